@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor::platform {
+
+/// File helpers used by every area. None throws; failures come back as false / nullopt with
+/// the cause in `error` when one is passed.
+namespace FileSystem {
+
+/// The current user's home folder: $HOME when set and not empty, else the password database.
+std::filesystem::path homeDirectory();
+/// Expands a leading "~" or "~/" to the home folder; other paths come back unchanged.
+std::filesystem::path expandTilde(std::string_view path);
+
+/// mkdir -p. Folders it creates get `mode`; existing ones are left as they are.
+[[nodiscard]] bool makeDirectories(const std::filesystem::path& folder, unsigned mode = 0755,
+                                   std::string* error = nullptr);
+
+/// Writes `bytes` to a temporary file in the same folder, fsyncs it, gives it `mode` and renames
+/// it over `path`, so a reader sees the old file or the new one, never half of one.
+[[nodiscard]] bool atomicWrite(const std::filesystem::path& path, std::string_view bytes,
+                               unsigned mode = 0644, std::string* error = nullptr);
+
+/// The whole file, or nullopt when it cannot be read (with the cause in `error`).
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+bool exists(const std::filesystem::path& path);
+
+/// Appends bytes to a file, creating it with `mode`. Not atomic: for line-per-record files.
+[[nodiscard]] bool appendFile(const std::filesystem::path& path, std::string_view bytes,
+                              unsigned mode = 0644, std::string* error = nullptr);
+
+}  // namespace FileSystem
+
+}  // namespace qor::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+/// The merging writer of the configuration folder's JSON files: keys of the existing file that
+/// the writing record does not own survive; owned keys come from the new record only.
+namespace SettingsFileMerge {
+
+/// The bytes to write: `encoded` with every key of `existing` that is not in `knownKeys`
+/// added, pretty-printed with sorted keys and unescaped slashes. nullopt when `encoded` is not
+/// JSON (reason in `error`). `encoded` that is not an object comes back unchanged; unusable
+/// `existing` content is ignored.
+std::optional<std::string> merge(const std::optional<std::string>& existing,
+                                 std::string_view encoded, const std::set<std::string>& knownKeys,
+                                 std::string* error = nullptr);
+
+/// Creates the parent folder (0700 when it creates it), merges with the current file and writes
+/// atomically with `mode`. false with the reason in `error` on failure.
+[[nodiscard]] bool write(std::string_view encoded, const std::filesystem::path& url,
+                         const std::set<std::string>& knownKeys, std::string* error = nullptr,
+                         unsigned mode = 0644);
+
+/// JSON text the way every configuration file is written: pretty, sorted, "/" unescaped.
+std::string prettyJSON(std::string_view json);
+
+}  // namespace SettingsFileMerge
+
+}  // namespace qor
