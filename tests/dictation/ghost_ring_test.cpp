@@ -99,7 +99,9 @@ TEST_F(GhostRingTest, ComparesByTrimmedLowerCasedKey) {
         auto ring = makeRing(std::nullopt);
         EXPECT_FALSE(ring->note(c.first, 10, 1e9));
         EXPECT_EQ(ring->note(c.second, 11, 1e9 + 1), c.ghost);
-        if (!c.ghost) EXPECT_TRUE(ring->knownGhosts().empty());
+        if (!c.ghost) {
+            EXPECT_TRUE(ring->knownGhosts().empty());
+        }
     }
 }
 

@@ -69,8 +69,12 @@ TEST_F(PolishKeyStoreTest, SendsTheCloudKeyOnlyToTheCloudHost) {
         SCOPED_TRACE(c.name);
         PolishKeyStore::deleteKey();
         CloudKeyStore::deleteKey();
-        if (c.ownKey) ASSERT_TRUE(PolishKeyStore::setKey(c.ownKey));
-        if (c.cloudKey) ASSERT_TRUE(CloudKeyStore::setKey(c.cloudKey));
+        if (c.ownKey) {
+            ASSERT_TRUE(PolishKeyStore::setKey(c.ownKey));
+        }
+        if (c.cloudKey) {
+            ASSERT_TRUE(CloudKeyStore::setKey(c.cloudKey));
+        }
 
         ::testing::internal::CaptureStderr();
         const PolishKey resolved = PolishKeyStore::resolveKey(c.polishURL, c.cloudURL);

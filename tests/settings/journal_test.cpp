@@ -1,5 +1,6 @@
 #include "settings/journal.h"
 
+#include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/date_format.h"
 #include "settings/journal_context.h"
 #include "support/test_platform.h"
@@ -50,9 +51,10 @@ protected:
     void SetUp() override { platform::DateFormat::setLocalTimeZoneForTesting("Asia/Seoul"); }
     void TearDown() override { platform::DateFormat::setLocalTimeZoneForTesting(""); }
 
-    /// 2025-03-07 14:05:09.042 +09:00.
+    /// 2025-03-07 14:05:09.042 +09:00 (and 0.1 ms, so that a formatter that goes through
+    /// floating-point milliseconds cannot land one millisecond early).
     static platform::WallTime seoulAfternoon() {
-        return platform::WallTime(std::chrono::milliseconds(1741323909042));
+        return platform::WallTime(std::chrono::milliseconds(1741323909042)) + 100us;
     }
 
     JournalMetricFields fields(int id = 1) const {
@@ -164,7 +166,7 @@ TEST_F(JournalTest, RecordsAppendInFlushOrder) {
 
 TEST_F(JournalTest, AnUtteranceStartingBeforeMidnightGoesIntoThatDaysFile) {
     JournalMetricFields f = fields();
-    f.startAt = platform::WallTime(std::chrono::milliseconds(1741359599900));  // 23:59:59.900 +09:00
+    f.startAt = platform::WallTime(std::chrono::milliseconds(1741359599900)) + 100us;  // 23:59:59.900 +09:00
     f.finalAt = f.startAt + 1500ms;
     const auto url = flushAndPump(allowedContext(), f);
     ASSERT_TRUE(url);
