@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,54 @@ TEST_F(KeychainSecretStoreTest, DisableInteractivePromptsSwitchesTheKeychainAndL
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[VelmoraQor] 키체인 대화형 UI 비활성화 실패: -25291"), std::string::npos)
         << log;
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+/// Every file below `root` whose bytes contain `needle`.
+std::vector<std::filesystem::path> filesContaining(const std::filesystem::path& root,
+                                                   const std::string& needle) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && testing::readText(it->path()).find(needle) != std::string::npos) {
+            found.push_back(it->path());
+        }
+    }
+    return found;
+}
+
+TEST(KeychainFallbackTest, WithoutASecretServiceSecretsStayInMemoryForTheRun) {
+    testing::TestPlatform platform;
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string savedBus = bus ? bus : "";
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    platform::Keychain::install(nullptr);
+
+    ::testing::internal::CaptureStderr();
+    platform::Keychain& first = platform::Keychain::current();
+    platform::Keychain& second = platform::Keychain::current();
+    KeychainSecretStore store;
+    ASSERT_EQ(store.set("com.velmora.qor.cloud", "openai_api_key", "sk-plain-text-never"), 0);
+    EXPECT_EQ(store.read("com.velmora.qor.cloud", "openai_api_key"),
+              KeychainReadResult::found("sk-plain-text-never"));
+    store.remove("com.velmora.qor.cloud", "openai_api_key");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    if (bus) ::setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+
+    EXPECT_EQ(&first, &second);
+    EXPECT_NE(dynamic_cast<platform::SimulatedKeychain*>(&first), nullptr);
+    const std::string line = "키체인: Secret Service 응답 없음 — 이번 실행 동안만 메모리에 보관";
+    const std::size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once";
+    EXPECT_EQ(log.find("sk-plain-text-never"), std::string::npos);
+    EXPECT_TRUE(filesContaining(platform.home(), "sk-plain-text-never").empty());
 }
 
 }  // namespace
