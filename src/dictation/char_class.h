@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+/// Properties of one user-perceived character (a grapheme cluster in UTF-8), judged by its first
+/// code point, the way the dictation texts compare characters.
+/// Queue: any.
+namespace CharClass {
+
+/// The first code point of a UTF-8 text; U+FFFD for an invalid lead byte, 0 for an empty text.
+char32_t firstScalar(std::string_view text);
+
+bool isWhitespace(std::string_view character);
+bool isPunctuation(std::string_view character);
+/// Whitespace or punctuation: what the comparison form of a text leaves out.
+bool isSeparator(std::string_view character);
+bool isLetterOrDigit(std::string_view character);
+
+/// The characters of `text` from character index `index` on ("" past the end, all for 0 or less).
+std::string charsFrom(std::string_view text, int index);
+
+}  // namespace CharClass
+
+}  // namespace qor
