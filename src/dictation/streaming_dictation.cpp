@@ -87,8 +87,17 @@ std::string StreamingDictation::forOutput(const std::string& text) const {
 }
 
 std::string StreamingDictation::sanitizeIncrement(const std::string& increment) const {
-    if (rules.sanitizeIncrement) return rules.sanitizeIncrement(committed, increment, languageCode);
-    return increment;
+    // Cuts land just after a unit, so an increment after held-back words starts with the blank
+    // the committed text already ends with; typing it again would double the space.
+    std::string text = increment;
+    if (!committed.empty() && CharClass::isWhitespace(Text::graphemeSuffix(committed, 1))) {
+        std::size_t drop = 0;
+        const std::vector<std::string> chars = Text::graphemes(text);
+        while (drop < chars.size() && CharClass::isWhitespace(chars[drop])) ++drop;
+        if (drop > 0) text = CharClass::charsFrom(text, static_cast<int>(drop));
+    }
+    if (rules.sanitizeIncrement) return rules.sanitizeIncrement(committed, text, languageCode);
+    return text;
 }
 
 void StreamingDictation::commit(const std::string& increment) {
