@@ -12,6 +12,17 @@ namespace Text = platform::Text;
 
 namespace PhraseMatch {
 
+namespace {
+
+bool isOpeningMark(const std::string& character) {
+    const char32_t c = CharClass::firstScalar(character);
+    if (c == U'¿' || c == U'¡') return true;
+    const std::string category = Text::generalCategory(c);
+    return category == "Ps" || category == "Pi";
+}
+
+}  // namespace
+
 std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string_view phrase) {
     const StreamingDictation::Normalized np = StreamingDictation::normalize(phrase);
     if (np.count() == 0) return std::nullopt;
@@ -26,14 +37,15 @@ std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string
         !CharClass::isSeparator(chars[static_cast<std::size_t>(position)])) {
         return std::nullopt;
     }
-    std::string rest;
-    bool onlySeparators = true;
-    for (std::size_t i = static_cast<std::size_t>(position); i < chars.size(); ++i) {
-        rest += chars[i];
-        if (!CharClass::isSeparator(chars[i])) onlySeparators = false;
+    // Marks after the phrase belong to it ("입력 시작! 오늘" → "오늘", "입력 시작." → ""), but an
+    // opening mark starts the dictated text and stays ("입력 시작 “인용”").
+    std::size_t from = static_cast<std::size_t>(position);
+    while (from < chars.size() && CharClass::isSeparator(chars[from]) &&
+           !isOpeningMark(chars[from])) {
+        ++from;
     }
-    // The recogniser's closing mark after a lone phrase ("입력 시작.") is not text to type.
-    if (onlySeparators) return std::string();
+    std::string rest;
+    for (std::size_t i = from; i < chars.size(); ++i) rest += chars[i];
     return Text::trim(rest);
 }
 

@@ -10,9 +10,9 @@ namespace qor {
 /// Queue: any (pure functions).
 namespace PhraseMatch {
 
-/// The text after a leading `phrase`, trimmed; "" when the text is the phrase alone (also when
-/// only punctuation follows it); nullopt when the text does not begin with the phrase or the
-/// phrase ends inside a word, or the phrase has no letters or digits.
+/// The text after a leading `phrase`, without the marks and blanks that follow the phrase (an
+/// opening quote or bracket stays); "" when the text is the phrase alone; nullopt when the text
+/// does not begin with the phrase, the phrase ends inside a word, or the phrase has no units.
 std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string_view phrase);
 
 }  // namespace PhraseMatch
