@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor {
 
@@ -19,8 +20,18 @@ bool isPunctuation(std::string_view character);
 bool isSeparator(std::string_view character);
 bool isLetterOrDigit(std::string_view character);
 
+/// The text split into user-perceived characters. Text made only of code points that are always
+/// a character of their own (ASCII without CR, precomposed Hangul, common CJK and kana) is split
+/// by code point without asking ICU; anything else goes through ICU's grapheme rules.
+std::vector<std::string> characters(std::string_view text);
+std::size_t count(std::string_view text);
+/// The first `n` characters (all when fewer).
+std::string prefix(std::string_view text, std::size_t n);
 /// The characters of `text` from character index `index` on ("" past the end, all for 0 or less).
 std::string charsFrom(std::string_view text, int index);
+/// The first / last character, "" for an empty text.
+std::string first(std::string_view text);
+std::string last(std::string_view text);
 
 }  // namespace CharClass
 

@@ -83,7 +83,7 @@ std::string sinoKoreanReading(std::string_view digits) {
 }
 
 std::string normalize(std::string_view text) {
-    const std::vector<std::string> chars = Text::graphemes(Text::lower(text));
+    const std::vector<std::string> chars = CharClass::characters(Text::lower(text));
     std::string out;
     std::string run;
     for (const std::string& c : chars) {
@@ -102,7 +102,7 @@ std::string normalize(std::string_view text) {
 }
 
 std::map<std::string, int> bigrams(std::string_view text) {
-    const std::vector<std::string> chars = Text::graphemes(text);
+    const std::vector<std::string> chars = CharClass::characters(text);
     std::map<std::string, int> result;
     for (std::size_t i = 0; i + 1 < chars.size(); ++i) result[chars[i] + chars[i + 1]] += 1;
     return result;
@@ -131,7 +131,7 @@ std::pair<double, double> diceAndContainment(std::string_view a, std::string_vie
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
     std::string current;
-    for (const std::string& c : Text::graphemes(text)) {
+    for (const std::string& c : CharClass::characters(text)) {
         if (CharClass::isWhitespace(c) || !CharClass::isLetterOrDigit(c)) {
             if (!current.empty()) out.push_back(std::move(current));
             current.clear();
@@ -149,7 +149,7 @@ int commonWordCount(std::string_view candidate, std::string_view reference) {
     std::set<std::string> found;
     for (const std::string& word : words(candidate)) {
         const std::string form = normalize(word);
-        if (Text::graphemeCount(form) < 2) continue;
+        if (CharClass::count(form) < 2) continue;
         if (ref.find(form) != std::string::npos) found.insert(form);
     }
     return static_cast<int>(found.size());
@@ -159,9 +159,9 @@ Verdict judge(std::string_view candidate, const std::optional<std::string>& refe
               const Policy& policy) {
     if (!reference) return Verdict{};
     const std::string ref = normalize(*reference);
-    if (static_cast<int>(Text::graphemeCount(ref)) < policy.minReferenceKept) return Verdict{};
+    if (static_cast<int>(CharClass::count(ref)) < policy.minReferenceKept) return Verdict{};
     const std::string cand = normalize(candidate);
-    if (static_cast<int>(Text::graphemeCount(cand)) < policy.minCandidateKept) {
+    if (static_cast<int>(CharClass::count(cand)) < policy.minCandidateKept) {
         return Verdict{Verdict::Kind::agree, 0, -1, -1};
     }
     const auto [dice, containment] = diceAndContainment(cand, ref);
@@ -210,7 +210,7 @@ std::optional<Decision> decide(std::string_view candidate, int committedKept,
 std::string holdMessage(const Decision& decision, std::string_view path,
                         std::string_view candidate, std::string_view latestPartial,
                         const Gate& gate) {
-    const std::string shortCandidate = Text::graphemePrefix(candidate, 40);
+    const std::string shortCandidate = CharClass::prefix(candidate, 40);
     switch (decision.kind) {
         case Decision::Kind::waitingForObserver:
             return fmt::format("교차 합의 대기({}): 관찰자 침묵 {:.0f}ms < {:.0f}ms — 첫 커밋 보류",
@@ -222,7 +222,7 @@ std::string holdMessage(const Decision& decision, std::string_view path,
         case Decision::Kind::disagreement:
             return fmt::format(
                 "교차 합의 보류({}): 후보=\"{}\" Apple=\"{}\" sim={:.2f}(담김 {:.2f}, 공통어절 {})",
-                path, shortCandidate, Text::graphemePrefix(latestPartial, 40),
+                path, shortCandidate, CharClass::prefix(latestPartial, 40),
                 decision.verdict.dice, decision.verdict.containment,
                 decision.verdict.commonWords);
     }

@@ -31,7 +31,7 @@ std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string
     if (!std::equal(np.units.begin(), np.units.end(), nt.units.begin())) return std::nullopt;
 
     const int position = StreamingDictation::originalCutIndex(nt, np.count());
-    const std::vector<std::string> chars = Text::graphemes(text);
+    const std::vector<std::string> chars = CharClass::characters(text);
     // The phrase must end at a word's end, not inside a longer word.
     if (position < static_cast<int>(chars.size()) &&
         !CharClass::isSeparator(chars[static_cast<std::size_t>(position)])) {

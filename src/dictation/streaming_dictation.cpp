@@ -23,7 +23,7 @@ StreamingDictation::StreamingDictation(std::shared_ptr<TypingSink> sink,
 
 StreamingDictation::Normalized StreamingDictation::normalize(std::string_view text) {
     Normalized result;
-    const std::vector<std::string> chars = Text::graphemes(text);
+    const std::vector<std::string> chars = CharClass::characters(text);
     result.sourceCount = static_cast<int>(chars.size());
     result.units.reserve(chars.size());
     result.sourceIndices.reserve(chars.size());
@@ -53,7 +53,7 @@ bool StreamingDictation::isKeptPrefix(const Normalized& a, const Normalized& of)
 
 std::string StreamingDictation::committablePrefix(std::string_view text, int holdbackWords) {
     if (text.empty() || holdbackWords <= 0) return std::string(text);
-    const std::vector<std::string> chars = Text::graphemes(text);
+    const std::vector<std::string> chars = CharClass::characters(text);
     std::vector<std::size_t> wordStarts;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (CharClass::isWhitespace(chars[i])) continue;
@@ -61,7 +61,7 @@ std::string StreamingDictation::committablePrefix(std::string_view text, int hol
     }
     const auto n = static_cast<std::size_t>(holdbackWords);
     if (n >= wordStarts.size()) return {};
-    return Text::graphemePrefix(text, wordStarts[wordStarts.size() - n]);
+    return CharClass::prefix(text, wordStarts[wordStarts.size() - n]);
 }
 
 bool StreamingDictation::isDegenerateRepetition(std::string_view text, int minKeptLength,
@@ -90,9 +90,9 @@ std::string StreamingDictation::sanitizeIncrement(const std::string& increment) 
     // Cuts land just after a unit, so an increment after held-back words starts with the blank
     // the committed text already ends with; typing it again would double the space.
     std::string text = increment;
-    if (!committed.empty() && CharClass::isWhitespace(Text::graphemeSuffix(committed, 1))) {
+    if (!committed.empty() && CharClass::isWhitespace(CharClass::last(committed))) {
         std::size_t drop = 0;
-        const std::vector<std::string> chars = Text::graphemes(text);
+        const std::vector<std::string> chars = CharClass::characters(text);
         while (drop < chars.size() && CharClass::isWhitespace(chars[drop])) ++drop;
         if (drop > 0) text = CharClass::charsFrom(text, static_cast<int>(drop));
     }
@@ -102,7 +102,7 @@ std::string StreamingDictation::sanitizeIncrement(const std::string& increment) 
 
 void StreamingDictation::commit(const std::string& increment) {
     committed += increment;
-    typedCount += static_cast<int>(Text::graphemeCount(increment));
+    typedCount += static_cast<int>(CharClass::count(increment));
     if (sink) sink->typeText(increment);
 }
 
@@ -125,7 +125,7 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         remember(h);
         return std::nullopt;
     }
-    const std::string agreed = Text::graphemePrefix(h, static_cast<std::size_t>(originalCutIndex(nh, agree)));
+    const std::string agreed = CharClass::prefix(h, static_cast<std::size_t>(originalCutIndex(nh, agree)));
     lastAgreed = agreed;
 
     // The first commit of a take does not wait for two more words once enough units agree.

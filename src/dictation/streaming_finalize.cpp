@@ -15,7 +15,7 @@ namespace Text = platform::Text;
 
 namespace {
 
-int charCount(const std::string& text) { return static_cast<int>(Text::graphemeCount(text)); }
+int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         label = "길이앵커";
     }
 
-    const std::vector<std::string> chars = Text::graphemes(final);
+    const std::vector<std::string> chars = CharClass::characters(final);
     const int count = static_cast<int>(chars.size());
     int index = originalCutIndex(nf, d);
     // A cut inside a word moves on to the word's end when that is near.
@@ -112,7 +112,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
     std::string tail;
     for (int i = index; i < count; ++i) tail += chars[static_cast<std::size_t>(i)];
     if (d == 0 && !committed.empty() && !tail.empty() &&
-        !CharClass::isWhitespace(Text::graphemePrefix(tail, 1))) {
+        !CharClass::isWhitespace(CharClass::first(tail))) {
         tail = " " + tail;
     }
 
@@ -135,7 +135,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeExact(const std::
     // A fully agreed committed text keeps its trailing spaces and punctuation.
     const int index = agree < nc.count() ? originalCutIndex(nc, agree) : committedCount;
     const int deleted = committedCount - index;
-    const std::string kept = Text::graphemePrefix(committed, static_cast<std::size_t>(index));
+    const std::string kept = CharClass::prefix(committed, static_cast<std::size_t>(index));
     const std::string appended = dedupeSeam(kept, CharClass::charsFrom(final, originalCutIndex(nf, agree)));
 
     if (deleted >= 25) {
@@ -157,13 +157,13 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeExact(const std::
 std::string StreamingDictation::dedupeSeam(const std::string& keptPrefix,
                                            const std::string& appended) {
     if (appended.empty()) return appended;
-    const std::vector<std::string> kept = Text::graphemes(keptPrefix);
+    const std::vector<std::string> kept = CharClass::characters(keptPrefix);
     std::size_t runStart = kept.size();
     while (runStart > 0 && CharClass::isSeparator(kept[runStart - 1])) --runStart;
     const std::size_t runLength = kept.size() - runStart;
     if (runLength == 0) return appended;
 
-    const std::vector<std::string> chars = Text::graphemes(appended);
+    const std::vector<std::string> chars = CharClass::characters(appended);
     std::size_t drop = 0;
     while (drop < chars.size() && drop < runLength && CharClass::isSeparator(chars[drop]) &&
            chars[drop] == kept[runStart + drop]) {

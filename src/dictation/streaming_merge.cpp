@@ -17,7 +17,7 @@ namespace Text = platform::Text;
 namespace {
 
 std::string dropLeadingWhitespace(const std::string& text) {
-    const std::vector<std::string> chars = Text::graphemes(text);
+    const std::vector<std::string> chars = CharClass::characters(text);
     std::size_t i = 0;
     while (i < chars.size() && CharClass::isWhitespace(chars[i])) ++i;
     if (i == 0) return text;
@@ -28,7 +28,7 @@ std::string dropLeadingWhitespace(const std::string& text) {
 
 bool endsWithWhitespace(const std::string& text) {
     if (text.empty()) return false;
-    return CharClass::isWhitespace(Text::graphemeSuffix(text, 1));
+    return CharClass::isWhitespace(CharClass::last(text));
 }
 
 bool unitsEqual(const std::vector<std::string>& a, std::size_t aStart,
@@ -92,10 +92,31 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     const Normalized nw = normalize(window);
     if (nw.count() == 0) return MergeDetail{committed, SeamVia::exact, -1, 0};
 
+    // The committed endings found in the window are closed downwards (an ending of length L at
+    // p means one of length L-1 at p+1), so the longest-first search settles at the longest
+    // length found anywhere. One pass over the window's end positions finds it, instead of
+    // scanning the window once per candidate length.
+    const int cap = std::min(maxOverlapChars, nc.count());
+    std::vector<int> matchedAt(static_cast<std::size_t>(nw.count()) + 1, 0);
+    int longest = 0;
+    for (int e = 1; e <= nw.count() && cap > 0; ++e) {
+        int k = 0;
+        while (k < cap && k < e &&
+               nc.units[static_cast<std::size_t>(nc.count() - 1 - k)] ==
+                   nw.units[static_cast<std::size_t>(e - 1 - k)]) {
+            ++k;
+        }
+        matchedAt[static_cast<std::size_t>(e)] = k;
+        longest = std::max(longest, k);
+    }
+
     std::optional<std::pair<int, SeamVia>> seam;
-    for (int len = std::min(maxOverlapChars, nc.count()); len >= std::max(minSeam, 1); --len) {
-        const std::vector<int> positions = matchPositions(nc.units, nc.count() - len, len, nw.units);
-        if (positions.empty()) continue;
+    const int len = longest;
+    if (len >= std::max(minSeam, 1)) {
+        std::vector<int> positions;
+        for (int e = len; e <= nw.count(); ++e) {
+            if (matchedAt[static_cast<std::size_t>(e)] >= len) positions.push_back(e - len);
+        }
         // A short ending found in several places says nothing about where the window joins.
         const bool ambiguous = len < 8 && positions.size() > 1;
         const int firstEnd = ambiguous ? -1 : positions.front() + len;
@@ -116,7 +137,6 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             }
         }
         if (end >= 0) seam = std::make_pair(end, via);
-        break;
     }
 
     if (!seam && prior && prior->allowApprox) {

@@ -21,18 +21,18 @@ std::string join(const std::vector<std::string>& chars, std::size_t from = 0) {
 }
 
 std::string dropLeadingWhitespace(const std::string& text) {
-    const std::vector<std::string> chars = Text::graphemes(text);
+    const std::vector<std::string> chars = CharClass::characters(text);
     std::size_t i = 0;
     while (i < chars.size() && CharClass::isWhitespace(chars[i])) ++i;
     return i == 0 ? text : join(chars, i);
 }
 
 bool startsWithWhitespace(const std::string& text) {
-    return !text.empty() && CharClass::isWhitespace(Text::graphemePrefix(text, 1));
+    return !text.empty() && CharClass::isWhitespace(CharClass::first(text));
 }
 
 bool endsWithWhitespace(const std::string& text) {
-    return !text.empty() && CharClass::isWhitespace(Text::graphemeSuffix(text, 1));
+    return !text.empty() && CharClass::isWhitespace(CharClass::last(text));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ std::optional<Prefix> forcedPrefix(const std::string& committed,
     if (nc.count() == 0) return std::nullopt;
     const int cut = StreamingDictation::originalCutIndex(
         nc, std::min(nc.count(), std::max(*keptAtWindowStart, 0)));
-    const std::vector<std::string> chars = Text::graphemes(committed);
+    const std::vector<std::string> chars = CharClass::characters(committed);
     if (cut >= static_cast<int>(chars.size())) return std::nullopt;
 
     // The prefix begins at the start of the word the window's start falls in.
@@ -114,7 +114,7 @@ std::optional<Prefix> forcedPrefix(const std::string& committed,
         s = snapToWordStart(std::vector<std::string>(s.end() - std::max(maxChars, 0), s.end()));
     }
     const std::string text = Text::trim(join(s));
-    if (Text::graphemeCount(text) <= 3) return std::nullopt;
+    if (CharClass::count(text) <= 3) return std::nullopt;
     return shape(text, truncated, style);
 }
 
@@ -128,7 +128,7 @@ Prefix shape(const std::string& text, bool truncated, Style style) {
             prefix.boundary.assign(1, ' ');
             return prefix;
         case Style::midWord: {
-            const std::vector<std::string> chars = Text::graphemes(text);
+            const std::vector<std::string> chars = CharClass::characters(text);
             const int count = static_cast<int>(chars.size());
             if (count <= 4) return prefix;
             const int lastWord = count - wordStartIndex(chars, count - 1);
@@ -163,8 +163,8 @@ Merge merge(const std::string& committed, const std::string& continuation, const
     }
     // Reported, not mended: the caller logs a continuation glued onto the last word.
     if (separator.empty() && !committed.empty() && !stripped.empty() &&
-        CharClass::isLetterOrDigit(Text::graphemeSuffix(committed, 1)) &&
-        CharClass::isLetterOrDigit(Text::graphemePrefix(stripped, 1))) {
+        CharClass::isLetterOrDigit(CharClass::last(committed)) &&
+        CharClass::isLetterOrDigit(CharClass::first(stripped))) {
         result.anomaly.bits |= Anomaly::noBoundary;
     }
 
