@@ -12,8 +12,8 @@ namespace qor::testing {
 /// shared runner for its lifetime.
 class RecordingProcessRunner final : public platform::ProcessRunner {
 public:
-    RecordingProcessRunner() { platform::ProcessRunner::install(this); }
-    ~RecordingProcessRunner() override { platform::ProcessRunner::install(nullptr); }
+    RecordingProcessRunner() : previous(&platform::ProcessRunner::shared()) { platform::ProcessRunner::install(this); }
+    ~RecordingProcessRunner() override { platform::ProcessRunner::install(previous); }
     RecordingProcessRunner(const RecordingProcessRunner&) = delete;
     RecordingProcessRunner& operator=(const RecordingProcessRunner&) = delete;
 
@@ -52,6 +52,7 @@ public:
     }
 
 private:
+    platform::ProcessRunner* previous;  // restored on destruction, so runners can nest
     std::mutex lock;
     std::vector<platform::ProcessRequest> requests;
 };
