@@ -1,5 +1,6 @@
 #include "output/typography_guard.h"
 
+#include "output/character_boundaries.h"
 #include "output/chinese_script.h"
 #include "platform/text/text.h"
 
@@ -16,9 +17,10 @@ namespace Text = platform::Text;
 
 enum class Kind { whitespace, punctuation, word };
 
-/// One user-perceived character and its class (taken from its first code point).
+/// One user-perceived character and its class (taken from its first code point). `text` views
+/// the string being cleaned (or a literal), which outlives every step.
 struct Character {
-    std::string text;
+    std::string_view text;
     Kind kind = Kind::word;
     bool opening = false;  // an opening bracket or quotation mark, "¿" or "¡"
 
@@ -45,10 +47,10 @@ bool isOpeningMark(char32_t c) {
     return type == U_START_PUNCTUATION || type == U_INITIAL_PUNCTUATION;
 }
 
-Character classify(std::string cluster) {
+Character classify(std::string_view cluster) {
     Character character;
     const char32_t c = firstCodePoint(cluster);
-    character.text = std::move(cluster);
+    character.text = cluster;
     if (Text::isWhitespace(c)) {
         character.kind = Kind::whitespace;
     } else if (Text::isPunctuation(c)) {
@@ -59,13 +61,20 @@ Character classify(std::string cluster) {
 }
 
 Characters characters(std::string_view text) {
+    const std::vector<std::size_t> marks = CharacterBoundaries::of(text);
     Characters out;
-    for (std::string& cluster : Text::graphemes(text)) out.push_back(classify(std::move(cluster)));
+    out.reserve(marks.size() - 1);
+    for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
+        out.push_back(classify(text.substr(marks[i], marks[i + 1] - marks[i])));
+    }
     return out;
 }
 
 std::string join(const Characters& characters) {
+    std::size_t size = 0;
+    for (const Character& c : characters) size += c.text.size();
     std::string out;
+    out.reserve(size);
     for (const Character& c : characters) out += c.text;
     return out;
 }
@@ -77,9 +86,11 @@ std::optional<Character> lastCharacter(std::string_view text) {
     constexpr std::size_t kTailBytes = 256;
     std::size_t start = text.size() > kTailBytes ? text.size() - kTailBytes : 0;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    std::vector<std::string> clusters = Text::graphemes(text.substr(start));
-    if (clusters.empty()) return std::nullopt;
-    return classify(std::move(clusters.back()));
+    const std::string_view tail = text.substr(start);
+    const std::vector<std::size_t> marks = CharacterBoundaries::of(tail);
+    if (marks.size() < 2) return std::nullopt;
+    const std::size_t last = marks[marks.size() - 2];
+    return classify(tail.substr(last));
 }
 
 /// Marks repeated at a seam or in a row collapse to one; see the rules per mark below.
@@ -261,7 +272,7 @@ std::optional<std::string> TypographyGuard::trailingPunct(std::string_view text)
     }
     std::optional<Character> last = lastCharacter(text.substr(0, static_cast<std::size_t>(end)));
     if (!last || !last->isPunctuation()) return std::nullopt;
-    return last->text;
+    return std::string(last->text);
 }
 
 std::string TypographyGuard::sanitize(std::string_view text, std::string_view language) {
@@ -269,7 +280,8 @@ std::string TypographyGuard::sanitize(std::string_view text, std::string_view la
     options.atStart = true;
     options.atEnd = true;
     options.profile = profile(language);
-    return join(sanitizeCore(characters(ChineseScript::forOutput(text, language)), options));
+    const std::string converted = ChineseScript::forOutput(text, language);
+    return join(sanitizeCore(characters(converted), options));
 }
 
 std::string TypographyGuard::sanitizeIncrement(std::string_view prefix, std::string_view increment,
@@ -280,7 +292,8 @@ std::string TypographyGuard::sanitizeIncrement(std::string_view prefix, std::str
     options.atStart = prefix.empty();
     options.atEnd = false;  // more text may follow, so the piece keeps its trailing whitespace
     options.profile = profile(language);
-    return join(sanitizeCore(characters(ChineseScript::forOutput(increment, language)), options));
+    const std::string converted = ChineseScript::forOutput(increment, language);
+    return join(sanitizeCore(characters(converted), options));
 }
 
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "output/user_dictionary.h"
 
 #include "output/blank_trim.h"
+#include "output/character_boundaries.h"
 #include "platform/text/regex.h"
 #include "platform/text/text.h"
 
@@ -38,41 +39,38 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-/// The text cut into characters: byte offsets of every cluster boundary, and each cluster in
-/// NFC so canonically equivalent spellings compare equal. Built only when a search needs it.
+/// The text cut into characters: byte offsets of every cluster boundary and, built only when a
+/// plain search needs them, each cluster in NFC so canonically equivalent spellings compare equal.
 class CharacterIndex final {
 public:
-    explicit CharacterIndex(std::string_view text) {
-        const std::vector<std::string> clusters = Text::graphemes(text);
-        boundaries.reserve(clusters.size() + 1);
-        normalized.reserve(clusters.size());
-        std::size_t offset = 0;
-        boundaries.push_back(0);
-        for (const std::string& cluster : clusters) {
-            offset += cluster.size();
-            boundaries.push_back(offset);
-            normalized.push_back(Text::nfc(cluster));
-        }
-        // A text that is not valid UTF-8 may cluster into fewer bytes than it has; the tail is
-        // then not addressable and no match may end in it.
-    }
+    explicit CharacterIndex(std::string_view text) : text(text), boundaries(CharacterBoundaries::of(text)) {}
 
     bool isBoundary(std::size_t byte) const {
         return std::binary_search(boundaries.begin(), boundaries.end(), byte);
     }
-    std::size_t count() const { return normalized.size(); }
-    const std::string& cluster(std::size_t i) const { return normalized[i]; }
+    std::size_t count() const { return boundaries.size() - 1; }
     std::size_t byteOffset(std::size_t i) const { return boundaries[i]; }
+    const std::vector<std::string>& normalizedClusters() const {
+        if (normalized.empty() && count() > 0) {
+            normalized.reserve(count());
+            for (std::size_t i = 0; i < count(); ++i) {
+                normalized.push_back(Text::nfc(text.substr(boundaries[i], boundaries[i + 1] - boundaries[i])));
+            }
+        }
+        return normalized;
+    }
 
 private:
+    std::string_view text;
     std::vector<std::size_t> boundaries;
-    std::vector<std::string> normalized;
+    mutable std::vector<std::string> normalized;  // one owner: the `apply` call that made it
 };
 
-/// Whole-word, case-insensitive matches of an all-ASCII key; a blank of the key matches any
-/// run of whitespace, line breaks included. Letters and digits are the only non-boundaries.
-void asciiWordBoundaryHits(std::string_view text, const Entry& entry, const CharacterIndex& index,
-                           std::vector<Hit>& hits) {
+/// `foldedText` is the text case-folded: a case-insensitive match of the key contains every
+/// piece of it case-folded, so a key with a piece missing from the folded text cannot match and
+/// its pattern is never compiled. Most keys of a long dictionary are absent from a given text.
+void asciiWordBoundaryHits(std::string_view text, std::string_view foldedText, const Entry& entry,
+                           const CharacterIndex& index, std::vector<Hit>& hits) {
     std::string pattern = "(?<![A-Za-z0-9])";
     bool first = true;
     std::size_t start = 0;
@@ -81,8 +79,10 @@ void asciiWordBoundaryHits(std::string_view text, const Entry& entry, const Char
         std::size_t blank = key.find(' ', start);
         if (blank == std::string::npos) blank = key.size();
         if (blank > start) {
+            const std::string_view piece = std::string_view(key).substr(start, blank - start);
+            if (foldedText.find(Text::foldCase(piece)) == std::string_view::npos) return;
             if (!first) pattern += "\\s+";
-            pattern += platform::regexEscape(std::string_view(key).substr(start, blank - start));
+            pattern += platform::regexEscape(piece);
             first = false;
         }
         start = blank + 1;
@@ -112,11 +112,12 @@ void plainHits(const Entry& entry, const CharacterIndex& index, std::vector<Hit>
     const std::size_t n = index.count();
     const std::size_t m = needle.size();
     if (m == 0 || m > n) return;
+    const std::vector<std::string>& clusters = index.normalizedClusters();
 
     std::size_t i = 0;
     while (i + m <= n) {
         std::size_t k = 0;
-        while (k < m && index.cluster(i + k) == needle[k]) ++k;
+        while (k < m && clusters[i + k] == needle[k]) ++k;
         if (k < m) {
             ++i;
             continue;
@@ -192,10 +193,11 @@ std::string UserDictionary::apply(std::string_view text, const Map& map) {
     if (entries.empty()) return std::string(text);
 
     const CharacterIndex index(text);
+    const std::string foldedText = Text::foldCase(text);
     std::vector<Hit> hits;
     for (const Entry& entry : entries) {
         if (isAscii(entry.key)) {
-            asciiWordBoundaryHits(text, entry, index, hits);
+            asciiWordBoundaryHits(text, foldedText, entry, index, hits);
         } else {
             plainHits(entry, index, hits);
         }

@@ -52,6 +52,7 @@ TEST(UserDictionaryTest, AppliesEntries) {
         {"empty value is ignored", {{"gone", "  "}}, "gone", "gone"},
         {"key and value are trimmed", {{"  ai \n", " AI "}}, "ai!", "AI!"},
         {"a match must cover whole characters", {{"cafe", "CAFE"}}, "cafe\xCC\x81 cafe", "cafe\xCC\x81 CAFE"},
+        {"case-insensitive matching folds beyond ASCII letters", {{"kelvin", "K"}}, "\u212Aelvin", "K"},
         {"empty text stays empty", {{"ai", "AI"}}, "", ""},
         {"text without matches is unchanged", {{"ai", "AI"}}, "nothing here", "nothing here"},
     };
