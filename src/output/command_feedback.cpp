@@ -1,10 +1,9 @@
 #include "output/command_feedback.h"
 
 #include "platform/notifications/notification_center.h"
-#include "platform/text/printf_format.h"
 #include "settings/lkey.h"
 #include "settings/log_line.h"
-#include "settings/ui_strings/ui_texts.h"
+#include "settings/ui_strings.h"
 
 #include <array>
 #include <cstdint>
@@ -69,10 +68,6 @@ const Row* findRow(std::string_view category, std::string_view action) {
     return nullptr;
 }
 
-std::string localized(LKey key) {
-    return std::string(kUITexts_en[index(key)]);
-}
-
 /// A random (version 4) UUID in upper-case hexadecimal, as notification identifiers are.
 std::string randomUUIDString() {
     thread_local std::mt19937_64 generator{std::random_device{}()};
@@ -110,14 +105,14 @@ std::string displayName(std::string_view category, std::string_view action,
     const std::string value = argument.value_or("");
     switch (row->form) {
         case NameForm::plainOrFormat:
-            if (value.empty()) return localized(row->plain);
-            return platform::formatPrintf(localized(row->format), {value});
+            if (value.empty()) return UIStrings::t(row->plain);
+            return UIStrings::t(row->format, value);
         case NameForm::alwaysFormatted:
-            return platform::formatPrintf(localized(row->format), {value});
+            return UIStrings::t(row->format, value);
         case NameForm::dictionaryPair:
-            return platform::formatPrintf(localized(row->format), {value, replaceTo.value_or("")});
+            return UIStrings::t(row->format, value, replaceTo.value_or(""));
     }
-    return localized(row->plain);
+    return UIStrings::t(row->plain);
 }
 
 void notify(std::string_view text) {
