@@ -1,5 +1,6 @@
 #include "output/command_feedback.h"
 
+#include "output/command.h"
 #include "platform/notifications/notification_center.h"
 #include "settings/lkey.h"
 #include "settings/log_line.h"
@@ -91,18 +92,16 @@ std::string randomUUIDString() {
 
 }  // namespace
 
-std::string emoji(std::string_view category, std::string_view action) {
-    const Row* row = findRow(category, action);
+std::string emoji(const Command& command) {
+    const Row* row = findRow(command.category, command.action);
     return std::string(row ? row->emoji : kOtherEmoji);
 }
 
-std::string displayName(std::string_view category, std::string_view action,
-                        const std::optional<std::string>& argument,
-                        const std::optional<std::string>& replaceTo) {
-    const Row* row = findRow(category, action);
-    if (!row) return std::string(category) + "." + std::string(action);
+std::string displayName(const Command& command) {
+    const Row* row = findRow(command.category, command.action);
+    if (!row) return command.category + "." + command.action;
 
-    const std::string value = argument.value_or("");
+    const std::string value = command.argument.value_or("");
     switch (row->form) {
         case NameForm::plainOrFormat:
             if (value.empty()) return UIStrings::t(row->plain);
@@ -110,7 +109,7 @@ std::string displayName(std::string_view category, std::string_view action,
         case NameForm::alwaysFormatted:
             return UIStrings::t(row->format, value);
         case NameForm::dictionaryPair:
-            return UIStrings::t(row->format, value, replaceTo.value_or(""));
+            return UIStrings::t(row->format, value, command.replaceTo.value_or(""));
     }
     return UIStrings::t(row->plain);
 }

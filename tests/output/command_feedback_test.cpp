@@ -1,5 +1,7 @@
 #include "output/command_feedback.h"
 
+#include "output/command.h"
+
 #include "platform/notifications/simulated_notification_center.h"
 #include "settings/ui_strings.h"
 #include "support/test_platform.h"
@@ -65,7 +67,8 @@ TEST(CommandFeedbackTest, EmojiPerCommand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.category) + "." + c.action);
-        EXPECT_EQ(CommandFeedback::emoji(c.category, c.action), c.expected);
+        EXPECT_EQ(CommandFeedback::emoji(Command{c.category, c.action, "arg", std::nullopt, std::nullopt, "x"}),
+                  c.expected);
     }
 }
 
@@ -122,7 +125,8 @@ TEST(CommandFeedbackTest, DisplayNamePerCommandWithAndWithoutArgument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.category) + "." + c.action + " / " + c.argument.value_or("<none>"));
-        EXPECT_EQ(CommandFeedback::displayName(c.category, c.action, c.argument, c.replaceTo), c.expected);
+        const Command command{c.category, c.action, c.argument, std::nullopt, c.replaceTo, "raw"};
+        EXPECT_EQ(CommandFeedback::displayName(command), c.expected);
     }
 }
 
@@ -146,7 +150,8 @@ TEST(CommandFeedbackTest, DisplayNameInTheInterfaceLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.category) + "." + c.action);
-        EXPECT_EQ(CommandFeedback::displayName(c.category, c.action, c.argument), c.expected);
+        EXPECT_EQ(CommandFeedback::displayName(Command{c.category, c.action, c.argument, std::nullopt, std::nullopt, ""}),
+                  c.expected);
     }
 }
 
