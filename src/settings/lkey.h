@@ -25,10 +25,10 @@ inline constexpr std::string_view kNames[] = {
 inline constexpr std::size_t kLKeyCount = std::size(lkey_detail::kNames);
 
 /// The key's position in declaration order (also its index into every texts array).
-constexpr std::size_t index(LKey key) { return static_cast<std::size_t>(key); }
+constexpr std::size_t lkeyIndex(LKey key) { return static_cast<std::size_t>(key); }
 
 /// `LKey.rawValue`: the case name ("statusIdle" for `LKey::statusIdle`).
-constexpr std::string_view rawValue(LKey key) { return lkey_detail::kNames[index(key)]; }
+constexpr std::string_view rawValue(LKey key) { return lkey_detail::kNames[lkeyIndex(key)]; }
 
 /// `LKey(rawValue:)`: the key whose case name is `name`; none for any other text.
 std::optional<LKey> lkeyFromRawValue(std::string_view name);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/lkey.h"
 #include "platform/text/printf_format.h"
+#include "settings/lkey.h"
 #include "settings/ui_strings/ui_texts.h"
 
 #include <cstddef>

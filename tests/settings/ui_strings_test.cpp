@@ -49,19 +49,19 @@ TEST(UIStringTablesTest, EveryTextObeysTheTableRules) {
     for (LKey key : kAllLKeys) {
         const std::string_view name = rawValue(key);
         SCOPED_TRACE(std::string(name));
-        const std::vector<std::string> englishPlaceholders = printfPlaceholders(english[index(key)]);
+        const std::vector<std::string> englishPlaceholders = printfPlaceholders(english[lkeyIndex(key)]);
         const bool isFormatKey = name.size() > 3 && name.substr(name.size() - 3) == "Fmt";
         EXPECT_EQ(isFormatKey, !englishPlaceholders.empty()) << "a key ends in Fmt exactly when it has placeholders";
         formatKeys += isFormatKey ? 1 : 0;
 
         for (std::size_t lang : languages) {
-            const std::string_view text = uiTextsForLanguage(lang)[index(key)];
+            const std::string_view text = uiTextsForLanguage(lang)[lkeyIndex(key)];
             SCOPED_TRACE(std::string(kUILanguages[lang]));
             ASSERT_FALSE(text.empty());
             EXPECT_EQ(platform::Text::trim(text), text) << "no leading or trailing blank or line break";
             EXPECT_EQ(printfPlaceholders(text), englishPlaceholders);
             for (std::string_view marker : {"⚠️ ", "⏳ ", "🎧 "}) {
-                if (startsWith(english[index(key)], marker)) {
+                if (startsWith(english[lkeyIndex(key)], marker)) {
                     EXPECT_TRUE(startsWith(text, marker)) << marker;
                 }
             }
@@ -108,7 +108,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         EXPECT_EQ(rawValue(static_cast<LKey>(range.first + range.count - 1)), c.lastKey);
         const auto records = UIStringTables::subTable(i);
         ASSERT_EQ(records.size(), c.count);
-        for (std::size_t r = 0; r < records.size(); ++r) EXPECT_EQ(index(records[r].key), range.first + r);
+        for (std::size_t r = 0; r < records.size(); ++r) EXPECT_EQ(lkeyIndex(records[r].key), range.first + r);
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
@@ -116,10 +116,10 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.
-    EXPECT_EQ(index(LKey::settingsStatus) + 1, index(LKey::settingsCloudActive));
+    EXPECT_EQ(lkeyIndex(LKey::settingsStatus) + 1, lkeyIndex(LKey::settingsCloudActive));
 
     for (std::size_t i = 0; i < kLKeyCount; ++i) {
-        EXPECT_EQ(index(kAllLKeys[i]), i);
+        EXPECT_EQ(lkeyIndex(kAllLKeys[i]), i);
         EXPECT_EQ(lkeyFromRawValue(rawValue(kAllLKeys[i])), kAllLKeys[i]);
     }
     EXPECT_EQ(rawValue(LKey::statusIdle), "statusIdle");
@@ -375,7 +375,7 @@ TEST(UIStringTablesTest, ChineseScriptsMatchTheirLanguage) {
         const std::string_view* texts = uiTextsForLanguage(lang);
         if (texts == nullptr) continue;  // reported by EveryInterfaceLanguageHasItsTextsFile
         for (LKey key : kAllLKeys) {
-            const std::string_view text = texts[index(key)];
+            const std::string_view text = texts[lkeyIndex(key)];
             EXPECT_EQ(platform::Text::transliterate(text, c.transform), text) << rawValue(key);
         }
     }

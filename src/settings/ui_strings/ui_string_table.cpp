@@ -8,7 +8,7 @@ UIStringTable::UIStringTable() : records(kLKeyCount), present(kLKeyCount, false)
 
 void UIStringTable::merge(std::span<const UIStringRecord> incoming) {
     for (const UIStringRecord& record : incoming) {
-        const std::size_t i = index(record.key);
+        const std::size_t i = lkeyIndex(record.key);
         if (present[i]) continue;
         records[i] = record;
         present[i] = true;
@@ -17,7 +17,7 @@ void UIStringTable::merge(std::span<const UIStringRecord> incoming) {
 }
 
 std::string_view UIStringTable::text(LKey key, std::size_t languageIndex) const {
-    const std::size_t i = index(key);
+    const std::size_t i = lkeyIndex(key);
     if (!present[i] || languageIndex >= kUILanguages.size()) return {};
     return records[i].texts[languageIndex];
 }

@@ -28,7 +28,7 @@ public:
     /// entry merged first stays.
     void merge(std::span<const UIStringRecord> records);
 
-    bool contains(LKey key) const { return present[index(key)]; }
+    bool contains(LKey key) const { return present[lkeyIndex(key)]; }
     std::size_t size() const { return count; }
 
     /// The text of `key` in the language at `languageIndex`, else its English text, else the

@@ -24,7 +24,9 @@ consteval std::array<std::string_view, kLKeyCount> uiTextsOfEveryKey(const std::
 }
 
 // One array per language, defined in texts_<lang>.cpp: the texts of every key in the order of
-// lkey_list.inc.
+// lkey_list.inc, one line per key ending in "// <keyName>". A language is added by writing its
+// texts_<lang>.cpp (texts_en.cpp with kUITexts_en renamed and every text translated); the build
+// finds the file and registers it, and until then that language's look-ups give English.
 extern const std::array<std::string_view, kLKeyCount> kUITexts_en;
 extern const std::array<std::string_view, kLKeyCount> kUITexts_ko;
 extern const std::array<std::string_view, kLKeyCount> kUITexts_ja;
