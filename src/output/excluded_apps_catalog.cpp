@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 
 namespace qor::ExcludedAppsCatalog {
 
@@ -22,7 +23,13 @@ class NameOrder final {
 public:
     NameOrder() {
         UErrorCode status = U_ZERO_ERROR;
-        collator.reset(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+        // The POSIX locale's collation puts every capital before every small letter; the user
+        // of a C locale gets the root order instead.
+        icu::Locale locale = icu::Locale::getDefault();
+        if (std::string_view(locale.getName()) == "en_US_POSIX" || std::string_view(locale.getName()) == "c") {
+            locale = icu::Locale::getRoot();
+        }
+        collator.reset(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status)) {
             collator.reset();
             return;

@@ -113,7 +113,7 @@ std::optional<std::filesystem::path> SimulatedDesktop::urlForApplication(const s
 std::string SimulatedDesktop::displayName(const std::filesystem::path& path) const {
     std::lock_guard guard(lock);
     for (const auto& [id, app] : installed) {
-        if (app.url == path) return app.displayName;
+        if (app.url == path) return *app.displayName;
     }
     return path.filename().string();
 }
@@ -267,9 +267,16 @@ AppleScriptResult SimulatedDesktop::run(const std::string& source) {
 
 void SimulatedDesktop::installApplication(InstalledApplication app) {
     if (app.url.empty()) app.url = std::filesystem::path("/Applications") / (app.name + ".app");
-    if (app.displayName.empty()) app.displayName = app.name + ".app";
+    if (!app.displayName) app.displayName = app.name + ".app";
     std::lock_guard guard(lock);
     installed[app.bundleID] = std::move(app);
+}
+
+void SimulatedDesktop::installApplication(const std::string& bundleID, const std::string& name) {
+    InstalledApplication app;
+    app.bundleID = bundleID;
+    app.name = name;
+    installApplication(std::move(app));
 }
 
 RunningApplication SimulatedDesktop::launch(const std::string& bundleID, bool activates) {

@@ -24,7 +24,7 @@ struct InstalledApplication {
     std::string bundleID;
     std::string name;                // the localised name it runs under
     std::filesystem::path url;       // "/Applications/<name>.app" when left empty
-    std::string displayName;         // the file manager's name; "<name>.app" when left empty
+    std::optional<std::string> displayName;  // the file manager's name; "<name>.app" when absent
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
 };
 
@@ -99,6 +99,7 @@ public:
 
     /// Registers an installed application.
     void installApplication(InstalledApplication app);
+    void installApplication(const std::string& bundleID, const std::string& name);
     /// Starts an application (a new pid each time; two copies may run). With `activates` it
     /// comes to the front and an activation notification is posted. Unknown bundle ids run
     /// under the bundle id as name.
