@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -74,9 +76,22 @@ private:
 class RecordingRunner final : public platform::ProcessRunner {
 public:
     platform::ProcessResult run(const platform::ProcessRequest& request) override {
+        std::function<std::optional<platform::ProcessResult>(const platform::ProcessRequest&)> respond;
+        {
+            std::lock_guard guard(lock);
+            requests.push_back(request);
+            respond = responder;
+        }
+        if (respond) {
+            if (auto result = respond(request)) return *result;
+        }
         std::lock_guard guard(lock);
-        requests.push_back(request);
         return answer;
+    }
+    /// Answers requests it returns a result for; the set answer covers the rest.
+    void respondWith(std::function<std::optional<platform::ProcessResult>(const platform::ProcessRequest&)> r) {
+        std::lock_guard guard(lock);
+        responder = std::move(r);
     }
     std::vector<platform::ProcessRequest> recorded() const {
         std::lock_guard guard(lock);
@@ -92,6 +107,7 @@ public:
 private:
     mutable std::mutex lock;
     std::vector<platform::ProcessRequest> requests;
+    std::function<std::optional<platform::ProcessResult>(const platform::ProcessRequest&)> responder;
     platform::ProcessResult answer = [] {
         platform::ProcessResult missing;
         missing.error = "No such file or directory";
