@@ -14,6 +14,13 @@ struct SimulatedAppInfo {
     std::optional<std::string> bundleName;   // "CFBundleName"
     std::optional<std::string> bundleID;     // "CFBundleIdentifier"
     std::optional<std::string> finderName;   // display name; the file name when absent
+
+    static SimulatedAppInfo make(std::optional<std::string> displayName, std::optional<std::string> bundleName,
+                                 std::optional<std::string> bundleID,
+                                 std::optional<std::string> finderName = std::nullopt) {
+        return SimulatedAppInfo{std::move(displayName), std::move(bundleName), std::move(bundleID),
+                                std::move(finderName)};
+    }
 };
 
 /// An in-memory tree of folders and application bundles for tests. Folders are created
