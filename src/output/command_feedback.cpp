@@ -1,10 +1,10 @@
 #include "output/command_feedback.h"
 
+#include "output/command.h"
 #include "platform/notifications/notification_center.h"
-#include "platform/text/printf_format.h"
 #include "settings/lkey.h"
 #include "settings/log_line.h"
-#include "settings/ui_strings/ui_texts.h"
+#include "settings/ui_strings.h"
 
 #include <array>
 #include <cstdint>
@@ -69,10 +69,6 @@ const Row* findRow(std::string_view category, std::string_view action) {
     return nullptr;
 }
 
-std::string localized(LKey key) {
-    return std::string(kUITexts_en[index(key)]);
-}
-
 /// A random (version 4) UUID in upper-case hexadecimal, as notification identifiers are.
 std::string randomUUIDString() {
     thread_local std::mt19937_64 generator{std::random_device{}()};
@@ -96,28 +92,26 @@ std::string randomUUIDString() {
 
 }  // namespace
 
-std::string emoji(std::string_view category, std::string_view action) {
-    const Row* row = findRow(category, action);
+std::string emoji(const Command& command) {
+    const Row* row = findRow(command.category, command.action);
     return std::string(row ? row->emoji : kOtherEmoji);
 }
 
-std::string displayName(std::string_view category, std::string_view action,
-                        const std::optional<std::string>& argument,
-                        const std::optional<std::string>& replaceTo) {
-    const Row* row = findRow(category, action);
-    if (!row) return std::string(category) + "." + std::string(action);
+std::string displayName(const Command& command) {
+    const Row* row = findRow(command.category, command.action);
+    if (!row) return command.category + "." + command.action;
 
-    const std::string value = argument.value_or("");
+    const std::string value = command.argument.value_or("");
     switch (row->form) {
         case NameForm::plainOrFormat:
-            if (value.empty()) return localized(row->plain);
-            return platform::formatPrintf(localized(row->format), {value});
+            if (value.empty()) return UIStrings::t(row->plain);
+            return UIStrings::t(row->format, value);
         case NameForm::alwaysFormatted:
-            return platform::formatPrintf(localized(row->format), {value});
+            return UIStrings::t(row->format, value);
         case NameForm::dictionaryPair:
-            return platform::formatPrintf(localized(row->format), {value, replaceTo.value_or("")});
+            return UIStrings::t(row->format, value, command.replaceTo.value_or(""));
     }
-    return localized(row->plain);
+    return UIStrings::t(row->plain);
 }
 
 void notify(std::string_view text) {

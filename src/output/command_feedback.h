@@ -1,10 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace qor {
+
+struct Command;
 
 /// The confirmation a user sees once a spoken command has run: an emoji and a localised name
 /// (flashed in the menu bar) and a silent notification carrying the same text.
@@ -14,12 +15,10 @@ namespace CommandFeedback {
 
 /// The emoji of a command by its exact (case-sensitive) category and action; "⚙️" for any pair
 /// outside the table.
-std::string emoji(std::string_view category, std::string_view action);
+std::string emoji(const Command& command);
 /// The command's name in the interface language. Absent `argument` and `replaceTo` count as
 /// empty. A pair outside the table is named "<category>.<action>" as plain text.
-std::string displayName(std::string_view category, std::string_view action,
-                        const std::optional<std::string>& argument,
-                        const std::optional<std::string>& replaceTo = std::nullopt);
+std::string displayName(const Command& command);
 /// Posts a silent notification titled `text` through the current notification centre, after
 /// asking for alert permission; does nothing when the process has no application identity.
 /// Failures are logged (both lines are marked "(무시)") and have no other effect.

@@ -41,6 +41,7 @@ bool isAscii(std::string_view text) {
 
 /// The text cut into characters: byte offsets of every cluster boundary and, built only when a
 /// plain search needs them, each cluster in NFC so canonically equivalent spellings compare equal.
+/// Queue: the one `apply` call that made it (never shared).
 class CharacterIndex final {
 public:
     explicit CharacterIndex(std::string_view text) : text(text), boundaries(CharacterBoundaries::of(text)) {}

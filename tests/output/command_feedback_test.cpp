@@ -1,6 +1,9 @@
 #include "output/command_feedback.h"
 
+#include "output/command.h"
+
 #include "platform/notifications/simulated_notification_center.h"
+#include "settings/ui_strings.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,20 @@
 
 namespace qor {
 namespace {
+
+/// Switches the interface language for one test and restores the previous one.
+class ScopedUILanguage final {
+public:
+    explicit ScopedUILanguage(std::string_view code) : previous(UIStrings::uiLanguage()) {
+        EXPECT_TRUE(UIStrings::setUILanguage(code));
+    }
+    ~ScopedUILanguage() { (void)UIStrings::setUILanguage(previous); }
+    ScopedUILanguage(const ScopedUILanguage&) = delete;
+    ScopedUILanguage& operator=(const ScopedUILanguage&) = delete;
+
+private:
+    std::string previous;
+};
 
 TEST(CommandFeedbackTest, EmojiPerCommand) {
     struct Case {
@@ -50,11 +67,13 @@ TEST(CommandFeedbackTest, EmojiPerCommand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.category) + "." + c.action);
-        EXPECT_EQ(CommandFeedback::emoji(c.category, c.action), c.expected);
+        EXPECT_EQ(CommandFeedback::emoji(Command{c.category, c.action, "arg", std::nullopt, std::nullopt, "x"}),
+                  c.expected);
     }
 }
 
 TEST(CommandFeedbackTest, DisplayNamePerCommandWithAndWithoutArgument) {
+    const ScopedUILanguage english("en");
     struct Case {
         const char* category;
         const char* action;
@@ -106,7 +125,33 @@ TEST(CommandFeedbackTest, DisplayNamePerCommandWithAndWithoutArgument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.category) + "." + c.action + " / " + c.argument.value_or("<none>"));
-        EXPECT_EQ(CommandFeedback::displayName(c.category, c.action, c.argument, c.replaceTo), c.expected);
+        const Command command{c.category, c.action, c.argument, std::nullopt, c.replaceTo, "raw"};
+        EXPECT_EQ(CommandFeedback::displayName(command), c.expected);
+    }
+}
+
+TEST(CommandFeedbackTest, DisplayNameInTheInterfaceLanguage) {
+    const ScopedUILanguage korean("ko");
+    struct Case {
+        const char* category;
+        const char* action;
+        std::optional<std::string> argument;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"volume", "set", std::nullopt, "볼륨 설정"},
+        {"volume", "set", "30", "볼륨 30"},
+        {"shortcut", "run", "출근", "단축어: 출근"},
+        {"nav", "goto", "작업", "작업(으)로 이동"},
+        {"kakao", "open", "엄마", "엄마 — 이어서 말하면 입력돼요"},
+        {"app", "switch", "메모", "메모 전환"},
+        {"app", "quit", std::nullopt, "앱 종료"},
+        {"typing", "start", std::nullopt, "typing.start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + "." + c.action);
+        EXPECT_EQ(CommandFeedback::displayName(Command{c.category, c.action, c.argument, std::nullopt, std::nullopt, ""}),
+                  c.expected);
     }
 }
 

@@ -151,3 +151,18 @@ TEST(TypographyGuardTest, ConvertsCantoneseBeforeCleaning) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST(TypographyGuardTest, SurvivesInvalidUtf8) {
+    // Bytes that are not UTF-8 are characters of their own; nothing is lost around them.
+    const std::string text = "ok \xFF , \xC3 end  ";
+    const std::string cleaned = TypographyGuard::sanitize(text, "en");
+    EXPECT_EQ(cleaned.substr(0, 3), "ok ");
+    EXPECT_EQ(cleaned.substr(cleaned.size() - 3), "end");
+    EXPECT_EQ(TypographyGuard::sanitizeIncrement("\xE2\x80", ". x", "en").back(), 'x');
+}
+
+}  // namespace
+}  // namespace qor

@@ -148,3 +148,16 @@ TEST(UserDictionaryTest, ValidatesVoiceEntries) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST(UserDictionaryTest, SurvivesInvalidUtf8) {
+    const UserDictionary::Map map{{"ai", "AI"}, {"서울", "Seoul"}};
+    const std::string result = UserDictionary::apply("ai \xFF 서울 \xC3", map);
+    EXPECT_EQ(result.substr(0, 3), "AI ");
+    EXPECT_NE(result.find("Seoul"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qor

@@ -7,6 +7,7 @@ namespace qor::platform {
 namespace {
 
 /// The centre of a process without an application identity: refuses everything silently.
+/// Queue: any (no state).
 class DetachedNotificationCenter final : public NotificationCenter {
 public:
     std::optional<std::string> applicationIdentifier() const override { return std::nullopt; }
