@@ -33,6 +33,7 @@ struct Settings;
 /// What a dispatcher reaches besides its typer. Null members mean the process-wide instances
 /// (and `CommandActions::unwired()` for the actions); the parser members are used by the
 /// dispatcher's own look-ups too (shortcut names, application locations).
+/// Queue: a plain value, copied into the dispatcher at construction.
 struct CommandDispatcherServices {
     CommandParserServices parser;
     std::shared_ptr<CommandActions> actions;

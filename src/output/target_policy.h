@@ -23,6 +23,8 @@ bool isMessagingApp(std::string_view bundleID);
 /// Document editor bundle ids (4).
 bool isDocumentApp(std::string_view bundleID);
 
+/// A delay and why it applies.
+/// Queue: a plain value.
 struct EffectiveDelay {
     double delay = 0;  // seconds; negative: no automatic Return
     Reason reason = Reason::global;

@@ -2,6 +2,7 @@
 
 #include "output_test_support.h"
 #include "platform/clock/clock.h"
+#include "platform/files/file_system.h"
 #include "platform/text/text.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,31 @@ TEST(TextTyperEventTimeTest, SentEventWithinIsFalseBeforeAnyEvent) {
     auto typer = TextTyper::create();
     EXPECT_FALSE(typer->sentEventWithin(0.8, 1e12));
     EXPECT_EQ(typer->lastEventUptime(), 0.0);
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// With the real process runner: /usr/bin/osascript does not exist here, so an untrusted paste
+// must answer false instead of claiming success.
+TEST(TextTyperRealRunnerTest, PasteWithoutTrustAndWithoutOsascriptReportsFailure) {
+    if (platform::FileSystem::exists("/usr/bin/osascript")) GTEST_SKIP() << "this host has osascript";
+    testing::TestPlatform platform;
+    platform::SimulatedDesktop desktop;
+    platform::Desktop::install(&desktop);
+    desktop.launch("com.apple.Terminal");
+    desktop.setTrusted(false);
+    auto typer = TextTyper::create();
+    std::optional<bool> result;
+    typer->type("hello", [&](bool sent) { result = sent; });
+    platform.pump();
+    platform.advance(1.2);
+    EXPECT_EQ(result, std::optional<bool>(false));
+    EXPECT_EQ(desktop.text("com.apple.Terminal"), "");
+    platform::Desktop::install(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 namespace qor::platform {
 
 /// The outcome of one AppleScript run.
+/// Queue: a plain value.
 struct AppleScriptResult {
     bool compiled = false;      // false: the source did not compile (or no host could run it)
     bool succeeded = false;     // compiled and ran without an error
@@ -24,6 +25,7 @@ public:
 /// Runs scripts with /usr/bin/osascript through `ProcessRunner` (argument vector, time-out).
 /// Where the program is absent the run fails cleanly: not compiled, an error description, one
 /// log line from the runner.
+/// Queue: any; `run` blocks the caller (never the main queue or the audio I/O queue).
 class OsascriptAppleScriptHost final : public AppleScriptHost {
 public:
     static constexpr std::string_view executable = "/usr/bin/osascript";

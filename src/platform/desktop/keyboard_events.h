@@ -20,6 +20,7 @@ inline constexpr std::uint64_t command = 0x100000;
 }  // namespace KeyFlags
 
 /// One synthetic keyboard event. `unicodeString` (UTF-16) replaces what the key would type.
+/// Queue: a plain value.
 struct KeyEvent {
     std::uint16_t keyCode = 0;
     bool keyDown = true;

@@ -10,7 +10,8 @@ namespace qor::platform {
 /// not at all (`prohibited`, background agents).
 enum class ActivationPolicy { regular, accessory, prohibited };
 
-/// One running application as the workspace reports it. A plain value: a snapshot, not a handle.
+/// One running application as the workspace reports it: a snapshot, not a handle.
+/// Queue: a plain value.
 struct RunningApplication {
     int pid = 0;
     std::optional<std::string> bundleID;

@@ -20,6 +20,7 @@
 namespace qor::platform {
 
 /// An application installed on the simulated desktop (not necessarily running).
+/// Queue: a plain value.
 struct InstalledApplication {
     std::string bundleID;
     std::string name;                // the localised name it runs under
@@ -30,6 +31,7 @@ struct InstalledApplication {
 
 /// One key event as it reached the desktop, with the uptime it was posted at and the bundle id
 /// of the application in front then ("" when none).
+/// Queue: a plain value.
 struct PostedKeyEvent {
     KeyEvent event;
     double uptime = 0;
