@@ -5,6 +5,8 @@
 #include "output/installed_apps.h"
 #include "output/shortcuts.h"
 #include "output/text_typer.h"
+#include "output/typography_guard.h"
+#include "output/user_dictionary.h"
 #include "output_test_support.h"
 #include "platform/workspace/simulated_app_source.h"
 #include "settings/settings.h"
@@ -188,6 +190,19 @@ TEST_F(CommandDispatcherTest, TransformResultIsWhatGetsTyped) {
     pump();
     advance(1.2);
     EXPECT_EQ(desktop.text(kTerminal), "wow!");
+}
+
+TEST_F(CommandDispatcherTest, TheCoresCleanUpChainShapesWhatIsPasted) {
+    const UserDictionary::Map dictionary = {{"teh", "the"}};
+    const auto transform = [&dictionary](const std::string& text) -> std::optional<std::string> {
+        return TypographyGuard::sanitize(UserDictionary::apply(text, dictionary), "en");
+    };
+    const DispatchOutcome outcome = dispatcher->handle("fix teh build", transform);
+    ASSERT_EQ(outcome.kind, DispatchOutcome::Kind::typed);
+    EXPECT_EQ(outcome.text.find("teh"), std::string::npos);
+    pump();
+    advance(1.2);
+    EXPECT_EQ(desktop.text(kTerminal), outcome.text) << "exactly the transformed text reaches the application";
 }
 
 TEST_F(CommandDispatcherTest, CommandsWaitForARunningPaste) {
