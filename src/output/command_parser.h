@@ -18,6 +18,7 @@ class Shortcuts;
 
 /// The indexes a `CommandParser` reads; a null member means the process-wide instance, and an
 /// empty `loadSpec` means `CommandSpecLoader::load`.
+/// Queue: a plain value; the indexes it points to are thread-safe.
 struct CommandParserServices {
     InstalledApps* apps = nullptr;
     Shortcuts* shortcuts = nullptr;

@@ -17,6 +17,7 @@ class InstalledAppSource;
 }
 
 /// One spoken form (match key) of one installed application.
+/// Queue: a plain value.
 struct AppCandidate {
     std::string key;         // normalize(form)
     std::string keySpaced;   // normalizeSpaced(form)

@@ -14,6 +14,7 @@ inline constexpr std::string_view kBundleNameKey = "CFBundleName";
 inline constexpr std::string_view kBundleIdentifierKey = "CFBundleIdentifier";
 
 /// One entry of a listed folder.
+/// Queue: a plain value.
 struct AppFolderEntry {
     std::filesystem::path path;
     bool isDirectory = false;

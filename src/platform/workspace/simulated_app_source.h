@@ -9,6 +9,7 @@
 namespace qor::platform {
 
 /// What a simulated application bundle carries.
+/// Queue: a plain value.
 struct SimulatedAppInfo {
     std::optional<std::string> displayName;  // "CFBundleDisplayName"
     std::optional<std::string> bundleName;   // "CFBundleName"
