@@ -376,7 +376,8 @@ void HALInputStream::stop() {
     // returns it finds the state dead and delivers nothing.
     if (io && ioQueue) {
         auto state = io;
-        ioQueue->sync([state] { state->alive = false; });
+        if (ioQueue->isCurrent()) state->alive = false;
+        else ioQueue->sync([state] { state->alive = false; });
     }
     logLine(fmt::format("[HAL 캡처] 장치 {} 닫음", device));
 }
