@@ -57,6 +57,8 @@ public:
     bool isCurrent() const;
 
     struct Impl;
+    /// For the runtime's pumps only.
+    Impl* runtimeImpl() const { return impl.get(); }
 
 private:
     DispatchQueue(std::string label, Kind kind);

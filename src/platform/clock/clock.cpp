@@ -1,0 +1,169 @@
+#include "platform/clock/clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace qor::platform {
+
+namespace {
+
+/// The system clock: steady uptime, the system wall clock, and one timer thread that posts
+/// due timers (their `fire` only posts to a queue, so the thread never runs user work).
+class SystemClock final : public Clock {
+public:
+    double uptime() const override {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+    WallTime now() const override { return std::chrono::system_clock::now(); }
+
+    TimerId schedule(double deadline, std::function<void()> fire) override {
+        std::lock_guard guard(lock);
+        const TimerId id = ++nextId;
+        timers.emplace(std::make_pair(deadline, id), std::move(fire));
+        if (!worker.joinable()) worker = std::thread([this] { run(); });
+        wake.notify_one();
+        return id;
+    }
+
+    void cancel(TimerId id) override {
+        std::lock_guard guard(lock);
+        for (auto it = timers.begin(); it != timers.end(); ++it) {
+            if (it->first.second == id) {
+                timers.erase(it);
+                return;
+            }
+        }
+    }
+
+private:
+    void run() {
+        std::unique_lock guard(lock);
+        for (;;) {
+            if (timers.empty()) {
+                wake.wait(guard);
+                continue;
+            }
+            const double deadline = timers.begin()->first.first;
+            const double now = uptime();
+            if (deadline > now) {
+                wake.wait_for(guard, std::chrono::duration<double>(deadline - now));
+                continue;
+            }
+            auto fire = std::move(timers.begin()->second);
+            timers.erase(timers.begin());
+            guard.unlock();
+            if (fire) fire();
+            guard.lock();
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable wake;
+    std::map<std::pair<double, TimerId>, std::function<void()>> timers;
+    TimerId nextId = 0;
+    std::thread worker;  // never joined: the system clock lives as long as the process
+};
+
+SystemClock& systemClock() {
+    // Never destroyed on purpose: timers may still be scheduled while the process exits.
+    static SystemClock* const instance = new SystemClock();
+    return *instance;
+}
+
+std::atomic<Clock*> installedClock{nullptr};
+
+}  // namespace
+
+Clock& Clock::current() {
+    Clock* clock = installedClock.load();
+    return clock ? *clock : systemClock();
+}
+
+void Clock::install(Clock* clock) { installedClock.store(clock); }
+
+struct ManualClock::State {
+    mutable std::mutex lock;
+    double uptime = 0;
+    WallTime wall;
+    double wallBaseUptime = 0;
+    TimerId nextId = 0;
+    std::map<std::pair<double, TimerId>, std::function<void()>> timers;
+};
+
+ManualClock::ManualClock(double startUptime, WallTime startWall) : state(std::make_unique<State>()) {
+    state->uptime = startUptime;
+    state->wall = startWall;
+    state->wallBaseUptime = startUptime;
+}
+
+ManualClock::~ManualClock() = default;
+
+double ManualClock::uptime() const {
+    std::lock_guard guard(state->lock);
+    return state->uptime;
+}
+
+WallTime ManualClock::now() const {
+    std::lock_guard guard(state->lock);
+    const auto elapsed = std::chrono::duration<double>(state->uptime - state->wallBaseUptime);
+    return state->wall + std::chrono::duration_cast<WallTime::duration>(elapsed);
+}
+
+Clock::TimerId ManualClock::schedule(double deadline, std::function<void()> fire) {
+    std::lock_guard guard(state->lock);
+    const TimerId id = ++state->nextId;
+    state->timers.emplace(std::make_pair(deadline, id), std::move(fire));
+    return id;
+}
+
+void ManualClock::cancel(TimerId id) {
+    std::lock_guard guard(state->lock);
+    for (auto it = state->timers.begin(); it != state->timers.end(); ++it) {
+        if (it->first.second == id) {
+            state->timers.erase(it);
+            return;
+        }
+    }
+}
+
+void ManualClock::advance(double seconds) {
+    double target;
+    {
+        std::lock_guard guard(state->lock);
+        target = state->uptime + std::max(0.0, seconds);
+    }
+    for (;;) {
+        std::function<void()> fire;
+        {
+            std::lock_guard guard(state->lock);
+            if (state->timers.empty() || state->timers.begin()->first.first > target) break;
+            auto first = state->timers.begin();
+            state->uptime = std::max(state->uptime, first->first.first);
+            fire = std::move(first->second);
+            state->timers.erase(first);
+        }
+        if (fire) fire();
+        if (afterFire) afterFire();
+    }
+    std::lock_guard guard(state->lock);
+    state->uptime = target;
+}
+
+void ManualClock::setWallTime(WallTime wall) {
+    std::lock_guard guard(state->lock);
+    state->wall = wall;
+    state->wallBaseUptime = state->uptime;
+}
+
+std::size_t ManualClock::pendingTimers() const {
+    std::lock_guard guard(state->lock);
+    return state->timers.size();
+}
+
+}  // namespace qor::platform

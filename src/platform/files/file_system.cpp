@@ -1,0 +1,144 @@
+#include "platform/files/file_system.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qor::platform::FileSystem {
+
+namespace {
+
+void setError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+std::string errnoText(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + offset, bytes.size() - offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        offset += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "/";
+}
+
+std::filesystem::path expandTilde(std::string_view path) {
+    if (path == "~") return homeDirectory();
+    if (path.size() >= 2 && path[0] == '~' && path[1] == '/') return homeDirectory() / path.substr(2);
+    return std::filesystem::path(path);
+}
+
+bool makeDirectories(const std::filesystem::path& folder, unsigned mode, std::string* error) {
+    if (folder.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    const auto parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !makeDirectories(parent, mode, error)) return false;
+    if (::mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+        setError(error, errnoText("mkdir", folder));
+        return false;
+    }
+    if (!std::filesystem::is_directory(folder, ec)) {
+        setError(error, "not a folder: " + folder.string());
+        return false;
+    }
+    return true;
+}
+
+bool atomicWrite(const std::filesystem::path& path, std::string_view bytes, unsigned mode,
+                 std::string* error) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    const auto temporary = folder / ("." + path.filename().string() + ".tmp-" +
+                                     std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000007));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd < 0) {
+        setError(error, errnoText("open", temporary));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes);
+    if (!ok) setError(error, errnoText("write", temporary));
+    if (ok && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {  // the umask must not widen or narrow it
+        ok = false;
+        setError(error, errnoText("chmod", temporary));
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        setError(error, errnoText("fsync", temporary));
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        setError(error, errnoText("close", temporary));
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        setError(error, errnoText("rename", path));
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);  // makes the rename itself durable
+        ::close(dir);
+    }
+    return true;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        setError(error, errnoText("open", path));
+        return std::nullopt;
+    }
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (in.bad()) {
+        setError(error, "read failed: " + path.string());
+        return std::nullopt;
+    }
+    return contents.str();
+}
+
+bool exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool appendFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode,
+                std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        setError(error, errnoText("open", path));
+        return false;
+    }
+    const bool ok = writeAll(fd, bytes);
+    if (!ok) setError(error, errnoText("write", path));
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace qor::platform::FileSystem

@@ -1,0 +1,143 @@
+#include "platform/text/regex.h"
+
+#include "platform/log/log_sink.h"
+
+#include <unicode/regex.h>
+#include <unicode/utext.h>
+
+namespace qor::platform {
+
+struct Regex::Impl {
+    std::unique_ptr<icu::RegexPattern> pattern;
+};
+
+namespace {
+
+/// A matcher over the UTF-8 subject, so match offsets are byte offsets.
+struct Matcher {
+    UText* text = nullptr;
+    std::unique_ptr<icu::RegexMatcher> matcher;
+
+    Matcher(const icu::RegexPattern& pattern, std::string_view subject) {
+        UErrorCode status = U_ZERO_ERROR;
+        text = utext_openUTF8(nullptr, subject.data(), static_cast<int64_t>(subject.size()), &status);
+        matcher.reset(pattern.matcher(status));
+        if (U_FAILURE(status) || !matcher) {
+            matcher.reset();
+            return;
+        }
+        matcher->reset(text);
+    }
+    ~Matcher() {
+        matcher.reset();
+        if (text) utext_close(text);
+    }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+};
+
+Regex::Match currentMatch(icu::RegexMatcher& matcher, std::string_view subject) {
+    Regex::Match match;
+    const int32_t count = matcher.groupCount();
+    match.groups.resize(static_cast<std::size_t>(count) + 1);
+    for (int32_t g = 0; g <= count; ++g) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int64_t begin = matcher.start64(g, status);
+        const int64_t end = matcher.end64(g, status);
+        if (U_FAILURE(status) || begin < 0) continue;
+        auto& group = match.groups[static_cast<std::size_t>(g)];
+        group.matched = true;
+        group.begin = static_cast<std::size_t>(begin);
+        group.end = static_cast<std::size_t>(end);
+        group.text = std::string(subject.substr(group.begin, group.end - group.begin));
+    }
+    return match;
+}
+
+}  // namespace
+
+std::optional<Regex> Regex::compile(std::string_view pattern, unsigned flags) {
+    uint32_t icuFlags = 0;
+    if (flags & caseInsensitive) icuFlags |= UREGEX_CASE_INSENSITIVE;
+    if (flags & multiline) icuFlags |= UREGEX_MULTILINE;
+    if (flags & dotAll) icuFlags |= UREGEX_DOTALL;
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    auto impl = std::make_shared<Impl>();
+    impl->pattern.reset(icu::RegexPattern::compile(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
+        icuFlags, parseError, status));
+    if (U_FAILURE(status) || !impl->pattern) {
+        log("정규식 컴파일 실패: " + std::string(pattern) + " (" + u_errorName(status) + ")");
+        return std::nullopt;
+    }
+    return Regex(std::string(pattern), std::move(impl));
+}
+
+Regex::Regex(std::string source, std::shared_ptr<const Impl> impl) : source(std::move(source)), impl(std::move(impl)) {}
+Regex::Regex(const Regex&) = default;
+Regex& Regex::operator=(const Regex&) = default;
+Regex::Regex(Regex&&) noexcept = default;
+Regex& Regex::operator=(Regex&&) noexcept = default;
+Regex::~Regex() = default;
+
+bool Regex::matches(std::string_view subject) const {
+    Matcher m(*impl->pattern, subject);
+    if (!m.matcher) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    return m.matcher->matches(status) && U_SUCCESS(status);
+}
+
+bool Regex::contains(std::string_view subject) const { return firstMatch(subject).has_value(); }
+
+std::optional<Regex::Match> Regex::firstMatch(std::string_view subject, std::size_t fromByte) const {
+    Matcher m(*impl->pattern, subject);
+    if (!m.matcher || fromByte > subject.size()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    if (!m.matcher->find(static_cast<int64_t>(fromByte), status) || U_FAILURE(status)) return std::nullopt;
+    return currentMatch(*m.matcher, subject);
+}
+
+std::vector<Regex::Match> Regex::allMatches(std::string_view subject) const {
+    std::vector<Match> result;
+    Matcher m(*impl->pattern, subject);
+    if (!m.matcher) return result;
+    while (m.matcher->find()) result.push_back(currentMatch(*m.matcher, subject));
+    return result;
+}
+
+int Regex::groupIndex(std::string_view name) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t index = impl->pattern->groupNumberFromName(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size()))), status);
+    return U_FAILURE(status) ? -1 : index;
+}
+
+std::string Regex::replaceAll(std::string_view subject, std::string_view replacement) const {
+    UErrorCode status = U_ZERO_ERROR;
+    // The matcher keeps a reference to its input, so the string must outlive it.
+    const icu::UnicodeString input =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(subject.data(), static_cast<int32_t>(subject.size())));
+    std::unique_ptr<icu::RegexMatcher> matcher(impl->pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher) return std::string(subject);
+    icu::UnicodeString result = matcher->replaceAll(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))),
+        status);
+    if (U_FAILURE(status)) return std::string(subject);
+    std::string out;
+    result.toUTF8String(out);
+    return out;
+}
+
+std::string regexEscape(std::string_view literal) {
+    static constexpr std::string_view kMeta = "\\^$.|?*+()[]{}-/";
+    std::string out;
+    out.reserve(literal.size() * 2);
+    for (char c : literal) {
+        if (kMeta.find(c) != std::string_view::npos) out.push_back('\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace qor::platform

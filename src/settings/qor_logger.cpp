@@ -1,0 +1,121 @@
+#include "settings/qor_logger.h"
+
+#include "platform/clock/clock.h"
+#include "platform/files/file_system.h"
+#include "platform/log/log_sink.h"
+#include "platform/text/date_format.h"
+#include "settings/app_constants.h"
+#include "settings/log_line.h"
+#include "settings/rotating_log_file.h"
+#include "settings/settings.h"
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+#include <unistd.h>
+
+namespace qor {
+
+namespace {
+
+std::mutex argumentsLock;
+std::vector<std::string>& processArguments() {
+    static auto* const arguments = new std::vector<std::string>();
+    return *arguments;
+}
+
+constexpr std::array<std::string_view, 8> kHarnessPrefixes = {
+    "--test", "--preview-", "--sandbox", "--align-probe", "--classify", "--xeng-capture-ref",
+    "--vad-replay", "--route-capture"};
+
+void writeStandardError(std::string_view line) {
+    std::size_t offset = 0;
+    while (offset < line.size()) {
+        const ssize_t n = ::write(STDERR_FILENO, line.data() + offset, line.size() - offset);
+        if (n <= 0) return;
+        offset += static_cast<std::size_t>(n);
+    }
+}
+
+void platformSink(std::string_view message) { logLine(message); }
+
+}  // namespace
+
+void logLine(std::string_view message) {
+    std::string line;
+    line.reserve(message.size() + kAppName.size() + 3);
+    line += '[';
+    line += kAppName;
+    line += "] ";
+    line += message;
+    QorLogger::shared().log(line);
+}
+
+void QorLogger::setProcessArguments(const std::vector<std::string>& arguments) {
+    std::lock_guard guard(argumentsLock);
+    processArguments() = arguments;
+}
+
+std::string QorLogger::fileName(const std::vector<std::string>& arguments) {
+    bool harness = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--agent-serve") return "qor-agent-test.log";
+        for (std::string_view prefix : kHarnessPrefixes) {
+            if (std::string_view(arguments[i]).substr(0, prefix.size()) == prefix) harness = true;
+        }
+    }
+    return harness ? "qor-harness.log" : "qor.log";
+}
+
+std::filesystem::path QorLogger::filePath(const std::vector<std::string>& arguments) {
+    const std::string name = fileName(arguments);
+    if (const char* custom = std::getenv("VELMORA_LOG_PATH"); custom && *custom) {
+        const std::filesystem::path path = platform::FileSystem::expandTilde(custom);
+        if (path.has_parent_path()) (void)platform::FileSystem::makeDirectories(path.parent_path(), 0700);
+        return path;
+    }
+    return velmoraConfigDir() / name;
+}
+
+QorLogger& QorLogger::shared() {
+    // Never destroyed on purpose: other threads may still log while the process exits.
+    static QorLogger* const instance = [] {
+        (void)platform::FileSystem::makeDirectories(velmoraConfigDir(), 0700);
+        std::vector<std::string> arguments;
+        {
+            std::lock_guard guard(argumentsLock);
+            arguments = processArguments();
+        }
+        auto* logger = new QorLogger(filePath(arguments));
+        platform::setLogSink(&platformSink);
+        return logger;
+    }();
+    return *instance;
+}
+
+QorLogger::QorLogger(const std::filesystem::path& path)
+    : file(std::make_unique<RotatingLogFile>(path, kMaxBytes, kMaxGenerations)) {}
+
+QorLogger::~QorLogger() = default;
+
+const std::filesystem::path& QorLogger::path() const { return file->fileURL(); }
+
+std::string QorLogger::formatLine(std::string_view message) {
+    std::string line = platform::DateFormat::format(platform::wallNow(), "yyyy-MM-dd HH:mm:ss.SSS");
+    line += ' ';
+    line += message;
+    return line;
+}
+
+void QorLogger::log(std::string_view message) {
+    std::string line = formatLine(message);
+    line += '\n';
+    writeStandardError(line);
+    const std::string name = file->fileURL().filename().string();
+    file->write(line, [&name] {
+        return platform::DateFormat::format(platform::wallNow(), "yyyy-MM-dd HH:mm:ss.SSS") +
+               " [로그 5MB 초과 — 돌려쓰기(이전 기록은 " + name + ".1)]\n";
+    });
+}
+
+}  // namespace qor

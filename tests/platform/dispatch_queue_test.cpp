@@ -1,0 +1,134 @@
+#include "platform/dispatch/dispatch_queue.h"
+
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+namespace qor::platform {
+namespace {
+
+using testing::PlatformTest;
+
+class DispatchQueueTest : public PlatformTest {};
+
+TEST_F(DispatchQueueTest, SerialQueueRunsItemsInSubmissionOrderOnlyWhenPumped) {
+    auto queue = DispatchQueue::serial("com.velmora.qor.test");
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) queue->async([&order, i] { order.push_back(i); });
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(pump(), 5u);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(DispatchQueueTest, AsyncAfterFiresInDeadlineOrderAsTheClockAdvances) {
+    auto queue = DispatchQueue::serial("com.velmora.qor.test");
+    std::vector<std::string> fired;
+    queue->asyncAfter(0.5, [&] { fired.push_back("b@0.5"); });
+    queue->asyncAfter(0.2, [&] { fired.push_back("a@0.2"); });
+    DispatchQueue::main().asyncAfter(0.5, [&] { fired.push_back("c@0.5 main"); });
+    queue->asyncAfter(1.0, [&] { fired.push_back("d@1.0"); });
+
+    advance(0.19);
+    EXPECT_TRUE(fired.empty());
+    advance(0.01);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a@0.2"}));
+    advance(0.3);
+    // Equal deadlines fire in the order they were scheduled.
+    EXPECT_EQ(fired, (std::vector<std::string>{"a@0.2", "b@0.5", "c@0.5 main"}));
+    advance(10);
+    EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST_F(DispatchQueueTest, CancelledWorkItemNeverRuns) {
+    auto queue = DispatchQueue::serial("com.velmora.qor.test");
+    int runs = 0;
+    auto item = queue->asyncAfter(1.0, [&] { ++runs; });
+    advance(0.5);
+    item->cancel();
+    advance(1.0);
+    EXPECT_EQ(runs, 0);
+
+    // Cancelling after it was posted but before the queue ran it also drops it.
+    auto late = std::make_shared<DispatchWorkItem>([&] { ++runs; });
+    queue->async(late);
+    late->cancel();
+    pump();
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(DispatchQueueTest, TimerScheduledFromInsideATimerFiresWithinTheSameAdvance) {
+    auto queue = DispatchQueue::serial("com.velmora.qor.test");
+    std::vector<double> firedAt;
+    queue->asyncAfter(0.3, [&] {
+        firedAt.push_back(uptime());
+        queue->asyncAfter(0.3, [&] { firedAt.push_back(uptime()); });
+    });
+    const double start = uptime();
+    advance(1.0);
+    ASSERT_EQ(firedAt.size(), 2u);
+    EXPECT_NEAR(firedAt[0] - start, 0.3, 1e-9);
+    EXPECT_NEAR(firedAt[1] - start, 0.6, 1e-9);
+    EXPECT_NEAR(uptime() - start, 1.0, 1e-9);
+}
+
+TEST_F(DispatchQueueTest, WorkOnADestroyedQueueIsDropped) {
+    int runs = 0;
+    {
+        auto queue = DispatchQueue::serial("com.velmora.qor.test");
+        queue->asyncAfter(0.1, [&] { ++runs; });
+    }
+    advance(1.0);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(DispatchQueueTest, SyncRunsEarlierWorkFirstAndMarksTheQueueCurrent) {
+    auto queue = DispatchQueue::serial("com.velmora.qor.test");
+    std::vector<int> order;
+    queue->async([&] { order.push_back(1); });
+    bool wasCurrent = false;
+    queue->sync([&] {
+        order.push_back(2);
+        wasCurrent = queue->isCurrent();
+    });
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(wasCurrent);
+    EXPECT_FALSE(queue->isCurrent());
+}
+
+TEST(DispatchQueueThreadedTest, SerialQueueStaysSerialAcrossThreads) {
+    DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
+    auto queue = DispatchQueue::serial("com.velmora.qor.threaded");
+    int counter = 0;  // touched only on the queue, so no lock
+    std::vector<std::thread> producers;
+    for (int t = 0; t < 4; ++t) {
+        producers.emplace_back([&] {
+            for (int i = 0; i < 1000; ++i) queue->async([&] { ++counter; });
+        });
+    }
+    for (auto& p : producers) p.join();
+    int seen = 0;
+    queue->sync([&] { seen = counter; });
+    DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
+    EXPECT_EQ(seen, 4000);
+}
+
+TEST(DispatchQueueThreadedTest, MainQueueWorkRunsWhenTheMainLoopPumps) {
+    DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
+    std::promise<void> posted;
+    std::thread worker([&] {
+        DispatchQueue::main().async([] { DispatchRuntime::stopMainLoop(); });
+        posted.set_value();
+    });
+    posted.get_future().wait();
+    DispatchRuntime::runMainLoop();  // returns once the posted item stopped it
+    worker.join();
+    DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace qor::platform

@@ -1,0 +1,179 @@
+#include "settings/qor_logger.h"
+
+#include "settings/log_rotation.h"
+#include "platform/text/date_format.h"
+#include "settings/rotating_log_file.h"
+#include "settings/settings.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace qor {
+namespace {
+
+const std::string kMarkerText = " [로그 5MB 초과 — 돌려쓰기(이전 기록은 ";
+
+TEST(QorLoggerTest, ChoosesTheFileNameFromTheArguments) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plain run", {"/app/velmora-qor"}, "qor.log"},
+        {"test prefix with more letters", {"app", "--testSomething"}, "qor-harness.log"},
+        {"preview harness", {"app", "--preview-settings"}, "qor-harness.log"},
+        {"route capture", {"app", "x", "--route-capture=1"}, "qor-harness.log"},
+        {"agent serve wins", {"app", "--test", "--agent-serve"}, "qor-agent-test.log"},
+        {"agent serve prefix alone selects nothing", {"app", "--agent-served"}, "qor.log"},
+        {"program path does not count", {"--test-app"}, "qor.log"},
+        {"case sensitive", {"app", "--TEST"}, "qor.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QorLogger::fileName(c.arguments), c.expected);
+    }
+}
+
+TEST(QorLoggerTest, LogPathFollowsTheEnvironment) {
+    testing::TestPlatform platform;
+    const char* saved = std::getenv("VELMORA_LOG_PATH");
+    const std::string previous = saved ? saved : "";
+
+    ::setenv("VELMORA_LOG_PATH", "~/logs/new/qor-custom.log", 1);
+    const auto custom = QorLogger::filePath({"app"});
+    EXPECT_EQ(custom, platform.home() / "logs/new/qor-custom.log");
+    EXPECT_TRUE(std::filesystem::is_directory(platform.home() / "logs/new"));
+    {
+        QorLogger logger(custom);
+        logger.log("[VelmoraQor] hello");
+    }
+    EXPECT_NE(testing::readText(custom).find("[VelmoraQor] hello\n"), std::string::npos);
+
+    ::setenv("VELMORA_LOG_PATH", "", 1);
+    EXPECT_EQ(QorLogger::filePath({"app", "--test"}), velmoraConfigDir() / "qor-harness.log");
+
+    if (saved) ::setenv("VELMORA_LOG_PATH", previous.c_str(), 1);
+    else ::unsetenv("VELMORA_LOG_PATH");
+}
+
+TEST(QorLoggerTest, LinesCarryTheTimestampAndMessage) {
+    testing::TestPlatform platform;
+    platform::DateFormat::setLocalTimeZoneForTesting("Asia/Seoul");
+    // 2025-03-07 14:05:09.042 in Seoul.
+    platform.clock().setWallTime(platform::DateFormat::fromSecondsSince1970(1741323909.042));
+    EXPECT_EQ(QorLogger::formatLine("[VelmoraQor] 메시지"), "2025-03-07 14:05:09.042 [VelmoraQor] 메시지");
+    platform::DateFormat::setLocalTimeZoneForTesting("");
+}
+
+class RotatingLogFileTest : public ::testing::Test {
+protected:
+    testing::TempDir dir;
+    std::filesystem::path base = dir / "qor.log";
+
+    void fill(const std::filesystem::path& path, std::size_t bytes) { testing::writeText(path, std::string(bytes, 'x')); }
+    std::string marker() const { return "MARK" + kMarkerText + "qor.log.1)]\n"; }
+};
+
+TEST_F(RotatingLogFileTest, RotatesOnlyStrictlyAboveTheLimit) {
+    fill(base, QorLogger::kMaxBytes);
+    {
+        RotatingLogFile file(base, QorLogger::kMaxBytes, 5);
+        file.write("line\n", [this] { return marker(); });
+    }
+    EXPECT_EQ(std::filesystem::file_size(base), QorLogger::kMaxBytes + 5);
+    EXPECT_FALSE(std::filesystem::exists(LogRotation::url(base, 1)));
+}
+
+TEST_F(RotatingLogFileTest, ShiftsEveryGenerationAndStartsWithTheMarker) {
+    fill(base, QorLogger::kMaxBytes + 1);
+    for (int g = 1; g <= 5; ++g) testing::writeText(LogRotation::url(base, g), "gen" + std::to_string(g));
+    {
+        RotatingLogFile file(base, QorLogger::kMaxBytes, 5);
+        file.write("new line\n", [this] { return marker(); });
+    }
+    EXPECT_EQ(testing::readText(base), marker() + "new line\n");
+    EXPECT_EQ(std::filesystem::file_size(LogRotation::url(base, 1)), QorLogger::kMaxBytes + 1);
+    for (int g = 2; g <= 5; ++g) {
+        EXPECT_EQ(testing::readText(LogRotation::url(base, g)), "gen" + std::to_string(g - 1));
+    }
+    EXPECT_FALSE(std::filesystem::exists(LogRotation::url(base, 6)));
+}
+
+TEST_F(RotatingLogFileTest, MissingGenerationsAreNotCreated) {
+    fill(base, QorLogger::kMaxBytes + 10);
+    {
+        RotatingLogFile file(base, QorLogger::kMaxBytes, 5);
+        file.write("a\n", [this] { return marker(); });
+    }
+    EXPECT_TRUE(std::filesystem::exists(LogRotation::url(base, 1)));
+    EXPECT_FALSE(std::filesystem::exists(LogRotation::url(base, 2)));
+    EXPECT_EQ(LogRotation::url(base, 0), base);
+}
+
+TEST_F(RotatingLogFileTest, TheLoggersMarkerNamesTheFile) {
+    fill(base, QorLogger::kMaxBytes + 1);
+    {
+        QorLogger logger(base);
+        logger.log("[VelmoraQor] after");
+    }
+    std::istringstream lines(testing::readText(base));
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first.substr(23), kMarkerText + "qor.log.1)]");
+    EXPECT_EQ(second.substr(23), " [VelmoraQor] after");
+}
+
+TEST_F(RotatingLogFileTest, ManyThreadsNeverInterleaveALine) {
+    {
+        QorLogger logger(base);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&logger, t] {
+                for (int i = 0; i < 200; ++i) logger.log("[VelmoraQor] thread " + std::to_string(t) + " " + std::string(300, 'a' + t));
+            });
+        }
+        for (auto& thread : threads) thread.join();
+    }
+    std::istringstream lines(testing::readText(base));
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        const auto at = line.find("thread ");
+        ASSERT_NE(at, std::string::npos);
+        const char letter = static_cast<char>('a' + (line[at + 7] - '0'));
+        EXPECT_EQ(line.substr(line.size() - 300), std::string(300, letter));
+    }
+    EXPECT_EQ(count, 1600);
+}
+
+TEST_F(RotatingLogFileTest, LogFileIsPrivateAndAnUnwritableFolderStillWritesStandardError) {
+    {
+        QorLogger logger(base);
+        logger.log("x");
+    }
+    struct stat info {};
+    ::stat(base.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A regular file where the folder should be: not writable even for root.
+    const auto locked = dir / "locked";
+    testing::writeText(locked, "not a folder");
+    ::testing::internal::CaptureStderr();
+    {
+        QorLogger logger(locked / "qor.log");
+        logger.log("[VelmoraQor] still here");
+    }
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("[VelmoraQor] still here"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::is_directory(locked));
+}
+
+}  // namespace
+}  // namespace qor

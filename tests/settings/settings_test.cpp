@@ -1,0 +1,196 @@
+#include "settings/settings.h"
+
+#include "settings/settings_file_merge.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace qor {
+namespace {
+
+using nlohmann::json;
+
+class SettingsTest : public testing::PlatformTest {
+protected:
+    std::filesystem::path url() const { return Settings::settingsURL(); }
+    void writeFile(const std::string& text) { testing::writeText(url(), text); }
+    json fileJSON() const { return json::parse(testing::readText(url())); }
+};
+
+TEST_F(SettingsTest, HasFortyFiveFieldsAndTheirDefaults) {
+    const Settings s;
+    EXPECT_EQ(Settings::fieldNames().size(), Settings::kFieldCount);
+    EXPECT_EQ(Settings::knownKeys().size(), Settings::kFieldCount);
+    EXPECT_EQ(s.whisperModel, "large-v3_turbo");
+    EXPECT_EQ(s.engineType, "qwen3");
+    EXPECT_EQ(s.callWord, "입력 시작");
+    EXPECT_EQ(s.pttKeyCode, 54);
+    EXPECT_EQ(s.cloudBaseURL, s.polishBaseURL);
+    EXPECT_EQ(url(), home() / ".config/velmora-qor/settings.json");
+}
+
+TEST_F(SettingsTest, DecodesFileContentsKeyByKey) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool decodes;
+        std::function<void(const Settings&)> check;
+    };
+    const Case cases[] = {
+        {"only language", R"({"language":"ja"})", true,
+         [](const Settings& s) {
+             Settings expected;
+             expected.language = "ja";
+             EXPECT_EQ(s, expected);
+         }},
+        {"wrong type for vadSilence", R"({"language":"ja","vadSilence":"2"})", false, nullptr},
+        {"number where a bool is expected", R"({"realtimeTyping":1})", false, nullptr},
+        {"fractional key code", R"({"pttKeyCode":54.5})", false, nullptr},
+        {"integral float key code", R"({"pttKeyCode":61.0})", true,
+         [](const Settings& s) { EXPECT_EQ(s.pttKeyCode, 61); }},
+        {"negative modifiers", R"({"pttModifiers":-1})", false, nullptr},
+        {"wrong array element", R"({"vocabulary":["a",2]})", false, nullptr},
+        {"null keeps default, null optional is none", R"({"vadSilence":null,"inputDeviceUID":null})", true,
+         [](const Settings& s) {
+             EXPECT_EQ(s.vadSilence, 2.0);
+             EXPECT_FALSE(s.inputDeviceUID.has_value());
+         }},
+        {"preview keys never fail", R"({"previewPosition":3,"previewFontSize":"huge","previewOpacity":"strong","language":"en"})",
+         true,
+         [](const Settings& s) {
+             EXPECT_EQ(s.previewPosition, PreviewPosition::screenBottom);
+             EXPECT_EQ(s.previewFontSize, PreviewFontSize::medium);
+             EXPECT_EQ(s.previewOpacity, PreviewOpacity::strong);
+             EXPECT_EQ(s.language, "en");
+         }},
+        {"display screen with blanks", R"({"previewScreen":"display:  ABC-123 "})", true,
+         [](const Settings& s) { EXPECT_EQ(s.previewScreen, PreviewScreenChoice::makeDisplay("ABC-123")); }},
+        {"display without uuid", R"({"previewScreen":"display:   "})", true,
+         [](const Settings& s) { EXPECT_EQ(s.previewScreen, PreviewScreenChoice::makeAuto()); }},
+        {"capitalised primary", R"({"previewScreen":"Primary"})", true,
+         [](const Settings& s) { EXPECT_EQ(s.previewScreen, PreviewScreenChoice::makeAuto()); }},
+        {"nav target without kind", R"({"navTargets":[{"name":"mail","bundleID":"com.x","param":""}]})", true,
+         [](const Settings& s) {
+             ASSERT_EQ(s.navTargets.size(), 1u);
+             EXPECT_EQ(s.navTargets[0].kind, "app");
+             EXPECT_FALSE(s.navTargets[0].tmuxWindow.has_value());
+         }},
+        {"nav target with number name", R"({"navTargets":[{"name":5}]})", false, nullptr},
+        {"unknown keys ignored, negative silence kept", R"({"futureKey":{"x":1},"vadSilence":-1})", true,
+         [](const Settings& s) { EXPECT_EQ(s.vadSilence, -1.0); }},
+        {"top level array", R"([1,2])", false, nullptr},
+        {"not json", "{oops", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto decoded = Settings::decode(c.file, &error);
+        ASSERT_EQ(decoded.has_value(), c.decodes) << error;
+        if (decoded) c.check(*decoded);
+        else EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(SettingsTest, LoadFallsBackToDefaultsAndLogsOnlyForUndecodableFiles) {
+    EXPECT_EQ(Settings::load(), Settings());  // no file: silently defaults
+    EXPECT_FALSE(std::filesystem::exists(url()));
+    writeFile(R"({"language":"ja","vadSilence":"x"})");
+    EXPECT_EQ(Settings::load(), Settings());
+}
+
+TEST_F(SettingsTest, SaveCreatesTheFolderWritesSortedKeysAndLeavesOutEmptyOptionals) {
+    Settings s;
+    s.cloudBaseURL = "https://example.com/v1";
+    s.navTargets = {{"term", "itermTab", "com.googlecode.iterm2", "p", std::string("w1")}};
+    ASSERT_TRUE(s.save());
+    const std::string text = testing::readText(url());
+    EXPECT_NE(text.find("\"https://example.com/v1\""), std::string::npos);  // slashes unescaped
+    const json file = json::parse(text);
+    EXPECT_FALSE(file.contains("inputDeviceUID"));
+    EXPECT_EQ(file.size(), Settings::kFieldCount - 4);
+    EXPECT_EQ(file["navTargets"][0]["tmuxWindow"], "w1");
+    EXPECT_EQ(file["previewScreen"], "auto");
+    std::string previous;
+    for (const auto& [key, value] : file.items()) {
+        EXPECT_LT(previous, key);
+        previous = key;
+    }
+    EXPECT_EQ(Settings::load(), s);
+}
+
+TEST_F(SettingsTest, SaveKeepsUnknownKeysAndDropsOwnedKeysTheRecordLeavesOut) {
+    writeFile(R"({"fromNewerVersion":{"a":[1,2]},"outputDeviceUID":"dev-1","language":"en"})");
+    Settings s = Settings::load();
+    EXPECT_EQ(s.outputDeviceUID, "dev-1");
+    s.outputDeviceUID.reset();
+    ASSERT_TRUE(s.save());
+    const json file = fileJSON();
+    EXPECT_EQ(file["fromNewerVersion"], json::parse(R"({"a":[1,2]})"));
+    EXPECT_FALSE(file.contains("outputDeviceUID"));
+    EXPECT_EQ(file["language"], "en");
+}
+
+TEST_F(SettingsTest, SavingOverAnUndecodableFileKeepsACopyOfIt) {
+    const std::string broken = R"({"language":"ja","vadSilence":"two","myNote":"keep"})";
+    writeFile(broken);
+    ASSERT_TRUE(Settings::load().save());
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), broken);
+    EXPECT_EQ(fileJSON()["myNote"], "keep");
+    EXPECT_EQ(fileJSON()["vadSilence"], 2.0);
+
+    // A later save over the now valid file leaves the copy alone.
+    writeFile("not json at all");
+    ASSERT_TRUE(Settings().save());
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), "not json at all");
+    ASSERT_TRUE(Settings().save());
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), "not json at all");
+}
+
+TEST_F(SettingsTest, SaveFailureIsReportedAndTheRecordIsKept) {
+    testing::writeText(home() / ".config", "a file where the folder should be");
+    Settings s;
+    s.language = "de";
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(s.language, "de");
+}
+
+TEST(SettingsFileMergeTest, MergesExistingContent) {
+    const std::set<std::string> known = {"a", "b"};
+    struct Case {
+        const char* name;
+        std::optional<std::string> existing;
+        const char* encoded;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no existing file", std::nullopt, R"({"a":1})", R"({"a":1})"},
+        {"unknown kept, known dropped", std::string(R"({"b":5,"z":"keep","a":0})"), R"({"a":1})", R"({"a":1,"z":"keep"})"},
+        {"unknown overrides same key in record", std::string(R"({"z":1})"), R"({"a":1,"z":2})", R"({"a":1,"z":1})"},
+        {"existing not json", std::string("garbage"), R"({"a":1})", R"({"a":1})"},
+        {"existing array", std::string("[1]"), R"({"a":1})", R"({"a":1})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto merged = SettingsFileMerge::merge(c.existing, c.encoded, known);
+        ASSERT_TRUE(merged.has_value());
+        EXPECT_EQ(json::parse(*merged), json::parse(c.expected));
+    }
+    EXPECT_EQ(SettingsFileMerge::merge(std::nullopt, "[1,2]", known), std::optional<std::string>("[1,2]"));
+    EXPECT_FALSE(SettingsFileMerge::merge(std::nullopt, "{bad", known).has_value());
+}
+
+TEST(PreviewDisplayConfigTest, ParsesRawValues) {
+    EXPECT_EQ(PreviewPositions::from("caret"), PreviewPosition::caret);
+    EXPECT_EQ(PreviewPositions::from(std::nullopt), PreviewPosition::screenBottom);
+    EXPECT_EQ(PreviewPositions::from("Caret"), PreviewPosition::screenBottom);
+    EXPECT_EQ(PreviewTextContrastModes::from("band"), PreviewTextContrastMode::band);
+    EXPECT_EQ(PreviewTextContrastModes::from("x"), PreviewTextContrastMode::outline);
+    EXPECT_EQ(PreviewOpacities::from("x"), PreviewOpacity::clear);
+    EXPECT_EQ(PreviewFontSizes::from("xlarge"), PreviewFontSize::xlarge);
+    EXPECT_EQ(PreviewScreenChoice::from("primary").encoded(), "primary");
+    EXPECT_EQ(PreviewScreenChoice::from("display:\tU-1").encoded(), "display:U-1");
+}
+
+}  // namespace
+}  // namespace qor
