@@ -15,6 +15,7 @@ enum class CloudURLRefusal {
 };
 
 /// The judgement of a user-entered base URL.
+/// Queue: a plain value.
 struct CloudURLValidation {
     bool ok = false;
     bool isLocal = false;

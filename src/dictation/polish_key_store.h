@@ -17,6 +17,8 @@ enum class PolishKeySource {
     cloudWithheld,  // only a cloud key, and the polish server is on another host
 };
 
+/// The key a polish request carries, and where it came from.
+/// Queue: a plain value.
 struct PolishKey {
     std::optional<std::string> key;
     PolishKeySource source = PolishKeySource::none;

@@ -20,6 +20,7 @@ class DispatchQueue;
 namespace qor {
 
 /// The metric half of a journal record, built by `UtteranceMetric::flushJournal`.
+/// Queue: a plain value.
 struct JournalMetricFields {
     int id = 0;
     std::string engine;

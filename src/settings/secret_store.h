@@ -9,7 +9,9 @@
 
 namespace qor {
 
-/// The result of a secret-store read.
+/// The result of a secret-store read: `found` with the value, `failed` with a status, or
+/// `notFound`.
+/// Queue: a plain value.
 class KeychainReadResult final {
 public:
     enum class Kind { found, failed, notFound };

@@ -119,7 +119,10 @@ KeychainStatus SecretServiceKeychain::addItem(std::string_view service, std::str
         g_error_free(error);
         return errSecNotAvailable;
     }
-    if (collection) {
+    if (!collection) {
+        // The service would ask the user to create a default collection first.
+        if (!interactionAllowed.load()) return errSecInteractionNotAllowed;
+    } else {
         const KeychainStatus unlock = connection->ensureUnlocked(
             G_DBUS_PROXY(collection), secret_collection_get_locked(collection),
             interactionAllowed.load());
