@@ -4,6 +4,7 @@
 #include "platform/files/file_system.h"
 #include "platform/text/date_format.h"
 #include "settings/log_line.h"
+#include "settings/qor_logger.h"
 #include "settings/settings.h"
 
 #include <nlohmann/json.hpp>
@@ -23,8 +24,6 @@ namespace {
 constexpr std::string_view kITermBundleId = "com.googlecode.iterm2";
 constexpr double kSessionIdTimeoutSec = 1.5;
 constexpr double kCaptureWaitSec = 2.0;
-
-std::atomic<bool> harnessRun{false};
 
 nlohmann::json optionalString(const std::optional<std::string>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
@@ -91,23 +90,14 @@ std::optional<std::filesystem::path> writeFailed(const std::string& description)
 }  // namespace
 
 bool isHarnessArguments(const std::vector<std::string>& arguments) {
-    static constexpr std::string_view prefixes[] = {
-        "--test",     "--preview-",        "--sandbox",    "--align-probe",
-        "--classify", "--xeng-capture-ref", "--vad-replay", "--route-capture",
-    };
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        for (std::string_view prefix : prefixes) {
-            if (arguments[i].starts_with(prefix)) return true;
-        }
-    }
-    return false;
+    return QorLogger::isHarnessArguments(arguments);
 }
 
 void setProcessArguments(const std::vector<std::string>& arguments) {
-    harnessRun.store(isHarnessArguments(arguments));
+    QorLogger::setProcessArguments(arguments);
 }
 
-bool isHarness() { return harnessRun.load(); }
+bool isHarness() { return QorLogger::isHarnessArguments(QorLogger::processArguments()); }
 
 std::filesystem::path directory() { return directory(isHarness()); }
 

@@ -46,7 +46,7 @@ using Completion = std::function<void(std::optional<std::filesystem::path> url)>
 /// "--vad-replay", "--route-capture").
 bool isHarnessArguments(const std::vector<std::string>& arguments);
 /// Remembers the process's command line; the entry point calls it once before the first
-/// utterance. Without a call the run is not a harness run.
+/// utterance; the same arguments choose the log file (they are the logger's).
 void setProcessArguments(const std::vector<std::string>& arguments);
 bool isHarness();
 
