@@ -119,9 +119,9 @@ HttpResult HttpClient::perform(const HttpRequest& request,
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1,[::1]");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(requestTimeout));
-    // The whole request is bounded by the smaller of the two time-outs; a pause in the
-    // transfer longer than the request time-out ends it as well.
-    const double total = resourceTimeout > 0 ? std::min(requestTimeout, resourceTimeout) : requestTimeout;
+    // The resource time-out bounds the whole request; a pause in the transfer longer than the
+    // request time-out (whole seconds, curl's granularity) ends it as well.
+    const double total = resourceTimeout > 0 ? resourceTimeout : requestTimeout;
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(total));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::max(requestTimeout, 1.0))));
