@@ -1,0 +1,407 @@
+#include "audio/hal_input_stream.h"
+
+#include "audio/audio_devices.h"
+#include "audio/sample_rate_converter.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/log_line.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace qor {
+
+using namespace platform;
+
+namespace {
+
+enum class DecodeKind { float32, float64, int16, int24, int32 };
+
+struct StreamDecode {
+    DecodeKind kind = DecodeKind::float32;
+    bool bigEndian = false;
+    constexpr std::size_t bytesPerSample() const {
+        switch (kind) {
+            case DecodeKind::float32: return 4;
+            case DecodeKind::float64: return 8;
+            case DecodeKind::int16: return 2;
+            case DecodeKind::int24: return 3;
+            case DecodeKind::int32: return 4;
+        }
+        return 4;
+    }
+};
+
+const char* kindName(DecodeKind kind) {
+    switch (kind) {
+        case DecodeKind::float32: return "float32";
+        case DecodeKind::float64: return "float64";
+        case DecodeKind::int16: return "int16";
+        case DecodeKind::int24: return "int24";
+        case DecodeKind::int32: return "int32";
+    }
+    return "?";
+}
+
+std::optional<StreamDecode> decodeFor(const AudioStreamBasicDescription& f) {
+    if (f.mFormatID != kAudioFormatLinearPCM) return std::nullopt;
+    const std::uint32_t bytes = (f.mFormatFlags & kAudioFormatFlagIsNonInterleaved)
+                                    ? f.mBytesPerFrame
+                                    : f.mBytesPerFrame / std::max<std::uint32_t>(f.mChannelsPerFrame, 1);
+    const std::uint32_t bits = bytes != 0 ? bytes * 8 : f.mBitsPerChannel;
+    StreamDecode d;
+    d.bigEndian = f.mFormatFlags & kAudioFormatFlagIsBigEndian;
+    if (f.mFormatFlags & kAudioFormatFlagIsFloat) {
+        if (bits == 32) d.kind = DecodeKind::float32;
+        else if (bits == 64) d.kind = DecodeKind::float64;
+        else return std::nullopt;
+        return d;
+    }
+    // Integer samples are read as signed whatever the signed flag says.
+    switch (bits) {
+        case 16: d.kind = DecodeKind::int16; return d;
+        case 24: d.kind = DecodeKind::int24; return d;
+        case 32: d.kind = DecodeKind::int32; return d;
+        default: return std::nullopt;
+    }
+}
+
+std::vector<AudioStreamID> inputStreams(AudioDeviceID device) {
+    std::vector<AudioObjectID> ids;
+    if (AudioHAL::current().objectList(device, {HALProperty::deviceStreams, HALScope::input}, ids) != HALStatus::noError)
+        return {};
+    return ids;
+}
+
+std::optional<AudioStreamBasicDescription> virtualFormat(AudioStreamID stream) {
+    AudioStreamBasicDescription f;
+    if (AudioHAL::current().streamFormat(stream, {HALProperty::streamVirtualFormat}, f) != HALStatus::noError)
+        return std::nullopt;
+    return f;
+}
+
+std::vector<AudioStreamBasicDescription> readFormats(const std::vector<AudioStreamID>& streams) {
+    std::vector<AudioStreamBasicDescription> formats;
+    for (const AudioStreamID s : streams)
+        if (auto f = virtualFormat(s)) formats.push_back(*f);
+    return formats;
+}
+
+/// The rate as the log writes a fraction: "48000.0", "44100.5".
+std::string rateFraction(double rate) {
+    if (std::isfinite(rate) && rate == std::floor(rate) && std::fabs(rate) < 1e15) return fmt::format("{:.1f}", rate);
+    return fmt::format("{}", rate);
+}
+
+long long rateWhole(double rate) { return std::isfinite(rate) ? static_cast<long long>(rate) : 0; }
+
+template <typename T>
+T loadSwapped(const std::uint8_t* p, bool bigEndian) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    if (bigEndian) {
+        if constexpr (sizeof(T) == 2) v = std::bit_cast<T>(__builtin_bswap16(std::bit_cast<std::uint16_t>(v)));
+        else if constexpr (sizeof(T) == 4) v = std::bit_cast<T>(__builtin_bswap32(std::bit_cast<std::uint32_t>(v)));
+        else v = std::bit_cast<T>(__builtin_bswap64(std::bit_cast<std::uint64_t>(v)));
+    }
+    return v;
+}
+
+inline float decodeSample(const std::uint8_t* p, DecodeKind kind, bool bigEndian) {
+    switch (kind) {
+        case DecodeKind::float32: return loadSwapped<float>(p, bigEndian);
+        case DecodeKind::float64: return static_cast<float>(loadSwapped<double>(p, bigEndian));
+        case DecodeKind::int16: return static_cast<float>(loadSwapped<std::int16_t>(p, bigEndian)) * 0x1p-15f;
+        case DecodeKind::int24: {
+            const std::uint32_t b0 = bigEndian ? p[2] : p[0];
+            const std::uint32_t b2 = bigEndian ? p[0] : p[2];
+            std::int32_t v = static_cast<std::int32_t>(b0 | (static_cast<std::uint32_t>(p[1]) << 8) | (b2 << 16));
+            if (v & 0x800000) v -= 0x1000000;  // sign-extend from bit 23
+            return static_cast<float>(v) * 0x1p-23f;
+        }
+        case DecodeKind::int32:
+            return static_cast<float>(static_cast<double>(loadSwapped<std::int32_t>(p, bigEndian)) * 0x1p-31);
+    }
+    return 0;
+}
+
+// Adds the channel sum of every frame j < frames to mono[j]. One pass over the buffer.
+template <DecodeKind K>
+void accumulate(const std::uint8_t* data, std::size_t frames, std::size_t channels, bool bigEndian, float* mono) {
+    constexpr std::size_t width = StreamDecode{K, false}.bytesPerSample();
+    for (std::size_t j = 0; j < frames; ++j) {
+        const std::uint8_t* frame = data + j * channels * width;
+        float sum = 0;
+        for (std::size_t c = 0; c < channels; ++c) sum += decodeSample(frame + c * width, K, bigEndian);
+        mono[j] += sum;
+    }
+}
+
+void accumulateBuffer(const StreamDecode& d, const std::uint8_t* data, std::size_t frames, std::size_t channels,
+                      float* mono) {
+    switch (d.kind) {
+        case DecodeKind::float32: accumulate<DecodeKind::float32>(data, frames, channels, d.bigEndian, mono); break;
+        case DecodeKind::float64: accumulate<DecodeKind::float64>(data, frames, channels, d.bigEndian, mono); break;
+        case DecodeKind::int16: accumulate<DecodeKind::int16>(data, frames, channels, d.bigEndian, mono); break;
+        case DecodeKind::int24: accumulate<DecodeKind::int24>(data, frames, channels, d.bigEndian, mono); break;
+        case DecodeKind::int32: accumulate<DecodeKind::int32>(data, frames, channels, d.bigEndian, mono); break;
+    }
+}
+
+std::size_t outCapacityFor(double ratio, std::size_t frames) {
+    return static_cast<std::size_t>(std::floor(ratio * static_cast<double>(frames))) + 64;
+}
+
+}  // namespace
+
+/// The state the I/O callback works on. Touched only on the I/O queue once the stream is open
+/// (and by `stop()`, which clears `alive` synchronously on that queue).
+struct HALInputStream::IOState {
+    bool alive = true;
+    std::vector<StreamDecode> decodes;
+    std::unique_ptr<SampleRateConverter> converter;
+    std::vector<float> monoIn;
+    std::vector<float> out;
+    double ratio = 1;
+    SamplesCallback onSamples;
+
+    void process(std::span<const AudioBuffer> input);
+};
+
+/// What the property listeners need; `active` turns them off once `stop()` has run, since a
+/// notification may already be queued when the listener is removed.
+struct HALInputStream::Watch {
+    AudioDeviceID device = 0;
+    Signature reference;
+    std::function<void(const std::string&)> onFormatChange;
+    std::function<void()> onGone;
+    std::atomic<bool> active{true};
+
+    void checkFormat(const char* label) const {
+        if (!active.load()) return;
+        const Signature now = HALInputStream::signature(device);
+        if (now == reference) return;
+        if (onFormatChange)
+            onFormatChange(fmt::format("{}: {}Hz {}ch → {}Hz {}ch", label, rateWhole(reference.rate), reference.channels,
+                                       rateWhole(now.rate), now.channels));
+    }
+    void checkAlive() const {
+        if (!active.load()) return;
+        if (!HALInputStream::isAlive(device) && onGone) onGone();
+    }
+};
+
+/// Queue: "com.velmora.qor.audio-io". Runs once per device buffer.
+void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
+    if (decodes.empty()) return;
+    std::size_t first = input.size();
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (input[i].mData && input[i].mNumberChannels > 0) {
+            first = i;
+            break;
+        }
+    }
+    if (first == input.size()) return;
+    const StreamDecode& firstDecode = decodes[std::min(first, decodes.size() - 1)];
+    const std::size_t frameBytes = input[first].mNumberChannels * firstDecode.bytesPerSample();
+    if (input[first].mDataByteSize < frameBytes) return;
+    const std::size_t frames = input[first].mDataByteSize / frameBytes;
+
+    if (monoIn.size() < frames) {
+        // hot path: grows only when a callback brings more frames than any before it.
+        try {
+            std::vector<float> biggerMono(frames);
+            std::vector<float> biggerOut(outCapacityFor(ratio, frames));
+            monoIn.swap(biggerMono);
+            out.swap(biggerOut);
+        } catch (...) {
+            // Keep the old pair; the callback below converts what fits.
+        }
+    }
+    if (monoIn.empty()) return;
+    const std::size_t count = std::min(frames, monoIn.size());
+    float* mono = monoIn.data();
+    std::fill(mono, mono + count, 0.0f);
+
+    std::size_t totalChannels = 0;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const AudioBuffer& b = input[i];
+        if (!b.mData || b.mNumberChannels == 0) continue;
+        const StreamDecode& d = decodes[std::min(i, decodes.size() - 1)];
+        const std::size_t n = b.mNumberChannels;
+        const std::size_t ownFrames = b.mDataByteSize / (n * d.bytesPerSample());
+        accumulateBuffer(d, static_cast<const std::uint8_t*>(b.mData), std::min(ownFrames, count), n, mono);
+        totalChannels += n;
+    }
+    if (totalChannels > 1) {
+        const float scale = 1.0f / static_cast<float>(totalChannels);
+        for (std::size_t j = 0; j < count; ++j) mono[j] *= scale;
+    }
+
+    const std::optional<std::size_t> produced = converter->process(mono, count, out.data(), out.size());
+    if (!produced || out.empty()) {
+        onSamples(std::span<const float>());
+        return;
+    }
+    onSamples(std::span<const float>(out.data(), *produced));
+}
+
+std::unique_ptr<HALInputStream> HALInputStream::open(AudioDeviceID deviceID, AudioTargetFormat target,
+                                                     std::shared_ptr<DispatchQueue> ioQueue,
+                                                     std::shared_ptr<DispatchQueue> notifyQueue,
+                                                     SamplesCallback onSamples,
+                                                     std::function<void(const std::string&)> onFormatChange,
+                                                     std::function<void()> onGone) {
+    AudioHAL& hal = AudioHAL::current();
+    const std::string name = AudioDevices::cfStringProperty(deviceID, HALProperty::objectName).value_or("?");
+    const std::string prefix = "[HAL 캡처] " + name;
+
+    const std::vector<AudioStreamID> streams = inputStreams(deviceID);
+    const std::vector<AudioStreamBasicDescription> formats = readFormats(streams);
+    std::vector<StreamDecode> decodes;
+    for (const AudioStreamBasicDescription& f : formats)
+        if (auto d = decodeFor(f)) decodes.push_back(*d);
+    if (formats.empty() || decodes.size() != formats.size()) {
+        logLine(fmt::format("{} 입력 형식을 해석하지 못함(스트림 {}개, 형식 {}개)", prefix, streams.size(), formats.size()));
+        return nullptr;
+    }
+
+    const Signature reference = signature(deviceID);
+    if (!(reference.rate > 0) || reference.channels < 1) {
+        logLine(fmt::format("{} 유효하지 않은 형식({}Hz, {}ch)", prefix, rateFraction(reference.rate), reference.channels));
+        return nullptr;
+    }
+
+    auto io = std::make_shared<IOState>();
+    io->converter = std::make_unique<SampleRateConverter>(reference.rate, target.sampleRate);
+    const double ratio = target.sampleRate / reference.rate;
+    bool made = io->converter->valid() && target.channels == 1 && target.sampleRate > 0;
+    if (made) {
+        try {
+            io->monoIn.assign(8192, 0.0f);
+            io->out.assign(outCapacityFor(ratio, 8192), 0.0f);
+        } catch (...) {
+            made = false;
+        }
+    }
+    if (!made) {
+        logLine(fmt::format("{} 변환기 생성 실패({}Hz)", prefix, rateFraction(reference.rate)));
+        return nullptr;
+    }
+    io->decodes = decodes;
+    io->ratio = ratio;
+    io->onSamples = std::move(onSamples);
+
+    std::unique_ptr<HALInputStream> stream(new HALInputStream());
+    stream->device = deviceID;
+    stream->rate = reference.rate;
+    stream->channelCount = reference.channels;
+    stream->ioQueue = ioQueue;
+    stream->notifyQueue = notifyQueue;
+    stream->io = io;
+
+    IOProcID proc = 0;
+    const OSStatus created = hal.createIOProc(deviceID, ioQueue, [io](std::span<const AudioBuffer> input) {
+        if (!io->alive) return;
+        io->process(input);
+    }, proc);
+    if (created != HALStatus::noError || proc == 0) {
+        logLine(fmt::format("{} IOProc 생성 실패(status={})", prefix, created));
+        return nullptr;
+    }
+    stream->procID = proc;
+
+    auto watch = std::make_shared<Watch>();
+    watch->device = deviceID;
+    watch->reference = reference;
+    watch->onFormatChange = std::move(onFormatChange);
+    watch->onGone = std::move(onGone);
+    stream->watch = watch;
+
+    auto addListener = [&](AudioObjectID object, AudioObjectPropertyAddress address, PropertyListenerBlock block) {
+        auto listener = std::make_shared<const PropertyListenerBlock>(std::move(block));
+        if (hal.addPropertyListener(object, address, notifyQueue, listener) == HALStatus::noError)
+            stream->listeners.push_back({object, address, listener});
+    };
+    auto formatCheck = [&watch](const char* label) {
+        return [weak = std::weak_ptr<Watch>(watch), label](std::span<const AudioObjectPropertyAddress>) {
+            if (auto w = weak.lock()) w->checkFormat(label);
+        };
+    };
+    addListener(deviceID, {HALProperty::nominalSampleRate, HALScope::global}, formatCheck("샘플레이트"));
+    addListener(deviceID, {HALProperty::streamConfiguration, HALScope::input}, formatCheck("스트림 구성"));
+    addListener(deviceID, {HALProperty::deviceStreams, HALScope::input}, formatCheck("스트림 목록"));
+    for (const AudioStreamID s : streams)
+        addListener(s, {HALProperty::streamVirtualFormat, HALScope::global}, formatCheck("가상 형식"));
+    addListener(deviceID, {HALProperty::deviceIsAlive, HALScope::global},
+                [weak = std::weak_ptr<Watch>(watch)](std::span<const AudioObjectPropertyAddress>) {
+                    if (auto w = weak.lock()) w->checkAlive();
+                });
+
+    const OSStatus started = hal.deviceStart(deviceID, proc);
+    if (started != HALStatus::noError) {
+        logLine(fmt::format("{} 시작 실패(status={})", prefix, started));
+        stream->stop();
+        return nullptr;
+    }
+
+    std::string kinds = "[";
+    for (std::size_t i = 0; i < decodes.size(); ++i) {
+        if (i) kinds += ", ";
+        kinds += fmt::format("\"{}\"", kindName(decodes[i].kind));
+    }
+    kinds += "]";
+    logLine(fmt::format("{}(id={}) 열림 — {}Hz {}ch, 스트림 {}개 {}", prefix, deviceID, rateWhole(reference.rate),
+                        reference.channels, streams.size(), kinds));
+    return stream;
+}
+
+HALInputStream::~HALInputStream() { stop(); }
+
+void HALInputStream::stop() {
+    if (!procID) return;
+    AudioHAL& hal = AudioHAL::current();
+    const IOProcID proc = *procID;
+    procID.reset();
+    hal.deviceStop(device, proc);
+    hal.destroyIOProc(device, proc);
+    if (watch) watch->active.store(false);
+    for (const Registration& r : listeners) hal.removePropertyListener(r.object, r.address, notifyQueue, r.block);
+    listeners.clear();
+    // Work the HAL queued before the stop may still be waiting on the I/O queue; once this
+    // returns it finds the state dead and delivers nothing.
+    if (io && ioQueue) {
+        auto state = io;
+        if (ioQueue->isCurrent()) state->alive = false;
+        else ioQueue->sync([state] { state->alive = false; });
+    }
+    logLine(fmt::format("[HAL 캡처] 장치 {} 닫음", device));
+}
+
+HALInputStream::Signature HALInputStream::signature(AudioDeviceID deviceID) {
+    const std::vector<AudioStreamBasicDescription> formats = readFormats(inputStreams(deviceID));
+    Signature s;
+    s.rate = !formats.empty() && formats.front().mSampleRate > 0 ? formats.front().mSampleRate
+                                                                 : AudioDevices::nominalSampleRate(deviceID);
+    for (const AudioStreamBasicDescription& f : formats) {
+        s.channels += static_cast<int>(f.mChannelsPerFrame);
+        s.formats.push_back(fmt::format("{}/{}/{}/{}", f.mFormatID, f.mFormatFlags, f.mBitsPerChannel, f.mBytesPerFrame));
+    }
+    return s;
+}
+
+bool HALInputStream::isAlive(AudioDeviceID deviceID) {
+    std::uint32_t alive = 0;
+    if (AudioHAL::current().uint32Property(deviceID, {HALProperty::deviceIsAlive}, alive) != HALStatus::noError) return false;
+    return alive != 0;
+}
+
+std::pair<std::size_t, std::size_t> HALInputStream::scratchCapacity() const {
+    return io ? std::pair{io->monoIn.size(), io->out.size()} : std::pair<std::size_t, std::size_t>{0, 0};
+}
+
+}  // namespace qor
