@@ -1,5 +1,7 @@
 #include "dictation/cloud_url_policy.h"
 
+#include "settings/ui_strings.h"
+
 #include "platform/text/text.h"
 
 #include <mutex>
@@ -111,27 +113,6 @@ std::optional<URLParts> split(std::string_view raw) {
     return parts;
 }
 
-struct ReasonProvider {
-    std::mutex lock;
-    std::function<std::string(CloudURLRefusal)> provider;
-};
-
-ReasonProvider& reasonProvider() {
-    static ReasonProvider* const instance = new ReasonProvider();
-    return *instance;
-}
-
-std::string englishReason(CloudURLRefusal refusal) {
-    switch (refusal) {
-        case CloudURLRefusal::malformed:
-            return "The URL format is invalid";
-        case CloudURLRefusal::queryUserinfo:
-            return "Enter only the address in the Server URL. Put the key in the API Key field.";
-        case CloudURLRefusal::httpsOnly:
-            return "For security, only https is allowed (local servers excepted)";
-    }
-    return {};
-}
 
 CloudURLValidation refused(CloudURLRefusal refusal, bool isLocal) {
     return CloudURLValidation{false, isLocal, refusal, reasonText(refusal)};
@@ -187,20 +168,13 @@ std::optional<std::string> host(std::string_view raw) {
     return platform::Text::lower(parts->host);
 }
 
-void setReasonText(std::function<std::string(CloudURLRefusal)> provider) {
-    ReasonProvider& state = reasonProvider();
-    std::lock_guard guard(state.lock);
-    state.provider = std::move(provider);
-}
-
 std::string reasonText(CloudURLRefusal refusal) {
-    std::function<std::string(CloudURLRefusal)> provider;
-    {
-        ReasonProvider& state = reasonProvider();
-        std::lock_guard guard(state.lock);
-        provider = state.provider;
+    switch (refusal) {
+        case CloudURLRefusal::malformed: return UIStrings::t(LKey::errURLMalformed);
+        case CloudURLRefusal::queryUserinfo: return UIStrings::t(LKey::errURLQueryUserinfo);
+        case CloudURLRefusal::httpsOnly: return UIStrings::t(LKey::errHTTPSOnly);
     }
-    return provider ? provider(refusal) : englishReason(refusal);
+    return UIStrings::t(LKey::errURLMalformed);
 }
 
 }  // namespace qor::CloudURLPolicy

@@ -50,9 +50,7 @@ std::string endpoint(std::string_view base, std::string_view tail);
 /// The lower-cased host of a base URL, or nullopt when it has none.
 std::optional<std::string> host(std::string_view raw);
 
-/// The texts of the refusals. The application installs the UI-string look-up at start-up;
-/// until then (and with nullptr) the English texts are used.
-void setReasonText(std::function<std::string(CloudURLRefusal)> provider);
+/// The refusal's text in the interface language.
 std::string reasonText(CloudURLRefusal refusal);
 
 }  // namespace CloudURLPolicy

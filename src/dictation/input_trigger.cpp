@@ -1,5 +1,7 @@
 #include "dictation/input_trigger.h"
 
+#include "settings/ui_strings.h"
+
 namespace qor {
 
 namespace InputTriggers {
@@ -20,13 +22,13 @@ std::optional<InputTrigger> fromRaw(std::string_view raw) {
     return std::nullopt;
 }
 
-std::string_view displayNameKey(InputTrigger trigger) {
+std::string displayName(InputTrigger trigger) {
     switch (trigger) {
-        case InputTrigger::always: return "triggerAlways";
-        case InputTrigger::button: return "triggerButton";
-        case InputTrigger::callword: return "triggerCallword";
+        case InputTrigger::always: return UIStrings::t(LKey::triggerAlways);
+        case InputTrigger::button: return UIStrings::t(LKey::triggerButton);
+        case InputTrigger::callword: return UIStrings::t(LKey::triggerCallword);
     }
-    return "triggerAlways";
+    return UIStrings::t(LKey::triggerAlways);
 }
 
 }  // namespace InputTriggers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qor {
@@ -16,9 +17,8 @@ namespace InputTriggers {
 std::string_view rawValue(InputTrigger trigger);
 /// nullopt for any other string; the coordinator then treats the trigger as `always`.
 std::optional<InputTrigger> fromRaw(std::string_view raw);
-/// The UI-string key of the trigger's label ("triggerAlways", "triggerButton",
-/// "triggerCallword"), for `UIStrings::t`.
-std::string_view displayNameKey(InputTrigger trigger);
+/// The trigger's label in the interface language.
+std::string displayName(InputTrigger trigger);
 
 }  // namespace InputTriggers
 

@@ -1,5 +1,7 @@
 #include "dictation/cloud_url_policy.h"
 
+#include "settings/ui_strings.h"
+
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -53,18 +55,10 @@ TEST(CloudURLPolicyTest, ValidatesSchemeHostAndExtras) {
 }
 
 TEST(CloudURLPolicyTest, RefusalsCarryTheirTexts) {
-    EXPECT_EQ(CloudURLPolicy::validate("nope").reason, "The URL format is invalid");
-    EXPECT_EQ(CloudURLPolicy::validate("https://a@b.com").reason,
-              "Enter only the address in the Server URL. Put the key in the API Key field.");
-    EXPECT_EQ(CloudURLPolicy::validate("http://b.com").reason,
-              "For security, only https is allowed (local servers excepted)");
-
-    CloudURLPolicy::setReasonText([](CloudURLRefusal r) {
-        return r == CloudURLRefusal::httpsOnly ? std::string("https만 허용") : std::string("기타");
-    });
-    EXPECT_EQ(CloudURLPolicy::validate("http://b.com").reason, "https만 허용");
-    CloudURLPolicy::setReasonText(nullptr);
-    EXPECT_EQ(CloudURLPolicy::validate("nope").reason, "The URL format is invalid");
+    EXPECT_EQ(CloudURLPolicy::validate("nope").reason, UIStrings::t(LKey::errURLMalformed));
+    EXPECT_EQ(CloudURLPolicy::validate("https://a@b.com").reason, UIStrings::t(LKey::errURLQueryUserinfo));
+    EXPECT_EQ(CloudURLPolicy::validate("http://b.com").reason, UIStrings::t(LKey::errHTTPSOnly));
+    EXPECT_FALSE(CloudURLPolicy::validate("https://api.example.com").reason.has_value());
 }
 
 TEST(CloudURLPolicyTest, NormalizesToOneCanonicalForm) {
