@@ -124,7 +124,7 @@ private:
     std::vector<std::string> effectiveWakeWords();
     std::optional<Command> parseLocked(std::string_view text, bool pure);
     void execute(const Command& cmd, std::function<void(bool ran)> finished);
-    void pasteThen(const std::string& text, std::function<void()> then);
+    void pasteThen(const std::string& text, std::function<void(bool sent)> then);
     void logRan(const Command& cmd);
 
     struct PolicyNow {

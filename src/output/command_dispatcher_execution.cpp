@@ -106,7 +106,7 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
         const std::string rest = cmd.rest ? platform::Text::trim(*cmd.rest) : std::string();
         const std::string cleaned = rest.empty() ? std::string() : dictationPostProcess(rest);
         if (!cleaned.empty()) {
-            pasteThen(cleaned, ran);
+            pasteThen(cleaned, [ran](bool) { ran(); });
             return;
         }
     } else if (pair == "dict.add") {
@@ -126,7 +126,7 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
             finished(false);
             return;
         }
-        pasteThen(argumentOrEmpty, ran);
+        pasteThen(argumentOrEmpty, [ran](bool) { ran(); });
         return;
     } else if (pair == "typing.start" || pair == "typing.stop") {
         // The classification has already switched typing mode.

@@ -153,6 +153,19 @@ TEST_F(CommandDispatcherTest, DictationIsPastedThenReturnFollowsAfterTheDelay) {
                                    }));
 }
 
+TEST_F(CommandDispatcherTest, NoReturnFollowsAPasteThatPutNothingIn) {
+    desktop.setText(kTerminal, "half-written message");
+    desktop.failPasteboardWrites(true);
+    const testing::LogCapture log;
+
+    EXPECT_EQ(dispatcher->handle("Hello world.", identity()), DispatchOutcome::makeTyped("Hello world."));
+    pump();
+    advance(5.0);
+    EXPECT_EQ(desktop.text(kTerminal), "half-written message");
+    EXPECT_EQ(desktop.returnPresses(), 0) << "Return would submit what the field already held";
+    EXPECT_TRUE(autoEnterLines(log).empty());
+}
+
 TEST_F(CommandDispatcherTest, MessengerGetsTheTextButNoReturn) {
     bringToFront(kKakao);
     dispatcher->setMetricUttId(3);
