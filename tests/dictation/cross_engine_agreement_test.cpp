@@ -62,6 +62,7 @@ TEST(CrossEngineAgreementTest, NormalizeKeepsLettersAndReadsNumbers) {
         {"3시", "삼시"},
         {"세 시", "세시"},
         {"…!?", ""},
+        {"제②장 Ⅳ부", "제②장ⅳ부"},  // numbers of every kind are kept, not only digits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
