@@ -50,7 +50,13 @@ bool isSeparator(std::string_view character) {
 }
 
 bool isLetterOrDigit(std::string_view character) {
-    return !character.empty() && platform::Text::isLetterOrDigit(firstScalar(character));
+    if (character.empty()) return false;
+    // Every letter and every number counts, not only decimal digits: "②", "Ⅳ" and "½" are
+    // numbers the texts compare like any other.
+    const char32_t c = firstScalar(character);
+    if (platform::Text::isLetterOrDigit(c)) return true;
+    const std::string category = platform::Text::generalCategory(c);
+    return category[0] == 'L' || category[0] == 'N';
 }
 
 namespace {

@@ -18,6 +18,7 @@ bool isWhitespace(std::string_view character);
 bool isPunctuation(std::string_view character);
 /// Whitespace or punctuation: what the comparison form of a text leaves out.
 bool isSeparator(std::string_view character);
+/// A letter or a number of any kind (general categories L* and N*).
 bool isLetterOrDigit(std::string_view character);
 
 /// The text split into user-perceived characters. Text made only of code points that are always

@@ -51,8 +51,19 @@ TEST(CharClassTest, PropertiesOfACharacter) {
     EXPECT_TRUE(CharClass::isSeparator("。"));
     EXPECT_TRUE(CharClass::isSeparator("…"));
     EXPECT_FALSE(CharClass::isSeparator("👍🏽"));  // a symbol, not punctuation: it is a unit
-    EXPECT_TRUE(CharClass::isLetterOrDigit("e\u0301"));
     EXPECT_FALSE(CharClass::isLetterOrDigit(""));
+    struct Case {
+        const char* character;
+        bool letterOrNumber;
+    };
+    const Case cases[] = {
+        {"e\u0301", true}, {"가", true}, {"7", true},  {"②", true},  {"Ⅳ", true},
+        {"½", true},       {"²", true},  {"-", false}, {"👍", false}, {" ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        EXPECT_EQ(CharClass::isLetterOrDigit(c.character), c.letterOrNumber);
+    }
     EXPECT_EQ(CharClass::firstScalar("\xFF"), U'\uFFFD');
 }
 

@@ -62,6 +62,7 @@ TEST(CrossEngineAgreementTest, NormalizeKeepsLettersAndReadsNumbers) {
         {"3시", "삼시"},
         {"세 시", "세시"},
         {"…!?", ""},
+        {"제②장 Ⅳ부", "제②장ⅳ부"},  // numbers of every kind are kept, not only digits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -122,8 +123,15 @@ TEST(CrossEngineAgreementTest, Judge) {
          Kind::disagree},
         {"dice and a common word pass the strict rule", "가나 다라", "가나 마바", strict,
          Kind::agree},
-        {"word overlap only, not accepted", "hello zz", "hello big world of words here", noWords,
-         Kind::agree},
+        {"containment without word overlap accepted", "hello zz", "hello big world of words here",
+         noWords, Kind::agree},
+        // One shared bigram only (dice 0.08, containment 0.1): the common word alone decides.
+        {"word overlap alone agrees", "회의 가나다라마바사아자", "회의 타파하거너더러머버서어저처커",
+         any, Kind::agree},
+        {"word overlap alone, not accepted", "회의 가나다라마바사아자",
+         "회의 타파하거너더러머버서어저처커", noWords, Kind::disagree},
+        {"word overlap alone fails the strict rule", "회의 가나다라마바사아자",
+         "회의 타파하거너더러머버서어저처커", strict, Kind::disagree},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
