@@ -372,9 +372,10 @@ void AudioCapture::reconfigure(const std::string& reason) {
         const AudioDeviceID id = device->id;
         auto opened = HALInputStream::open(
             id, targetFormat, ioQueue, controlQueue,
-            [weak](std::span<const float> samples) {
-                if (auto self = weak.lock()) self->handleSamples(samples);
-            },
+            // Not a weak reference: locking one on the I/O queue could make that queue the last
+            // owner, whose destructor would then wait for the I/O queue itself. The stream is
+            // stopped, with its I/O work drained, before this object goes away.
+            [this](std::span<const float> samples) { handleSamples(samples); },
             [weak, id](const std::string& description) {
                 if (auto self = weak.lock()) self->formatChanged(id, description);
             },
