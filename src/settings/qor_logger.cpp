@@ -19,7 +19,7 @@ namespace qor {
 namespace {
 
 std::mutex argumentsLock;
-std::vector<std::string>& processArguments() {
+std::vector<std::string>& storedArguments() {
     static auto* const arguments = new std::vector<std::string>();
     return *arguments;
 }
@@ -53,18 +53,28 @@ void logLine(std::string_view message) {
 
 void QorLogger::setProcessArguments(const std::vector<std::string>& arguments) {
     std::lock_guard guard(argumentsLock);
-    processArguments() = arguments;
+    storedArguments() = arguments;
+}
+
+std::vector<std::string> QorLogger::processArguments() {
+    std::lock_guard guard(argumentsLock);
+    return storedArguments();
+}
+
+bool QorLogger::isHarnessArguments(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        for (std::string_view prefix : kHarnessPrefixes) {
+            if (arguments[i].starts_with(prefix)) return true;
+        }
+    }
+    return false;
 }
 
 std::string QorLogger::fileName(const std::vector<std::string>& arguments) {
-    bool harness = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == "--agent-serve") return "qor-agent-test.log";
-        for (std::string_view prefix : kHarnessPrefixes) {
-            if (std::string_view(arguments[i]).substr(0, prefix.size()) == prefix) harness = true;
-        }
     }
-    return harness ? "qor-harness.log" : "qor.log";
+    return isHarnessArguments(arguments) ? "qor-harness.log" : "qor.log";
 }
 
 std::filesystem::path QorLogger::filePath(const std::vector<std::string>& arguments) {
@@ -84,7 +94,7 @@ QorLogger& QorLogger::shared() {
         std::vector<std::string> arguments;
         {
             std::lock_guard guard(argumentsLock);
-            arguments = processArguments();
+            arguments = storedArguments();
         }
         auto* logger = new QorLogger(filePath(arguments));
         platform::setLogSink(&platformSink);

@@ -23,6 +23,10 @@ public:
 
     /// The command line the log file name is chosen from; call before the first log line.
     static void setProcessArguments(const std::vector<std::string>& arguments);
+    static std::vector<std::string> processArguments();
+    /// True when an argument after the first begins with a harness or test prefix ("--test",
+    /// "--preview-", "--sandbox", …): such runs log and journal into files of their own.
+    static bool isHarnessArguments(const std::vector<std::string>& arguments);
 
     /// The log file name the arguments select: "qor-agent-test.log" when one argument after the
     /// first is exactly "--agent-serve", "qor-harness.log" when one begins with a harness

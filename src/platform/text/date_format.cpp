@@ -54,7 +54,10 @@ icu::SimpleDateFormat* formatterFor(std::string_view pattern, std::string_view t
 std::string format(WallTime time, std::string_view pattern, std::string_view timeZone) {
     icu::SimpleDateFormat* formatter = formatterFor(pattern, timeZone);
     if (!formatter) return {};
-    const double millis = std::chrono::duration<double, std::milli>(time.time_since_epoch()).count();
+    // Times built from fractional seconds land a hair below the intended millisecond; settle
+    // them on the microsecond first so "…09.042" never prints as "…09.041".
+    const auto micros = std::chrono::round<std::chrono::microseconds>(time.time_since_epoch());
+    const double millis = static_cast<double>(std::chrono::floor<std::chrono::milliseconds>(micros).count());
     icu::UnicodeString text;
     formatter->format(static_cast<UDate>(millis), text);
     std::string out;
@@ -71,7 +74,7 @@ double secondsSince1970(WallTime time) {
 }
 
 WallTime fromSecondsSince1970(double seconds) {
-    return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(seconds)));
+    return WallTime(std::chrono::round<WallTime::duration>(std::chrono::duration<double>(seconds)));
 }
 
 void setLocalTimeZoneForTesting(std::string_view olsonId) {

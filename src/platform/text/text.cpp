@@ -71,6 +71,19 @@ std::string normalize(std::string_view text, int form) {
     return U_FAILURE(status) ? std::string(text) : toUtf8(result);
 }
 
+/// Calls `visit` with every code point of the UTF-8 text; a malformed sequence gives a negative value.
+template <typename Visitor>
+void forEachCodePoint(std::string_view text, Visitor&& visit) {
+    int32_t i = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        visit(c);
+    }
+}
+
 }  // namespace
 
 std::size_t graphemeCount(std::string_view text) { return boundaries(text).size() - 1; }
@@ -129,14 +142,7 @@ std::string trimChars(std::string_view text, std::string_view chars) {
 std::u32string toUtf32(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
-    int32_t i = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
+    forEachCodePoint(text, [&out](UChar32 c) { out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c)); });
     return out;
 }
 
@@ -167,15 +173,9 @@ std::string fromUtf16(std::u16string_view text) {
 std::size_t utf16Length(std::string_view text) { return static_cast<std::size_t>(toUnicode(text).length()); }
 
 bool isValidUtf8(std::string_view text) {
-    int32_t i = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
+    bool valid = true;
+    forEachCodePoint(text, [&valid](UChar32 c) { valid = valid && c >= 0; });
+    return valid;
 }
 
 bool isWhitespace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+class SecretStore;
+
+/// The cloud transcription API key, kept only in the secret store (service
+/// "com.velmora.qor.cloud", account "openai_api_key", accessible when unlocked). Nothing is
+/// cached: every read goes to the store.
+/// Queue: any.
+namespace CloudKeyStore {
+
+inline constexpr std::string_view kService = "com.velmora.qor.cloud";
+inline constexpr std::string_view kAccount = "openai_api_key";
+
+/// The store both key stores use: a `KeychainSecretStore` created on first use, unless a
+/// harness installed another. Never null.
+std::shared_ptr<SecretStore> store();
+/// Installs `store` (nullptr restores the keychain store). Also used by `PolishKeyStore`'s
+/// own `setStore`; a harness sets both.
+void setStore(std::shared_ptr<SecretStore> store);
+
+/// Stores the trimmed key; false (writing nothing, keeping a stored key) for a blank key or
+/// when the store refuses the write.
+[[nodiscard]] bool setKey(std::string_view key);
+/// The stored key; nullopt when missing, empty or unreadable.
+std::optional<std::string> key();
+/// Removes the stored key (the settings window's delete button).
+void deleteKey();
+/// "sk-" + "…" + the key's last four characters (the whole key when shorter).
+std::string masked(std::string_view key);
+
+}  // namespace CloudKeyStore
+
+}  // namespace qor
