@@ -451,7 +451,7 @@ void AudioCapture::watchdogTick() {
     const std::vector<AudioInputDevice> inputs = AudioDevices::list(AudioScope::input);
 
     for (const AudioInputDevice& d : inputs)
-        if (!connectedSince.count(d.uid)) connectedSince[d.uid] = knownInputsOnce ? now : kNever;
+        if (!connectedSince.count(d.uid)) connectedSince[d.uid] = knownInputsOnce ? now : kNeverUptime;
     for (auto it = connectedSince.begin(); it != connectedSince.end();) {
         if (findUID(inputs, it->first)) {
             ++it;
@@ -469,7 +469,7 @@ void AudioCapture::watchdogTick() {
     for (const AudioInputDevice& d : inputs) {
         if (!contains(ranks, d.uid) && d.uid != currentUID) continue;
         MicDeviceSample s;
-        s.connectedSince = connectedSince.count(d.uid) ? connectedSince[d.uid] : kNever;
+        s.connectedSince = connectedSince.count(d.uid) ? connectedSince[d.uid] : kNeverUptime;
         s.monitorable = isMonitorable(d.uid, inputs);
         if (const auto m = monitors.find(d.uid); m != monitors.end()) s.monitor = m->second->reading();
         samples[d.uid] = s;

@@ -19,7 +19,7 @@ TEST_F(DeviceLevelMonitorTest, TracksRunsOfNonZeroWordsOnTheHALThread) {
     ASSERT_NE(monitor, nullptr);
     EXPECT_TRUE(log.contains("[감시] 장치 " + std::to_string(mic) + "(Desk Mic) 소리 감시 시작"));
     const double t0 = uptime();
-    EXPECT_EQ(monitor->reading(), (MonitorReading{t0, kNever, kNever}));
+    EXPECT_EQ(monitor->reading(), (MonitorReading{t0, kNeverUptime, kNeverUptime}));
 
     auto deliver = [&](float value) { hal.deliverFrames(mic, 480, [value](std::size_t, std::size_t) { return value; }); };
     advance(3.0);

@@ -26,7 +26,7 @@ MicDeviceSample listed(double connectedSince, bool monitorable = true, std::opti
 MonitorReading soundSince(double runStart, double now) { return {runStart, now, runStart}; }
 
 // The open stream's times for a stream opened at `openedAt` that still calls back at `now`.
-EngineReading openStream(double openedAt, double now, double lastRealSignal = kNever) {
+EngineReading openStream(double openedAt, double now, double lastRealSignal = kNeverUptime) {
     return {openedAt, now, lastRealSignal};
 }
 
@@ -79,7 +79,7 @@ TEST(MicSelectorTest, SystemDefaultTargetAvoidsARankedDefault) {
 TEST(MicSelectorTest, MonitorLevel) {
     struct Case { const char* name; MonitorReading reading; double now; MicLevel expected; };
     const Case cases[] = {
-        {"never a non-zero word, 3 s after starting", {100, kNever, kNever}, 103, MicLevel::silent(3.0)},
+        {"never a non-zero word, 3 s after starting", {100, kNeverUptime, kNeverUptime}, 103, MicLevel::silent(3.0)},
         {"non-zero 0.4 s ago: sound since the run began", {100, 102.6, 101.0}, 103, MicLevel::sound(2.0)},
         {"non-zero 0.6 s ago: silent since then", {100, 102.4, 101.0}, 103, MicLevel::silent(103 - 102.4)},
     };
@@ -95,9 +95,9 @@ TEST(MicRouterTest, FirstTickOpensTheBestRankedMicrophoneOrTheDefault) {
     struct Case { const char* name; std::map<std::string, MicDeviceSample> devices; MicChoice expected; };
     const Case cases[] = {
         {"first listed, just plugged in: young is no obstacle at start", {{"A", listed(99.9)}}, MicChoice::device("A")},
-        {"first missing, second present", {{"B", listed(kNever)}}, MicChoice::device("B")},
+        {"first missing, second present", {{"B", listed(kNeverUptime)}}, MicChoice::device("B")},
         {"first silent 4 s under its monitor, second unknowable (Bluetooth)",
-         {{"A", listed(kNever, true, MonitorReading{96, kNever, kNever})}, {"B", listed(kNever, false)}},
+         {{"A", listed(kNeverUptime, true, MonitorReading{96, kNeverUptime, kNeverUptime})}, {"B", listed(kNeverUptime, false)}},
          MicChoice::device("B")},
         {"nothing ranked is listed", {}, MicChoice::systemDefault()},
     };
@@ -135,7 +135,7 @@ TEST(MicRouterTest, TheFirstMicrophoneReturnsWhileTheSecondIsOpen) {
     const double now = 300;
     auto devices = [&](double soundFor) {
         return std::map<std::string, MicDeviceSample>{
-            {"A", listed(250, true, soundSince(now - soundFor, now))}, {"B", listed(kNever)}};
+            {"A", listed(250, true, soundSince(now - soundFor, now))}, {"B", listed(kNeverUptime)}};
     };
     const EngineReading engine = openStream(280, now, now);  // B is live
     EXPECT_EQ(router.tick(now, devices(1.4), engine, false), Action::none());
@@ -156,7 +156,7 @@ TEST(MicRouterTest, AMicrophoneDeliveringOnlyZerosIsDeadAfterFourSecondsWithGrow
         for (std::size_t verdict = 0; verdict < c.cooldowns.size(); ++verdict) {
             SCOPED_TRACE(verdict);
             router.noteOpened(MicChoice::device("A"));
-            const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNever, c.monitorable)}};
+            const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNeverUptime, c.monitorable)}};
             EXPECT_EQ(router.tick(t + 3.9, devices, openStream(t, t + 3.9), false), Action::none()) << "quiet, not dead";
             const Action dead = router.tick(t + 4.0, devices, openStream(t, t + 4.0), false);
             EXPECT_EQ(dead.kind, Action::Kind::open);
@@ -171,14 +171,14 @@ TEST(MicRouterTest, AMicrophoneDeliveringOnlyZerosIsDeadAfterFourSecondsWithGrow
 TEST(MicRouterTest, AnUtteranceDoesNotHoldADeadMicrophone) {
     MicRouter router("A", std::nullopt);
     router.noteOpened(MicChoice::device("A"));
-    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNever)}};
+    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNeverUptime)}};
     EXPECT_EQ(router.tick(104, devices, openStream(100, 104), true).kind, Action::Kind::open);
 }
 
 TEST(MicRouterTest, StalledCallbacksReopenTwiceThenDeclareTheMicrophoneDead) {
     MicRouter router("A", std::nullopt);
     router.noteOpened(MicChoice::device("A"));
-    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNever)}};
+    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNeverUptime)}};
     // Each reopen opens the same choice again at a new time; the callbacks stop each time.
     EXPECT_EQ(router.tick(105.0, devices, openStream(100, 100, 101.5), false), Action::none()) << "5.0 s is not yet stale";
     EXPECT_EQ(router.tick(105.1, devices, openStream(100, 100, 101.5), false), Action::reopen(0.3, "콜백 끊김"));
@@ -192,7 +192,7 @@ TEST(MicRouterTest, StalledCallbacksReopenTwiceThenDeclareTheMicrophoneDead) {
 TEST(MicRouterTest, FreshSignalBetweenStallsResetsTheReopenCount) {
     MicRouter router("A", std::nullopt);
     router.noteOpened(MicChoice::device("A"));
-    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNever)}};
+    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNeverUptime)}};
     EXPECT_EQ(router.tick(105.1, devices, openStream(100, 100), false), Action::reopen(0.3, "콜백 끊김"));
     router.noteOpened(MicChoice::device("A"));
     // The reopened stream carries real signal: fresh, and the count starts over.
@@ -203,7 +203,7 @@ TEST(MicRouterTest, FreshSignalBetweenStallsResetsTheReopenCount) {
 
 TEST(MicRouterTest, WarnsOnceWhenEveryRankedMicrophoneFailedWhileOneIsListed) {
     MicRouter router("A", std::nullopt);
-    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNever)}};
+    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNeverUptime)}};
     router.noteOpened(MicChoice::device("A"));
     EXPECT_TRUE(router.tick(104, devices, openStream(100, 104), false).warnAllFailed);
     router.noteOpened(MicChoice::systemDefault());
@@ -218,7 +218,7 @@ TEST(MicRouterTest, WarnsOnceWhenEveryRankedMicrophoneFailedWhileOneIsListed) {
 
     // Once A is chosen again from the default, the warning is re-armed.
     router.noteOpened(MicChoice::systemDefault());
-    const std::map<std::string, MicDeviceSample> loud = {{"A", listed(kNever, true, soundSince(300, 302))}};
+    const std::map<std::string, MicDeviceSample> loud = {{"A", listed(kNeverUptime, true, soundSince(300, 302))}};
     EXPECT_EQ(router.tick(302, loud, openStream(290, 302, 302), false).choice, MicChoice::device("A"));
     router.noteOpened(MicChoice::device("A"));
     EXPECT_TRUE(router.tick(404, devices, openStream(400, 404), false).warnAllFailed);
@@ -227,7 +227,7 @@ TEST(MicRouterTest, WarnsOnceWhenEveryRankedMicrophoneFailedWhileOneIsListed) {
 TEST(MicRouterTest, AnUnlistedCurrentMicrophoneIsLeftEvenDuringAnUtterance) {
     MicRouter router("A", "B");
     router.noteOpened(MicChoice::device("A"));
-    const std::map<std::string, MicDeviceSample> devices = {{"B", listed(kNever)}};
+    const std::map<std::string, MicDeviceSample> devices = {{"B", listed(kNeverUptime)}};
     EXPECT_EQ(router.tick(100.5, devices, openStream(100, 100.5, 100.4), true),
               Action::open(MicChoice::device("B"), "A 빠짐", false));
 }
@@ -253,12 +253,12 @@ TEST(MicRouterTest, FailedOpensCoolDownForAtLeastFiveSeconds) {
 TEST(MicRouterTest, ACooledDownMicrophoneCountsAsSilentUntilItsCooldownEnds) {
     MicRouter router("A", std::nullopt);
     router.noteOpenFailed("A", 1000, true);  // 5 s
-    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNever, true, soundSince(990, 1003))}};
+    const std::map<std::string, MicDeviceSample> devices = {{"A", listed(kNeverUptime, true, soundSince(990, 1003))}};
     EXPECT_EQ(router.tick(1003, devices, std::nullopt, false), Action::open(MicChoice::systemDefault(), "시작", false));
     router.current.reset();
     EXPECT_EQ(router.tick(1005, devices, std::nullopt, false).kind, Action::Kind::open);
     router.current.reset();
-    const std::map<std::string, MicDeviceSample> stillLoud = {{"A", listed(kNever, true, soundSince(990, 1005))}};
+    const std::map<std::string, MicDeviceSample> stillLoud = {{"A", listed(kNeverUptime, true, soundSince(990, 1005))}};
     EXPECT_EQ(router.tick(1005, stillLoud, std::nullopt, false), Action::open(MicChoice::device("A"), "시작", false));
 }
 
