@@ -31,6 +31,7 @@ TEST(TextTest, CountsAndSlicesUserPerceivedCharacters) {
     EXPECT_EQ(Text::graphemePrefix("안녕하세요", 2), "안녕");
     EXPECT_EQ(Text::graphemeSuffix("안녕하세요", 3), "하세요");
     EXPECT_EQ(Text::graphemeSlice("abc", 5, 1), "");
+    EXPECT_EQ(Text::graphemeSlice("a🇰🇷bé", 2, std::string::npos), "bé");
 }
 
 TEST(TextTest, CaseAndTrim) {

@@ -102,7 +102,7 @@ std::string graphemeSlice(std::string_view text, std::size_t start, std::size_t 
     const auto marks = boundaries(text);
     const std::size_t clusters = marks.size() - 1;
     if (start >= clusters || count == 0) return {};
-    const std::size_t end = std::min(clusters, start + count);
+    const std::size_t end = start + std::min(count, clusters - start);  // no overflow for npos
     return std::string(text.substr(marks[start], marks[end] - marks[start]));
 }
 

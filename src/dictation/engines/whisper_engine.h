@@ -1,0 +1,73 @@
+#pragma once
+
+#include "dictation/engines/stt_engine.h"
+#include "platform/asr_runtime/whisper_runtime.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+/// The on-device Whisper recogniser. It fixes the decoding configuration, turns the vocabulary
+/// hint into prompt tokens, reduces the recogniser's segments to one text and one confidence,
+/// blanks a result that is most likely no speech, and offers keep-warm. Decodes of one engine
+/// never overlap: a keep-warm decode and a real one wait for each other in arrival order.
+/// Queue: "com.velmora.qor.engine.whisper" (its own serial queue; all fields live there).
+class WhisperEngine final : public STTEngine, public std::enable_shared_from_this<WhisperEngine> {
+public:
+    /// Stores the arguments (the prompt unchanged); no I/O. A null `runtime` uses the process's
+    /// Whisper runtime.
+    WhisperEngine(std::string modelName, std::optional<std::string> modelRepo, std::string language,
+                  std::optional<std::string> vocabPrompt, std::shared_ptr<platform::WhisperRuntime> runtime = nullptr);
+    WhisperEngine(const WhisperEngine&) = delete;
+    WhisperEngine& operator=(const WhisperEngine&) = delete;
+
+    void load(platform::DispatchQueue& replyQueue, LoadCompletion done) override;
+    void transcribe(std::vector<float> audio, platform::DispatchQueue& replyQueue, TextCompletion done) override;
+    void transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
+                            DetailedCompletion done) override;
+    void setVocabPrompt(std::optional<std::string> prompt) override;
+    void warmupIfIdle(double now, bool force, platform::DispatchQueue& replyQueue, WarmupCompletion done) override;
+    /// Always "Whisper turbo", whatever model is loaded.
+    std::string displayName() const override { return "Whisper turbo"; }
+
+    const std::string& modelName() const { return engineModelName; }
+    const std::optional<std::string>& modelRepo() const { return engineModelRepo; }
+
+    /// The configuration of every decode of this engine, without prompt tokens.
+    static platform::WhisperDecodingOptions decodingOptions(const std::string& language);
+
+private:
+    using DecodeStep = std::function<void()>;
+
+    std::optional<EngineError> loadNow();
+    void transcribeDetailedNow(std::vector<float> samples, std::function<void(EngineResult<DetailedTranscript>)> reply);
+    void warmupNow(double now, bool force, std::function<void(bool)> reply);
+    std::optional<std::vector<int>> promptTokens() const;
+    /// Queues a decode step; steps run one at a time, each ending with `decodeFinished`.
+    void enqueueDecode(DecodeStep step);
+    void decodeFinished();
+    void startNextDecode();
+
+    // Fixed at creation.
+    const std::string engineModelName;
+    const std::optional<std::string> engineModelRepo;
+    const std::string language;
+    const std::shared_ptr<platform::WhisperRuntime> runtime;
+    const std::shared_ptr<platform::DispatchQueue> queue;
+
+    // Touched on `queue` only.
+    std::shared_ptr<platform::WhisperRecognizer> recognizer;
+    std::optional<std::string> vocabPrompt;
+    bool isLoaded = false;
+    std::optional<double> lastDecodeUptime;
+    std::optional<double> lastWarmUptime;
+    std::deque<DecodeStep> pendingDecodes;
+    bool decodeInFlight = false;
+};
+
+}  // namespace qor

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+/// Finds a call phrase at the start of a transcript, comparing without spacing and punctuation.
+/// Queue: any (pure functions).
+namespace PhraseMatch {
+
+/// The text after a leading `phrase`, without the marks and blanks that follow the phrase (an
+/// opening quote or bracket stays); "" when the text is the phrase alone; nullopt when the text
+/// does not begin with the phrase, the phrase ends inside a word, or the phrase has no units.
+std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string_view phrase);
+
+}  // namespace PhraseMatch
+
+}  // namespace qor

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "dictation/streaming_config.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qor {
+
+class TypingSink;
+
+/// Turns the stream of sliding-window hypotheses of one take into text that only grows while the
+/// user speaks: joins each window to the typed text at a seam, commits only what two consecutive
+/// hypotheses agree on, holds back the last words, types each committed increment through the
+/// sink, and at the end of the take reconciles the typed text with the final recognition.
+/// Invariant: the sink's transcript always equals `committedText()`.
+/// Texts are sequences of user-perceived characters; "units" are the characters that are neither
+/// whitespace nor punctuation.
+/// Queue: "com.velmora.qor.stream" (every call comes from that serial queue; no lock).
+/// One per take, owned by Coordinator.
+class StreamingDictation final {
+public:
+    /// The comparison form of a text.
+    struct Normalized {
+        std::vector<std::string> units;  // characters that are neither whitespace nor punctuation
+        std::vector<int> sourceIndices;  // each unit's character index in the full text
+        int sourceCount = 0;             // characters of the full text
+        int count() const { return static_cast<int>(units.size()); }
+    };
+
+    /// Where the time of a window pass expects the committed text to end in the window.
+    struct SeamPrior {
+        int expectedEnd = 0;  // units into the window hypothesis
+        int tolerance = 0;    // allowed distance in units
+        bool allowApprox = false;
+    };
+
+    enum class SeamVia { exact, priorExact, priorFuzzy };
+
+    struct MergeDetail {
+        std::string merged;       // committed text + the window's new tail
+        SeamVia via = SeamVia::exact;
+        int seamEndInWindow = 0;  // 0 when nothing was committed, -1 when the window had no units
+        int windowKept = 0;       // the window hypothesis' unit count
+    };
+
+    struct FinalizeResult {
+        int deleted = 0;
+        std::string appended;  // empty: nothing was typed
+        bool operator==(const FinalizeResult&) const = default;
+    };
+
+    /// The text-output rules streaming applies. Empty functions: `forOutput` converts "yue" to
+    /// traditional characters and leaves every other language unchanged; `sanitizeIncrement`
+    /// returns the increment unchanged. The coordinator wires the typography guard here.
+    struct TextRules {
+        std::function<std::string(const std::string& text, const std::string& language)>
+            forOutput;
+        std::function<std::string(const std::string& prefix, const std::string& increment,
+                                  const std::string& language)>
+            sanitizeIncrement;
+    };
+
+    using CommitGate =
+        std::function<bool(const std::string& committed, const std::string& increment)>;
+
+    StreamingDictation(std::shared_ptr<TypingSink> sink,
+                       std::function<bool(const std::string&)> startsWithWakeWord,
+                       StreamingConfig config, std::string language, TextRules rules = {});
+    StreamingDictation(const StreamingDictation&) = delete;
+    StreamingDictation& operator=(const StreamingDictation&) = delete;
+
+    // Comparison form and cuts.
+    static Normalized normalize(std::string_view text);
+    static int originalCutIndex(const Normalized& normalized, int keptLength);
+    static int normalizedAgreementLength(const Normalized& a, const Normalized& b);
+    static bool isKeptPrefix(const Normalized& a, const Normalized& of);
+    /// The text up to the `holdbackWords`-th last word start ("" when it has no more words).
+    static std::string committablePrefix(std::string_view text, int holdbackWords);
+    /// A recogniser loop: at least `minKeptLength` (and 5) units of which fewer than
+    /// `uniqueRatioThreshold` of the 4-unit runs are distinct.
+    static bool isDegenerateRepetition(std::string_view text, int minKeptLength,
+                                       double uniqueRatioThreshold);
+
+    // Window merge (never rewrites the committed text; nullopt when no seam is certain).
+    static std::optional<MergeDetail> mergeWindowDetailed(const std::string& committed,
+                                                          const std::string& window,
+                                                          const std::optional<SeamPrior>& prior,
+                                                          int minSeam, int maxOverlapChars);
+    static std::optional<std::string> mergeWindow(const std::string& committed,
+                                                  const std::string& window,
+                                                  const std::optional<SeamPrior>& prior,
+                                                  int minSeam, int maxOverlapChars);
+    static std::vector<int> matchPositions(const std::vector<std::string>& pattern, int patStart,
+                                           int patLen, const std::vector<std::string>& text);
+    /// (count, first); first is -1 when count is 0.
+    static std::pair<int, int> countMatches(const std::vector<std::string>& pattern,
+                                            int patStart, int patLen,
+                                            const std::vector<std::string>& text);
+    static std::string stripLeadingOverlap(const std::string& tail, const std::string& committed,
+                                           int maxOverlapChars);
+    static std::map<std::string, int> bigrams(const std::vector<std::string>& chars);
+    /// (end, dice) of the best window of `text` matching `pattern`, nullopt when none passes the
+    /// threshold or a rival 3+ units away comes within 0.1 of the best dice.
+    static std::optional<std::pair<int, double>> fuzzySeamSearch(
+        const std::vector<std::string>& pattern, const std::vector<std::string>& text, int anchor,
+        std::optional<int> tolerance, double threshold);
+    static std::optional<int> fuzzySeamNear(const std::vector<std::string>& committedKept,
+                                            const std::vector<std::string>& windowKept,
+                                            const SeamPrior& prior, int maxPattern,
+                                            double threshold);
+    static std::optional<int> fuzzySeamCut(const std::string& committed, const std::string& final,
+                                           int window, double threshold);
+
+    // Live commits.
+    /// The increment typed, or nullopt.
+    std::optional<std::string> onHypothesis(const std::string& hypothesis);
+    /// Types the held-back words once the user pauses; the increment typed, or "".
+    std::string flushHoldback();
+
+    // End of take.
+    FinalizeResult finalize(const std::string& final);
+    FinalizeResult finalizeAppendOnlySeam(const std::string& final, bool allowApprox);
+    FinalizeResult finalizeExact(const std::string& final);
+    FinalizeResult finalizeApproxSeam(const std::string& final, const Normalized& nc,
+                                      const Normalized& nf);
+    FinalizeResult appendTail(const std::string& finalText, const Normalized& nf, int afterKept);
+    static std::optional<std::string> finalizeSeamTail(const std::string& committed,
+                                                       const std::string& final, int minSeam,
+                                                       int maxOverlapChars);
+    static std::string dedupeSeam(const std::string& keptPrefix, const std::string& appended);
+    /// Deletes everything typed in this take; the number of characters deleted.
+    int discardAll();
+    static bool isTailPreservingBest(const std::string& raw, const std::string& best);
+
+    const std::string& committedText() const { return committed; }
+    const std::optional<std::string>& prevHypothesis() const { return previous; }
+    const std::optional<std::string>& lastAgreedOriginal() const { return lastAgreed; }
+    int totalTyped() const { return typedCount; }
+    int totalDeleted() const { return deletedCount; }
+    const StreamingConfig& config() const { return settings; }
+    const std::string& language() const { return languageCode; }
+    /// Consulted before every live commit (committed text, increment); false vetoes it.
+    void setCommitGate(CommitGate gate) { commitGate = std::move(gate); }
+
+private:
+    std::string forOutput(const std::string& text) const;
+    std::string sanitizeIncrement(const std::string& increment) const;
+    /// Appends, counts and types `increment`.
+    void commit(const std::string& increment);
+    void remember(const std::string& hypothesis) { previous = hypothesis; }
+
+    std::shared_ptr<TypingSink> sink;
+    std::function<bool(const std::string&)> startsWithWakeWord;
+    StreamingConfig settings;
+    std::string languageCode;
+    TextRules rules;
+    std::string committed;
+    std::optional<std::string> previous;
+    std::optional<std::string> lastAgreed;
+    int typedCount = 0;
+    int deletedCount = 0;
+    CommitGate commitGate;
+};
+
+}  // namespace qor

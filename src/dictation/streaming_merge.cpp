@@ -1,0 +1,253 @@
+// The window-merge half of StreamingDictation: exact and fuzzy seams between the typed text and
+// a window hypothesis.
+#include "dictation/streaming_dictation.h"
+
+#include "dictation/char_class.h"
+#include "platform/text/text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace qor {
+
+namespace Text = platform::Text;
+
+namespace {
+
+std::string dropLeadingWhitespace(const std::string& text) {
+    const std::vector<std::string> chars = CharClass::characters(text);
+    std::size_t i = 0;
+    while (i < chars.size() && CharClass::isWhitespace(chars[i])) ++i;
+    if (i == 0) return text;
+    std::string rest;
+    for (; i < chars.size(); ++i) rest += chars[i];
+    return rest;
+}
+
+bool endsWithWhitespace(const std::string& text) {
+    if (text.empty()) return false;
+    return CharClass::isWhitespace(CharClass::last(text));
+}
+
+bool unitsEqual(const std::vector<std::string>& a, std::size_t aStart,
+                const std::vector<std::string>& b, std::size_t bStart, std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k) {
+        if (a[aStart + k] != b[bStart + k]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<int> StreamingDictation::matchPositions(const std::vector<std::string>& pattern,
+                                                    int patStart, int patLen,
+                                                    const std::vector<std::string>& text) {
+    std::vector<int> positions;
+    if (patLen <= 0 || patStart < 0 || patStart + patLen > static_cast<int>(pattern.size())) {
+        return positions;
+    }
+    const int last = static_cast<int>(text.size()) - patLen;
+    for (int i = 0; i <= last; ++i) {
+        if (unitsEqual(text, static_cast<std::size_t>(i), pattern,
+                       static_cast<std::size_t>(patStart), static_cast<std::size_t>(patLen))) {
+            positions.push_back(i);
+        }
+    }
+    return positions;
+}
+
+std::pair<int, int> StreamingDictation::countMatches(const std::vector<std::string>& pattern,
+                                                     int patStart, int patLen,
+                                                     const std::vector<std::string>& text) {
+    const std::vector<int> positions = matchPositions(pattern, patStart, patLen, text);
+    if (positions.empty()) return {0, -1};
+    return {static_cast<int>(positions.size()), positions.front()};
+}
+
+std::string StreamingDictation::stripLeadingOverlap(const std::string& tail,
+                                                    const std::string& committed,
+                                                    int maxOverlapChars) {
+    const Normalized nt = normalize(tail);
+    const Normalized nc = normalize(committed);
+    if (nt.count() == 0 || nc.count() == 0 || maxOverlapChars <= 0) return tail;
+    const int longest = std::min({maxOverlapChars, nt.count(), nc.count()});
+    for (int i = longest; i >= 1; --i) {
+        if (unitsEqual(nc.units, static_cast<std::size_t>(nc.count() - i), nt.units, 0,
+                       static_cast<std::size_t>(i))) {
+            return CharClass::charsFrom(tail, originalCutIndex(nt, i));
+        }
+    }
+    return tail;
+}
+
+std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDetailed(
+    const std::string& committed, const std::string& window,
+    const std::optional<SeamPrior>& prior, int minSeam, int maxOverlapChars) {
+    if (committed.empty()) {
+        return MergeDetail{window, SeamVia::exact, 0, normalize(window).count()};
+    }
+    const Normalized nc = normalize(committed);
+    const Normalized nw = normalize(window);
+    if (nw.count() == 0) return MergeDetail{committed, SeamVia::exact, -1, 0};
+
+    // The committed endings found in the window are closed downwards (an ending of length L at
+    // p means one of length L-1 at p+1), so the longest-first search settles at the longest
+    // length found anywhere. One pass over the window's end positions finds it, instead of
+    // scanning the window once per candidate length.
+    const int cap = std::min(maxOverlapChars, nc.count());
+    std::vector<int> matchedAt(static_cast<std::size_t>(nw.count()) + 1, 0);
+    int longest = 0;
+    for (int e = 1; e <= nw.count() && cap > 0; ++e) {
+        int k = 0;
+        while (k < cap && k < e &&
+               nc.units[static_cast<std::size_t>(nc.count() - 1 - k)] ==
+                   nw.units[static_cast<std::size_t>(e - 1 - k)]) {
+            ++k;
+        }
+        matchedAt[static_cast<std::size_t>(e)] = k;
+        longest = std::max(longest, k);
+    }
+
+    std::optional<std::pair<int, SeamVia>> seam;
+    const int len = longest;
+    if (len >= std::max(minSeam, 1)) {
+        std::vector<int> positions;
+        for (int e = len; e <= nw.count(); ++e) {
+            if (matchedAt[static_cast<std::size_t>(e)] >= len) positions.push_back(e - len);
+        }
+        // A short ending found in several places says nothing about where the window joins.
+        const bool ambiguous = len < 8 && positions.size() > 1;
+        const int firstEnd = ambiguous ? -1 : positions.front() + len;
+        int end = firstEnd;
+        SeamVia via = SeamVia::exact;
+        if (prior && positions.size() > 1) {
+            int kept = 0;
+            int keptEnd = -1;
+            for (int position : positions) {
+                if (std::abs(position + len - prior->expectedEnd) <= prior->tolerance) {
+                    ++kept;
+                    keptEnd = position + len;
+                }
+            }
+            if (kept == 1) {
+                end = keptEnd;
+                via = (end == firstEnd && !ambiguous) ? SeamVia::exact : SeamVia::priorExact;
+            }
+        }
+        if (end >= 0) seam = std::make_pair(end, via);
+    }
+
+    if (!seam && prior && prior->allowApprox) {
+        const std::optional<int> end = fuzzySeamNear(nc.units, nw.units, *prior, 20, 0.5);
+        if (end && *end >= 0) seam = std::make_pair(*end, SeamVia::priorFuzzy);
+    }
+    if (!seam) return std::nullopt;
+
+    std::string tail = CharClass::charsFrom(window, originalCutIndex(nw, seam->first));
+    tail = stripLeadingOverlap(tail, committed, maxOverlapChars);
+    if (endsWithWhitespace(committed)) tail = dropLeadingWhitespace(tail);
+    return MergeDetail{committed + tail, seam->second, seam->first, nw.count()};
+}
+
+std::optional<std::string> StreamingDictation::mergeWindow(const std::string& committed,
+                                                           const std::string& window,
+                                                           const std::optional<SeamPrior>& prior,
+                                                           int minSeam, int maxOverlapChars) {
+    auto detail = mergeWindowDetailed(committed, window, prior, minSeam, maxOverlapChars);
+    if (!detail) return std::nullopt;
+    return std::move(detail->merged);
+}
+
+std::map<std::string, int> StreamingDictation::bigrams(const std::vector<std::string>& chars) {
+    std::map<std::string, int> result;
+    for (std::size_t i = 0; i + 1 < chars.size(); ++i) result[chars[i] + chars[i + 1]] += 1;
+    return result;
+}
+
+std::optional<std::pair<int, double>> StreamingDictation::fuzzySeamSearch(
+    const std::vector<std::string>& pattern, const std::vector<std::string>& text, int anchor,
+    std::optional<int> tolerance, double threshold) {
+    const int d = static_cast<int>(pattern.size());
+    const int n = static_cast<int>(text.size());
+    if (d < 2 || n < d) return std::nullopt;
+
+    // Characters become small integers so a bigram is one 64-bit key.
+    std::unordered_map<std::string, std::uint32_t> ids;
+    const auto idOf = [&](const std::string& c) {
+        return ids.emplace(c, static_cast<std::uint32_t>(ids.size())).first->second;
+    };
+    const auto key = [](std::uint32_t a, std::uint32_t b) {
+        return (static_cast<std::uint64_t>(a) << 32) | b;
+    };
+    std::vector<std::uint32_t> p(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) p[i] = idOf(pattern[i]);
+    std::vector<std::uint32_t> t(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) t[i] = idOf(text[i]);
+
+    std::unordered_map<std::uint64_t, int> patternCounts;
+    for (int i = 0; i + 1 < d; ++i) patternCounts[key(p[i], p[i + 1])] += 1;
+
+    struct Candidate {
+        int end;
+        double dice;
+    };
+    std::vector<Candidate> candidates;
+    std::unordered_map<std::uint64_t, int> windowCounts;
+    for (int i = 0; i + d <= n; ++i) {
+        const int e = i + d;
+        if (tolerance && std::abs(e - anchor) > *tolerance) continue;
+        windowCounts.clear();
+        for (int j = i; j + 1 < e; ++j) windowCounts[key(t[j], t[j + 1])] += 1;
+        int common = 0;
+        for (const auto& [bigram, count] : patternCounts) {
+            const auto found = windowCounts.find(bigram);
+            if (found != windowCounts.end()) common += std::min(count, found->second);
+        }
+        const double dice = 2.0 * common / (2.0 * d - 2.0);
+        if (dice >= threshold) candidates.push_back({e, dice});
+    }
+    if (candidates.empty()) return std::nullopt;
+
+    const Candidate* best = &candidates.front();
+    for (const Candidate& c : candidates) {
+        const int distance = std::abs(c.end - anchor);
+        const int bestDistance = std::abs(best->end - anchor);
+        if (distance < bestDistance || (distance == bestDistance && c.dice > best->dice)) best = &c;
+    }
+    // A rival join elsewhere that fits almost as well means the seam is not certain.
+    for (const Candidate& c : candidates) {
+        if (std::abs(c.end - best->end) >= 3 && c.dice >= best->dice - 0.1) return std::nullopt;
+    }
+    return std::make_pair(best->end, best->dice);
+}
+
+std::optional<int> StreamingDictation::fuzzySeamNear(const std::vector<std::string>& committedKept,
+                                                     const std::vector<std::string>& windowKept,
+                                                     const SeamPrior& prior, int maxPattern,
+                                                     double threshold) {
+    const int length =
+        std::min({static_cast<int>(committedKept.size()), maxPattern, prior.expectedEnd});
+    if (length < 8 || static_cast<int>(windowKept.size()) < length) return std::nullopt;
+    const std::vector<std::string> pattern(committedKept.end() - length, committedKept.end());
+    const auto found =
+        fuzzySeamSearch(pattern, windowKept, prior.expectedEnd, prior.tolerance, threshold);
+    if (!found) return std::nullopt;
+    return found->first;
+}
+
+std::optional<int> StreamingDictation::fuzzySeamCut(const std::string& committed,
+                                                    const std::string& final, int window,
+                                                    double threshold) {
+    const Normalized nc = normalize(committed);
+    const Normalized nf = normalize(final);
+    const int length = std::min(window, nc.count());
+    if (length < 8 || nf.count() < length) return std::nullopt;
+    const std::vector<std::string> pattern(nc.units.end() - length, nc.units.end());
+    const auto found = fuzzySeamSearch(pattern, nf.units, nc.count(), std::nullopt, threshold);
+    if (!found) return std::nullopt;
+    return found->first;
+}
+
+}  // namespace qor

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qor {
+
+class TextTyper;
+
+/// What the command dispatcher's execution table calls for the actions that reach outside the
+/// application: AppleScript runs, volume, brightness, screenshots, Siri, navigation targets,
+/// opening and quitting applications. The application wires the real system and navigation
+/// actions here; tests record the calls.
+/// Queue: every call comes from the dispatcher's commands queue and may block it.
+class CommandActions {
+public:
+    virtual ~CommandActions() = default;
+
+    /// Runs an AppleScript source; true when it compiled and ran without an error (the error is
+    /// logged by the implementation).
+    virtual bool runAppleScript(const std::string& source) = 0;
+    virtual void setVolume(const std::optional<std::string>& level) = 0;
+    virtual void simulateBrightnessKey(int keyCode, int times) = 0;
+    virtual void screenshotFull() = 0;
+    virtual void screenshotRegion() = 0;
+    virtual void openSiri() = 0;
+    virtual void navRegister(const std::string& name) = 0;
+    virtual void navGoto(const std::string& name) = 0;
+    virtual void kakaoOpen(const std::string& name, TextTyper& typer) = 0;
+    virtual void launchReady(const std::string& name) = 0;
+    virtual void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) = 0;
+    virtual void quitApp(const std::optional<std::string>& name) = 0;
+
+    /// Stand-ins that only log "명령 동작 연결 안 됨: <action>" until the application wires the
+    /// real actions; scripts count as failed.
+    static std::shared_ptr<CommandActions> unwired();
+};
+
+}  // namespace qor

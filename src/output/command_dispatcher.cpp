@@ -1,0 +1,271 @@
+#include "output/command_dispatcher.h"
+
+#include "output/blank_trim.h"
+#include "output/command_actions.h"
+#include "output/frontmost_app.h"
+#include "output/serial_task_runner.h"
+#include "output/shortcuts.h"
+#include "output/text_typer.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "platform/text/text.h"
+#include "settings/log_line.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+
+namespace qor {
+
+std::shared_ptr<CommandDispatcher> CommandDispatcher::create(std::shared_ptr<TextTyper> typer,
+                                                             const Settings& settings, Services services) {
+    return std::shared_ptr<CommandDispatcher>(new CommandDispatcher(std::move(typer), settings, std::move(services)));
+}
+
+CommandDispatcher::CommandDispatcher(std::shared_ptr<TextTyper> typer, const Settings& settings, Services services)
+    : parser(std::make_unique<CommandParser>(settings.language, services.parser)),
+      typer(std::move(typer)),
+      workQueue(platform::DispatchQueue::serial("com.velmora.qor.commands")),
+      enterQueue(platform::DispatchQueue::serial("com.velmora.qor.autoenter")),
+      jobs(SerialTaskRunner::create(workQueue)),
+      services(std::move(services)),
+      wakeWord(settings.wakeWord),
+      autoEnterDelay(settings.autoEnterDelay),
+      autoEnterPerApp(settings.autoEnterPerApp),
+      connectiveVeto(ConnectiveVeto::load(settings.language)) {
+    if (!this->services.actions) this->services.actions = CommandActions::unwired();
+    isPipelineIdle = [] { return true; };
+    excludedTypingGuard = [] { return false; };
+    dictationPostProcess = [](const std::string& text) { return text; };
+}
+
+CommandDispatcher::~CommandDispatcher() {
+    std::lock_guard guard(lock);
+    if (pendingEnter) pendingEnter->cancel();
+}
+
+// ---- Setters ----
+
+void CommandDispatcher::updateWakeWord(std::string word) {
+    std::lock_guard guard(lock);
+    wakeWord = std::move(word);
+}
+
+void CommandDispatcher::updateAutoEnterDelay(double seconds) {
+    std::lock_guard guard(lock);
+    autoEnterDelay = seconds;
+}
+
+void CommandDispatcher::updateAutoEnterPerApp(std::map<std::string, bool> map) {
+    std::lock_guard guard(lock);
+    autoEnterPerApp = std::move(map);
+}
+
+void CommandDispatcher::setMetricUttId(std::int64_t id) {
+    std::lock_guard guard(lock);
+    metricUttId = id;
+}
+
+void CommandDispatcher::setKakaoNavBeta(bool on) {
+    std::lock_guard guard(parserLock);
+    parser->setKakaoNavBetaEnabled(on);
+}
+
+void CommandDispatcher::updateLanguage(const std::string& language) {
+    {
+        std::lock_guard guard(parserLock);
+        parser->reload(language);
+    }
+    ConnectiveVeto veto = ConnectiveVeto::load(language);
+    std::lock_guard guard(lock);
+    connectiveVeto = std::move(veto);
+}
+
+bool CommandDispatcher::isWorking() const { return jobs->isBusy(); }
+
+// ---- Wake words ----
+
+std::vector<std::string> CommandDispatcher::effectiveWakeWords() {
+    std::string word;
+    {
+        std::lock_guard guard(lock);
+        word = BlankTrim::trim(wakeWord);
+    }
+    if (!word.empty()) return {word};  // the user's word replaces the spec's words
+    std::lock_guard guard(parserLock);
+    return parser->defaultWakeWords();
+}
+
+std::string CommandDispatcher::displayWakeWord() {
+    const std::vector<std::string> words = effectiveWakeWords();
+    return words.empty() ? std::string() : words.front();
+}
+
+bool CommandDispatcher::isCJKBoundaryChar(std::string_view character) {
+    for (const char32_t c : platform::Text::toUtf32(character)) {
+        if ((c >= 0x3000 && c <= 0x303F) || (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+bool isLetterOrDigitCharacter(const std::string& character) {
+    const std::u32string scalars = platform::Text::toUtf32(character);
+    return !scalars.empty() && platform::Text::isLetterOrDigit(scalars.front());
+}
+
+bool isBlankOrPunctuationCharacter(const std::string& character) {
+    const std::u32string scalars = platform::Text::toUtf32(character);
+    if (scalars.empty()) return false;
+    return platform::Text::isWhitespace(scalars.front()) || platform::Text::isPunctuation(scalars.front());
+}
+
+}  // namespace
+
+std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string& text) {
+    const std::string trimmed = platform::Text::trim(text);
+    std::vector<std::string> words = effectiveWakeWords();
+    std::vector<std::pair<std::size_t, std::string>> counted;
+    for (std::string& word : words) counted.emplace_back(platform::Text::graphemeCount(word), std::move(word));
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (counted.empty()) return {true, trimmed};
+
+    const std::string lowered = platform::Text::lower(trimmed);
+    const std::vector<std::string> characters = platform::Text::graphemes(trimmed);
+    for (const auto& [length, word] : counted) {
+        if (word.empty()) continue;
+        const std::string loweredWord = platform::Text::lower(word);
+        if (lowered.compare(0, loweredWord.size(), loweredWord) != 0) continue;
+        if (length < characters.size()) {
+            const std::string& next = characters[length];
+            // A letter or digit right after the wake word continues a longer word ("computers"),
+            // unless it is CJK text, which is written without blanks.
+            if (isLetterOrDigitCharacter(next) && !isCJKBoundaryChar(next)) continue;
+        }
+        std::size_t start = std::min(length, characters.size());
+        while (start < characters.size() && isBlankOrPunctuationCharacter(characters[start])) ++start;
+        std::string remainder;
+        for (std::size_t i = start; i < characters.size(); ++i) remainder += characters[i];
+        return {true, remainder};
+    }
+    return {false, trimmed};
+}
+
+// ---- Classification ----
+
+std::optional<Command> CommandDispatcher::parseLocked(std::string_view text, bool pure) {
+    return pure ? parser->peek(text) : parser->parse(text);
+}
+
+Classification CommandDispatcher::classifyResult(const std::string& text, bool pure) {
+    {
+        std::unique_lock guard(parserLock);
+        if (parser->isTypingMode()) {
+            const std::optional<Command> cmd = parseLocked(text, pure);
+            guard.unlock();
+            if (!cmd) return Classification::makeDictation(text);
+            if (cmd->category == "typing" && cmd->action == "input") {
+                return Classification::makeDictation(cmd->argument.value_or(text));
+            }
+            return Classification::makeCommand(*cmd);
+        }
+    }
+
+    const auto [matched, remainder] = matchWakeWord(text);
+    if (!matched) return Classification::makeDictation(text);
+    if (remainder.empty()) return Classification::makeEmptyAfterWake();
+    std::optional<Command> cmd;
+    {
+        std::lock_guard guard(parserLock);
+        cmd = parseLocked(remainder, pure);
+    }
+    if (cmd) return Classification::makeCommand(*cmd);
+
+    // A bare shortcut name after the wake word runs it. The look-up may fetch the list, so it
+    // runs outside the parser lock.
+    Shortcuts& shortcuts = services.parser.shortcuts ? *services.parser.shortcuts : Shortcuts::shared();
+    if (const std::optional<std::string> name = shortcuts.matchExact(remainder)) {
+        Command shortcut;
+        shortcut.category = "shortcut";
+        shortcut.action = "run";
+        shortcut.argument = *name;
+        shortcut.rawText = text;
+        return Classification::makeCommand(std::move(shortcut));
+    }
+    return Classification::makeUnrecognized();
+}
+
+std::optional<Command> CommandDispatcher::previewCommand(const std::string& text) {
+    const Classification classification = classifyResult(text, /*pure=*/true);
+    if (classification.kind != Classification::Kind::command) return std::nullopt;
+    if (classification.command->category == "typing") return std::nullopt;
+    return classification.command;
+}
+
+// ---- Handling ----
+
+DispatchOutcome CommandDispatcher::handle(const std::string& text, const DictationTransform& dictationTransform) {
+    const Classification classification = classifyResult(text, /*pure=*/false);
+    cancelPendingEnter("redispatch");
+
+    switch (classification.kind) {
+    case Classification::Kind::command: {
+        executeAsync(*classification.command);
+        return DispatchOutcome::makeCommand(*classification.command);
+    }
+    case Classification::Kind::dictation: {
+        std::string typed = classification.text;
+        if (dictationTransform) {
+            std::optional<std::string> transformed = dictationTransform(typed);
+            if (!transformed) {
+                logLine("입력 게이트 폐기(호출어 세션 밖 등) — 타이핑 0");
+                return DispatchOutcome::makeConsumed();
+            }
+            typed = std::move(*transformed);
+        }
+        jobs->submit([weak = weak_from_this(), typed](SerialTaskRunner::Done done) {
+            auto self = weak.lock();
+            if (!self) {
+                done();
+                return;
+            }
+            self->pasteThen(typed, [weak, typed, done] {
+                if (auto again = weak.lock()) again->scheduleEnter(typed);
+                done();
+            });
+        });
+        return DispatchOutcome::makeTyped(typed);
+    }
+    case Classification::Kind::emptyAfterWake:
+        logLine("웨이크워드+구두점만 — 조용히 소비(타이핑 0)");
+        return DispatchOutcome::makeConsumed();
+    case Classification::Kind::unrecognized:
+        logLine("웨이크워드 감지, 명령 미인식 — 소비(타이핑 0)");
+        return DispatchOutcome::makeUnrecognized();
+    }
+    return DispatchOutcome::makeConsumed();
+}
+
+void CommandDispatcher::executeAsync(Command cmd) {
+    jobs->submit([weak = weak_from_this(), cmd = std::move(cmd)](SerialTaskRunner::Done done) {
+        auto self = weak.lock();
+        if (!self) {
+            done();
+            return;
+        }
+        self->execute(cmd, [done](bool) { done(); });
+    });
+}
+
+void CommandDispatcher::pasteThen(const std::string& text, std::function<void()> then) {
+    // The typer answers on its own queue; what follows a paste runs on the commands queue.
+    typer->type(text, [weak = weak_from_this(), then = std::move(then)](bool) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->workQueue->async(then);
+    });
+}
+
+}  // namespace qor

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "output/classification.h"
+#include "output/command.h"
+#include "output/command_parser.h"
+#include "output/connective_veto.h"
+#include "output/dispatch_outcome.h"
+#include "output/target_policy.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qor {
+
+namespace platform {
+class DispatchQueue;
+class DispatchWorkItem;
+}  // namespace platform
+class CommandActions;
+class FrontmostApp;
+class SerialTaskRunner;
+class TextTyper;
+struct Settings;
+
+/// What a dispatcher reaches besides its typer. Null members mean the process-wide instances
+/// (and `CommandActions::unwired()` for the actions); the parser members are used by the
+/// dispatcher's own look-ups too (shortcut names, application locations).
+/// Queue: a plain value, copied into the dispatcher at construction.
+struct CommandDispatcherServices {
+    CommandParserServices parser;
+    std::shared_ptr<CommandActions> actions;
+    FrontmostApp* frontmost = nullptr;
+};
+
+/// Decides, for every final transcript of the dictation core, whether it is a spoken command
+/// or dictation; runs commands through its execution table and pastes dictation, one at a time
+/// on the serial commands queue "com.velmora.qor.commands"; and presses Return automatically
+/// after dictation on the serial queue "com.velmora.qor.autoenter", per application, deferred
+/// after an unfinished sentence, waiting while the pipeline is busy and settled by new speech.
+/// Owned by the dictation core (through `create`); queued work holds it weakly.
+/// Queue: any caller. `parserLock` guards the parser, `lock` the plain fields; neither is held
+/// while the other is taken (except the front-application tracker's lock, taken under `lock`),
+/// and no lock is held while a callback, the typer, a script or the connective veto runs.
+/// The three callbacks are set by the core right after construction.
+class CommandDispatcher final : public std::enable_shared_from_this<CommandDispatcher> {
+public:
+    using Services = CommandDispatcherServices;
+    using DictationTransform = std::function<std::optional<std::string>(const std::string&)>;
+
+    static constexpr double enterRecheckInterval = 0.2;
+    static constexpr double minGapToFireOnNextSpeech = 0.3;
+    static constexpr double enterTyperQuietWindow = 0.8;
+    static constexpr double connectiveGraceDelay = 2.0;
+
+    static std::shared_ptr<CommandDispatcher> create(std::shared_ptr<TextTyper> typer, const Settings& settings,
+                                                     Services services = {});
+    ~CommandDispatcher();
+    CommandDispatcher(const CommandDispatcher&) = delete;
+    CommandDispatcher& operator=(const CommandDispatcher&) = delete;
+
+    void updateWakeWord(std::string word);
+    void updateAutoEnterDelay(double seconds);
+    void updateAutoEnterPerApp(std::map<std::string, bool> map);
+    void setMetricUttId(std::int64_t id);
+    void setKakaoNavBeta(bool on);
+    /// Reloads the parser for `language` (typing mode stays) and the connective veto.
+    void updateLanguage(const std::string& language);
+
+    /// One-shot dictation's final transcript: classifies it (typing-mode phrases take effect),
+    /// cancels a pending automatic Return ("redispatch"), then queues the command, or runs
+    /// `dictationTransform` on the caller's thread and queues the paste plus the automatic
+    /// Return. Returns at once.
+    DispatchOutcome handle(const std::string& text, const DictationTransform& dictationTransform);
+    /// The classification alone; with `pure` false typing-mode phrases switch typing mode.
+    Classification classifyResult(const std::string& text, bool pure);
+    /// The command `text` would run (never a typing-mode command); never changes state.
+    std::optional<Command> previewCommand(const std::string& text);
+    /// Queues `cmd` on the commands queue.
+    void executeAsync(Command cmd);
+    /// The first wake word in force, or "".
+    std::string displayWakeWord();
+    /// Whether `text` begins with a wake word in force (longest first, case-insensitive, at a
+    /// word boundary or before CJK text) and what follows it, without leading blanks and
+    /// punctuation. With no wake word in force every text is addressed.
+    std::pair<bool, std::string> matchWakeWord(const std::string& text);
+
+    /// Arms the automatic Return for text that was just typed.
+    void scheduleEnter(const std::string& finalText);
+    /// New speech began `gapSec` after the last speech ended: a pending Return is sent at once
+    /// (handed to the auto-Enter queue), or dropped when the speech resumes the sentence or
+    /// the typer is still busy. Nothing without a pending Return.
+    void resolvePendingEnterOnNewSpeech(double gapSec);
+    /// Drops a pending Return, logging `reason`.
+    void cancelPendingEnter(const std::string& reason);
+
+    /// () → Bool: an automatic Return fires only while it answers true.
+    std::function<bool()> isPipelineIdle;
+    /// () → Bool: true blocks the typing.input command.
+    std::function<bool()> excludedTypingGuard;
+    /// Clean-up for text spoken after a navigation target.
+    std::function<std::string(const std::string&)> dictationPostProcess;
+
+    /// True while a command or paste runs or waits on the commands queue (for tests and
+    /// shut-down).
+    bool isWorking() const;
+
+    /// True when some scalar of the character lies in a CJK range (symbols and punctuation,
+    /// kana, extension A, unified ideographs, half- and full-width forms). Hangul does not.
+    static bool isCJKBoundaryChar(std::string_view character);
+    /// "METRIC autoenter" delays: shortest round-trip form with at least one decimal.
+    static std::string formatDelay(double seconds);
+
+private:
+    CommandDispatcher(std::shared_ptr<TextTyper> typer, const Settings& settings, Services services);
+
+    std::vector<std::string> effectiveWakeWords();
+    std::optional<Command> parseLocked(std::string_view text, bool pure);
+    void execute(const Command& cmd, std::function<void(bool ran)> finished);
+    void pasteThen(const std::string& text, std::function<void()> then);
+    void logRan(const Command& cmd);
+
+    struct PolicyNow {
+        TargetPolicy::EffectiveDelay policy;
+        std::string bundleText;  // "?" when no application is in front
+    };
+    PolicyNow effectiveEnterLocked();
+    void armEnter(double delay, std::uint64_t gen);
+    void fireEnterIfIdle(std::uint64_t gen);
+    void logAutoEnter(std::int64_t uttId, const std::string& tail);
+
+    std::mutex parserLock;
+    std::unique_ptr<CommandParser> parser;
+    std::shared_ptr<TextTyper> typer;
+    std::shared_ptr<platform::DispatchQueue> workQueue;
+    std::shared_ptr<platform::DispatchQueue> enterQueue;
+    std::shared_ptr<SerialTaskRunner> jobs;  // keeps pastes and commands one at a time on workQueue
+    Services services;
+
+    std::mutex lock;
+    std::string wakeWord;
+    double autoEnterDelay = 1.0;
+    std::map<std::string, bool> autoEnterPerApp;
+    std::shared_ptr<platform::DispatchWorkItem> pendingEnter;
+    std::uint64_t enterGen = 0;
+    bool enterRearmLogged = false;
+    std::int64_t metricUttId = 0;
+    std::int64_t enterUttId = 0;
+    ConnectiveVeto connectiveVeto;
+    bool pendingIsConnective = false;
+};
+
+}  // namespace qor

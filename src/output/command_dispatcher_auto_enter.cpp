@@ -1,0 +1,177 @@
+// Auto-Enter: the automatic Return after dictation, its timers on the auto-Enter queue and the
+// "METRIC autoenter" lines.
+#include "output/command_dispatcher.h"
+
+#include "output/frontmost_app.h"
+#include "output/text_typer.h"
+#include "platform/clock/clock.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/log_line.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace qor {
+
+std::string CommandDispatcher::formatDelay(double seconds) {
+    std::string text = fmt::format("{}", seconds);
+    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";  // 2 → 2.0; inf and nan stay
+    return text;
+}
+
+void CommandDispatcher::logAutoEnter(std::int64_t uttId, const std::string& tail) {
+    logLine(fmt::format("METRIC autoenter id={}{}", uttId, tail));
+}
+
+CommandDispatcher::PolicyNow CommandDispatcher::effectiveEnterLocked() {
+    FrontmostApp& frontmost = services.frontmost ? *services.frontmost : FrontmostApp::shared();
+    const std::optional<std::string> bundleID = frontmost.bundleID();  // tracker lock under `lock`
+    PolicyNow now;
+    now.policy = TargetPolicy::effectiveDelay(autoEnterDelay, bundleID, autoEnterPerApp);
+    now.bundleText = bundleID ? *bundleID : "?";
+    return now;
+}
+
+void CommandDispatcher::scheduleEnter(const std::string& finalText) {
+    PolicyNow now;
+    std::uint64_t gen = 0;
+    std::int64_t uttId = 0;
+    ConnectiveVeto veto;
+    {
+        std::lock_guard guard(lock);
+        now = effectiveEnterLocked();
+        gen = ++enterGen;
+        enterUttId = metricUttId;
+        uttId = enterUttId;
+        if (pendingEnter) pendingEnter->cancel();
+        pendingEnter.reset();
+        enterRearmLogged = false;
+        veto = connectiveVeto;
+    }
+
+    if (now.policy.delay < 0) {
+        const std::string reason = now.policy.reason == TargetPolicy::Reason::global
+                                       ? std::string("disabled")
+                                       : "app-" + std::string(TargetPolicy::rawValue(now.policy.reason));
+        logAutoEnter(uttId, fmt::format(" event=off reason={} app={}", reason, now.bundleText));
+        return;
+    }
+
+    const bool unfinished = veto.shouldVeto(finalText);
+    {
+        std::lock_guard guard(lock);
+        pendingIsConnective = unfinished;
+    }
+    double delay = now.policy.delay;
+    if (unfinished) {
+        delay += connectiveGraceDelay;
+        logAutoEnter(uttId, " event=deferred reason=connective delay=" + formatDelay(delay));
+    } else {
+        logAutoEnter(uttId, " event=scheduled reason=delay delay=" + formatDelay(delay));
+    }
+    armEnter(delay, gen);
+}
+
+void CommandDispatcher::armEnter(double delay, std::uint64_t gen) {
+    auto item = std::make_shared<platform::DispatchWorkItem>([weak = weak_from_this(), gen] {
+        if (auto self = weak.lock()) self->fireEnterIfIdle(gen);
+    });
+    {
+        std::lock_guard guard(lock);
+        if (enterGen != gen) return;  // a newer arming or a cancellation won meanwhile
+        pendingEnter = item;
+    }
+    enterQueue->asyncAfter(delay, item);
+}
+
+void CommandDispatcher::fireEnterIfIdle(std::uint64_t gen) {
+    {
+        std::lock_guard guard(lock);
+        if (enterGen != gen) return;
+    }
+    const bool idle = isPipelineIdle ? isPipelineIdle() : true;
+
+    if (idle) {
+        PolicyNow now;
+        std::int64_t uttId = 0;
+        {
+            std::lock_guard guard(lock);
+            if (enterGen != gen) return;
+            pendingEnter.reset();
+            // The front application may have changed while the Return waited.
+            now = effectiveEnterLocked();
+            uttId = enterUttId;
+        }
+        if (now.policy.delay < 0) {
+            logAutoEnter(uttId, fmt::format(" event=skipped reason=app-{} app={}",
+                                            TargetPolicy::rawValue(now.policy.reason), now.bundleText));
+            return;
+        }
+        logAutoEnter(uttId, " event=fired reason=delay");
+        typer->pressEnter();
+        return;
+    }
+
+    double recheck = 0;
+    bool alreadyLogged = false;
+    std::int64_t uttId = 0;
+    {
+        std::lock_guard guard(lock);
+        recheck = std::max(autoEnterDelay, enterRecheckInterval);
+        alreadyLogged = enterRearmLogged;
+        enterRearmLogged = true;
+        uttId = enterUttId;
+    }
+    if (!alreadyLogged) logAutoEnter(uttId, " event=rearm reason=busy delay=" + formatDelay(recheck));
+    armEnter(recheck, gen);
+}
+
+void CommandDispatcher::resolvePendingEnterOnNewSpeech(double gapSec) {
+    std::int64_t uttId = 0;
+    bool resumption = false;
+    {
+        std::lock_guard guard(lock);
+        uttId = enterUttId;
+        ++enterGen;
+        const bool hadPending = pendingEnter != nullptr;
+        if (pendingEnter) pendingEnter->cancel();
+        pendingEnter.reset();
+        enterRearmLogged = false;
+        const bool wasConnective = pendingIsConnective;
+        pendingIsConnective = false;
+        if (!hadPending) return;
+        resumption = gapSec < minGapToFireOnNextSpeech || wasConnective;
+    }
+    const bool typerBusy = typer->sentEventWithin(enterTyperQuietWindow, platform::uptime());
+    if (resumption) {
+        logAutoEnter(uttId, " event=canceled reason=resume");
+        return;
+    }
+    if (typerBusy) {
+        logAutoEnter(uttId, " event=canceled reason=typer_busy");
+        return;
+    }
+    logAutoEnter(uttId, " event=fired reason=next_speech");
+    // Speech start is reported on the audio I/O queue, which must never wait on a key press
+    // (or an osascript fallback); the auto-Enter queue presses it instead, right away and long
+    // before the new speech's first words reach the typer.
+    enterQueue->async([typer = typer] { typer->pressEnter(); });
+}
+
+void CommandDispatcher::cancelPendingEnter(const std::string& reason) {
+    std::int64_t uttId = 0;
+    bool hadPending = false;
+    {
+        std::lock_guard guard(lock);
+        ++enterGen;
+        enterRearmLogged = false;
+        hadPending = pendingEnter != nullptr;
+        if (pendingEnter) pendingEnter->cancel();
+        pendingEnter.reset();
+        uttId = enterUttId;
+    }
+    if (hadPending) logAutoEnter(uttId, " event=canceled reason=" + reason);
+}
+
+}  // namespace qor

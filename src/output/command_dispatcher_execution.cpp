@@ -1,0 +1,141 @@
+// The dispatcher's execution table: one row per category.action pair.
+#include "output/command_dispatcher.h"
+
+#include "output/command_actions.h"
+#include "output/installed_apps.h"
+#include "output/shortcuts.h"
+#include "output/text_typer.h"
+#include "platform/text/text.h"
+#include "settings/log_line.h"
+
+#include <fmt/format.h>
+
+namespace qor {
+
+namespace {
+
+// The system scripts the volume, Finder, lock and appearance rows run. None embeds outside
+// text, so none needs escaping.
+constexpr const char* kVolumeUpScript =
+    "set curVol to output volume of (get volume settings)\n"
+    "set newVol to curVol + 10\n"
+    "if newVol > 100 then set newVol to 100\n"
+    "set volume output volume newVol";
+constexpr const char* kVolumeDownScript =
+    "set curVol to output volume of (get volume settings)\n"
+    "set newVol to curVol - 10\n"
+    "if newVol < 0 then set newVol to 0\n"
+    "set volume output volume newVol";
+constexpr const char* kVolumeMuteScript = "set volume output muted true";
+constexpr const char* kFinderOpenScript =
+    "tell application \"Finder\"\n"
+    "    activate\n"
+    "    if (count of windows) = 0 then make new Finder window to home\n"
+    "end tell";
+constexpr const char* kFinderNewFolderScript =
+    "tell application \"Finder\"\n"
+    "    activate\n"
+    "    set target_folder to (target of front Finder window) as alias\n"
+    "    make new folder at target_folder with properties {name:\"새 폴더\"}\n"
+    "end tell";
+constexpr const char* kLockScreenScript =
+    "tell application \"System Events\" to key code 12 using {control down, command down}";
+constexpr const char* kDarkModeScript =
+    "tell application \"System Events\"\n"
+    "    tell appearance preferences\n"
+    "        set dark mode to not dark mode\n"
+    "    end tell\n"
+    "end tell";
+
+constexpr int kBrightnessUpKey = 145;
+constexpr int kBrightnessDownKey = 144;
+constexpr int kBrightnessPresses = 3;
+
+}  // namespace
+
+void CommandDispatcher::logRan(const Command& cmd) {
+    std::string line = "명령 실행: " + cmd.category + "." + cmd.action;
+    if (cmd.argument) line += " (" + *cmd.argument + ")";
+    logLine(line);
+}
+
+void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)> finished) {
+    CommandActions& actions = *services.actions;
+    InstalledApps& apps = services.parser.apps ? *services.parser.apps : InstalledApps::shared();
+    Shortcuts& shortcuts = services.parser.shortcuts ? *services.parser.shortcuts : Shortcuts::shared();
+    const std::string pair = cmd.category + "." + cmd.action;
+    const std::string argumentOrEmpty = cmd.argument.value_or(std::string());
+
+    auto ran = [this, cmd, finished] {
+        logRan(cmd);
+        finished(true);
+    };
+
+    if (pair == "volume.up") {
+        actions.runAppleScript(kVolumeUpScript);
+    } else if (pair == "volume.down") {
+        actions.runAppleScript(kVolumeDownScript);
+    } else if (pair == "volume.mute") {
+        actions.runAppleScript(kVolumeMuteScript);
+    } else if (pair == "volume.set") {
+        actions.setVolume(cmd.argument);
+    } else if (pair == "brightness.up") {
+        actions.simulateBrightnessKey(kBrightnessUpKey, kBrightnessPresses);
+    } else if (pair == "brightness.down") {
+        actions.simulateBrightnessKey(kBrightnessDownKey, kBrightnessPresses);
+    } else if (pair == "screenshot.full") {
+        actions.screenshotFull();
+    } else if (pair == "screenshot.region") {
+        actions.screenshotRegion();
+    } else if (pair == "finder.open") {
+        actions.runAppleScript(kFinderOpenScript);
+    } else if (pair == "finder.new_folder") {
+        actions.runAppleScript(kFinderNewFolderScript);
+    } else if (pair == "system.lock") {
+        if (!actions.runAppleScript(kLockScreenScript)) logLine("화면 잠금 실패 — 손쉬운 사용/자동화 권한 확인");
+    } else if (pair == "system.dark_mode") {
+        if (!actions.runAppleScript(kDarkModeScript)) logLine("다크모드 전환 실패 — System Events 자동화 권한 확인");
+    } else if (pair == "system.siri") {
+        actions.openSiri();
+    } else if (pair == "shortcut.run") {
+        if (cmd.argument) shortcuts.run(*cmd.argument);
+    } else if (pair == "nav.register") {
+        actions.navRegister(argumentOrEmpty);
+    } else if (pair == "nav.goto") {
+        actions.navGoto(argumentOrEmpty);
+        const std::string rest = cmd.rest ? platform::Text::trim(*cmd.rest) : std::string();
+        const std::string cleaned = rest.empty() ? std::string() : dictationPostProcess(rest);
+        if (!cleaned.empty()) {
+            pasteThen(cleaned, ran);
+            return;
+        }
+    } else if (pair == "dict.add") {
+        // The dictation core stores the entry when it sees this command in the outcome.
+    } else if (pair == "kakao.open") {
+        actions.kakaoOpen(argumentOrEmpty, *typer);
+    } else if (pair == "app.launchReady") {
+        actions.launchReady(argumentOrEmpty);
+    } else if (pair == "app.launch" || pair == "app.switch") {
+        const auto url = apps.url(argumentOrEmpty);
+        if (cmd.argument) actions.openApp(*cmd.argument, url);
+    } else if (pair == "app.quit") {
+        actions.quitApp(cmd.argument);
+    } else if (pair == "typing.input") {
+        if (excludedTypingGuard()) {
+            logLine("제외 앱 최전면 — typing.input 명령 차단");
+            finished(false);
+            return;
+        }
+        pasteThen(argumentOrEmpty, ran);
+        return;
+    } else if (pair == "typing.start" || pair == "typing.stop") {
+        // The classification has already switched typing mode.
+    } else {
+        logLine("알 수 없는 명령: " + pair);
+        finished(false);
+        return;
+    }
+    ran();
+}
+
+}  // namespace qor

@@ -1,0 +1,331 @@
+#include "output/command_parser.h"
+
+#include "output/command_spec_loader.h"
+#include "output/installed_apps.h"
+#include "output/nav_registry.h"
+#include "output/shortcuts.h"
+#include "platform/text/regex.h"
+#include "platform/text/text.h"
+#include "settings/log_line.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace qor {
+
+namespace Text = platform::Text;
+
+struct CommandParser::CompiledRule {
+    std::string category;
+    std::string action;
+    bool captureArg = false;
+    bool captureName = false;
+    std::optional<std::string> argument;
+    std::vector<platform::Regex> regexes;
+
+    bool anyMatches(std::string_view text) const {
+        return std::any_of(regexes.begin(), regexes.end(),
+                           [&](const platform::Regex& re) { return re.contains(text); });
+    }
+
+    /// Group 1 of the first pattern whose first match captured something non-blank.
+    std::optional<std::string> firstCaptureGroup(std::string_view text) const {
+        for (const platform::Regex& re : regexes) {
+            const auto m = re.firstMatch(text);
+            if (!m || m->groups.size() < 2 || !m->groups[1].matched) continue;
+            std::string group = Text::trim(m->groups[1].text);
+            if (!group.empty()) return group;
+        }
+        return std::nullopt;
+    }
+
+    /// The text before a non-blank named group "rest", and the trimmed rest.
+    std::optional<std::pair<std::string, std::string>> combinedMatch(std::string_view text) const {
+        for (const platform::Regex& re : regexes) {
+            const int restIndex = re.groupIndex("rest");
+            if (restIndex < 0) continue;
+            const auto m = re.firstMatch(text);
+            if (!m || static_cast<std::size_t>(restIndex) >= m->groups.size()) continue;
+            const platform::Regex::Group& rest = m->groups[restIndex];
+            if (!rest.matched) continue;
+            std::string trimmed = Text::trim(rest.text);
+            if (trimmed.empty()) continue;
+            return std::make_pair(std::string(text.substr(0, rest.begin)), std::move(trimmed));
+        }
+        return std::nullopt;
+    }
+
+    /// Both named groups of the first pattern whose first match has them non-blank.
+    std::optional<std::pair<std::string, std::string>> namedPair(std::string_view text, std::string_view first,
+                                                                 std::string_view second) const {
+        for (const platform::Regex& re : regexes) {
+            const int a = re.groupIndex(first);
+            const int b = re.groupIndex(second);
+            if (a < 0 || b < 0) continue;
+            const auto m = re.firstMatch(text);
+            if (!m || static_cast<std::size_t>(std::max(a, b)) >= m->groups.size()) continue;
+            if (!m->groups[a].matched || !m->groups[b].matched) continue;
+            std::string from = Text::trim(m->groups[a].text);
+            std::string to = Text::trim(m->groups[b].text);
+            if (!from.empty() && !to.empty()) return std::make_pair(std::move(from), std::move(to));
+        }
+        return std::nullopt;
+    }
+};
+
+namespace {
+
+std::vector<std::string> folded(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (const std::string& w : words) {
+        if (!w.empty()) out.push_back(Text::foldCase(w));  // an empty phrase would be in every text
+    }
+    return out;
+}
+
+bool containsAny(std::string_view text, const std::vector<std::string>& phrases) {
+    if (phrases.empty()) return false;
+    const std::string haystack = Text::foldCase(text);
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [&](const std::string& p) { return haystack.find(p) != std::string::npos; });
+}
+
+std::string listNotation(const std::vector<std::string>& words) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i) out += ", ";
+        out += "\"" + words[i] + "\"";
+    }
+    return out + "]";
+}
+
+Command makeCommand(std::string category, std::string action, std::optional<std::string> argument,
+                    const std::string& raw) {
+    Command c;
+    c.category = std::move(category);
+    c.action = std::move(action);
+    c.argument = std::move(argument);
+    c.rawText = raw;
+    return c;
+}
+
+// Particles and little words left around a verb once the verb is cut out.
+const std::vector<platform::Regex>& residualWords() {
+    static const std::vector<platform::Regex>* const words = [] {
+        constexpr std::string_view list[] = {"으로", "로", "를", "을", "에서", "에", "의", "the", "to"};
+        auto* out = new std::vector<platform::Regex>();
+        for (std::string_view w : list) {
+            if (auto re = platform::Regex::compile(platform::regexEscape(w), platform::Regex::caseInsensitive)) {
+                out->push_back(std::move(*re));
+            }
+        }
+        return out;
+    }();
+    return *words;
+}
+
+bool endsWithAsciiIgnoringCase(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) return false;
+    const std::string_view tail = text.substr(text.size() - ending.size());
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        char c = tail[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != ending[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CommandParser::CommandParser(std::string language, Services services) : services(std::move(services)) {
+    reload(std::move(language));
+}
+
+CommandParser::~CommandParser() = default;
+
+InstalledApps& CommandParser::apps() const {
+    return services.apps ? *services.apps : InstalledApps::shared();
+}
+Shortcuts& CommandParser::shortcuts() const {
+    return services.shortcuts ? *services.shortcuts : Shortcuts::shared();
+}
+NavRegistry& CommandParser::nav() const { return services.nav ? *services.nav : NavRegistry::shared(); }
+
+std::size_t CommandParser::ruleCount() const { return rules.size(); }
+
+void CommandParser::reload(std::string language) {
+    currentLanguage = std::move(language);
+    const CommandSpec spec =
+        services.loadSpec ? services.loadSpec(currentLanguage) : CommandSpecLoader::load(currentLanguage);
+    std::vector<CompiledRule> compiled;
+    compiled.reserve(spec.commands.size());
+    for (const CommandRule& rule : spec.commands) {
+        CompiledRule c{rule.category, rule.action, rule.captureArg, rule.captureName, rule.argument, {}};
+        for (const std::string& pattern : rule.patterns) {
+            // A pattern that does not compile is left out; the rule stays (and may never match).
+            if (auto re = platform::Regex::compile(pattern, platform::Regex::caseInsensitive)) {
+                c.regexes.push_back(std::move(*re));
+            }
+        }
+        compiled.push_back(std::move(c));
+    }
+    rules = std::move(compiled);
+    startWords = spec.typingStart;
+    stopWords = spec.typingStop;
+    foldedStartWords = folded(startWords);
+    foldedStopWords = folded(stopWords);
+    wakeWords = spec.wakeWords;
+    loadedSpecLanguage = spec.language;
+    logLine(fmt::format("명령 파서 로드: 언어={}, 규칙 {}개, 웨이크워드 {}", spec.language, rules.size(),
+                        listNotation(wakeWords)));
+}
+
+std::optional<Command> CommandParser::parse(std::string_view text) {
+    std::optional<Command> command = peek(text);
+    if (command && command->category == "typing") {
+        if (command->action == "start") typingMode = true;
+        else if (command->action == "stop") typingMode = false;
+    }
+    return command;
+}
+
+std::optional<Command> CommandParser::peek(std::string_view input) const {
+    const std::string text = Text::trim(input);
+    if (text.empty()) return std::nullopt;
+
+    if (typingMode) {
+        if (containsAny(text, foldedStopWords)) return makeCommand("typing", "stop", std::nullopt, text);
+        return makeCommand("typing", "input", text, text);
+    }
+    if (containsAny(text, foldedStartWords)) return makeCommand("typing", "start", std::nullopt, text);
+
+    if (auto shortcut = explicitShortcut(text, text)) return shortcut;
+
+    for (const CompiledRule& rule : rules) {
+        if (rule.regexes.empty() || !rule.anyMatches(text)) continue;
+        const std::string& category = rule.category;
+        if (category == "app") {
+            if (rule.action == "launchReady") {
+                if (!rule.argument || rule.argument->empty()) continue;
+                return makeCommand("app", "launchReady", rule.argument, text);
+            }
+            auto app = apps().match(text);
+            if (!app) continue;
+            return makeCommand("app", rule.action, std::move(app), text);
+        }
+        if (category == "shortcut") {
+            // Only a name from the fetched index is a shortcut: what is left of the text once
+            // the trigger words are gone is not run as one.
+            auto name = shortcuts().matchName(text);
+            if (!name || name->empty()) continue;
+            return makeCommand("shortcut", rule.action, std::move(name), text);
+        }
+        if (category == "nav") {
+            if (rule.action == "register") {
+                if (!rule.captureName) continue;
+                const auto group = rule.firstCaptureGroup(text);
+                if (!group) continue;
+                std::string name = trimEnglishPolite(*group, currentLanguage);
+                if (name.empty()) continue;
+                return makeCommand("nav", "register", std::move(name), text);
+            }
+            if (const auto split = rule.combinedMatch(text)) {
+                const auto target = nav().match(split->first);
+                if (!target) continue;
+                Command c = makeCommand("nav", "goto", target->name, text);
+                c.rest = split->second;
+                return c;
+            }
+            const auto target = nav().match(text);
+            if (!target) continue;
+            return makeCommand("nav", "goto", target->name, text);
+        }
+        if (category == "dict") {
+            if (rule.action != "add") continue;
+            const auto pair = rule.namedPair(text, "from", "to");
+            if (!pair || !isShortCapture(pair->first) || !isShortCapture(pair->second)) continue;
+            if (apps().url(pair->second)) continue;  // "to" names an application: not an entry
+            Command c = makeCommand("dict", "add", pair->first, text);
+            c.replaceTo = pair->second;
+            return c;
+        }
+        if (category == "kakao") {
+            if (!kakaoBeta || !rule.captureName) continue;
+            auto group = rule.firstCaptureGroup(text);
+            if (!group) continue;
+            return makeCommand("kakao", "open", std::move(group), text);
+        }
+        return makeCommand(category, rule.action, rule.captureArg ? firstNumber(text) : std::nullopt, text);
+    }
+    return std::nullopt;
+}
+
+std::optional<Command> CommandParser::explicitShortcut(std::string_view text, const std::string& raw) const {
+    for (const CompiledRule& rule : rules) {
+        if (rule.category != "shortcut" || !rule.anyMatches(text)) continue;
+        auto name = shortcuts().matchName(text);
+        if (!name || name->empty() || residualIsOnlyAppControlVerbs(*name)) return std::nullopt;
+        return makeCommand("shortcut", "run", std::move(name), raw);
+    }
+    return std::nullopt;
+}
+
+bool CommandParser::residualIsOnlyAppControlVerbs(std::string_view name) const {
+    std::string rest(name);
+    for (const CompiledRule& rule : rules) {
+        if (rule.category != "app" || (rule.action != "quit" && rule.action != "switch")) continue;
+        for (const platform::Regex& re : rule.regexes) rest = re.replaceAll(rest, " ");
+    }
+    for (const platform::Regex& re : residualWords()) rest = re.replaceAll(rest, " ");
+    return Text::trim(rest).empty();
+}
+
+std::string CommandParser::trimEnglishPolite(std::string_view name, std::string_view language) {
+    if (language != "en") return std::string(name);
+    std::string text = Text::trim(name);
+    constexpr std::string_view endings[] = {"please", "thank you", "thanks"};
+    while (true) {
+        bool cut = false;
+        for (std::string_view ending : endings) {
+            if (!endsWithAsciiIgnoringCase(text, ending)) continue;
+            const std::size_t at = text.size() - ending.size();
+            if (at > 0) {
+                // The ending must stand as a word of its own.
+                const std::u32string before = Text::toUtf32(text.substr(0, at));
+                const char32_t c = before.empty() ? 0 : before.back();
+                if (!Text::isWhitespace(c) && !Text::isPunctuation(c)) break;
+            }
+            std::string shorter = Text::trim(Text::trimChars(text.substr(0, at), " ,.!"));
+            if (shorter.empty()) return text;
+            text = std::move(shorter);
+            cut = true;
+            break;
+        }
+        if (!cut) return text;
+    }
+}
+
+bool CommandParser::isShortCapture(std::string_view text) {
+    std::size_t words = 0;
+    bool inWord = false;
+    for (char32_t c : Text::toUtf32(text)) {
+        if (Text::isWhitespace(c)) {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            ++words;
+        }
+    }
+    return words <= 4 && Text::graphemeCount(text) <= 60;
+}
+
+std::optional<std::string> CommandParser::firstNumber(std::string_view text) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto begin = std::find_if(text.begin(), text.end(), isDigit);
+    if (begin == text.end()) return std::nullopt;
+    const auto end = std::find_if_not(begin, text.end(), isDigit);
+    return std::string(begin, end);
+}
+
+}  // namespace qor

@@ -1,0 +1,232 @@
+#include "output/nav_registry.h"
+
+#include "output/installed_apps.h"
+#include "platform/text/text.h"
+#include "settings/log_line.h"
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+namespace Text = platform::Text;
+
+// Korean and Japanese particles that may follow a name directly, longest alternatives first.
+constexpr std::string_view kParticles[] = {
+    "으로써", "으로", "로써", "로", "은", "는", "이", "가", "을", "를", "에서", "에게", "한테", "에",
+    "와", "과", "도", "만", "까지", "부터", "의", "を", "が", "は", "に", "へ", "で", "も", "と", "の",
+};
+static_assert(std::size(kParticles) == 30);
+
+bool isAsciiText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isNonAsciiCharacter(std::string_view grapheme) { return !isAsciiText(grapheme); }
+
+char32_t codePointAt(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return 0;
+    const std::u32string decoded = Text::toUtf32(text.substr(at, std::min<std::size_t>(4, text.size() - at)));
+    return decoded.empty() ? 0 : decoded.front();
+}
+
+}  // namespace
+
+NavRegistry& NavRegistry::shared() {
+    // Never destroyed on purpose: the commands queue may still look a name up at exit.
+    static NavRegistry* const instance = new NavRegistry();
+    return *instance;
+}
+
+void NavRegistry::setTargets(std::vector<NavTarget> list) {
+    std::lock_guard guard(lock);
+    targets = std::move(list);
+}
+
+std::vector<NavTarget> NavRegistry::all() {
+    std::lock_guard guard(lock);
+    return targets;
+}
+
+void NavRegistry::setOnChange(ChangeCallback callback) {
+    std::lock_guard guard(lock);
+    onChange = std::move(callback);
+}
+
+void NavRegistry::publish(std::vector<NavTarget> snapshot) {
+    ChangeCallback callback;
+    {
+        std::lock_guard guard(lock);
+        callback = onChange;
+    }
+    if (callback) callback(snapshot);
+}
+
+void NavRegistry::upsert(NavTarget target) {
+    const std::string key = InstalledApps::normalize(target.name);
+    std::vector<NavTarget> snapshot;
+    {
+        std::lock_guard guard(lock);
+        std::erase_if(targets, [&](const NavTarget& t) { return InstalledApps::normalize(t.name) == key; });
+        targets.push_back(std::move(target));
+        snapshot = targets;
+    }
+    publish(std::move(snapshot));
+}
+
+void NavRegistry::remove(std::string_view name) {
+    const std::string key = InstalledApps::normalize(name);
+    std::vector<NavTarget> snapshot;
+    {
+        std::lock_guard guard(lock);
+        std::erase_if(targets, [&](const NavTarget& t) { return InstalledApps::normalize(t.name) == key; });
+        snapshot = targets;
+    }
+    publish(std::move(snapshot));
+}
+
+bool NavRegistry::rename(std::string_view oldName, std::string_view newName) {
+    const std::string trimmed = Text::trim(newName);
+    if (trimmed.empty()) return false;
+    const std::string oldKey = InstalledApps::normalize(oldName);
+    const std::string newKey = InstalledApps::normalize(trimmed);
+    std::vector<NavTarget> snapshot;
+    bool clash = false;
+    {
+        std::lock_guard guard(lock);
+        const auto it = std::find_if(targets.begin(), targets.end(), [&](const NavTarget& t) {
+            return InstalledApps::normalize(t.name) == oldKey;
+        });
+        if (it != targets.end()) {
+            clash = std::any_of(targets.begin(), targets.end(), [&](const NavTarget& t) {
+                return &t != &*it && InstalledApps::normalize(t.name) == newKey;
+            });
+            if (!clash) it->name = trimmed;
+        }
+        snapshot = targets;
+    }
+    if (clash) {
+        // Two targets of one normalised name could no longer be told apart, and removing one
+        // would remove both.
+        logLine("내비 이름 변경 거부: \"" + trimmed + "\" 은(는) 이미 다른 대상의 이름");
+        return false;
+    }
+    publish(std::move(snapshot));
+    return true;
+}
+
+void NavRegistry::updateTmux(std::string_view name, std::optional<std::string> tmuxWindow) {
+    std::optional<std::string> window;
+    if (tmuxWindow) {
+        std::string trimmed = Text::trim(*tmuxWindow);
+        if (!trimmed.empty()) window = std::move(trimmed);
+    }
+    const std::string key = InstalledApps::normalize(name);
+    std::vector<NavTarget> snapshot;
+    {
+        std::lock_guard guard(lock);
+        const auto it = std::find_if(targets.begin(), targets.end(), [&](const NavTarget& t) {
+            return InstalledApps::normalize(t.name) == key;
+        });
+        if (it != targets.end()) it->tmuxWindow = window;
+        snapshot = targets;
+    }
+    publish(std::move(snapshot));
+}
+
+std::optional<NavTarget> NavRegistry::match(std::string_view text) {
+    std::vector<NavTarget> ordered = all();
+    if (ordered.empty()) return std::nullopt;
+    const std::string lowered = Text::lower(text);
+    const std::string compact = InstalledApps::normalize(text);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const NavTarget& a, const NavTarget& b) {
+        return Text::graphemeCount(a.name) > Text::graphemeCount(b.name);
+    });
+    std::vector<std::string> spaced;
+    spaced.reserve(ordered.size());
+    for (const NavTarget& t : ordered) spaced.push_back(InstalledApps::normalizeSpaced(t.name));
+
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const std::string& form = spaced[i];
+        if (form.empty()) continue;
+        bool hit;
+        if (isAsciiText(form)) {
+            hit = InstalledApps::asciiBoundaryMatch(lowered, form);
+        } else if (form.find(' ') != std::string::npos) {
+            const std::string key = InstalledApps::normalize(ordered[i].name);
+            hit = !key.empty() && compact.find(key) != std::string::npos;
+        } else {
+            hit = nonAsciiRunMatch(lowered, form);
+        }
+        if (hit) return ordered[i];
+    }
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const std::string& form = spaced[i];
+        if (Text::graphemeCount(form) < 3 || isAsciiText(form)) continue;
+        if (fuzzyRunMatch(lowered, form)) return ordered[i];
+    }
+    return std::nullopt;
+}
+
+bool NavRegistry::nonAsciiRunMatch(std::string_view text, std::string_view key) {
+    if (key.empty()) return false;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(key, from);
+        if (at == std::string_view::npos) return false;
+        const std::size_t end = at + key.size();
+        if (end >= text.size()) return true;
+        const char32_t next = codePointAt(text, end);
+        if (Text::isWhitespace(next) || Text::isPunctuation(next) || Text::isSymbol(next)) return true;
+        const std::string_view remaining = text.substr(end);
+        for (std::string_view particle : kParticles) {
+            if (remaining.substr(0, particle.size()) == particle) return true;
+        }
+        from = end;
+    }
+}
+
+bool NavRegistry::editDistanceAtMostOne(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    const std::size_t la = a.size(), lb = b.size();
+    if ((la > lb ? la - lb : lb - la) > 1) return false;
+    if (a == b) return true;
+    std::size_t i = 0;
+    while (i < la && i < lb && a[i] == b[i]) ++i;
+    // One edit at the first difference, then the rest must agree.
+    if (la == lb) return std::equal(a.begin() + i + 1, a.end(), b.begin() + i + 1, b.end());
+    if (la > lb) return std::equal(a.begin() + i + 1, a.end(), b.begin() + i, b.end());
+    return std::equal(a.begin() + i, a.end(), b.begin() + i + 1, b.end());
+}
+
+bool NavRegistry::fuzzyRunMatch(std::string_view text, std::string_view key) {
+    const std::vector<std::string> k = Text::graphemes(key);
+    const std::size_t length = k.size();
+    if (length == 0) return false;
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> current;
+    for (std::string& g : Text::graphemes(text)) {
+        if (isNonAsciiCharacter(g)) {
+            current.push_back(std::move(g));
+        } else if (!current.empty()) {
+            runs.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty()) runs.push_back(std::move(current));
+    for (const auto& run : runs) {
+        if (run.size() + 1 < length) continue;
+        for (std::size_t start = 0; start < run.size(); ++start) {
+            if (run[start] != k.front()) continue;
+            for (std::size_t window : {length - 1, length, length + 1}) {
+                if (window < 2 || start + window > run.size()) continue;
+                const std::vector<std::string> piece(run.begin() + start, run.begin() + start + window);
+                if (editDistanceAtMostOne(piece, k)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace qor

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "settings/nav_target.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+/// The process-wide list of navigation targets and the matching of a spoken name against it.
+/// A target's identity is its normalised name (`InstalledApps::normalize`): no two targets share
+/// one. Every change calls `onChange` with a copy of the new list, outside the lock, on the
+/// thread that made the change.
+/// Queue: any (guarded by lock).
+class NavRegistry final {
+public:
+    using ChangeCallback = std::function<void(const std::vector<NavTarget>&)>;
+
+    static NavRegistry& shared();
+    NavRegistry() = default;
+    NavRegistry(const NavRegistry&) = delete;
+    NavRegistry& operator=(const NavRegistry&) = delete;
+
+    /// Replaces the whole list without calling `onChange` (the saved list at start).
+    void setTargets(std::vector<NavTarget> targets);
+    std::vector<NavTarget> all();
+    /// Replaces the target of the same normalised name, or adds one; either way it goes last.
+    void upsert(NavTarget target);
+    /// Removes every target whose normalised name equals `name`'s.
+    void remove(std::string_view name);
+    /// Renames the first target named `oldName` to the trimmed `newName`. A blank new name does
+    /// nothing; a new name that another target already has (normalised) is refused with a log
+    /// line, since the two could no longer be told apart. False when refused or blank.
+    bool rename(std::string_view oldName, std::string_view newName);
+    /// Sets (or, empty or absent after trimming, clears) the tmux window of the target `name`.
+    void updateTmux(std::string_view name, std::optional<std::string> tmuxWindow);
+    /// The target named in a spoken text: an exact pass (longest names first; ASCII names
+    /// between word boundaries, other names followed by a boundary or a particle), then a
+    /// fuzzy pass of one edit for non-ASCII names of at least 3 characters.
+    std::optional<NavTarget> match(std::string_view text);
+
+    void setOnChange(ChangeCallback callback);
+
+    /// Whether `key` occurs in `text` followed by the end, whitespace, punctuation, a symbol or
+    /// one of the Korean and Japanese particles.
+    static bool nonAsciiRunMatch(std::string_view text, std::string_view key);
+    /// Whether a window of a non-ASCII run of `text` is within one edit of `key`.
+    static bool fuzzyRunMatch(std::string_view text, std::string_view key);
+    /// Levenshtein distance of at most one between two character sequences.
+    static bool editDistanceAtMostOne(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+private:
+    void publish(std::vector<NavTarget> snapshot);
+
+    std::mutex lock;
+    std::vector<NavTarget> targets;
+    ChangeCallback onChange;
+};
+
+}  // namespace qor

@@ -1,0 +1,364 @@
+#include "output/text_typer.h"
+
+#include "output/serial_task_runner.h"
+#include "platform/clock/clock.h"
+#include "platform/desktop/accessibility.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/keyboard_events.h"
+#include "platform/desktop/pasteboard.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "platform/process/process_runner.h"
+#include "platform/text/text.h"
+#include "settings/log_line.h"
+
+#include <fmt/format.h>
+
+#include <set>
+
+namespace qor {
+
+namespace {
+
+constexpr std::string_view kCommandVScript = "tell application \"System Events\" to keystroke \"v\" using command down";
+constexpr std::string_view kReturnScript = "tell application \"System Events\" to keystroke return";
+constexpr double kOsascriptTimeoutSec = 10.0;
+
+bool isIgnoredInComparison(char32_t c) {
+    switch (c) {
+    case U' ': case U'\t': case U'\n': case U'\r': case U'.': case U',': case U'!': case U'?':
+    case U';': case U':': case U'-': case U'\u2026': case U'\'': case U'"': case U'(': case U')':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+}  // namespace
+
+std::shared_ptr<TextTyper> TextTyper::create() { return std::shared_ptr<TextTyper>(new TextTyper()); }
+
+TextTyper::TextTyper()
+    : queue(platform::DispatchQueue::serial("com.velmora.qor.typer")),
+      runner(SerialTaskRunner::create(queue)) {}
+
+TextTyper::~TextTyper() = default;
+
+// ---- Public operations ----
+
+void TextTyper::type(std::string text, Completion completion) {
+    runner->submit([weak = weak_from_this(), text = std::move(text), completion](SerialTaskRunner::Done done) {
+        auto self = weak.lock();
+        if (!self) {
+            done();
+            return;
+        }
+        self->paste(text, [completion, done](bool sent) {
+            if (completion) completion(sent);
+            done();
+        });
+    });
+}
+
+void TextTyper::typeIncremental(std::string text) {
+    if (text.empty()) return;
+    runner->submit([weak = weak_from_this(), text = std::move(text)](SerialTaskRunner::Done done) {
+        auto self = weak.lock();
+        if (!self) {
+            done();
+            return;
+        }
+        platform::Desktop& desktop = platform::Desktop::current();
+        const bool trusted = desktop.accessibility().isProcessTrusted();
+        self->reportTrust(trusted);
+        // Unicode events have no fallback: without trust nothing is typed.
+        if (!trusted || !desktop.keyboard().createEventSource()) {
+            done();
+            return;
+        }
+        auto pieces = std::make_shared<std::vector<std::u16string>>(chunks(platform::Text::toUtf16(text)));
+        self->typeChunks(std::move(pieces), 0, done);
+    });
+}
+
+void TextTyper::deleteBackward(int count) {
+    if (count <= 0) return;
+    runner->submit([weak = weak_from_this(), count](SerialTaskRunner::Done done) {
+        auto self = weak.lock();
+        if (!self) {
+            done();
+            return;
+        }
+        if (!platform::Desktop::current().keyboard().createEventSource()) {
+            done();
+            return;
+        }
+        self->pressBackspace(count, done);
+    });
+}
+
+void TextTyper::pressEnter(std::function<void()> completion) {
+    runner->submit([weak = weak_from_this(), completion](SerialTaskRunner::Done done) {
+        auto self = weak.lock();
+        if (!self) {
+            done();
+            return;
+        }
+        const bool trusted = platform::Desktop::current().accessibility().isProcessTrusted();
+        self->sendEnter(trusted, [weak, completion, done] {
+            if (auto again = weak.lock()) again->markEventSent();
+            if (completion) completion();
+            done();
+        });
+    });
+}
+
+double TextTyper::lastEventUptime() const {
+    std::lock_guard guard(eventLock);
+    return lastEventUptimeValue;
+}
+
+bool TextTyper::sentEventWithin(double window, double now) const {
+    const double last = lastEventUptime();
+    if (last <= 0) return false;
+    return now - last < window;
+}
+
+bool TextTyper::isBusy() const { return runner->isBusy(); }
+
+// ---- Duplicate guard ----
+
+std::string TextTyper::normalize(std::string_view text) {
+    std::u32string kept;
+    for (const char32_t c : platform::Text::toUtf32(text)) {
+        if (!isIgnoredInComparison(c)) kept.push_back(c);
+    }
+    return platform::Text::lower(platform::Text::fromUtf32(kept));
+}
+
+bool TextTyper::isSimilar(std::string_view a, std::string_view b) {
+    const std::string first = normalize(a);
+    const std::string second = normalize(b);
+    if (first.empty() || second.empty()) return false;
+    if (first.find(second) != std::string::npos || second.find(first) != std::string::npos) return true;
+    std::vector<std::string> firstChars = platform::Text::graphemes(first);
+    std::vector<std::string> secondChars = platform::Text::graphemes(second);
+    const bool firstIsShorter = firstChars.size() <= secondChars.size();
+    const std::vector<std::string>& shorter = firstIsShorter ? firstChars : secondChars;
+    const std::vector<std::string>& other = firstIsShorter ? secondChars : firstChars;
+    const std::set<std::string> otherSet(other.begin(), other.end());
+    std::size_t shared = 0;
+    for (const std::string& c : shorter) shared += otherSet.count(c);
+    return static_cast<double>(shared) / static_cast<double>(shorter.size()) > 0.8;
+}
+
+// ---- Chunks ----
+
+std::vector<std::u16string> TextTyper::chunks(std::u16string_view units) {
+    std::vector<std::u16string> pieces;
+    std::size_t start = 0;
+    while (start < units.size()) {
+        std::size_t length = std::min(chunkUnits, units.size() - start);
+        // A chunk that would end between the halves of a surrogate pair ends before the pair:
+        // a lone half would reach the application as a broken character.
+        if (length > 1 && start + length < units.size() && isHighSurrogate(units[start + length - 1])) --length;
+        pieces.emplace_back(units.substr(start, length));
+        start += length;
+    }
+    return pieces;
+}
+
+// ---- Paste ----
+
+void TextTyper::paste(const std::string& text, Completion finish) {
+    if (text.empty()) {
+        finish(false);
+        return;
+    }
+    PasteGuard previous;
+    {
+        std::lock_guard guard(lock);
+        const auto now = platform::wallNow();
+        if (lastPaste.time && lastPaste.text &&
+            std::chrono::duration<double>(now - *lastPaste.time).count() < dedupWindow &&
+            isSimilar(text, *lastPaste.text)) {
+            logLine("붙여넣기 건너뜀(3초 내 중복)");
+            finish(false);
+            return;
+        }
+        previous = lastPaste;
+        lastPaste = {text, now};
+    }
+
+    platform::Desktop& desktop = platform::Desktop::current();
+    const bool trusted = desktop.accessibility().isProcessTrusted();
+    logLine(fmt::format("붙여넣기 시도 (손쉬운 사용 권한: {}, {}자)", trusted ? "허용" : "없음",
+                        platform::Text::graphemeCount(text)));
+    reportTrust(trusted);
+
+    platform::Pasteboard& pasteboard = desktop.pasteboard();
+    const std::optional<std::string> saved = pasteboard.stringForType(platform::Pasteboard::plainTextType);
+    pasteboard.clearContents();
+    if (!pasteboard.setString(text, platform::Pasteboard::plainTextType)) {
+        logLine("붙여넣기 실패: 클립보드 설정 실패");
+        forgetPaste(previous);
+        restoreClipboard(saved);
+        finish(false);
+        return;
+    }
+
+    after(pasteLeadIn, [weak = weak_from_this(), trusted, saved, previous, finish] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->sendPaste(trusted, [weak, saved, previous, finish](bool sent) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!sent) {
+                // Nothing reached the application: give the user's clipboard back now and let
+                // a retry of the same text through the duplicate guard.
+                self->restoreClipboard(saved);
+                self->forgetPaste(previous);
+                finish(false);
+                return;
+            }
+            self->markEventSent();
+            self->after(restoreDelay, [weak, saved, finish] {
+                auto self = weak.lock();
+                if (!self) return;
+                self->restoreClipboard(saved);
+                finish(true);
+            });
+        });
+    });
+}
+
+void TextTyper::sendPaste(bool trusted, Completion sent) {
+    platform::KeyboardEvents& keyboard = platform::Desktop::current().keyboard();
+    std::optional<platform::KeyEvent> down;
+    std::optional<platform::KeyEvent> up;
+    if (trusted) {
+        down = keyboard.createKeyEvent(platform::KeyCode::v, true);
+        up = keyboard.createKeyEvent(platform::KeyCode::v, false);
+    }
+    if (!down || !up) {
+        sent(runOsascript(kCommandVScript));
+        return;
+    }
+    down->flags = platform::KeyFlags::command;
+    keyboard.post(*down);
+    up->flags = 0;
+    after(commandVHold, [up = *up, sent] {
+        platform::Desktop::current().keyboard().post(up);
+        sent(true);
+    });
+}
+
+void TextTyper::restoreClipboard(const std::optional<std::string>& saved) {
+    // With an empty clipboard before, the dictated text stays on it.
+    if (!saved || saved->empty()) return;
+    platform::Pasteboard& pasteboard = platform::Desktop::current().pasteboard();
+    pasteboard.clearContents();
+    if (!pasteboard.setString(*saved, platform::Pasteboard::plainTextType)) logLine("클립보드 복원 실패");
+}
+
+void TextTyper::forgetPaste(const PasteGuard& previous) {
+    std::lock_guard guard(lock);
+    lastPaste = previous;
+}
+
+// ---- Return ----
+
+void TextTyper::sendEnter(bool trusted, std::function<void()> finished) {
+    platform::KeyboardEvents& keyboard = platform::Desktop::current().keyboard();
+    std::optional<platform::KeyEvent> down;
+    std::optional<platform::KeyEvent> up;
+    if (trusted) {
+        down = keyboard.createKeyEvent(platform::KeyCode::returnKey, true);
+        up = keyboard.createKeyEvent(platform::KeyCode::returnKey, false);
+    }
+    if (!down || !up) {
+        runOsascript(kReturnScript);
+        finished();
+        return;
+    }
+    keyboard.post(*down);
+    after(returnHold, [up = *up, finished] {
+        platform::Desktop::current().keyboard().post(up);
+        finished();
+    });
+}
+
+bool TextTyper::runOsascript(std::string_view script) {
+    platform::ProcessRequest request;
+    request.executable = std::string(osascriptPath);
+    request.arguments = {"-e", std::string(script)};
+    request.timeoutSec = kOsascriptTimeoutSec;
+    const platform::ProcessResult result = platform::ProcessRunner::shared().run(request);
+    if (!result.launched) return false;  // the runner has logged why
+    if (!result.succeeded()) {
+        logLine(fmt::format("osascript 키 입력 실패: 코드 {}", result.exitStatus));
+        return false;
+    }
+    return true;
+}
+
+// ---- Incremental typing and Backspace ----
+
+void TextTyper::typeChunks(std::shared_ptr<std::vector<std::u16string>> pieces, std::size_t index,
+                           std::function<void()> done) {
+    if (index >= pieces->size()) {
+        markEventSent();
+        done();
+        return;
+    }
+    platform::KeyboardEvents& keyboard = platform::Desktop::current().keyboard();
+    const std::u16string& piece = (*pieces)[index];
+    if (auto down = keyboard.createKeyEvent(platform::KeyCode::unicodeCarrier, true)) {
+        down->unicodeString = piece;
+        keyboard.post(*down);
+    }
+    if (auto up = keyboard.createKeyEvent(platform::KeyCode::unicodeCarrier, false)) {
+        up->unicodeString = piece;
+        keyboard.post(*up);
+    }
+    after(keySpacing, [weak = weak_from_this(), pieces = std::move(pieces), index, done] {
+        if (auto self = weak.lock()) self->typeChunks(pieces, index + 1, done);
+    });
+}
+
+void TextTyper::pressBackspace(int remaining, std::function<void()> done) {
+    if (remaining <= 0) {
+        markEventSent();
+        done();
+        return;
+    }
+    platform::KeyboardEvents& keyboard = platform::Desktop::current().keyboard();
+    auto down = keyboard.createKeyEvent(platform::KeyCode::deleteKey, true);
+    auto up = keyboard.createKeyEvent(platform::KeyCode::deleteKey, false);
+    if (!down || !up) {
+        markEventSent();
+        done();
+        return;
+    }
+    keyboard.post(*down);
+    keyboard.post(*up);
+    after(keySpacing, [weak = weak_from_this(), remaining, done] {
+        if (auto self = weak.lock()) self->pressBackspace(remaining - 1, done);
+    });
+}
+
+// ---- Helpers ----
+
+void TextTyper::markEventSent() {
+    std::lock_guard guard(eventLock);
+    lastEventUptimeValue = platform::uptime();
+}
+
+void TextTyper::reportTrust(bool trusted) {
+    if (onAccessibilityStatus) onAccessibilityStatus(trusted);
+}
+
+void TextTyper::after(double seconds, std::function<void()> work) { queue->asyncAfter(seconds, std::move(work)); }
+
+}  // namespace qor

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+namespace platform {
+class DispatchQueue;
+}
+class SerialTaskRunner;
+
+/// The only writer of text into the application in front. A whole utterance is pasted in one
+/// piece (pasteboard plus Command-V, with a guard against pasting the same text twice and the
+/// user's plain-text clipboard put back afterwards); text typed while the user speaks goes out
+/// as key events carrying Unicode strings and is corrected with Backspace presses. It also
+/// presses Return, and remembers when it last sent a synthetic event.
+///
+/// Every operation is queued and runs, one at a time in call order, on the typer's own serial
+/// queue "com.velmora.qor.typer"; the pauses between events are clock timers on that queue, so
+/// no caller's thread sleeps and tests drive the pauses with a manual clock. Callers that must
+/// wait for a paste (the dispatcher's commands queue) pass a completion.
+/// Queue: any caller; `lock` guards the duplicate-guard fields, `eventLock` the last event time.
+/// `onAccessibilityStatus` is set once by the dictation core before the first operation.
+/// Own it through `create()`: queued work holds it weakly and does nothing once it is gone.
+class TextTyper final : public std::enable_shared_from_this<TextTyper> {
+public:
+    using Completion = std::function<void(bool sent)>;
+
+    static constexpr double dedupWindow = 3.0;        // seconds
+    static constexpr std::size_t chunkUnits = 20;     // UTF-16 units per Unicode key event
+    static constexpr double keySpacing = 0.004;       // after every chunk and every Backspace
+    static constexpr double pasteLeadIn = 0.05;       // pasteboard written, then Command-V
+    static constexpr double commandVHold = 0.1;       // between Command-V down and up
+    static constexpr double restoreDelay = 1.0;       // lets the target read the pasteboard
+    static constexpr double returnHold = 0.02;        // between Return down and up
+    static constexpr std::string_view osascriptPath = "/usr/bin/osascript";
+
+    static std::shared_ptr<TextTyper> create();
+    ~TextTyper();
+    TextTyper(const TextTyper&) = delete;
+    TextTyper& operator=(const TextTyper&) = delete;
+
+    /// Pastes `text` as one piece. `completion` (on the typer's queue, after about 1.15 s)
+    /// gets true when the paste keystroke was sent; false for an empty text, a duplicate within
+    /// 3 s, a refused pasteboard write, or a keystroke that could not be sent at all (no trust
+    /// and no osascript). A paste that sent nothing is not remembered by the duplicate guard.
+    void type(std::string text, Completion completion = {});
+    /// Types `text` at the caret as Unicode key events of at most 20 UTF-16 units, never
+    /// splitting a surrogate pair, 4 ms apart. Without accessibility trust nothing is typed.
+    void typeIncremental(std::string text);
+    /// Presses Backspace `count` times, 4 ms apart; nothing for a count of 0 or less.
+    void deleteBackward(int count);
+    /// Presses Return once (Quartz events when trusted, else the osascript fallback);
+    /// `completion` runs on the typer's queue afterwards.
+    void pressEnter(std::function<void()> completion = {});
+
+    /// Uptime of the last synthetic key or paste event; 0 when none was sent.
+    double lastEventUptime() const;
+    /// True when an event was ever sent and `now - lastEventUptime()` is below `window`.
+    bool sentEventWithin(double window, double now) const;
+    /// True while an operation runs or waits on the typer's queue.
+    bool isBusy() const;
+
+    /// Receives whether the process is trusted, at every paste and every incremental typing.
+    std::function<void(bool trusted)> onAccessibilityStatus;
+
+    /// The duplicate test: both normalised (blanks and common punctuation removed, lower-cased),
+    /// never similar when either is empty; similar when one contains the other, or when more
+    /// than 80 % of the shorter one's characters occur in the other.
+    static bool isSimilar(std::string_view a, std::string_view b);
+    static std::string normalize(std::string_view text);
+    /// `units` cut into chunks of at most `chunkUnits`, each ending on a scalar boundary.
+    static std::vector<std::u16string> chunks(std::u16string_view units);
+
+private:
+    TextTyper();
+
+    struct PasteGuard {
+        std::optional<std::string> text;
+        std::optional<std::chrono::system_clock::time_point> time;
+    };
+
+    void paste(const std::string& text, Completion finish);
+    void sendPaste(bool trusted, Completion sent);
+    void sendEnter(bool trusted, std::function<void()> finished);
+    bool runOsascript(std::string_view script);
+    void typeChunks(std::shared_ptr<std::vector<std::u16string>> pieces, std::size_t index,
+                    std::function<void()> done);
+    void pressBackspace(int remaining, std::function<void()> done);
+    void restoreClipboard(const std::optional<std::string>& saved);
+    void forgetPaste(const PasteGuard& previous);
+    void markEventSent();
+    void reportTrust(bool trusted);
+    void after(double seconds, std::function<void()> work);
+
+    std::shared_ptr<platform::DispatchQueue> queue;
+    std::shared_ptr<SerialTaskRunner> runner;
+
+    mutable std::mutex lock;
+    PasteGuard lastPaste;
+
+    mutable std::mutex eventLock;
+    double lastEventUptimeValue = 0;
+};
+
+}  // namespace qor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace qor::platform {
+
+class Qwen3Runtime;
+class WhisperRuntime;
+
+/// The recogniser runtimes the engines use. This host has no Qwen3-ASR or Whisper inference,
+/// so the defaults are the deterministic stand-ins on the model hub cache; tests install
+/// their own scripted runtimes.
+/// Queue: any (guarded by lock).
+namespace AsrRuntimes {
+
+std::shared_ptr<Qwen3Runtime> qwen3();
+std::shared_ptr<WhisperRuntime> whisper();
+/// Replaces the runtimes; nullptr restores that default.
+void install(std::shared_ptr<Qwen3Runtime> qwen3, std::shared_ptr<WhisperRuntime> whisper);
+
+}  // namespace AsrRuntimes
+
+}  // namespace qor::platform

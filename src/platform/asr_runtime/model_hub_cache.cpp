@@ -1,0 +1,67 @@
+#include "platform/asr_runtime/model_hub_cache.h"
+
+#include "platform/files/file_system.h"
+#include "platform/log/log_sink.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+
+namespace qor::platform {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::filesystem::path ModelHubCache::hubRoot() {
+    if (const std::string hub = environment("HF_HUB_CACHE"); !hub.empty()) {
+        return FileSystem::expandTilde(hub);
+    }
+    if (const std::string home = environment("HF_HOME"); !home.empty()) {
+        return FileSystem::expandTilde(home) / "hub";
+    }
+    return FileSystem::homeDirectory() / ".cache" / "huggingface" / "hub";
+}
+
+std::optional<std::string> ModelHubCache::repoFolderName(std::string_view repoId) {
+    if (repoId.empty() || repoId.front() == '/') return std::nullopt;
+    std::string name = "models";
+    std::size_t start = 0;
+    while (start <= repoId.size()) {
+        const std::size_t slash = repoId.find('/', start);
+        const std::size_t end = slash == std::string_view::npos ? repoId.size() : slash;
+        const std::string_view component = repoId.substr(start, end - start);
+        if (component.empty() || component == "." || component == ".." ||
+            component.find('\\') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        name += "--";
+        name += component;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return name;
+}
+
+std::optional<nlohmann::json> ModelHubCache::readConfig(const std::filesystem::path& path) {
+    std::string error;
+    const auto bytes = FileSystem::readFile(path, &error);
+    if (!bytes) {
+        log(fmt::format("model config missing: {}", path.string()));
+        return std::nullopt;
+    }
+    auto json = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded() || !json.is_object()) {
+        log(fmt::format("model config unreadable: {}", path.string()));
+        return std::nullopt;
+    }
+    return json;
+}
+
+}  // namespace qor::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor::platform {
+
+/// The model-hub cache layout the recogniser runtimes share: the hub root, the folder of a
+/// repository inside it, and reading a model's JSON configuration files.
+/// Queue: any (reads the environment and files only).
+namespace ModelHubCache {
+
+/// `$HF_HUB_CACHE` when set and not empty, else `$HF_HOME/hub`, else `~/.cache/huggingface/hub`.
+std::filesystem::path hubRoot();
+
+/// The folder name of a repository id: "models--" + the id with every "/" written as "--".
+/// nullopt for an id that is empty, absolute, or has an empty, "." or ".." component, so an id
+/// can never name a folder outside the cache.
+std::optional<std::string> repoFolderName(std::string_view repoId);
+
+/// The file's JSON object; nullopt with one log line when it is missing, unreadable or not an
+/// object.
+std::optional<nlohmann::json> readConfig(const std::filesystem::path& path);
+
+}  // namespace ModelHubCache
+
+}  // namespace qor::platform

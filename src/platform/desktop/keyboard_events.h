@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qor::platform {
+
+/// Virtual key codes of the keys the application presses.
+namespace KeyCode {
+inline constexpr std::uint16_t unicodeCarrier = 0;  // carries an attached Unicode string
+inline constexpr std::uint16_t v = 9;
+inline constexpr std::uint16_t returnKey = 36;
+inline constexpr std::uint16_t deleteKey = 51;  // Backspace
+}  // namespace KeyCode
+
+/// Modifier-flag bits of a key event.
+namespace KeyFlags {
+inline constexpr std::uint64_t command = 0x100000;
+}  // namespace KeyFlags
+
+/// One synthetic keyboard event. `unicodeString` (UTF-16) replaces what the key would type.
+/// Queue: a plain value.
+struct KeyEvent {
+    std::uint16_t keyCode = 0;
+    bool keyDown = true;
+    std::uint64_t flags = 0;
+    std::u16string unicodeString;
+};
+
+/// Synthetic keyboard events posted to the system (the front application receives them).
+/// Queue: any (implementations are thread-safe).
+class KeyboardEvents {
+public:
+    virtual ~KeyboardEvents() = default;
+
+    /// Creates the private event source events are made on; false when it cannot be created.
+    virtual bool createEventSource() = 0;
+    /// A key-down or key-up event for `keyCode` without flags, or nothing when it cannot be created.
+    virtual std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) = 0;
+    /// Posts the event at the HID event tap.
+    virtual void post(const KeyEvent& event) = 0;
+};
+
+}  // namespace qor::platform

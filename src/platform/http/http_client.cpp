@@ -1,0 +1,185 @@
+#include "platform/http/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace qor::platform {
+
+namespace {
+
+void ensureCurlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    std::string body;
+    std::string contentType;
+    const HttpCancellation* cancellation = nullptr;
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->body.append(data, size * count);
+    return size * count;
+}
+
+size_t readHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string line(data, size * count);
+    const auto colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (name == "content-type") {
+            std::string value = line.substr(colon + 1);
+            const auto first = value.find_first_not_of(" \t");
+            const auto last = value.find_last_not_of(" \t\r\n");
+            transfer->contentType =
+                first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+        }
+    }
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    // A non-zero answer makes curl abort with CURLE_ABORTED_BY_CALLBACK.
+    return transfer->cancellation && transfer->cancellation->isCancelled() ? 1 : 0;
+}
+
+HttpTransportError classify(CURLcode code) {
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpTransportError::timedOut;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return HttpTransportError::cancelled;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return HttpTransportError::cannotConnect;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return HttpTransportError::badURL;
+    default:
+        return HttpTransportError::other;
+    }
+}
+
+long toMilliseconds(double seconds) {
+    return static_cast<long>(std::ceil(std::max(seconds, 0.001) * 1000.0));
+}
+
+struct CurlDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+HttpClient::HttpClient(HttpClientOptions options) : clientOptions(options) {
+    ensureCurlInitialised();
+}
+
+HttpResult HttpClient::perform(const HttpRequest& request,
+                               const std::shared_ptr<HttpCancellation>& cancellation) const {
+    HttpResult result;
+    if (cancellation && cancellation->isCancelled()) {
+        result.error = HttpTransportError::cancelled;
+        result.errorDescription = "cancelled";
+        return result;
+    }
+    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    if (!handle) {
+        result.error = HttpTransportError::other;
+        result.errorDescription = "could not create an HTTP handle";
+        return result;
+    }
+    CURL* curl = handle.get();
+    Transfer transfer;
+    transfer.cancellation = cancellation.get();
+
+    const double requestTimeout = request.timeoutSec > 0 ? request.timeoutSec : clientOptions.requestTimeoutSec;
+    const double resourceTimeout = std::max(clientOptions.resourceTimeoutSec, 0.0);
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1,[::1]");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(requestTimeout));
+    // The resource time-out bounds the whole request; a pause in the transfer longer than the
+    // request time-out (whole seconds, curl's granularity) ends it as well.
+    const double total = resourceTimeout > 0 ? resourceTimeout : requestTimeout;
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(total));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::max(requestTimeout, 1.0))));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+
+    if (request.method == "GET") {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
+
+    curl_slist* rawHeaders = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        rawHeaders = curl_slist_append(rawHeaders, (name + ": " + value).c_str());
+    }
+    // curl would otherwise send "Expect: 100-continue" for larger bodies and wait for it.
+    rawHeaders = curl_slist_append(rawHeaders, "Expect:");
+    std::unique_ptr<curl_slist, SlistDeleter> headers(rawHeaders);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK) {
+        result.error = classify(code);
+        result.errorDescription = curl_easy_strerror(code);
+        return result;
+    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    HttpResponse response;
+    response.status = static_cast<int>(status);
+    response.body = std::move(transfer.body);
+    response.contentType = std::move(transfer.contentType);
+    result.response = std::move(response);
+    return result;
+}
+
+std::string httpURLHost(const std::string& url) {
+    ensureCurlInitialised();
+    CURLU* parsed = curl_url();
+    if (!parsed) return {};
+    std::string host;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* part = nullptr;
+        if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+            host = part;
+            curl_free(part);
+        }
+    }
+    curl_url_cleanup(parsed);
+    return host;
+}
+
+}  // namespace qor::platform

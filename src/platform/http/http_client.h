@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qor::platform {
+
+/// One HTTP request. Header names are sent as written.
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    /// Longest wait for the connection and between two pieces of the reply; 0 keeps the client's.
+    double timeoutSec = 0.0;
+};
+
+/// Why a request produced no HTTP reply.
+enum class HttpTransportError { none, timedOut, cancelled, cannotConnect, badURL, other };
+
+struct HttpResponse {
+    int status = 0;
+    std::string body;
+    std::string contentType;  // the reply's Content-Type header, "" when absent
+};
+
+/// The outcome of one request: a reply (any status), or a transport error with its text.
+struct HttpResult {
+    std::optional<HttpResponse> response;
+    HttpTransportError error = HttpTransportError::none;
+    std::string errorDescription;
+
+    bool hasResponse() const { return response.has_value(); }
+};
+
+/// Lets another thread stop a request in flight; the request then ends with `cancelled`.
+/// Queue: any (the flag is atomic).
+class HttpCancellation final {
+public:
+    void cancel() { flag.store(true); }
+    bool isCancelled() const { return flag.load(); }
+
+private:
+    std::atomic<bool> flag{false};
+};
+
+/// Time-outs of a client, like an ephemeral session's: the request time-out bounds the
+/// connection and every pause in the transfer, the resource time-out the whole request.
+struct HttpClientOptions {
+    double requestTimeoutSec = 60.0;
+    double resourceTimeoutSec = 120.0;
+};
+
+/// Our one HTTP client (libcurl). Nothing is cached or persisted: no cookies, no response
+/// cache, no credentials kept between requests. Hosts on this machine are never reached
+/// through a proxy. Only http and https are spoken; redirects are followed, and a custom
+/// "Authorization" header is never carried to another host.
+/// Queue: any; `perform` blocks the calling thread until the request ends, so callers run it
+/// on their own serial queue or a global queue, never on the main or audio I/O queue.
+class HttpClient final {
+public:
+    explicit HttpClient(HttpClientOptions options = {});
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Never throws. A transport failure gives a result without response, with the cause.
+    HttpResult perform(const HttpRequest& request,
+                       const std::shared_ptr<HttpCancellation>& cancellation = nullptr) const;
+
+    const HttpClientOptions& options() const { return clientOptions; }
+
+private:
+    HttpClientOptions clientOptions;
+};
+
+/// The host part of an absolute URL ("[::1]" keeps its brackets), "" when it has none.
+std::string httpURLHost(const std::string& url);
+
+}  // namespace qor::platform

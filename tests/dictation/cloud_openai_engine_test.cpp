@@ -1,0 +1,304 @@
+#include "dictation/engines/cloud_openai_engine.h"
+
+#include "audio/wav_encoder.h"
+#include "dictation/cloud_key_store.h"
+#include "engine_test_support.h"
+#include "local_http_server.h"
+#include "platform/asr_runtime/scripted_whisper_runtime.h"
+#include "settings/memory_secret_store.h"
+#include "settings/ui_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor {
+namespace {
+
+using platform::ScriptedWhisperRuntime;
+using platform::WhisperResult;
+using testing::LocalHttpServer;
+using testing::LogCapture;
+using testing::mainQueue;
+
+constexpr const char* kUUID = "12345678-ABCD-4EF0-8123-456789ABCDEF";
+constexpr const char* kBoundary = "----VelmoraBoundary12345678-ABCD-4EF0-8123-456789ABCDEF";
+constexpr const char* kPath = "/v1/audio/transcriptions";
+
+std::vector<float> speech() {
+    return {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f};
+}
+
+class CloudOpenAIEngineTest : public testing::PlatformTest {
+protected:
+    CloudOpenAIEngineTest() {
+        (void)UIStrings::setUILanguage("en");
+        CloudKeyStore::setStore(std::make_shared<MemorySecretStore>());
+        EXPECT_TRUE(CloudKeyStore::setKey("sk-test-1234"));
+        testing::writeText(*whisper->modelFolder({"large-v3_turbo", std::nullopt}) / "config.json", "{}");
+    }
+    ~CloudOpenAIEngineTest() override { CloudKeyStore::setStore(nullptr); }
+
+    std::shared_ptr<ScriptedWhisperRuntime> whisper = std::make_shared<ScriptedWhisperRuntime>(home() / "hub");
+    LocalHttpServer server;
+
+    void serve(int status, std::string body, std::string contentType = "application/json") {
+        server.post(kPath, [=](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(body, contentType.c_str());
+        });
+        server.start();
+    }
+
+    std::shared_ptr<CloudOpenAIEngine> makeEngine(std::string base, std::string language = "ko",
+                                                  std::optional<std::string> prompt = std::nullopt,
+                                                  platform::HttpClientOptions http = {5.0, 10.0}) {
+        CloudOpenAIEngine::Options options;
+        options.http = http;
+        options.uuid = [] { return std::string(kUUID); };
+        options.fallbackRuntime = whisper;
+        return std::make_shared<CloudOpenAIEngine>(std::move(base), "whisper-1", std::move(language), std::move(prompt),
+                                                   options);
+    }
+
+    EngineResult<DetailedTranscript> transcribe(CloudOpenAIEngine& engine) {
+        std::optional<EngineResult<DetailedTranscript>> result;
+        engine.transcribeDetailed(speech(), mainQueue(), [&](EngineResult<DetailedTranscript> r) { result = std::move(r); });
+        pump();
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(EngineError{"test", -1, "no reply"});
+    }
+
+    std::optional<EngineError> load(CloudOpenAIEngine& engine) {
+        std::optional<std::optional<EngineError>> outcome;
+        engine.load(mainQueue(), [&](std::optional<EngineError> failure) { outcome = std::move(failure); });
+        pump();
+        EXPECT_TRUE(outcome.has_value());
+        return outcome.value_or(EngineError{"test", -1, "no reply"});
+    }
+};
+
+TEST(CloudOpenAIEngineStaticTest, MultipartBodyIsByteExact) {
+    const std::string wav = std::string("RIFF\0\x01", 6);
+    const std::string head = std::string("--B\r\n") +
+                             "Content-Disposition: form-data; name=\"file\"; filename=\"audio.wav\"\r\n" +
+                             "Content-Type: audio/wav\r\n\r\n" + wav + "\r\n";
+    const auto field = [](const std::string& name, const std::string& value) {
+        return "--B\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    };
+    struct Case {
+        const char* name;
+        const char* model;
+        const char* language;
+        std::optional<std::string> prompt;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"every field", "whisper-1", "ko", std::string("Qor, Velmora"),
+         head + field("model", "whisper-1") + field("language", "ko") + field("prompt", "Qor, Velmora") +
+             field("response_format", "json") + "--B--\r\n"},
+        {"cantonese is sent as chinese", "whisper-1", "yue", std::nullopt,
+         head + field("model", "whisper-1") + field("language", "zh") + field("response_format", "json") + "--B--\r\n"},
+        {"no language, empty prompt, empty model", "", "", std::string(),
+         head + field("model", "") + field("response_format", "json") + "--B--\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CloudOpenAIEngine::multipartBody("B", wav, c.model, c.language, c.prompt), c.expected);
+    }
+}
+
+TEST(CloudOpenAIEngineStaticTest, ApiLanguageCodes) {
+    EXPECT_EQ(CloudOpenAIEngine::apiLanguageCode("yue"), "zh");
+    EXPECT_EQ(CloudOpenAIEngine::apiLanguageCode("ko"), "ko");
+    EXPECT_EQ(CloudOpenAIEngine::apiLanguageCode("zh"), "zh");
+    EXPECT_EQ(CloudOpenAIEngine::apiLanguageCode(""), "");
+}
+
+TEST_F(CloudOpenAIEngineTest, SendsTheAudioAndFieldsTheServerExpects) {
+    serve(200, R"({"text": " 안녕하세요 "})");
+    auto engine = makeEngine(server.baseURL() + "/v1/", "yue", std::string("Qor"));
+    EXPECT_EQ(std::get<DetailedTranscript>(transcribe(*engine)), (DetailedTranscript{"안녕하세요", std::nullopt}));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& request = requests[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, kPath);
+    EXPECT_EQ(request.header("Authorization"), "Bearer sk-test-1234");
+    EXPECT_EQ(request.header("Content-Type"), std::string("multipart/form-data; boundary=") + kBoundary);
+    ASSERT_EQ(request.files.count("file"), 1u);
+    EXPECT_EQ(request.files.at("file").filename, "audio.wav");
+    EXPECT_EQ(request.files.at("file").content_type, "audio/wav");
+    const auto samples = speech();
+    EXPECT_EQ(request.files.at("file").content, WavEncoder::encode(samples, 16000));
+    EXPECT_EQ(request.files.at("model").content, "whisper-1");
+    EXPECT_EQ(request.files.at("language").content, "zh");
+    EXPECT_EQ(request.files.at("prompt").content, "Qor");
+    EXPECT_EQ(request.files.at("response_format").content, "json");
+    EXPECT_EQ(request.files.size(), 5u);
+    EXPECT_TRUE(whisper->createCalls().empty());
+}
+
+TEST_F(CloudOpenAIEngineTest, ABaseWithoutV1GetsItAndBlankPromptsAreNotSent) {
+    serve(200, R"({"text": "ok"})");
+    auto engine = makeEngine(server.baseURL(), "", std::string("Qor"));
+    engine->setVocabPrompt(std::string("   "));
+    (void)transcribe(*engine);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, kPath);
+    EXPECT_EQ(requests[0].files.count("prompt"), 0u);
+    EXPECT_EQ(requests[0].files.count("language"), 0u);
+    EXPECT_EQ(requests[0].files.at("model").content, "whisper-1");
+}
+
+TEST_F(CloudOpenAIEngineTest, MapsEveryKindOfReply) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        const char* contentType;
+        const char* expected;
+        const char* loggedReason;  // nullptr: no fallback
+    };
+    const Case cases[] = {
+        {"JSON text is trimmed", 200, R"({"text": "  hello  "})", "application/json", "hello", nullptr},
+        {"JSON text of blanks is an empty transcript", 200, R"({"text": "   "})", "application/json", "", nullptr},
+        {"plain text is trimmed", 200, "  plain words \n", "text/plain", "plain words", nullptr},
+        {"JSON without text falls back", 200, R"({"result": "x"})", "application/json", "로컬 결과",
+         "The cloud response was empty"},
+        {"JSON whose text is not a string falls back", 200, R"({"text": 5})", "application/json", "로컬 결과",
+         "The cloud response was empty"},
+        {"a web page is not a transcript", 200, "<!DOCTYPE html><html>Sign in</html>", "text/html", "로컬 결과",
+         "The cloud response was empty"},
+        {"an empty body falls back", 200, "", "text/plain", "로컬 결과", "The cloud response was empty"},
+        {"401 is unauthorized", 401, R"({"error": "bad key"})", "application/json", "로컬 결과", "The key is not valid"},
+        {"403 is unauthorized", 403, "forbidden", "text/plain", "로컬 결과", "The key is not valid"},
+        {"500 shows its status", 500, "oops", "text/plain", "로컬 결과", "Cloud transcription failed (HTTP 500)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer local;
+        local.post(kPath, [&](const httplib::Request&, httplib::Response& res) {
+            res.status = c.status;
+            res.set_content(c.body, c.contentType);
+        });
+        local.start();
+        whisper->queueDecode({WhisperResult{"로컬 결과", {}}});
+        auto engine = makeEngine(local.baseURL() + "/v1");
+        LogCapture log;
+        const auto result = transcribe(*engine);
+        ASSERT_TRUE(std::holds_alternative<DetailedTranscript>(result));
+        EXPECT_EQ(std::get<DetailedTranscript>(result).text, c.expected);
+        if (c.loggedReason) {
+            EXPECT_TRUE(log.contains(std::string("클라우드 전사 실패 → 로컬 폴백: ") + c.loggedReason)) << log.text();
+            EXPECT_EQ(std::get<DetailedTranscript>(result).confidence, (TranscriptionConfidence{0, 0, 0}));
+        } else {
+            EXPECT_FALSE(log.contains("로컬 폴백"));
+            EXPECT_EQ(std::get<DetailedTranscript>(result).confidence, std::nullopt);
+            (void)whisper->decodeCalls();
+        }
+    }
+}
+
+TEST_F(CloudOpenAIEngineTest, ATimeOutFallsBackWithTheWordNetwork) {
+    server.post(kPath, server.neverAnswers());
+    server.start();
+    whisper->queueDecode({WhisperResult{"로컬 결과", {}}});
+    auto engine = makeEngine(server.baseURL() + "/v1", "ko", std::nullopt, {0.3, 0.6});
+    LogCapture log;
+    const auto result = transcribe(*engine);
+    EXPECT_EQ(std::get<DetailedTranscript>(result).text, "로컬 결과");
+    EXPECT_TRUE(log.contains("클라우드 전사 실패 → 로컬 폴백: network"));
+    server.release();
+}
+
+TEST_F(CloudOpenAIEngineTest, TheFallbackIsBuiltOnceAndKept) {
+    serve(500, "down", "text/plain");
+    whisper->setDecodeScript([](const platform::WhisperDecodeCall& call) -> platform::WhisperDecodeResult {
+        EXPECT_EQ(call.modelName, "large-v3_turbo");
+        return std::vector<WhisperResult>{{"로컬", {{"", 0.1f, -0.2f}}}};
+    });
+    auto engine = makeEngine(server.baseURL() + "/v1");
+    std::vector<EngineResult<DetailedTranscript>> results;
+    for (int i = 0; i < 3; ++i) {
+        engine->transcribeDetailed(speech(), mainQueue(), [&](EngineResult<DetailedTranscript> r) { results.push_back(r); });
+    }
+    pump();
+    ASSERT_EQ(results.size(), 3u);
+    for (const auto& result : results) {
+        EXPECT_EQ(std::get<DetailedTranscript>(result), (DetailedTranscript{"로컬", TranscriptionConfidence{0.1f, -0.2f, 1}}));
+    }
+    EXPECT_EQ(server.requests().size(), 3u);
+    ASSERT_EQ(whisper->createCalls().size(), 1u);
+    EXPECT_EQ(whisper->createCalls()[0].modelRepo, std::nullopt);
+}
+
+TEST_F(CloudOpenAIEngineTest, AFallbackThatFailsToLoadIsRetriedNextTime) {
+    serve(500, "down", "text/plain");
+    std::filesystem::remove_all(home() / "hub");
+    auto engine = makeEngine(server.baseURL() + "/v1");
+    const auto first = transcribe(*engine);
+    ASSERT_TRUE(std::holds_alternative<EngineError>(first));
+    EXPECT_EQ(std::get<EngineError>(first).description, "model download is not available on this host");
+    (void)transcribe(*engine);
+    EXPECT_EQ(whisper->createCalls().size(), 2u);
+}
+
+TEST_F(CloudOpenAIEngineTest, LoadChecksTheURLAndTheKeyWithoutTraffic) {
+    server.start();
+    {
+        auto engine = makeEngine("http://example.com/v1");
+        const auto failure = load(*engine);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->description, "The server URL is invalid");
+    }
+    {
+        auto engine = makeEngine(server.baseURL() + "/v1/");
+        LogCapture log;
+        EXPECT_EQ(load(*engine), std::nullopt);
+        EXPECT_TRUE(log.contains("클라우드 엔진 준비: " + server.baseURL() + "/v1 (model=whisper-1, 로컬 서버 — 외부 전송 없음)"));
+        EXPECT_FALSE(log.contains("sk-test-1234"));
+    }
+    CloudKeyStore::deleteKey();
+    {
+        auto engine = makeEngine(server.baseURL());
+        const auto failure = load(*engine);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->description, "No API key is set");
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CloudOpenAIEngineTest, AKeyDeletedLaterFallsBackWithoutARequest) {
+    serve(200, R"({"text": "cloud"})");
+    whisper->queueDecode({WhisperResult{"로컬 결과", {}}});
+    auto engine = makeEngine(server.baseURL());
+    EXPECT_EQ(load(*engine), std::nullopt);
+    CloudKeyStore::deleteKey();
+    LogCapture log;
+    EXPECT_EQ(std::get<DetailedTranscript>(transcribe(*engine)).text, "로컬 결과");
+    EXPECT_TRUE(log.contains("클라우드 전사 실패 → 로컬 폴백: No API key is set"));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CloudOpenAIEngineTest, UsesTheDefaultsOfTheEngineInterface) {
+    serve(200, R"({"text": "cloud words"})");
+    auto engine = makeEngine(server.baseURL());
+    EXPECT_EQ(engine->displayName(), "Cloud (My API Key)");
+    std::optional<bool> warmed;
+    engine->warmupIfIdle(0.0, true, mainQueue(), [&](bool w) { warmed = w; });
+    std::optional<EngineResult<std::string>> forced;
+    engine->transcribeForced(speech(), "ignored prefix", mainQueue(), [&](EngineResult<std::string> r) { forced = r; });
+    pump();
+    EXPECT_EQ(warmed, false);
+    ASSERT_TRUE(forced.has_value());
+    EXPECT_EQ(std::get<std::string>(*forced), "cloud words");
+}
+
+}  // namespace
+}  // namespace qor

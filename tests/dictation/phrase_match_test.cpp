@@ -1,0 +1,45 @@
+#include "dictation/phrase_match.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace qor {
+namespace {
+
+TEST(PhraseMatchTest, StripLeadingPhrase) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* phrase;
+        std::optional<std::string> rest;
+    };
+    const Case cases[] = {
+        {"call word then words", "입력 시작 오늘 회의", "입력 시작", "오늘 회의"},
+        {"call word alone", "입력 시작", "입력 시작", ""},
+        {"call word alone with a full stop", "입력 시작.", "입력 시작", ""},
+        {"call word glued to more letters", "입력 시작하자", "입력 시작", std::nullopt},
+        {"marks inside and after the call word", "입력, 시작! 오늘 회의  ", "입력 시작",
+         "오늘 회의"},
+        {"an opening quote after the call word stays", "입력 시작 “인용문”", "입력 시작",
+         "“인용문”"},
+        {"an opening bracket after the call word stays", "입력 시작, (참고)", "입력 시작",
+         "(참고)"},
+        {"blanks around the rest", "입력시작   메일 보내  ", "입력 시작", "메일 보내"},
+        {"line break after the call word", "입력 시작\n다음 줄", "입력 시작", "다음 줄"},
+        {"different text", "출력 시작 오늘", "입력 시작", std::nullopt},
+        {"text shorter than the phrase", "입력", "입력 시작", std::nullopt},
+        {"phrase of punctuation only", "입력 시작", "...", std::nullopt},
+        {"phrase in the middle does not count", "오늘 입력 시작", "입력 시작", std::nullopt},
+        {"latin words at a boundary", "Start typing, hello", "start typing", std::nullopt},
+        {"latin words exact case", "start typing, hello", "start typing", "hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PhraseMatch::stripLeadingPhrase(c.text, c.phrase), c.rest);
+    }
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,241 @@
+#include "dictation/streaming_dictation.h"
+
+#include "recording_sink.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qor {
+namespace {
+
+using testing::RecordingSink;
+using SD = StreamingDictation;
+using Result = SD::FinalizeResult;
+
+class StreamingFinalizeTest : public qor::testing::PlatformTest {
+protected:
+    // A take whose live commits typed `committed`.
+    std::unique_ptr<SD> takeWith(const std::string& committed, bool appendOnly = true,
+                                 SD::TextRules rules = {}) {
+        sink = std::make_shared<RecordingSink>();
+        StreamingConfig config;
+        config.appendOnlyFinalize = appendOnly;
+        auto dictation = std::make_unique<SD>(sink, nullptr, config, "en", std::move(rules));
+        if (!committed.empty()) {
+            const Result seeded = dictation->finalizeAppendOnlySeam(committed, false);
+            EXPECT_EQ(seeded.appended, committed);
+        }
+        sink->typed.clear();
+        return dictation;
+    }
+
+    std::shared_ptr<RecordingSink> sink;
+};
+
+TEST_F(StreamingFinalizeTest, AppendOnlyFinalize) {
+    struct Case {
+        const char* name;
+        std::string committed;
+        std::string final;
+        std::string appended;
+        std::string logged;  // a line the step must write ("" for none checked)
+    };
+    const Case cases[] = {
+        {"final text begins with everything committed", "hello wor", "hello world.", "ld.", ""},
+        {"final text equal to the committed text", "hello world", "hello world", "", ""},
+        {"exact seam on the last four units", "hello world, how", "hello word, how are you",
+         " are you", ""},
+        {"nothing committed types the whole final text", "", "hello there", "hello there", ""},
+        {"ambiguous seam, length anchor recovers", "xyz abc abc", "abc abc then abc abc more",
+         " abc abc more", "근사 복구(길이앵커)"},
+        {"tiny commit appends the whole final text after a blank", "ok",
+         "completely different words", " completely different words", "근사 복구(극소커밋→전체)"},
+        {"no seam and too short a final text keeps the live text", "zzz qqq", "aaa bbb cc ddd",
+         "", "실시간 finalize: seam 확신 없음/꼬리 없음 — 라이브 유지(삭제 0, append 0)"},
+        {"fuzzy seam by bigram dice", "meet me by the river", "meet me by the rivor tonight",
+         " tonight", "근사 복구(바이그램Dice)"},
+        {"cut inside a word moves to a blank 13 characters on", "zzzzzzzzz",
+         "abcdefghi" + std::string(13, 'j') + " end", " end", "근사 복구(길이앵커)"},
+        {"cut inside a word stays when the blank is 14 characters on", "zzzzzzzzz",
+         "abcdefghi" + std::string(14, 'j') + " end", std::string(14, 'j') + " end",
+         "근사 복구(길이앵커)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dictation = takeWith(c.committed);
+        ::testing::internal::CaptureStderr();
+        const Result result = dictation->finalize(c.final);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, (Result{0, c.appended}));
+        EXPECT_EQ(dictation->committedText(), c.committed + c.appended);
+        EXPECT_EQ(sink->transcript, dictation->committedText());
+        EXPECT_TRUE(sink->backspaces.empty());
+        if (!c.logged.empty()) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(StreamingFinalizeTest, AppendedTailGoesThroughTheTypographyRule) {
+    std::vector<std::pair<std::string, std::string>> calls;
+    SD::TextRules rules;
+    rules.sanitizeIncrement = [&](const std::string& prefix, const std::string& increment,
+                                  const std::string&) {
+        calls.emplace_back(prefix, increment);
+        return increment == "ld." ? std::string("ld!") : increment;
+    };
+    auto dictation = takeWith("hello wor", true, rules);
+    calls.clear();
+    EXPECT_EQ(dictation->finalize("hello world."), (Result{0, "ld!"}));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::make_pair(std::string("hello wor"), std::string("ld.")));
+    EXPECT_EQ(sink->transcript, "hello world!");
+}
+
+TEST_F(StreamingFinalizeTest, EarlyCommitWithoutApproximationHoldsOnAnUncertainSeam) {
+    auto dictation = takeWith("xyz abc abc");
+    ::testing::internal::CaptureStderr();
+    const Result result = dictation->finalizeAppendOnlySeam("abc abc then abc abc more", false);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, (Result{0, ""}));
+    EXPECT_EQ(dictation->committedText(), "xyz abc abc");
+    EXPECT_NE(log.find("실시간 부분확정: seam 확신 없음 — 보류(최종 확정에서 복구)"),
+              std::string::npos);
+}
+
+TEST_F(StreamingFinalizeTest, SeamTailNeedsOneExactOccurrence) {
+    struct Case {
+        const char* name;
+        const char* committed;
+        const char* final;
+        std::optional<std::string> tail;
+    };
+    const Case cases[] = {
+        {"empty committed text", "", "all of it", "all of it"},
+        {"final without units", "abc", "...", std::nullopt},
+        {"one occurrence", "hello world, how", "hello word, how are you", " are you"},
+        {"seam at the very end", "one two three", "so one two three", ""},
+        {"twice at every length", "xyz abc abc", "abc abc then abc abc more", std::nullopt},
+        {"no common ending", "abc", "xyz", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SD::finalizeSeamTail(c.committed, c.final, 3, 48), c.tail);
+    }
+}
+
+TEST_F(StreamingFinalizeTest, ExactFinalizeDeletesTheDivergedPart) {
+    struct Case {
+        const char* name;
+        std::string committed;
+        std::string final;
+        int deleted;
+        std::string appended;
+    };
+    const Case cases[] = {
+        {"diverged inside a word", "hello world, how", "hello word, how are you", 7,
+         "d, how are you"},
+        {"fully agreed keeps trailing marks", "hello, ", "hello, world", 0, "world"},
+        {"marks are not doubled at the seam", "Yes, ", "Yes, please", 0, "please"},
+        {"final shorter than the typed text", "one two three", "one two", 6, ""},
+        {"nothing in common", "abc", "xyz", 3, "xyz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dictation = takeWith(c.committed, false);
+        const Result result = dictation->finalize(c.final);
+        EXPECT_EQ(result, (Result{c.deleted, c.appended}));
+        EXPECT_EQ(sink->transcript, dictation->committedText());
+        EXPECT_EQ(SD::normalize(dictation->committedText()).units, SD::normalize(c.final).units);
+        EXPECT_EQ(dictation->totalDeleted(), c.deleted);
+    }
+}
+
+TEST_F(StreamingFinalizeTest, LargeExactDeletionIsLoggedAndCarriedOut) {
+    struct Case {
+        const char* name;
+        int deleted;
+        bool logged;
+    };
+    const Case cases[] = {{"24 characters", 24, false}, {"25 characters", 25, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dictation = takeWith("q" + std::string(static_cast<std::size_t>(c.deleted), 'a'), false);
+        ::testing::internal::CaptureStderr();
+        const Result result = dictation->finalize("q");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, (Result{c.deleted, ""}));
+        EXPECT_EQ(sink->transcript, "q");
+        const std::string line = "finalize: 발산 삭제 큼(" + std::to_string(c.deleted) +
+                                 "자) — 정확성 위해 진행(꼬리 유실 방지 우선)";
+        EXPECT_EQ(log.find(line) != std::string::npos, c.logged) << log;
+    }
+}
+
+TEST_F(StreamingFinalizeTest, DedupeSeam) {
+    struct Case {
+        const char* kept;
+        const char* appended;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Yes, ", ", please", "please"},
+        {"Yes", ", please", ", please"},
+        {"Yes, ", "", ""},
+        {"", ", please", ", please"},
+        {"Hi. ", ". There", "There"},
+        {"a,", ", b", " b"},
+        {"a, ", "   b", "b"},
+        {"a! ", "? b", "? b"},
+        {", ", ", x", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kept) + "|" + c.appended);
+        EXPECT_EQ(SD::dedupeSeam(c.kept, c.appended), c.expected);
+    }
+}
+
+TEST_F(StreamingFinalizeTest, DiscardAllRetractsTheTake) {
+    auto empty = takeWith("");
+    EXPECT_EQ(empty->discardAll(), 0);
+    EXPECT_TRUE(sink->backspaces.empty());
+
+    auto dictation = takeWith("typed 한글 👍🏽");
+    EXPECT_EQ(dictation->discardAll(), 10);
+    EXPECT_EQ(sink->backspaces, (std::vector<int>{10}));
+    EXPECT_EQ(sink->transcript, "");
+    EXPECT_EQ(dictation->committedText(), "");
+    EXPECT_EQ(dictation->lastAgreedOriginal(), std::nullopt);
+    EXPECT_EQ(dictation->totalDeleted(), 10);
+}
+
+TEST_F(StreamingFinalizeTest, TailPreservingBest) {
+    struct Case {
+        const char* name;
+        std::string raw;
+        std::string best;
+        bool expected;
+    };
+    const std::string raw10 = "abcdefghij";
+    const Case cases[] = {
+        {"short raw fully agreed, 4 more units", "다음 주", "다음 주 월요일에", true},
+        {"short raw, best 17 units longer", "ab", "ab" + std::string(17, 'x'), false},
+        {"short raw, best 16 units longer", "ab", "ab" + std::string(16, 'x'), true},
+        {"short raw not fully agreed", "abc", "abx and more", false},
+        {"10 raw units agreeing on 8", raw10, "abcdefghXY and more", true},
+        {"10 raw units agreeing on 7", raw10, "abcdefgXYZ and more", false},
+        {"raw of one unit", "a", "a b c", false},
+        {"best no longer than raw", raw10, raw10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SD::isTailPreservingBest(c.raw, c.best), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace qor

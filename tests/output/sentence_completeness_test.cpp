@@ -1,0 +1,94 @@
+#include "output/sentence_completeness.h"
+
+#include "output_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+using Judgement = SentenceCompleteness::Judgement;
+
+class SentenceCompletenessTest : public testing::PlatformTest {};
+
+TEST_F(SentenceCompletenessTest, JudgeTable) {
+    const auto path = home() / "connectives.test.json";
+    testing::writeText(path, R"({
+        "language": "test",
+        "connectiveEndings": [" and", "는데"],
+        "commaEndings": [","],
+        "terminalPunctuation": [".", "?"],
+        "terminalEndings": ["니다", "요"]
+    })");
+    const SentenceCompleteness judge = SentenceCompleteness::loadFile(path.string(), "test");
+    struct Case {
+        const char* name;
+        const char* text;
+        Judgement expected;
+    };
+    const Case cases[] = {
+        {"terminal mark", "We are done.", Judgement::complete},
+        {"terminal mark then blanks", "We are done?  ", Judgement::complete},
+        {"the file's marks replace the defaults", "We are done!", Judgement::unknown},
+        {"connective", "bread and", Judgement::connective},
+        {"comma", "bread,", Judgement::connective},
+        {"terminal ending", "감사합니다", Judgement::complete},
+        {"terminal ending behind a closing quote", "그는 \"좋아요\"", Judgement::complete},
+        {"attached connective", "비가 오는데", Judgement::connective},
+        {"only punctuation", "?!.", Judgement::unknown},
+        {"only blanks", "  \n", Judgement::unknown},
+        {"no sign either way", "bread", Judgement::unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(judge.judge(c.text), c.expected);
+    }
+}
+
+TEST_F(SentenceCompletenessTest, WithoutAFileOnlyDefaultMarksCount) {
+    const testing::LogCapture log;
+    const SentenceCompleteness judge = SentenceCompleteness::load("xx-none");
+    EXPECT_EQ(judge.terminalChars, SentenceCompleteness::defaultTerminalChars());
+    EXPECT_EQ(judge.judge("finished."), Judgement::complete);
+    EXPECT_EQ(judge.judge("trailing…"), Judgement::complete);
+    EXPECT_EQ(judge.judge("全角。"), Judgement::complete);
+    EXPECT_EQ(judge.judge("bread and"), Judgement::unknown) << "no veto without a file";
+    EXPECT_EQ(judge.judge("bread,"), Judgement::unknown);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SentenceCompletenessTest, BrokenFileLogsTwiceAndFallsBack) {
+    const auto path = home() / "connectives.test.json";
+    testing::writeText(path, "[]");
+    const testing::LogCapture log;
+    const SentenceCompleteness judge = SentenceCompleteness::loadFile(path.string(), "test");
+    EXPECT_EQ(judge.judge("done!"), Judgement::complete);
+    EXPECT_EQ(log.lines().size(), 2u) << "the judge and its veto each read the file";
+}
+
+TEST_F(SentenceCompletenessTest, ShippedKoreanAndJapaneseRules) {
+    struct Case {
+        const char* lang;
+        const char* text;
+        Judgement expected;
+    };
+    const Case cases[] = {
+        {"ko", "오늘 회의는 세 시에 시작합니다", Judgement::complete},
+        {"ko", "비가 오는데", Judgement::connective},
+        {"ja", "今日は晴れです", Judgement::complete},
+        {"ja", "雨が降っているので", Judgement::connective},
+        {"zh", "我们走吧", Judgement::complete},
+        {"en", "see you tomorrow.", Judgement::complete},
+        {"en", "see you and", Judgement::connective},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + ": " + c.text);
+        EXPECT_EQ(SentenceCompleteness::load(c.lang).judge(c.text), c.expected);
+    }
+    EXPECT_EQ(SentenceCompleteness::name(Judgement::complete), "complete");
+    EXPECT_EQ(SentenceCompleteness::name(Judgement::connective), "connective");
+    EXPECT_EQ(SentenceCompleteness::name(Judgement::unknown), "unknown");
+}
+
+}  // namespace
+}  // namespace qor

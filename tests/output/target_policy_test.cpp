@@ -1,0 +1,50 @@
+#include "output/target_policy.h"
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+TEST(TargetPolicyTest, EffectiveDelayTruthTable) {
+    using TargetPolicy::Reason;
+    struct Case {
+        const char* name;
+        double global;
+        std::optional<std::string> bundleID;
+        std::map<std::string, bool> overrides;
+        double delay;
+        Reason reason;
+    };
+    const Case cases[] = {
+        {"no front application", 1.0, std::nullopt, {}, 1.0, Reason::global},
+        {"empty bundle id ignores overrides", 0.5, std::string(), {{"", false}}, 0.5, Reason::global},
+        {"terminal uses the global delay", 1.0, "com.apple.Terminal", {}, 1.0, Reason::global},
+        {"global off stays off", -1.0, "com.apple.Terminal", {}, -1.0, Reason::global},
+        {"messenger", 1.0, "com.kakao.KakaoTalkMac", {}, -1.0, Reason::messaging},
+        {"mail client counts as messaging", 1.0, "com.apple.mail", {}, -1.0, Reason::messaging},
+        {"document editor", 1.0, "com.apple.TextEdit", {}, -1.0, Reason::document},
+        {"override on beats the messenger list", 0.7, "com.apple.mail", {{"com.apple.mail", true}}, 0.7, Reason::userOn},
+        {"override on with global off gives 1.0", -1.0, "com.apple.mail", {{"com.apple.mail", true}}, 1.0, Reason::userOn},
+        {"override on with global 0 keeps 0", 0.0, "com.apple.Notes", {{"com.apple.Notes", true}}, 0.0, Reason::userOn},
+        {"override off beats the global delay", 2.0, "com.apple.Terminal", {{"com.apple.Terminal", false}}, -1.0, Reason::userOff},
+        {"overrides are case-sensitive", 1.0, "com.apple.terminal", {{"com.apple.Terminal", false}}, 1.0, Reason::global},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = TargetPolicy::effectiveDelay(c.global, c.bundleID, c.overrides);
+        EXPECT_EQ(result.delay, c.delay);
+        EXPECT_EQ(result.reason, c.reason);
+    }
+}
+
+TEST(TargetPolicyTest, ReasonsHaveTheirRawValues) {
+    using TargetPolicy::Reason;
+    EXPECT_EQ(TargetPolicy::rawValue(Reason::global), "global");
+    EXPECT_EQ(TargetPolicy::rawValue(Reason::userOn), "userOn");
+    EXPECT_EQ(TargetPolicy::rawValue(Reason::userOff), "userOff");
+    EXPECT_EQ(TargetPolicy::rawValue(Reason::messaging), "messaging");
+    EXPECT_EQ(TargetPolicy::rawValue(Reason::document), "document");
+}
+
+}  // namespace
+}  // namespace qor

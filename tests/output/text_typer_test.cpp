@@ -1,0 +1,350 @@
+#include "output/text_typer.h"
+
+#include "output_test_support.h"
+#include "platform/clock/clock.h"
+#include "platform/files/file_system.h"
+#include "platform/text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace qor {
+namespace {
+
+namespace KeyCode = platform::KeyCode;
+
+constexpr const char* kTerminal = "com.apple.Terminal";
+
+class TextTyperTest : public testing::DesktopTest {
+protected:
+    TextTyperTest() {
+        bringToFront(kTerminal);
+        typer->onAccessibilityStatus = [this](bool trusted) { trustReports.push_back(trusted); };
+    }
+
+    /// Starts a paste and remembers its answer.
+    void paste(const std::string& text) {
+        result.reset();
+        typer->type(text, [this](bool sent) { result = sent; });
+        pump();
+    }
+
+    std::vector<platform::PostedKeyEvent> keyDowns(std::uint16_t keyCode) const {
+        std::vector<platform::PostedKeyEvent> downs;
+        for (const auto& e : desktop.postedEvents()) {
+            if (e.event.keyDown && e.event.keyCode == keyCode) downs.push_back(e);
+        }
+        return downs;
+    }
+
+    std::shared_ptr<TextTyper> typer = TextTyper::create();
+    std::optional<bool> result;
+    std::vector<bool> trustReports;
+};
+
+TEST_F(TextTyperTest, PastesThroughCommandVAndPutsTheClipboardBack) {
+    desktop.setString("user clipboard");
+    const testing::LogCapture log;
+    paste("안녕하세요 world");
+
+    // The pasteboard holds the text at once; the keystroke follows 0.05 s later.
+    EXPECT_EQ(desktop.stringForType(), "안녕하세요 world");
+    EXPECT_EQ(desktop.text(kTerminal), "");
+    advance(0.051);
+    EXPECT_EQ(desktop.text(kTerminal), "안녕하세요 world");
+    const auto downs = keyDowns(KeyCode::v);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].event.flags, platform::KeyFlags::command);
+    EXPECT_FALSE(result.has_value()) << "the paste is still waiting for the application";
+
+    advance(1.0);
+    EXPECT_EQ(desktop.stringForType(), "안녕하세요 world") << "not restored yet at about 1.05 s";
+    advance(0.11);
+    EXPECT_EQ(desktop.stringForType(), "user clipboard");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(*result);
+    EXPECT_TRUE(log.contains("붙여넣기 시도 (손쉬운 사용 권한: 허용, 11자)"));
+    EXPECT_EQ(trustReports, std::vector<bool>{true});
+    // The event time is that of the keystroke, not of the restore 1 s later.
+    EXPECT_TRUE(typer->sentEventWithin(1.1, platform::uptime()));
+    EXPECT_FALSE(typer->sentEventWithin(0.8, platform::uptime()));
+}
+
+TEST_F(TextTyperTest, LeavesTheTextOnAnEmptyClipboard) {
+    paste("dictated");
+    advance(1.2);
+    EXPECT_EQ(desktop.stringForType(), "dictated");
+    EXPECT_EQ(result, std::optional<bool>(true));
+}
+
+TEST_F(TextTyperTest, OnlyPlainTextOfTheClipboardSurvives) {
+    desktop.setString("picture bytes", "public.png");
+    desktop.setString("caption");
+    paste("hello");
+    advance(1.2);
+    EXPECT_EQ(desktop.types(), std::vector<std::string>{std::string(platform::Pasteboard::plainTextType)});
+    EXPECT_EQ(desktop.stringForType(), "caption");
+}
+
+TEST_F(TextTyperTest, DuplicateGuard) {
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+        double gap;
+        bool secondPasted;
+    };
+    const Case cases[] = {
+        {"same text within the window", "Send the report today.", "Send the report today.", 2.9, false},
+        {"same text once the window has passed", "Send the report today.", "Send the report today.", 3.0, true},
+        {"shorter text contained in the last one", "send the report today", "report", 1.5, false},
+        {"longer text containing the last one", "report", "send the report today", 1.5, false},
+        {"differs only in punctuation and case", "Hello, World!", "hello world", 2.0, false},
+        {"same letters in another order", "abcdef", "fedcba", 2.0, false},
+        {"under 80 percent of letters shared", "abcde", "abxyz", 2.0, true},
+        {"punctuation-only text is never a duplicate", "...", "...", 1.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = TextTyper::create();
+        desktop.setText(kTerminal, "");
+        std::optional<bool> firstResult;
+        std::optional<bool> secondResult;
+        fresh->type(c.first, [&](bool sent) { firstResult = sent; });
+        pump();
+        advance(c.gap);
+        fresh->type(c.second, [&](bool sent) { secondResult = sent; });
+        pump();
+        advance(1.2);
+        EXPECT_EQ(firstResult, std::optional<bool>(true));
+        EXPECT_EQ(secondResult, std::optional<bool>(c.secondPasted));
+        advance(5.0);
+    }
+}
+
+TEST(TextTyperSimilarityTest, FollowsTheEightyPercentRule) {
+    struct Case {
+        const char* name;
+        const char* a;
+        const char* b;
+        bool similar;
+    };
+    const Case cases[] = {
+        {"five of five shared", "abcde", "edcba", true},
+        {"four of five is not more than 80 percent", "abcde", "abcdx", false},
+        {"nine of ten shared", "abcdefghij", "abcdefghix", true},
+        {"shorter side decides", "abcd", "abcdxyz", true},
+        {"an empty side is never similar", "", "abc", false},
+        {"only punctuation normalises to nothing", "?!...", "?!...", false},
+        {"Hangul syllables count as characters", "안녕하세요", "세요안녕하", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextTyper::isSimilar(c.a, c.b), c.similar);
+    }
+    EXPECT_EQ(TextTyper::normalize("Hi, (THERE) - you…"), "hithereyou");
+}
+
+TEST_F(TextTyperTest, RefusedPasteboardWritePressesNothing) {
+    desktop.failPasteboardWrites(true);
+    const testing::LogCapture log;
+    paste("hello");
+    advance(1.2);
+    EXPECT_EQ(result, std::optional<bool>(false));
+    EXPECT_TRUE(keyDowns(KeyCode::v).empty());
+    EXPECT_TRUE(log.contains("붙여넣기 실패: 클립보드 설정 실패"));
+
+    // The failed attempt does not make a retry look like a duplicate.
+    desktop.failPasteboardWrites(false);
+    paste("hello");
+    advance(1.2);
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(desktop.text(kTerminal), "hello");
+}
+
+TEST_F(TextTyperTest, UntrustedPasteFallsBackToOsascript) {
+    desktop.setTrusted(false);
+    desktop.setString("saved");
+    const testing::LogCapture log;
+    paste("hello");
+    advance(0.06);
+
+    const auto requests = runner.recorded();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].executable, "/usr/bin/osascript");
+    EXPECT_EQ(requests[0].arguments,
+              (std::vector<std::string>{"-e", "tell application \"System Events\" to keystroke \"v\" using command down"}));
+    EXPECT_TRUE(keyDowns(KeyCode::v).empty()) << "no Quartz events without trust";
+    EXPECT_TRUE(log.contains("붙여넣기 시도 (손쉬운 사용 권한: 없음, 5자)"));
+    EXPECT_EQ(trustReports, std::vector<bool>{false});
+
+    // osascript is absent on this host: the paste is reported as not sent, the clipboard is
+    // given back at once, and nothing counts as an event.
+    EXPECT_EQ(result, std::optional<bool>(false));
+    EXPECT_EQ(desktop.stringForType(), "saved");
+    EXPECT_EQ(typer->lastEventUptime(), 0.0);
+
+    runner.answerSuccess();
+    paste("hello");
+    advance(1.2);
+    EXPECT_EQ(result, std::optional<bool>(true)) << "a retry is not a duplicate of a paste that never happened";
+}
+
+TEST_F(TextTyperTest, EventCreationFailureUsesTheFallback) {
+    desktop.failEventCreation(1);
+    runner.answerSuccess();
+    paste("hello");
+    advance(1.2);
+    EXPECT_EQ(runner.recorded().size(), 1u);
+    EXPECT_EQ(result, std::optional<bool>(true));
+}
+
+TEST_F(TextTyperTest, TypesIncrementallyInTwentyUnitChunks) {
+    const std::string text(45, 'a');
+    typer->typeIncremental(text);
+    pump();
+    advance(0.0041);
+    advance(0.0041);
+    advance(0.0041);
+
+    std::vector<std::size_t> sizes;
+    std::vector<double> times;
+    for (const auto& e : desktop.postedEvents()) {
+        if (!e.event.keyDown) continue;
+        sizes.push_back(e.event.unicodeString.size());
+        times.push_back(e.uptime);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{20, 20, 5}));
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_NEAR(times[1] - times[0], 0.004, 1e-6);
+    EXPECT_NEAR(times[2] - times[1], 0.004, 1e-6);
+    EXPECT_EQ(desktop.text(kTerminal), text);
+    EXPECT_TRUE(typer->sentEventWithin(0.8, platform::uptime()));
+}
+
+TEST_F(TextTyperTest, NeverSplitsASurrogatePair) {
+    // 19 letters, then an emoji whose two halves would straddle the 20-unit boundary.
+    const std::string text = std::string(19, 'a') + "😀" + std::string(24, 'b');
+    ASSERT_EQ(platform::Text::utf16Length(text), 45u);
+    typer->typeIncremental(text);
+    pump();
+    advance(0.02);
+
+    std::vector<std::size_t> sizes;
+    for (const auto& e : desktop.postedEvents()) {
+        if (!e.event.keyDown) continue;
+        sizes.push_back(e.event.unicodeString.size());
+        EXPECT_TRUE(platform::Text::isValidUtf8(platform::Text::fromUtf16(e.event.unicodeString)));
+        const char16_t last = e.event.unicodeString.back();
+        EXPECT_FALSE(last >= 0xD800 && last <= 0xDBFF) << "a chunk ends on half a pair";
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{19, 20, 6}));
+    EXPECT_EQ(desktop.text(kTerminal), text);
+}
+
+TEST_F(TextTyperTest, IncrementalTypingNeedsTrust) {
+    desktop.setTrusted(false);
+    typer->typeIncremental("hello");
+    pump();
+    advance(0.1);
+    EXPECT_TRUE(desktop.postedEvents().empty());
+    EXPECT_EQ(trustReports, std::vector<bool>{false});
+    EXPECT_TRUE(runner.recorded().empty()) << "incremental typing has no fallback";
+    EXPECT_EQ(typer->lastEventUptime(), 0.0);
+}
+
+TEST_F(TextTyperTest, DeleteBackwardRemovesCharacters) {
+    desktop.setText(kTerminal, "안녕 세상");
+    typer->deleteBackward(0);
+    typer->deleteBackward(-3);
+    pump();
+    advance(0.1);
+    EXPECT_TRUE(desktop.postedEvents().empty());
+    EXPECT_EQ(typer->lastEventUptime(), 0.0) << "nothing sent, so the event time stays untouched";
+    EXPECT_FALSE(typer->sentEventWithin(0.8, 1e9));
+
+    typer->deleteBackward(2);
+    pump();
+    advance(0.0041);
+    advance(0.0041);
+    EXPECT_EQ(desktop.text(kTerminal), "안녕 ");
+    EXPECT_EQ(keyDowns(KeyCode::deleteKey).size(), 2u);
+    EXPECT_GT(typer->lastEventUptime(), 0.0);
+}
+
+TEST_F(TextTyperTest, DeleteBackwardStopsWhenEventsCannotBeMade) {
+    desktop.setText(kTerminal, "abc");
+    desktop.failEventCreation(-1);
+    typer->deleteBackward(3);
+    pump();
+    advance(0.1);
+    EXPECT_EQ(desktop.text(kTerminal), "abc");
+}
+
+TEST_F(TextTyperTest, OperationsRunInCallOrder) {
+    typer->typeIncremental("hello wrld");
+    typer->deleteBackward(3);
+    typer->typeIncremental("orld");
+    typer->pressEnter();
+    pump();
+    advance(0.5);
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"hello world"});
+}
+
+TEST_F(TextTyperTest, PressEnterRecordsASubmit) {
+    desktop.setText(kTerminal, "ls -la");
+    bool finished = false;
+    typer->pressEnter([&] { finished = true; });
+    pump();
+    EXPECT_EQ(desktop.returnPresses(), 1);
+    EXPECT_FALSE(finished) << "the key-up follows 0.02 s later";
+    advance(0.021);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"ls -la"});
+}
+
+TEST_F(TextTyperTest, UntrustedEnterUsesTheReturnScript) {
+    desktop.setTrusted(false);
+    typer->pressEnter();
+    pump();
+    const auto requests = runner.recorded();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].arguments.at(1), "tell application \"System Events\" to keystroke return");
+    EXPECT_EQ(desktop.returnPresses(), 0);
+}
+
+TEST(TextTyperEventTimeTest, SentEventWithinIsFalseBeforeAnyEvent) {
+    testing::TestPlatform platform;
+    auto typer = TextTyper::create();
+    EXPECT_FALSE(typer->sentEventWithin(0.8, 1e12));
+    EXPECT_EQ(typer->lastEventUptime(), 0.0);
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// With the real process runner: /usr/bin/osascript does not exist here, so an untrusted paste
+// must answer false instead of claiming success.
+TEST(TextTyperRealRunnerTest, PasteWithoutTrustAndWithoutOsascriptReportsFailure) {
+    if (platform::FileSystem::exists("/usr/bin/osascript")) GTEST_SKIP() << "this host has osascript";
+    testing::TestPlatform platform;
+    platform::SimulatedDesktop desktop;
+    platform::Desktop::install(&desktop);
+    desktop.launch("com.apple.Terminal");
+    desktop.setTrusted(false);
+    auto typer = TextTyper::create();
+    std::optional<bool> result;
+    typer->type("hello", [&](bool sent) { result = sent; });
+    platform.pump();
+    platform.advance(1.2);
+    EXPECT_EQ(result, std::optional<bool>(false));
+    EXPECT_EQ(desktop.text("com.apple.Terminal"), "");
+    platform::Desktop::install(nullptr);
+}
+
+}  // namespace
+}  // namespace qor
