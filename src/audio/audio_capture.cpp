@@ -372,9 +372,10 @@ void AudioCapture::reconfigure(const std::string& reason) {
         const AudioDeviceID id = device->id;
         auto opened = HALInputStream::open(
             id, targetFormat, ioQueue, controlQueue,
-            [weak](std::span<const float> samples) {
-                if (auto self = weak.lock()) self->handleSamples(samples);
-            },
+            // Not a weak reference: locking one on the I/O queue could make that queue the last
+            // owner, whose destructor would then wait for the I/O queue itself. The stream is
+            // stopped, with its I/O work drained, before this object goes away.
+            [this](std::span<const float> samples) { handleSamples(samples); },
             [weak, id](const std::string& description) {
                 if (auto self = weak.lock()) self->formatChanged(id, description);
             },
@@ -450,7 +451,7 @@ void AudioCapture::watchdogTick() {
     const std::vector<AudioInputDevice> inputs = AudioDevices::list(AudioScope::input);
 
     for (const AudioInputDevice& d : inputs)
-        if (!connectedSince.count(d.uid)) connectedSince[d.uid] = knownInputsOnce ? now : kNever;
+        if (!connectedSince.count(d.uid)) connectedSince[d.uid] = knownInputsOnce ? now : kNeverUptime;
     for (auto it = connectedSince.begin(); it != connectedSince.end();) {
         if (findUID(inputs, it->first)) {
             ++it;
@@ -468,7 +469,7 @@ void AudioCapture::watchdogTick() {
     for (const AudioInputDevice& d : inputs) {
         if (!contains(ranks, d.uid) && d.uid != currentUID) continue;
         MicDeviceSample s;
-        s.connectedSince = connectedSince.count(d.uid) ? connectedSince[d.uid] : kNever;
+        s.connectedSince = connectedSince.count(d.uid) ? connectedSince[d.uid] : kNeverUptime;
         s.monitorable = isMonitorable(d.uid, inputs);
         if (const auto m = monitors.find(d.uid); m != monitors.end()) s.monitor = m->second->reading();
         samples[d.uid] = s;

@@ -98,7 +98,7 @@ private:
     struct AudioReconfigPolicy {
         static constexpr std::array<double, 3> backoff = {0.3, 1.0, 3.0};
         int consecutive = 0;
-        double lastReconfigAt = kNever;
+        double lastReconfigAt = kNeverUptime;
     };
 
     AudioCapture(std::optional<std::string> deviceUID, float gain, BlockCallback onBlock);
@@ -171,8 +171,8 @@ private:
     // Written on the I/O queue, read by the watchdog: single 64-bit values, no lock.
     std::atomic<double> lastCallbackTime{0};
     std::atomic<double> lastSignalTime{0};
-    std::atomic<double> lastRealSignalTime{kNever};
-    std::atomic<double> captureRunStart{kNever};
+    std::atomic<double> lastRealSignalTime{kNeverUptime};
+    std::atomic<double> captureRunStart{kNeverUptime};
 
     bool silenceFlagged = false;
     bool hasConfiguredOnce = false;

@@ -37,7 +37,7 @@ bool hasNonZeroWord(const AudioBuffer& buffer) {
 std::unique_ptr<DeviceLevelMonitor> DeviceLevelMonitor::start(AudioDeviceID deviceID) {
     AudioHAL& hal = AudioHAL::current();
     auto box = std::make_shared<Box>();
-    box->reading = MonitorReading{uptime(), kNever, kNever};
+    box->reading = MonitorReading{uptime(), kNeverUptime, kNeverUptime};
     IOProcID proc = 0;
     const OSStatus created = hal.createIOProc(deviceID, nullptr, [box](std::span<const AudioBuffer> input) {
         for (const AudioBuffer& b : input) {

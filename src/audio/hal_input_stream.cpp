@@ -158,10 +158,10 @@ std::size_t outCapacityFor(double ratio, std::size_t frames) {
 
 }  // namespace
 
-/// The state the I/O callback works on. Touched only on the I/O queue once the stream is open
-/// (and by `stop()`, which clears `alive` synchronously on that queue).
+/// The state the I/O callback works on, touched only on the I/O queue once the stream is open;
+/// `alive` is the one exception: `stop()` clears it from the control queue.
 struct HALInputStream::IOState {
-    bool alive = true;
+    std::atomic<bool> alive{true};
     std::vector<StreamDecode> decodes;
     std::unique_ptr<SampleRateConverter> converter;
     std::vector<float> monoIn;
@@ -306,7 +306,7 @@ std::unique_ptr<HALInputStream> HALInputStream::open(AudioDeviceID deviceID, Aud
 
     IOProcID proc = 0;
     const OSStatus created = hal.createIOProc(deviceID, ioQueue, [io](std::span<const AudioBuffer> input) {
-        if (!io->alive) return;
+        if (!io->alive.load(std::memory_order_acquire)) return;
         io->process(input);
     }, proc);
     if (created != HALStatus::noError || proc == 0) {
@@ -372,12 +372,11 @@ void HALInputStream::stop() {
     if (watch) watch->active.store(false);
     for (const Registration& r : listeners) hal.removePropertyListener(r.object, r.address, notifyQueue, r.block);
     listeners.clear();
-    // Work the HAL queued before the stop may still be waiting on the I/O queue; once this
-    // returns it finds the state dead and delivers nothing.
-    if (io && ioQueue) {
-        auto state = io;
-        if (ioQueue->isCurrent()) state->alive = false;
-        else ioQueue->sync([state] { state->alive = false; });
+    // Callbacks the HAL queued before the stop may still wait on the I/O queue: they find the
+    // state dead and deliver nothing. The sync waits out one that is running right now.
+    if (io) {
+        io->alive.store(false, std::memory_order_release);
+        if (ioQueue && !ioQueue->isCurrent()) ioQueue->sync([] {});
     }
     logLine(fmt::format("[HAL 캡처] 장치 {} 닫음", device));
 }

@@ -8,6 +8,7 @@ namespace qor {
 
 /// Which input the capture should have open: one microphone by UID, or the system default.
 /// The small value types the routing policy reads live beside it.
+/// Queue: plain values (the capture's control queue holds them).
 struct MicChoice {
     enum class Kind { device, systemDefault };
     Kind kind = Kind::systemDefault;
@@ -21,8 +22,9 @@ struct MicChoice {
     bool operator==(const MicChoice&) const = default;
 };
 
-inline constexpr double kNever = -std::numeric_limits<double>::infinity();
-inline constexpr double kForever = std::numeric_limits<double>::infinity();
+/// An uptime before anything happened, and a duration without end.
+inline constexpr double kNeverUptime = -std::numeric_limits<double>::infinity();
+inline constexpr double kForeverSec = std::numeric_limits<double>::infinity();
 
 /// What is known of a microphone's level: carrying non-zero samples for `seconds`, carrying none
 /// for `seconds`, or unknowable (not monitorable).
@@ -45,11 +47,11 @@ struct MicObservation {
     bool operator==(const MicObservation&) const = default;
 };
 
-/// A level monitor's times (uptimes; `kNever` before the first non-zero word).
+/// A level monitor's times (uptimes; `kNeverUptime` before the first non-zero word).
 struct MonitorReading {
     double startedAt = 0;
-    double lastNonZero = kNever;
-    double runStart = kNever;
+    double lastNonZero = kNeverUptime;
+    double runStart = kNeverUptime;
 
     /// Silent since the monitor started or the last non-zero word more than 0.5 s ago;
     /// otherwise carrying sound since the current run began.
@@ -59,17 +61,17 @@ struct MonitorReading {
 
 /// What the capture reports of one listed microphone each tick.
 struct MicDeviceSample {
-    double connectedSince = kNever;  // kNever: present at start
+    double connectedSince = kNeverUptime;  // kNeverUptime: present at start
     bool monitorable = false;
     std::optional<MonitorReading> monitor;
     bool operator==(const MicDeviceSample&) const = default;
 };
 
-/// The open stream's times (uptimes; `lastRealSignal` is kNever before the first non-zero sample).
+/// The open stream's times (uptimes; `lastRealSignal` is kNeverUptime before the first non-zero sample).
 struct EngineReading {
     double openedAt = 0;
     double lastCallback = 0;
-    double lastRealSignal = kNever;
+    double lastRealSignal = kNeverUptime;
     bool operator==(const EngineReading&) const = default;
 };
 

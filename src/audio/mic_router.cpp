@@ -42,18 +42,18 @@ std::map<std::string, MicObservation> MicRouter::observations(double now,
     for (const std::string& uid : ranks()) {
         const auto sample = devices.find(uid);
         if (sample == devices.end()) {
-            out[uid] = {false, kForever, MicLevel::unknown()};
+            out[uid] = {false, kForeverSec, MicLevel::unknown()};
             continue;
         }
         if (current && current->isDevice() && current->uid == uid && currentLevel) {
-            out[uid] = {true, kForever, *currentLevel};
+            out[uid] = {true, kForeverSec, *currentLevel};
             continue;
         }
         MicObservation o;
         o.connected = true;
         o.connectedFor = now - sample->second.connectedSince;
         const auto cooldown = cooldownUntil.find(uid);
-        if (cooldown != cooldownUntil.end() && now < cooldown->second) o.level = MicLevel::silent(kForever);
+        if (cooldown != cooldownUntil.end() && now < cooldown->second) o.level = MicLevel::silent(kForeverSec);
         else if (!sample->second.monitor) o.level = sample->second.monitorable ? MicLevel::silent(0) : MicLevel::unknown();
         else o.level = sample->second.monitor->level(now);
         out[uid] = o;
@@ -95,11 +95,11 @@ MicRouter::Action MicRouter::tick(double now, const std::map<std::string, MicDev
     if (stale) {
         if (reopenCount <= 1) return reopen("콜백 끊김");
         dead = true;
-        level = MicLevel::silent(kForever);
+        level = MicLevel::silent(kForeverSec);
     } else {
         const double silentFor = now - std::max(engine->openedAt, engine->lastRealSignal);
         dead = silentFor >= kDeadSilenceSec;
-        level = dead ? MicLevel::silent(kForever) : fresh ? MicLevel::sound(kForever) : MicLevel::silent(silentFor);
+        level = dead ? MicLevel::silent(kForeverSec) : fresh ? MicLevel::sound(kForeverSec) : MicLevel::silent(silentFor);
     }
 
     const auto choice = MicSelector::choose(primary, secondary, observations(now, devices, level), current);

@@ -5,7 +5,7 @@
 namespace qor {
 
 MicLevel MonitorReading::level(double now) const {
-    if (lastNonZero == kNever || now - lastNonZero > 0.5) return MicLevel::silent(now - std::max(startedAt, lastNonZero));
+    if (lastNonZero == kNeverUptime || now - lastNonZero > 0.5) return MicLevel::silent(now - std::max(startedAt, lastNonZero));
     return MicLevel::sound(now - runStart);
 }
 

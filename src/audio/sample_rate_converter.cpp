@@ -27,10 +27,20 @@ SampleRateConverter::~SampleRateConverter() {
 std::optional<std::size_t> SampleRateConverter::process(const float* in, std::size_t frames, float* out,
                                                         std::size_t capacity) {
     if (!handle) return std::nullopt;
-    std::size_t consumed = 0;
+    // The resampler buffers what it cannot emit yet; call again only while it leaves input
+    // unread and there is still room, so nothing of the device's audio is dropped.
     std::size_t produced = 0;
-    const soxr_error_t error = soxr_process(handle, in, frames, &consumed, out, capacity, &produced);
-    if (error) return std::nullopt;
+    std::size_t used = 0;
+    while (used < frames && produced < capacity) {
+        std::size_t consumed = 0;
+        std::size_t written = 0;
+        const soxr_error_t error = soxr_process(handle, in + used, frames - used, &consumed, out + produced,
+                                                capacity - produced, &written);
+        if (error) return std::nullopt;
+        used += consumed;
+        produced += written;
+        if (consumed == 0 && written == 0) break;
+    }
     return produced;
 }
 

@@ -12,8 +12,8 @@ namespace qor {
 /// Queue: the owner's (in capture, "com.velmora.qor.audio-io"); not thread-safe.
 class SampleRateConverter final {
 public:
-    /// nullopt-like failure is reported by `valid()`; a failed creation logs nothing (the owner
-    /// logs with the device's name).
+    /// A converter that cannot be made (a rate that is not positive, a resampler error) is not
+    /// `valid()`; it logs nothing, since the owner logs with the device's name.
     SampleRateConverter(double inputRate, double outputRate);
     ~SampleRateConverter();
     SampleRateConverter(const SampleRateConverter&) = delete;

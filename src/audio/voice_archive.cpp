@@ -47,7 +47,7 @@ long nextSequence() {
 /// failed write is truncated away again, and a fragment left by an earlier crash is closed with
 /// a line feed before the new line, so the new entry is never glued to it.
 bool appendLine(const std::filesystem::path& path, std::string line, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kFileMode);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
