@@ -69,19 +69,6 @@ void writeRecord(const JournalMetricFields& fields, const JournalContext::Snapsh
     if (completion) completion(url);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    std::size_t offset = 0;
-    while (offset < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + offset, bytes.size() - offset);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        offset += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::optional<std::filesystem::path> writeFailed(const std::string& description) {
     logLine("학습 기록 쓰기 실패: " + description);
     return std::nullopt;
@@ -138,7 +125,7 @@ std::optional<std::filesystem::path> append(std::string_view bytes, platform::Wa
     if (fd < 0) return writeFailed(std::strerror(errno));
     // open() leaves the mode of an existing file alone; keep every daily file owner-only.
     ::fchmod(fd, 0600);
-    const bool written = writeAll(fd, bytes);
+    const bool written = platform::FileSystem::writeAll(fd, bytes);
     const int writeErrno = errno;
     ::close(fd);
     if (!written) return writeFailed(std::strerror(writeErrno));

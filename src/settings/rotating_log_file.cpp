@@ -1,5 +1,6 @@
 #include "settings/rotating_log_file.h"
 
+#include "platform/files/file_system.h"
 #include "settings/log_rotation.h"
 
 #include <cerrno>
@@ -7,20 +8,6 @@
 #include <unistd.h>
 
 namespace qor {
-
-namespace {
-
-void writeAll(int fd, std::string_view data) {
-    std::size_t offset = 0;
-    while (offset < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + offset, data.size() - offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        offset += static_cast<std::size_t>(n);
-    }
-}
-
-}  // namespace
 
 RotatingLogFile::RotatingLogFile(std::filesystem::path fileURL, std::uint64_t maxBytes, int maxGenerations)
     : path(std::move(fileURL)), maxBytes(maxBytes), maxGenerations(maxGenerations) {
@@ -54,9 +41,9 @@ void RotatingLogFile::write(std::string_view data, const std::function<std::stri
         LogRotation::rotate(path, maxGenerations);
         open();
         if (handle < 0) return;
-        if (rotationMarker) writeAll(handle, rotationMarker());
+        if (rotationMarker) (void)platform::FileSystem::writeAll(handle, rotationMarker());
     }
-    writeAll(handle, data);
+    (void)platform::FileSystem::writeAll(handle, data);  // a failed log write has nowhere to go
 }
 
 }  // namespace qor

@@ -30,6 +30,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::stri
 
 bool exists(const std::filesystem::path& path);
 
+/// Writes every byte to an open descriptor, retrying short writes and EINTR; false on error.
+[[nodiscard]] bool writeAll(int fd, std::string_view bytes);
+
 /// Appends bytes to a file, creating it with `mode`. Not atomic: for line-per-record files.
 [[nodiscard]] bool appendFile(const std::filesystem::path& path, std::string_view bytes,
                               unsigned mode = 0644, std::string* error = nullptr);
