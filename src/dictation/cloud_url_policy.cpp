@@ -38,6 +38,10 @@ bool isForbiddenChar(unsigned char c) {
     }
 }
 
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 std::string asciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -49,8 +53,14 @@ std::string asciiLower(std::string_view text) {
 /// nullopt when the text does not split, has no scheme or no host.
 std::optional<URLParts> split(std::string_view raw) {
     const std::string text = platform::Text::trim(raw);
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         if (isForbiddenChar(c)) return std::nullopt;
+        // A percent sign starts an escape of exactly two hex digits.
+        if (c == '%' && (i + 2 >= text.size() || !isHexDigit(text[i + 1]) ||
+                         !isHexDigit(text[i + 2]))) {
+            return std::nullopt;
+        }
     }
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0) return std::nullopt;
@@ -92,7 +102,9 @@ std::optional<URLParts> split(std::string_view raw) {
         }
     }
     if (parts.host.empty() || parts.host == "[]") return std::nullopt;
-    if (parts.host.find_first_of("[]") != std::string::npos && !parts.host.starts_with('[')) {
+    // Only a bracketed IPv6 literal may hold brackets or colons: "::1:8080" or "a.com:1:443"
+    // is no host and port.
+    if (parts.host.find_first_of("[]:") != std::string::npos && !parts.host.starts_with('[')) {
         return std::nullopt;
     }
     if (hasPort) {

@@ -149,7 +149,8 @@ void GhostRing::persist(std::vector<KnownGhost> entries) {
             return;
         }
         std::string error;
-        if (!platform::FileSystem::makeDirectories(url.parent_path(), 0755, &error) ||
+        // Owner only, like the rest of the configuration folder: the file holds things said.
+        if (!platform::FileSystem::makeDirectories(url.parent_path(), 0700, &error) ||
             !platform::FileSystem::atomicWrite(url, bytes, 0600, &error)) {
             logLine("유령 링버퍼 저장 실패: " + error);
         }

@@ -43,6 +43,11 @@ TEST(CloudURLPolicyTest, ValidatesSchemeHostAndExtras) {
         {"a blank inside the host", "https://api example.com", false, false, R::malformed},
         {"a port that is not a number", "https://api.example.com:abc", false, false, R::malformed},
         {"an unclosed IPv6 literal", "http://[::1:8080", false, false, R::malformed},
+        {"an IPv6 literal without brackets", "http://::1:8080", false, false, R::malformed},
+        {"a second port after the host", "https://api.example.com:1:443", false, false, R::malformed},
+        {"a broken percent escape", "https://api.example.com/v1%2", false, false, R::malformed},
+        {"a percent escape of no hex digits", "https://api.example.com/%zz", false, false, R::malformed},
+        {"a valid percent escape", "https://api.example.com/a%2Fb", true, false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +132,7 @@ TEST(CloudURLPolicyTest, HostIsLowerCased) {
     EXPECT_EQ(CloudURLPolicy::host(" https://API.Example.com:443/v1 "), "api.example.com");
     EXPECT_EQ(CloudURLPolicy::host("http://[::1]:8000"), "[::1]");
     EXPECT_EQ(CloudURLPolicy::host("no scheme"), std::nullopt);
+    EXPECT_EQ(CloudURLPolicy::host("https://api.openai.com:1:443"), std::nullopt);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace qor {
 namespace {
@@ -207,6 +208,19 @@ TEST_F(GhostRingTest, AFailedWriteIsLoggedAndTheStateKept) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[VelmoraQor] 유령 링버퍼 저장 실패: "), std::string::npos) << log;
     EXPECT_TRUE(ring->note("네", 1000, 1e9 + 1));
+}
+
+TEST_F(GhostRingTest, AMissingFolderIsMadeOwnerOnly) {
+    const std::filesystem::path folder = home() / "fresh" / "config";
+    auto ring = makeRing(folder / "ghost-ring.json");
+    ring->note("네", 1, 1e9);
+    ring->note("네", 2, 1e9);
+    pump();
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat((folder / "ghost-ring.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(GhostRingTest, UsesItsOwnQueueByDefault) {
