@@ -34,18 +34,22 @@ void setStore(std::shared_ptr<SecretStore> replacement) {
     state.store = std::move(replacement);
 }
 
-bool setKey(std::string_view raw) {
+bool storeTrimmedKey(SecretStore& target, std::string_view service, std::string_view account,
+                     std::string_view raw) {
     const std::string trimmed = platform::Text::trim(raw);
     if (trimmed.empty()) return false;
-    return store()->set(kService, kAccount, trimmed,
-                        platform::KeychainAccessibility::whenUnlocked) == 0;
+    return target.set(service, account, trimmed, platform::KeychainAccessibility::whenUnlocked) == 0;
 }
 
-std::optional<std::string> key() {
-    const KeychainReadResult result = store()->read(kService, kAccount);
+std::optional<std::string> readKey(SecretStore& source, std::string_view service, std::string_view account) {
+    const KeychainReadResult result = source.read(service, account);
     if (!result.isFound() || result.value().empty()) return std::nullopt;
     return result.value();
 }
+
+bool setKey(std::string_view raw) { return storeTrimmedKey(*store(), kService, kAccount, raw); }
+
+std::optional<std::string> key() { return readKey(*store(), kService, kAccount); }
 
 void deleteKey() { store()->remove(kService, kAccount); }
 

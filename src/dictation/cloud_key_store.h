@@ -35,6 +35,11 @@ void deleteKey();
 /// "sk-" + "…" + the key's last four characters (the whole key when shorter).
 std::string masked(std::string_view key);
 
+/// The operations on one API-key item, shared by the cloud and polish key stores.
+[[nodiscard]] bool storeTrimmedKey(SecretStore& store, std::string_view service, std::string_view account,
+                                   std::string_view key);
+std::optional<std::string> readKey(SecretStore& store, std::string_view service, std::string_view account);
+
 }  // namespace CloudKeyStore
 
 }  // namespace qor

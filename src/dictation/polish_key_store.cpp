@@ -39,18 +39,9 @@ void setStore(std::shared_ptr<SecretStore> replacement) {
     state.store = std::move(replacement);
 }
 
-bool setKey(std::string_view raw) {
-    const std::string trimmed = platform::Text::trim(raw);
-    if (trimmed.empty()) return false;
-    return store()->set(kService, kAccount, trimmed,
-                        platform::KeychainAccessibility::whenUnlocked) == 0;
-}
+bool setKey(std::string_view raw) { return CloudKeyStore::storeTrimmedKey(*store(), kService, kAccount, raw); }
 
-std::optional<std::string> ownKey() {
-    const KeychainReadResult result = store()->read(kService, kAccount);
-    if (!result.isFound() || result.value().empty()) return std::nullopt;
-    return result.value();
-}
+std::optional<std::string> ownKey() { return CloudKeyStore::readKey(*store(), kService, kAccount); }
 
 void deleteKey() { store()->remove(kService, kAccount); }
 
