@@ -71,6 +71,22 @@ TEST(UIStringTablesTest, EveryTextObeysTheTableRules) {
     EXPECT_EQ(formatKeys, 43u);
 }
 
+TEST(UIStringTablesTest, TextsThatNameTheApplicationNameItInEveryLanguage) {
+    const std::string_view* english = uiTextsForLanguage(0);
+    std::size_t naming = 0;
+    for (LKey key : kAllLKeys) {
+        if (english[lkeyIndex(key)].find("Velmora") == std::string_view::npos) continue;
+        ++naming;
+        SCOPED_TRACE(std::string(rawValue(key)));
+        for (std::size_t lang : presentLanguages()) {
+            SCOPED_TRACE(std::string(kUILanguages[lang]));
+            const std::string_view name = kUILanguages[lang] == "ko" ? "벨모라" : "Velmora";
+            EXPECT_NE(uiTextsForLanguage(lang)[lkeyIndex(key)].find(name), std::string_view::npos);
+        }
+    }
+    EXPECT_GT(naming, 0u);
+}
+
 TEST(UIStringTablesTest, EveryInterfaceLanguageHasItsTextsFile) {
     std::string missing;
     for (std::size_t lang = 0; lang < kUILanguages.size(); ++lang) {

@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "البحث عن تحديثات…",  // menuCheckUpdates
     "إنهاء",  // menuQuit
     "(لا شيء)",  // menuNone
-    "Labs",  // menuLabs
+    "المختبر",  // menuLabs
     "ميزات تجريبية — قد تتغير دون إشعار",  // menuLabsNotice
     "سرعة الوقت الفعلي",  // menuSpeedPreset
     "مستقرة (افتراضي)",  // rtSpeedStable
@@ -184,7 +184,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "التنقيح بالذكاء الاصطناعي",  // tabPolish
     "الأذونات",  // tabPermissions
     "التطبيقات المستثناة",  // tabExcluded
-    "[Labs] %@",  // labsTabPrefixFmt
+    "[المختبر] %@",  // labsTabPrefixFmt
     "المحرك واللغة والتشغيل والتحديثات.",  // settingsDescGeneral
     "كيف يستمع Velmora ويكتب ويستخدم الميكروفون.",  // settingsDescInput
     "علّم Velmora الأسماء والمصطلحات، وصحّح الكلمات التي يخطئ فيها كثيرًا.",  // settingsDescVocab

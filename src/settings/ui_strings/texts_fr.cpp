@@ -192,7 +192,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Transcrire sur un serveur compatible OpenAI avec votre propre clé API.",  // settingsDescCloud
     "Laissez un modèle d’IA peaufiner le texte final avant sa saisie.",  // settingsDescPolish
     "Apps dans lesquelles le texte dicté n’est jamais saisi.",  // settingsDescExcluded
-    "Passez à la voix vers des fenêtres et onglets enregistrés.",  // settingsDescNav
+    "Accédez par la voix aux fenêtres et onglets enregistrés.",  // settingsDescNav
     "Reconnaissance",  // settingsGroupRecognition
     "App",  // settingsGroupApp
     "Écoute",  // settingsGroupListening

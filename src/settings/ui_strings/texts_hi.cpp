@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "अपडेट जाँचें…",  // menuCheckUpdates
     "बंद करें",  // menuQuit
     "(कोई नहीं)",  // menuNone
-    "Labs",  // menuLabs
+    "लैब्स",  // menuLabs
     "प्रायोगिक सुविधाएँ — बिना सूचना के बदल सकती हैं",  // menuLabsNotice
     "रीयल-टाइम गति",  // menuSpeedPreset
     "स्थिर (डिफ़ॉल्ट)",  // rtSpeedStable
@@ -184,7 +184,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "AI पॉलिश",  // tabPolish
     "अनुमतियाँ",  // tabPermissions
     "बाहर रखे गए ऐप",  // tabExcluded
-    "[Labs] %@",  // labsTabPrefixFmt
+    "[लैब्स] %@",  // labsTabPrefixFmt
     "इंजन, भाषा, स्टार्टअप और अपडेट।",  // settingsDescGeneral
     "Velmora कैसे सुनता है, टाइप करता है और आपका माइक्रोफ़ोन इस्तेमाल करता है।",  // settingsDescInput
     "Velmora को नाम और शब्द सिखाएँ, और अक्सर गलत होने वाले शब्द ठीक करें।",  // settingsDescVocab

@@ -187,7 +187,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "[ラボ] %@",  // labsTabPrefixFmt
     "エンジン、言語、起動とアップデート。",  // settingsDescGeneral
     "Velmora の聞き取り方、入力のしかた、マイクの設定。",  // settingsDescInput
-    "名前や用語を覚えさせ、よく間違える言葉を直します。",  // settingsDescVocab
+    "Velmora に名前や用語を覚えさせ、よく間違える言葉を直します。",  // settingsDescVocab
     "Velmora が声を聞き、代わりに入力するために必要なアクセス。",  // settingsDescPermissions
     "自分の API キーで OpenAI 互換サーバーを使って書き起こします。",  // settingsDescCloud
     "入力する前に AI モデルが最終的な文章を整えます。",  // settingsDescPolish

@@ -187,7 +187,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "[실험실] %@",  // labsTabPrefixFmt
     "엔진, 언어, 시작과 업데이트.",  // settingsDescGeneral
     "벨모라가 듣고 입력하는 방식과 마이크 설정.",  // settingsDescInput
-    "이름과 용어를 알려 주고, 자주 틀리는 말을 고쳐요.",  // settingsDescVocab
+    "벨모라에게 이름과 용어를 알려 주고, 자주 틀리는 말을 고쳐요.",  // settingsDescVocab
     "벨모라가 듣고 입력하려면 필요한 권한이에요.",  // settingsDescPermissions
     "내 API 키로 OpenAI 호환 서버에서 전사해요.",  // settingsDescCloud
     "입력하기 전에 AI 모델이 최종 문장을 다듬어요.",  // settingsDescPolish

@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Проверить обновления…",  // menuCheckUpdates
     "Выйти",  // menuQuit
     "(нет)",  // menuNone
-    "Labs",  // menuLabs
+    "Лаборатория",  // menuLabs
     "Экспериментальные функции — могут измениться без предупреждения",  // menuLabsNotice
     "Скорость в реальном времени",  // menuSpeedPreset
     "Стабильная (по умолчанию)",  // rtSpeedStable
@@ -184,7 +184,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "ИИ-шлифовка",  // tabPolish
     "Разрешения",  // tabPermissions
     "Исключённые приложения",  // tabExcluded
-    "[Labs] %@",  // labsTabPrefixFmt
+    "[Лаборатория] %@",  // labsTabPrefixFmt
     "Движок, язык, запуск и обновления.",  // settingsDescGeneral
     "Как Velmora слушает, вводит текст и использует микрофон.",  // settingsDescInput
     "Научите Velmora именам и терминам и исправьте слова, в которых она часто ошибается.",  // settingsDescVocab

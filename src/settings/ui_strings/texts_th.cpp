@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ตรวจหาอัปเดต…",  // menuCheckUpdates
     "ออก",  // menuQuit
     "(ไม่มี)",  // menuNone
-    "Labs",  // menuLabs
+    "ห้องทดลอง",  // menuLabs
     "ฟีเจอร์ทดลอง — อาจเปลี่ยนแปลงโดยไม่แจ้งล่วงหน้า",  // menuLabsNotice
     "ความเร็วแบบเรียลไทม์",  // menuSpeedPreset
     "เสถียร (ค่าเริ่มต้น)",  // rtSpeedStable
@@ -184,7 +184,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "เกลาด้วย AI",  // tabPolish
     "สิทธิ์",  // tabPermissions
     "แอปที่ยกเว้น",  // tabExcluded
-    "[Labs] %@",  // labsTabPrefixFmt
+    "[ห้องทดลอง] %@",  // labsTabPrefixFmt
     "เอนจิน ภาษา การเริ่มต้น และการอัปเดต",  // settingsDescGeneral
     "วิธีที่ Velmora ฟัง พิมพ์ และใช้ไมโครโฟนของคุณ",  // settingsDescInput
     "สอนชื่อและศัพท์ให้ Velmora และแก้คำที่มักผิดบ่อย",  // settingsDescVocab
