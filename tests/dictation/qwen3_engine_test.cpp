@@ -415,5 +415,25 @@ TEST_F(Qwen3EngineTest, KeepWarmFollowsTheGateUnlessForced) {
     EXPECT_TRUE(log.contains("엔진 keep-warm(유휴 100s) 완료 0.00s"));
 }
 
+TEST_F(Qwen3EngineTest, OnlyASuccessfulDecodeKeepsTheEngineHot) {
+    struct Case { const char* name; bool decodeFails; bool warmsUp; };
+    const Case cases[] = {
+        {"a decode that succeeded keeps the engine hot", false, false},
+        {"a failed decode does not count as use", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = loadedEngine();
+        advance(100);  // past the load's warm-up
+        if (c.decodeFails) {
+            runtime->queueDecodeFailure("decoder stalled");
+        } else {
+            runtime->queueDecode("안녕하세요");
+        }
+        (void)transcribe(*engine, steadyNoise());
+        EXPECT_EQ(warmup(*engine, platform.clock().uptime(), false), c.warmsUp);
+    }
+}
+
 }  // namespace
 }  // namespace qor

@@ -242,6 +242,25 @@ TEST_F(WhisperEngineTest, KeepWarmHonoursTheGateAndForce) {
     EXPECT_TRUE(failureLog.contains("엔진 keep-warm 실패(Whisper): device lost"));
 }
 
+TEST_F(WhisperEngineTest, OnlyASuccessfulDecodeKeepsTheEngineHot) {
+    struct Case { const char* name; bool decodeFails; bool warmsUp; };
+    const Case cases[] = {
+        {"a decode that succeeded keeps the engine hot", false, false},
+        {"a failed decode does not count as use", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = loadedEngine();
+        if (c.decodeFails) {
+            runtime->queueDecodeFailure("decoder crashed");
+        } else {
+            runtime->queueDecode({{"hello", {segment(0.1f, -0.2f)}}});
+        }
+        (void)transcribeDetailed(*engine);
+        EXPECT_EQ(warmup(*engine, platform.clock().uptime() + 1, false), c.warmsUp);
+    }
+}
+
 TEST_F(WhisperEngineTest, DecodesNeverOverlapAndRunInArrivalOrder) {
     auto engine = loadedEngine();
     runtime->holdDecodes(true);

@@ -216,8 +216,9 @@ EngineResult<std::string> Qwen3Engine::decodeNormalized(const std::vector<float>
     options.temperature = temperature;
     options.forcedPrefix = forcedPrefix;
     auto decoded = model->decode(normalized, kSampleRate, options);
-    noteDecodeDone();
+    // A failed decode did not exercise the model, so it does not count as recent use.
     if (auto* failure = std::get_if<platform::AsrRuntimeError>(&decoded)) return runtimeError(*failure);
+    noteDecodeDone();
     raw = std::move(std::get<std::string>(decoded));
     return raw;
 }

@@ -165,10 +165,11 @@ void WhisperEngine::transcribeDetailedNow(std::vector<float> samples,
     enqueueDecode([self = shared_from_this(), samples = std::move(samples), options, reply]() mutable {
         self->recognizer->decode(std::move(samples), options, [self, reply](platform::WhisperDecodeResult result) {
             self->queue->async([self, result = std::move(result), reply] {
-                self->lastDecodeUptime = platform::uptime();
+                // A failed decode did not exercise the model, so it does not count as recent use.
                 if (auto* failure = std::get_if<platform::AsrRuntimeError>(&result)) {
                     reply(runtimeError(*failure));
                 } else {
+                    self->lastDecodeUptime = platform::uptime();
                     reply(reduce(std::get<std::vector<platform::WhisperResult>>(result)));
                 }
                 self->decodeFinished();
