@@ -7,6 +7,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace qor {
@@ -227,9 +228,13 @@ struct CoreOptions {
 
 Characters sanitizeCore(Characters characters, const CoreOptions& options) {
     if (options.atStart) {
-        // Stray marks and blanks at the start go; an opening mark begins real text and stays.
+        // Stray marks and blanks at the start go; an opening mark begins real text and stays,
+        // but only when real text follows it: marks and whitespace alone are nothing to type.
+        const bool hasWord = std::any_of(characters.begin(), characters.end(),
+                                         [](const Character& c) { return c.isWord(); });
         std::size_t first = 0;
-        while (first < characters.size() && !characters[first].isWord() && !characters[first].opening) {
+        while (first < characters.size() && !characters[first].isWord() &&
+               !(hasWord && characters[first].opening)) {
             ++first;
         }
         characters.erase(characters.begin(), characters.begin() + static_cast<std::ptrdiff_t>(first));

@@ -41,6 +41,10 @@ TEST(TypographyGuardTest, SanitizesWholeUtterances) {
         {"en: emoji are words", "en", "👍 , fine", "👍, fine"},
         {"en: marks only", "en", " ,.!? … ", ""},
         {"en: whitespace only", "en", " \n\t ", ""},
+        {"en: opening marks alone are marks only", "en", " “ ( ¿ ", ""},
+        {"en: bracket pair alone", "en", "( )", ""},
+        {"es: inverted marks alone", "es", "¿?", ""},
+        {"fr: guillemets alone", "fr", "« »", ""},
         {"en: empty text", "en", "", ""},
         // Opening marks begin real text and keep the blank before them.
         {"en: leading quotation mark stays", "en", "“Hi”", "“Hi”"},
@@ -91,6 +95,7 @@ TEST(TypographyGuardTest, SanitizesIncrementsAgainstTheTypedPrefix) {
         {"trailing whitespace of the piece stays", "Hello", " world  ", " world "},
         {"empty prefix: leading marks and blanks go", "", ", hello ", "hello "},
         {"empty prefix keeps an opening mark", "", " “quoted” ", "“quoted” "},
+        {"empty prefix: an opening mark alone goes", "", " ( ", ""},
         {"blank before an opening bracket at the seam stays", "see", " (this)", " (this)"},
         {"CRLF after a typed blank goes", "Hi ", "\r\nthere", "there"},
         {"marks only after a mark", "Yes.", " . ", " "},
