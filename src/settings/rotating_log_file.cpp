@@ -21,8 +21,10 @@ RotatingLogFile::~RotatingLogFile() {
 }
 
 void RotatingLogFile::open() {
-    // The log holds what the user dictates: only the user may read it.
-    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    // The log holds what the user dictates: only the user may read it. Appending mode keeps
+    // the lines of other processes writing the same file (hook, tool server) from being
+    // overwritten; the offset after each write is still the file's size for the rotation test.
+    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (handle >= 0) ::lseek(handle, 0, SEEK_END);
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 
 namespace qor {
 
@@ -113,7 +114,10 @@ struct Decoder {
     }
     void operator()(const char* key, std::int64_t& out) {
         if (const json* v = present(key)) {
-            if (!isIntegral(*v)) return fail(key, "정수");
+            if (!isIntegral(*v) || (v->is_number_unsigned() &&
+                                    v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
+                return fail(key, "정수");
+            }
             out = v->is_number_float() ? static_cast<std::int64_t>(v->get<double>()) : v->get<std::int64_t>();
         }
     }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,30 @@ TEST(DispatchQueueThreadedTest, SerialQueueStaysSerialAcrossThreads) {
     queue->sync([&] { seen = counter; });
     DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
     EXPECT_EQ(seen, 4000);
+}
+
+TEST(DispatchQueueThreadedTest, BlockedGlobalItemsNeverStarveTheItemsBehindThem) {
+    // Items that wait a long time (a socket connection waiting for the user's reply) must not
+    // hold back later global work, here the very item that lets them finish.
+    DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
+    constexpr int kWaiting = 12;
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    auto allFinished = std::make_shared<std::promise<void>>();
+    for (int i = 0; i < kWaiting; ++i) {
+        DispatchQueue::global().async([released, finished, allFinished] {
+            released.wait();
+            if (finished->fetch_add(1) + 1 == kWaiting) allFinished->set_value();
+        });
+    }
+    DispatchQueue::global().async([release] { release->set_value(); });
+    const bool done = released.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!done) release->set_value();  // let the stuck workers go before failing
+    DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(allFinished->get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(finished->load(), kWaiting);
 }
 
 TEST(DispatchQueueThreadedTest, MainQueueWorkRunsWhenTheMainLoopPumps) {

@@ -25,6 +25,9 @@ TEST(PrintfFormatTest, FillsPlaceholdersInOrder) {
         {"missing argument stays visible", formatPrintf("%@ and %@", {"a"}), "a and %@"},
         {"unknown conversion is literal", formatPrintf("100%x", {}), "100%x"},
         {"trailing percent", formatPrintf("50%", {}), "50%"},
+        {"overlong precision is literal", formatPrintf("%.99999999999f|%@", {"a"}), "%.99999999999f|a"},
+        {"double for %d", formatPrintf("%d", {-7.9}), "-7"},
+        {"huge double for %d", formatPrintf("%d", {1e20}), "100000000000000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +51,7 @@ TEST(PrintfFormatTest, ListsPlaceholders) {
     EXPECT_EQ(printfPlaceholders("RMS %.6f\n%@ %d%% x"),
               (std::vector<std::string>{"%.6f", "%@", "%d", "%%"}));
     EXPECT_TRUE(printfPlaceholders("none here").empty());
+    EXPECT_EQ(printfPlaceholders("%.12345678901f"), (std::vector<std::string>{"%"}));
 }
 
 }  // namespace

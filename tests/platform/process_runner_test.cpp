@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace qor::platform {
 namespace {
 
@@ -57,6 +61,43 @@ TEST(ProcessRunnerTest, TimeOutEndsTheWholeProcessGroup) {
     EXPECT_TRUE(result.launched);
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.succeeded());
+}
+
+TEST(ProcessRunnerTest, AProgramThatIgnoresItsInputDoesNotEndOurProcess) {
+    // The child exits without reading; writing the rest of the input meets a closed pipe,
+    // which must come back as a write error, not as a SIGPIPE that kills the caller.
+    struct Case {
+        const char* name;
+        const char* script;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {"exits at once", "exit 4", 4},
+        {"reads a little, then exits", "head -c 10 >/dev/null; exit 0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = runShell(c.script, 30, std::string(4 << 20, 'x'));
+        EXPECT_TRUE(result.launched);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+    }
+    // The thread's signal state is as before: a later SIGPIPE-free run still works.
+    EXPECT_TRUE(runShell("exit 0").succeeded());
+}
+
+TEST(ProcessRunnerTest, TimeOutHoldsEvenAfterTheProgramClosesItsOutput) {
+    auto finished = std::make_shared<std::promise<ProcessResult>>();
+    auto result = finished->get_future();
+    std::thread([finished] {
+        finished->set_value(runShell("exec >/dev/null 2>&1 </dev/null; while :; do :; done", 0.3));
+    }).detach();
+    // Without the bound the wait for the program would never end.
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const ProcessResult ended = result.get();
+    EXPECT_TRUE(ended.launched);
+    EXPECT_TRUE(ended.timedOut);
+    EXPECT_NE(ended.signal, 0);
 }
 
 TEST(ProcessRunnerTest, FindsExecutablesOnPath) {

@@ -130,6 +130,18 @@ TEST_F(RotatingLogFileTest, TheLoggersMarkerNamesTheFile) {
     EXPECT_EQ(second.substr(23), " [VelmoraQor] after");
 }
 
+TEST_F(RotatingLogFileTest, TwoWritersOfOneFileNeverOverwriteEachOther) {
+    // The hook and tool-server modes run as processes of their own and log into the same file
+    // as the application: every write lands at the end of the file as it is then.
+    testing::writeText(base, "old\n");
+    RotatingLogFile application(base, QorLogger::kMaxBytes, 5);
+    RotatingLogFile hook(base, QorLogger::kMaxBytes, 5);
+    application.write("app 1\n", [this] { return marker(); });
+    hook.write("hook 1\n", [this] { return marker(); });
+    application.write("app 2\n", [this] { return marker(); });
+    EXPECT_EQ(testing::readText(base), "old\napp 1\nhook 1\napp 2\n");
+}
+
 TEST_F(RotatingLogFileTest, ManyThreadsNeverInterleaveALine) {
     {
         QorLogger logger(base);

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "settings/qor_logger.h"
 #include "settings/settings_file_merge.h"
 #include "support/test_platform.h"
 
@@ -50,6 +51,9 @@ TEST_F(SettingsTest, DecodesFileContentsKeyByKey) {
         {"integral float key code", R"({"pttKeyCode":61.0})", true,
          [](const Settings& s) { EXPECT_EQ(s.pttKeyCode, 61); }},
         {"negative modifiers", R"({"pttModifiers":-1})", false, nullptr},
+        {"key code beyond the integer range", R"({"pttKeyCode":18446744073709551615})", false, nullptr},
+        {"largest modifier mask", R"({"pttModifiers":18446744073709551615})", true,
+         [](const Settings& s) { EXPECT_EQ(s.pttModifiers, UINT64_MAX); }},
         {"wrong array element", R"({"vocabulary":["a",2]})", false, nullptr},
         {"null keeps default, null optional is none", R"({"vadSilence":null,"inputDeviceUID":null})", true,
          [](const Settings& s) {
@@ -93,10 +97,18 @@ TEST_F(SettingsTest, DecodesFileContentsKeyByKey) {
 }
 
 TEST_F(SettingsTest, LoadFallsBackToDefaultsAndLogsOnlyForUndecodableFiles) {
+    const auto logPath = QorLogger::shared().path();
+    const auto logSize = [&] { return testing::readText(logPath).size(); };
+    const std::size_t before = logSize();
     EXPECT_EQ(Settings::load(), Settings());  // no file: silently defaults
     EXPECT_FALSE(std::filesystem::exists(url()));
+    EXPECT_EQ(logSize(), before);
+
     writeFile(R"({"language":"ja","vadSilence":"x"})");
     EXPECT_EQ(Settings::load(), Settings());
+    const std::string written = testing::readText(logPath).substr(before);
+    EXPECT_NE(written.find("[VelmoraQor] 설정 로드 실패(기본값 사용): "), std::string::npos) << written;
+    EXPECT_NE(written.find("vadSilence"), std::string::npos) << written;
 }
 
 TEST_F(SettingsTest, SaveCreatesTheFolderWritesSortedKeysAndLeavesOutEmptyOptionals) {

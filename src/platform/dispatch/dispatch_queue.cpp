@@ -27,6 +27,8 @@ struct DispatchQueue::Impl : std::enable_shared_from_this<DispatchQueue::Impl> {
     bool workerStarted = false;
     bool closing = false;
     int runningWorkers = 0;
+    int idleWorkers = 0;   // workers started or waiting, not running an item
+    int totalWorkers = 0;  // workers started (concurrent queues)
 
     Impl(std::string label, Kind kind) : label(std::move(label)), kind(kind) {}
 
@@ -72,7 +74,10 @@ MainLoop& mainLoop() {
     return *instance;
 }
 
-constexpr int kGlobalWorkers = 6;
+// A global queue starts a worker whenever an item would otherwise wait for a busy one, so work
+// that blocks (a socket connection waiting minutes for a reply) never starves the items behind
+// it; the cap only bounds a runaway.
+constexpr int kMaxGlobalWorkers = 64;
 
 }  // namespace
 
@@ -98,21 +103,26 @@ void DispatchQueue::Impl::enqueue(std::function<void()> work) {
         if (wakeup) wakeup();
         return;
     }
-    bool startWorkers = false;
+    bool startWorker = false;
     {
         std::lock_guard guard(lock);
         items.push_back(std::move(work));
-        if (!workerStarted) {
+        if (kind == Kind::concurrent) {
+            // Every idle worker takes one waiting item; start another when they cannot cover all.
+            if (static_cast<int>(items.size()) > idleWorkers && totalWorkers < kMaxGlobalWorkers) {
+                ++totalWorkers;
+                ++idleWorkers;  // counts as idle from now on, so a burst starts no extra ones
+                startWorker = true;
+            }
+        } else if (!workerStarted) {
             workerStarted = true;
-            startWorkers = true;
+            ++idleWorkers;
+            startWorker = true;
         }
     }
-    if (startWorkers) {
-        const int count = kind == Kind::concurrent ? kGlobalWorkers : 1;
-        for (int i = 0; i < count; ++i) {
-            // The worker keeps the state alive until the queue is closed and drained.
-            std::thread([self = shared_from_this()] { self->runWorker(); }).detach();
-        }
+    if (startWorker) {
+        // The worker keeps the state alive until the queue is closed and drained.
+        std::thread([self = shared_from_this()] { self->runWorker(); }).detach();
     }
     wake.notify_one();
 }
@@ -122,6 +132,7 @@ void DispatchQueue::Impl::runWorker() {
     std::unique_lock guard(lock);
     for (;;) {
         wake.wait(guard, [this] { return closing || !items.empty(); });
+        --idleWorkers;
         if (items.empty()) return;  // closing and drained
         auto work = std::move(items.front());
         items.pop_front();
@@ -130,6 +141,7 @@ void DispatchQueue::Impl::runWorker() {
         if (work) work();
         guard.lock();
         --runningWorkers;
+        ++idleWorkers;
     }
 }
 

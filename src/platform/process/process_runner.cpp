@@ -10,8 +10,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -45,6 +48,70 @@ std::vector<std::string> mergedEnvironment(const std::map<std::string, std::stri
     result.reserve(merged.size());
     for (const auto& [key, value] : merged) result.push_back(key + "=" + value);
     return result;
+}
+
+/// Blocks SIGPIPE on the calling thread for its lifetime, so writing the standard input of a
+/// program that has already exited gives EPIPE instead of ending our process. A SIGPIPE that
+/// such a write raises is taken off the thread before the old mask comes back.
+class ScopedSigpipeBlock final {
+public:
+    ScopedSigpipeBlock() {
+        sigemptyset(&pipeOnly);
+        sigaddset(&pipeOnly, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        wasPending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        ::pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+    }
+    ~ScopedSigpipeBlock() {
+        if (!wasPending) {
+            const timespec zero{0, 0};
+            while (::sigtimedwait(&pipeOnly, nullptr, &zero) == SIGPIPE) {}
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+    ScopedSigpipeBlock(const ScopedSigpipeBlock&) = delete;
+    ScopedSigpipeBlock& operator=(const ScopedSigpipeBlock&) = delete;
+
+    /// The mask the child must get back before it runs the program.
+    const sigset_t& callerMask() const { return previous; }
+
+private:
+    sigset_t pipeOnly;
+    sigset_t previous;
+    bool wasPending = false;
+};
+
+/// Waits for `pid` to end, at most until `deadline` when `bounded`; true when it ended (with
+/// its status in `status`), false when the deadline passed first.
+bool waitForExit(pid_t pid, bool bounded, std::chrono::steady_clock::time_point deadline, int& status) {
+    if (!bounded) {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        return true;
+    }
+#ifdef SYS_pidfd_open
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    const int pidfd = -1;
+#endif
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            if (pidfd >= 0) ::close(pidfd);
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            if (pidfd >= 0) ::close(pidfd);
+            return false;
+        }
+        // The pidfd becomes readable when the process ends; without one, look again shortly.
+        const int waitMs = pidfd >= 0 ? static_cast<int>(std::min<long long>(left, 1000))
+                                      : static_cast<int>(std::min<long long>(left, 10));
+        pollfd fd{pidfd, POLLIN, 0};
+        ::poll(pidfd >= 0 ? &fd : nullptr, pidfd >= 0 ? 1 : 0, waitMs);
+    }
 }
 
 }  // namespace
@@ -103,6 +170,7 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
     for (auto& e : envStorage) envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    const ScopedSigpipeBlock sigpipeBlock;
     const pid_t pid = ::fork();
     if (pid < 0) {
         result.error = std::string("fork: ") + std::strerror(errno);
@@ -116,6 +184,7 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
         ::signal(SIGPIPE, SIG_DFL);
+        ::sigprocmask(SIG_SETMASK, &sigpipeBlock.callerMask(), nullptr);
         if (!request.workingDirectory.empty() && ::chdir(request.workingDirectory.c_str()) != 0) {
             const int code = errno;
             [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
@@ -197,13 +266,16 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
     closeFd(outPipe[0]);
     closeFd(errPipe[0]);
 
+    // A program may close its output and go on running: the time-out still bounds the wait.
+    int status = 0;
+    const bool bounded = request.timeoutSec > 0;
+    if (!result.timedOut && !waitForExit(pid, bounded, deadline, status)) result.timedOut = true;
     if (result.timedOut) {
         ::kill(-pid, SIGTERM);
         ::kill(-pid, SIGKILL);
         log("외부 프로그램 시간 초과: " + executable + " (" + std::to_string(request.timeoutSec) + "초)");
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

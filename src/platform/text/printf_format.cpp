@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <cmath>
 
 namespace qor::platform {
 
@@ -27,7 +28,9 @@ Placeholder parsePlaceholder(std::string_view format, std::size_t at) {
     if (format[i] == '.') {
         std::size_t digits = i + 1;
         while (digits < format.size() && std::isdigit(static_cast<unsigned char>(format[digits]))) ++digits;
-        if (digits == i + 1 || digits >= format.size() || format[digits] != 'f') return p;
+        // Two digits cover every precision a text needs; a longer run is not a placeholder
+        // (and could not be read as a number without overflowing).
+        if (digits == i + 1 || digits - i - 1 > 2 || digits >= format.size() || format[digits] != 'f') return p;
         p.precision = std::stoi(std::string(format.substr(i + 1, digits - i - 1)));
         p.conversion = 'f';
         p.length = digits + 1 - at;
@@ -49,6 +52,13 @@ Placeholder parsePlaceholder(std::string_view format, std::size_t at) {
 
 std::string numberText(double value, int precision) {
     return fmt::format("{:.{}f}", value, precision < 0 ? 6 : precision);
+}
+
+// "%d" with a floating-point argument: its integer part; one out of the integer range (or not
+// a number) cannot be converted, so it is printed without decimals instead.
+std::string integerText(double value) {
+    if (std::isfinite(value) && std::fabs(value) < 9.2e18) return std::to_string(static_cast<std::int64_t>(value));
+    return fmt::format("{:.0f}", value);
 }
 
 // "%@" with a number prints it the way the platform prints an object: integers bare, others
@@ -92,7 +102,7 @@ std::string formatPrintf(std::string_view format, const FormatArg* args, std::si
                 break;
             case 'd':
                 if (const auto* v = std::get_if<std::int64_t>(&arg.value)) out += std::to_string(*v);
-                else if (const auto* d = std::get_if<double>(&arg.value)) out += std::to_string(static_cast<std::int64_t>(*d));
+                else if (const auto* d = std::get_if<double>(&arg.value)) out += integerText(*d);
                 else out += std::get<std::string>(arg.value);
                 break;
             case 'f':
