@@ -5,12 +5,16 @@
 #include "engine_test_support.h"
 #include "local_http_server.h"
 #include "platform/asr_runtime/scripted_whisper_runtime.h"
+#include "platform/dispatch/dispatch_queue.h"
 #include "settings/memory_secret_store.h"
 #include "settings/ui_strings.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,6 +207,41 @@ TEST_F(CloudOpenAIEngineTest, MapsEveryKindOfReply) {
             (void)whisper->decodeCalls();
         }
     }
+}
+
+TEST_F(CloudOpenAIEngineTest, ASlowRequestDoesNotHoldUpTheNextTake) {
+    // The first request answers only once the second has arrived: the engine must not wait for
+    // one reply before it sends the next take's request.
+    std::mutex lock;
+    std::condition_variable arrived;
+    int requests = 0;
+    bool overlapped = false;
+    server.post(kPath, [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock guard(lock);
+        const int index = ++requests;
+        arrived.notify_all();
+        if (index == 1) overlapped = arrived.wait_for(guard, std::chrono::seconds(5), [&] { return requests >= 2; });
+        res.set_content(index == 1 ? R"({"text":"first"})" : R"({"text":"second"})", "application/json");
+    });
+    server.start();
+
+    platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::threaded);
+    {
+        auto replies = platform::DispatchQueue::serial("com.velmora.qor.test.replies");
+        auto engine = makeEngine(server.baseURL() + "/v1");
+        std::promise<std::string> first, second;
+        auto textOf = [](const EngineResult<DetailedTranscript>& r) {
+            const auto* transcript = std::get_if<DetailedTranscript>(&r);
+            return transcript ? transcript->text : std::string("error");
+        };
+        engine->transcribeDetailed(speech(), *replies, [&](EngineResult<DetailedTranscript> r) { first.set_value(textOf(r)); });
+        engine->transcribeDetailed(speech(), *replies, [&](EngineResult<DetailedTranscript> r) { second.set_value(textOf(r)); });
+        EXPECT_EQ(second.get_future().get(), "second");
+        EXPECT_EQ(first.get_future().get(), "first");
+        replies->sync([] {});
+    }
+    platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::manual);
+    EXPECT_TRUE(overlapped) << "the second request was only sent after the first had its reply";
 }
 
 TEST_F(CloudOpenAIEngineTest, ATimeOutFallsBackWithTheWordNetwork) {

@@ -155,7 +155,7 @@ std::optional<CloudError> CloudOpenAIEngine::checkReady() const {
     return std::nullopt;
 }
 
-CloudOpenAIEngine::CloudOutcome CloudOpenAIEngine::cloudTranscribe(std::span<const float> samples) {
+std::variant<platform::HttpRequest, CloudError> CloudOpenAIEngine::makeRequest(std::span<const float> samples) const {
     if (!CloudURLPolicy::validate(engineBaseURL).ok) return CloudError::invalidURL(engineBaseURL);
     // Read for every request, so a key changed in the settings applies at once.
     const auto key = CloudKeyStore::key();
@@ -172,8 +172,10 @@ CloudOpenAIEngine::CloudOutcome CloudOpenAIEngine::cloudTranscribe(std::span<con
         {"Content-Type", "multipart/form-data; boundary=" + boundary},
     };
     request.body = multipartBody(boundary, WavEncoder::encode(samples, kSampleRate), model, language, vocabPrompt);
+    return request;
+}
 
-    const platform::HttpResult result = session->perform(request);
+CloudOpenAIEngine::CloudOutcome CloudOpenAIEngine::readResponse(const platform::HttpResult& result) {
     if (!result.response) return NetworkFailure{result.errorDescription};
     const platform::HttpResponse& response = *result.response;
     if (response.status == 401 || response.status == 403) return CloudError::unauthorized();
@@ -195,7 +197,27 @@ CloudOpenAIEngine::CloudOutcome CloudOpenAIEngine::cloudTranscribe(std::span<con
 
 void CloudOpenAIEngine::transcribeDetailedNow(std::vector<float> samples, platform::DispatchQueue& replyQueue,
                                               DetailedCompletion done) {
-    CloudOutcome outcome = cloudTranscribe(samples);
+    auto prepared = makeRequest(samples);
+    if (auto* refusal = std::get_if<CloudError>(&prepared)) {
+        finishTranscription(*refusal, std::move(samples), replyQueue, std::move(done));
+        return;
+    }
+    // The request waits on the network (up to the resource time-out) off the engine's queue,
+    // so the next take's request, a prompt change or the fallback are not held up behind it;
+    // its outcome comes back to the engine's queue, which owns the fallback state.
+    platform::DispatchQueue::global(platform::QoS::userInitiated)
+        .async([self = shared_from_this(), request = std::get<platform::HttpRequest>(std::move(prepared)),
+                samples = std::move(samples), &replyQueue, done = std::move(done)]() mutable {
+            CloudOutcome outcome = readResponse(self->session->perform(request));
+            self->queue->async([self, outcome = std::move(outcome), samples = std::move(samples), &replyQueue,
+                                done = std::move(done)]() mutable {
+                self->finishTranscription(std::move(outcome), std::move(samples), replyQueue, std::move(done));
+            });
+        });
+}
+
+void CloudOpenAIEngine::finishTranscription(CloudOutcome outcome, std::vector<float> samples,
+                                            platform::DispatchQueue& replyQueue, DetailedCompletion done) {
     if (auto* text = std::get_if<std::string>(&outcome)) {
         postReply(replyQueue, std::move(done), EngineResult<DetailedTranscript>(DetailedTranscript{*text, std::nullopt}));
         return;

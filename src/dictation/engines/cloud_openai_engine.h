@@ -75,9 +75,14 @@ private:
     using CloudOutcome = std::variant<std::string, CloudError, NetworkFailure>;
 
     std::optional<CloudError> checkReady() const;
-    CloudOutcome cloudTranscribe(std::span<const float> samples);
+    /// The transcription request, or why none can be made (bad URL, no key).
+    std::variant<platform::HttpRequest, CloudError> makeRequest(std::span<const float> samples) const;
+    static CloudOutcome readResponse(const platform::HttpResult& result);
     void transcribeDetailedNow(std::vector<float> samples, platform::DispatchQueue& replyQueue,
                                DetailedCompletion done);
+    /// On the engine's queue: the transcript, or the on-device fallback for any failure.
+    void finishTranscription(CloudOutcome outcome, std::vector<float> samples, platform::DispatchQueue& replyQueue,
+                             DetailedCompletion done);
     using FallbackWaiter = std::function<void(std::shared_ptr<WhisperEngine> engine, std::optional<EngineError> failure)>;
     void ensureFallback(FallbackWaiter waiter);
 
