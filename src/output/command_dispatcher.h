@@ -95,8 +95,9 @@ public:
     /// Arms the automatic Return for text that was just typed.
     void scheduleEnter(const std::string& finalText);
     /// New speech began `gapSec` after the last speech ended: a pending Return is sent at once
-    /// (handed to the auto-Enter queue), or dropped when the speech resumes the sentence or
-    /// the typer is still busy. Nothing without a pending Return.
+    /// (queued on the typer ahead of the new speech's text; the caller does not wait), or
+    /// dropped when the speech resumes the sentence or the typer is still busy. Nothing without
+    /// a pending Return.
     void resolvePendingEnterOnNewSpeech(double gapSec);
     /// Drops a pending Return, logging `reason`.
     void cancelPendingEnter(const std::string& reason);

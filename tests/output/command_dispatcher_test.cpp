@@ -553,6 +553,19 @@ TEST_F(CommandDispatcherTest, NewSpeechDecisionTable) {
     }
 }
 
+TEST_F(CommandDispatcherTest, NextSpeechReturnGoesOutBeforeTheNewSpeechIsTyped) {
+    desktop.setText(kTerminal, "first message");
+    dispatcher->scheduleEnter("first message");
+    // Speech starts, and the new words reach the typer before any queue has run.
+    dispatcher->resolvePendingEnterOnNewSpeech(2.0);
+    typer->typeIncremental(" second");
+    pump();
+    advance(0.1);
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"first message"})
+        << "the Return must not carry the new speech's words along";
+    EXPECT_EQ(desktop.text(kTerminal), "first message second");
+}
+
 TEST_F(CommandDispatcherTest, StaleTimersDoNothing) {
     const testing::LogCapture log;
     dispatcher->scheduleEnter("one");
