@@ -49,7 +49,8 @@ struct CommandDispatcherServices {
 /// Queue: any caller. `parserLock` guards the parser, `lock` the plain fields; neither is held
 /// while the other is taken (except the front-application tracker's lock, taken under `lock`),
 /// and no lock is held while a callback, the typer, a script or the connective veto runs.
-/// The three callbacks are set by the core right after construction.
+/// The three callbacks are set by the core right after construction; an empty one acts as its
+/// default (idle, not blocked, text unchanged).
 class CommandDispatcher final : public std::enable_shared_from_this<CommandDispatcher> {
 public:
     using Services = CommandDispatcherServices;
