@@ -49,7 +49,8 @@ struct CommandDispatcherServices {
 /// Queue: any caller. `parserLock` guards the parser, `lock` the plain fields; neither is held
 /// while the other is taken (except the front-application tracker's lock, taken under `lock`),
 /// and no lock is held while a callback, the typer, a script or the connective veto runs.
-/// The three callbacks are set by the core right after construction.
+/// The three callbacks are set by the core right after construction; an empty one acts as its
+/// default (idle, not blocked, text unchanged).
 class CommandDispatcher final : public std::enable_shared_from_this<CommandDispatcher> {
 public:
     using Services = CommandDispatcherServices;
@@ -95,8 +96,9 @@ public:
     /// Arms the automatic Return for text that was just typed.
     void scheduleEnter(const std::string& finalText);
     /// New speech began `gapSec` after the last speech ended: a pending Return is sent at once
-    /// (handed to the auto-Enter queue), or dropped when the speech resumes the sentence or
-    /// the typer is still busy. Nothing without a pending Return.
+    /// (queued on the typer ahead of the new speech's text; the caller does not wait), or
+    /// dropped when the speech resumes the sentence or the typer is still busy. Nothing without
+    /// a pending Return.
     void resolvePendingEnterOnNewSpeech(double gapSec);
     /// Drops a pending Return, logging `reason`.
     void cancelPendingEnter(const std::string& reason);

@@ -154,9 +154,11 @@ void CommandDispatcher::resolvePendingEnterOnNewSpeech(double gapSec) {
     }
     logAutoEnter(uttId, " event=fired reason=next_speech");
     // Speech start is reported on the audio I/O queue, which must never wait on a key press
-    // (or an osascript fallback); the auto-Enter queue presses it instead, right away and long
-    // before the new speech's first words reach the typer.
-    enterQueue->async([typer = typer] { typer->pressEnter(); });
+    // (or an osascript fallback). `pressEnter` only queues the press on the typer's own serial
+    // queue and returns, and queuing it here, before this call returns, puts it ahead of
+    // anything typed for the new speech; a hop through another queue first could let the new
+    // words in ahead of it, and the Return would send them along.
+    typer->pressEnter();
 }
 
 void CommandDispatcher::cancelPendingEnter(const std::string& reason) {

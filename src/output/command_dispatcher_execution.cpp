@@ -104,7 +104,8 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
     } else if (pair == "nav.goto") {
         actions.navGoto(argumentOrEmpty);
         const std::string rest = cmd.rest ? platform::Text::trim(*cmd.rest) : std::string();
-        const std::string cleaned = rest.empty() ? std::string() : dictationPostProcess(rest);
+        // A cleared callback acts as the default: the text unchanged.
+        const std::string cleaned = rest.empty() || !dictationPostProcess ? rest : dictationPostProcess(rest);
         if (!cleaned.empty()) {
             pasteThen(cleaned, [ran](bool) { ran(); });
             return;
@@ -121,7 +122,7 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
     } else if (pair == "app.quit") {
         actions.quitApp(cmd.argument);
     } else if (pair == "typing.input") {
-        if (excludedTypingGuard()) {
+        if (excludedTypingGuard && excludedTypingGuard()) {
             logLine("제외 앱 최전면 — typing.input 명령 차단");
             finished(false);
             return;

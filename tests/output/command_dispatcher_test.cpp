@@ -470,6 +470,22 @@ TEST_F(CommandDispatcherTest, NavGotoPastesTheCleanedRest) {
     }
 }
 
+TEST_F(CommandDispatcherTest, ClearedCallbacksActAsTheirDefaults) {
+    dispatcher->isPipelineIdle = nullptr;
+    dispatcher->excludedTypingGuard = nullptr;
+    dispatcher->dictationPostProcess = nullptr;
+    dispatcher->executeAsync({"typing", "input", "typed", std::nullopt, std::nullopt, "typed"});
+    pump();
+    advance(3.5);
+    dispatcher->executeAsync({"nav", "goto", "build", std::string(" then"), std::nullopt, "go build then"});
+    pump();
+    advance(1.2);
+    EXPECT_EQ(desktop.text(kTerminal), "typedthen") << "not blocked, rest pasted unchanged";
+    dispatcher->scheduleEnter("done.");
+    advance(1.1);
+    EXPECT_EQ(desktop.returnPresses(), 1) << "no idle test means idle";
+}
+
 TEST_F(CommandDispatcherTest, QueuedWorkOfAReleasedDispatcherDoesNothing) {
     dispatcher->executeAsync({"volume", "mute", std::nullopt, std::nullopt, std::nullopt, "mute"});
     dispatcher.reset();
@@ -551,6 +567,19 @@ TEST_F(CommandDispatcherTest, NewSpeechDecisionTable) {
         EXPECT_EQ(desktop.returnPresses() - before, c.returns);
         advance(1.0);
     }
+}
+
+TEST_F(CommandDispatcherTest, NextSpeechReturnGoesOutBeforeTheNewSpeechIsTyped) {
+    desktop.setText(kTerminal, "first message");
+    dispatcher->scheduleEnter("first message");
+    // Speech starts, and the new words reach the typer before any queue has run.
+    dispatcher->resolvePendingEnterOnNewSpeech(2.0);
+    typer->typeIncremental(" second");
+    pump();
+    advance(0.1);
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"first message"})
+        << "the Return must not carry the new speech's words along";
+    EXPECT_EQ(desktop.text(kTerminal), "first message second");
 }
 
 TEST_F(CommandDispatcherTest, StaleTimersDoNothing) {

@@ -1,6 +1,8 @@
 #include "output/sentence_completeness.h"
 
+#include "output/connective_spec.h"
 #include "output_test_support.h"
+#include "platform/files/file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,35 @@ TEST_F(SentenceCompletenessTest, BrokenFileLogsTwiceAndFallsBack) {
     const SentenceCompleteness judge = SentenceCompleteness::loadFile(path.string(), "test");
     EXPECT_EQ(judge.judge("done!"), Judgement::complete);
     EXPECT_EQ(log.lines().size(), 2u) << "the judge and its veto each read the file";
+}
+
+TEST_F(SentenceCompletenessTest, EveryShippedFileJudgesItsOwnMarksAndEndings) {
+    const char* const languages[] = {"ko", "en", "ja", "zh", "es", "fr", "de", "pt", "ru", "ar", "hi",
+                                     "vi", "th", "yue", "it", "nl", "sv", "id", "tr", "ms", "pl"};
+    for (const char* code : languages) {
+        SCOPED_TRACE(code);
+        const auto url = ConnectiveSpec::url(code);
+        ASSERT_TRUE(url.has_value());
+        const auto spec = ConnectiveSpec::decode(platform::FileSystem::readFile(*url).value_or(""));
+        ASSERT_TRUE(spec.has_value());
+        const testing::LogCapture log;
+        const SentenceCompleteness judge = SentenceCompleteness::load(code);
+        EXPECT_TRUE(log.lines().empty()) << "a shipped file loads without complaint";
+        EXPECT_EQ(judge.language, code);
+        const std::string word = "x";
+        for (const std::string& mark : spec->terminalPunctuation) {
+            EXPECT_EQ(judge.judge(word + mark + " "), Judgement::complete) << mark;
+        }
+        for (const std::string& ending : spec->connectiveEndings) {
+            EXPECT_EQ(judge.judge(word + ending), Judgement::connective) << ending;
+        }
+        for (const std::string& comma : spec->commaEndings) {
+            EXPECT_EQ(judge.judge(word + comma), Judgement::connective) << comma;
+        }
+        for (const std::string& ending : spec->terminalEndings.value_or(std::vector<std::string>{})) {
+            EXPECT_EQ(judge.judge(word + ending + "\""), Judgement::complete) << ending;
+        }
+    }
 }
 
 TEST_F(SentenceCompletenessTest, ShippedKoreanAndJapaneseRules) {
