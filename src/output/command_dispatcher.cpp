@@ -231,10 +231,11 @@ DispatchOutcome CommandDispatcher::handle(const std::string& text, const Dictati
                 done();
                 return;
             }
-            self->pasteThen(typed, [weak, typed, done](bool sent) {
-                // Return after a paste that put nothing in (duplicate, refused clipboard, no
-                // way to send the keystroke) would submit whatever the field already held.
-                if (!sent) logLine("자동 엔터 생략: 붙여넣기가 전달되지 않음");
+            self->pasteThen(typed, [weak, typed, done](PasteResult result) {
+                // Return after a paste that put nothing in (refused clipboard, no way to send
+                // the keystroke) would submit whatever the field already held. A duplicate
+                // re-arms: this transcript cancelled the Return of the text it repeats.
+                if (result == PasteResult::notSent) logLine("자동 엔터 생략: 붙여넣기가 전달되지 않음");
                 else if (auto again = weak.lock()) again->scheduleEnter(typed);
                 done();
             });
@@ -262,12 +263,12 @@ void CommandDispatcher::executeAsync(Command cmd) {
     });
 }
 
-void CommandDispatcher::pasteThen(const std::string& text, std::function<void(bool sent)> then) {
+void CommandDispatcher::pasteThen(const std::string& text, std::function<void(PasteResult)> then) {
     // The typer answers on its own queue; what follows a paste runs on the commands queue.
-    typer->type(text, [weak = weak_from_this(), then = std::move(then)](bool sent) {
+    typer->type(text, [weak = weak_from_this(), then = std::move(then)](PasteResult result) {
         auto self = weak.lock();
         if (!self) return;
-        self->workQueue->async([then, sent] { then(sent); });
+        self->workQueue->async([then, result] { then(result); });
     });
 }
 

@@ -25,6 +25,7 @@ class DispatchQueue;
 class DispatchWorkItem;
 }  // namespace platform
 class CommandActions;
+enum class PasteResult;
 class FrontmostApp;
 class SerialTaskRunner;
 class TextTyper;
@@ -126,7 +127,7 @@ private:
     std::vector<std::string> effectiveWakeWords();
     std::optional<Command> parseLocked(std::string_view text, bool pure);
     void execute(const Command& cmd, std::function<void(bool ran)> finished);
-    void pasteThen(const std::string& text, std::function<void(bool sent)> then);
+    void pasteThen(const std::string& text, std::function<void(PasteResult)> then);
     void logRan(const Command& cmd);
 
     struct PolicyNow {

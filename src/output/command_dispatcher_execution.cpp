@@ -107,7 +107,7 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
         // A cleared callback acts as the default: the text unchanged.
         const std::string cleaned = rest.empty() || !dictationPostProcess ? rest : dictationPostProcess(rest);
         if (!cleaned.empty()) {
-            pasteThen(cleaned, [ran](bool) { ran(); });
+            pasteThen(cleaned, [ran](PasteResult) { ran(); });
             return;
         }
     } else if (pair == "dict.add") {
@@ -127,7 +127,7 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
             finished(false);
             return;
         }
-        pasteThen(argumentOrEmpty, [ran](bool) { ran(); });
+        pasteThen(argumentOrEmpty, [ran](PasteResult) { ran(); });
         return;
     } else if (pair == "typing.start" || pair == "typing.stop") {
         // The classification has already switched typing mode.

@@ -47,15 +47,15 @@ TextTyper::~TextTyper() = default;
 
 // ---- Public operations ----
 
-void TextTyper::type(std::string text, Completion completion) {
+void TextTyper::type(std::string text, PasteCompletion completion) {
     runner->submit([weak = weak_from_this(), text = std::move(text), completion](SerialTaskRunner::Done done) {
         auto self = weak.lock();
         if (!self) {
             done();
             return;
         }
-        self->paste(text, [completion, done](bool sent) {
-            if (completion) completion(sent);
+        self->paste(text, [completion, done](PasteResult result) {
+            if (completion) completion(result);
             done();
         });
     });
@@ -171,9 +171,9 @@ std::vector<std::u16string> TextTyper::chunks(std::u16string_view units) {
 
 // ---- Paste ----
 
-void TextTyper::paste(const std::string& text, Completion finish) {
+void TextTyper::paste(const std::string& text, PasteCompletion finish) {
     if (text.empty()) {
-        finish(false);
+        finish(PasteResult::notSent);
         return;
     }
     PasteGuard previous;
@@ -184,7 +184,7 @@ void TextTyper::paste(const std::string& text, Completion finish) {
             std::chrono::duration<double>(now - *lastPaste.time).count() < dedupWindow &&
             isSimilar(text, *lastPaste.text)) {
             logLine("붙여넣기 건너뜀(3초 내 중복)");
-            finish(false);
+            finish(PasteResult::duplicate);
             return;
         }
         previous = lastPaste;
@@ -204,7 +204,7 @@ void TextTyper::paste(const std::string& text, Completion finish) {
         logLine("붙여넣기 실패: 클립보드 설정 실패");
         forgetPaste(previous);
         restoreClipboard(saved);
-        finish(false);
+        finish(PasteResult::notSent);
         return;
     }
 
@@ -219,7 +219,7 @@ void TextTyper::paste(const std::string& text, Completion finish) {
                 // a retry of the same text through the duplicate guard.
                 self->restoreClipboard(saved);
                 self->forgetPaste(previous);
-                finish(false);
+                finish(PasteResult::notSent);
                 return;
             }
             self->markEventSent();
@@ -227,7 +227,7 @@ void TextTyper::paste(const std::string& text, Completion finish) {
                 auto self = weak.lock();
                 if (!self) return;
                 self->restoreClipboard(saved);
-                finish(true);
+                finish(PasteResult::sent);
             });
         });
     });

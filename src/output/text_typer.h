@@ -30,9 +30,17 @@ class SerialTaskRunner;
 /// Queue: any caller; `lock` guards the duplicate-guard fields, `eventLock` the last event time.
 /// `onAccessibilityStatus` is set once by the dictation core before the first operation.
 /// Own it through `create()`: queued work holds it weakly and does nothing once it is gone.
+/// What became of one paste.
+enum class PasteResult {
+    sent,        // the paste keystroke went out
+    duplicate,   // skipped: the same text was pasted less than 3 s ago
+    notSent,     // empty text, refused pasteboard write, or no way to send the keystroke
+};
+
 class TextTyper final : public std::enable_shared_from_this<TextTyper> {
 public:
     using Completion = std::function<void(bool sent)>;
+    using PasteCompletion = std::function<void(PasteResult result)>;
 
     static constexpr double dedupWindow = 3.0;        // seconds
     static constexpr std::size_t chunkUnits = 20;     // UTF-16 units per Unicode key event
@@ -49,10 +57,11 @@ public:
     TextTyper& operator=(const TextTyper&) = delete;
 
     /// Pastes `text` as one piece. `completion` (on the typer's queue, after about 1.15 s)
-    /// gets true when the paste keystroke was sent; false for an empty text, a duplicate within
-    /// 3 s, a refused pasteboard write, or a keystroke that could not be sent at all (no trust
-    /// and no osascript). A paste that sent nothing is not remembered by the duplicate guard.
-    void type(std::string text, Completion completion = {});
+    /// gets `sent` when the paste keystroke was sent, `duplicate` for a similar text within 3 s,
+    /// `notSent` for an empty text, a refused pasteboard write, or a keystroke that could not be
+    /// sent at all (no trust and no osascript). A paste that sent nothing is not remembered by
+    /// the duplicate guard.
+    void type(std::string text, PasteCompletion completion = {});
     /// Types `text` at the caret as Unicode key events of at most 20 UTF-16 units, never
     /// splitting a surrogate pair, 4 ms apart. Without accessibility trust nothing is typed.
     void typeIncremental(std::string text);
@@ -88,7 +97,7 @@ private:
         std::optional<std::chrono::system_clock::time_point> time;
     };
 
-    void paste(const std::string& text, Completion finish);
+    void paste(const std::string& text, PasteCompletion finish);
     void sendPaste(bool trusted, Completion sent);
     void sendEnter(bool trusted, std::function<void()> finished);
     bool runOsascript(std::string_view script);

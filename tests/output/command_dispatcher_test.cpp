@@ -166,6 +166,19 @@ TEST_F(CommandDispatcherTest, NoReturnFollowsAPasteThatPutNothingIn) {
     EXPECT_TRUE(autoEnterLines(log).empty());
 }
 
+TEST_F(CommandDispatcherTest, ARepeatedTranscriptStillGetsTheReturnItCancelled) {
+    // The recogniser delivers the same final twice: the second cancels the first's Return and
+    // its own paste is skipped as a duplicate, so it must arm the Return again.
+    EXPECT_EQ(dispatcher->handle("Hello world.", identity()), DispatchOutcome::makeTyped("Hello world."));
+    pump();
+    advance(0.5);
+    EXPECT_EQ(dispatcher->handle("Hello world.", identity()), DispatchOutcome::makeTyped("Hello world."));
+    pump();
+    advance(5.0);
+    EXPECT_EQ(desktop.text(kTerminal), "Hello world.") << "pasted once";
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"Hello world."});
+}
+
 TEST_F(CommandDispatcherTest, MessengerGetsTheTextButNoReturn) {
     bringToFront(kKakao);
     dispatcher->setMetricUttId(3);

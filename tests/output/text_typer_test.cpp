@@ -26,7 +26,7 @@ protected:
     /// Starts a paste and remembers its answer.
     void paste(const std::string& text) {
         result.reset();
-        typer->type(text, [this](bool sent) { result = sent; });
+        typer->type(text, [this](PasteResult r) { result = r == PasteResult::sent; });
         pump();
     }
 
@@ -110,15 +110,15 @@ TEST_F(TextTyperTest, DuplicateGuard) {
         auto fresh = TextTyper::create();
         desktop.setText(kTerminal, "");
         std::optional<bool> firstResult;
-        std::optional<bool> secondResult;
-        fresh->type(c.first, [&](bool sent) { firstResult = sent; });
+        std::optional<PasteResult> secondResult;
+        fresh->type(c.first, [&](PasteResult r) { firstResult = r == PasteResult::sent; });
         pump();
         advance(c.gap);
-        fresh->type(c.second, [&](bool sent) { secondResult = sent; });
+        fresh->type(c.second, [&](PasteResult r) { secondResult = r; });
         pump();
         advance(1.2);
         EXPECT_EQ(firstResult, std::optional<bool>(true));
-        EXPECT_EQ(secondResult, std::optional<bool>(c.secondPasted));
+        EXPECT_EQ(secondResult, c.secondPasted ? PasteResult::sent : PasteResult::duplicate);
         advance(5.0);
     }
 }
@@ -338,7 +338,7 @@ TEST(TextTyperRealRunnerTest, PasteWithoutTrustAndWithoutOsascriptReportsFailure
     desktop.setTrusted(false);
     auto typer = TextTyper::create();
     std::optional<bool> result;
-    typer->type("hello", [&](bool sent) { result = sent; });
+    typer->type("hello", [&](PasteResult r) { result = r == PasteResult::sent; });
     platform.pump();
     platform.advance(1.2);
     EXPECT_EQ(result, std::optional<bool>(false));
