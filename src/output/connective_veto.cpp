@@ -1,6 +1,6 @@
 #include "output/connective_veto.h"
 
-#include "output/connective_spec.h"
+#include "output/connective_rules.h"
 #include "platform/text/text.h"
 
 #include <algorithm>
@@ -50,21 +50,21 @@ std::set<std::string> firstCharacters(const std::vector<std::string>& entries) {
 }  // namespace SentenceText
 
 ConnectiveVeto ConnectiveVeto::load(const std::string& language) {
-    return loadFile(ConnectiveSpec::url(language), language);
+    return loadFile(ConnectiveRules::url(language), language);
 }
 
 ConnectiveVeto ConnectiveVeto::loadFile(const std::optional<std::string>& path, const std::string& language) {
-    const std::optional<ConnectiveSpec> spec = ConnectiveSpec::readFile(path, language);
-    if (!spec) return {};
-    return fromSpec(*spec);
+    const std::optional<ConnectiveRules> rules = ConnectiveRules::readFile(path, language);
+    if (!rules) return {};
+    return fromRules(*rules);
 }
 
-ConnectiveVeto ConnectiveVeto::fromSpec(const ConnectiveSpec& spec) {
+ConnectiveVeto ConnectiveVeto::fromRules(const ConnectiveRules& rules) {
     ConnectiveVeto veto;
-    veto.language = spec.language;
-    veto.connectiveEndings = SentenceText::longestFirst(spec.connectiveEndings);
-    veto.commaEndings = std::set<std::string>(spec.commaEndings.begin(), spec.commaEndings.end());
-    veto.terminalChars = SentenceText::firstCharacters(spec.terminalPunctuation);
+    veto.language = rules.language;
+    veto.connectiveEndings = SentenceText::longestFirst(rules.connectiveEndings);
+    veto.commaEndings = std::set<std::string>(rules.commaEndings.begin(), rules.commaEndings.end());
+    veto.terminalChars = SentenceText::firstCharacters(rules.terminalPunctuation);
     return veto;
 }
 

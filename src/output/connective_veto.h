@@ -8,7 +8,7 @@
 
 namespace qor {
 
-struct ConnectiveSpec;
+struct ConnectiveRules;
 
 /// Whether a dictated text stops in the middle of a sentence (it ends in a connective or a
 /// comma character), so that the automatic Return waits longer and yields to new speech.
@@ -20,7 +20,7 @@ public:
     static ConnectiveVeto load(const std::string& language);
     /// The same from an explicit file (absent: missing).
     static ConnectiveVeto loadFile(const std::optional<std::string>& path, const std::string& language);
-    static ConnectiveVeto fromSpec(const ConnectiveSpec& spec);
+    static ConnectiveVeto fromRules(const ConnectiveRules& rules);
 
     bool shouldVeto(std::string_view text) const;
 

@@ -1,6 +1,6 @@
 #include "output/sentence_completeness.h"
 
-#include "output/connective_spec.h"
+#include "output/connective_rules.h"
 #include "platform/text/text.h"
 
 #include <algorithm>
@@ -46,17 +46,17 @@ const std::set<std::string>& SentenceCompleteness::defaultTerminalChars() {
 }
 
 SentenceCompleteness SentenceCompleteness::load(const std::string& language) {
-    return loadFile(ConnectiveSpec::url(language), language);
+    return loadFile(ConnectiveRules::url(language), language);
 }
 
 SentenceCompleteness SentenceCompleteness::loadFile(const std::optional<std::string>& path,
                                                     const std::string& language) {
     SentenceCompleteness judge;
     judge.language = language;
-    const std::optional<ConnectiveSpec> spec = ConnectiveSpec::readFile(path, language);
-    if (spec) {
-        judge.terminalChars = SentenceText::firstCharacters(spec->terminalPunctuation);
-        if (spec->terminalEndings) judge.terminalEndings = SentenceText::longestFirst(*spec->terminalEndings);
+    const std::optional<ConnectiveRules> rules = ConnectiveRules::readFile(path, language);
+    if (rules) {
+        judge.terminalChars = SentenceText::firstCharacters(rules->terminalPunctuation);
+        if (rules->terminalEndings) judge.terminalEndings = SentenceText::longestFirst(*rules->terminalEndings);
     }
     // The veto reads the file once more on purpose: each value stands on its own.
     judge.veto = ConnectiveVeto::loadFile(path, language);

@@ -1,6 +1,6 @@
 #include "output/connective_veto.h"
 
-#include "output/connective_spec.h"
+#include "output/connective_rules.h"
 #include "output_test_support.h"
 #include "platform/files/file_system.h"
 #include "platform/text/text.h"
@@ -30,20 +30,20 @@ protected:
 TEST_F(ConnectiveVetoTest, EveryShippedFileDecodesAndBehaves) {
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
-        const auto url = ConnectiveSpec::url(code);
+        const auto url = ConnectiveRules::url(code);
         ASSERT_TRUE(url.has_value());
         const auto bytes = platform::FileSystem::readFile(*url);
         ASSERT_TRUE(bytes.has_value());
-        const auto spec = ConnectiveSpec::decode(*bytes);
-        ASSERT_TRUE(spec.has_value());
-        EXPECT_EQ(spec->language, code);
-        EXPECT_FALSE(spec->connectiveEndings.empty());
-        EXPECT_FALSE(spec->commaEndings.empty());
-        EXPECT_FALSE(spec->terminalPunctuation.empty());
-        for (const std::string& comma : spec->commaEndings) {
+        const auto rules = ConnectiveRules::decode(*bytes);
+        ASSERT_TRUE(rules.has_value());
+        EXPECT_EQ(rules->language, code);
+        EXPECT_FALSE(rules->connectiveEndings.empty());
+        EXPECT_FALSE(rules->commaEndings.empty());
+        EXPECT_FALSE(rules->terminalPunctuation.empty());
+        for (const std::string& comma : rules->commaEndings) {
             EXPECT_EQ(platform::Text::graphemeCount(comma), 1u) << comma;
         }
-        for (const std::string& ending : spec->connectiveEndings) {
+        for (const std::string& ending : rules->connectiveEndings) {
             EXPECT_FALSE(platform::Text::trim(ending).empty());
             if (writesBlanksBetweenWords(code)) {
                 EXPECT_EQ(ending.front(), ' ') << ending;
@@ -52,12 +52,12 @@ TEST_F(ConnectiveVetoTest, EveryShippedFileDecodesAndBehaves) {
 
         const ConnectiveVeto veto = ConnectiveVeto::load(code);
         EXPECT_EQ(veto.language, code);
-        const std::string firstComma = spec->commaEndings.front();
+        const std::string firstComma = rules->commaEndings.front();
         EXPECT_TRUE(veto.shouldVeto("x" + firstComma + "  ")) << "comma ending then blanks";
-        EXPECT_FALSE(veto.shouldVeto("x" + spec->connectiveEndings.front() + spec->terminalPunctuation.front()))
+        EXPECT_FALSE(veto.shouldVeto("x" + rules->connectiveEndings.front() + rules->terminalPunctuation.front()))
             << "a terminal mark ends the sentence whatever precedes it";
         const std::string word = writesBlanksBetweenWords(code) ? "word" : "字";
-        EXPECT_TRUE(veto.shouldVeto(word + spec->connectiveEndings.back()));
+        EXPECT_TRUE(veto.shouldVeto(word + rules->connectiveEndings.back()));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "output/sentence_completeness.h"
 
-#include "output/connective_spec.h"
+#include "output/connective_rules.h"
 #include "output_test_support.h"
 #include "platform/files/file_system.h"
 
@@ -73,25 +73,25 @@ TEST_F(SentenceCompletenessTest, EveryShippedFileJudgesItsOwnMarksAndEndings) {
                                      "vi", "th", "yue", "it", "nl", "sv", "id", "tr", "ms", "pl"};
     for (const char* code : languages) {
         SCOPED_TRACE(code);
-        const auto url = ConnectiveSpec::url(code);
+        const auto url = ConnectiveRules::url(code);
         ASSERT_TRUE(url.has_value());
-        const auto spec = ConnectiveSpec::decode(platform::FileSystem::readFile(*url).value_or(""));
-        ASSERT_TRUE(spec.has_value());
+        const auto rules = ConnectiveRules::decode(platform::FileSystem::readFile(*url).value_or(""));
+        ASSERT_TRUE(rules.has_value());
         const testing::LogCapture log;
         const SentenceCompleteness judge = SentenceCompleteness::load(code);
         EXPECT_TRUE(log.lines().empty()) << "a shipped file loads without complaint";
         EXPECT_EQ(judge.language, code);
         const std::string word = "x";
-        for (const std::string& mark : spec->terminalPunctuation) {
+        for (const std::string& mark : rules->terminalPunctuation) {
             EXPECT_EQ(judge.judge(word + mark + " "), Judgement::complete) << mark;
         }
-        for (const std::string& ending : spec->connectiveEndings) {
+        for (const std::string& ending : rules->connectiveEndings) {
             EXPECT_EQ(judge.judge(word + ending), Judgement::connective) << ending;
         }
-        for (const std::string& comma : spec->commaEndings) {
+        for (const std::string& comma : rules->commaEndings) {
             EXPECT_EQ(judge.judge(word + comma), Judgement::connective) << comma;
         }
-        for (const std::string& ending : spec->terminalEndings.value_or(std::vector<std::string>{})) {
+        for (const std::string& ending : rules->terminalEndings.value_or(std::vector<std::string>{})) {
             EXPECT_EQ(judge.judge(word + ending + "\""), Judgement::complete) << ending;
         }
     }

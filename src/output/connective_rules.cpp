@@ -1,4 +1,4 @@
-#include "output/connective_spec.h"
+#include "output/connective_rules.h"
 
 #include "platform/files/file_system.h"
 #include "settings/log_line.h"
@@ -33,25 +33,25 @@ std::optional<std::filesystem::path> executableFolder() {
 
 }  // namespace
 
-std::optional<ConnectiveSpec> ConnectiveSpec::decode(std::string_view bytes) {
+std::optional<ConnectiveRules> ConnectiveRules::decode(std::string_view bytes) {
     const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    ConnectiveSpec spec;
+    ConnectiveRules rules;
     const auto language = json.find("language");
     if (language == json.end() || !language->is_string()) return std::nullopt;
-    spec.language = language->get<std::string>();
-    if (!readStringArray(json, "connectiveEndings", spec.connectiveEndings)) return std::nullopt;
-    if (!readStringArray(json, "commaEndings", spec.commaEndings)) return std::nullopt;
-    if (!readStringArray(json, "terminalPunctuation", spec.terminalPunctuation)) return std::nullopt;
+    rules.language = language->get<std::string>();
+    if (!readStringArray(json, "connectiveEndings", rules.connectiveEndings)) return std::nullopt;
+    if (!readStringArray(json, "commaEndings", rules.commaEndings)) return std::nullopt;
+    if (!readStringArray(json, "terminalPunctuation", rules.terminalPunctuation)) return std::nullopt;
     if (const auto it = json.find("terminalEndings"); it != json.end() && !it->is_null()) {
         std::vector<std::string> endings;
         if (!readStringArray(json, "terminalEndings", endings)) return std::nullopt;
-        spec.terminalEndings = std::move(endings);
+        rules.terminalEndings = std::move(endings);
     }
-    return spec;
+    return rules;
 }
 
-std::optional<std::string> ConnectiveSpec::url(std::string_view language) {
+std::optional<std::string> ConnectiveRules::url(std::string_view language) {
     const std::string name = fmt::format("connectives.{}.json", language);
     std::vector<std::filesystem::path> candidates;
     if (const auto folder = executableFolder()) {
@@ -65,16 +65,16 @@ std::optional<std::string> ConnectiveSpec::url(std::string_view language) {
     return std::nullopt;
 }
 
-std::optional<ConnectiveSpec> ConnectiveSpec::readFile(const std::optional<std::string>& path,
+std::optional<ConnectiveRules> ConnectiveRules::readFile(const std::optional<std::string>& path,
                                                       std::string_view language) {
     if (!path) return std::nullopt;
     const auto bytes = platform::FileSystem::readFile(*path);
-    std::optional<ConnectiveSpec> spec = bytes ? decode(*bytes) : std::nullopt;
-    if (!spec) {
+    std::optional<ConnectiveRules> rules = bytes ? decode(*bytes) : std::nullopt;
+    if (!rules) {
         logLine(fmt::format("connectives.{}.json 디코딩 실패", language));
         return std::nullopt;
     }
-    return spec;
+    return rules;
 }
 
 }  // namespace qor

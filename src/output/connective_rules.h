@@ -10,16 +10,16 @@ namespace qor {
 /// The per-language sentence-end rules, `connectives.<lang>.json` in the resource folder
 /// "sentence".
 /// Queue: a plain value.
-struct ConnectiveSpec {
+struct ConnectiveRules {
     std::string language;
     std::vector<std::string> connectiveEndings;   // words (with their leading blank) or endings
     std::vector<std::string> commaEndings;        // single characters
     std::vector<std::string> terminalPunctuation; // only the first character of each counts
     std::optional<std::vector<std::string>> terminalEndings;
 
-    /// The spec in `bytes`; nullopt when it is not a JSON object, a required key is missing or
+    /// The rules in `bytes`; nullopt when it is not a JSON object, a required key is missing or
     /// a value has the wrong type. Unknown keys are ignored.
-    static std::optional<ConnectiveSpec> decode(std::string_view bytes);
+    static std::optional<ConnectiveRules> decode(std::string_view bytes);
 
     /// The resource file of `language`: beside the running executable (its "sentence" folder,
     /// then the folder itself), then the source tree's "resources/sentence". The current
@@ -28,7 +28,7 @@ struct ConnectiveSpec {
 
     /// Reads and decodes `path`: nothing when the path is absent (silently) or the file is
     /// broken (logs "connectives.<lang>.json 디코딩 실패").
-    static std::optional<ConnectiveSpec> readFile(const std::optional<std::string>& path,
+    static std::optional<ConnectiveRules> readFile(const std::optional<std::string>& path,
                                                   std::string_view language);
 };
 
