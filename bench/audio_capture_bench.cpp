@@ -81,5 +81,3 @@ void BM_Capture44kMonoFloat(benchmark::State& state) { captureOneSecond(state, m
 BENCHMARK(BM_Capture44kMonoFloat)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

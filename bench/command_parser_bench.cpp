@@ -77,5 +77,3 @@ void BM_ParseKorean(benchmark::State& state) {
 BENCHMARK(BM_ParseKorean)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -91,5 +91,3 @@ void BM_StreamingReplayKorean(benchmark::State& state) {
 BENCHMARK(BM_StreamingReplayKorean)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -42,5 +42,3 @@ void BM_TypographyGuardSanitize(benchmark::State& state) {
 BENCHMARK(BM_TypographyGuardSanitize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
