@@ -42,6 +42,13 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+/// A saved device choice: an empty UID, like an absent one, means the system default (no
+/// listed device ever has an empty UID, so ranking "" would only announce a false fallback).
+std::optional<std::string> choiceUID(std::optional<std::string> uid) {
+    if (uid && uid->empty()) return std::nullopt;
+    return uid;
+}
+
 }  // namespace
 
 /// One raw-sample measurement: collects whole deliveries until it holds `target` samples.
@@ -90,7 +97,7 @@ AudioCapture::AudioCapture(std::optional<std::string> deviceUID, float gain, Blo
       controlQueue(DispatchQueue::serial("com.velmora.qor.audio-capture")),
       onBlock(std::move(onBlock)),
       gain(gain),
-      router(std::move(deviceUID), std::nullopt) {}
+      router(choiceUID(std::move(deviceUID)), std::nullopt) {}
 
 AudioCapture::~AudioCapture() {
     // The last owner may let go on either of our queues; stop() copes with both.
@@ -195,7 +202,7 @@ void AudioCapture::reevaluateSoon() {
 }
 
 void AudioCapture::setDevice(std::optional<std::string> uid) {
-    controlQueue->async([weak = weak_from_this(), uid = std::move(uid)] {
+    controlQueue->async([weak = weak_from_this(), uid = choiceUID(std::move(uid))] {
         auto self = weak.lock();
         if (!self) return;
         self->router.primary = uid;
@@ -207,7 +214,7 @@ void AudioCapture::setDevice(std::optional<std::string> uid) {
 }
 
 void AudioCapture::setFallbackDevice(std::optional<std::string> uid) {
-    controlQueue->async([weak = weak_from_this(), uid = std::move(uid)] {
+    controlQueue->async([weak = weak_from_this(), uid = choiceUID(std::move(uid))] {
         auto self = weak.lock();
         if (!self || self->router.secondary == uid) return;
         self->router.secondary = uid;
