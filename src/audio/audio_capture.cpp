@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qor {
 
@@ -26,6 +27,9 @@ constexpr double kSystemDefaultRetrySec = 5.0;
 constexpr double kDefaultFollowDelaySec = 0.3;
 constexpr double kCollectionGraceSec = 3.0;
 constexpr int kFailuresBeforeWarning = 3;
+// Room made up front for a collection; a longer one grows as its samples arrive, so an
+// outlandish length cannot ask for gigabytes before a single sample has come.
+constexpr std::size_t kCollectorReserveSamples = 30 * 16000;
 
 const AudioObjectPropertyAddress kDefaultInputAddress{HALProperty::defaultInputDevice, HALScope::global,
                                                       kAudioObjectPropertyElementMain};
@@ -56,7 +60,7 @@ std::optional<std::string> choiceUID(std::optional<std::string> uid) {
 struct AudioCapture::SampleCollector {
     explicit SampleCollector(std::size_t target, std::function<void(std::vector<float>)> completion)
         : target(target), completion(std::move(completion)) {
-        buffer.reserve(target);
+        buffer.reserve(std::min(target, kCollectorReserveSamples));
     }
 
     /// Adds a whole delivery while fewer than `target` are held; true once the target is reached
@@ -292,7 +296,10 @@ void AudioCapture::collectRawSamples(double seconds, std::function<void(std::vec
         DispatchQueue::main().async([completion = std::move(completion)] { completion({}); });
         return;
     }
-    const auto target = static_cast<std::size_t>(seconds * targetRate);
+    const double wanted = seconds * targetRate;
+    const std::size_t target = wanted < static_cast<double>(std::numeric_limits<std::size_t>::max())
+                                   ? static_cast<std::size_t>(wanted)
+                                   : std::numeric_limits<std::size_t>::max();
     auto sink = std::make_shared<SampleCollector>(target, std::move(completion));
     {
         std::lock_guard guard(sinkLock);

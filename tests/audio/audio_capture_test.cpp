@@ -205,6 +205,28 @@ TEST_F(AudioCaptureTest, ARawCollectionEndsAfterItsGraceTimeWithWhatArrived) {
     EXPECT_EQ(done.size(), 1u) << "exactly once";
 }
 
+TEST_F(AudioCaptureTest, AnOutlandishCollectionLengthCollectsWithoutReservingItAll) {
+    const AudioDeviceID mic = addMic("mic", "Mic", makePCMFormat(16000, 1, 32, true));
+    hal.setDefaultInput(mic);
+    start();
+    struct Case {
+        const char* name;
+        double seconds;
+    };
+    const Case cases[] = {{"a year", 3.2e7}, {"beyond any sample count", 1e300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<float>> done;
+        capture->collectRawSamples(c.seconds, [&](std::vector<float> s) { done.push_back(std::move(s)); });
+        const std::size_t before = samples.size();
+        hal.deliverFrames(mic, 2048, [](std::size_t, std::size_t) { return 0.3f; });
+        pump();
+        EXPECT_TRUE(done.empty()) << "far from its target";
+        EXPECT_GE(samples.size(), before + 1024) << "blocks still flow";
+    }
+    EXPECT_EQ(log.count("원시 샘플 수집 요청 무시"), 0) << "a finite length is collected, not refused";
+}
+
 TEST_F(AudioCaptureTest, RaisesAudioFailureFromTheThirdFailedOpenAndClearsItOnSuccess) {
     const AudioDeviceID mic = addMic("mic", "Broken Mic", makePCMFormat(48000, 1, 32, true));
     hal.setDefaultInput(mic);
