@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qor {
 
@@ -26,6 +27,9 @@ constexpr double kSystemDefaultRetrySec = 5.0;
 constexpr double kDefaultFollowDelaySec = 0.3;
 constexpr double kCollectionGraceSec = 3.0;
 constexpr int kFailuresBeforeWarning = 3;
+// Room made up front for a collection; a longer one grows as its samples arrive, so an
+// outlandish length cannot ask for gigabytes before a single sample has come.
+constexpr std::size_t kCollectorReserveSamples = 30 * 16000;
 
 const AudioObjectPropertyAddress kDefaultInputAddress{HALProperty::defaultInputDevice, HALScope::global,
                                                       kAudioObjectPropertyElementMain};
@@ -42,6 +46,13 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+/// A saved device choice: an empty UID, like an absent one, means the system default (no
+/// listed device ever has an empty UID, so ranking "" would only announce a false fallback).
+std::optional<std::string> choiceUID(std::optional<std::string> uid) {
+    if (uid && uid->empty()) return std::nullopt;
+    return uid;
+}
+
 }  // namespace
 
 /// One raw-sample measurement: collects whole deliveries until it holds `target` samples.
@@ -49,7 +60,7 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
 struct AudioCapture::SampleCollector {
     explicit SampleCollector(std::size_t target, std::function<void(std::vector<float>)> completion)
         : target(target), completion(std::move(completion)) {
-        buffer.reserve(target);
+        buffer.reserve(std::min(target, kCollectorReserveSamples));
     }
 
     /// Adds a whole delivery while fewer than `target` are held; true once the target is reached
@@ -90,7 +101,7 @@ AudioCapture::AudioCapture(std::optional<std::string> deviceUID, float gain, Blo
       controlQueue(DispatchQueue::serial("com.velmora.qor.audio-capture")),
       onBlock(std::move(onBlock)),
       gain(gain),
-      router(std::move(deviceUID), std::nullopt) {}
+      router(choiceUID(std::move(deviceUID)), std::nullopt) {}
 
 AudioCapture::~AudioCapture() {
     // The last owner may let go on either of our queues; stop() copes with both.
@@ -195,7 +206,7 @@ void AudioCapture::reevaluateSoon() {
 }
 
 void AudioCapture::setDevice(std::optional<std::string> uid) {
-    controlQueue->async([weak = weak_from_this(), uid = std::move(uid)] {
+    controlQueue->async([weak = weak_from_this(), uid = choiceUID(std::move(uid))] {
         auto self = weak.lock();
         if (!self) return;
         self->router.primary = uid;
@@ -207,7 +218,7 @@ void AudioCapture::setDevice(std::optional<std::string> uid) {
 }
 
 void AudioCapture::setFallbackDevice(std::optional<std::string> uid) {
-    controlQueue->async([weak = weak_from_this(), uid = std::move(uid)] {
+    controlQueue->async([weak = weak_from_this(), uid = choiceUID(std::move(uid))] {
         auto self = weak.lock();
         if (!self || self->router.secondary == uid) return;
         self->router.secondary = uid;
@@ -285,7 +296,10 @@ void AudioCapture::collectRawSamples(double seconds, std::function<void(std::vec
         DispatchQueue::main().async([completion = std::move(completion)] { completion({}); });
         return;
     }
-    const auto target = static_cast<std::size_t>(seconds * targetRate);
+    const double wanted = seconds * targetRate;
+    const std::size_t target = wanted < static_cast<double>(std::numeric_limits<std::size_t>::max())
+                                   ? static_cast<std::size_t>(wanted)
+                                   : std::numeric_limits<std::size_t>::max();
     auto sink = std::make_shared<SampleCollector>(target, std::move(completion));
     {
         std::lock_guard guard(sinkLock);

@@ -46,7 +46,7 @@ public:
     /// Receives every block, on the I/O queue; the span is valid only during the call.
     using BlockCallback = std::function<void(std::span<const float>)>;
 
-    /// `deviceUID` is the first-ranked microphone (nullopt: the system default). Opens nothing.
+    /// `deviceUID` is the first-ranked microphone (nullopt or empty: the system default). Opens nothing.
     static std::shared_ptr<AudioCapture> create(std::optional<std::string> deviceUID, float gain, BlockCallback onBlock);
     ~AudioCapture();
     AudioCapture(const AudioCapture&) = delete;
@@ -59,10 +59,11 @@ public:
     /// block is delivered and no device is opened.
     void stop();
 
-    /// Posts to the control queue: a new first-ranked microphone (nullopt: system default);
+    /// Posts to the control queue: a new first-ranked microphone (nullopt or empty: system default);
     /// forgets failures and cooldowns and re-evaluates 0.1 s later, even when unchanged.
     void setDevice(std::optional<std::string> uid);
-    /// Posts to the control queue: a new second-ranked microphone; nothing when unchanged.
+    /// Posts to the control queue: a new second-ranked microphone (nullopt or empty: none);
+    /// nothing when unchanged.
     void setFallbackDevice(std::optional<std::string> uid);
 
     /// The gain applied to every sample before blocking; safe to change from any thread while

@@ -58,6 +58,7 @@ protected:
     std::vector<float> samples;
     std::vector<std::pair<MicWarning, bool>> warnings;
     std::vector<std::optional<int>> ranks;
+    std::vector<std::optional<std::string>> fallbacks;
     int readies = 0;
     int routeChanges = 0;
     bool utteranceActive = false;
@@ -202,6 +203,28 @@ TEST_F(AudioCaptureTest, ARawCollectionEndsAfterItsGraceTimeWithWhatArrived) {
     hal.deliverFrames(mic, 40000, [](std::size_t, std::size_t) { return 0.2f; });
     pump();
     EXPECT_EQ(done.size(), 1u) << "exactly once";
+}
+
+TEST_F(AudioCaptureTest, AnOutlandishCollectionLengthCollectsWithoutReservingItAll) {
+    const AudioDeviceID mic = addMic("mic", "Mic", makePCMFormat(16000, 1, 32, true));
+    hal.setDefaultInput(mic);
+    start();
+    struct Case {
+        const char* name;
+        double seconds;
+    };
+    const Case cases[] = {{"a year", 3.2e7}, {"beyond any sample count", 1e300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<float>> done;
+        capture->collectRawSamples(c.seconds, [&](std::vector<float> s) { done.push_back(std::move(s)); });
+        const std::size_t before = samples.size();
+        hal.deliverFrames(mic, 2048, [](std::size_t, std::size_t) { return 0.3f; });
+        pump();
+        EXPECT_TRUE(done.empty()) << "far from its target";
+        EXPECT_GE(samples.size(), before + 1024) << "blocks still flow";
+    }
+    EXPECT_EQ(log.count("원시 샘플 수집 요청 무시"), 0) << "a finite length is collected, not refused";
 }
 
 TEST_F(AudioCaptureTest, RaisesAudioFailureFromTheThirdFailedOpenAndClearsItOnSuccess) {
@@ -463,6 +486,55 @@ TEST_F(AudioCaptureTest, SetFallbackDeviceWithTheSameUIDDoesNothing) {
     capture->setDevice(std::nullopt);
     pump();
     EXPECT_TRUE(log.contains("1순위 마이크 지정: 시스템 기본"));
+}
+
+TEST_F(AudioCaptureTest, AnEmptySavedUIDMeansTheSystemDefault) {
+    // Settings keep "" for "system default"; it must not rank a device nobody can have.
+    struct Case {
+        const char* name;
+        std::optional<std::string> atCreate;
+        std::optional<std::string> setPrimary;   // applied after start when set
+        std::optional<std::string> setFallback;  // applied after start when set
+        const char* expectedLog;
+    };
+    const Case cases[] = {
+        {"created with an empty UID", std::string(), std::nullopt, std::nullopt, nullptr},
+        {"set to an empty UID", std::nullopt, std::string(), std::nullopt, "1순위 마이크 지정: 시스템 기본"},
+        {"empty fallback", std::nullopt, std::nullopt, std::string(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture caseLog;
+        hal.setDefaultInput(kAudioObjectUnknown);
+        const AudioDeviceID mic = addMic("mic-" + std::string(c.name), "Mic");
+        hal.setDefaultInput(mic);
+        fallbacks.clear();
+        start(c.atCreate);
+        capture->onFallbackChanged = [this](std::optional<std::string> name) { fallbacks.push_back(name); };
+        if (c.setPrimary) capture->setDevice(*c.setPrimary);
+        if (c.setFallback) capture->setFallbackDevice(*c.setFallback);
+        pump();
+        advance(1.0);
+
+        EXPECT_TRUE(capture->routerState().ranks().empty());
+        EXPECT_FALSE(capture->routerState().primary.has_value());
+        EXPECT_FALSE(capture->routerState().secondary.has_value());
+        EXPECT_EQ(opened(), "mic-" + std::string(c.name));
+        EXPECT_FALSE(caseLog.contains("1순위 대신")) << caseLog.text();
+        EXPECT_FALSE(caseLog.contains("2순위 마이크 지정")) << "an empty fallback equals none";
+        for (const auto& f : fallbacks) {
+            EXPECT_EQ(f, std::nullopt);
+        }
+        if (c.expectedLog) {
+            EXPECT_TRUE(caseLog.contains(c.expectedLog)) << caseLog.text();
+        }
+        EXPECT_EQ(ranks.back(), std::nullopt);
+        capture->stop();
+        capture.reset();
+        pump();
+        hal.removeDevice(mic);
+        pump();
+    }
 }
 
 }  // namespace
