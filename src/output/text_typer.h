@@ -17,6 +17,13 @@ class DispatchQueue;
 }
 class SerialTaskRunner;
 
+/// What became of one paste.
+enum class PasteResult {
+    sent,        // the paste keystroke went out
+    duplicate,   // skipped: the same text was pasted less than 3 s ago
+    notSent,     // empty text, refused pasteboard write, or no way to send the keystroke
+};
+
 /// The only writer of text into the application in front. A whole utterance is pasted in one
 /// piece (pasteboard plus Command-V, with a guard against pasting the same text twice and the
 /// user's plain-text clipboard put back afterwards); text typed while the user speaks goes out
@@ -30,13 +37,6 @@ class SerialTaskRunner;
 /// Queue: any caller; `lock` guards the duplicate-guard fields, `eventLock` the last event time.
 /// `onAccessibilityStatus` is set once by the dictation core before the first operation.
 /// Own it through `create()`: queued work holds it weakly and does nothing once it is gone.
-/// What became of one paste.
-enum class PasteResult {
-    sent,        // the paste keystroke went out
-    duplicate,   // skipped: the same text was pasted less than 3 s ago
-    notSent,     // empty text, refused pasteboard write, or no way to send the keystroke
-};
-
 class TextTyper final : public std::enable_shared_from_this<TextTyper> {
 public:
     using Completion = std::function<void(bool sent)>;

@@ -12,6 +12,8 @@ namespace qor::platform {
 
 namespace {
 
+constexpr double kLongestWaitSec = 3600.0;
+
 /// The system clock: steady uptime, the system wall clock, and one timer thread that posts
 /// due timers (their `fire` only posts to a queue, so the thread never runs user work).
 class SystemClock final : public Clock {
@@ -52,7 +54,10 @@ private:
             const double deadline = timers.begin()->first.first;
             const double now = uptime();
             if (deadline > now) {
-                wake.wait_for(guard, std::chrono::duration<double>(deadline - now));
+                // A delay read from a file can be absurd (1e300 s); converting it to the
+                // condition variable's nanoseconds would overflow and make every wait return
+                // at once. Waking once an hour to look again costs nothing.
+                wake.wait_for(guard, std::chrono::duration<double>(std::min(deadline - now, kLongestWaitSec)));
                 continue;
             }
             auto fire = std::move(timers.begin()->second);

@@ -48,6 +48,7 @@ public:
 };
 
 /// The fork/exec runner.
+/// Queue: any; holds no state, and each `run` blocks its caller until the program ends.
 class PosixProcessRunner final : public ProcessRunner {
 public:
     ProcessResult run(const ProcessRequest& request) override;

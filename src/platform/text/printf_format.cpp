@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace qor::platform {
@@ -31,7 +32,7 @@ Placeholder parsePlaceholder(std::string_view format, std::size_t at) {
         // Two digits cover every precision a text needs; a longer run is not a placeholder
         // (and could not be read as a number without overflowing).
         if (digits == i + 1 || digits - i - 1 > 2 || digits >= format.size() || format[digits] != 'f') return p;
-        p.precision = std::stoi(std::string(format.substr(i + 1, digits - i - 1)));
+        std::from_chars(format.data() + i + 1, format.data() + digits, p.precision);
         p.conversion = 'f';
         p.length = digits + 1 - at;
         return p;
