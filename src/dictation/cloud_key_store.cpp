@@ -2,7 +2,9 @@
 
 #include "platform/text/text.h"
 #include "settings/keychain_secret_store.h"
+#include "settings/log_line.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace qor::CloudKeyStore {
@@ -38,6 +40,11 @@ bool storeTrimmedKey(SecretStore& target, std::string_view service, std::string_
                      std::string_view raw) {
     const std::string trimmed = platform::Text::trim(raw);
     if (trimmed.empty()) return false;
+    // A key travels in an HTTP header; control characters inside it are never part of a key.
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+        logLine("API 키 저장 거부: 제어 문자가 들어 있음");
+        return false;
+    }
     return target.set(service, account, trimmed, platform::KeychainAccessibility::whenUnlocked) == 0;
 }
 

@@ -34,6 +34,9 @@ TEST_F(CloudKeyStoreTest, StoresTheTrimmedKeyAndRefusesBlanks) {
 
     EXPECT_FALSE(CloudKeyStore::setKey(" \t\n "));
     EXPECT_EQ(CloudKeyStore::key(), "sk-live-1234") << "a blank key leaves the stored one";
+    EXPECT_FALSE(CloudKeyStore::setKey("sk-a\r\nX-Injected: 1"));
+    EXPECT_FALSE(CloudKeyStore::setKey("sk-a\tb"));
+    EXPECT_EQ(CloudKeyStore::key(), "sk-live-1234") << "a key with control characters is refused";
 
     CloudKeyStore::deleteKey();
     EXPECT_FALSE(CloudKeyStore::key());

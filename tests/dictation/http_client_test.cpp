@@ -34,6 +34,42 @@ TEST(HttpClientTest, ReturnsAnyStatusWithItsBody) {
     EXPECT_FALSE(server.requests()[0].hasHeader("Expect"));
 }
 
+TEST(HttpClientTest, ABodyOverTheLimitIsAFailureNotUnboundedMemory) {
+    LocalHttpServer server;
+    server.get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(200000, 'x'), "text/plain");
+    });
+    server.start();
+    platform::HttpRequest request;
+    request.method = "GET";
+    request.url = server.baseURL() + "/big";
+
+    const platform::HttpClient small({2.0, 4.0, 100000});
+    const auto refused = small.perform(request);
+    EXPECT_FALSE(refused.response.has_value());
+    EXPECT_EQ(refused.error, platform::HttpTransportError::other);
+    EXPECT_NE(refused.errorDescription.find("100000"), std::string::npos);
+
+    const platform::HttpClient roomy({2.0, 4.0, 200000});
+    const auto fits = roomy.perform(request);
+    ASSERT_TRUE(fits.response.has_value());
+    EXPECT_EQ(fits.response->body.size(), 200000u);
+}
+
+TEST(HttpClientTest, AHeaderWithALineBreakIsNeverSent) {
+    LocalHttpServer server;
+    server.post("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.start();
+    const platform::HttpClient client({2.0, 4.0});
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = server.baseURL() + "/x";
+    request.headers = {{"Authorization", "Bearer sk-1\r\nX-Injected: 1"}};
+    const auto result = client.perform(request);
+    EXPECT_FALSE(result.response.has_value());
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(HttpClientTest, ReportsTransportFailures) {
     LocalHttpServer server;
     server.get("/slow", server.neverAnswers());

@@ -21,12 +21,21 @@ struct Transfer {
     std::string body;
     std::string contentType;
     const HttpCancellation* cancellation = nullptr;
+    std::size_t maxBodyBytes = 0;
+    bool bodyTooLarge = false;
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->body.append(data, size * count);
-    return size * count;
+    const std::size_t bytes = size * count;
+    // A misbehaving server must not grow the body without bound; returning short aborts the
+    // transfer with a write error.
+    if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
+        transfer->bodyTooLarge = true;
+        return 0;
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
 }
 
 size_t readHeader(char* data, size_t size, size_t count, void* user) {
@@ -92,6 +101,15 @@ HttpClient::HttpClient(HttpClientOptions options) : clientOptions(options) {
 HttpResult HttpClient::perform(const HttpRequest& request,
                                const std::shared_ptr<HttpCancellation>& cancellation) const {
     HttpResult result;
+    // A line break (or NUL) inside a header would start a header of its own: a key pasted with
+    // a stray newline must not be able to add to the request.
+    for (const auto& [name, value] : request.headers) {
+        if ((name + value).find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+            result.error = HttpTransportError::other;
+            result.errorDescription = "header " + name + " contains a line break";
+            return result;
+        }
+    }
     if (cancellation && cancellation->isCancelled()) {
         result.error = HttpTransportError::cancelled;
         result.errorDescription = "cancelled";
@@ -106,6 +124,7 @@ HttpResult HttpClient::perform(const HttpRequest& request,
     CURL* curl = handle.get();
     Transfer transfer;
     transfer.cancellation = cancellation.get();
+    transfer.maxBodyBytes = clientOptions.maxResponseBytes;
 
     const double requestTimeout = request.timeoutSec > 0 ? request.timeoutSec : clientOptions.requestTimeoutSec;
     const double resourceTimeout = std::max(clientOptions.resourceTimeoutSec, 0.0);
@@ -151,6 +170,11 @@ HttpResult HttpClient::perform(const HttpRequest& request,
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
     const CURLcode code = curl_easy_perform(curl);
+    if (transfer.bodyTooLarge) {
+        result.error = HttpTransportError::other;
+        result.errorDescription = "response larger than " + std::to_string(clientOptions.maxResponseBytes) + " bytes";
+        return result;
+    }
     if (code != CURLE_OK) {
         result.error = classify(code);
         result.errorDescription = curl_easy_strerror(code);

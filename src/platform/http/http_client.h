@@ -53,6 +53,7 @@ private:
 struct HttpClientOptions {
     double requestTimeoutSec = 60.0;
     double resourceTimeoutSec = 120.0;
+    std::size_t maxResponseBytes = 64 * 1024 * 1024;  // transcripts, chat replies and model lists are far smaller
 };
 
 /// Our one HTTP client (libcurl). Nothing is cached or persisted: no cookies, no response
