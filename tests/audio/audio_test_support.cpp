@@ -5,36 +5,6 @@
 
 namespace qor::testing {
 
-namespace {
-
-std::filesystem::path logPath() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("qor-audio-tests-" + std::to_string(::getpid()) + ".log");
-    return path;
-}
-
-// The process log is created on the first line; point it at our file before any test logs.
-[[maybe_unused]] const bool logConfigured = [] {
-    ::setenv("VELMORA_LOG_PATH", logPath().c_str(), 1);
-    return true;
-}();
-
-}  // namespace
-
-LogCapture::LogCapture() : mark(readText(logPath()).size()) {}
-
-std::string LogCapture::text() const {
-    const std::string all = readText(logPath());
-    return all.size() > mark ? all.substr(mark) : std::string();
-}
-
-int LogCapture::count(const std::string& fragment) const {
-    const std::string all = text();
-    int n = 0;
-    for (std::size_t at = all.find(fragment); at != std::string::npos; at = all.find(fragment, at + fragment.size())) ++n;
-    return n;
-}
-
 AudioTest::AudioTest() {
     platform::AudioHAL::install(&hal);
     platform::SoundSystem::install(&sound);

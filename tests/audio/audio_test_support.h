@@ -2,6 +2,7 @@
 
 #include "platform/audio_hal/simulated_audio_hal.h"
 #include "platform/sound/simulated_sound_system.h"
+#include "support/log_capture.h"
 #include "support/test_platform.h"
 
 #include <cmath>
@@ -9,18 +10,6 @@
 #include <vector>
 
 namespace qor::testing {
-
-/// The lines the process log received since this object was made.
-class LogCapture final {
-public:
-    LogCapture();
-    std::string text() const;
-    bool contains(const std::string& fragment) const { return text().find(fragment) != std::string::npos; }
-    int count(const std::string& fragment) const;
-
-private:
-    std::size_t mark = 0;
-};
 
 /// A platform test on a simulated HAL and sound system, with a log capture.
 class AudioTest : public PlatformTest {

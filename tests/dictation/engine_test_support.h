@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dispatch/dispatch_queue.h"
+#include "support/log_capture.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -12,35 +13,6 @@
 #include <vector>
 
 namespace qor::testing {
-
-/// Captures what is logged (standard error) from construction until `text()` is first read.
-class LogCapture final {
-public:
-    LogCapture() { ::testing::internal::CaptureStderr(); }
-    ~LogCapture() {
-        if (!finished) (void)::testing::internal::GetCapturedStderr();
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::string& text() {
-        if (!finished) {
-            captured = ::testing::internal::GetCapturedStderr();
-            finished = true;
-        }
-        return captured;
-    }
-    bool contains(const std::string& needle) { return text().find(needle) != std::string::npos; }
-    std::size_t count(const std::string& needle) {
-        std::size_t n = 0;
-        for (std::size_t at = text().find(needle); at != std::string::npos; at = text().find(needle, at + 1)) ++n;
-        return n;
-    }
-
-private:
-    bool finished = false;
-    std::string captured;
-};
 
 /// One second of audio whose speech stands far above its noise floor: four quiet frames,
 /// then a loud tone.

@@ -207,7 +207,7 @@ TEST_F(CommandDispatcherTest, ExcludedApplicationGetsNothingTyped) {
     EXPECT_EQ(desktop.text(excluded), "");
     EXPECT_TRUE(desktop.postedEvents().empty());
     EXPECT_EQ(desktop.stringForType(), std::nullopt) << "the clipboard is not touched";
-    EXPECT_TRUE(log.contains("입력 게이트 폐기(호출어 세션 밖 등) — 타이핑 0"));
+    EXPECT_TRUE(log.containsLine("입력 게이트 폐기(호출어 세션 밖 등) — 타이핑 0"));
 }
 
 TEST_F(CommandDispatcherTest, TransformResultIsWhatGetsTyped) {
@@ -305,7 +305,7 @@ TEST_F(CommandDispatcherTest, WithoutWakeWordsEveryTranscriptIsAddressed) {
     EXPECT_EQ(dispatcher->classifyResult("volume up", true).kind, Classification::Kind::command);
     const testing::LogCapture log;
     EXPECT_EQ(dispatcher->handle("just words", identity()), DispatchOutcome::makeUnrecognized());
-    EXPECT_TRUE(log.contains("웨이크워드 감지, 명령 미인식 — 소비(타이핑 0)"));
+    EXPECT_TRUE(log.containsLine("웨이크워드 감지, 명령 미인식 — 소비(타이핑 0)"));
 }
 
 TEST_F(CommandDispatcherTest, DisplayWakeWordPrefersTheUsersWord) {
@@ -320,7 +320,7 @@ TEST_F(CommandDispatcherTest, BareWakeWordIsConsumedQuietly) {
     pump();
     advance(2.0);
     EXPECT_TRUE(desktop.postedEvents().empty());
-    EXPECT_TRUE(log.contains("웨이크워드+구두점만 — 조용히 소비(타이핑 0)"));
+    EXPECT_TRUE(log.containsLine("웨이크워드+구두점만 — 조용히 소비(타이핑 0)"));
 }
 
 TEST_F(CommandDispatcherTest, TypingModeTypesEverythingUntilStopped) {
@@ -416,7 +416,7 @@ TEST_F(CommandDispatcherTest, ExecutionTable) {
         dispatcher->executeAsync(c.cmd);
         pump();
         EXPECT_EQ(actions->calls, c.calls);
-        EXPECT_TRUE(log.contains(c.logLine));
+        EXPECT_TRUE(log.containsLine(c.logLine));
         if (std::string(c.logLine).rfind("알 수 없는", 0) == 0) {
             EXPECT_TRUE(log.linesStartingWith("명령 실행").empty());
         }
@@ -449,7 +449,7 @@ TEST_F(CommandDispatcherTest, TypingInputIsBlockedInAnExcludedApplication) {
     pump();
     advance(2.0);
     EXPECT_EQ(desktop.text(kTerminal), "");
-    EXPECT_TRUE(log.contains("제외 앱 최전면 — typing.input 명령 차단"));
+    EXPECT_TRUE(log.containsLine("제외 앱 최전면 — typing.input 명령 차단"));
     EXPECT_TRUE(log.linesStartingWith("명령 실행").empty());
 
     dispatcher->excludedTypingGuard = [] { return false; };
@@ -612,7 +612,7 @@ TEST_F(CommandDispatcherTest, StaleTimersDoNothing) {
     advance(3.0);
     EXPECT_EQ(desktop.returnPresses(), 1);
     EXPECT_EQ(log.linesStartingWith("METRIC autoenter id=0 event=fired").size(), 1u);
-    EXPECT_TRUE(log.contains("METRIC autoenter id=0 event=canceled reason=test"));
+    EXPECT_TRUE(log.containsLine("METRIC autoenter id=0 event=canceled reason=test"));
 }
 
 TEST_F(CommandDispatcherTest, ConnectiveEndingAddsTwoSeconds) {
@@ -683,7 +683,7 @@ TEST_F(CommandDispatcherTest, OffLinesAndOverrides) {
         if (c.front) {
             EXPECT_EQ(desktop.returnPresses(), before + 1);
         } else {
-            EXPECT_TRUE(log.contains("METRIC autoenter id=0 event=fired reason=delay"));
+            EXPECT_TRUE(log.containsLine("METRIC autoenter id=0 event=fired reason=delay"));
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "output/command_parser.h"
 
 #include "command_world.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "platform/text/text.h"
 #include "support/test_platform.h"
 

@@ -1,6 +1,6 @@
 #include "output/command_spec_loader.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "output/installed_apps.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "platform/workspace/simulated_app_source.h"
 #include "platform/files/file_system.h"
 #include "support/test_platform.h"

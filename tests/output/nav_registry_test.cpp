@@ -1,6 +1,6 @@
 #include "output/nav_registry.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "platform/text/text.h"
 #include "support/test_platform.h"
 

@@ -5,6 +5,7 @@
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/process/process_runner.h"
 #include "settings/qor_logger.h"
+#include "support/log_capture.h"
 #include "support/test_platform.h"
 
 #include <cstdlib>
@@ -18,58 +19,6 @@
 #include <vector>
 
 namespace qor::testing {
-
-/// Reads the lines this process logs from the moment it is created, without the time stamp and
-/// the "[VelmoraQor] " prefix.
-class LogCapture final {
-public:
-    LogCapture() : start(fileSize()) {}
-
-    std::vector<std::string> lines() const {
-        std::ifstream in(QorLogger::shared().path(), std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(start));
-        std::vector<std::string> result;
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::string marker = "[VelmoraQor] ";
-            const auto at = line.find(marker);
-            result.push_back(at == std::string::npos ? line : line.substr(at + marker.size()));
-        }
-        return result;
-    }
-    /// The captured lines that begin with `prefix`.
-    std::vector<std::string> linesStartingWith(const std::string& prefix) const {
-        std::vector<std::string> matching;
-        for (const std::string& line : lines()) {
-            if (line.rfind(prefix, 0) == 0) matching.push_back(line);
-        }
-        return matching;
-    }
-    bool contains(const std::string& line) const {
-        for (const std::string& l : lines()) {
-            if (l == line) return true;
-        }
-        return false;
-    }
-
-    /// The log goes to one file per test binary, outside any test's temporary HOME.
-    static void routeLogOutsideHome() {
-        static const bool routed = [] {
-            const std::string path = "/tmp/qor-output-tests-" + std::to_string(::getpid()) + ".log";
-            setenv("VELMORA_LOG_PATH", path.c_str(), 0);
-            return true;
-        }();
-        (void)routed;
-    }
-
-private:
-    static std::uint64_t fileSize() {
-        routeLogOutsideHome();
-        std::ifstream in(QorLogger::shared().path(), std::ios::binary | std::ios::ate);
-        return in ? static_cast<std::uint64_t>(in.tellg()) : 0;
-    }
-    std::uint64_t start;
-};
 
 /// A process runner that records every request and answers with a set result (by default the
 /// one a missing program gives).
@@ -120,7 +69,6 @@ private:
 class DesktopTest : public PlatformTest {
 protected:
     DesktopTest() {
-        LogCapture::routeLogOutsideHome();
         platform::Desktop::install(&desktop);
         platform::ProcessRunner::install(&runner);
         FrontmostApp::install(&tracker);

@@ -1,6 +1,6 @@
 #include "output/shortcuts.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "recording_process_runner.h"
 #include "support/test_platform.h"
 

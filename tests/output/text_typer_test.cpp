@@ -64,7 +64,7 @@ TEST_F(TextTyperTest, PastesThroughCommandVAndPutsTheClipboardBack) {
     EXPECT_EQ(desktop.stringForType(), "user clipboard");
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(*result);
-    EXPECT_TRUE(log.contains("붙여넣기 시도 (손쉬운 사용 권한: 허용, 11자)"));
+    EXPECT_TRUE(log.containsLine("붙여넣기 시도 (손쉬운 사용 권한: 허용, 11자)"));
     EXPECT_EQ(trustReports, std::vector<bool>{true});
     // The event time is that of the keystroke, not of the restore 1 s later.
     EXPECT_TRUE(typer->sentEventWithin(1.1, platform::uptime()));
@@ -153,7 +153,7 @@ TEST_F(TextTyperTest, RefusedPasteboardWritePressesNothing) {
     advance(1.2);
     EXPECT_EQ(result, std::optional<bool>(false));
     EXPECT_TRUE(keyDowns(KeyCode::v).empty());
-    EXPECT_TRUE(log.contains("붙여넣기 실패: 클립보드 설정 실패"));
+    EXPECT_TRUE(log.containsLine("붙여넣기 실패: 클립보드 설정 실패"));
 
     // The failed attempt does not make a retry look like a duplicate.
     desktop.failPasteboardWrites(false);
@@ -176,7 +176,7 @@ TEST_F(TextTyperTest, UntrustedPasteFallsBackToOsascript) {
     EXPECT_EQ(requests[0].arguments,
               (std::vector<std::string>{"-e", "tell application \"System Events\" to keystroke \"v\" using command down"}));
     EXPECT_TRUE(keyDowns(KeyCode::v).empty()) << "no Quartz events without trust";
-    EXPECT_TRUE(log.contains("붙여넣기 시도 (손쉬운 사용 권한: 없음, 5자)"));
+    EXPECT_TRUE(log.containsLine("붙여넣기 시도 (손쉬운 사용 권한: 없음, 5자)"));
     EXPECT_EQ(trustReports, std::vector<bool>{false});
 
     // osascript is absent on this host: the paste is reported as not sent, the clipboard is
