@@ -3,6 +3,7 @@
 #include <libsecret/secret.h>
 
 #include <string>
+#include <utility>
 
 namespace qor::platform {
 
@@ -40,6 +41,16 @@ struct Attributes {
 
 /// The items found for one pair; unrefs them on destruction.
 struct Found {
+    Found() = default;
+    // Owns the list: moving hands it over, copying would free it twice.
+    Found(Found&& other) noexcept : items(other.items), failed(other.failed) { other.items = nullptr; }
+    Found(const Found&) = delete;
+    Found& operator=(const Found&) = delete;
+    Found& operator=(Found&& other) noexcept {
+        std::swap(items, other.items);
+        failed = other.failed;
+        return *this;
+    }
     ~Found() { g_list_free_full(items, g_object_unref); }
     SecretItem* first() const { return items ? SECRET_ITEM(items->data) : nullptr; }
     GList* items = nullptr;
@@ -80,6 +91,17 @@ struct SecretServiceKeychain::Connection {
         g_list_free(objects);
         if (error) g_error_free(error);
         return unlocked > 0 ? errSecSuccess : errSecInteractionNotAllowed;
+    }
+
+    /// The first item for `attributes`, unlocked; `found` keeps it alive. errSecItemNotFound
+    /// when there is none, the unlock status when it stays locked.
+    KeychainStatus findUnlocked(const Attributes& attributes, bool interaction, Found& found,
+                                SecretItem*& item) const {
+        found = search(attributes, false);
+        if (found.failed) return errSecNotAvailable;
+        item = found.first();
+        if (!item) return errSecItemNotFound;
+        return ensureUnlocked(G_DBUS_PROXY(item), secret_item_get_locked(item), interaction);
     }
 };
 
@@ -145,13 +167,10 @@ KeychainStatus SecretServiceKeychain::updateItem(std::string_view service,
                                                  std::string_view account, std::string_view data,
                                                  KeychainAccessibility) {
     Attributes attributes(service, account);
-    Found found = connection->search(attributes, false);
-    if (found.failed) return errSecNotAvailable;
-    SecretItem* item = found.first();
-    if (!item) return errSecItemNotFound;
-    const KeychainStatus unlock = connection->ensureUnlocked(
-        G_DBUS_PROXY(item), secret_item_get_locked(item), interactionAllowed.load());
-    if (unlock != errSecSuccess) return unlock;
+    Found found;
+    SecretItem* item = nullptr;
+    const KeychainStatus status = connection->findUnlocked(attributes, interactionAllowed.load(), found, item);
+    if (status != errSecSuccess) return status;
 
     // Setting the secret of the existing item replaces it in place: when the call fails the
     // item keeps its old secret.
@@ -167,13 +186,10 @@ KeychainStatus SecretServiceKeychain::updateItem(std::string_view service,
 KeychainStatus SecretServiceKeychain::copyItemData(std::string_view service,
                                                    std::string_view account, std::string& data) {
     Attributes attributes(service, account);
-    Found found = connection->search(attributes, false);
-    if (found.failed) return errSecNotAvailable;
-    SecretItem* item = found.first();
-    if (!item) return errSecItemNotFound;
-    const KeychainStatus unlock = connection->ensureUnlocked(
-        G_DBUS_PROXY(item), secret_item_get_locked(item), interactionAllowed.load());
-    if (unlock != errSecSuccess) return unlock;
+    Found found;
+    SecretItem* item = nullptr;
+    const KeychainStatus status = connection->findUnlocked(attributes, interactionAllowed.load(), found, item);
+    if (status != errSecSuccess) return status;
 
     GError* error = nullptr;
     if (!secret_item_load_secret_sync(item, nullptr, &error)) {
