@@ -160,10 +160,10 @@ Characters dedupeRepeatedPunct(const Characters& in, const std::optional<std::st
     return out;
 }
 
-/// Drops a run of whitespace between a word and a following mark. The run stays before "…",
-/// before three or more full stops, and before an opening mark (a blank before "(" or "“"
-/// separates words, it is not a stray gap before a comma).
-Characters removeSpaceBeforePunct(const Characters& in, const std::optional<Character>& precedingChar) {
+/// Copies `in`, handing every run of whitespace [i, runEnd) to `onRun`, which appends what
+/// the run becomes.
+template <typename OnRun>
+Characters rewriteWhitespaceRuns(const Characters& in, OnRun&& onRun) {
     Characters out;
     out.reserve(in.size());
     std::size_t i = 0;
@@ -175,7 +175,17 @@ Characters removeSpaceBeforePunct(const Characters& in, const std::optional<Char
         }
         std::size_t runEnd = i;
         while (runEnd < in.size() && in[runEnd].isWhitespace()) ++runEnd;
+        onRun(out, i, runEnd);
+        i = runEnd;
+    }
+    return out;
+}
 
+/// Drops a run of whitespace between a word and a following mark. The run stays before "…",
+/// before three or more full stops, and before an opening mark (a blank before "(" or "“"
+/// separates words, it is not a stray gap before a comma).
+Characters removeSpaceBeforePunct(const Characters& in, const std::optional<Character>& precedingChar) {
+    return rewriteWhitespaceRuns(in, [&](Characters& out, std::size_t i, std::size_t runEnd) {
         const Character* before = !out.empty() ? &out.back() : (precedingChar ? &*precedingChar : nullptr);
         const Character* after = runEnd < in.size() ? &in[runEnd] : nullptr;
         bool drop = before && before->isWord() && after && after->isPunctuation() &&
@@ -189,33 +199,19 @@ Characters removeSpaceBeforePunct(const Characters& in, const std::optional<Char
             out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(i),
                        in.begin() + static_cast<std::ptrdiff_t>(runEnd));
         }
-        i = runEnd;
-    }
-    return out;
+    });
 }
 
 /// Two or more whitespace characters in a row become one blank; a single one (even a line
 /// break or a tab) stays as it is.
 Characters collapseSpaces(const Characters& in) {
-    Characters out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        if (!in[i].isWhitespace()) {
-            out.push_back(in[i]);
-            ++i;
-            continue;
-        }
-        std::size_t runEnd = i;
-        while (runEnd < in.size() && in[runEnd].isWhitespace()) ++runEnd;
+    return rewriteWhitespaceRuns(in, [&](Characters& out, std::size_t i, std::size_t runEnd) {
         if (runEnd - i == 1) {
             out.push_back(in[i]);
         } else {
             out.push_back(Character{" ", Kind::whitespace, false});
         }
-        i = runEnd;
-    }
-    return out;
+    });
 }
 
 struct CoreOptions {
