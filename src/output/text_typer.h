@@ -81,9 +81,11 @@ public:
     /// Receives whether the process is trusted, at every paste and every incremental typing.
     std::function<void(bool trusted)> onAccessibilityStatus;
 
-    /// The duplicate test: both normalised (blanks and common punctuation removed, lower-cased),
-    /// never similar when either is empty; similar when one contains the other, or when more
-    /// than 80 % of the shorter one's characters occur in the other.
+    /// The duplicate test, on lower-cased words (blanks and common punctuation separate them);
+    /// never similar when either has none. Similar when one holds the other as a run of whole
+    /// words, or when more than 80 % of the shorter one's words occur in the other. Text in a
+    /// script without blanks compares characters instead (with common punctuation removed):
+    /// equal, or both of four or more characters and one contains the other or 80 % shared.
     static bool isSimilar(std::string_view a, std::string_view b);
     static std::string normalize(std::string_view text);
     /// `units` cut into chunks of at most `chunkUnits`, each ending on a scalar boundary.
