@@ -257,8 +257,8 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
     reportTrust(trusted);
 
     platform::Pasteboard& pasteboard = desktop.pasteboard();
-    const std::optional<std::string> saved = pasteboard.stringForType(platform::Pasteboard::plainTextType);
-    pasteboard.clearContents();
+    ClipboardSnapshot saved = saveClipboard(pasteboard);
+    saved.pasteChangeCount = pasteboard.clearContents();
     if (!pasteboard.setString(text, platform::Pasteboard::plainTextType)) {
         logLine("붙여넣기 실패: 클립보드 설정 실패");
         forgetPaste(previous);
@@ -292,6 +292,16 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
     });
 }
 
+TextTyper::ClipboardSnapshot TextTyper::saveClipboard(const platform::Pasteboard& pasteboard) {
+    ClipboardSnapshot snapshot;
+    for (const std::string& type : pasteboard.types()) {
+        if (std::optional<std::string> value = pasteboard.stringForType(type)) {
+            snapshot.items.emplace_back(type, std::move(*value));
+        }
+    }
+    return snapshot;
+}
+
 void TextTyper::sendPaste(bool trusted, Completion sent) {
     platform::KeyboardEvents& keyboard = platform::Desktop::current().keyboard();
     std::optional<platform::KeyEvent> down;
@@ -313,12 +323,22 @@ void TextTyper::sendPaste(bool trusted, Completion sent) {
     });
 }
 
-void TextTyper::restoreClipboard(const std::optional<std::string>& saved) {
+void TextTyper::restoreClipboard(const ClipboardSnapshot& saved) {
     // With an empty clipboard before, the dictated text stays on it.
-    if (!saved || saved->empty()) return;
+    const bool hasContent = std::any_of(saved.items.begin(), saved.items.end(),
+                                        [](const auto& item) { return !item.second.empty(); });
+    if (!hasContent) return;
     platform::Pasteboard& pasteboard = platform::Desktop::current().pasteboard();
+    // Whatever the user copied after our paste is theirs: putting the old clipboard back would
+    // destroy it.
+    if (pasteboard.changeCount() != saved.pasteChangeCount) {
+        logLine("클립보드 복원 건너뜀(붙여넣기 뒤 클립보드가 바뀜)");
+        return;
+    }
     pasteboard.clearContents();
-    if (!pasteboard.setString(*saved, platform::Pasteboard::plainTextType)) logLine("클립보드 복원 실패");
+    bool restored = true;
+    for (const auto& [type, value] : saved.items) restored = pasteboard.setString(value, type) && restored;
+    if (!restored) logLine("클립보드 복원 실패");
 }
 
 void TextTyper::forgetPaste(const PasteGuard& previous) {

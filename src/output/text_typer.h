@@ -2,18 +2,21 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qor {
 
 namespace platform {
 class DispatchQueue;
+class Pasteboard;
 }
 class SerialTaskRunner;
 
@@ -26,9 +29,10 @@ enum class PasteResult {
 
 /// The only writer of text into the application in front. A whole utterance is pasted in one
 /// piece (pasteboard plus Command-V, with a guard against pasting the same text twice and the
-/// user's plain-text clipboard put back afterwards); text typed while the user speaks goes out
-/// as key events carrying Unicode strings and is corrected with Backspace presses. It also
-/// presses Return, and remembers when it last sent a synthetic event.
+/// user's clipboard, every item of it, put back afterwards unless they copied meanwhile); text
+/// typed while the user speaks goes out as key events carrying Unicode strings and is corrected
+/// with Backspace presses. It also presses Return, and remembers when it last sent a synthetic
+/// event.
 ///
 /// Every operation is queued and runs, one at a time in call order, on the typer's own serial
 /// queue "com.velmora.qor.typer"; the pauses between events are clock timers on that queue, so
@@ -94,6 +98,13 @@ public:
 private:
     TextTyper();
 
+    /// The user's clipboard before a paste: every item, and the change count our own write
+    /// left, so a restore can tell whether someone copied since.
+    struct ClipboardSnapshot {
+        std::vector<std::pair<std::string, std::string>> items;  // (type, value) in set order
+        std::int64_t pasteChangeCount = 0;
+    };
+
     struct PasteGuard {
         std::optional<std::string> text;
         std::optional<std::chrono::system_clock::time_point> time;
@@ -106,7 +117,8 @@ private:
     void typeChunks(std::shared_ptr<std::vector<std::u16string>> pieces, std::size_t index,
                     std::function<void()> done);
     void pressBackspace(int remaining, std::function<void()> done);
-    void restoreClipboard(const std::optional<std::string>& saved);
+    static ClipboardSnapshot saveClipboard(const platform::Pasteboard& pasteboard);
+    void restoreClipboard(const ClipboardSnapshot& saved);
     void forgetPaste(const PasteGuard& previous);
     void markEventSent();
     void reportTrust(bool trusted);

@@ -78,13 +78,54 @@ TEST_F(TextTyperTest, LeavesTheTextOnAnEmptyClipboard) {
     EXPECT_EQ(result, std::optional<bool>(true));
 }
 
-TEST_F(TextTyperTest, OnlyPlainTextOfTheClipboardSurvives) {
-    desktop.setString("picture bytes", "public.png");
-    desktop.setString("caption");
-    paste("hello");
-    advance(1.2);
-    EXPECT_EQ(desktop.types(), std::vector<std::string>{std::string(platform::Pasteboard::plainTextType)});
-    EXPECT_EQ(desktop.stringForType(), "caption");
+TEST_F(TextTyperTest, EveryItemOfTheClipboardSurvives) {
+    struct Item {
+        std::string type;
+        std::string value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Item> clipboard;
+    };
+    const std::string png("\x89PNG\r\n\x1a\n\0\0", 10);
+    const Case cases[] = {
+        {"an image alone", {{"public.png", png}}},
+        {"rich text and its plain form", {{"public.rtf", "{\\rtf1 bold}"}, {"public.utf8-plain-text", "bold"}}},
+        {"an image with a caption", {{"public.png", png}, {"public.utf8-plain-text", "caption"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = TextTyper::create();
+        desktop.clearContents();
+        for (const Item& item : c.clipboard) ASSERT_TRUE(desktop.setString(item.value, item.type));
+        std::optional<PasteResult> pasted;
+        fresh->type(std::string("dictated ") + c.name, [&](PasteResult r) { pasted = r; });
+        pump();
+        advance(0.06);
+        EXPECT_EQ(desktop.stringForType(), std::string("dictated ") + c.name) << "pasted meanwhile";
+        advance(1.2);
+        EXPECT_EQ(pasted, PasteResult::sent);
+        std::vector<std::string> types;
+        for (const Item& item : c.clipboard) {
+            types.push_back(item.type);
+            EXPECT_EQ(desktop.stringForType(item.type), item.value) << item.type;
+        }
+        EXPECT_EQ(desktop.types(), types);
+    }
+}
+
+TEST_F(TextTyperTest, KeepsWhatTheUserCopiedDuringThePaste) {
+    desktop.setString("old clipboard");
+    const testing::LogCapture log;
+    paste("dictated");
+    advance(0.5);
+    // The user copies something of their own before the clipboard would be put back.
+    desktop.clearContents();
+    ASSERT_TRUE(desktop.setString("copied meanwhile"));
+    advance(0.7);
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(desktop.stringForType(), "copied meanwhile");
+    EXPECT_TRUE(log.containsLine("클립보드 복원 건너뜀(붙여넣기 뒤 클립보드가 바뀜)"));
 }
 
 TEST_F(TextTyperTest, DuplicateGuard) {
