@@ -179,6 +179,39 @@ TEST_F(CommandDispatcherTest, ARepeatedTranscriptStillGetsTheReturnItCancelled) 
     EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"Hello world."});
 }
 
+TEST_F(CommandDispatcherTest, ATranscriptDuringAPasteTakesOverItsReturn) {
+    const testing::LogCapture log;
+    dispatcher->setMetricUttId(1);
+    EXPECT_EQ(dispatcher->handle("First part.", identity()), DispatchOutcome::makeTyped("First part."));
+    pump();
+    advance(0.5);  // the first paste is still waiting for the application
+    dispatcher->setMetricUttId(2);
+    EXPECT_EQ(dispatcher->handle("Second part.", identity()), DispatchOutcome::makeTyped("Second part."));
+    pump();
+    advance(6.0);
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"First part.Second part."})
+        << "one Return, after both texts";
+    EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
+                                       "METRIC autoenter id=1 event=canceled reason=redispatch",
+                                       "METRIC autoenter id=2 event=scheduled reason=delay delay=1.0",
+                                       "METRIC autoenter id=2 event=fired reason=delay",
+                                   }));
+}
+
+TEST_F(CommandDispatcherTest, EachReturnKeepsItsOwnUtteranceId) {
+    const testing::LogCapture log;
+    dispatcher->setMetricUttId(1);
+    (void)dispatcher->handle("First part.", identity());
+    pump();
+    advance(0.1);
+    dispatcher->setMetricUttId(2);  // the core moves on to the next utterance during the paste
+    advance(3.0);
+    EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
+                                       "METRIC autoenter id=1 event=scheduled reason=delay delay=1.0",
+                                       "METRIC autoenter id=1 event=fired reason=delay",
+                                   }));
+}
+
 TEST_F(CommandDispatcherTest, MessengerGetsTheTextButNoReturn) {
     bringToFront(kKakao);
     dispatcher->setMetricUttId(3);
