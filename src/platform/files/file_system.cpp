@@ -141,4 +141,47 @@ bool appendFile(const std::filesystem::path& path, std::string_view bytes, unsig
     return ok;
 }
 
+bool appendRecord(const std::filesystem::path& path, std::string_view line, unsigned mode,
+                  std::string* error, WriteCall write) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        setError(error, errnoText("open", path));
+        return false;
+    }
+    // open() leaves the mode of an existing file alone.
+    ::fchmod(fd, static_cast<mode_t>(mode));
+    struct stat info {};
+    const off_t original = ::fstat(fd, &info) == 0 ? info.st_size : -1;
+    if (original < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+        setError(error, errnoText("seek", path));
+        ::close(fd);
+        return false;
+    }
+    std::string bytes;
+    if (original > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, original - 1) == 1 && last != '\n') bytes += '\n';
+    }
+    bytes += line;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long n = write ? write(fd, bytes.data() + done, bytes.size() - done)
+                             : static_cast<long>(::write(fd, bytes.data() + done, bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            std::string cause = n < 0 ? std::string(std::strerror(errno)) : "no bytes written";
+            if (::ftruncate(fd, original) != 0) cause += " (cutting back failed)";
+            ::close(fd);
+            setError(error, "write " + path.string() + ": " + cause);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        setError(error, errnoText("close", path));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace qor::platform::FileSystem
