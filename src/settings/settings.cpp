@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "platform/files/file_system.h"
+#include "settings/config_json.h"
 #include "settings/log_line.h"
 #include "settings/settings_file_merge.h"
 
@@ -250,11 +251,9 @@ const std::set<std::string>& Settings::knownKeys() {
 std::filesystem::path Settings::settingsURL() { return velmoraConfigDir() / "settings.json"; }
 
 std::optional<Settings> Settings::decode(std::string_view bytes, std::string* error) {
-    const json parsed = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        if (error) *error = "JSON 형식이 아닙니다";
-        return std::nullopt;
-    }
+    const std::optional<json> document = ConfigJSON::parse(bytes, error);
+    if (!document) return std::nullopt;
+    const json& parsed = *document;
     if (!parsed.is_object()) {
         if (error) *error = "최상위 값이 객체가 아닙니다";
         return std::nullopt;
