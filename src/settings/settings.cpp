@@ -7,8 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace qor {
 
@@ -292,16 +295,28 @@ Settings Settings::load(const std::filesystem::path& url) {
 bool Settings::save() const { return save(settingsURL()); }
 
 bool Settings::save(const std::filesystem::path& url) const {
-    // A file that does not decode would be replaced by this save; keep the user's old bytes
-    // beside it so a hand edit gone wrong loses nothing.
-    if (const auto existing = platform::FileSystem::readFile(url); existing && !decode(*existing)) {
-        const std::filesystem::path keep = url.string() + ".unreadable";
-        std::string copyError;
-        if (platform::FileSystem::atomicWrite(keep, *existing, 0600, &copyError)) {
-            logLine("설정 파일을 읽을 수 없어 사본 보관: " + keep.string());
-        } else {
-            logLine("설정 파일 사본 보관 실패: " + copyError);
+    const std::filesystem::path keep = url.string() + ".unreadable";
+    std::string readError;
+    if (const auto existing = platform::FileSystem::readFile(url, &readError)) {
+        // A file that does not decode would be replaced by this save; keep the user's old bytes
+        // beside it so a hand edit gone wrong loses nothing.
+        if (!decode(*existing)) {
+            std::string copyError;
+            if (platform::FileSystem::atomicWrite(keep, *existing, 0600, &copyError)) {
+                logLine("설정 파일을 읽을 수 없어 사본 보관: " + keep.string());
+            } else {
+                logLine("설정 파일 사본 보관 실패: " + copyError);
+            }
         }
+    } else if (std::error_code ec; std::filesystem::is_regular_file(url, ec)) {
+        // A file that is there but cannot be read (its mode, say) holds keys of other writers
+        // that the merge cannot see: move it aside instead of writing over it.
+        if (::rename(url.c_str(), keep.c_str()) != 0) {
+            logLine("설정 저장 실패: " + readError + "; " + keep.string() + "(으)로 옮기지 못함: " +
+                    std::strerror(errno));
+            return false;
+        }
+        logLine("설정 파일을 읽을 수 없어 옮겨 보관: " + keep.string() + " (" + readError + ")");
     }
     std::string error;
     if (!SettingsFileMerge::write(encode(), url, knownKeys(), &error)) {

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace qor {
 namespace {
 
@@ -186,6 +190,54 @@ TEST_F(SettingsTest, AValueNestedTooDeepIsRefusedAtLoadAndTheFileIsKeptAside) {
         }
         std::filesystem::remove(url().string() + ".unreadable");
     }
+}
+
+/// Runs `body` in a child process that cannot read files it does not own (root drops to
+/// "nobody" there); returns the child's exit status.
+template <typename Body>
+int inUnprivilegedChild(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsMovedAsideBeforeTheSave) {
+    const std::string original = R"({"language":"ja","otherWriter":"keep me"})";
+    writeFile(original);
+    // Folders the unprivileged child must pass through or write into.
+    for (auto dir = url().parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
+        ::chmod(dir.c_str(), 0777);
+    }
+    ::chmod(url().c_str(), 0000);
+
+    const int status = inUnprivilegedChild([this] {
+        if (testing::readText(url()) == R"({"language":"ja","otherWriter":"keep me"})") return 98;
+        if (Settings::load() != Settings()) return 2;  // silently defaults, as for a missing file
+        Settings s;
+        s.language = "fr";
+        return s.save() ? 0 : 3;
+    });
+    ASSERT_NE(status, 98) << "the child could still read the file";
+    ASSERT_NE(status, 99) << "could not drop privileges";
+    ASSERT_EQ(status, 0);
+    const std::filesystem::path aside = url().string() + ".unreadable";
+    ::chmod(aside.c_str(), 0600);
+    EXPECT_EQ(testing::readText(aside), original) << "the other writer's keys are not lost";
+    EXPECT_EQ(fileJSON()["language"], "fr");
+}
+
+TEST_F(SettingsTest, ASettingsPathThatIsAFolderGivesDefaultsWithoutALoadFailure) {
+    testing::LogCapture log;
+    std::filesystem::create_directories(url());
+    EXPECT_EQ(Settings::load(), Settings());
+    EXPECT_EQ(log.count("설정 로드 실패"), 0) << log.text();
+    EXPECT_FALSE(Settings().save());
+    EXPECT_TRUE(std::filesystem::is_directory(url())) << "a folder is never moved or replaced";
 }
 
 TEST_F(SettingsTest, UnknownIntegersWiderThanSixtyFourBitsSurviveASaveExactly) {
