@@ -28,11 +28,11 @@ bool isIntegerLiteral(const std::string& text) {
     return text.find_first_of(".eE") == std::string::npos;
 }
 
-/// Builds the value like the library's own builder, but iteratively bounded in depth and with
+/// Builds the value like the library's own builder, but bounded in depth and, when asked, with
 /// wide integers and marker-prefixed strings kept as marked strings.
 class Builder final : public nlohmann::json_sax<json> {
 public:
-    explicit Builder(json& root) : root(root) {}
+    Builder(json& root, WideIntegers wide) : root(root), keepExact(wide == WideIntegers::keepExact) {}
 
     std::string failure;
 
@@ -41,17 +41,20 @@ public:
     bool number_integer(number_integer_t value) override { return add(json(value)); }
     bool number_unsigned(number_unsigned_t value) override { return add(json(value)); }
     bool number_float(number_float_t value, const string_t& text) override {
-        if (isIntegerLiteral(text)) return add(json(marked('n', text)));
+        if (keepExact && isIntegerLiteral(text)) return add(json(marked('n', text)));
         return add(json(value));
     }
     bool string(string_t& value) override {
-        if (std::string_view(value).starts_with(kMarker)) return add(json(marked('s', value)));
+        if (keepExact && std::string_view(value).starts_with(kMarker)) {
+            return add(json(marked('s', value)));
+        }
         return add(json(std::move(value)));
     }
     bool binary(binary_t&) override { return add(json(nullptr)); }
     bool start_object(std::size_t) override { return open(json::object()); }
     bool key(string_t& name) override {
-        pendingKey = std::string_view(name).starts_with(kMarker) ? marked('s', name) : std::move(name);
+        const bool markedAlready = keepExact && std::string_view(name).starts_with(kMarker);
+        pendingKey = markedAlready ? marked('s', name) : std::move(name);
         return true;
     }
     bool end_object() override { return close(); }
@@ -95,6 +98,7 @@ private:
     }
 
     json& root;
+    const bool keepExact;
     std::vector<json*> stack;
     std::string pendingKey;
 };
@@ -130,9 +134,9 @@ std::string restoreMarked(std::string text) {
 
 }  // namespace
 
-std::optional<nlohmann::json> parse(std::string_view text, std::string* error) {
+std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide, std::string* error) {
     json root;
-    Builder builder(root);
+    Builder builder(root, wide);
     const bool ok = json::sax_parse(text, &builder, json::input_format_t::json, /*strict=*/true);
     if (!ok) {
         if (error) *error = builder.failure.empty() ? std::string("JSON 형식이 아닙니다") : builder.failure;

@@ -18,14 +18,18 @@ namespace ConfigJSON {
 
 inline constexpr std::size_t kMaxDepth = 512;
 
+/// How `parse` holds an integer wider than 64 bits.
+enum class WideIntegers {
+    asDouble,   // the nearest double, as any JSON reader gives it: for decoding a record
+    keepExact,  // a marked string that only `dump` turns back into the digits: for merging
+};
+
 /// The parsed value, or nullopt with the reason in `error` (not JSON, or nested too deep).
-/// An integer wider than 64 bits is held as a marked string that only `dump` turns back
-/// into the number; a record decoder sees a string there, so a known key of that form fails
-/// as a wrong type would.
-std::optional<nlohmann::json> parse(std::string_view text, std::string* error = nullptr);
+std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide,
+                                    std::string* error = nullptr);
 
 /// Pretty (2 spaces), sorted keys, "/" unescaped, invalid UTF-8 replaced; wide integers that
-/// `parse` kept come back as their digits.
+/// `parse` kept exact come back as their digits.
 std::string dump(const nlohmann::json& value);
 
 }  // namespace ConfigJSON

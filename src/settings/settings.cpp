@@ -254,7 +254,8 @@ const std::set<std::string>& Settings::knownKeys() {
 std::filesystem::path Settings::settingsURL() { return velmoraConfigDir() / "settings.json"; }
 
 std::optional<Settings> Settings::decode(std::string_view bytes, std::string* error) {
-    const std::optional<json> document = ConfigJSON::parse(bytes, error);
+    const std::optional<json> document =
+        ConfigJSON::parse(bytes, ConfigJSON::WideIntegers::asDouble, error);
     if (!document) return std::nullopt;
     const json& parsed = *document;
     if (!parsed.is_object()) {

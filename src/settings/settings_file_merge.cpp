@@ -15,7 +15,7 @@ using json = nlohmann::json;
 
 std::optional<std::string> merge(const std::optional<std::string>& existing, std::string_view encoded,
                                  const std::set<std::string>& knownKeys, std::string* error) {
-    std::optional<json> result = ConfigJSON::parse(encoded);
+    std::optional<json> result = ConfigJSON::parse(encoded, ConfigJSON::WideIntegers::keepExact);
     if (!result) {
         if (error) *error = "기록을 JSON으로 읽을 수 없습니다";
         return std::nullopt;
@@ -23,7 +23,7 @@ std::optional<std::string> merge(const std::optional<std::string>& existing, std
     if (!result->is_object()) return std::string(encoded);
     if (existing) {
         // Content nested too deep to copy safely counts as unusable, like text that is not JSON.
-        std::optional<json> old = ConfigJSON::parse(*existing);
+        std::optional<json> old = ConfigJSON::parse(*existing, ConfigJSON::WideIntegers::keepExact);
         if (old && old->is_object()) {
             for (auto& [key, value] : old->items()) {
                 if (!knownKeys.contains(key)) (*result)[key] = std::move(value);
@@ -45,7 +45,7 @@ bool write(std::string_view encoded, const std::filesystem::path& url, const std
 }
 
 std::string prettyJSON(std::string_view text) {
-    const std::optional<json> parsed = ConfigJSON::parse(text);
+    const std::optional<json> parsed = ConfigJSON::parse(text, ConfigJSON::WideIntegers::keepExact);
     if (!parsed) return std::string(text);
     return ConfigJSON::dump(*parsed);
 }

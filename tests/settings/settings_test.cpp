@@ -254,6 +254,11 @@ TEST_F(SettingsTest, UnknownIntegersWiderThanSixtyFourBitsSurviveASaveExactly) {
     EXPECT_EQ(file["looksMarked"], "\x01qor-raw:n42") << "a string is never taken for a number";
     EXPECT_EQ(file["nested"]["list"][2], 1.5e300);
     EXPECT_EQ(file["language"], "en");
+    // Known fields read their strings as written, and a wide integer as the number it is.
+    writeFile(R"({"language":"\u0001qor-raw:s","vadSilence":100000000000000000000000})");
+    EXPECT_EQ(Settings::load().language, "\x01qor-raw:s");
+    EXPECT_EQ(Settings::load().vadSilence, 1e23);
+    writeFile(text);
     // A second save keeps them again.
     ASSERT_TRUE(Settings::load().save());
     EXPECT_EQ(testing::readText(url()), text);
