@@ -63,23 +63,24 @@ void BrightnessAction::simulateKey(int keyCode, int times) {
 // ---- Screenshots ----
 
 std::filesystem::path ScreenshotAction::screenshotPath() {
-    // Remembers the stamp of the last path given out and how many shared it, so two shots in
-    // one second differ even before the first file is written.
+    // Remembers the last path's folder and stamp and how many paths shared them, so two shots
+    // in one second differ even before the first file is written.
     static std::mutex lock;
-    static std::string lastStamp;
+    static std::filesystem::path lastBase;
     static int sameStampCount = 0;
 
     const std::string stamp = platform::DateFormat::format(platform::wallNow(), "yyyyMMdd_HHmmss");
     const std::filesystem::path desktop = platform::FileSystem::homeDirectory() / "Desktop";
+    const std::filesystem::path base = desktop / stamp;
     std::lock_guard guard(lock);
-    int n = stamp == lastStamp ? sameStampCount + 1 : 1;
+    int n = base == lastBase ? sameStampCount + 1 : 1;
     for (;; ++n) {
         const std::string name = n == 1 ? fmt::format("screenshot_{}.png", stamp)
                                         : fmt::format("screenshot_{}-{}.png", stamp, n);
         std::error_code error;
         const std::filesystem::path candidate = desktop / name;
         if (!std::filesystem::exists(candidate, error)) {
-            lastStamp = stamp;
+            lastBase = base;
             sameStampCount = n;
             return candidate;
         }
