@@ -23,7 +23,7 @@ inline constexpr const char* kToolTmux = "/opt/test/bin/tmux";
 /// application index and a navigation registry and speech-start snapshot of the test's own.
 /// Times are in UTC.
 class ActionsTest : public PlatformTest {
-protected:
+public:  // the case tables arrange the fixture through lambdas
     ActionsTest() {
         platform::DateFormat::setLocalTimeZoneForTesting("UTC");
         tools.tmux = kToolTmux;
@@ -53,6 +53,9 @@ protected:
         desktop.activateBundle(bundleID);
         pump();
     }
+
+    std::size_t pump() { return PlatformTest::pump(); }
+    void advance(double seconds) { PlatformTest::advance(seconds); }
 
     NavActions::Services nav() { return {&world.nav, &speechStart, &world.apps}; }
 
