@@ -57,9 +57,18 @@ public:
     void screenshotRegion() override { calls.push_back("screenshot.region"); }
     void openSiri() override { calls.push_back("siri"); }
     void navRegister(const std::string& name) override { calls.push_back("nav.register:" + name); }
-    void navGoto(const std::string& name) override { calls.push_back("nav.goto:" + name); }
-    void kakaoOpen(const std::string& name, TextTyper&) override { calls.push_back("kakao:" + name); }
-    void launchReady(const std::string& name) override { calls.push_back("launchReady:" + name); }
+    void navGoto(const std::string& name, GotoDone done) override {
+        calls.push_back("nav.goto:" + name);
+        done(gotoMoves);
+    }
+    void kakaoOpen(const std::string& name, TextTyper&, Done done) override {
+        calls.push_back("kakao:" + name);
+        done();
+    }
+    void launchReady(const std::string& name, Done done) override {
+        calls.push_back("launchReady:" + name);
+        done();
+    }
     void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) override {
         calls.push_back("open:" + name + "@" + (url ? url->string() : "<none>"));
     }
@@ -67,6 +76,7 @@ public:
 
     std::vector<std::string> calls;
     bool scriptsSucceed = true;
+    bool gotoMoves = true;
 };
 
 class CommandDispatcherTest : public testing::DesktopTest {
