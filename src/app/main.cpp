@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     // The log file and the journal folder are chosen from the arguments, so this comes first.
     qor::QorLogger::setProcessArguments(arguments);
+    // The log file exists before anything logs, so no start-up line misses it.
+    qor::QorLogger::shared();
     // No keychain dialog may ever block a headless run.
     qor::KeychainStore::disableInteractivePrompts();
 

@@ -209,6 +209,11 @@ std::optional<Command> CommandDispatcher::previewCommand(const std::string& text
 DispatchOutcome CommandDispatcher::handle(const std::string& text, const DictationTransform& dictationTransform) {
     const Classification classification = classifyResult(text, /*pure=*/false);
     cancelPendingEnter("redispatch");
+    EnterTicket ticket;
+    {
+        std::lock_guard guard(lock);
+        ticket = {++transcriptGen, metricUttId};
+    }
 
     switch (classification.kind) {
     case Classification::Kind::command: {
@@ -225,18 +230,18 @@ DispatchOutcome CommandDispatcher::handle(const std::string& text, const Dictati
             }
             typed = std::move(*transformed);
         }
-        jobs->submit([weak = weak_from_this(), typed](SerialTaskRunner::Done done) {
+        jobs->submit([weak = weak_from_this(), typed, ticket](SerialTaskRunner::Done done) {
             auto self = weak.lock();
             if (!self) {
                 done();
                 return;
             }
-            self->pasteThen(typed, [weak, typed, done](PasteResult result) {
+            self->pasteThen(typed, [weak, typed, ticket, done](PasteResult result) {
                 // Return after a paste that put nothing in (refused clipboard, no way to send
                 // the keystroke) would submit whatever the field already held. A duplicate
                 // re-arms: this transcript cancelled the Return of the text it repeats.
                 if (result == PasteResult::notSent) logLine("자동 엔터 생략: 붙여넣기가 전달되지 않음");
-                else if (auto again = weak.lock()) again->scheduleEnter(typed);
+                else if (auto again = weak.lock()) again->scheduleEnter(typed, ticket);
                 done();
             });
         });

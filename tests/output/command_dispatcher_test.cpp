@@ -57,9 +57,18 @@ public:
     void screenshotRegion() override { calls.push_back("screenshot.region"); }
     void openSiri() override { calls.push_back("siri"); }
     void navRegister(const std::string& name) override { calls.push_back("nav.register:" + name); }
-    void navGoto(const std::string& name) override { calls.push_back("nav.goto:" + name); }
-    void kakaoOpen(const std::string& name, TextTyper&) override { calls.push_back("kakao:" + name); }
-    void launchReady(const std::string& name) override { calls.push_back("launchReady:" + name); }
+    void navGoto(const std::string& name, GotoDone done) override {
+        calls.push_back("nav.goto:" + name);
+        done(gotoMoves);
+    }
+    void kakaoOpen(const std::string& name, TextTyper&, Done done) override {
+        calls.push_back("kakao:" + name);
+        done();
+    }
+    void launchReady(const std::string& name, Done done) override {
+        calls.push_back("launchReady:" + name);
+        done();
+    }
     void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) override {
         calls.push_back("open:" + name + "@" + (url ? url->string() : "<none>"));
     }
@@ -67,6 +76,7 @@ public:
 
     std::vector<std::string> calls;
     bool scriptsSucceed = true;
+    bool gotoMoves = true;
 };
 
 class CommandDispatcherTest : public testing::DesktopTest {
@@ -177,6 +187,39 @@ TEST_F(CommandDispatcherTest, ARepeatedTranscriptStillGetsTheReturnItCancelled) 
     advance(5.0);
     EXPECT_EQ(desktop.text(kTerminal), "Hello world.") << "pasted once";
     EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"Hello world."});
+}
+
+TEST_F(CommandDispatcherTest, ATranscriptDuringAPasteTakesOverItsReturn) {
+    const testing::LogCapture log;
+    dispatcher->setMetricUttId(1);
+    EXPECT_EQ(dispatcher->handle("First part.", identity()), DispatchOutcome::makeTyped("First part."));
+    pump();
+    advance(0.5);  // the first paste is still waiting for the application
+    dispatcher->setMetricUttId(2);
+    EXPECT_EQ(dispatcher->handle("Second part.", identity()), DispatchOutcome::makeTyped("Second part."));
+    pump();
+    advance(6.0);
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"First part.Second part."})
+        << "one Return, after both texts";
+    EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
+                                       "METRIC autoenter id=1 event=canceled reason=redispatch",
+                                       "METRIC autoenter id=2 event=scheduled reason=delay delay=1.0",
+                                       "METRIC autoenter id=2 event=fired reason=delay",
+                                   }));
+}
+
+TEST_F(CommandDispatcherTest, EachReturnKeepsItsOwnUtteranceId) {
+    const testing::LogCapture log;
+    dispatcher->setMetricUttId(1);
+    (void)dispatcher->handle("First part.", identity());
+    pump();
+    advance(0.1);
+    dispatcher->setMetricUttId(2);  // the core moves on to the next utterance during the paste
+    advance(3.0);
+    EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
+                                       "METRIC autoenter id=1 event=scheduled reason=delay delay=1.0",
+                                       "METRIC autoenter id=1 event=fired reason=delay",
+                                   }));
 }
 
 TEST_F(CommandDispatcherTest, MessengerGetsTheTextButNoReturn) {

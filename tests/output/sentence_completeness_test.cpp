@@ -1,10 +1,15 @@
 #include "output/sentence_completeness.h"
 
+#include "output/command_spec_loader.h"
 #include "output/connective_rules.h"
 #include "output_test_support.h"
 #include "platform/files/file_system.h"
+#include "platform/workspace/app_bundle.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace qor {
 namespace {
@@ -56,7 +61,32 @@ TEST_F(SentenceCompletenessTest, WithoutAFileOnlyDefaultMarksCount) {
     EXPECT_EQ(judge.judge("全角。"), Judgement::complete);
     EXPECT_EQ(judge.judge("bread and"), Judgement::unknown) << "no veto without a file";
     EXPECT_EQ(judge.judge("bread,"), Judgement::unknown);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("connectives.xx-none.json 을 찾지 못함"));
+}
+
+TEST_F(SentenceCompletenessTest, FindsTheFileInTheInstalledResourceFolder) {
+    // An installed copy keeps its data in <executable folder>/resources, the command files in
+    // "commands" and the sentence files in "sentence" beside them.
+    const std::filesystem::path installed = platform::AppBundle::resourceFolder();
+    ASSERT_FALSE(installed.empty());
+    const std::filesystem::path file = installed / "sentence" / "connectives.zz-installed.json";
+    testing::writeText(file, R"({"language": "zz-installed", "connectiveEndings": [" und"],
+        "commaEndings": [","], "terminalPunctuation": ["."], "terminalEndings": ["fertig"]})");
+    const auto url = ConnectiveRules::url("zz-installed");
+    const SentenceCompleteness judge = SentenceCompleteness::load("zz-installed");
+    // Only what the test made goes: folders that held anything else stay.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(file.parent_path(), ignored);
+    std::filesystem::remove(installed, ignored);
+
+    EXPECT_EQ(url, file.string());
+    EXPECT_EQ(judge.veto.language, "zz-installed");
+    EXPECT_EQ(judge.judge("wir sind fertig"), Judgement::complete);
+    EXPECT_EQ(judge.judge("Brot und"), Judgement::connective);
+    EXPECT_EQ(CommandSpecLoader::searchFolders().front(), installed / "commands")
+        << "the command files are looked up in the same resource folder";
 }
 
 TEST_F(SentenceCompletenessTest, BrokenFileLogsTwiceAndFallsBack) {
