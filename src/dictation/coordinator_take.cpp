@@ -327,7 +327,8 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
 void Coordinator::pttDown() {
     if (inputTriggerMode() != InputTrigger::button) return;
     const bool flipped = inputGate.pttDown(platform::uptime(), kDoubleTapWindowSec, settingsNow()->pttDoubleTapToggle);
-    if (flipped) logLine(std::string("PTT 2연타 토글: 계속 듣기 ") + (inputGate.pttActive() ? "켬" : "끔"));
+    // The word names the latch ("keep listening"): the key is down, so the gate is active either way.
+    if (flipped) logLine(std::string("PTT 2연타 토글: 계속 듣기 ") + (inputGate.pttLatched() ? "켬" : "끔"));
     emit(inputGate.pttActive() ? AppStatus::listening : AppStatus::idle);
 }
 
