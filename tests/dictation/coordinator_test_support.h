@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/audio_capture.h"
 #include "dictation/coordinator.h"
 #include "dictation/streaming_dictation.h"
 #include "output/frontmost_app.h"
@@ -43,6 +44,12 @@ public:
     static std::shared_ptr<STTEngine> engine(const Coordinator& c) { return c.engine(); }
     static const EnergyVAD& vad(const Coordinator& c) { return c.vad; }
     static void keepWarmTick(Coordinator& c) { c.keepWarmTick(); }
+    static std::shared_ptr<AudioCapture> capture(const Coordinator& c) { return c.captureNow(); }
+    static void emitWarning(Coordinator& c, MicWarning w, bool active) { c.emitWarning(w, active); }
+    static float vadThreshold(Coordinator& c) {
+        c.applyPendingDetectorSettings();
+        return c.vad.threshold();
+    }
     /// Opens a streaming session for the open take, as the streaming passes would.
     static void openStreamingSession(Coordinator& c, std::shared_ptr<StreamingDictation> session) {
         std::lock_guard guard(c.streamLock);
@@ -321,6 +328,28 @@ protected:
     }
     /// Past the detector's 2 s warm-up with room noise.
     void warmUp() { feedBlocks(SignalSource::kRoom, 40); }
+
+    /// A 16 kHz mono float microphone as the system default input.
+    platform::AudioDeviceID addMic(const std::string& uid = "mic") {
+        platform::SimulatedDeviceSpec spec;
+        spec.uid = uid;
+        spec.name = "Test Mic";
+        spec.inputStreams = {{platform::makePCMFormat(16000, 1, 32, true), true}};
+        spec.nominalRate = 16000;
+        const auto id = hal.addDevice(spec);
+        hal.setDefaultInput(id);
+        return id;
+    }
+    /// Delivers `blocks` blocks of constant level through the simulated microphone, 64 ms apart.
+    void deliverLevel(platform::AudioDeviceID mic, float level, int blocks) {
+        for (int i = 0; i < blocks; ++i) {
+            hal.deliverFrames(mic, Coordinator::kBlockSamples, [&](std::size_t, std::size_t j) {
+                return (j % 2 == 0) ? level : -level;
+            });
+            pump();
+            advance(0.064);
+        }
+    }
 
     std::string frontText() const { return desktop.text(kFrontApp); }
     int countStatus(AppStatus s) const { return static_cast<int>(std::count(statuses.begin(), statuses.end(), s)); }
