@@ -67,7 +67,8 @@ public:
     }
     void launchReady(const std::string& name, Done done) override {
         calls.push_back("launchReady:" + name);
-        done();
+        if (holdLaunchReady) heldDone = std::move(done);
+        else done();
     }
     void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) override {
         calls.push_back("open:" + name + "@" + (url ? url->string() : "<none>"));
@@ -77,6 +78,8 @@ public:
     std::vector<std::string> calls;
     bool scriptsSucceed = true;
     bool gotoMoves = true;
+    bool holdLaunchReady = false;
+    Done heldDone;
 };
 
 class CommandDispatcherTest : public testing::DesktopTest {
@@ -751,6 +754,36 @@ TEST(CommandDispatcherCJKTest, BoundaryCharacters) {
     EXPECT_TRUE(CommandDispatcher::isCJKBoundaryChar("㐀"));
     EXPECT_FALSE(CommandDispatcher::isCJKBoundaryChar("볼"));
     EXPECT_FALSE(CommandDispatcher::isCJKBoundaryChar("a"));
+}
+
+TEST_F(CommandDispatcherTest, AnActionThatFinishesLaterHoldsTheNextCommand) {
+    actions->holdLaunchReady = true;
+    const testing::LogCapture log;
+    dispatcher->executeAsync({"app", "launchReady", "notes", std::nullopt, std::nullopt, "new note"});
+    dispatcher->executeAsync({"volume", "mute", std::nullopt, std::nullopt, std::nullopt, "mute"});
+    pump();
+    advance(2.0);
+    EXPECT_EQ(actions->calls, std::vector<std::string>{"launchReady:notes"});
+    EXPECT_TRUE(log.linesStartingWith("명령 실행").empty());
+    EXPECT_TRUE(dispatcher->isWorking());
+
+    ASSERT_TRUE(actions->heldDone);
+    actions->heldDone();
+    pump();
+    EXPECT_EQ(log.linesStartingWith("명령 실행"),
+              (std::vector<std::string>{"명령 실행: app.launchReady (notes)", "명령 실행: volume.mute"}));
+    EXPECT_FALSE(dispatcher->isWorking());
+}
+
+TEST_F(CommandDispatcherTest, NavGotoTypesNoRestAfterAFailedMove) {
+    actions->gotoMoves = false;
+    const testing::LogCapture log;
+    dispatcher->executeAsync({"nav", "goto", "build", std::string("make"), std::nullopt, "go build and type make"});
+    pump();
+    advance(2.0);
+    EXPECT_EQ(desktop.text(kTerminal), "");
+    EXPECT_TRUE(log.containsLine("내비 이동 실패 — 나머지 텍스트 입력 생략"));
+    EXPECT_TRUE(log.containsLine("명령 실행: nav.goto (build)"));
 }
 
 }  // namespace
