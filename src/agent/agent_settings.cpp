@@ -118,7 +118,10 @@ AgentSettings AgentSettings::load(const std::filesystem::path& url) {
 bool AgentSettings::save(const std::filesystem::path& url) const {
     // Merging ignores a file that holds no JSON object, so this save would replace it; the
     // user's old bytes are kept beside it first.
-    if (const auto existing = platform::FileSystem::readFile(url); existing && !decode(*existing)) {
+    std::error_code ignored;
+    const auto existing = std::filesystem::is_regular_file(url, ignored) ? platform::FileSystem::readFile(url)
+                                                                          : std::nullopt;
+    if (existing && !decode(*existing)) {
         const std::filesystem::path keep = url.string() + ".unreadable";
         std::string copyError;
         if (platform::FileSystem::atomicWrite(keep, *existing, kFileMode, &copyError)) {
