@@ -185,24 +185,32 @@ std::string restorePlaceholders(std::string_view s, const std::vector<std::strin
 }
 
 /// Rule 4: bare links everywhere except inside the anchors of the web-link rule, whose opening
-/// tags are placeholders here. The link rules therefore never see markup, and an address in an
-/// anchor's label is not linked a second time.
+/// tags are placeholders here. The link rules never see markup: the text is cut at every
+/// placeholder and every "</a>" (the other-link rule can leave one behind when it swallows an
+/// anchor's opening), and an anchor's label is not linked a second time.
 std::string linkOutsideAnchors(std::string_view s, std::vector<std::string>& tokens,
                                const CardLinks::PathExists& exists) {
     if (tokens.empty()) return CardLinks::autolink(s, tokens, exists);
+    constexpr std::string_view kClose = "</a>";
     std::string out;
     out.reserve(s.size() + 16);
     std::size_t from = 0;
     while (from < s.size()) {
-        const auto mark = s.find('\x01', from);
-        out.append(CardLinks::autolink(s.substr(from, mark == std::string_view::npos ? std::string_view::npos : mark - from),
+        const std::size_t mark = s.find('\x01', from);
+        const std::size_t close = s.find(kClose, from);
+        const std::size_t next = std::min(mark, close);
+        out.append(CardLinks::autolink(s.substr(from, next == std::string_view::npos ? std::string_view::npos : next - from),
                                        tokens, exists));
-        if (mark == std::string_view::npos) break;
-        const auto markEnd = s.find('\x01', mark + 1);
-        const auto close = s.find("</a>", markEnd == std::string_view::npos ? mark + 1 : markEnd + 1);
-        const std::size_t end = close == std::string_view::npos ? (markEnd == std::string_view::npos ? s.size() : markEnd + 1)
-                                                                : close + 4;
-        out.append(s.substr(mark, end - mark));
+        if (next == std::string_view::npos) break;
+        std::size_t end = next + kClose.size();
+        if (next == mark) {
+            const std::size_t markEnd = s.find('\x01', mark + 1);
+            const std::size_t labelEnd = markEnd == std::string_view::npos ? std::string_view::npos : s.find(kClose, markEnd + 1);
+            end = labelEnd != std::string_view::npos ? labelEnd + kClose.size()
+                  : markEnd != std::string_view::npos ? markEnd + 1
+                                                      : s.size();
+        }
+        out.append(s.substr(next, end - next));
         from = end;
     }
     return out;
