@@ -69,6 +69,12 @@ void appendEscaped(std::string& out, std::string_view text) {
     out.append(text.substr(from));
 }
 
+void appendPlaceholder(std::string& out, std::size_t index) {
+    out.push_back('\x01');
+    out.append(std::to_string(index));
+    out.push_back('\x01');
+}
+
 // ---------------------------------------------------------------------------------------------
 // Links (rules 1 to 3 of the emphasis pass)
 
@@ -76,7 +82,7 @@ enum class BracketRule { image, webLink, otherLink };
 
 /// One global replacement pass of a bracket rule over `s`. false (and `out` untouched) when
 /// nothing matched.
-bool replaceBracketLinks(std::string_view s, BracketRule rule, std::string& out) {
+bool replaceBracketLinks(std::string_view s, BracketRule rule, std::vector<std::string>& tokens, std::string& out) {
     const std::string_view opener = rule == BracketRule::image ? "![" : "[";
     std::size_t from = 0;
     bool changed = false;
@@ -128,7 +134,11 @@ bool replaceBracketLinks(std::string_view s, BracketRule rule, std::string& out)
         }
         out.append(s.substr(from, p - from));
         if (rule == BracketRule::webLink) {
-            out.append("<a href=\"").append(target).append("\">").append(label).append("</a>");
+            // The opening tag goes in as a placeholder at once: the other-link rule that runs
+            // next must not find "[…](…)" inside the address and eat the attribute's quote.
+            appendPlaceholder(out, tokens.size());
+            tokens.push_back("<a href=\"" + std::string(target) + "\">");
+            out.append(label).append("</a>");
         } else {
             out.append(label);
         }
@@ -143,11 +153,6 @@ bool replaceBracketLinks(std::string_view s, BracketRule rule, std::string& out)
 // ---------------------------------------------------------------------------------------------
 // Placeholders
 
-void appendPlaceholder(std::string& out, std::size_t index) {
-    out.push_back('\x01');
-    out.append(std::to_string(index));
-    out.push_back('\x01');
-}
 
 /// Replaces every placeholder by its token. Tokens hold no U+0001 and input U+0001 was turned
 /// into U+FFFD before any rule ran, so one left-to-right walk equals replacing the last token
@@ -179,29 +184,36 @@ std::string restorePlaceholders(std::string_view s, const std::vector<std::strin
     return out;
 }
 
-/// Moves the opening tag of every anchor made by the web-link rule into a token, so the
-/// emphasis rules cannot put markup into its address ("https://x/a__b__" stays intact); the
-/// label stays in the text and still takes emphasis.
-bool protectAnchorTargets(std::string_view s, std::vector<std::string>& tokens, std::string& out) {
-    constexpr std::string_view kOpen = "<a href=\"";
+/// Rule 4: bare links everywhere except inside the anchors of the web-link rule, whose opening
+/// tags are placeholders here. The link rules never see markup: the text is cut at every
+/// placeholder and every "</a>" (the other-link rule can leave one behind when it swallows an
+/// anchor's opening), and an anchor's label is not linked a second time.
+std::string linkOutsideAnchors(std::string_view s, std::vector<std::string>& tokens,
+                               const CardLinks::PathExists& exists) {
+    if (tokens.empty()) return CardLinks::autolink(s, tokens, exists);
+    constexpr std::string_view kClose = "</a>";
+    std::string out;
+    out.reserve(s.size() + 16);
     std::size_t from = 0;
-    bool changed = false;
-    for (auto at = s.find(kOpen); at != std::string_view::npos; at = s.find(kOpen, from)) {
-        const auto end = s.find("\">", at + kOpen.size());
-        if (end == std::string_view::npos) break;
-        if (!changed) {
-            out.clear();
-            out.reserve(s.size());
-            changed = true;
+    while (from < s.size()) {
+        const std::size_t mark = s.find('\x01', from);
+        const std::size_t close = s.find(kClose, from);
+        const std::size_t next = std::min(mark, close);
+        out.append(CardLinks::autolink(s.substr(from, next == std::string_view::npos ? std::string_view::npos : next - from),
+                                       tokens, exists));
+        if (next == std::string_view::npos) break;
+        std::size_t end = next + kClose.size();
+        if (next == mark) {
+            const std::size_t markEnd = s.find('\x01', mark + 1);
+            const std::size_t labelEnd = markEnd == std::string_view::npos ? std::string_view::npos : s.find(kClose, markEnd + 1);
+            end = labelEnd != std::string_view::npos ? labelEnd + kClose.size()
+                  : markEnd != std::string_view::npos ? markEnd + 1
+                                                      : s.size();
         }
-        out.append(s.substr(from, at - from));
-        appendPlaceholder(out, tokens.size());
-        tokens.emplace_back(s.substr(at, end + 2 - at));
-        from = end + 2;
+        out.append(s.substr(next, end - next));
+        from = end;
     }
-    if (!changed) return false;
-    out.append(s.substr(from));
-    return true;
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,14 +343,13 @@ std::string emphasisWith(std::string_view escaped, const CardLinks::PathExists& 
         text.assign(escaped);
     }
     std::string scratch;
-    if (text.find('[') != std::string::npos) {
-        applyPass(text, scratch, [](std::string_view s, std::string& o) { return replaceBracketLinks(s, BracketRule::image, o); });
-        applyPass(text, scratch, [](std::string_view s, std::string& o) { return replaceBracketLinks(s, BracketRule::webLink, o); });
-        applyPass(text, scratch, [](std::string_view s, std::string& o) { return replaceBracketLinks(s, BracketRule::otherLink, o); });
-    }
     std::vector<std::string> tokens;
-    text = CardLinks::autolink(text, tokens, exists);
-    applyPass(text, scratch, [&tokens](std::string_view s, std::string& o) { return protectAnchorTargets(s, tokens, o); });
+    if (text.find('[') != std::string::npos) {
+        applyPass(text, scratch, [&tokens](std::string_view s, std::string& o) { return replaceBracketLinks(s, BracketRule::image, tokens, o); });
+        applyPass(text, scratch, [&tokens](std::string_view s, std::string& o) { return replaceBracketLinks(s, BracketRule::webLink, tokens, o); });
+        applyPass(text, scratch, [&tokens](std::string_view s, std::string& o) { return replaceBracketLinks(s, BracketRule::otherLink, tokens, o); });
+    }
+    text = linkOutsideAnchors(text, tokens, exists);
     applyPass(text, scratch, [](std::string_view s, std::string& o) { return wrapPairs(s, "**", "<strong>", "</strong>", o); });
     applyPass(text, scratch, [](std::string_view s, std::string& o) { return wrapPairs(s, "__", "<strong>", "</strong>", o); });
     applyPass(text, scratch, [](std::string_view s, std::string& o) { return wrapEmphasis(s, o); });

@@ -106,7 +106,8 @@ public:
 
     /// () → Bool: an automatic Return fires only while it answers true.
     std::function<bool()> isPipelineIdle;
-    /// () → Bool: true blocks the typing.input command.
+    /// () → Bool: true blocks the typing.input command and the text spoken after a go-to
+    /// (asked once the go-to has moved, so it judges the target).
     std::function<bool()> excludedTypingGuard;
     /// Clean-up for text spoken after a navigation target.
     std::function<std::string(const std::string&)> dictationPostProcess;

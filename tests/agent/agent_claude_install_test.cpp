@@ -1,6 +1,6 @@
 #include "agent/agent_claude_install.h"
 
-#include "agent/agent_test_support.h"
+#include "agent/claude_cli_fakes.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 

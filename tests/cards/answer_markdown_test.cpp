@@ -258,6 +258,12 @@ TEST(AnswerMarkdownTest, Links) {
         {"space in the target is no link", "[x](https://e.com/a b)", "<p>[x](<a href=\"https://e.com/a\">https://e.com/a</a> b)</p>"},
         {"empty label is no link", "[](https://e.com)", "<p>[](<a href=\"https://e.com\">https://e.com</a>)</p>"},
         {"brackets without a target stay", "[a] [b]", "<p>[a] [b]</p>"},
+        {"a bracket link inside an address cannot eat the attribute's quote", "[doc](https://e[x](y)z)",
+         "<p><a href=\"https://e[x](y\">doc</a>z)</p>"},
+        {"a closing tag left behind by the other-link rule stays out of bare links", "[p](q[a)b](https://x/y)",
+         "<p>pb</a></p>"},
+        {"a later link rule may reach into a label but keeps the anchor whole", "[a [b](https://c.d) ](q)",
+         "<p><a href=\"https://c.d\">a b</a> </p>"},
     };
     runCases(std::begin(cases), std::end(cases));
 }

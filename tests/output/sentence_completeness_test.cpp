@@ -151,5 +151,36 @@ TEST_F(SentenceCompletenessTest, ShippedKoreanAndJapaneseRules) {
     EXPECT_EQ(SentenceCompleteness::name(Judgement::unknown), "unknown");
 }
 
+TEST_F(SentenceCompletenessTest, FinishedSentencesWithoutAFinalMarkAreNotUnfinished) {
+    struct Case {
+        const char* lang;
+        const char* text;
+        Judgement expected;
+    };
+    const Case cases[] = {
+        {"en", "I think so", Judgement::unknown},
+        {"en", "I like that", Judgement::unknown},
+        {"de", "Mach die Tür zu", Judgement::unknown},
+        {"de", "Ich komme mit", Judgement::unknown},
+        {"ja", "ちょっと待って", Judgement::complete},
+        {"zh", "这本书是我的", Judgement::complete},
+        {"zh", "他不在", Judgement::complete},
+        {"ko", "우리 마을", Judgement::unknown},
+        // Unfinished sentences still read as unfinished.
+        {"en", "I stayed home so that", Judgement::connective},
+        {"en", "I was tired and", Judgement::connective},
+        {"de", "Ich bleibe hier, weil", Judgement::connective},
+        {"ja", "雨が降っていて", Judgement::connective},
+        {"zh", "我想把", Judgement::connective},
+        {"ko", "밥을 먹는데", Judgement::connective},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + ": " + c.text);
+        const SentenceCompleteness judge = SentenceCompleteness::load(c.lang);
+        EXPECT_EQ(judge.judge(c.text), c.expected);
+        EXPECT_EQ(judge.veto.shouldVeto(c.text), c.expected == Judgement::connective);
+    }
+}
+
 }  // namespace
 }  // namespace qor

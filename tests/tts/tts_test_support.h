@@ -3,13 +3,24 @@
 #include "platform/tts_runtime/scripted_speech_runtimes.h"
 #include "platform/tts_runtime/speech_runtimes.h"
 #include "settings/ui_strings.h"
+#include "tts/tts_model_state.h"
 #include "support/test_platform.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+
+namespace qor {
+
+inline void PrintTo(const TTSModelState& state, std::ostream* out) {
+    static constexpr const char* kPhases[] = {"downloading", "failed", "notOnDisk", "onDisk", "loaded"};
+    *out << kPhases[static_cast<int>(state.phase)] << "(" << state.progress << ", \"" << state.message << "\")";
+}
+
+}  // namespace qor
 
 namespace qor::testing {
 

@@ -303,7 +303,7 @@ void kakaoOpen(const std::string& rawName, TextTyper& typer, std::function<void(
         done();
         return;
     }
-    std::weak_ptr<TextTyper> weakTyper = typer.shared_from_this();
+    std::weak_ptr<TextTyper> weakTyper = typer.weak_from_this();
     awaitFrontmost(kakaoBundleIDs(), kFrontmostWaitSec, [name, weakTyper, done](bool inFront) {
         if (!inFront) {
             // The search keystroke, the name and Return would land in whatever is in front.

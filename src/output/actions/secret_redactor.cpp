@@ -31,9 +31,9 @@ const Rules& compiled() {
         };
         const Source sources[] = {
             // A key named like a secret, then ":" or "=", then a value. The key may carry a
-            // prefix joined by "_" or "-" (DB_PASSWORD, GITHUB_TOKEN, aws_secret_access_key):
-            // environment files and shell exports name their secrets that way.
-            {R"(\b((?:[A-Za-z0-9]+[_-])*(?:password|passwd|pwd|passphrase|token|secret|api[_-]?key|access[_-]?key|auth)[A-Za-z0-9_-]*)(\s*[:=]\s*)(['"]?)[^\s'"]+)",
+            // prefix joined by "_" or "-" (DB_PASSWORD, GITHUB_TOKEN, aws_secret_access_key),
+            // as environment files and shell exports name them, and may be quoted, as in JSON.
+            {R"(\b((?:[A-Za-z0-9]+[_-])*(?:password|passwd|pwd|passphrase|token|secret|api[_-]?key|access[_-]?key|auth)[A-Za-z0-9_-]*)(['"]?\s*[:=]\s*)(['"]?)[^\s'"]+)",
              Regex::caseInsensitive, "$1$2$3[가림]"},
             // "secret" followed by blanks and a value (not an assignment).
             {R"(\b(secret)(\s+)(?![:=])(['"]?)[^\s'"]+)", Regex::caseInsensitive, "$1$2$3[가림]"},
