@@ -106,7 +106,8 @@ public:
 
     /// () → Bool: an automatic Return fires only while it answers true.
     std::function<bool()> isPipelineIdle;
-    /// () → Bool: true blocks the typing.input command.
+    /// () → Bool: true blocks the typing.input command and the text spoken after a go-to
+    /// (asked once the go-to has moved, so it judges the target).
     std::function<bool()> excludedTypingGuard;
     /// Clean-up for text spoken after a navigation target.
     std::function<std::string(const std::string&)> dictationPostProcess;
@@ -129,6 +130,11 @@ private:
     void execute(const Command& cmd, std::function<void(bool ran)> finished);
     void pasteThen(const std::string& text, std::function<void(PasteResult)> then);
     void logRan(const Command& cmd);
+    /// `done` for an action that finishes later: logs the command as run on the commands queue.
+    std::function<void()> afterAsyncAction(const Command& cmd, std::function<void(bool ran)> finished);
+    /// After a go-to: pastes the rest of the utterance, cleaned, when the move succeeded and
+    /// the target is not an excluded application. Queue: the commands queue.
+    void pasteRestAfterGoto(const Command& cmd, bool moved, std::function<void(bool ran)> finished);
 
     struct PolicyNow {
         TargetPolicy::EffectiveDelay policy;

@@ -57,9 +57,19 @@ public:
     void screenshotRegion() override { calls.push_back("screenshot.region"); }
     void openSiri() override { calls.push_back("siri"); }
     void navRegister(const std::string& name) override { calls.push_back("nav.register:" + name); }
-    void navGoto(const std::string& name) override { calls.push_back("nav.goto:" + name); }
-    void kakaoOpen(const std::string& name, TextTyper&) override { calls.push_back("kakao:" + name); }
-    void launchReady(const std::string& name) override { calls.push_back("launchReady:" + name); }
+    void navGoto(const std::string& name, GotoDone done) override {
+        calls.push_back("nav.goto:" + name);
+        done(gotoMoves);
+    }
+    void kakaoOpen(const std::string& name, TextTyper&, Done done) override {
+        calls.push_back("kakao:" + name);
+        done();
+    }
+    void launchReady(const std::string& name, Done done) override {
+        calls.push_back("launchReady:" + name);
+        if (holdLaunchReady) heldDone = std::move(done);
+        else done();
+    }
     void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) override {
         calls.push_back("open:" + name + "@" + (url ? url->string() : "<none>"));
     }
@@ -67,6 +77,9 @@ public:
 
     std::vector<std::string> calls;
     bool scriptsSucceed = true;
+    bool gotoMoves = true;
+    bool holdLaunchReady = false;
+    Done heldDone;
 };
 
 class CommandDispatcherTest : public testing::DesktopTest {
@@ -758,6 +771,36 @@ TEST(CommandDispatcherCJKTest, BoundaryCharacters) {
     EXPECT_TRUE(CommandDispatcher::isCJKBoundaryChar("㐀"));
     EXPECT_FALSE(CommandDispatcher::isCJKBoundaryChar("볼"));
     EXPECT_FALSE(CommandDispatcher::isCJKBoundaryChar("a"));
+}
+
+TEST_F(CommandDispatcherTest, AnActionThatFinishesLaterHoldsTheNextCommand) {
+    actions->holdLaunchReady = true;
+    const testing::LogCapture log;
+    dispatcher->executeAsync({"app", "launchReady", "notes", std::nullopt, std::nullopt, "new note"});
+    dispatcher->executeAsync({"volume", "mute", std::nullopt, std::nullopt, std::nullopt, "mute"});
+    pump();
+    advance(2.0);
+    EXPECT_EQ(actions->calls, std::vector<std::string>{"launchReady:notes"});
+    EXPECT_TRUE(log.linesStartingWith("명령 실행").empty());
+    EXPECT_TRUE(dispatcher->isWorking());
+
+    ASSERT_TRUE(actions->heldDone);
+    actions->heldDone();
+    pump();
+    EXPECT_EQ(log.linesStartingWith("명령 실행"),
+              (std::vector<std::string>{"명령 실행: app.launchReady (notes)", "명령 실행: volume.mute"}));
+    EXPECT_FALSE(dispatcher->isWorking());
+}
+
+TEST_F(CommandDispatcherTest, NavGotoTypesNoRestAfterAFailedMove) {
+    actions->gotoMoves = false;
+    const testing::LogCapture log;
+    dispatcher->executeAsync({"nav", "goto", "build", std::string("make"), std::nullopt, "go build and type make"});
+    pump();
+    advance(2.0);
+    EXPECT_EQ(desktop.text(kTerminal), "");
+    EXPECT_TRUE(log.containsLine("내비 이동 실패 — 나머지 텍스트 입력 생략"));
+    EXPECT_TRUE(log.containsLine("명령 실행: nav.goto (build)"));
 }
 
 }  // namespace
