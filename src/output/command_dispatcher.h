@@ -141,6 +141,14 @@ private:
         std::string bundleText;  // "?" when no application is in front
     };
     PolicyNow effectiveEnterLocked();
+    /// The transcript a paste's Return belongs to, taken when `handle` accepted it.
+    struct EnterTicket {
+        std::uint64_t transcript = 0;  // `transcriptGen` at that moment
+        std::int64_t uttId = 0;        // `metricUttId` at that moment
+    };
+    /// `scheduleEnter` for the paste of `ticket`'s transcript: no Return when a newer
+    /// transcript arrived while it was being pasted.
+    void scheduleEnter(const std::string& finalText, const std::optional<EnterTicket>& ticket);
     void armEnter(double delay, std::uint64_t gen);
     void fireEnterIfIdle(std::uint64_t gen);
     void logAutoEnter(std::int64_t uttId, const std::string& tail);
@@ -162,6 +170,7 @@ private:
     bool enterRearmLogged = false;
     std::int64_t metricUttId = 0;
     std::int64_t enterUttId = 0;
+    std::uint64_t transcriptGen = 0;  // transcripts `handle` has taken
     ConnectiveVeto connectiveVeto;
     bool pendingIsConnective = false;
 };

@@ -192,6 +192,39 @@ TEST_F(CommandDispatcherTest, ARepeatedTranscriptStillGetsTheReturnItCancelled) 
     EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"Hello world."});
 }
 
+TEST_F(CommandDispatcherTest, ATranscriptDuringAPasteTakesOverItsReturn) {
+    const testing::LogCapture log;
+    dispatcher->setMetricUttId(1);
+    EXPECT_EQ(dispatcher->handle("First part.", identity()), DispatchOutcome::makeTyped("First part."));
+    pump();
+    advance(0.5);  // the first paste is still waiting for the application
+    dispatcher->setMetricUttId(2);
+    EXPECT_EQ(dispatcher->handle("Second part.", identity()), DispatchOutcome::makeTyped("Second part."));
+    pump();
+    advance(6.0);
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"First part.Second part."})
+        << "one Return, after both texts";
+    EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
+                                       "METRIC autoenter id=1 event=canceled reason=redispatch",
+                                       "METRIC autoenter id=2 event=scheduled reason=delay delay=1.0",
+                                       "METRIC autoenter id=2 event=fired reason=delay",
+                                   }));
+}
+
+TEST_F(CommandDispatcherTest, EachReturnKeepsItsOwnUtteranceId) {
+    const testing::LogCapture log;
+    dispatcher->setMetricUttId(1);
+    (void)dispatcher->handle("First part.", identity());
+    pump();
+    advance(0.1);
+    dispatcher->setMetricUttId(2);  // the core moves on to the next utterance during the paste
+    advance(3.0);
+    EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
+                                       "METRIC autoenter id=1 event=scheduled reason=delay delay=1.0",
+                                       "METRIC autoenter id=1 event=fired reason=delay",
+                                   }));
+}
+
 TEST_F(CommandDispatcherTest, MessengerGetsTheTextButNoReturn) {
     bringToFront(kKakao);
     dispatcher->setMetricUttId(3);
@@ -281,6 +314,20 @@ TEST_F(CommandDispatcherTest, ClassificationTable) {
         {"a user wake word replaces the spec's", "jarvis", "computer volume up", Kind::dictation, "computer volume up"},
         {"the user wake word works", "jarvis", "Jarvis volume up", Kind::command, "volume.up"},
         {"the user wake word is trimmed of blanks", " \tjarvis ", "jarvis volume up", Kind::command, "volume.up"},
+        {"commas inside a two-word wake word", "hey computer", "Hey, computer, volume up", Kind::command,
+         "volume.up"},
+        {"a full stop inside a two-word wake word", "hey computer", "Hey. Computer volume up", Kind::command,
+         "volume.up"},
+        {"a comma inside a Chinese wake word", "嘿电脑", "嘿，电脑，音量调高", Kind::command, "volume.up"},
+        {"two-word wake word glued together is still one call", "hey computer", "heycomputer volume up",
+         Kind::command, "volume.up"},
+        {"a Chinese noun before a particle is not a call", "电脑", "电脑的音量调高", Kind::dictation,
+         "电脑的音量调高"},
+        {"a Japanese noun before a particle is not a call", "コンピューター", "コンピューターが壊れてしまいました。",
+         Kind::dictation, "コンピューターが壊れてしまいました。"},
+        {"a Japanese noun inside a longer katakana word", "コンピューター", "コンピューターゲームが好き",
+         Kind::dictation, "コンピューターゲームが好き"},
+        {"Thai text right after a Thai wake word", "คอมพิวเตอร์", "คอมพิวเตอร์เพิ่มเสียง", Kind::unrecognized, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,13 +401,16 @@ TEST_F(CommandDispatcherTest, TypingModeTypesEverythingUntilStopped) {
     EXPECT_EQ(dispatcher->classifyResult("computer volume up", true).kind, Classification::Kind::dictation)
         << "a language change keeps typing mode";
 
-    const DispatchOutcome stopped = dispatcher->handle("ok stop typing now", identity());
+    EXPECT_EQ(dispatcher->handle("He refused to stop typing all night.", identity()),
+              DispatchOutcome::makeTyped("He refused to stop typing all night."))
+        << "a stop phrase inside a sentence is dictated text";
+    const DispatchOutcome stopped = dispatcher->handle("Computer, stop typing, please.", identity());
     ASSERT_EQ(stopped.kind, DispatchOutcome::Kind::command);
     EXPECT_EQ(stopped.command->name(), "typing.stop");
     EXPECT_EQ(dispatcher->classifyResult("computer volume up", true).kind, Classification::Kind::command);
     pump();
     advance(1.2);
-    EXPECT_EQ(desktop.text(kTerminal), "computer volume up");
+    EXPECT_EQ(desktop.text(kTerminal), "computer volume upHe refused to stop typing all night.");
 }
 
 TEST_F(CommandDispatcherTest, PreviewNamesCommandsOnly) {
