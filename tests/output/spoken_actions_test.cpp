@@ -39,11 +39,11 @@ TEST_F(SpokenActionsTest, OpenCommandsReachTheDesktopInEnglishAndKorean) {
         std::vector<std::string> scripts;
     };
     const Case cases[] = {
-        {"English open", "en", "computer open Notes", "명령 실행: app.launch (Notes)", {}},
-        {"Korean open", "ko", "컴퓨터 메모 열어", "명령 실행: app.launch (Notes)", {}},
-        {"English new note", "en", "computer new note", "명령 실행: app.launchReady (notes)",
+        {"English open", "en", "hey computer, open Notes", "명령 실행: app.launch (Notes)", {}},
+        {"Korean open", "ko", "컴퓨터야 메모 열어", "명령 실행: app.launch (Notes)", {}},
+        {"English new note", "en", "hey computer new note", "명령 실행: app.launchReady (notes)",
          {NavActions::kNewNoteScript}},
-        {"Korean new note", "ko", "컴퓨터 새 메모", "명령 실행: app.launchReady (notes)", {NavActions::kNewNoteScript}},
+        {"Korean new note", "ko", "헤이 컴퓨터 새 메모", "명령 실행: app.launchReady (notes)", {NavActions::kNewNoteScript}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +75,7 @@ public:
 
     /// Says the go-to with a rest text and waits for the move and the paste.
     void say(CommandDispatcher& dispatcher) {
-        ASSERT_EQ(dispatcher.handle("computer go to build and type make test", {}).kind,
+        ASSERT_EQ(dispatcher.handle("hey computer go to build and type make test", {}).kind,
                   DispatchOutcome::Kind::command);
         pump();
         advance(NavActions::kGotoSettleSec);
