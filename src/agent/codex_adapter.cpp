@@ -1,7 +1,7 @@
 #include "agent/codex_adapter.h"
 
 #include "agent/agent_claude_install.h"
-#include "agent/agent_summary.h"
+#include "tts/agent_summary.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/files/file_system.h"
 #include "platform/process/child_process.h"
