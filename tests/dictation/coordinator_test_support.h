@@ -4,6 +4,7 @@
 #include "dictation/coordinator.h"
 #include "dictation/streaming_dictation.h"
 #include "output/frontmost_app.h"
+#include "output/text_typer.h"
 #include "platform/audio_hal/simulated_audio_hal.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/simulated_desktop.h"
@@ -44,6 +45,7 @@ public:
     static std::shared_ptr<STTEngine> engine(const Coordinator& c) { return c.engine(); }
     static const EnergyVAD& vad(const Coordinator& c) { return c.vad; }
     static void keepWarmTick(Coordinator& c) { c.keepWarmTick(); }
+    static std::shared_ptr<TextTyper> typer(const Coordinator& c) { return c.typer; }
     static std::shared_ptr<AudioCapture> capture(const Coordinator& c) { return c.captureNow(); }
     static void emitWarning(Coordinator& c, MicWarning w, bool active) { c.emitWarning(w, active); }
     static float vadThreshold(Coordinator& c) {
