@@ -251,11 +251,11 @@ private:
 };
 
 /// The simulated platform a coordinator runs on: manual clock and queues, temp HOME, simulated
-/// HAL, sound system and desktop (TextEdit in front with a focused field), a front-application
+/// HAL, sound system and desktop (Terminal in front with a focused field), a front-application
 /// tracker, no external programs, and fake engines, preview and agent bridge.
 class CoordinatorTest : public PlatformTest {
 protected:
-    static constexpr const char* kFrontApp = "com.apple.TextEdit";
+    static constexpr const char* kFrontApp = "com.apple.Terminal";
 
     CoordinatorTest() {
         platform::AudioHAL::install(&hal);
