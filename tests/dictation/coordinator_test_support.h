@@ -49,6 +49,12 @@ public:
         c.minSamples = minSamples;
         c.minTrimmedSamples = minTrimmedSamples;
     }
+    static CommandDispatcher& dispatcher(const Coordinator& c) { return *c.dispatcher; }
+    static int vadSilenceBlocks(Coordinator& c) {
+        c.applyPendingDetectorSettings();
+        return c.vad.silenceLimitBlocks();
+    }
+    static bool excludedBlocksTyping(const Coordinator& c) { return c.excludedBlocksTyping(); }
     static std::shared_ptr<TextTyper> typer(const Coordinator& c) { return c.typer; }
     static std::shared_ptr<AudioCapture> capture(const Coordinator& c) { return c.captureNow(); }
     static void emitWarning(Coordinator& c, MicWarning w, bool active) { c.emitWarning(w, active); }
