@@ -58,8 +58,8 @@ class DictationCore {
 public:
     virtual ~DictationCore() = default;
 
-    /// The core's current settings (read only; changed through the setters).
-    virtual const Settings& settings() const = 0;
+    /// A copy of the core's current settings (changed only through the setters).
+    virtual Settings settings() const = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
 
