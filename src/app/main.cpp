@@ -1,3 +1,4 @@
+#include "agent/agent_cli.h"
 #include "app/app_modes.h"
 #include "app/application_main.h"
 #include "platform/notifications/desktop_notification_center.h"
@@ -10,23 +11,24 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
+    // The modes are chosen before anything else. The coding agent's hook handler and tool
+    // server each run to completion before anything of the application loads (no log file, no
+    // keychain, no settings).
+    const qor::AppMode mode = qor::selectMode(arguments);
+    if (mode == qor::AppMode::agentHook) return qor::AgentCLI::hookMain();
+    if (mode == qor::AppMode::mcp) return qor::AgentCLI::mcpMain();
     // The log file and the journal folder are chosen from the arguments, so this comes first.
     qor::QorLogger::setProcessArguments(arguments);
+    // The log file exists before anything logs, so no start-up line misses it.
+    qor::QorLogger::shared();
 
-    switch (qor::selectMode(arguments)) {
-        case qor::AppMode::agentHook:
-            qor::logLine("--agent-hook: 이 빌드에는 에이전트 브리지가 없습니다");
-            return 2;
-        case qor::AppMode::mcp:
-            qor::logLine("--mcp: 이 빌드에는 에이전트 도구 서버가 없습니다");
-            return 2;
-        case qor::AppMode::previewSettings:
-            qor::logLine("--preview-settings: 이 빌드에는 설정 창 하네스가 없습니다");
-            return 2;
-        case qor::AppMode::previewOverlay:
-            qor::logLine("--preview-overlay: 이 빌드에는 미리보기 오버레이 하네스가 없습니다");
-            return 2;
-        case qor::AppMode::application: break;
+    if (mode == qor::AppMode::previewSettings) {
+        qor::logLine("--preview-settings: 이 빌드에는 설정 창 하네스가 없습니다");
+        return 2;
+    }
+    if (mode == qor::AppMode::previewOverlay) {
+        qor::logLine("--preview-overlay: 이 빌드에는 미리보기 오버레이 하네스가 없습니다");
+        return 2;
     }
 
     // No keychain dialog may ever block a headless run.

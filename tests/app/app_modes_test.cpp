@@ -72,7 +72,9 @@ TEST(AppModesTest, FormatEnterNumIsTheShortestTextThatReadsBack) {
         SCOPED_TRACE(c.expected);
         const std::string text = formatEnterNum(c.seconds);
         EXPECT_EQ(text, c.expected);
-        if (std::isfinite(c.seconds)) EXPECT_EQ(std::stod(text), c.seconds);
+        if (std::isfinite(c.seconds)) {
+            EXPECT_EQ(std::stod(text), c.seconds);
+        }
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(MenuViewTest, OpeningRefreshesTheModelAndDrawsItsState) {
     };
     QMenu view;
     MenuView::attach(view, model);
-    emit view.aboutToShow();
+    Q_EMIT view.aboutToShow();
     EXPECT_EQ(refreshes, 1);
     const auto actions = view.actions();
     ASSERT_EQ(actions.size(), 4);
