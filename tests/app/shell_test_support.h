@@ -18,6 +18,7 @@
 #include "support/test_platform.h"
 #include "ui/alert.h"
 #include "ui/menu.h"
+#include "ui/status_item.h"
 
 #include <memory>
 #include <string>
