@@ -115,13 +115,16 @@ protected:
         platform::Desktop::install(nullptr);
     }
 
-    /// Makes the delegate; with `images`, a plain logo and six animation frames.
-    AppDelegate& make(bool images = true) {
+    enum class Images { plain, none, bundle };
+    /// Makes the delegate with a plain logo and six animation frames, with no images at all, or
+    /// with the bundle's own.
+    AppDelegate& make(Images images = Images::plain) {
         delegate = std::make_unique<AppDelegate>(core, options);
-        if (images) delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
+        if (images == Images::plain) delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
+        if (images == Images::none) delegate->setImagesForTesting(QImage(), {});
         return *delegate;
     }
-    AppDelegate& launch(bool images = true) {
+    AppDelegate& launch(Images images = Images::plain) {
         make(images);
         delegate->applicationDidFinishLaunching();
         pump();
