@@ -1,4 +1,4 @@
-#include "agent/agent_summary.h"
+#include "tts/agent_summary.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
