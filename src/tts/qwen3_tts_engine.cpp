@@ -13,18 +13,6 @@ using TTSEngineSupport::forwarding;
 using TTSEngineSupport::loaded;
 using TTSEngineSupport::speaks;
 
-bool Qwen3TTSEngine::isLoaded() const {
-    std::lock_guard guard(lock);
-    return model != nullptr;
-}
-
-void Qwen3TTSEngine::set(std::shared_ptr<platform::Qwen3TTSModel> newModel) {
-    std::lock_guard guard(lock);
-    model = std::move(newModel);
-}
-
-void Qwen3TTSEngine::unload() { set(nullptr); }
-
 platform::Qwen3TTSSampling Qwen3TTSEngine::sampling() {
     platform::Qwen3TTSSampling values;
     values.temperature = 0.9;
@@ -50,17 +38,13 @@ std::optional<TTSEngineError> Qwen3TTSEngine::load(const TTSProgress& progress,
     auto result = loaded(platform::SpeechRuntimes::qwen3()->loadPretrained(request, forwarding(progress)));
     if (cancellation && cancellation->isCancelled()) return TTSEngineError::cancelled();
     if (auto* failure = std::get_if<TTSEngineError>(&result)) return *failure;
-    set(std::get<std::shared_ptr<platform::Qwen3TTSModel>>(std::move(result)));
+    model.set(std::get<std::shared_ptr<platform::Qwen3TTSModel>>(std::move(result)));
     return std::nullopt;
 }
 
 TTSSynthesis Qwen3TTSEngine::synthesize(const std::string& text, const std::string& voice, const std::string& lang) {
     if (!speaks(TTSCatalog::spec(kind()), lang)) return TTSEngineError::unsupportedLanguage(lang);
-    std::shared_ptr<platform::Qwen3TTSModel> current;
-    {
-        std::lock_guard guard(lock);
-        current = model;
-    }
+    const std::shared_ptr<platform::Qwen3TTSModel> current = model.get();
     if (!current) return TTSEngineError::notLoaded();
     platform::Qwen3TTSRequest request;
     request.text = platform::SpeechText::sanitize(text);

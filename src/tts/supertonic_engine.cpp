@@ -13,18 +13,6 @@ using TTSEngineSupport::forwarding;
 using TTSEngineSupport::loaded;
 using TTSEngineSupport::speaks;
 
-bool SupertonicEngine::isLoaded() const {
-    std::lock_guard guard(lock);
-    return model != nullptr;
-}
-
-void SupertonicEngine::set(std::shared_ptr<platform::SupertonicModel> newModel) {
-    std::lock_guard guard(lock);
-    model = std::move(newModel);
-}
-
-void SupertonicEngine::unload() { set(nullptr); }
-
 std::optional<TTSEngineError> SupertonicEngine::load(const TTSProgress& progress,
                                                      const std::shared_ptr<TTSLoadCancellation>& cancellation) {
     if (isLoaded()) {
@@ -42,17 +30,13 @@ std::optional<TTSEngineError> SupertonicEngine::load(const TTSProgress& progress
     auto result = loaded(platform::SpeechRuntimes::supertonic()->loadPretrained(request, forwarding(progress)));
     if (cancellation && cancellation->isCancelled()) return TTSEngineError::cancelled();
     if (auto* failure = std::get_if<TTSEngineError>(&result)) return *failure;
-    set(std::get<std::shared_ptr<platform::SupertonicModel>>(std::move(result)));
+    model.set(std::get<std::shared_ptr<platform::SupertonicModel>>(std::move(result)));
     return std::nullopt;
 }
 
 TTSSynthesis SupertonicEngine::synthesize(const std::string& text, const std::string& voice, const std::string& lang) {
     if (!speaks(TTSCatalog::spec(kind()), lang)) return TTSEngineError::unsupportedLanguage(lang);
-    std::shared_ptr<platform::SupertonicModel> current;
-    {
-        std::lock_guard guard(lock);
-        current = model;
-    }
+    const std::shared_ptr<platform::SupertonicModel> current = model.get();
     if (!current) return TTSEngineError::notLoaded();
     return audio(current->synthesize(platform::SpeechText::sanitize(text), voice, lang), kSampleRateHz);
 }
