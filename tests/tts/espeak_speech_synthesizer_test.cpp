@@ -1,5 +1,9 @@
 #include "platform/speech/espeak_speech_synthesizer.h"
 
+#include "platform/audio_hal/simulated_audio_hal.h"
+#include "platform/sound/audio_player.h"
+#include "platform/sound/simulated_sound_system.h"
+#include "support/test_platform.h"
 #include "tts/tts_engine.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +91,44 @@ TEST_F(EspeakSpeechSynthesizerTest, BadInputGivesAClearResult) {
     EXPECT_FALSE(odd->pcm.empty());
     const auto invalid = espeak->synthesize("\xff\xfe ok", "", "");
     ASSERT_TRUE(invalid.has_value());
+}
+
+class EspeakPlaybackTest : public testing::PlatformTest {
+protected:
+    EspeakPlaybackTest() {
+        platform::AudioHAL::install(&hal);
+        platform::SoundSystem::install(&sound);
+        platform::SimulatedDeviceSpec spec;
+        spec.uid = "spk";
+        spec.name = "Speaker";
+        spec.outputChannels = 2;
+        hal.setDefaultOutput(hal.addDevice(spec));
+    }
+    ~EspeakPlaybackTest() override {
+        pump();
+        platform::SoundSystem::install(nullptr);
+        platform::AudioHAL::install(nullptr);
+    }
+    platform::SimulatedAudioHAL hal;
+    platform::SimulatedSoundSystem sound;
+};
+
+TEST_F(EspeakPlaybackTest, SpokenBufferPlaysThroughTheSoundLayerForItsLength) {
+    auto* espeak = platform::EspeakSpeechSynthesizer::shared();
+    ASSERT_NE(espeak, nullptr);
+    const auto buffer = espeak->synthesize("Hello.", "", "en-US");
+    ASSERT_TRUE(buffer.has_value());
+    const TTSAudio audio{buffer->pcm, buffer->sampleRateHz};
+    auto player = platform::AudioPlayer::make(audio.wavData());
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->durationSec(), audio.durationSec(), 1e-9);
+    bool finished = false;
+    player->onFinished = [&finished] { finished = true; };
+    ASSERT_TRUE(player->play());
+    advance(audio.durationSec() - 0.01);
+    EXPECT_FALSE(finished);
+    advance(0.02);
+    EXPECT_TRUE(finished);
 }
 
 }  // namespace
