@@ -1,5 +1,7 @@
 #include "tts/tts_model_store.h"
 
+#include "tts/tts_router.h"
+
 #include "platform/dispatch/dispatch_queue.h"
 #include "support/log_capture.h"
 #include "tts_test_support.h"
@@ -251,6 +253,25 @@ TEST_F(TTSModelStoreTest, DeleteUnloadsCancelsAndClearsTheError) {
     ASSERT_EQ(store.state(TTSEngineKind::qwen3tts).phase, Phase::failed);
     store.deleteModel(TTSEngineKind::qwen3tts);
     EXPECT_EQ(store.state(TTSEngineKind::qwen3tts), TTSModelState::notOnDisk());
+}
+
+TEST_F(TTSModelStoreTest, LoadedEngineSpeaksThroughTheStore) {
+    writeSupertonic(supertonicDir());
+    const auto engine = store.engine(TTSEngineKind::supertonic);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(std::get<TTSEngineError>(engine->synthesize("hi", "F1", "en")), TTSEngineError::notLoaded());
+    store.ensureLoaded(TTSEngineKind::supertonic);
+    pump();
+    const auto spoken = engine->synthesize("hello", "F1", "en");
+    ASSERT_TRUE(std::holds_alternative<TTSAudio>(spoken));
+    const std::string wav = std::get<TTSAudio>(spoken).wavData();
+    EXPECT_EQ(wav.size(), 44 + 2 * std::get<TTSAudio>(spoken).pcm.size());
+    EXPECT_GT(std::get<TTSAudio>(spoken).pcm.size(), 0u);
+    // A route to the loaded model says so.
+    const auto route = TTSRouter::route(TTSChoice::automatic(), "ko",
+                                        [this](TTSEngineKind kind) { return store.state(kind); },
+                                        TTSLanguageDefaults::table());
+    EXPECT_EQ(route, TTSRoute::model(TTSEngineKind::supertonic, "F1", true));
 }
 
 TEST_F(TTSModelStoreTest, RescanWhileScanningChangesNothing) {
