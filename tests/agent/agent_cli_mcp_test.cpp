@@ -1,5 +1,6 @@
 #include "agent/agent_cli.h"
 #include "agent_test_support.h"
+#include "platform/process/process_runner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -220,6 +221,41 @@ TEST(AgentCLIMCPHandlerTest, HandlesMessagesWithoutAProcess) {
     const auto call = AgentCLI::handleMCP({{"id", 2}, {"method", "tools/call"}, {"params", {{"name", 5}}}}, "/nowhere");
     ASSERT_TRUE(call);
     EXPECT_EQ((*call)["result"]["content"][0]["text"], "Unknown tool: ");
+}
+
+TEST(AgentCLIMCPSDKTest, TheOfficialClientSDKCanUseTheServer) {
+    const std::filesystem::path client = std::filesystem::path(QOR_TEST_DATA).parent_path() / "mcp_client";
+    const std::string node = platform::findExecutable("node");
+    if (node.empty() || !std::filesystem::exists(client / "node_modules/@modelcontextprotocol/sdk")) {
+        GTEST_SKIP() << "node or the client SDK is not installed (scripts/setup installs it)";
+    }
+    RecordingSocketServer app([](const AgentSocketRequest& request, AgentSocketReply reply) {
+        if (request.message["op"] == "ask") {
+            reply({{"ok", true}, {"answer", "ready"}});
+        } else {
+            reply({{"ok", true}});
+        }
+    });
+    platform::ProcessRequest run;
+    run.executable = node;
+    run.arguments = {(client / "client.mjs").string(), QOR_APP_EXECUTABLE};
+    run.environment = {{"VELMORA_AGENT_SOCK", app.path()}};
+    run.workingDirectory = client.string();
+    run.timeoutSec = 120;
+    const platform::ProcessResult result = platform::PosixProcessRunner().run(run);
+    ASSERT_TRUE(result.succeeded()) << result.standardError;
+    const json seen = json::parse(result.standardOutput, nullptr, false);
+    ASSERT_TRUE(seen.is_object()) << result.standardOutput;
+    EXPECT_EQ(seen["server"], json({{"name", "velmora"}, {"version", "1.0"}}));
+    EXPECT_EQ(seen["capabilities"], json({{"tools", json::object()}}));
+    EXPECT_EQ(seen["tools"], json({"speak", "ask_user_by_voice"}));
+    EXPECT_EQ(seen["spoken"], json({{"content", {{{"type", "text"}, {"text", "Spoken."}}}}, {"isError", false}}));
+    EXPECT_EQ(seen["asked"]["content"][0]["text"], "User answered: ready");
+    EXPECT_EQ(seen["unknown"]["isError"], true);
+    const auto requests = app.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], json({{"op", "speak"}, {"text", "hello"}}));
+    EXPECT_EQ(requests[1], json({{"op", "ask"}, {"question", "Ready?"}, {"timeout", 5.0}}));
 }
 
 }  // namespace
