@@ -39,6 +39,18 @@ protected:
         send({{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", {{"name", tool}, {"arguments", arguments}}}});
         return receive();
     }
+    /// Starts the server, sends a spoken question and returns the application's reply function
+    /// once the question arrived there (empty when it never did); the answer waits for the test.
+    AgentSocketReply askAndHold(int id, const std::string& question) {
+        auto held = std::make_shared<std::promise<AgentSocketReply>>();
+        app.setScript([held](const AgentSocketRequest&, AgentSocketReply reply) { held->set_value(std::move(reply)); });
+        startServer(app.path());
+        send({{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"},
+              {"params", {{"name", "ask_user_by_voice"}, {"arguments", {{"question", question}}}}}});
+        auto arrived = held->get_future();
+        if (arrived.wait_for(std::chrono::duration<double>(kEventWaitSec)) != std::future_status::ready) return nullptr;
+        return arrived.get();
+    }
     static json toolResult(const std::string& text, bool isError) {
         return {{"content", {{{"type", "text"}, {"text", text}}}}, {"isError", isError}};
     }
@@ -173,33 +185,23 @@ TEST_F(AgentCLIMCPTest, BothToolsReportThatTheApplicationIsNotRunning) {
 }
 
 TEST_F(AgentCLIMCPTest, AWaitingQuestionDoesNotHoldBackLaterRequests) {
-    std::promise<AgentSocketReply> held;
-    app.setScript([&](const AgentSocketRequest&, AgentSocketReply reply) { held.set_value(std::move(reply)); });
-    startServer(app.path());
-    send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"},
-          {"params", {{"name", "ask_user_by_voice"}, {"arguments", {{"question", "ready?"}}}}}});
-    auto heldReply = held.get_future();
-    ASSERT_EQ(heldReply.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    AgentSocketReply heldReply = askAndHold(1, "ready?");
+    ASSERT_TRUE(heldReply);
     send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "tools/list"}});
     EXPECT_EQ(receive()["id"], 2);  // answered while id 1 still waits
-    heldReply.get()({{"ok", true}, {"answer", "yes"}});
+    heldReply({{"ok", true}, {"answer", "yes"}});
     const json first = receive();
     EXPECT_EQ(first["id"], 1);
     EXPECT_EQ(first["result"], toolResult("User answered: yes", false));
 }
 
 TEST_F(AgentCLIMCPTest, EndOfInputStillWritesTheResponsesOfRunningCalls) {
-    std::promise<AgentSocketReply> held;
-    app.setScript([&](const AgentSocketRequest&, AgentSocketReply reply) { held.set_value(std::move(reply)); });
-    startServer(app.path());
-    send({{"jsonrpc", "2.0"}, {"id", 9}, {"method", "tools/call"},
-          {"params", {{"name", "ask_user_by_voice"}, {"arguments", {{"question", "still there?"}}}}}});
-    auto heldReply = held.get_future();
-    ASSERT_EQ(heldReply.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    AgentSocketReply heldReply = askAndHold(9, "still there?");
+    ASSERT_TRUE(heldReply);
     child->closeInput();
     auto exited = std::async(std::launch::async, [&] { return child->finish(); });
     // Exiting before this reply would leave the response below missing.
-    heldReply.get()({{"ok", true}, {"answer", "yes"}});
+    heldReply({{"ok", true}, {"answer", "yes"}});
     EXPECT_EQ(exited.get(), 0);
     const json response = json::parse(child->remainingOutput(), nullptr, false);
     EXPECT_EQ(response["id"], 9);
