@@ -62,12 +62,14 @@ void AnswerCardReplyFX::set(std::optional<CardReplyState> state, bool selected, 
         lastSent = texts;
         if (justSent && !look.selected) {
             setChip(CardChipLook{true, "paperplane.fill", UIStrings::t(LKey::cardStateSent), true});
-            const double delay = reduceMotion ? 0 : kSentFlashSeconds;
-            platform::DispatchQueue::main().asyncAfter(delay, [this, weak = std::weak_ptr<char>(alive)] {
+            auto restore = [this, weak = std::weak_ptr<char>(alive)] {
                 if (weak.expired() || current != CardReplyState::working || look.selected) return;
                 setChip(chipFor(current, false));
                 card.relayout(false);
-            });
+            };
+            // Under Reduce Motion the working chip comes back on the next main-queue turn.
+            if (reduceMotion) platform::DispatchQueue::main().async(std::move(restore));
+            else platform::DispatchQueue::main().asyncAfter(kSentFlashSeconds, std::move(restore));
         }
     } else if (!working) {
         sent.clear();
