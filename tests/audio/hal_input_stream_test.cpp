@@ -256,6 +256,37 @@ TEST_F(HALInputStreamTest, NeverLetsANonFiniteSampleOut) {
     EXPECT_GT(peak, 0.1f) << "the stream still carries audio after the bad buffers";
 }
 
+TEST_F(HALInputStreamTest, RefusesDeviceRatesOutsideWhatAConverterIsMadeFor) {
+    struct Case { const char* name; double rate; const char* shown; };
+    const Case cases[] = {
+        {"an infinite rate", std::numeric_limits<double>::infinity(), "inf"},
+        {"10^14 Hz", 1e14, "100000000000000.0"},
+        {"1 Hz would need half a gigabyte of scratch", 1, "1.0"},
+        {"just below 1,000 Hz", 999.5, "999.5"},
+        {"just above 768,000 Hz", 768'001, "768001.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture caseLog;
+        const AudioDeviceID device = addDevice({makePCMFormat(c.rate, 1, 32, true)}, 48000);
+        EXPECT_EQ(open(device), nullptr);
+        EXPECT_EQ(caseLog.count(std::string("[HAL 캡처] Test Mic 변환기 생성 실패(") + c.shown + "Hz)"), 1)
+            << caseLog.text();
+        EXPECT_EQ(hal.liveProcs(device), 0u);
+        hal.removeDevice(device);
+        pump();
+    }
+    for (const double rate : {1'000.0, 768'000.0}) {
+        SCOPED_TRACE(rate);
+        const AudioDeviceID device = addDevice({makePCMFormat(rate, 1, 32, true)}, rate);
+        auto stream = open(device);
+        EXPECT_NE(stream, nullptr);
+        if (stream) stream->stop();
+        hal.removeDevice(device);
+        pump();
+    }
+}
+
 TEST_F(HALInputStreamTest, ReportsADeviceThatIsNoLongerAlive) {
     const AudioDeviceID device = addDevice({makePCMFormat(48000, 1, 32, true)}, 48000);
     auto stream = open(device);
