@@ -421,6 +421,7 @@ private:
     std::optional<std::vector<float>> speechBuffer;  // nullopt: no take is open
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     std::atomic<double> deviceChangeUptime{0};
+    std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
     bool inDeviceGrace = false;
     // The final pass's limits: what is shorter or quieter is no speech.
     std::size_t minSamples = kMinSamples;

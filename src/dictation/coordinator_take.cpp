@@ -29,6 +29,13 @@ void Coordinator::handleBlock(std::span<const float> block) {
     // Device grace: the first blocks after a route change are discarded, so the first take on
     // the new device starts with clean audio.
     const double changedAt = deviceChangeUptime.load();
+    const bool changeUnseen = deviceChangeUnseen.load(std::memory_order_relaxed) && deviceChangeUnseen.exchange(false);
+    if (changeUnseen && speechBuffer && !(now - changedAt < kDeviceGraceSec)) {
+        // The new device took longer than the grace to deliver: the take still holds the old
+        // device's audio and cannot go on with the new one.
+        abandonUtteranceForDeviceSwitch();
+        emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
+    }
     if (changedAt > 0 && now - changedAt < kDeviceGraceSec) {
         if (!inDeviceGrace) {
             inDeviceGrace = true;
@@ -96,6 +103,7 @@ void Coordinator::applyPendingDetectorSettings() {
 
 void Coordinator::noteDeviceChange() {
     deviceChangeUptime.store(platform::uptime());
+    deviceChangeUnseen.store(true);
     logLine(fmt::format("입력 장치 전환 — {:.0f}ms 안정화 유예 시작", kDeviceGraceSec * 1000));
 }
 
