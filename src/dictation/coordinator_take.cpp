@@ -111,8 +111,10 @@ void Coordinator::handleSpeechStart(double now) {
     const auto gate = agentGateNow();
     if (gate && gate->blocksSpeechStart()) {
         logLine("벨모라 음성 출력 중 — 발화 무시(자기 목소리 차단)");
-        // The end of this speech must not touch the previous take's metric or journal record.
+        // The end of this speech must not touch the previous take's metric or journal record,
+        // nor may its blocks reach a card the previous take answered.
         ignoredSpeechOpen = true;
+        agentCardUtterance = false;
         return;
     }
     ignoredSpeechOpen = false;
