@@ -363,8 +363,8 @@ private:
     void setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type);
     std::shared_ptr<STTEngine> engine() const;
     EngineType savedEngineType() const;
-    void startLoadFinished(int generation, std::shared_ptr<STTEngine> loaded, EngineType type,
-                           std::optional<EngineError> failure);
+    void startLoadFinished(int generation, EngineType type, std::optional<EngineError> failure);
+    void adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback);
     void loadDefaultWhisper(int generation, std::function<void(std::shared_ptr<STTEngine>)> completion);
     void switchLoadFinished(int generation, EngineType target, std::shared_ptr<STTEngine> loaded,
                             std::optional<EngineError> failure);
