@@ -88,7 +88,9 @@ TEST_F(CoordinatorEngineTest, AFailedStartFallsBackToTheDefaultWhisperOnce) {
         EXPECT_EQ(engineChanges, c.changes);
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone opens in every case";
-        if (c.loads == 2) EXPECT_EQ(Settings::load().whisperModel, LanguageModels::defaultModel);
+        if (c.loads == 2) {
+            EXPECT_EQ(Settings::load().whisperModel, LanguageModels::defaultModel);
+        }
         coordinator->stop();
     }
 }
@@ -178,8 +180,12 @@ TEST_F(CoordinatorEngineTest, AFailedSwitchKeepsOrFallsBackAsTheTargetDemands) {
         EXPECT_EQ(engineChanges, c.changes);
         EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
         EXPECT_EQ(statuses.back(), AppStatus::idle);
-        if (c.target == EngineType::velmoraV1) EXPECT_EQ(current(), before);
-        if (c.target == EngineType::cloud) EXPECT_TRUE(log.contains("클라우드 전환 실패 → 기본 Whisper 로 폴백"));
+        if (c.target == EngineType::velmoraV1) {
+            EXPECT_EQ(current(), before);
+        }
+        if (c.target == EngineType::cloud) {
+            EXPECT_TRUE(log.contains("클라우드 전환 실패 → 기본 Whisper 로 폴백"));
+        }
     }
 }
 
