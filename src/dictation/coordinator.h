@@ -201,6 +201,8 @@ public:
     /// The agent bridge; set once by the application after launch (none: no agent routing).
     void setAgentGate(std::shared_ptr<AgentGate> gate);
     History& history() { return recentHistory; }
+    /// The microphone in use in place of the first-ranked one, "" when none (main queue).
+    const std::string& fallbackDeviceName() const { return fallbackName; }
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
     void setLanguage(const std::string& language);
@@ -486,7 +488,7 @@ private:
     std::shared_ptr<UtteranceMetric> currentMetric;  // guarded by metricsLock
 
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
-    std::string fallbackDeviceName;                // main
+    std::string fallbackName;                      // main
 
     mutable std::mutex engineGenLock;
     int engineLoadGeneration = 0;  // guarded by engineGenLock

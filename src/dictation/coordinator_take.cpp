@@ -35,6 +35,7 @@ void Coordinator::handleBlock(std::span<const float> block) {
         // device's audio and cannot go on with the new one.
         abandonUtteranceForDeviceSwitch();
         emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
+        requestKeepWarm(true);
     }
     if (changedAt > 0 && now - changedAt < kDeviceGraceSec) {
         if (!inDeviceGrace) {

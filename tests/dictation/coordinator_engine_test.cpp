@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace qor {
 namespace {
 
@@ -346,6 +348,48 @@ TEST_F(CoordinatorEngineTest, WhisperSuggestionFollowsTheEngineAndTheHintsShown)
     EXPECT_FALSE(coordinator->shouldSuggestWhisper("pt"));
     EXPECT_TRUE(Settings::load().engineManuallyChosen);
     EXPECT_EQ(Settings::load().engineHintShown, std::vector<std::string>{"es"});
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+class CoordinatorWarningTest : public testing::CoordinatorTest {};
+
+TEST_F(CoordinatorWarningTest, WarningsReachTheMenuBarWithTheFallbackNameAlreadyStored) {
+    addMic();
+    makeCoordinator();
+    coordinator->start();
+    pump();
+    std::vector<std::string> namesSeen;
+    coordinator->onWarning = [&](MicWarning w, bool active) {
+        warnings.emplace_back(w, active);
+        namesSeen.push_back(coordinator->fallbackDeviceName());
+    };
+    warnings.clear();
+    auto capture = CoordinatorTestPeer::capture(*coordinator);
+    capture->onFallbackChanged(std::string("USB Mic"));
+    capture->onWarning(MicWarning::silence, true);
+    CoordinatorTestPeer::typer(*coordinator)->onAccessibilityStatus(false);
+    CoordinatorTestPeer::typer(*coordinator)->onAccessibilityStatus(true);
+    pump();
+    const std::vector<std::pair<MicWarning, bool>> expected = {
+        {MicWarning::pinnedFallback, false},
+        {MicWarning::silence, true},
+        {MicWarning::accessibility, true},
+        {MicWarning::accessibility, false},
+    };
+    // The capture posts its own warnings, so only the set of reports is fixed, not their order.
+    EXPECT_EQ(std::multiset(warnings.begin(), warnings.end()), std::multiset(expected.begin(), expected.end()));
+    ASSERT_FALSE(namesSeen.empty());
+    EXPECT_EQ(coordinator->fallbackDeviceName(), "USB Mic");
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        if (warnings[i].first == MicWarning::pinnedFallback) {
+            EXPECT_EQ(namesSeen[i], "USB Mic");
+        }
+    }
 }
 
 }  // namespace
