@@ -167,10 +167,14 @@ void AppDelegate::setupMenu() {
     menu->addItem(UIStrings::t(LKey::menuQuit), [this](const MenuClick&) { quit(); }, "q");
 
     statusButton->setMenu(menu.get());
-    if (!statusButton->showInTray()) {
-        logLine("시스템 트레이 없음: 상태 항목은 화면에 보이지 않습니다 (플랫폼 " +
-                std::string(ui::UIApplication::platformName()) + ")");
+    if (statusButton->showInTray()) return;
+    const std::string platform = ui::UIApplication::platformName();
+    if (platform == "offscreen") {
+        logLine("시스템 트레이 없음: 상태 항목은 화면에 보이지 않습니다 (플랫폼 offscreen)");
+        return;
     }
+    logLine("시스템 트레이 없음: 상태 버튼을 화면 오른쪽 위 창으로 표시 (플랫폼 " + platform + ")");
+    statusButton->showOnScreen();
 }
 
 void AppDelegate::menuNeedsUpdate() {
