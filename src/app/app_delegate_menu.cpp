@@ -240,15 +240,21 @@ void AppDelegate::buildDeviceMenu() {
         core.setInputDevice(uid);
         buildDeviceMenu();
     };
-    for (const auto& device : devices) {
-        MenuItem& item = deviceMenu->addItem(device.name, selectDevice);
-        item.representedObject = device.uid;
-        item.indentationLevel = 1;
-        item.checked = primary && *primary == device.uid;
-    }
-    MenuItem& systemDefault = deviceMenu->addItem(UIStrings::t(LKey::micSystemDefault), selectDevice);
-    systemDefault.indentationLevel = 1;
-    systemDefault.checked = !primary;
+    // One section: an item per device (but `skipped`), then the item that stands for none.
+    auto addChoices = [&](const ui::MenuAction& action, const std::optional<std::string>& chosen,
+                          const std::optional<std::string>& skipped, LKey noneTitle) {
+        for (const auto& device : devices) {
+            if (skipped && device.uid == *skipped) continue;
+            MenuItem& item = deviceMenu->addItem(device.name, action);
+            item.representedObject = device.uid;
+            item.indentationLevel = 1;
+            item.checked = chosen && *chosen == device.uid;
+        }
+        MenuItem& none = deviceMenu->addItem(UIStrings::t(noneTitle), action);
+        none.indentationLevel = 1;
+        none.checked = !chosen;
+    };
+    addChoices(selectDevice, primary, std::nullopt, LKey::micSystemDefault);
 
     if (primary) {
         deviceMenu->addSeparator();
@@ -257,16 +263,7 @@ void AppDelegate::buildDeviceMenu() {
             core.setFallbackInputDevice(clickedUID(click));
             buildDeviceMenu();
         };
-        for (const auto& device : devices) {
-            if (device.uid == *primary) continue;
-            MenuItem& item = deviceMenu->addItem(device.name, selectBackup);
-            item.representedObject = device.uid;
-            item.indentationLevel = 1;
-            item.checked = backup && *backup == device.uid;
-        }
-        MenuItem& none = deviceMenu->addItem(UIStrings::t(LKey::micBackupNone), selectBackup);
-        none.indentationLevel = 1;
-        none.checked = !backup;
+        addChoices(selectBackup, backup, primary, LKey::micBackupNone);
         if (backup) {
             deviceMenu->addSeparator();
             deviceMenu->addItem(UIStrings::t(LKey::micSwap), [this](const MenuClick&) {
