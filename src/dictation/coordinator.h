@@ -422,6 +422,10 @@ private:
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     std::atomic<double> deviceChangeUptime{0};
     bool inDeviceGrace = false;
+    // The final pass's limits: what is shorter or quieter is no speech.
+    std::size_t minSamples = kMinSamples;
+    float minRMS = kMinRMS;
+    std::size_t minTrimmedSamples = kMinTrimmedSamples;
     double lastSpeechEndUptime = 0;
     bool hadSpeechEnd = false;
 

@@ -60,7 +60,7 @@ void Coordinator::endTranscription() {
 // MARK: the batch final pass
 
 void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHandOver> spec) {
-    if (audio.size() < kMinSamples || rmsOf(audio) < kMinRMS) {
+    if (audio.size() < minSamples || rmsOf(audio) < minRMS) {
         journalSkipped("skipped");
         emitUtteranceDone();
         return;
@@ -109,7 +109,7 @@ void Coordinator::runFinalPass(const std::shared_ptr<FinalPass>& pass) {
                             seconds(after), seconds(before - after)));
         if (pass->metric) pass->metric->setTrim(seconds(before - after));
     }
-    if (after < kMinTrimmedSamples) {
+    if (after < minTrimmedSamples) {
         logLine(fmt::format("유효 발화 짧음({:.2f}s<0.4s) — 전사 스킵(유령 입력 방어 C)", seconds(after)));
         if (pass->metric) {
             pass->metric->journal->noteFinal("", "skipped", std::nullopt);

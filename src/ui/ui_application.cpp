@@ -57,9 +57,9 @@ UIApplication::UIApplication(int& argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
 }
 
-UIApplication::~UIApplication() {
-    platform::DispatchRuntime::setMainWakeup(nullptr);
-}
+UIApplication::~UIApplication() { unbindMainQueue(); }
+
+void UIApplication::unbindMainQueue() { platform::DispatchRuntime::setMainWakeup(nullptr); }
 
 void UIApplication::bindMainQueue() {
     platform::DispatchRuntime::setMainWakeup(scheduleMainDrain);
@@ -75,6 +75,11 @@ void UIApplication::activate() {
 }
 
 bool UIApplication::isOffscreen() const { return QGuiApplication::platformName() == QStringLiteral("offscreen"); }
+
+std::string UIApplication::platformName() {
+    if (!QCoreApplication::instance()) return {};
+    return QGuiApplication::platformName().toStdString();
+}
 
 void UIApplication::ensureForTests() {
     if (QCoreApplication::instance()) return;

@@ -25,7 +25,9 @@ public:
     /// Binds the main queue to Qt's loop: every post wakes the loop with one queued call that
     /// drains the main queue, in whatever loop is running (the application's, an open menu's,
     /// a modal alert's), so timers and replies keep running while either is open.
-    void bindMainQueue();
+    static void bindMainQueue();
+    /// Undoes `bindMainQueue` (the main queue is then drained only by explicit pumps).
+    static void unbindMainQueue();
     /// Runs the event loop until `quit`; answers its exit status.
     int run();
     static void quit();
@@ -33,6 +35,8 @@ public:
     static void activate();
     /// Whether Qt runs without a display.
     bool isOffscreen() const;
+    /// Qt's platform plugin name ("offscreen", "xcb", "wayland"); empty before the application.
+    static std::string platformName();
 
     /// A Qt application for test binaries (offscreen, main queue not bound: tests pump it).
     static void ensureForTests();
