@@ -72,7 +72,7 @@ std::optional<AgentSettings> AgentSettings::fromJSON(const nlohmann::json& json)
         s.answerCardPlacement = AnswerCardPlacement::fromJSON(*it);
     }
     if (const auto it = json.find("voiceSummary"); it != json.end()) {
-        s.voiceSummary = VoiceSummarySettings::fromJSON(*it);
+        s.voiceSummary = VoiceSummarySettings::fromJSON(*it).value_or(VoiceSummarySettings());
     }
     return s;
 }
