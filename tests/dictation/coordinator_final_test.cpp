@@ -91,13 +91,13 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
          "filtered=0 command=agent autoEnter=none", "command"},
         {"noise", Take::vad, text("구독 좋아요"), false, false, "", {"⚠️ 구독 좋아요"}, "filtered",
          "filtered=1 command=- autoEnter=none", "filtered"},
-        {"a command", Take::vad, text("컴퓨터 볼륨 올려"), false, false, "", {"컴퓨터 볼륨 올려"}, "command",
+        {"a command", Take::vad, text("컴퓨터야 볼륨 올려"), false, false, "", {"컴퓨터야 볼륨 올려"}, "command",
          "command=volume.up autoEnter=command", "command"},
         {"dictation", Take::vad, text("안녕하세요 반갑습니다"), false, false, "안녕하세요 반갑습니다",
          {"안녕하세요 반갑습니다"}, "dictation", "committedChars=11 filtered=0 command=- autoEnter=scheduled",
          "dictation"},
-        {"a wake word without a command", Take::vad, text("컴퓨터 하늘을 날아라"), false, false, "",
-         {"컴퓨터 하늘을 날아라"}, "command", "command=unrecognized autoEnter=none", "command"},
+        {"a wake word without a command", Take::vad, text("컴퓨터야 하늘을 날아라"), false, false, "",
+         {"컴퓨터야 하늘을 날아라"}, "command", "command=unrecognized autoEnter=none", "command"},
         {"dictation the gate refuses", Take::vad, text("안녕하세요 반갑습니다"), false, true, "",
          {"안녕하세요 반갑습니다"}, "command", "command=consumed autoEnter=none", "command"},
     };
@@ -398,7 +398,7 @@ TEST_F(CoordinatorGateTest, SpokenDictionaryEntriesAreValidatedStoredAndReported
 TEST_F(CoordinatorGateTest, ASpokenDictionaryCommandIsTakenOverInsteadOfReported) {
     saveSettings([](Settings& s) { s.realtimeTyping = false; });
     makeCoordinator();
-    world->results.push_back(DetailedTranscript{"컴퓨터 벨모라를 Velmora로 바꿔줘", std::nullopt});
+    world->results.push_back(DetailedTranscript{"컴퓨터야 벨모라를 Velmora로 바꿔줘", std::nullopt});
     warmUp();
     feedBlocks(SignalSource::kSpeech, 20);
     feedBlocks(SignalSource::kRoom, 31);
