@@ -1,4 +1,4 @@
-#include "agent/voice_summary_settings.h"
+#include "tts/voice_summary_settings.h"
 
 #include "platform/text/text.h"
 

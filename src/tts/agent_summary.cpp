@@ -1,4 +1,4 @@
-#include "agent/agent_summary.h"
+#include "tts/agent_summary.h"
 
 #include "platform/text/regex.h"
 #include "platform/text/text.h"
