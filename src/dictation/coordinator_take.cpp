@@ -139,7 +139,10 @@ void Coordinator::handleSpeechStart(double now) {
     const auto record = settingsNow();
     const double lead = vad.lastStartLeadSeconds();
     const int id = nextUttId();
-    auto metric = std::make_shared<UtteranceMetric>(id, record->engineType, record->realtimeTyping, now - lead);
+    const bool blocked = excludedBlocksTyping();
+    // The METRIC line says whether this take is typed while spoken, not what the setting asks.
+    const bool streams = useStreaming() && !blocked && !start.capture;
+    auto metric = std::make_shared<UtteranceMetric>(id, record->engineType, streams, now - lead);
     {
         std::lock_guard guard(metricsLock);
         currentMetric = metric;
@@ -163,9 +166,8 @@ void Coordinator::handleSpeechStart(double now) {
     emit(AppStatus::listening);
     requestKeepWarm(false);
 
-    const bool blocked = excludedBlocksTyping();
     if (useStreaming()) {
-        if (!blocked && !start.capture) {
+        if (streams) {
             beginStreaming(lead);
             std::lock_guard guard(streamLock);
             streamMetric = metric;
