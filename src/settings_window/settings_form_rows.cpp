@@ -28,17 +28,19 @@ public:
     }
 
     QSize sizeHint() const override {
-        const QSize columnSize = column->sizeHint();
-        const QSize controlSize = control->sizeHint();
+        const QSize columnSize = effectiveHint(column);
+        const QSize controlSize = effectiveHint(control);
         return {columnSize.width() + SettingsForm::kRowGap + controlSize.width(), rowHeight(columnSize.height(), controlSize.height())};
     }
     QSize minimumSizeHint() const override {
-        const QSize controlSize = control->sizeHint();
-        return {controlSize.width() + SettingsForm::kRowGap + 20, heightForWidth(controlSize.width() + SettingsForm::kRowGap + 20)};
+        // As narrow as the control allows (the title truncates), and as low as the row is at
+        // its natural width: its height for a given width comes from `heightForWidth`.
+        const QSize controlSize = effectiveHint(control);
+        return {controlSize.width() + SettingsForm::kRowGap + 20, sizeHint().height()};
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        const QSize controlSize = control->sizeHint();
+        const QSize controlSize = effectiveHint(control);
         return rowHeight(columnHeight(columnWidth(width, controlSize.width())), controlSize.height());
     }
 
@@ -51,22 +53,28 @@ private:
         return std::max(columnHeight + 2 * SettingsForm::kRowColumnMargin, controlHeight + 2 * SettingsForm::kRowControlMargin);
     }
     int columnWidth(int rowWidth, int controlWidth) const {
-        // The column may not pass 16 points left of the control; it never grows past its need.
-        return std::max(0, std::min(column->sizeHint().width(), rowWidth - controlWidth - SettingsForm::kRowGap));
+        // The column reaches up to 16 points left of the control.
+        return std::max(0, rowWidth - controlWidth - SettingsForm::kRowGap);
     }
     int columnHeight(int width) const {
         if (column->hasHeightForWidth()) return column->heightForWidth(width);
-        return column->sizeHint().height();
+        return effectiveHint(column).height();
     }
     void place() {
         // The control keeps its natural width (the title truncates first).
-        const QSize controlSize = control->sizeHint();
+        const QSize controlSize = effectiveHint(control);
         const int controlWidth = std::min(controlSize.width(), width());
         const int controlHeight = std::min(controlSize.height(), std::max(0, height() - 2 * SettingsForm::kRowControlMargin));
         control->setGeometry(width() - controlWidth, (height() - controlHeight) / 2, controlWidth, controlHeight);
         const int cw = columnWidth(width(), controlWidth);
         const int ch = std::min(columnHeight(cw), std::max(0, height() - 2 * SettingsForm::kRowColumnMargin));
         column->setGeometry(0, (height() - ch) / 2, cw, ch);
+    }
+
+    /// What a layout would give the widget: its size hint within its minimum and maximum.
+    static QSize effectiveHint(const QWidget* widget) {
+        return widget->sizeHint().expandedTo(widget->minimumSizeHint()).expandedTo(widget->minimumSize()).boundedTo(
+            widget->maximumSize());
     }
 
     QWidget* const column;   // child

@@ -147,12 +147,17 @@ void drawLockShield(Painter& p, double s) {
 }
 
 void drawCloud(Painter& p, double s) {
-    QPainterPath cloud;
-    cloud.addEllipse(QRectF(s * 0.12, s * 0.42, s * 0.34, s * 0.34));
-    cloud.addEllipse(QRectF(s * 0.3, s * 0.22, s * 0.4, s * 0.4));
-    cloud.addEllipse(QRectF(s * 0.54, s * 0.4, s * 0.34, s * 0.34));
-    cloud.addRect(QRectF(s * 0.29, s * 0.5, s * 0.42, s * 0.26));
-    p.drawPath(cloud.simplified());
+    const auto part = [](const QRectF& r, bool round) {
+        QPainterPath path;
+        if (round) path.addEllipse(r);
+        else path.addRect(r);
+        return path;
+    };
+    const QPainterPath cloud = part(QRectF(s * 0.1, s * 0.44, s * 0.32, s * 0.32), true)
+                                   .united(part(QRectF(s * 0.28, s * 0.24, s * 0.42, s * 0.42), true))
+                                   .united(part(QRectF(s * 0.56, s * 0.42, s * 0.34, s * 0.34), true))
+                                   .united(part(QRectF(s * 0.26, s * 0.5, s * 0.46, s * 0.26), false));
+    p.drawPath(cloud);
 }
 
 void drawWand(Painter& p, double s) {

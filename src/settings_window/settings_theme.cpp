@@ -1,6 +1,8 @@
 #include "settings_window/settings_theme.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -65,7 +67,10 @@ QColor rgb(std::uint32_t value) {
 
 QFont systemFont(double points, QFont::Weight weight) {
     QFont font = QApplication::font();
-    font.setPointSizeF(points);
+    // The sizes are the platform's points, one pixel each: the same pixel size on every screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    font.setPointSizeF(points * 72.0 / (dpi > 0 ? dpi : 96.0));
     font.setWeight(weight);
     return font;
 }

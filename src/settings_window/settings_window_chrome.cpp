@@ -122,6 +122,12 @@ void SettingsWindowController::layoutSubtree(QWidget* view) {
         if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow()) layoutSubtree(widget);
     }
     if (QLayout* layout = view->layout()) layout->activate();
+    // A scroll view decides on its scroll bars when it is resized; its document may have
+    // changed since (a pane shown, text set), so it decides again on the settled layout.
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(view)) {
+        QResizeEvent resize(scroll->size(), scroll->size());
+        QCoreApplication::sendEvent(scroll, &resize);
+    }
 }
 
 void SettingsWindowController::invalidateSettingsSubtree(QWidget* view) {
