@@ -6,6 +6,7 @@
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
 #include "settings_window/settings_preview.h"
+#include "settings_window/settings_window_link.h"
 
 #include <string>
 #include <vector>
@@ -36,5 +37,5 @@ int main(int argc, char** argv) {
     static qor::platform::DesktopNotificationCenter notifications("com.velmora.qor");
     qor::platform::NotificationCenter::install(&notifications);
 
-    return qor::runApplication(argc, argv, arguments);
+    return qor::runApplication(argc, argv, arguments, qor::makeSettingsWindowLink);
 }

@@ -1,5 +1,7 @@
 #include "settings_window/settings_preview.h"
 
+#include "settings/ui_strings.h"
+
 #include "settings_window/settings_sidebar_views.h"
 #include "settings_window/settings_views.h"
 #include "settings_window_test_support.h"
@@ -118,23 +120,35 @@ TEST(SettingsSnapshotStatsTest, InkStartsAtTwentyFiveAndAccentEndsAtTwentyEight)
     EXPECT_EQ(P::stats(withBlock(QColor(0, 0, 0)), QRectF(39, 0, 5, 40)).samples, 0);  // clipped to one column
 }
 
-TEST_F(SettingsSnapshotJudgeTest, RealRendersOfEveryPanePassInLightAndDark) {
-    for (const auto& [label, appearance] : {std::pair{"light", SettingsAppearance::light}, std::pair{"dark", SettingsAppearance::dark}}) {
-        SettingsTheme::setAppearance(controller->window(), appearance);
-        for (const SettingsSection section : kAllSettingsSections) {
-            const std::string name = std::string(SettingsSections::caseName(section)) + "-" + label;
-            SCOPED_TRACE(name);
-            controller->showSection(section);
-            P::redisplay(*controller);
-            const auto image = P::render(*controller);
-            ASSERT_TRUE(image);
-            EXPECT_EQ(image->format(), QImage::Format_RGBA8888);
-            EXPECT_TRUE(ui::PNGRender::write(*image, testing::picturePath("settings-frame-" + name + ".png")));
-            const P::Verdict verdict = P::judge(*image, *controller);
-            EXPECT_TRUE(verdict.ok) << (verdict.reasons.empty() ? "" : verdict.reasons.front());
-            EXPECT_TRUE(controller->chromeIssues().problems.empty());
+TEST_F(SettingsSnapshotJudgeTest, RealRendersOfEveryPanePassInLightAndDarkInEveryScript) {
+    for (const char* lang : {"ko", "en", "ar"}) {
+        ASSERT_TRUE(UIStrings::setUILanguage(lang));
+        // Titles are made when the window is built, so each language gets its own window.
+        controller.reset();
+        panes.clear();
+        makeController();
+        controller->show();
+        pump();
+        for (const auto& [label, appearance] :
+             {std::pair{"light", SettingsAppearance::light}, std::pair{"dark", SettingsAppearance::dark}}) {
+            SettingsTheme::setAppearance(controller->window(), appearance);
+            for (const SettingsSection section : kAllSettingsSections) {
+                const std::string name =
+                    std::string(lang) + "-" + std::string(SettingsSections::caseName(section)) + "-" + label;
+                SCOPED_TRACE(name);
+                controller->showSection(section);
+                P::redisplay(*controller);
+                const auto image = P::render(*controller);
+                ASSERT_TRUE(image);
+                EXPECT_EQ(image->format(), QImage::Format_RGBA8888);
+                EXPECT_TRUE(ui::PNGRender::write(*image, testing::picturePath("settings-frame-" + name + ".png")));
+                const P::Verdict verdict = P::judge(*image, *controller);
+                EXPECT_TRUE(verdict.ok) << (verdict.reasons.empty() ? "" : verdict.reasons.front());
+                EXPECT_TRUE(controller->chromeIssues().problems.empty());
+            }
         }
     }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
 }
 
 TEST_F(SettingsSnapshotJudgeTest, DarkCardsDrawTheirColoursOnTheDarkBackground) {
