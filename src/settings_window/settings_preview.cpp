@@ -5,6 +5,7 @@
 #include "settings/keychain_store.h"
 #include "settings/ui_strings.h"
 #include "settings_window/app_activation.h"
+#include "settings_window/qt_support.h"
 #include "settings_window/settings_theme.h"
 #include "ui/png_render.h"
 #include "ui/ui_application.h"
@@ -20,12 +21,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <cxxabi.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
-#include <typeinfo>
 
 namespace qor {
 
@@ -36,12 +33,6 @@ namespace {
 constexpr double kCloseTestDelaySec = 1.0;
 constexpr double kActionDelaySec = 0.6;
 constexpr int kFormWidthLimit = 469;
-
-std::string percent(double fraction) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f%%", fraction * 100);
-    return buffer;
-}
 
 std::string whole(double value) { return std::to_string(static_cast<long long>(value)); }
 
@@ -57,15 +48,6 @@ QString stringValue(const QWidget* view) {
     if (const auto* combo = qobject_cast<const QComboBox*>(view)) return combo->currentText();
     if (const auto* line = qobject_cast<const QLineEdit*>(view)) return line->text();
     return {};
-}
-
-QString className(const QWidget* view) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(*view).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(*view).name();
-    std::free(demangled);
-    const auto colon = name.rfind("::");
-    return QString::fromStdString(colon == std::string::npos ? name : name.substr(colon + 2));
 }
 
 struct FormWalk {
@@ -85,7 +67,7 @@ void walkForm(const QWidget* form, const QWidget* view, double limit, FormWalk& 
             const double maxX = origin.x() + sub->width();
             if (maxX > limit + 0.5 || minX < -0.5) {
                 QString label = stringValue(sub);
-                if (label.isEmpty()) label = className(sub);
+                if (label.isEmpty()) label = QString::fromStdString(unqualifiedTypeName(sub));
                 walk.outside.push_back(label.left(24).toStdString() + " [x " + whole(minX) + "…" + whole(maxX) + "]");
             }
         }
@@ -110,21 +92,6 @@ std::string joinFirst(const std::vector<std::string>& items, std::size_t count, 
 }
 
 std::string caseName(SettingsSection section) { return std::string(SettingsSections::caseName(section)); }
-
-/// Reports the window's close (before it hides) as the will-close notification.
-class CloseObserver final : public QObject {
-public:
-    explicit CloseObserver(std::function<void()> onClose) : onClose(std::move(onClose)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && onClose) onClose();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onClose;
-};
 
 }  // namespace
 
@@ -229,8 +196,8 @@ bool snapshotAll(SettingsWindowController& controller, const std::filesystem::pa
             if (!passed) ++failures;
             print("  [" + std::string(passed ? "OK ✅" : "빈 화면 ❌") + "] " + name + "-" + label + ": " +
                   std::to_string(picture->width()) + "×" + std::to_string(picture->height()) + " 사이드바 " +
-                  percent(verdict.sidebarInk) + " 액센트 " + std::to_string(verdict.accentPixels) + "px · 헤더+본문 " +
-                  percent(verdict.contentInk) + " · 섹션 본문 " + percent(verdict.sectionInk) + " → " + path.string());
+                  percentText(verdict.sidebarInk) + " 액센트 " + std::to_string(verdict.accentPixels) + "px · 헤더+본문 " +
+                  percentText(verdict.contentInk) + " · 섹션 본문 " + percentText(verdict.sectionInk) + " → " + path.string());
             for (const std::string& reason : verdict.reasons) print("      ⚠️ " + reason);
             if (!written) {
                 print("  [저장 실패 ❌] " + name + "-" + label + ": " + path.string());
@@ -298,7 +265,8 @@ void Session::start(const std::vector<std::string>& arguments) {
     windowController->show();
     const std::weak_ptr<void> alive = lifetime;
     if (ui::Window* window = windowController->window()) {
-        closeObserver = std::make_unique<CloseObserver>([this, alive] {
+        // The close event comes before the window hides, as the will-close notification does.
+        closeObserver = std::make_unique<EventWatcher>(QEvent::Close, [this, alive] {
             platform::DispatchQueue::main().async([this, alive] {
                 if (alive.lock()) finish(0);
             });

@@ -31,6 +31,8 @@ namespace SettingsPreview {
 using Printer = std::function<void(const std::string& line)>;
 /// Each line on standard output.
 void printToStandardOutput(const std::string& line);
+/// A fraction as a percentage with two decimals ("0.12%").
+std::string percentText(double fraction);
 
 /// The judgement of one picture.
 struct Verdict {

@@ -55,12 +55,6 @@ BitmapLayout layoutOf(QImage::Format format) {
     }
 }
 
-std::string percent(double fraction) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f%%", fraction * 100);
-    return buffer;
-}
-
 int maxChannelDifference(const unsigned char* pixel, const std::array<int, 3>& colour) {
     return std::max({std::abs(pixel[0] - colour[0]), std::abs(pixel[1] - colour[1]), std::abs(pixel[2] - colour[2])});
 }
@@ -112,6 +106,12 @@ RegionStats sampleRGB(const QImage& image, const QRectF& rect) {
 }
 
 }  // namespace
+
+std::string percentText(double fraction) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f%%", fraction * 100);
+    return buffer;
+}
 
 std::optional<QImage> render(const SettingsWindowController& controller) {
     QWidget* content = controller.hostView();
@@ -190,9 +190,9 @@ Verdict judge(const QImage& image, const SettingsWindowController& controller) {
     if (const auto body = sectionSampleRect(controller, scale)) sectionInk = stats(image, *body).ink;
     else verdict.reasons.push_back("현재 섹션 폼을 화면에서 찾지 못함");
 
-    if (sidebar.ink < kSidebarMinInk) verdict.reasons.push_back("사이드바가 비어 있음(내용 " + percent(sidebar.ink) + ")");
-    if (right.ink < kRightMinInk) verdict.reasons.push_back("우측 영역이 비어 있음(내용 " + percent(right.ink) + ")");
-    if (sectionInk < kSectionMinInk) verdict.reasons.push_back("섹션 본문이 비어 있음(내용 " + percent(sectionInk) + ")");
+    if (sidebar.ink < kSidebarMinInk) verdict.reasons.push_back("사이드바가 비어 있음(내용 " + percentText(sidebar.ink) + ")");
+    if (right.ink < kRightMinInk) verdict.reasons.push_back("우측 영역이 비어 있음(내용 " + percentText(right.ink) + ")");
+    if (sectionInk < kSectionMinInk) verdict.reasons.push_back("섹션 본문이 비어 있음(내용 " + percentText(sectionInk) + ")");
     if (sidebar.accentMatches >= kMinAccentPixels) {
         verdict.ok = verdict.reasons.empty();
     } else {

@@ -2,6 +2,7 @@
 
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
+#include "settings_window/qt_support.h"
 #include "settings_window/settings_pane.h"
 #include "settings_window/settings_panel_model.h"
 #include "settings_window/settings_sidebar_views.h"
@@ -23,13 +24,9 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <typeinfo>
 
 namespace qor {
 
@@ -42,21 +39,6 @@ constexpr int kTitleGap = 18;
 constexpr int kBodyBottomGap = 8;
 constexpr int kScreenMargin = 40;
 constexpr int kNoScreenHeight = 500;
-
-/// Reports the window becoming active as the window delegate's did-become-key.
-class ActivationWatcher final : public QObject {
-public:
-    explicit ActivationWatcher(std::function<void()> onBecomeKey) : onBecomeKey(std::move(onBecomeKey)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate && onBecomeKey) onBecomeKey();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onBecomeKey;
-};
 
 QScreen* screenOf(const QWidget* window) {
     if (window && window->screen()) return window->screen();
@@ -77,16 +59,6 @@ std::string rectText(const QRect& r) {
 }
 
 bool isZeroSize(const QWidget* view) { return view->width() < 1 || view->height() < 1; }
-
-std::string typeNameOf(const QWidget* view) {
-    const char* mangled = typeid(*view).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    const auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
 
 bool layoutManages(const QLayout* layout, const QWidget* view) {
     for (int i = 0; i < layout->count(); ++i) {
@@ -150,7 +122,7 @@ void SettingsWindowController::buildWindow() {
     window->onWillClose = [this, alive = std::weak_ptr<void>(lifetime)] {
         if (alive.lock()) windowWillClose();
     };
-    activationWatcher = std::make_unique<ActivationWatcher>([this, alive = std::weak_ptr<void>(lifetime)] {
+    activationWatcher = std::make_unique<EventWatcher>(QEvent::WindowActivate, [this, alive = std::weak_ptr<void>(lifetime)] {
         if (alive.lock()) windowDidBecomeKey();
     });
     window->installEventFilter(activationWatcher.get());
@@ -362,7 +334,7 @@ SettingsChromeIssues SettingsWindowController::chromeIssues() const {
         if (view->isHidden()) return;
         if (qobject_cast<const QTextEdit*>(view) || qobject_cast<const QPlainTextEdit*>(view)) return;
         if (hasUndeterminedPlacement(view)) {
-            const std::string type = typeNameOf(view);
+            const std::string type = unqualifiedTypeName(view);
             const std::string description = type + " " + std::to_string(view->width()) + "x" + std::to_string(view->height());
             if (isZeroSize(view) && !type.starts_with("_")) issues.problems.push_back("크기 0 + 모호 레이아웃: " + description);
             else issues.notes.push_back(description);

@@ -219,7 +219,7 @@ private:
     std::map<SettingsSection, std::unique_ptr<SettingsPane>> panes;
 
     std::unique_ptr<ui::Window> windowView;
-    std::unique_ptr<QObject> activationWatcher;
+    std::unique_ptr<QObject> activationWatcher;  // reports the window becoming key
     QWidget* root = nullptr;                        // child of the window
     QLabel* titleLabel = nullptr;                   // child of the window
     QWidget* host = nullptr;                        // child of the window
