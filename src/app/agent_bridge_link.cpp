@@ -1,10 +1,29 @@
 #include "app/agent_bridge_link.h"
 
 #include "agent/agent_bridge.h"
+#include "agent/agent_claude_link.h"
+#include "app/agent_connect_prompt.h"
 
 namespace qor {
 
-AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {}
+AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {
+    // The plugin link reads and changes the agent settings only through the bridge's copy.
+    auto& hooks = AgentClaudeLink::shared().settingsHooks;
+    hooks.connectPromptDismissed = [&bridge] { return bridge.settings().connectPromptDismissed; };
+    hooks.enableFeatures = [&bridge] {
+        AgentSettings next = bridge.settings();
+        next.enabled = next.announce = next.answerCard = next.cardReply = next.connectPromptDismissed = true;
+        bridge.apply(next);
+    };
+    hooks.dismissConnectPrompt = [&bridge] {
+        AgentSettings next = bridge.settings();
+        if (next.connectPromptDismissed) return;
+        next.connectPromptDismissed = true;
+        bridge.apply(next);
+    };
+}
+
+AgentBridgeAdapter::~AgentBridgeAdapter() { AgentClaudeLink::shared().settingsHooks = {}; }
 
 void AgentBridgeAdapter::attachGate(DictationCore&) {}
 
@@ -26,8 +45,10 @@ bool AgentBridgeAdapter::hasAnswerCardPlacement() const { return bridge.settings
 
 void AgentBridgeAdapter::cancelQuickReply(const std::string&) {}
 
-void AgentBridgeAdapter::startupCheck(std::function<void()>) {}
+void AgentBridgeAdapter::startupCheck(std::function<void()> showPrompt) {
+    AgentClaudeLink::shared().startupCheck(std::move(showPrompt));
+}
 
-void AgentBridgeAdapter::showConnectPrompt() {}
+void AgentBridgeAdapter::showConnectPrompt() { AgentConnectPrompt::show(); }
 
 }  // namespace qor

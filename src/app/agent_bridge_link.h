@@ -13,6 +13,8 @@ class AgentBridge;
 class AgentBridgeAdapter final : public AgentBridgeLink {
 public:
     explicit AgentBridgeAdapter(AgentBridge& bridge);
+    /// Unhooks the plugin link from the bridge.
+    ~AgentBridgeAdapter() override;
 
     void attachGate(DictationCore& core) override;
     void setAnnouncerBusyTest(std::function<bool()> isUserBusy) override;
