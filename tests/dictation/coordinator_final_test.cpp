@@ -113,7 +113,9 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
         const std::string textBefore = frontText();
         world->results.clear();
         world->decoded.clear();
-        if (c.result) world->results.push_back(*c.result);
+        // A speculative final may decode the same take during its trailing silence: every decode
+        // of the row gives the row's answer.
+        world->everyResult = c.result;
         agent->consumes = c.agentConsumes;
         saveSettings([&](Settings& s) {
             s.realtimeTyping = false;
@@ -137,7 +139,12 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
             speakTake();
         }
 
-        EXPECT_EQ(world->decoded.size(), c.result ? 1u : 0u);
+        if (c.take == Take::pushToTalkShort) {
+            EXPECT_TRUE(world->decoded.empty());
+        }
+        if (c.result) {
+            EXPECT_FALSE(world->decoded.empty());
+        }
         EXPECT_EQ(frontText().substr(textBefore.size()), c.frontText);
         EXPECT_EQ(coordinator->history().items(), c.history);
         const auto archived = manifest();

@@ -95,6 +95,8 @@ public:
     struct World {
         std::map<EngineType, LoadMode> loadModes;
         std::deque<EngineResult<DetailedTranscript>> results;
+        /// When set, every decode answers with it (speculative runs included) once `results` is empty.
+        std::optional<EngineResult<DetailedTranscript>> everyResult;
         bool holdDecodes = false;
         std::vector<std::vector<float>> decoded;  // the audio of every decode, in order
         std::vector<std::pair<double, bool>> warmups;
@@ -134,6 +136,7 @@ public:
         world->decoded.push_back(std::move(audio));
         if (world->holdDecodes) return;  // never answers
         EngineResult<DetailedTranscript> result = DetailedTranscript{"안녕하세요 반갑습니다", std::nullopt};
+        if (world->everyResult) result = *world->everyResult;
         if (!world->results.empty()) {
             result = world->results.front();
             world->results.pop_front();
