@@ -435,15 +435,18 @@ TEST_F(CoordinatorPolishTest, PolishRewritesBatchDictationAndFallsBackToTheTextW
         const char* name;
         bool enabled;
         bool serverUp;
+        bool realtime;
         const char* answer;
-        const char* typed;
+        const char* typed;  // nullptr: typed while spoken, not checked here
         bool logsPolish;
+        std::size_t requests;
     };
     const Case cases[] = {
-        {"rewritten", true, true, "안녕하세요. 반갑습니다.", "안녕하세요. 반갑습니다.", true},
-        {"the same text writes no line", true, true, "안녕하세요 반갑습니다", "안녕하세요 반갑습니다", false},
-        {"a server that is down gives the text back", true, false, "", "안녕하세요 반갑습니다", false},
-        {"off", false, true, "바뀌면 안 됨", "안녕하세요 반갑습니다", false},
+        {"rewritten", true, true, false, "안녕하세요. 반갑습니다.", "안녕하세요. 반갑습니다.", true, 1},
+        {"the same text writes no line", true, true, false, "안녕하세요 반갑습니다", "안녕하세요 반갑습니다", false, 1},
+        {"a server that is down gives the text back", true, false, false, "", "안녕하세요 반갑습니다", false, 0},
+        {"off", false, true, false, "바뀌면 안 됨", "안녕하세요 반갑습니다", false, 0},
+        {"a take typed while spoken is never polished", true, true, true, "바뀌면 안 됨", nullptr, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,7 +461,7 @@ TEST_F(CoordinatorPolishTest, PolishRewritesBatchDictationAndFallsBackToTheTextW
             url = "http://127.0.0.1:1";
         }
         coordinator.reset();
-        saveSettings([](Settings& s) { s.realtimeTyping = false; });
+        saveSettings([&](Settings& s) { s.realtimeTyping = c.realtime; });
         makeCoordinator();
         coordinator->setPolishConfig(c.enabled, "grammar", "", "gpt-4o-mini", url);
         const testing::LogCapture log;
@@ -468,9 +471,11 @@ TEST_F(CoordinatorPolishTest, PolishRewritesBatchDictationAndFallsBackToTheTextW
         feedBlocks(SignalSource::kRoom, 31);
         pump();
         advance(4.0);
-        EXPECT_EQ(frontText().substr(before.size()), c.typed);
+        if (c.typed) {
+            EXPECT_EQ(frontText().substr(before.size()), c.typed);
+        }
         EXPECT_EQ(log.count("AI 다듬기 적용(grammar): "), c.logsPolish ? 1 : 0);
-        EXPECT_EQ(server.requests().size(), c.enabled && c.serverUp ? 1u : 0u);
+        EXPECT_EQ(server.requests().size(), c.requests);
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         advance(4.0);
     }
