@@ -310,6 +310,13 @@ protected:
         };
         services.makePreview = [this](bool, const PreviewDisplayConfig&) { return preview; };
         services.cardLevels = cardLevels;
+        // The real captures ask the terminal and the window server and wait on the clock; the
+        // coordinator's own tests record the speech-start requests and attach no route.
+        services.captureSpeechStartSnapshot = [this](std::uint64_t seq, const std::string& bundleID) {
+            std::lock_guard guard(snapshotLock);
+            snapshotRequests.emplace_back(seq, bundleID);
+        };
+        services.startRouteCapture = []() -> std::shared_ptr<JournalRouteCapture> { return nullptr; };
         services.dispatcher.frontmost = &tracker;
         services.ghostRingURL = home() / "ghost-ring-test.json";
         return services;
@@ -381,6 +388,8 @@ protected:
     std::shared_ptr<RecordingPreview> preview = std::make_shared<RecordingPreview>();
     std::shared_ptr<FakeAgentGate> agent = std::make_shared<FakeAgentGate>();
     std::shared_ptr<RecordingCardLevels> cardLevels = std::make_shared<RecordingCardLevels>();
+    std::mutex snapshotLock;
+    std::vector<std::pair<std::uint64_t, std::string>> snapshotRequests;
     SignalSource signal;
 
     std::shared_ptr<Coordinator> coordinator;
