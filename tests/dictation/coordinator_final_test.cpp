@@ -173,6 +173,36 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
     }
 }
 
+TEST_F(CoordinatorFinalTest, ArchivedTakesNameTheModelThatRecognisedThem) {
+    struct Case {
+        const char* engine;
+        std::optional<std::string> repo;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"whisper", std::nullopt, "small"},
+        {"whisper", "Velmora/whisper-hi", "Velmora/whisper-hi"},
+        {"unknown-engine", std::nullopt, "small"},
+        {"qwen3", std::nullopt, "brennholt/Qwen3-ASR-1.7B-MLX-8bit"},
+        {"qwen3Fast", std::nullopt, "brennholt/Qwen3-ASR-0.6B-MLX-4bit"},
+        {"velmoraV1", std::nullopt, "Velmora/Velmora-V2.1-Korean-1.7B-MLX-8bit"},
+        {"velmoraFast", std::nullopt, "Velmora/Velmora-Fast-Korean-0.6B-MLX-8bit"},
+        {"cloud", std::nullopt, "cloud:whisper-large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.engine);
+        coordinator.reset();
+        saveSettings([&](Settings& s) {
+            s.engineType = c.engine;
+            s.whisperModel = "small";
+            s.whisperModelRepo = c.repo;
+            s.cloudModel = "whisper-large";
+        });
+        makeCoordinator();
+        EXPECT_EQ(CoordinatorTestPeer::archiveModelId(*coordinator), c.expected);
+    }
+}
+
 TEST_F(CoordinatorFinalTest, LengthLevelAndTrimmedLengthBoundaries) {
     struct Case {
         const char* name;

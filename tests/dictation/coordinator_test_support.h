@@ -49,6 +49,7 @@ public:
         c.minSamples = minSamples;
         c.minTrimmedSamples = minTrimmedSamples;
     }
+    static std::string archiveModelId(const Coordinator& c) { return c.archiveModelId(); }
     static CommandDispatcher& dispatcher(const Coordinator& c) { return *c.dispatcher; }
     static int vadSilenceBlocks(Coordinator& c) {
         c.applyPendingDetectorSettings();
