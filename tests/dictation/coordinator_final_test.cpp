@@ -87,6 +87,8 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
          "filtered", "", "filtered"},
         {"empty after the outro strip", Take::vad, text("시청해 주셔서 감사합니다"), false, false, "", {}, "",
          "filtered=1 command=- autoEnter=none", "empty"},
+        {"blanks and line breaks only, with the agent waiting", Take::vad, text(" \n\t "), true, false, "", {}, "",
+         "filtered=1 command=- autoEnter=none", "empty"},
         {"the agent takes it", Take::vad, text("네 그렇게 해주세요"), true, false, "", {}, "command",
          "filtered=0 command=agent autoEnter=none", "command"},
         {"noise", Take::vad, text("구독 좋아요"), false, false, "", {"⚠️ 구독 좋아요"}, "filtered",
@@ -170,6 +172,10 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
         }
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 0);
+        // Only a text that passed the confidence, emptiness and speech-rate rules is offered.
+        const bool offered = !std::string(c.metric).empty() && std::string(c.journalKind) != "empty";
+        EXPECT_EQ(!agent->offered.empty(), offered);
+        agent->offered.clear();
     }
 }
 
