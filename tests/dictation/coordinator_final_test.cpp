@@ -271,7 +271,7 @@ TEST_F(CoordinatorFinalTest, ASpeculativeResultOnTheSameAudioIsReusedAndAnotherL
         for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = (i % 2 == 0) ? 0.2f : -0.2f;
         auto task = std::make_shared<Coordinator::SpecBatchTask>();
         if (c.specFails) {
-            task->complete(EngineError{"Fake", 3, "spec failed"});
+            task->complete(EngineError{"Fake", 3, "speculative run failed"});
         } else {
             task->complete(DetailedTranscript{"추측 결과입니다", std::nullopt});
         }
