@@ -190,8 +190,8 @@ std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string&
             // unless the script is written without blanks (CJK, Thai) and no particle or noun
             // ending shows the wake word to be part of the sentence.
             if (isLetterOrDigitCharacter(next)) {
-                const std::u32string scalars = platform::Text::toUtf32(next);
-                const bool unspaced = isCJKBoundaryChar(next) || platform::Text::isWrittenWithoutBlanks(scalars.front());
+                const char32_t first = platform::Text::toUtf32(next).front();
+                const bool unspaced = isCJKBoundaryChar(next) || platform::Text::isWrittenWithoutBlanks(first);
                 if (!unspaced || continuesTheNoun(characters[*end - 1], next)) continue;
             }
         }

@@ -127,7 +127,7 @@ TEST_F(SentenceCompletenessTest, EveryShippedFileJudgesItsOwnMarksAndEndings) {
     }
 }
 
-TEST_F(SentenceCompletenessTest, ShippedKoreanAndJapaneseRules) {
+TEST_F(SentenceCompletenessTest, ShippedRulesJudgeEverydaySentences) {
     struct Case {
         const char* lang;
         const char* text;
@@ -141,23 +141,7 @@ TEST_F(SentenceCompletenessTest, ShippedKoreanAndJapaneseRules) {
         {"zh", "我们走吧", Judgement::complete},
         {"en", "see you tomorrow.", Judgement::complete},
         {"en", "see you and", Judgement::connective},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.lang) + ": " + c.text);
-        EXPECT_EQ(SentenceCompleteness::load(c.lang).judge(c.text), c.expected);
-    }
-    EXPECT_EQ(SentenceCompleteness::name(Judgement::complete), "complete");
-    EXPECT_EQ(SentenceCompleteness::name(Judgement::connective), "connective");
-    EXPECT_EQ(SentenceCompleteness::name(Judgement::unknown), "unknown");
-}
-
-TEST_F(SentenceCompletenessTest, FinishedSentencesWithoutAFinalMarkAreNotUnfinished) {
-    struct Case {
-        const char* lang;
-        const char* text;
-        Judgement expected;
-    };
-    const Case cases[] = {
+        // Finished sentences whose final mark the recogniser left out are not unfinished.
         {"en", "I think so", Judgement::unknown},
         {"en", "I like that", Judgement::unknown},
         {"de", "Mach die Tür zu", Judgement::unknown},
@@ -166,9 +150,7 @@ TEST_F(SentenceCompletenessTest, FinishedSentencesWithoutAFinalMarkAreNotUnfinis
         {"zh", "这本书是我的", Judgement::complete},
         {"zh", "他不在", Judgement::complete},
         {"ko", "우리 마을", Judgement::unknown},
-        // Unfinished sentences still read as unfinished.
         {"en", "I stayed home so that", Judgement::connective},
-        {"en", "I was tired and", Judgement::connective},
         {"de", "Ich bleibe hier, weil", Judgement::connective},
         {"ja", "雨が降っていて", Judgement::connective},
         {"zh", "我想把", Judgement::connective},
@@ -180,6 +162,9 @@ TEST_F(SentenceCompletenessTest, FinishedSentencesWithoutAFinalMarkAreNotUnfinis
         EXPECT_EQ(judge.judge(c.text), c.expected);
         EXPECT_EQ(judge.veto.shouldVeto(c.text), c.expected == Judgement::connective);
     }
+    EXPECT_EQ(SentenceCompleteness::name(Judgement::complete), "complete");
+    EXPECT_EQ(SentenceCompleteness::name(Judgement::connective), "connective");
+    EXPECT_EQ(SentenceCompleteness::name(Judgement::unknown), "unknown");
 }
 
 }  // namespace
