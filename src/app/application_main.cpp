@@ -2,6 +2,7 @@
 
 #include "agent/agent_bridge.h"
 #include "app/agent_bridge_link.h"
+#include "app/agent_connect_prompt.h"
 #include "app/app_delegate.h"
 #include "app/app_modes.h"
 #include "app/coordinator_core.h"
@@ -37,6 +38,7 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     delegate.applicationDidFinishLaunching();
     const int status = application.run();
     delegate.applicationWillTerminate();
+    AgentConnectPrompt::reset();  // its window goes before the Qt application
     return status;
 }
 
