@@ -3,6 +3,7 @@
 #include "ui/menu.h"
 #include "ui/menu_view.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QMouseEvent>
 #include <QScreen>
@@ -169,6 +170,11 @@ bool StatusItem::showInTray() {
         MenuView::attach(*trayMenu, *buttonMenu);
         tray->setContextMenu(trayMenu.get());
     }
+    // A plain click opens the menu too, as on a menu bar (some trays show it only on the
+    // secondary button).
+    QObject::connect(tray.get(), &QSystemTrayIcon::activated, tray.get(), [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && trayMenu) trayMenu->popup(QCursor::pos());
+    });
     refreshTray();
     tray->show();
     return true;
