@@ -159,6 +159,10 @@ QImage StatusItem::renderButton(double scale) const {
 
 void StatusItem::setNeedsDisplay() { refreshTray(); }
 
+void StatusItem::menuDidChange() {
+    if (trayMenu && buttonMenu && trayMenu->isVisible()) MenuView::refresh(*trayMenu, *buttonMenu);
+}
+
 bool StatusItem::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 bool StatusItem::showInTray() {
