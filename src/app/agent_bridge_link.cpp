@@ -7,19 +7,24 @@
 namespace qor {
 
 AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {
-    // The plugin link reads and changes the agent settings only through the bridge's copy.
-    auto& hooks = AgentClaudeLink::shared().settingsHooks;
-    hooks.connectPromptDismissed = [&bridge] { return bridge.settings().connectPromptDismissed; };
-    hooks.enableFeatures = [&bridge] {
-        AgentSettings next = bridge.settings();
-        next.enabled = next.announce = next.answerCard = next.cardReply = next.connectPromptDismissed = true;
-        bridge.apply(next);
+    // The coding-agent link reads and changes the agent settings only through the bridge.
+    AgentLinkSettingsHooks& hooks = AgentClaudeLink::shared().settingsHooks;
+    AgentBridge* target = &bridge;
+    hooks.connectPromptDismissed = [target] { return target->settings().connectPromptDismissed; };
+    hooks.enableFeatures = [target] {
+        AgentSettings next = target->settings();
+        next.enabled = true;
+        next.announce = true;
+        next.answerCard = true;
+        next.cardReply = true;
+        next.connectPromptDismissed = true;
+        target->apply(next);
     };
-    hooks.dismissConnectPrompt = [&bridge] {
-        AgentSettings next = bridge.settings();
+    hooks.dismissConnectPrompt = [target] {
+        AgentSettings next = target->settings();
         if (next.connectPromptDismissed) return;
         next.connectPromptDismissed = true;
-        bridge.apply(next);
+        target->apply(next);
     };
 }
 

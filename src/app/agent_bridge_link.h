@@ -6,9 +6,10 @@ namespace qor {
 
 class AgentBridge;
 
-/// The shell's view of the process's agent bridge: its socket, its settings and its question
-/// router. The bridge offers no agent gate, announcer, quick-reply driver or coding-agent check
-/// yet; those calls keep their callbacks for when it does and otherwise do nothing.
+/// The shell's view of the process's agent bridge: its socket, its settings, its question router,
+/// the coding-agent check (`AgentClaudeLink`, whose settings hooks it wires to the bridge) and the
+/// connect prompt. The bridge offers no agent gate, announcer or quick-reply driver yet; those
+/// calls keep their callbacks for when it does and otherwise do nothing.
 /// Queue: main (as `AgentBridgeLink`).
 class AgentBridgeAdapter final : public AgentBridgeLink {
 public:
