@@ -32,6 +32,8 @@ struct AgentLinkSettingsHooks {
     /// Switches the agent features on after a connect (enabled, announce, answer cards, card
     /// replies and the answered prompt) through the bridge, which saves and starts itself.
     std::function<void()> enableFeatures;
+    /// Sets `connectPromptDismissed` (when it is not set yet) through the bridge.
+    std::function<void()> dismissConnectPrompt;
 };
 
 /// Keeps whether the application's plugin is installed in the agent CLI and in which version;

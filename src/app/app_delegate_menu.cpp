@@ -167,10 +167,14 @@ void AppDelegate::setupMenu() {
     menu->addItem(UIStrings::t(LKey::menuQuit), [this](const MenuClick&) { quit(); }, "q");
 
     statusButton->setMenu(menu.get());
-    if (!statusButton->showInTray()) {
-        logLine("시스템 트레이 없음: 상태 항목은 화면에 보이지 않습니다 (플랫폼 " +
-                std::string(ui::UIApplication::platformName()) + ")");
+    if (statusButton->showInTray()) return;
+    const std::string platform = ui::UIApplication::platformName();
+    if (platform == "offscreen") {
+        logLine("시스템 트레이 없음: 상태 항목은 화면에 보이지 않습니다 (플랫폼 offscreen)");
+        return;
     }
+    logLine("시스템 트레이 없음: 상태 버튼을 화면 오른쪽 위 창으로 표시 (플랫폼 " + platform + ")");
+    statusButton->showOnScreen();
 }
 
 void AppDelegate::menuNeedsUpdate() {
@@ -236,15 +240,21 @@ void AppDelegate::buildDeviceMenu() {
         core.setInputDevice(uid);
         buildDeviceMenu();
     };
-    for (const auto& device : devices) {
-        MenuItem& item = deviceMenu->addItem(device.name, selectDevice);
-        item.representedObject = device.uid;
-        item.indentationLevel = 1;
-        item.checked = primary && *primary == device.uid;
-    }
-    MenuItem& systemDefault = deviceMenu->addItem(UIStrings::t(LKey::micSystemDefault), selectDevice);
-    systemDefault.indentationLevel = 1;
-    systemDefault.checked = !primary;
+    // One section: an item per device (but `skipped`), then the item that stands for none.
+    auto addChoices = [&](const ui::MenuAction& action, const std::optional<std::string>& chosen,
+                          const std::optional<std::string>& skipped, LKey noneTitle) {
+        for (const auto& device : devices) {
+            if (skipped && device.uid == *skipped) continue;
+            MenuItem& item = deviceMenu->addItem(device.name, action);
+            item.representedObject = device.uid;
+            item.indentationLevel = 1;
+            item.checked = chosen && *chosen == device.uid;
+        }
+        MenuItem& none = deviceMenu->addItem(UIStrings::t(noneTitle), action);
+        none.indentationLevel = 1;
+        none.checked = !chosen;
+    };
+    addChoices(selectDevice, primary, std::nullopt, LKey::micSystemDefault);
 
     if (primary) {
         deviceMenu->addSeparator();
@@ -253,16 +263,7 @@ void AppDelegate::buildDeviceMenu() {
             core.setFallbackInputDevice(clickedUID(click));
             buildDeviceMenu();
         };
-        for (const auto& device : devices) {
-            if (device.uid == *primary) continue;
-            MenuItem& item = deviceMenu->addItem(device.name, selectBackup);
-            item.representedObject = device.uid;
-            item.indentationLevel = 1;
-            item.checked = backup && *backup == device.uid;
-        }
-        MenuItem& none = deviceMenu->addItem(UIStrings::t(LKey::micBackupNone), selectBackup);
-        none.indentationLevel = 1;
-        none.checked = !backup;
+        addChoices(selectBackup, backup, primary, LKey::micBackupNone);
         if (backup) {
             deviceMenu->addSeparator();
             deviceMenu->addItem(UIStrings::t(LKey::micSwap), [this](const MenuClick&) {

@@ -16,6 +16,7 @@ namespace qor {
 int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments) {
     ui::UIApplication application(argc, argv);
     ui::UIApplication::bindMainQueue();
+    application.quitOnTerminationSignals();
 
     std::optional<std::string> modelOverride;
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);

@@ -12,8 +12,10 @@
 #include "dictation/preview_sink.h"
 #include "dictation/ptt_hotkey.h"
 #include "dictation/sample_ring.h"
+#include "dictation/sliding_window.h"
 #include "dictation/spec_task.h"
 #include "dictation/streaming_config.h"
+#include "dictation/streaming_dictation.h"
 #include "output/command.h"
 #include "output/command_dispatcher.h"
 #include "output/sentence_completeness.h"
@@ -201,6 +203,8 @@ public:
     /// The agent bridge; set once by the application after launch (none: no agent routing).
     void setAgentGate(std::shared_ptr<AgentGate> gate);
     History& history() { return recentHistory; }
+    /// The microphone in use in place of the first-ranked one, "" when none (main queue).
+    const std::string& fallbackDeviceName() const { return fallbackName; }
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
     void setLanguage(const std::string& language);
@@ -267,6 +271,7 @@ public:
 
 private:
     friend class CoordinatorTestPeer;
+    friend class CoordinatorStreamingTestPeer;
     struct FinalPass;
 
     Coordinator(std::optional<std::string> modelOverride, Services services, Settings onDisk);
@@ -352,6 +357,59 @@ private:
     void maybeSpeculativeFinal(const std::vector<float>& take);
     void finalizeStreaming(std::vector<float> take, std::optional<SpecStreamHandOver> spec);
 
+    // Realtime typing (coordinator_streaming.cpp, coordinator_speculative.cpp,
+    // coordinator_stream_final.cpp).
+    struct SpecShadowRun {
+        int seq = 0;
+        double silenceAtStart = 0;
+        double startUptime = 0;
+        std::shared_ptr<UtteranceMetric> metric;
+    };
+    using ForcedPrefix = std::optional<StreamingPrefixMode::Prefix>;
+    void runStreamPass(std::vector<float> window, double winStart, std::shared_ptr<STTEngine> passEngine,
+                       std::uint64_t gen, ForcedPrefix forcedPrefix);
+    void feedHypothesis(const std::string& text, double winStart, double winEnd, std::uint64_t gen,
+                        const ForcedPrefix& forcedPrefix);
+    static std::optional<StreamingDictation::SeamPrior> seamPrior(int committedKeptNow,
+                                                                  std::optional<int> keptAtWindowStart,
+                                                                  bool allowApprox);
+    bool holdsCommandPrefix(const std::string& text);
+    /// `text` through the replacement dictionary, except for a head equal to `alreadyApplied`
+    /// (committed text that went through it when it was typed).
+    static std::string applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
+                                           const UserDictionary::Map& dictionary);
+    void emitCommandPreview(const Command& command);
+    void emitCommandPreviewRevert();
+    void earlyPartialCommit(const SpecStreamResult& result, std::uint64_t gen, std::uint64_t token,
+                            double trimmedSec, int holdTailWords);
+    /// Stream queue: the session of `gen` now holds `committed` after a commit.
+    void noteStreamCommit(std::uint64_t gen, const std::string& committed);
+    bool crossEngineAllowsCommit(const std::string& committed, const std::string& candidate, std::string_view path);
+    CrossEngineAgreement::Observation crossEngineObservation() const;
+    void noteCrossEngineHold();
+    void endStreamingSession(std::uint64_t gen);
+    void specStreamFinal(const std::vector<float>& take);
+    void specBatchFinal(const std::vector<float>& take);
+    SpecShadowRun beginSpecShadowRun();
+    void recordSpecShadow(const SpecShadowRun& run, const std::string& text);
+    struct StreamFinal;
+    void runStreamFinal(const std::shared_ptr<StreamFinal>& pass);
+    void reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::optional<SpecStreamResult> result);
+    void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass);
+    void streamFinalFull(const std::shared_ptr<StreamFinal>& pass);
+    /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
+    void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
+                         std::optional<TranscriptionConfidence> conf);
+    /// Stream queue. Settles a streamed take with its final text.
+    void applyFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
+                    std::optional<TranscriptionConfidence> conf);
+    /// Stream queue. The final of a take whose session a newer take replaced: its typed text
+    /// stays as it is, its history entry, METRIC line and journal record are still written.
+    void settleOvertakenStreamFinal(const std::shared_ptr<StreamFinal>& pass, const std::string& text);
+    /// The short form of a text for log lines: quoted, and cut to its first and last 40
+    /// characters with its length when longer than 80.
+    static std::string previewText(const std::string& text);
+
     // Engines.
     int beginEngineLoad();
     bool isLatestEngineLoad(int generation) const;
@@ -363,8 +421,8 @@ private:
     void setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type);
     std::shared_ptr<STTEngine> engine() const;
     EngineType savedEngineType() const;
-    void startLoadFinished(int generation, std::shared_ptr<STTEngine> loaded, EngineType type,
-                           std::optional<EngineError> failure);
+    void startLoadFinished(int generation, EngineType type, std::optional<EngineError> failure);
+    void adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback);
     void loadDefaultWhisper(int generation, std::function<void(std::shared_ptr<STTEngine>)> completion);
     void switchLoadFinished(int generation, EngineType target, std::shared_ptr<STTEngine> loaded,
                             std::optional<EngineError> failure);
@@ -421,6 +479,7 @@ private:
     std::optional<std::vector<float>> speechBuffer;  // nullopt: no take is open
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     std::atomic<double> deviceChangeUptime{0};
+    std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
     bool inDeviceGrace = false;
     // The final pass's limits: what is shorter or quieter is no speech.
     std::size_t minSamples = kMinSamples;
@@ -441,6 +500,7 @@ private:
     double lastStreamPassTime = 0;
     std::string bestHypothesis;
     std::string streamCommittedSnapshot;
+    std::string streamCommittedNow;  // guarded by streamLock: the session's text after its last commit
     const StreamingConfig streamConfig{};
     const int streamMinPassSamples;
     const std::optional<int> streamFirstPassMinSamples;
@@ -458,6 +518,7 @@ private:
     double catchupRetryInterval = 6.0;
     int earlyCommitMinGapKept = 12;
     std::shared_ptr<UtteranceMetric> streamMetric;  // guarded by streamLock
+    std::optional<SlidingWindow> slidingWindow;     // guarded by streamLock; none: whole-take passes
     bool pauseFlushArmed = true;
 
     InputGate inputGate;
@@ -485,7 +546,7 @@ private:
     std::shared_ptr<UtteranceMetric> currentMetric;  // guarded by metricsLock
 
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
-    std::string fallbackDeviceName;                // main
+    std::string fallbackName;                      // main
 
     mutable std::mutex engineGenLock;
     int engineLoadGeneration = 0;  // guarded by engineGenLock

@@ -104,6 +104,7 @@ void Coordinator::runFinalPass(const std::shared_ptr<FinalPass>& pass) {
     pass->trimmed = AudioTrim::trimTrailingSilence(pass->audio, 40, 0.3, 1.5f, 0.005f);
     const std::size_t before = pass->audio.size();
     const std::size_t after = pass->trimmed.size();
+    std::vector<float>().swap(pass->audio);  // the take reserved room for two minutes; give it back now
     if (after < before) {
         logLine(fmt::format("배치 최종 전사 입력 트림: {:.2f}s → {:.2f}s (끝 침묵 {:.2f}s 제거)", seconds(before),
                             seconds(after), seconds(before - after)));

@@ -6,6 +6,7 @@
 #include <string>
 
 class QApplication;
+class QSocketNotifier;
 class QImage;
 
 namespace qor::ui {
@@ -30,6 +31,8 @@ public:
     static void unbindMainQueue();
     /// Runs the event loop until `quit`; answers its exit status.
     int run();
+    /// SIGINT and SIGTERM end the loop like `quit`, so the application still shuts down in order.
+    void quitOnTerminationSignals();
     static void quit();
     /// Brings the application to the front.
     static void activate();
@@ -43,6 +46,7 @@ public:
 
 private:
     std::unique_ptr<QApplication> app;
+    std::unique_ptr<QSocketNotifier> signalNotifier;
 };
 
 /// Where a bundle image lives: "<resources>/images/<name>.<type>" beside the executable, else

@@ -8,6 +8,7 @@
 #include "support/log_capture.h"
 #include "support/qt_test_app.h"
 #include "support/test_platform.h"
+#include "settings/ui_strings.h"
 #include "ui/png_render.h"
 #include "ui/window.h"
 
@@ -148,6 +149,31 @@ TEST_F(PermissionWindowTest, RendersBothRowsInsideTheWindow) {
     EXPECT_GE(mic.height(), 52);
     EXPECT_EQ(mic.left(), 32);
     EXPECT_EQ(mic.right(), 520 - 32 - 1);
+}
+
+TEST_F(PermissionWindowTest, RendersInKoreanAndThaiWithoutClipping) {
+    struct Case {
+        const char* language;
+        const char* picture;
+    };
+    const Case cases[] = {{"ko", "permission_window_ko.png"}, {"th", "permission_window_th.png"}};
+    const std::string previous(UIStrings::uiLanguage());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(UIStrings::setUILanguage(c.language));
+        PermissionOnboardingController localized;
+        mic.setStatus(MicAuthorizationStatus::notDetermined);
+        localized.show();
+        ui::Window& window = *localized.window();
+        ASSERT_TRUE(ui::PNGRender::write(window, testing::picturePath(c.picture)));
+        // The rows' texts fit: each row is as tall as its wrapped description needs.
+        for (const PermRowView* row : {localized.micRow(), localized.axRow()}) {
+            EXPECT_GE(row->height(), row->sizeHint().height());
+            EXPECT_TRUE(window.rect().contains(row->geometry()));
+        }
+        window.close();
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage(previous));
 }
 
 }  // namespace

@@ -28,6 +28,13 @@ MonitoredKeyEvent down(std::uint16_t code, std::uint64_t held, bool repeat = fal
 }
 MonitoredKeyEvent up(std::uint16_t code, std::uint64_t held) { return {Kind::keyUp, code, held, false}; }
 
+/// Key events delivered in order, and the push-to-talk calls they must make.
+struct SequenceCase {
+    const char* name;
+    std::vector<MonitoredKeyEvent> events;
+    std::vector<std::string> expected;
+};
+
 class PTTMonitorTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -50,13 +57,8 @@ protected:
 };
 
 TEST_F(PTTMonitorTest, TheRightCommandKeyAloneDrivesPushToTalk) {
-    struct Case {
-        const char* name;
-        std::vector<MonitoredKeyEvent> events;
-        std::vector<std::string> expected;
-    };
     const std::string cancel = "bridge.cancelQuickReply 받아쓰기 단축키";
-    const Case cases[] = {
+    const SequenceCase cases[] = {
         {"press and release", {flags(54, kCmd | kRightCmdBit), flags(54, 0)}, {cancel, "pttDown", "pttUp"}},
         {"the left Command key does nothing", {flags(55, kCmd | kLeftCmdBit), flags(55, 0)}, {}},
         {"released while the left key is held",
@@ -71,7 +73,7 @@ TEST_F(PTTMonitorTest, TheRightCommandKeyAloneDrivesPushToTalk) {
          {cancel, "pttDown", "pttUp"}},
         {"key events of other keys are ignored", {down(54, kCmd), up(54, 0), down(kSpace, 0)}, {}},
     };
-    for (const Case& c : cases) {
+    for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(press(c.events), c.expected);
     }
@@ -81,13 +83,8 @@ TEST_F(PTTMonitorTest, ACombinationNeedsItsModifiersOnlyToStart) {
     core.current.pttKeyCode = kSpace;
     core.current.pttModifiers = kOpt;
     core.current.pttModifierOnly = false;
-    struct Case {
-        const char* name;
-        std::vector<MonitoredKeyEvent> events;
-        std::vector<std::string> expected;
-    };
     const std::string cancel = "bridge.cancelQuickReply 받아쓰기 단축키";
-    const Case cases[] = {
+    const SequenceCase cases[] = {
         {"Option+Space", {down(kSpace, kOpt), up(kSpace, kOpt)}, {cancel, "pttDown", "pttUp"}},
         {"with Shift as well", {down(kSpace, kOpt | kShift), up(kSpace, kOpt | kShift)}, {cancel, "pttDown", "pttUp"}},
         {"Space without Option starts nothing", {down(kSpace, 0)}, {}},
@@ -98,7 +95,7 @@ TEST_F(PTTMonitorTest, ACombinationNeedsItsModifiersOnlyToStart) {
          {cancel, "pttDown", "pttUp"}},
         {"another key with Option", {down(11, kOpt), up(11, kOpt)}, {}},
     };
-    for (const Case& c : cases) {
+    for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(press(c.events), c.expected);
     }

@@ -85,5 +85,73 @@ TEST_F(CoordinatorEndToEndTest, ASpokenSentenceEndsAsTextInTheFocusedField) {
     EXPECT_EQ(countStatus(AppStatus::processing), 1);
 }
 
+TEST_F(CoordinatorEndToEndTest, AMicrophoneThatVanishesOrChangesFormatMidTakeDropsTheTakeAndKeepsListening) {
+    struct Case {
+        const char* name;
+        bool vanish;  // else a format change
+    };
+    const Case cases[] = {{"the microphone is unplugged", true}, {"the format changes", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (coordinator) coordinator->stop();
+        coordinator.reset();
+        pump();
+        for (const auto id : {hal.defaultInput()}) {
+            if (id != 0) hal.removeDevice(id);
+        }
+        pump();
+        const auto first = addMic("first");
+        saveSettings([](Settings& s) {
+            s.engineType = "whisper";
+            s.micSensitivity = "low";
+            s.realtimeTyping = false;
+        });
+        Coordinator::Services services;
+        services.dispatcher.frontmost = &tracker;
+        services.ghostRingURL = home() / "ghost-ring-e2e.json";
+        makeCoordinator(std::nullopt, services);
+        coordinator->start();
+        pump();
+        std::size_t takeDecodes = 0;
+        runtime->setDecodeScript([&](const platform::WhisperDecodeCall& call) -> platform::WhisperDecodeResult {
+            if (call.samples.size() >= Coordinator::kMinTrimmedSamples) ++takeDecodes;
+            return std::vector<platform::WhisperResult>{};
+        });
+        const testing::LogCapture log;
+        speak(first, 0.002, 40);
+        speak(first, 0.3, 10);
+        ASSERT_TRUE(coordinator->isUtteranceOpen());
+
+        platform::AudioDeviceID mic = first;
+        if (c.vanish) {
+            platform::SimulatedDeviceSpec spare;
+            spare.uid = "second";
+            spare.name = "Spare Mic";
+            spare.inputStreams = {{platform::makePCMFormat(16000, 1, 32, true), true}};
+            spare.nominalRate = 16000;
+            mic = hal.addDevice(spare);
+            hal.removeDevice(first);
+            hal.setDefaultInput(mic);
+        } else {
+            hal.setStreamFormat(first, 0, platform::makePCMFormat(16000, 2, 32, true));
+        }
+        pump();
+        advance(3.5);  // the capture settles on its new stream
+        speak(mic, 0.002, 40);  // the first block after the change drops the take
+        EXPECT_FALSE(coordinator->isUtteranceOpen());
+        EXPECT_TRUE(log.contains("장치 전환 유예 — 진행 중 발화 폐기 ("));
+        EXPECT_EQ(takeDecodes, 0u) << "the dropped take is never recognised";
+        EXPECT_NE(statuses.back(), AppStatus::processing);
+        EXPECT_NE(statuses.back(), AppStatus::deviceSwitching);
+
+        // The microphone in use hears the next sentence.
+        speak(mic, 0.3, 20);
+        EXPECT_TRUE(coordinator->isUtteranceOpen());
+        speak(mic, 0.002, 31);
+        EXPECT_EQ(takeDecodes, 1u);
+        EXPECT_EQ(statuses.back(), AppStatus::idle);
+    }
+}
+
 }  // namespace
 }  // namespace qor

@@ -196,7 +196,9 @@ TEST_F(CoordinatorFinalTest, LengthLevelAndTrimmedLengthBoundaries) {
         coordinator->finalize(audio, std::nullopt);
         pump();
         EXPECT_EQ(world->decoded.size(), c.transcribed ? 1u : 0u);
-        if (c.transcribed) EXPECT_EQ(world->decoded[0].size(), c.samples) << "nothing to trim";
+        if (c.transcribed) {
+            EXPECT_EQ(world->decoded[0].size(), c.samples) << "nothing to trim";
+        }
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 0);
     }

@@ -2,6 +2,7 @@
 
 #include "coordinator_test_support.h"
 #include "dictation/sensitivity.h"
+#include "settings/ui_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,26 @@ TEST(SensitivityTest, AutomaticGainAimsAtAnAmbientLevelOfOneHundredth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rms);
         EXPECT_NEAR(Sensitivity::autoGain(c.rms), c.gain, 0.001f);
+    }
+}
+
+TEST(AppStatusTest, EveryStatusHasItsIconAndALabelFromTheInterfaceTexts) {
+    struct Case {
+        AppStatus status;
+        const char* icon;
+        LKey key;
+    };
+    const Case cases[] = {
+        {AppStatus::loading, "⏳", LKey::statusLoading},       {AppStatus::idle, "🎙", LKey::statusIdle},
+        {AppStatus::listening, "👂", LKey::statusListening},   {AppStatus::processing, "🧠", LKey::statusProcessing},
+        {AppStatus::deviceSwitching, "🎧", LKey::statusDeviceSwitching},
+        {AppStatus::catchingUp, "⏳", LKey::statusCatchingUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AppStatuses::name(c.status));
+        EXPECT_EQ(AppStatuses::icon(c.status), c.icon);
+        EXPECT_EQ(AppStatuses::label(c.status), UIStrings::t(c.key));
+        EXPECT_NE(AppStatuses::label(c.status), rawValue(c.key)) << "the key has a text";
     }
 }
 

@@ -186,7 +186,9 @@ TEST_F(CoordinatorSettersTest, EverySetterSavesItsFieldTellsItsComponentAndLogs)
         pump();
         EXPECT_TRUE(c.saved(Settings::load()));
         EXPECT_TRUE(c.pushed(*this));
-        if (c.logLine) EXPECT_TRUE(log.containsLine(c.logLine)) << log.text();
+        if (c.logLine) {
+            EXPECT_TRUE(log.containsLine(c.logLine)) << log.text();
+        }
         EXPECT_FALSE(log.contains("sk-secret-9")) << "a key pasted into an address never reaches the log";
         EXPECT_FALSE(log.contains("sk-abc-7"));
         const std::string file = testing::readText(Settings::settingsURL());

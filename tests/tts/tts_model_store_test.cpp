@@ -183,6 +183,22 @@ TEST_F(TTSModelStoreTest, DiscoveredModelCountsAsOnDiskAndIsAdoptedOnLoad) {
     EXPECT_EQ(std::filesystem::read_symlink(link), std::filesystem::canonical(found.snapshot / "tts.json"));
 }
 
+TEST_F(TTSModelStoreTest, DiscoveredQwen3IsLinkedWithItsTokenizerAndLoadsOffline) {
+    const auto model = hubSnapshot(hub, "models--org--qwen3");
+    const auto tokenizer = hubSnapshot(hub, "models--Qwen--Qwen3-TTS-Tokenizer-12Hz");
+    writeQwen3Repo(model);
+    writeQwen3Repo(tokenizer, "{}");
+    discover({{{TTSEngineKind::qwen3tts, "org/qwen3", model, tokenizer}}, {}});
+    EXPECT_EQ(store.state(TTSEngineKind::qwen3tts), TTSModelState::onDisk());
+    store.ensureLoaded(TTSEngineKind::qwen3tts);
+    EXPECT_TRUE(TTSModelStore::qwen3Complete());
+    EXPECT_TRUE(std::filesystem::is_symlink(tokenizerDir() / "model.safetensors"));
+    pump();
+    EXPECT_EQ(store.state(TTSEngineKind::qwen3tts), TTSModelState::loaded());
+    ASSERT_EQ(qwen3Runtime->loadCalls().size(), 1u);
+    EXPECT_TRUE(qwen3Runtime->loadCalls().front().offline);
+}
+
 TEST_F(TTSModelStoreTest, AdoptionKeepsExistingEntriesAndResolvesHubLinks) {
     // The hub stores blobs and links snapshot entries to them.
     const auto snapshot = hubSnapshot(hub, "models--someone--supertonic-copy");

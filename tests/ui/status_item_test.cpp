@@ -4,7 +4,12 @@
 
 #include "support/qt_test_app.h"
 
+#include "ui/menu.h"
+
+#include <QApplication>
 #include <QColor>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -68,6 +73,34 @@ TEST_F(StatusItemTest, OffscreenHasNoTray) {
     EXPECT_FALSE(StatusItem::isTrayAvailable());
     EXPECT_FALSE(item.showInTray());
     EXPECT_FALSE(item.isInTray());
+}
+
+TEST_F(StatusItemTest, WithoutATrayTheButtonFloatsOnScreenAndAClickOpensTheMenu) {
+    Menu model;
+    int refreshes = 0;
+    model.onNeedsUpdate = [&](Menu&) { ++refreshes; };
+    model.addItem("Quit");
+    StatusItem item;
+    item.setTitle("🎙");
+    item.setMenu(&model);
+    item.showOnScreen();
+    QWidget* button = item.screenButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->height(), 22);
+    item.setToolTip(std::string("Waiting"));
+    EXPECT_EQ(button->toolTip().toStdString(), "Waiting");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMenu* opened = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) opened = menu;
+    }
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(opened->actions().size(), 1);
+    opened->close();
 }
 
 TEST_F(StatusItemTest, APictureIsWrittenAsPNG) {
