@@ -163,7 +163,7 @@ TEST(AppleScriptHostTest, StringLiteralEscapesQuotesAndBackslashes) {
     struct Case {
         const char* name;
         const char* text;
-        const char* literal;
+        std::optional<std::string> literal;
     };
     const Case cases[] = {
         {"plain", "Safari", "\"Safari\""},
@@ -171,6 +171,12 @@ TEST(AppleScriptHostTest, StringLiteralEscapesQuotesAndBackslashes) {
         {"backslash", "C:\\dir", "\"C:\\\\dir\""},
         {"a quote cannot close the literal early", "x\" & do shell script \"rm", "\"x\\\" & do shell script \\\"rm\""},
         {"non-ASCII kept", "메모", "\"메모\""},
+        {"line feed refused", "Notes\"\ndo shell script \"rm", std::nullopt},
+        {"carriage return refused", "a\rb", std::nullopt},
+        {"tab refused", "a\tb", std::nullopt},
+        {"delete refused", "a\x7f", std::nullopt},
+        {"C1 control refused", "a\u0085b", std::nullopt},
+        {"other two-byte characters kept", "caf\u00e9", "\"caf\u00e9\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/apple_script_host.h"
 #include "platform/desktop/simulated_desktop.h"
+#include "platform/desktop/window_access.h"
 
 #include <atomic>
 
@@ -20,7 +21,22 @@ Desktop& defaultDesktop() {
     return *instance;
 }
 
+/// Windows of a desktop that cannot see any: every read fails.
+class NoWindowAccess final : public WindowAccess {
+public:
+    std::optional<std::vector<std::string>> windowTitles(int) override { return std::nullopt; }
+    std::optional<std::string> focusedWindowTitle(int) override { return std::nullopt; }
+    std::optional<std::string> mainWindowTitle(int) override { return std::nullopt; }
+    bool raiseWindow(int, std::size_t) override { return false; }
+};
+
 }  // namespace
+
+WindowAccess& Desktop::windows() {
+    // Never destroyed on purpose, like the default desktop.
+    static NoWindowAccess* const none = new NoWindowAccess();
+    return *none;
+}
 
 Desktop& Desktop::current() {
     if (Desktop* desktop = installedDesktop.load()) return *desktop;

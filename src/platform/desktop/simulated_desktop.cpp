@@ -266,6 +266,51 @@ bool SimulatedDesktop::isProcessTrustedWithPrompt(bool prompt) {
     return trusted;
 }
 
+// ---- Windows ----
+
+std::optional<std::vector<std::string>> SimulatedDesktop::windowTitles(int pid) {
+    std::lock_guard guard(lock);
+    Running* r = findRunningLocked(pid);
+    if (!trusted || !r) return std::nullopt;
+    return r->windows;
+}
+
+std::optional<std::string> SimulatedDesktop::focusedWindowTitle(int pid) {
+    std::lock_guard guard(lock);
+    Running* r = findRunningLocked(pid);
+    if (!trusted || !r || r->windows.empty()) return std::nullopt;
+    return r->windows.front();
+}
+
+std::optional<std::string> SimulatedDesktop::mainWindowTitle(int pid) { return focusedWindowTitle(pid); }
+
+bool SimulatedDesktop::raiseWindow(int pid, std::size_t index) {
+    std::lock_guard guard(lock);
+    Running* r = findRunningLocked(pid);
+    if (!trusted || !r || index >= r->windows.size()) return false;
+    std::string title = r->windows[index];
+    r->windows.erase(r->windows.begin() + static_cast<std::ptrdiff_t>(index));
+    r->windows.insert(r->windows.begin(), title);
+    raised.push_back(std::move(title));
+    return true;
+}
+
+void SimulatedDesktop::setWindows(const std::string& bundleID, std::vector<std::string> titles) {
+    std::lock_guard guard(lock);
+    if (Running* r = findFirstLocked(bundleID)) r->windows = std::move(titles);
+}
+
+std::vector<std::string> SimulatedDesktop::windowsOf(const std::string& bundleID) const {
+    std::lock_guard guard(lock);
+    const Running* r = findFirstLocked(bundleID);
+    return r ? r->windows : std::vector<std::string>{};
+}
+
+std::vector<std::string> SimulatedDesktop::raisedWindows() const {
+    std::lock_guard guard(lock);
+    return raised;
+}
+
 // ---- AppleScript ----
 
 AppleScriptResult SimulatedDesktop::run(const std::string& source) {

@@ -5,6 +5,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/keyboard_events.h"
 #include "platform/desktop/pasteboard.h"
+#include "platform/desktop/window_access.h"
 #include "platform/desktop/workspace.h"
 
 #include <cstdint>
@@ -58,7 +59,8 @@ class SimulatedDesktop final : public Desktop,
                                public Pasteboard,
                                public KeyboardEvents,
                                public Accessibility,
-                               public AppleScriptHost {
+                               public AppleScriptHost,
+                               public WindowAccess {
 public:
     /// `scriptHost` (not owned) runs the scripts; nullptr: scripts are recorded and answered by
     /// `setScriptAnswer` (default: success with empty output).
@@ -77,6 +79,7 @@ public:
     KeyboardEvents& keyboard() override { return *this; }
     Accessibility& accessibility() override { return *this; }
     AppleScriptHost& appleScript() override { return *this; }
+    WindowAccess& windows() override { return *this; }
 
     // Workspace
     std::vector<RunningApplication> runningApplications() const override;
@@ -108,6 +111,12 @@ public:
 
     // AppleScriptHost
     AppleScriptResult run(const std::string& source) override;
+
+    // WindowAccess (reads fail while the process is not trusted)
+    std::optional<std::vector<std::string>> windowTitles(int pid) override;
+    std::optional<std::string> focusedWindowTitle(int pid) override;
+    std::optional<std::string> mainWindowTitle(int pid) override;
+    bool raiseWindow(int pid, std::size_t index) override;
 
     // ---- Driving the desktop (tests, harnesses) ----
 
@@ -158,6 +167,14 @@ public:
     void setScriptAnswer(std::function<AppleScriptResult(const std::string& source)> answer);
     std::vector<std::string> scripts() const;
 
+    /// Gives the first running copy of `bundleID` these windows, front to back; the first is
+    /// focused and main. Nothing when it is not running.
+    void setWindows(const std::string& bundleID, std::vector<std::string> titles);
+    /// The window titles of the first running copy of `bundleID`, front to back.
+    std::vector<std::string> windowsOf(const std::string& bundleID) const;
+    /// Titles of the windows raised, in order.
+    std::vector<std::string> raisedWindows() const;
+
     /// When set, `openApplication` reports this error instead of launching.
     void failOpenApplication(std::optional<std::string> error);
     /// Pids that were asked to terminate, in order.
@@ -172,6 +189,7 @@ private:
     struct Running {
         RunningApplication app;
         TextElement element;
+        std::vector<std::string> windows;  // front to back; the first is focused and main
     };
 
     Running* findRunningLocked(int pid);
@@ -215,6 +233,8 @@ private:
 
     std::function<AppleScriptResult(const std::string&)> scriptAnswer;
     std::vector<std::string> recordedScripts;
+
+    std::vector<std::string> raised;
 
     std::optional<std::string> openError;
     std::vector<int> terminations;

@@ -1,0 +1,101 @@
+// libFuzzer target for the answer-card Markdown renderer: any input must render without a crash
+// or sanitizer report into valid UTF-8 whose markup is only the renderer's own, with link targets
+// only of the allowed schemes and no placeholder left behind.
+#include "cards/answer_markdown.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, 44> kTags = {
+    "<p>", "<p class=\"flow\">", "</p>", "<br>", "<hr>", "<h1>", "</h1>", "<h2>", "</h2>", "<h3>", "</h3>",
+    "<h4>", "</h4>", "<h5>", "</h5>", "<h6>", "</h6>", "<pre>", "</pre>", "<code>", "</code>", "<blockquote>",
+    "</blockquote>", "<div class=\"tw\">", "</div>", "<table>", "</table>", "<thead>", "</thead>", "<tbody>",
+    "</tbody>", "<tr>", "</tr>", "<th>", "</th>", "<td>", "</td>", "<ul>", "</ul>", "<ol>", "</ol>", "<li>",
+    "</li>", "</a>"};
+constexpr std::array<std::string_view, 6> kInlineTags = {"<strong>", "</strong>", "<em>", "</em>", "<del>", "</del>"};
+constexpr std::array<std::string_view, 4> kSchemes = {"http://", "https://", "mailto:", "velmora-path:"};
+
+bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+    return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+}
+
+/// The length of the allowed tag at `at`, or 0.
+std::size_t allowedTag(std::string_view html, std::size_t at) {
+    for (std::string_view tag : kTags) {
+        if (startsWith(html, at, tag)) return tag.size();
+    }
+    for (std::string_view tag : kInlineTags) {
+        if (startsWith(html, at, tag)) return tag.size();
+    }
+    constexpr std::string_view kAnchor = "<a href=\"";
+    if (!startsWith(html, at, kAnchor)) return 0;
+    const std::size_t target = at + kAnchor.size();
+    bool schemeAllowed = false;
+    for (std::string_view scheme : kSchemes) schemeAllowed = schemeAllowed || startsWith(html, target, scheme);
+    if (!schemeAllowed) return 0;
+    for (std::size_t k = target; k < html.size(); ++k) {
+        if (html[k] == '<' || html[k] == '>') return 0;
+        if (html[k] == '"') return k + 1 < html.size() && html[k + 1] == '>' ? k + 2 - at : 0;
+    }
+    return 0;
+}
+
+bool validUtf8(std::string_view text) {
+    std::size_t k = 0;
+    while (k < text.size()) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        std::size_t need = 0;
+        if (b >= 0x80) {
+            if (b >= 0xC2 && b <= 0xDF) need = 1;
+            else if (b >= 0xE0 && b <= 0xEF) need = 2;
+            else if (b >= 0xF0 && b <= 0xF4) need = 3;
+            else return false;
+        }
+        if (k + need >= text.size() && need > 0) return false;
+        for (std::size_t j = 1; j <= need; ++j) {
+            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return false;
+        }
+        k += need + 1;
+    }
+    return true;
+}
+
+void check(std::string_view html) {
+    if (html.find('\x01') != std::string_view::npos) std::abort();
+    if (!validUtf8(html)) std::abort();
+    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        if (allowedTag(html, at) == 0) std::abort();
+    }
+    if (html.find('>') != std::string_view::npos) {
+        // Every ">" closes one of the tags above; a bare one would mean unescaped source text.
+        std::size_t bare = 0;
+        for (std::size_t at = 0; at < html.size(); ++at) {
+            if (html[at] == '<') {
+                at += allowedTag(html, at) - 1;
+                continue;
+            }
+            if (html[at] == '>') ++bare;
+        }
+        if (bare != 0) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    // Paths exist by a rule of the input's own, so the path rules run without touching the disk.
+    const qor::CardLinks::PathExists exists = [](const std::string& path) { return path.size() % 3 == 0; };
+    check(qor::AnswerMarkdown::render(input, exists));
+    const std::string escaped = qor::AnswerMarkdown::escape(input);
+    if (escaped.find_first_of("<>\"'\x01") != std::string::npos) std::abort();
+    const std::string title = qor::AnswerMarkdown::headline(input, 32);
+    if (!validUtf8(title)) std::abort();
+    return 0;
+}

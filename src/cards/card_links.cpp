@@ -1,0 +1,323 @@
+#include "cards/card_links.h"
+
+#include "cards/answer_markdown.h"
+#include "cards/markup_text.h"
+#include "platform/files/file_system.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+namespace qor::CardLinks {
+
+namespace {
+
+using MarkupText::CodePoint;
+using MarkupText::decodeAt;
+using MarkupText::decodeBefore;
+
+constexpr std::string_view kPathScheme = "velmora-path:";
+// "Users" and the other nine are the top-level folders of the system the rules were written for;
+// "home" is where this platform keeps the users' folders.
+constexpr std::array<std::string_view, 11> kTopFolders = {
+    "Users", "private", "tmp", "Applications", "Volumes", "opt", "etc", "var", "Library", "System", "home"};
+constexpr std::array<std::string_view, 4> kEndingEntities = {"&lt;", "&gt;", "&quot;", "&#39;"};
+
+struct Link {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string anchor;
+};
+
+bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+    return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+}
+
+bool isPrintableAscii(unsigned char b) { return b >= 0x21 && b <= 0x7E; }
+bool isAsciiDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+
+/// The URL match starting at `at`, as its end; 0 when none starts there.
+std::size_t matchURL(std::string_view text, std::size_t at) {
+    const char first = text[at];
+    if (first != 'h' && first != 'l' && first != '1') return 0;
+    std::size_t q = 0;
+    bool server = false;
+    if (startsWith(text, at, "http://")) {
+        q = at + 7;
+    } else if (startsWith(text, at, "https://")) {
+        q = at + 8;
+    } else if (startsWith(text, at, "localhost:")) {
+        q = at + 10, server = true;
+    } else if (startsWith(text, at, "127.0.0.1:")) {
+        q = at + 10, server = true;
+    } else {
+        return 0;
+    }
+    const CodePoint before = decodeBefore(text, at);
+    if (before.length > 0) {
+        const char32_t c = before.value;
+        if (MarkupText::isRegexWord(c) || c == '/' || c == '@' || c == '.' || c == '-') return 0;
+    }
+    if (!server) {
+        std::size_t end = q;
+        while (end < text.size() && isPrintableAscii(static_cast<unsigned char>(text[end]))) ++end;
+        return end > q ? end : 0;
+    }
+    std::size_t digits = q;
+    while (digits < text.size() && isAsciiDigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    const std::size_t count = digits - q;
+    if (count < 2 || count > 5) return 0;
+    std::size_t end = digits;
+    if (end < text.size() && text[end] == '/') {
+        ++end;
+        while (end < text.size() && isPrintableAscii(static_cast<unsigned char>(text[end]))) ++end;
+    }
+    return end;
+}
+
+/// The path match starting at `at`, as its end; 0 when none starts there.
+std::size_t matchPath(std::string_view text, std::size_t at) {
+    const char first = text[at];
+    if (first != '/' && first != '~') return 0;
+    std::size_t q = 0;
+    if (startsWith(text, at, "~/")) {
+        q = at + 2;
+    } else if (first == '/') {
+        for (std::string_view folder : kTopFolders) {
+            if (!startsWith(text, at + 1, folder)) continue;
+            const std::size_t after = at + 1 + folder.size();
+            const CodePoint next = decodeAt(text, after);
+            if (next.length > 0 && (MarkupText::isRegexWord(next.value) || next.value == '.' || next.value == '-')) {
+                continue;
+            }
+            q = after;
+            break;
+        }
+        if (q == 0) return 0;
+    } else {
+        return 0;
+    }
+    const CodePoint before = decodeBefore(text, at);
+    if (before.length > 0) {
+        const char32_t c = before.value;
+        if (MarkupText::isRegexWord(c) || c == '/' || c == '~' || c == '.' || c == ':' || c == '-') return 0;
+    }
+    std::size_t end = q;
+    while (end < text.size()) {
+        const auto b = static_cast<unsigned char>(text[end]);
+        if (b == '`') break;
+        if (b < 0x80) {
+            if (MarkupText::isRegexSpace(b)) break;
+            ++end;
+            continue;
+        }
+        const CodePoint cp = decodeAt(text, end);
+        if (MarkupText::isRegexSpace(cp.value)) break;
+        end += cp.length;
+    }
+    return end;
+}
+
+std::string_view cutAtEndingEntities(std::string_view candidate) {
+    for (std::string_view entity : kEndingEntities) {
+        const auto at = candidate.find(entity);
+        if (at != std::string_view::npos) candidate = candidate.substr(0, at);
+    }
+    return candidate;
+}
+
+std::string unescapeEntities(std::string_view text) {
+    std::string out(text);
+    for (const auto& [entity, character] : {std::pair<std::string_view, std::string_view>{"&lt;", "<"}, {"&gt;", ">"},
+                                           {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}}) {
+        MarkupText::replaceAll(out, entity, character);
+    }
+    return out;
+}
+
+std::size_t codePointCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+std::string anchor(std::string_view target, std::string_view label) {
+    std::string out;
+    out.reserve(target.size() + label.size() + 15);
+    out.append("<a href=\"").append(target).append("\">").append(label).append("</a>");
+    return out;
+}
+
+bool overlaps(const std::vector<Link>& accepted, std::size_t begin, std::size_t end) {
+    return std::any_of(accepted.begin(), accepted.end(),
+                       [&](const Link& link) { return begin < link.end && link.begin < end; });
+}
+
+/// The plain-text linker for one stretch of escaped text between anchors.
+std::string linkStretch(std::string_view text, std::vector<std::string>& tokens, const PathExists& exists) {
+    const bool mayHoldURL = text.find("://") != std::string_view::npos ||
+                            text.find("localhost:") != std::string_view::npos ||
+                            text.find("127.0.0.1:") != std::string_view::npos;
+    const bool mayHoldPath = text.find('/') != std::string_view::npos;
+    if (!mayHoldURL && !mayHoldPath) return std::string(text);
+
+    std::vector<Link> accepted;
+    // Each pass walks its matches left to right without overlap, as a global regex search does.
+    auto forEachMatch = [text](std::size_t (*matcher)(std::string_view, std::size_t), const auto& accept) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = matcher(text, at);
+            if (end == 0) {
+                ++at;
+                continue;
+            }
+            accept(at, end);
+            at = end;
+        }
+    };
+    if (mayHoldURL) {
+        forEachMatch(matchURL, [&](std::size_t at, std::size_t end) {
+            const std::string trimmed = trimTrailing(cutAtEndingEntities(text.substr(at, end - at)));
+            const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
+            if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;
+            const std::string target = trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed;
+            accepted.push_back({at, at + trimmed.size(), anchor(target, trimmed)});
+        });
+    }
+    if (mayHoldPath) {
+        forEachMatch(matchPath, [&](std::size_t at, std::size_t end) {
+            const std::string_view matched = text.substr(at, end - at);
+            if (overlaps(accepted, at, end)) return;
+            const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));
+            const std::string resolved = resolvePath(path, exists);
+            const std::string escaped = AnswerMarkdown::escape(resolved);
+            if (codePointCount(resolved) < 3 || matched.substr(0, escaped.size()) != escaped) return;
+            // The target is escaped for the attribute: "&" or "'" in a path must not turn into an
+            // entity reference when the page is parsed.
+            accepted.push_back({at, at + escaped.size(), anchor(AnswerMarkdown::escape(pathHref(resolved)), escaped)});
+        });
+    }
+    if (accepted.empty()) return std::string(text);
+    std::sort(accepted.begin(), accepted.end(), [](const Link& a, const Link& b) { return a.begin < b.begin; });
+    std::string out;
+    out.reserve(text.size() + accepted.size() * 4);
+    std::size_t from = 0;
+    for (Link& link : accepted) {
+        out.append(text.substr(from, link.begin - from));
+        out.push_back('\x01');
+        out.append(std::to_string(tokens.size()));
+        out.push_back('\x01');
+        tokens.push_back(std::move(link.anchor));
+        from = link.end;
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+/// The end of the anchor `<a\b[^>]*>.*?</a>` that starts at `at`, or 0.
+std::size_t matchAnchor(std::string_view text, std::size_t at) {
+    if (!startsWith(text, at, "<a")) return 0;
+    const CodePoint next = decodeAt(text, at + 2);
+    if (next.length > 0 && MarkupText::isRegexWord(next.value)) return 0;
+    const auto open = text.find('>', at + 2);
+    if (open == std::string_view::npos) return 0;
+    const auto close = text.find("</a>", open + 1);
+    if (close == std::string_view::npos) return 0;
+    for (std::size_t k = open + 1; k < close;) {
+        const CodePoint cp = decodeAt(text, k);
+        if (MarkupText::isLineTerminator(cp.value)) return 0;
+        k += cp.length;
+    }
+    return close + 4;
+}
+
+}  // namespace
+
+bool pathExists(const std::string& path) {
+    const std::string expanded = expand(path);
+    if (expanded.size() > PATH_MAX) return false;
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::path(expanded), ignored);
+}
+
+std::string autolink(std::string_view html, std::vector<std::string>& tokens) {
+    static const PathExists defaultExists = pathExists;
+    return autolink(html, tokens, defaultExists);
+}
+
+std::string autolink(std::string_view html, std::vector<std::string>& tokens, const PathExists& exists) {
+    if (html.find('<') == std::string_view::npos) return linkStretch(html, tokens, exists);
+    std::string out;
+    out.reserve(html.size());
+    std::size_t from = 0;
+    for (auto at = html.find("<a"); at != std::string_view::npos; at = html.find("<a", at + 1)) {
+        const std::size_t end = matchAnchor(html, at);
+        if (end == 0) continue;
+        out.append(linkStretch(html.substr(from, at - from), tokens, exists));
+        out.append(html.substr(at, end - at));
+        from = end;
+        at = end - 1;
+    }
+    out.append(linkStretch(html.substr(from), tokens, exists));
+    return out;
+}
+
+std::string pathHref(std::string_view path) {
+    static constexpr std::string_view kAllowed = "!$&'()*+,-./:=@_~";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out(kPathScheme);
+    out.reserve(kPathScheme.size() + path.size());
+    for (char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool alnum = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
+        if (alnum || (b < 0x80 && kAllowed.find(c) != std::string_view::npos)) {
+            out.push_back(c);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0x0F]);
+    }
+    return out;
+}
+
+std::string expand(std::string_view path) {
+    if (path.substr(0, 2) != "~/") return std::string(path);
+    return platform::FileSystem::homeDirectory().string() + std::string(path.substr(1));
+}
+
+std::string resolvePath(std::string_view path, const PathExists& exists) {
+    std::string candidate(path);
+    if (exists(candidate)) return candidate;
+    while (!candidate.empty() && static_cast<unsigned char>(candidate.back()) >= 0x80) {
+        const CodePoint last = decodeBefore(candidate, candidate.size());
+        candidate.resize(candidate.size() - last.length);
+        // Nothing longer than PATH_MAX can exist; skipping those look-ups keeps a path that runs
+        // into a long stretch of text from costing one look-up per character.
+        if (candidate.size() <= PATH_MAX && exists(candidate)) return candidate;
+    }
+    return trimTrailing(candidate);
+}
+
+std::string trimTrailing(std::string_view text) {
+    static constexpr std::string_view kTrailing = ".,;:!?'\"]}*";
+    const auto opens = static_cast<std::ptrdiff_t>(std::count(text.begin(), text.end(), '('));
+    auto closes = static_cast<std::ptrdiff_t>(std::count(text.begin(), text.end(), ')'));
+    std::size_t end = text.size();
+    while (end > 0) {
+        const char last = text[end - 1];
+        if (kTrailing.find(last) != std::string_view::npos) {
+            --end;
+            continue;
+        }
+        if (last == ')' && opens < closes) {
+            --end, --closes;
+            continue;
+        }
+        break;
+    }
+    return std::string(text.substr(0, end));
+}
+
+}  // namespace qor::CardLinks

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+/// The link rules of answer cards that the Markdown renderer needs: bare web addresses, local
+/// development servers and existing local paths in escaped text become anchors, kept out of the
+/// renderer's inline rules as placeholders (U+0001, the token index in decimal, U+0001).
+/// Queue: any (pure apart from the file-existence test).
+namespace CardLinks {
+
+/// Whether a path names an existing file or folder; receives the path as written ("~/" kept).
+using PathExists = std::function<bool(const std::string& path)>;
+
+/// The default existence test: `expand`, then the file system. A path longer than PATH_MAX
+/// cannot exist and is not looked up.
+bool pathExists(const std::string& path);
+
+/// Links the plain text of an escaped HTML fragment. Existing `<a …>…</a>` elements are copied
+/// unchanged; every link made elsewhere is replaced by its placeholder and its anchor markup is
+/// appended to `tokens`. Never fails.
+std::string autolink(std::string_view html, std::vector<std::string>& tokens,
+                     const PathExists& exists);
+std::string autolink(std::string_view html, std::vector<std::string>& tokens);
+
+/// "velmora-path:" + the path percent-encoded with the URL path characters minus "?", "#", "%"
+/// and ";".
+std::string pathHref(std::string_view path);
+/// A path beginning with "~/" with the home folder in place of "~"; others unchanged.
+std::string expand(std::string_view path);
+/// The path as meant: itself when it exists; else the longest existing path left after dropping
+/// trailing non-ASCII characters one at a time (a path run into Korean particles); else the path
+/// without its trailing non-ASCII characters, trimmed with `trimTrailing`.
+std::string resolvePath(std::string_view path, const PathExists& exists);
+/// Drops trailing punctuation that ends a sentence rather than a link (".", ",", ";", ":", "!",
+/// "?", "'", double quote, "]", "}", "*"), and ")" while the text holds more ")" than "(".
+std::string trimTrailing(std::string_view text);
+
+}  // namespace CardLinks
+
+}  // namespace qor

@@ -1,0 +1,184 @@
+#include "cards/markup_text.h"
+
+#include <unicode/uchar.h>
+
+namespace qor::MarkupText {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+}  // namespace
+
+CodePoint decodeAt(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return {};
+    const auto b0 = static_cast<unsigned char>(text[at]);
+    if (b0 < 0x80) return {b0, 1};
+    std::size_t need = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1, value = b0 & 0x1F, minimum = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2, value = b0 & 0x0F, minimum = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3, value = b0 & 0x07, minimum = 0x10000;
+    } else {
+        return {kReplacement, 1};
+    }
+    for (std::size_t k = 1; k <= need; ++k) {
+        if (at + k >= text.size()) return {kReplacement, 1};
+        const auto b = static_cast<unsigned char>(text[at + k]);
+        if (!isContinuation(b)) return {kReplacement, 1};
+        value = (value << 6) | (b & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return {kReplacement, 1};
+    }
+    return {value, need + 1};
+}
+
+CodePoint decodeBefore(std::string_view text, std::size_t at) {
+    if (at == 0 || at > text.size()) return {};
+    std::size_t start = at - 1;
+    // Walk back over at most three continuation bytes to a lead byte; a sequence that does not
+    // decode to exactly the bytes before `at` is one malformed byte.
+    for (int k = 0; k < 3 && start > 0 && isContinuation(static_cast<unsigned char>(text[start])); ++k) --start;
+    const CodePoint cp = decodeAt(text, start);
+    if (start + cp.length == at) return cp;
+    return {kReplacement, 1};
+}
+
+bool isRegexSpace(char32_t c) {
+    if (c < 0x80) return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    const auto type = u_charType(static_cast<UChar32>(c));
+    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+bool isRegexWord(char32_t c) {
+    if (c < 0x80) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
+    if (c == 0x200C || c == 0x200D) return true;
+    const auto cp = static_cast<UChar32>(c);
+    if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)) return true;
+    switch (u_charType(cp)) {
+        case U_NON_SPACING_MARK:
+        case U_ENCLOSING_MARK:
+        case U_COMBINING_SPACING_MARK:
+        case U_DECIMAL_DIGIT_NUMBER:
+        case U_CONNECTOR_PUNCTUATION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isLineTerminator(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isHorizontalSpace(char32_t c) {
+    if (c < 0x80) return c == ' ' || c == '\t';
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
+bool isNewline(char32_t c) { return isLineTerminator(c); }
+
+std::string_view trimHorizontal(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const auto b = static_cast<unsigned char>(text[begin]);
+        if (b == ' ' || b == '\t') {
+            ++begin;
+            continue;
+        }
+        if (b < 0x80) break;
+        const CodePoint cp = decodeAt(text, begin);
+        if (!isHorizontalSpace(cp.value)) break;
+        begin += cp.length;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        const auto b = static_cast<unsigned char>(text[end - 1]);
+        if (b == ' ' || b == '\t') {
+            --end;
+            continue;
+        }
+        if (b < 0x80) break;
+        const CodePoint cp = decodeBefore(text, end);
+        if (!isHorizontalSpace(cp.value)) break;
+        end -= cp.length;
+    }
+    return text.substr(begin, end - begin);
+}
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const CodePoint cp = decodeAt(text, at);
+        if (cp.value == kReplacement && cp.length == 1) return false;
+        at += cp.length;
+    }
+    return true;
+}
+
+std::string sanitizeUtf8(std::string_view text) {
+    if (isValidUtf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            out.push_back(text[at++]);
+            continue;
+        }
+        const CodePoint cp = decodeAt(text, at);
+        if (cp.value == kReplacement && cp.length == 1) {
+            appendUtf8(out, kReplacement);
+        } else {
+            out.append(text.substr(at, cp.length));
+        }
+        at += cp.length;
+    }
+    return out;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty() || text.find(from) == std::string::npos) return;
+    std::string replaced;
+    replaced.reserve(text.size());
+    std::size_t start = 0;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        replaced.append(text, start, at - start).append(to);
+        start = at + from.size();
+    }
+    replaced.append(text, start);
+    text.swap(replaced);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace qor::MarkupText

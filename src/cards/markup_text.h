@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+/// Character-level helpers of the card markup builders: UTF-8 decoding that never fails, and the
+/// character classes of the rules they implement (regular-expression classes \s, \w and ".",
+/// and the horizontal white space the Markdown rules trim).
+/// Queue: any (pure functions).
+namespace MarkupText {
+
+struct CodePoint {
+    char32_t value = 0;
+    std::size_t length = 0;  // bytes; 0 only at the ends of the text
+};
+
+/// The code point that starts at byte `at`. A malformed sequence decodes as U+FFFD of length 1.
+CodePoint decodeAt(std::string_view text, std::size_t at);
+/// The code point that ends just before byte `at` (length 0 when `at` is 0).
+CodePoint decodeBefore(std::string_view text, std::size_t at);
+
+/// `\s` of the regular-expression engine: tab, line feed, form feed, carriage return and the
+/// separator categories Z*.
+bool isRegexSpace(char32_t c);
+/// `\w`: alphabetic characters, marks, decimal digits, connector punctuation, ZWNJ and ZWJ.
+bool isRegexWord(char32_t c);
+/// Characters that "." does not match.
+bool isLineTerminator(char32_t c);
+/// Tab and the space separators (Zs): the set "trimmed" means in the card rules.
+bool isHorizontalSpace(char32_t c);
+/// The newline set: U+000A to U+000D, U+0085, U+2028, U+2029.
+bool isNewline(char32_t c);
+
+/// `text` without leading and trailing horizontal white space.
+std::string_view trimHorizontal(std::string_view text);
+
+/// Valid UTF-8 comes back unchanged; every malformed byte becomes U+FFFD.
+std::string sanitizeUtf8(std::string_view text);
+/// Whether `text` is valid UTF-8 (fast for ASCII).
+bool isValidUtf8(std::string_view text);
+
+/// Replaces every occurrence of `from` (not empty) in `text` by `to`, left to right.
+void replaceAll(std::string& text, std::string_view from, std::string_view to);
+
+/// Appends the UTF-8 form of `c`.
+void appendUtf8(std::string& out, char32_t c);
+
+}  // namespace MarkupText
+
+}  // namespace qor
