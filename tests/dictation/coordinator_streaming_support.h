@@ -140,14 +140,17 @@ public:
     enum class Kind { pass, forced, detailed };
     struct Decode {
         Kind kind;
-        double start;
+        double start;  // seconds of its take
         double end;
+        std::size_t take = 0;  // index into the takes
     };
 
-    std::function<double(std::size_t position)> takeSeconds;  // stream position → take seconds
+    /// The words the next take holds; each take keeps what was set when it opened.
     std::vector<SpokenWord> words;
+    void noteTakeStart(std::size_t position) { takes.emplace_back(position, words); }
     std::deque<EngineResult<std::string>> scriptedPasses;
     std::deque<EngineResult<DetailedTranscript>> scriptedDetailed;
+    std::function<std::string(const Decode&)> detailedText;  // replaces what final decodes hear
     std::optional<TranscriptionConfidence> confidence;
     bool holdPasses = false;
     bool holdDetailed = false;
@@ -169,7 +172,8 @@ public:
     void transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
                             DetailedCompletion done) override {
         const Decode decode = record(Kind::detailed, audio);
-        EngineResult<DetailedTranscript> result = DetailedTranscript{heard(decode), confidence};
+        const std::string text = detailedText ? detailedText(decode) : heard(decode);
+        EngineResult<DetailedTranscript> result = DetailedTranscript{text, confidence};
         if (!scriptedDetailed.empty()) {
             result = scriptedDetailed.front();
             scriptedDetailed.pop_front();
@@ -197,7 +201,8 @@ public:
     /// The words wholly inside the decode's seconds.
     std::string heard(const Decode& decode) const {
         std::string text;
-        for (const SpokenWord& word : words) {
+        if (decode.take >= takes.size()) return text;
+        for (const SpokenWord& word : takes[decode.take].second) {
             if (word.start < decode.start - 1e-6 || word.end > decode.end + 1e-6) continue;
             if (!text.empty()) text += " ";
             text += word.text;
@@ -207,8 +212,12 @@ public:
 
 private:
     Decode record(Kind kind, const std::vector<float>& audio) {
-        const double start = audio.empty() || !takeSeconds ? 0 : takeSeconds(PositionSignal::positionOf(audio.front()));
-        const Decode decode{kind, start, start + static_cast<double>(audio.size()) / Coordinator::kSampleRate};
+        const std::size_t position = audio.empty() ? 0 : PositionSignal::positionOf(audio.front());
+        std::size_t take = 0;
+        while (take + 1 < takes.size() && takes[take + 1].first <= position) ++take;
+        const double start =
+            takes.empty() ? 0 : (static_cast<double>(position) - static_cast<double>(takes[take].first)) / Coordinator::kSampleRate;
+        const Decode decode{kind, start, start + static_cast<double>(audio.size()) / Coordinator::kSampleRate, take};
         decodes.push_back(decode);
         return decode;
     }
@@ -257,6 +266,7 @@ private:
 
     std::deque<std::function<void()>> heldPasses;
     std::deque<std::function<void()>> heldDetailed;
+    std::vector<std::pair<std::size_t, std::vector<SpokenWord>>> takes;
 };
 
 /// A preview whose system-speech observer state a test sets.
@@ -295,9 +305,6 @@ protected:
         makeCoordinator(std::nullopt, services);
         coordinator->onCommandPreview = [this](const Command& c) { previews.push_back(c.name()); };
         coordinator->onCommandPreviewRevert = [this] { ++previewReverts; };
-        hearing->takeSeconds = [this](std::size_t position) {
-            return (static_cast<double>(position) - static_cast<double>(takeStart)) / Coordinator::kSampleRate;
-        };
         warmUp();
     }
 
@@ -308,6 +315,7 @@ protected:
         coordinator->handleBlock(voice.block(level));
         if (!wasOpen && CoordinatorTestPeer::takeOpen(*coordinator)) {
             takeStart = voice.position() - Peer::takeSize(*coordinator);
+            hearing->noteTakeStart(takeStart);
             textBeforeTake = frontText();
         }
         pump();
