@@ -78,28 +78,27 @@ void AgentBridge::apply(const AgentSettings& newSettings) {
 }
 
 void AgentBridge::start() {
-    if (!settings().enabled) return;
+    if (!settings().enabled || isListening()) return;
     const std::string path = AgentSocketPath::resolve(AgentSocketPath::processEnvironment());
-    bool started = false;
+    auto candidate = std::make_unique<AgentSocketServer>(
+        path, [weak = weak_from_this()](const AgentSocketRequest& request, AgentSocketReply reply) {
+            if (auto self = weak.lock()) {
+                self->handle(request, std::move(reply));
+            } else {
+                reply({{"ok", false}});
+            }
+        });
+    // Started outside the lock (it may log); a concurrent start that won meanwhile made this one
+    // fail its probe already.
+    if (!candidate->start()) {
+        logLine("에이전트 브리지 시작 실패(이미 사용 중이거나 경로 오류): " + path);
+        return;
+    }
     {
         std::lock_guard guard(serverLock);
-        if (server) return;
-        auto candidate = std::make_unique<AgentSocketServer>(
-            path, [weak = weak_from_this()](const AgentSocketRequest& request, AgentSocketReply reply) {
-                if (auto self = weak.lock()) {
-                    self->handle(request, std::move(reply));
-                } else {
-                    reply({{"ok", false}});
-                }
-            });
-        started = candidate->start();
-        if (started) server = std::move(candidate);
+        server = std::move(candidate);
     }
-    if (started) {
-        logLine("에이전트 브리지 시작: " + path);
-    } else {
-        logLine("에이전트 브리지 시작 실패(이미 사용 중이거나 경로 오류): " + path);
-    }
+    logLine("에이전트 브리지 시작: " + path);
 }
 
 void AgentBridge::stop() {

@@ -164,8 +164,10 @@ std::optional<std::string> handleMCPLine(const nlohmann::json& message, const st
     if (id == message.end()) return std::nullopt;  // a notification: nothing runs, nothing answers
     const std::string idText = compact(*id);
     const auto methodField = message.find("method");
-    const std::string_view method =
-        methodField != message.end() && methodField->is_string() ? methodField->get_ref<const std::string&>() : "";
+    // Both branches are views: a "" branch would make the result a temporary std::string.
+    const std::string_view method = methodField != message.end() && methodField->is_string()
+                                        ? std::string_view(methodField->get_ref<const std::string&>())
+                                        : std::string_view();
     static const nlohmann::json kNoParams = nlohmann::json::object();
     const auto paramsField = message.find("params");
     const nlohmann::json& params =

@@ -2,7 +2,7 @@
 
 #include "agent/answer_card_placement.h"
 #include "agent/answer_card_style.h"
-#include "agent/voice_summary_settings.h"
+#include "tts/voice_summary_settings.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -495,26 +495,26 @@ void appendList(std::string& out, std::span<const std::string_view> lines, const
 // ---------------------------------------------------------------------------------------------
 // Tables
 
+void appendRow(std::string& out, const std::vector<std::string>& row, std::string_view open, std::string_view close,
+               const CardLinks::PathExists& exists) {
+    for (const std::string& cell : row) {
+        out.append(open);
+        appendInline(out, cell, exists);
+        out.append(close);
+    }
+}
+
 void appendTable(std::string& out, std::string_view header, std::span<const std::string_view> body,
                  const CardLinks::PathExists& exists) {
     const std::vector<std::string> head = cells(header);
-    const std::size_t n = head.size();
     out.append("<div class=\"tw\"><table><thead><tr>");
-    for (const std::string& cell : head) {
-        out.append("<th>");
-        appendInline(out, cell, exists);
-        out.append("</th>");
-    }
+    appendRow(out, head, "<th>", "</th>", exists);
     out.append("</tr></thead><tbody>");
-    for (std::string_view row : body) {
-        std::vector<std::string> values = cells(row);
-        values.resize(n);
+    for (std::string_view line : body) {
+        std::vector<std::string> values = cells(line);
+        values.resize(head.size());
         out.append("<tr>");
-        for (const std::string& cell : values) {
-            out.append("<td>");
-            appendInline(out, cell, exists);
-            out.append("</td>");
-        }
+        appendRow(out, values, "<td>", "</td>", exists);
         out.append("</tr>");
     }
     out.append("</tbody></table></div>");
@@ -873,16 +873,7 @@ std::string headline(std::string_view markdown, int limit, const SummaryStrip& s
         title = marker ? std::string(marker->text) : std::string(*picked);
     }
     for (std::string_view mark : {std::string_view("**"), std::string_view("__"), std::string_view("`"), std::string_view("~~")}) {
-        if (title.find(mark) == std::string::npos) continue;
-        std::string kept;
-        kept.reserve(title.size());
-        std::size_t start = 0;
-        for (auto at = title.find(mark); at != std::string::npos; at = title.find(mark, start)) {
-            kept.append(title, start, at - start);
-            start = at + mark.size();
-        }
-        kept.append(title, start);
-        title.swap(kept);
+        MarkupText::replaceAll(title, mark, "");
     }
     // Links become their labels: "\[([^\]]+)\]\([^)]*\)".
     if (title.find("](") != std::string::npos) {

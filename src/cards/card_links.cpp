@@ -130,20 +130,9 @@ std::string_view cutAtEndingEntities(std::string_view candidate) {
 
 std::string unescapeEntities(std::string_view text) {
     std::string out(text);
-    constexpr std::array<std::pair<std::string_view, char>, 5> kEntities = {
-        std::pair<std::string_view, char>{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&amp;", '&'}};
-    for (const auto& [entity, character] : kEntities) {
-        if (out.find(entity) == std::string::npos) continue;
-        std::string replaced;
-        replaced.reserve(out.size());
-        std::size_t from = 0;
-        for (auto at = out.find(entity); at != std::string::npos; at = out.find(entity, from)) {
-            replaced.append(out, from, at - from);
-            replaced.push_back(character);
-            from = at + entity.size();
-        }
-        replaced.append(out, from);
-        out = std::move(replaced);
+    for (const auto& [entity, character] : {std::pair<std::string_view, std::string_view>{"&lt;", "<"}, {"&gt;", ">"},
+                                           {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}}) {
+        MarkupText::replaceAll(out, entity, character);
     }
     return out;
 }
@@ -175,42 +164,39 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
     if (!mayHoldURL && !mayHoldPath) return std::string(text);
 
     std::vector<Link> accepted;
-    if (mayHoldURL) {
+    // Each pass walks its matches left to right without overlap, as a global regex search does.
+    auto forEachMatch = [text](std::size_t (*matcher)(std::string_view, std::size_t), const auto& accept) {
         for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = matchURL(text, at);
+            const std::size_t end = matcher(text, at);
             if (end == 0) {
                 ++at;
                 continue;
             }
+            accept(at, end);
+            at = end;
+        }
+    };
+    if (mayHoldURL) {
+        forEachMatch(matchURL, [&](std::size_t at, std::size_t end) {
             const std::string trimmed = trimTrailing(cutAtEndingEntities(text.substr(at, end - at)));
             const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
-            if (!tooShort && !trimmed.empty() && !overlaps(accepted, at, end)) {
-                const std::string target = trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed;
-                accepted.push_back({at, at + trimmed.size(), anchor(target, trimmed)});
-            }
-            at = end;
-        }
+            if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;
+            const std::string target = trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed;
+            accepted.push_back({at, at + trimmed.size(), anchor(target, trimmed)});
+        });
     }
     if (mayHoldPath) {
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = matchPath(text, at);
-            if (end == 0) {
-                ++at;
-                continue;
-            }
+        forEachMatch(matchPath, [&](std::size_t at, std::size_t end) {
             const std::string_view matched = text.substr(at, end - at);
-            if (!overlaps(accepted, at, end)) {
-                const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));
-                const std::string resolved = resolvePath(path, exists);
-                const std::string escaped = AnswerMarkdown::escape(resolved);
-                if (codePointCount(resolved) >= 3 && matched.substr(0, escaped.size()) == escaped) {
-                    // The target is escaped for the attribute: "&" or "'" in a path must not turn
-                    // into an entity reference when the page is parsed.
-                    accepted.push_back({at, at + escaped.size(), anchor(AnswerMarkdown::escape(pathHref(resolved)), escaped)});
-                }
-            }
-            at = end;
-        }
+            if (overlaps(accepted, at, end)) return;
+            const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));
+            const std::string resolved = resolvePath(path, exists);
+            const std::string escaped = AnswerMarkdown::escape(resolved);
+            if (codePointCount(resolved) < 3 || matched.substr(0, escaped.size()) != escaped) return;
+            // The target is escaped for the attribute: "&" or "'" in a path must not turn into an
+            // entity reference when the page is parsed.
+            accepted.push_back({at, at + escaped.size(), anchor(AnswerMarkdown::escape(pathHref(resolved)), escaped)});
+        });
     }
     if (accepted.empty()) return std::string(text);
     std::sort(accepted.begin(), accepted.end(), [](const Link& a, const Link& b) { return a.begin < b.begin; });

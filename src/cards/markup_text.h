@@ -42,6 +42,9 @@ std::string sanitizeUtf8(std::string_view text);
 /// Whether `text` is valid UTF-8 (fast for ASCII).
 bool isValidUtf8(std::string_view text);
 
+/// Replaces every occurrence of `from` (not empty) in `text` by `to`, left to right.
+void replaceAll(std::string& text, std::string_view from, std::string_view to);
+
 /// Appends the UTF-8 form of `c`.
 void appendUtf8(std::string& out, char32_t c);
 

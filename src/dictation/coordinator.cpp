@@ -407,7 +407,7 @@ void Coordinator::startCapture() {
         platform::DispatchQueue::main().async([weak, name] {
             auto self = weak.lock();
             if (!self) return;
-            self->fallbackDeviceName = name.value_or("");
+            self->fallbackName = name.value_or("");
             self->emitWarning(MicWarning::pinnedFallback, false);
         });
     };

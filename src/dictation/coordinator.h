@@ -203,6 +203,8 @@ public:
     /// The agent bridge; set once by the application after launch (none: no agent routing).
     void setAgentGate(std::shared_ptr<AgentGate> gate);
     History& history() { return recentHistory; }
+    /// The microphone in use in place of the first-ranked one, "" when none (main queue).
+    const std::string& fallbackDeviceName() const { return fallbackName; }
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
     void setLanguage(const std::string& language);
@@ -419,8 +421,8 @@ private:
     void setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type);
     std::shared_ptr<STTEngine> engine() const;
     EngineType savedEngineType() const;
-    void startLoadFinished(int generation, std::shared_ptr<STTEngine> loaded, EngineType type,
-                           std::optional<EngineError> failure);
+    void startLoadFinished(int generation, EngineType type, std::optional<EngineError> failure);
+    void adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback);
     void loadDefaultWhisper(int generation, std::function<void(std::shared_ptr<STTEngine>)> completion);
     void switchLoadFinished(int generation, EngineType target, std::shared_ptr<STTEngine> loaded,
                             std::optional<EngineError> failure);
@@ -477,7 +479,12 @@ private:
     std::optional<std::vector<float>> speechBuffer;  // nullopt: no take is open
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     std::atomic<double> deviceChangeUptime{0};
+    std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
     bool inDeviceGrace = false;
+    // The final pass's limits: what is shorter or quieter is no speech.
+    std::size_t minSamples = kMinSamples;
+    float minRMS = kMinRMS;
+    std::size_t minTrimmedSamples = kMinTrimmedSamples;
     double lastSpeechEndUptime = 0;
     bool hadSpeechEnd = false;
 
@@ -539,7 +546,7 @@ private:
     std::shared_ptr<UtteranceMetric> currentMetric;  // guarded by metricsLock
 
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
-    std::string fallbackDeviceName;                // main
+    std::string fallbackName;                      // main
 
     mutable std::mutex engineGenLock;
     int engineLoadGeneration = 0;  // guarded by engineGenLock

@@ -1,4 +1,5 @@
 #include "agent/agent_settings.h"
+#include "tts/voice_summary.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 
@@ -173,11 +174,11 @@ TEST_F(AgentSettingsTest, EffectiveCodexFolderPrefersTheSettingThenTheRecentFold
 }
 
 TEST(VoiceSummarySettingsTest, CleanCustomCollapsesWhiteSpaceAndCutsAt500Characters) {
-    EXPECT_EQ(VoiceSummarySettings::cleanCustom(" a \n\n b\t c "), "a b c");
-    EXPECT_EQ(VoiceSummarySettings::cleanCustom(std::string(600, 'x')), std::string(500, 'x'));
+    EXPECT_EQ(VoiceSummary::cleanCustom(" a \n\n b\t c "), "a b c");
+    EXPECT_EQ(VoiceSummary::cleanCustom(std::string(600, 'x')), std::string(500, 'x'));
     std::string korean;
     for (int i = 0; i < 499; ++i) korean += "가";
-    EXPECT_EQ(VoiceSummarySettings::cleanCustom(korean + " 나다"), korean);  // cut after the blank, trimmed
+    EXPECT_EQ(VoiceSummary::cleanCustom(korean + " 나다"), korean);  // cut after the blank, trimmed
 }
 
 TEST(AnswerCardPlacementTest, NeedsAllFourNumbers) {

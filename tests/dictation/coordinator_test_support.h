@@ -4,6 +4,7 @@
 #include "dictation/coordinator.h"
 #include "dictation/streaming_dictation.h"
 #include "output/frontmost_app.h"
+#include "output/text_typer.h"
 #include "platform/audio_hal/simulated_audio_hal.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/simulated_desktop.h"
@@ -44,6 +45,17 @@ public:
     static std::shared_ptr<STTEngine> engine(const Coordinator& c) { return c.engine(); }
     static const EnergyVAD& vad(const Coordinator& c) { return c.vad; }
     static void keepWarmTick(Coordinator& c) { c.keepWarmTick(); }
+    static void setFinalLimits(Coordinator& c, std::size_t minSamples, std::size_t minTrimmedSamples) {
+        c.minSamples = minSamples;
+        c.minTrimmedSamples = minTrimmedSamples;
+    }
+    static CommandDispatcher& dispatcher(const Coordinator& c) { return *c.dispatcher; }
+    static int vadSilenceBlocks(Coordinator& c) {
+        c.applyPendingDetectorSettings();
+        return c.vad.silenceLimitBlocks();
+    }
+    static bool excludedBlocksTyping(const Coordinator& c) { return c.excludedBlocksTyping(); }
+    static std::shared_ptr<TextTyper> typer(const Coordinator& c) { return c.typer; }
     static std::shared_ptr<AudioCapture> capture(const Coordinator& c) { return c.captureNow(); }
     static void emitWarning(Coordinator& c, MicWarning w, bool active) { c.emitWarning(w, active); }
     static float vadThreshold(Coordinator& c) {
@@ -249,11 +261,11 @@ private:
 };
 
 /// The simulated platform a coordinator runs on: manual clock and queues, temp HOME, simulated
-/// HAL, sound system and desktop (TextEdit in front with a focused field), a front-application
+/// HAL, sound system and desktop (Terminal in front with a focused field), a front-application
 /// tracker, no external programs, and fake engines, preview and agent bridge.
 class CoordinatorTest : public PlatformTest {
 protected:
-    static constexpr const char* kFrontApp = "com.apple.TextEdit";
+    static constexpr const char* kFrontApp = "com.apple.Terminal";
 
     CoordinatorTest() {
         platform::AudioHAL::install(&hal);

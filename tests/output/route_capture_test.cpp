@@ -2,6 +2,8 @@
 
 #include "actions_test_support.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "settings/journal.h"
+#include "settings/journal_context.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -215,6 +217,34 @@ TEST_F(RouteCaptureTest, AWaitThatOutlastsItsTimeOutGivesTheTimeoutRoute) {
 
     pump();  // the capture finishes late and keeps its result
     EXPECT_EQ(job->wait(2.0).error, std::nullopt);
+}
+
+TEST_F(RouteCaptureTest, TheJournalRecordCarriesTheTypedSessionOnly) {
+    desktop.launch(kITerm, false);
+    world.runner.respond = [](const platform::ProcessRequest& request) {
+        if (request.arguments.back() == RouteCapture::captureScript()) {
+            return RecordingProcessRunner::exited(0, record({"s1", "zsh", "/dev/ttys001", "password: hunter2"}) +
+                                                         record({"s2", "mail", "/dev/ttys002", "someone else's"}));
+        }
+        return RecordingProcessRunner::exited(0, "s1\n");  // the current session
+    };
+    auto context = std::make_shared<JournalContext>();
+    context->setAllowed(true);
+    context->setRouteCapture(RouteCaptureJob::start());
+    context->noteFinal("git status", "dictation", std::string(kITerm));
+    JournalMetricFields fields;
+    fields.startAt = platform::wallNow();
+    std::optional<std::filesystem::path> written;
+    Journal::flush(context, fields, [&written](std::optional<std::filesystem::path> url) { written = url; });
+    pump();
+    ASSERT_TRUE(written);
+    const std::string text = testing::readText(*written);
+    const auto entry = nlohmann::json::parse(text.substr(0, text.find('\n')));
+    EXPECT_EQ(entry["route"]["typedSessionId"], "s1");
+    EXPECT_EQ(entry["route"]["candidates"],
+              nlohmann::json::parse(R"([{"id":"s1","name":"zsh","tty":"/dev/ttys001","tail":"password: [가림]"}])"));
+    EXPECT_EQ(text.find("someone else"), std::string::npos);
+    EXPECT_EQ(text.find("hunter2"), std::string::npos);
 }
 
 }  // namespace

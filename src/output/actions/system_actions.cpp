@@ -62,29 +62,46 @@ void BrightnessAction::simulateKey(int keyCode, int times) {
 
 // ---- Screenshots ----
 
-std::filesystem::path ScreenshotAction::screenshotPath() {
-    // Remembers the last path's folder and stamp and how many paths shared them, so two shots
-    // in one second differ even before the first file is written.
-    static std::mutex lock;
-    static std::filesystem::path lastBase;
-    static int sameStampCount = 0;
+namespace {
 
-    const std::string stamp = platform::DateFormat::format(platform::wallNow(), "yyyyMMdd_HHmmss");
-    const std::filesystem::path desktop = platform::FileSystem::homeDirectory() / "Desktop";
-    const std::filesystem::path base = desktop / stamp;
-    std::lock_guard guard(lock);
-    int n = base == lastBase ? sameStampCount + 1 : 1;
-    for (;; ++n) {
-        const std::string name = n == 1 ? fmt::format("screenshot_{}.png", stamp)
-                                        : fmt::format("screenshot_{}-{}.png", stamp, n);
-        std::error_code error;
-        const std::filesystem::path candidate = desktop / name;
-        if (!std::filesystem::exists(candidate, error)) {
-            lastBase = base;
-            sameStampCount = n;
-            return candidate;
+/// Hands out screenshot paths. Remembers the last path's folder and stamp and how many paths
+/// shared them, so two shots in one second differ even before the first file is written.
+/// Queue: any (guarded by lock).
+class ScreenshotNames final {
+public:
+    static ScreenshotNames& shared() {
+        // Never destroyed on purpose: a command may still run while the process exits.
+        static ScreenshotNames* const instance = new ScreenshotNames();
+        return *instance;
+    }
+
+    std::filesystem::path next(const std::filesystem::path& folder, const std::string& stamp) {
+        const std::filesystem::path base = folder / stamp;
+        std::lock_guard guard(lock);
+        for (int n = base == lastBase ? sameStampCount + 1 : 1;; ++n) {
+            const std::string name = n == 1 ? fmt::format("screenshot_{}.png", stamp)
+                                            : fmt::format("screenshot_{}-{}.png", stamp, n);
+            std::error_code error;
+            const std::filesystem::path candidate = folder / name;
+            if (!std::filesystem::exists(candidate, error)) {
+                lastBase = base;
+                sameStampCount = n;
+                return candidate;
+            }
         }
     }
+
+private:
+    std::mutex lock;
+    std::filesystem::path lastBase;
+    int sameStampCount = 0;
+};
+
+}  // namespace
+
+std::filesystem::path ScreenshotAction::screenshotPath() {
+    const std::string stamp = platform::DateFormat::format(platform::wallNow(), "yyyyMMdd_HHmmss");
+    return ScreenshotNames::shared().next(platform::FileSystem::homeDirectory() / "Desktop", stamp);
 }
 
 bool ScreenshotAction::run(const std::vector<std::string>& arguments) {

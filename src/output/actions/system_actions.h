@@ -7,8 +7,6 @@
 
 namespace qor {
 
-class InstalledApps;
-
 /// What the spoken system commands do to the machine: volume, brightness, screenshots,
 /// applications and Siri. Every failure ends in one log line; nothing is reported back.
 /// Queue: the dispatcher's commands queue; the calls block it while a script or a program

@@ -23,7 +23,8 @@ public:
     virtual KeyboardEvents& keyboard() = 0;
     virtual Accessibility& accessibility() = 0;
     virtual AppleScriptHost& appleScript() = 0;
-    virtual WindowAccess& windows() = 0;
+    /// Other applications' windows; a desktop without them answers every read with nothing.
+    virtual WindowAccess& windows();
 
     /// The desktop in use; never null.
     static Desktop& current();

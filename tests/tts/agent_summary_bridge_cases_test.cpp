@@ -1,4 +1,4 @@
-#include "agent/agent_summary.h"
+#include "tts/agent_summary.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,7 +8,7 @@ namespace {
 
 using nlohmann::json;
 
-TEST(AgentSummaryTest, NamesTheProjectByItsFolder) {
+TEST(AgentSummaryBridgeCasesTest, NamesTheProjectByItsFolder) {
     struct Case {
         const char* name;
         std::optional<std::string> cwd;
@@ -25,7 +25,7 @@ TEST(AgentSummaryTest, NamesTheProjectByItsFolder) {
     }
 }
 
-TEST(AgentSummaryTest, SummarisesAnAnswerInOneSpokenLine) {
+TEST(AgentSummaryBridgeCasesTest, SummarisesAnAnswerInOneSpokenLine) {
     const std::string eighty(80, 'a');
     struct Case {
         const char* name;
@@ -55,14 +55,14 @@ TEST(AgentSummaryTest, SummarisesAnAnswerInOneSpokenLine) {
     }
 }
 
-TEST(AgentSummaryTest, TruncatesByCharactersAndTrimsBeforeTheEllipsis) {
+TEST(AgentSummaryBridgeCasesTest, TruncatesByCharactersAndTrimsBeforeTheEllipsis) {
     EXPECT_EQ(AgentSummary::truncate("abc", 3), "abc");
     EXPECT_EQ(AgentSummary::truncate("ab  cd", 4), "ab…");
     EXPECT_EQ(AgentSummary::truncate("가나다라", 2), "가나…");
     EXPECT_EQ(AgentSummary::truncate("👍🏽👍🏽👍🏽", 2), "👍🏽👍🏽…");  // one character, two scalars each
 }
 
-TEST(AgentSummaryTest, BriefsAToolRequest) {
+TEST(AgentSummaryBridgeCasesTest, BriefsAToolRequest) {
     struct Case {
         const char* name;
         std::optional<std::string> tool;
