@@ -114,6 +114,10 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
         world->results.clear();
         world->decoded.clear();
         if (c.result) world->results.push_back(*c.result);
+        // The speculative final decodes during the trailing silence; after a failed one the
+        // final pass decodes once more.
+        const bool failing = c.result && std::holds_alternative<EngineError>(*c.result);
+        if (failing) world->results.push_back(*c.result);
         agent->consumes = c.agentConsumes;
         saveSettings([&](Settings& s) {
             s.realtimeTyping = false;
@@ -137,7 +141,7 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
             speakTake();
         }
 
-        EXPECT_EQ(world->decoded.size(), c.result ? 1u : 0u);
+        EXPECT_EQ(world->decoded.size(), c.result ? (failing ? 2u : 1u) : 0u);
         EXPECT_EQ(frontText().substr(textBefore.size()), c.frontText);
         EXPECT_EQ(coordinator->history().items(), c.history);
         const auto archived = manifest();
