@@ -275,5 +275,216 @@ TEST_F(CoordinatorStreamingTest, TheMetricSaysWhetherTheTakeWasTypedWhileSpoken)
     }
 }
 
+/// A take of `speechSec` of speech and one second of room, as the final pass gets it; its trimmed
+/// length is the speech plus the trim's 0.3 s margin.
+std::vector<float> recordedTake(PositionSignal& voice, double speechSec, std::size_t& start) {
+    std::vector<float> take;
+    start = voice.position();
+    const int speech = static_cast<int>(speechSec * Coordinator::kSampleRate / Coordinator::kBlockSamples);
+    for (int i = 0; i < speech + 16; ++i) {
+        const auto block = voice.block(i < speech ? PositionSignal::kSpeech : PositionSignal::kRoom);
+        take.insert(take.end(), block.begin(), block.end());
+    }
+    return take;
+}
+
+TEST_F(CoordinatorStreamingTest, TheFinalRecognisesOnlyTheTailWhenTheAnchorIsNearTheEnd) {
+    struct Case {
+        const char* name;
+        const char* committed;  // "" for none
+        double anchorBeforeEnd;
+        bool stall;
+        bool passInFlight;
+        bool tail;
+    };
+    const Case cases[] = {
+        {"anchor 1.9 s before the end", "alpha bravo charlie delta echo foxtrot golf hotel", 1.9, false, false, true},
+        {"anchor 2.1 s before the end", "alpha bravo charlie delta echo foxtrot golf hotel", 2.1, false, false, false},
+        {"nothing committed", "", 1.0, false, false, false},
+        {"committed text that starts with the wake word", "hey computer alpha bravo charlie delta echo", 1.0, false,
+         false, false},
+        {"a stall during the take", "alpha bravo charlie delta echo foxtrot golf hotel", 1.0, true, false, false},
+        {"a stream pass in flight", "alpha bravo charlie delta echo foxtrot golf hotel", 1.0, false, true, false},
+    };
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        hearing->decodes.clear();
+        hearing->words = spokenWords(firstWords(12), 0.2, 0.45);  // 5.6 s of words
+        std::size_t start = 0;
+        std::vector<float> take = recordedTake(voice, 5.7, start);
+        hearing->noteTakeStart(start);
+        const double trimmedSec = 5.7 + 0.3;
+        Peer::openSession(*coordinator, {c.committed, trimmedSec - c.anchorBeforeEnd, c.stall, c.passInFlight});
+        Peer::finalizeStreaming(*coordinator, std::move(take));
+        pump();
+        ASSERT_EQ(hearing->count(Kind::detailed), 1);
+        const double anchor = trimmedSec - c.anchorBeforeEnd;
+        if (c.tail) {
+            EXPECT_NEAR(hearing->decodes.front().start, anchor - 3.0 - 1.0, 0.07) << "overlap and a second before";
+            EXPECT_TRUE(log.contains("스트림 tail finalize: tail"));
+        } else {
+            EXPECT_NEAR(hearing->decodes.front().start, 0, 1e-9);
+            EXPECT_TRUE(log.contains("스트림 최종 raw 전사("));
+        }
+        EXPECT_FALSE(Peer::hasSession(*coordinator));
+    }
+}
+
+TEST_F(CoordinatorStreamingTest, AFailedTailFallsBackToTheWholeTakeAndAFailedWholeTakeToTheLongestHypothesis) {
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    struct Case {
+        const char* name;
+        std::vector<EngineResult<DetailedTranscript>> answers;
+        int decodes;
+        const char* line;
+    };
+    const EngineError crash{"Fake", 3, "decoder crashed"};
+    const Case cases[] = {
+        {"a tail without a seam", {DetailedTranscript{"quite unrelated words", {}}}, 2,
+         "스트림 tail finalize 병합 실패 → 전체 finalize 폴백"},
+        {"a ghost-like tail", {DetailedTranscript{"golf hotel india", TranscriptionConfidence{0.95f, -0.2f, 1}}}, 2,
+         "스트림 tail finalize 신뢰도 미달(유령 의심) → 전체 finalize 폴백"},
+        {"a failing tail", {crash}, 2, "스트림 tail finalize 전사 실패 → 전체 finalize 폴백: decoder crashed"},
+        {"both failing", {crash, crash}, 2, "스트리밍 최종 전사 실패, 폴백 가설 없음 — 이미 입력분 유지: decoder crashed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        hearing->decodes.clear();
+        hearing->scriptedDetailed.assign(c.answers.begin(), c.answers.end());
+        hearing->words = spokenWords(firstWords(12), 0.2, 0.45);
+        std::size_t start = 0;
+        std::vector<float> take = recordedTake(voice, 5.7, start);
+        hearing->noteTakeStart(start);
+        Peer::openSession(*coordinator, {"alpha bravo charlie delta echo foxtrot golf hotel", 5.0, false, false});
+        Peer::finalizeStreaming(*coordinator, std::move(take));
+        pump();
+        EXPECT_EQ(hearing->count(Kind::detailed), c.decodes);
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_FALSE(Peer::hasSession(*coordinator));
+    }
+}
+
+TEST_F(CoordinatorStreamingTest, PassesKeepThePresetsIntervalAndWaitForTheFirstSecondsOfAudio) {
+    struct Case {
+        const char* preset;
+        double interval;
+    };
+    const Case cases[] = {{"stable", 0.5}, {"fast", 0.35}, {"max", 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        coordinator.reset();
+        hearing = std::make_shared<HearingEngine>();
+        makeStreamingCoordinator([&](Settings& s) {
+            s.engineType = "whisper";
+            s.speedPreset = c.preset;
+        });
+        hearing->words = spokenWords(firstWords(10), 0.6, 0.4);
+        speakWords();
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<double> ends;
+        for (const auto& d : hearing->decodes) {
+            if (d.kind == Kind::pass) ends.push_back(d.end);
+        }
+        ASSERT_GT(ends.size(), 4u);
+        EXPECT_GE(ends.front(), 0.6) << "the first pass needs 9,600 samples";
+        for (std::size_t i = 1; i < ends.size(); ++i) {
+            EXPECT_GE(ends[i] - ends[i - 1], c.interval - 1e-6);
+            EXPECT_LT(ends[i] - ends[i - 1], c.interval + 0.064 + 1e-6) << "a pass runs as soon as it may";
+        }
+        endTake();
+    }
+}
+
+TEST_F(CoordinatorStreamingTest, AnEngineErrorEndsThePassesOfTheTakeAndTheFinalDecidesAlone) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    hearing->words = spokenWords(firstWords(8), 0.6, 0.4);
+    hearing->scriptedPasses.push_back(EngineError{"Fake", 5, "gpu lost"});
+    speakWords();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(hearing->count(Kind::pass), 1);
+    EXPECT_TRUE(log.contains("스트리밍 패스 실패 — 이 발화 추가 패스 중단: gpu lost"));
+    EXPECT_EQ(Peer::committed(*coordinator), "");
+    endTake();
+    EXPECT_EQ(frontText(), joined(hearing->words));
+    EXPECT_EQ(log.count("캐치업 패스 시작"), 0) << "no catch-up after the fall-back either";
+}
+
+TEST_F(CoordinatorStreamingTest, FrozenCommitsShowCatchingUpAndACatchUpCommitsTheRecentAudio) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    hearing->words = spokenWords(firstWords(24), 0.6, 0.4);
+    // Every pass hears something else, so no two hypotheses agree and nothing commits.
+    for (int i = 0; i < 200; ++i) hearing->scriptedPasses.push_back(std::string("noise") + std::to_string(i));
+    speakWords();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto catchingUp = std::find(statuses.begin(), statuses.end(), AppStatus::catchingUp);
+    ASSERT_NE(catchingUp, statuses.end());
+    EXPECT_NE(std::find(catchingUp, statuses.end(), AppStatus::listening), statuses.end())
+        << "the catch-up's commit ends the catching-up status";
+    EXPECT_TRUE(log.contains("커밋 동결 3."));
+    const auto starts = log.linesStartingWith("캐치업 패스 시작(동결)");
+    ASSERT_GE(starts.size(), 1u);
+    EXPECT_NE(starts.front().find("동결 4."), std::string::npos) << starts.front();
+    EXPECT_TRUE(log.contains("조기 부분 확정: +"));
+    const std::string typed = Peer::committed(*coordinator);
+    EXPECT_FALSE(typed.empty());
+    EXPECT_EQ(joined(hearing->words).rfind(typed, 0), 0u) << typed;
+    endTake();
+    EXPECT_EQ(frontText(), joined(hearing->words));
+}
+
+TEST_F(CoordinatorStreamingTest, TheCrossEngineGateHoldsTheFirstWordsUntilTheObserverAgrees) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    observing->observer = {PreviewObserverState::Kind::partial, "completely different sentence", 0};
+    hearing->words = spokenWords(firstWords(8), 0.6, 0.4);
+    speakWords(-1.0);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Peer::committed(*coordinator), "");
+    EXPECT_TRUE(log.contains("교차 합의 보류(라이브): 후보=\"alpha bravo"));
+    observing->observer = {PreviewObserverState::Kind::partial, "alpha bravo charlie", 0};
+    speakWords();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(Peer::committed(*coordinator).empty()) << "an agreeing observer lets the words through";
+    endTake();
+    EXPECT_TRUE(log.contains("xengHold="));
+    EXPECT_FALSE(log.contains("xengHold=0 "));
+}
+
+TEST_F(CoordinatorStreamingTest, SpeechAfterAStartedSpeculativeRunCancelsItAndCountsTheResumption) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
+    speakWords();
+    hearing->holdDetailed = true;
+    pause(12);  // past the 0.7 s threshold: the run starts and waits in the engine
+    ASSERT_EQ(Peer::specState(*coordinator), Coordinator::SpecRunState::started);
+    speak(8);
+    EXPECT_EQ(Peer::specState(*coordinator), Coordinator::SpecRunState::idle);
+    hearing->holdDetailed = false;
+    while (hearing->releaseDetailed()) pump();
+    EXPECT_FALSE(log.contains("조기 부분 확정")) << "the cancelled run commits nothing early";
+    endTake();
+    EXPECT_TRUE(log.contains("resumedAfterSpec=1"));
+    EXPECT_EQ(frontText(), joined(hearing->words));
+}
+
+TEST_F(CoordinatorStreamingTest, TheCloudEngineNeverStreamsNorStartsASpeculativeRun) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "cloud"; });
+    hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
+    speakWords();
+    pause(12);
+    EXPECT_FALSE(Peer::hasSession(*coordinator));
+    EXPECT_EQ(hearing->count(Kind::pass), 0);
+    EXPECT_EQ(hearing->count(Kind::detailed), 0);
+    endTake();
+    EXPECT_EQ(hearing->count(Kind::detailed), 1) << "the final pass alone";
+}
+
 }  // namespace
 }  // namespace qor
