@@ -377,8 +377,8 @@ private:
                                                                   std::optional<int> keptAtWindowStart,
                                                                   bool allowApprox);
     bool holdsCommandPrefix(const std::string& text);
-    /// `text` through the replacement dictionary, except for a head equal to `alreadyApplied`
-    /// (committed text that went through it when it was typed).
+    /// `text` through the replacement dictionary; when that would change `alreadyApplied`, a head
+    /// of `text` that was committed (and replaced) before, only the rest is replaced.
     static std::string applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
                                            const UserDictionary::Map& dictionary);
     void emitCommandPreview(const Command& command);
