@@ -42,7 +42,15 @@ std::vector<char*> argvOf(const std::vector<std::string>& argv) {
     return out;
 }
 
-bool exists(pid_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
+/// Alive and not a zombie: a daemon is nobody's child here, so nobody may reap it.
+bool exists(pid_t pid) {
+    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+}
 
 /// Ends a process that is not our child: politely, then for good after a second.
 void endDaemon(pid_t pid) {
