@@ -35,7 +35,8 @@ struct Coordinator::StreamFinal {
     std::uint64_t gen = 0;
     std::shared_ptr<StreamingDictation> session;  // touched only on the stream queue
     std::shared_ptr<UtteranceMetric> metric;
-    std::string best;  // the longest hypothesis; no merge lands after the take ended
+    std::string best;       // the longest hypothesis; no merge lands after the take ended
+    std::string committed;  // the typed text when the take ended
 };
 
 namespace {
@@ -79,6 +80,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
         pass->session = streaming;
         pass->metric = streamMetric;
         pass->best = bestHypothesis;
+        pass->committed = streamCommittedNow;
         ++specRunToken;  // an early commit still on its way is dropped
         catchingUpActive = false;
     }
@@ -117,7 +119,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         });
         return;
     }
-    if (after < kMinTrimmedSamples) {
+    if (after < minTrimmedSamples) {
         logLine(fmt::format("유효 발화 짧음({:.2f}s<0.4s) — 스트림 최종 전사 스킵(유령 입력 방어 C)", seconds(after)));
         if (pass->metric) {
             pass->metric->journal->noteFinal("", "skipped", std::nullopt);
@@ -186,8 +188,8 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     std::optional<int> kept;
     {
         std::lock_guard guard(streamLock);
-        if (pass->gen == streamGeneration) committed = streamCommittedNow;
-        if (slidingWindow) kept = slidingWindow->committedKept(result->tailStartSec);
+        committed = pass->gen == streamGeneration ? streamCommittedNow : pass->committed;
+        if (pass->gen == streamGeneration && slidingWindow) kept = slidingWindow->committedKept(result->tailStartSec);
     }
     const auto prior = seamPrior(unitCount(result->committed), kept, false);
     std::optional<std::string> merged;
@@ -211,9 +213,10 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     bool windowOn = false;
     {
         std::lock_guard guard(streamLock);
-        if (pass->gen == streamGeneration) committed = streamCommittedNow;
-        anchor = slidingWindow ? slidingWindow->anchor() : 0;
-        windowOn = slidingWindow.has_value();
+        const bool mine = pass->gen == streamGeneration;
+        committed = mine ? streamCommittedNow : pass->committed;
+        anchor = mine && slidingWindow ? slidingWindow->anchor() : 0;
+        windowOn = mine && slidingWindow.has_value();  // a newer take owns the window now
         stall = streamHadStall;
         inFlight = streamPassInFlight;
     }

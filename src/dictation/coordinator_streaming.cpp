@@ -260,13 +260,17 @@ void Coordinator::emitCommandPreviewRevert() {
 
 std::string Coordinator::applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
                                              const UserDictionary::Map& dictionary) {
-    // The committed head of a merged hypothesis already went through the dictionary when it was
-    // typed; a rule whose replacement contains its source would grow it again on every pass.
-    if (!alreadyApplied.empty() && text.size() >= alreadyApplied.size() &&
-        text.compare(0, alreadyApplied.size(), alreadyApplied) == 0) {
+    std::string whole = UserDictionary::apply(text, dictionary);
+    if (alreadyApplied.empty() || SD::isKeptPrefix(SD::normalize(alreadyApplied), SD::normalize(whole))) {
+        return whole;
+    }
+    // The typed head went through the dictionary when it was committed; a rule whose replacement
+    // contains its source would grow it again on every pass ("GitHub" → "GitHubHub"), so only
+    // what follows the head is replaced.
+    if (text.size() >= alreadyApplied.size() && text.compare(0, alreadyApplied.size(), alreadyApplied) == 0) {
         return alreadyApplied + UserDictionary::apply(text.substr(alreadyApplied.size()), dictionary);
     }
-    return UserDictionary::apply(text, dictionary);
+    return whole;
 }
 
 void Coordinator::feedHypothesis(const std::string& rawText, double winStart, double winEnd, std::uint64_t gen,
