@@ -499,6 +499,7 @@ private:
     bool didPreviewCommand = false;
     double lastStreamPassTime = 0;
     std::string bestHypothesis;
+    int bestHypothesisKept = 0;  // guarded by streamLock: the units of bestHypothesis
     std::string streamCommittedSnapshot;
     std::string streamCommittedNow;  // guarded by streamLock: the session's text after its last commit
     const StreamingConfig streamConfig{};

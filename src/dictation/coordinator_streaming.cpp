@@ -35,6 +35,8 @@ std::string lastChars(const std::string& text, std::size_t n) {
 
 int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
 int unitCount(const std::string& text) { return SD::normalize(text).count(); }
+/// The characters the session shows, without walking its text.
+int committedChars(const StreamingDictation& s) { return s.totalTyped() - s.totalDeleted(); }
 
 /// The samples of [fromSec, toSec) of `take`, clamped to it.
 std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec) {
@@ -78,6 +80,7 @@ void Coordinator::beginStreaming(double startLead) {
         streamFellBack = false;
         didPreviewCommand = false;
         bestHypothesis.clear();
+        bestHypothesisKept = 0;
         streamCommittedSnapshot.clear();
         streamCommittedNow.clear();
         streamSeamFailStreak = 0;
@@ -182,8 +185,9 @@ void Coordinator::runStreamPass(std::vector<float> window, double winStart, std:
         logLine("스트림 패스 생략: 이미 무효(새 발화 시작 또는 발화 종료) — 디코드 안 함");
         return;
     }
-    std::vector<float> trimmed = AudioTrim::trimTrailingSilence(window, 40, 0.3, 1.5f, 0.005f);
     const double windowSec = seconds(window.size());
+    std::vector<float> trimmed = std::move(window);  // a window never ends in a long silence
+    trimmed.resize(AudioTrim::trimmedLength(trimmed, 40, 0.3, 1.5f, 0.005f));
     const double trimmedSec = seconds(trimmed.size());
     const double started = platform::uptime();
 
@@ -260,8 +264,9 @@ void Coordinator::emitCommandPreviewRevert() {
 
 std::string Coordinator::applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
                                              const UserDictionary::Map& dictionary) {
+    if (dictionary.empty()) return text;
     std::string whole = UserDictionary::apply(text, dictionary);
-    if (alreadyApplied.empty() || SD::isKeptPrefix(SD::normalize(alreadyApplied), SD::normalize(whole))) {
+    if (whole == text || alreadyApplied.empty() || SD::isKeptPrefix(SD::normalize(alreadyApplied), SD::normalize(whole))) {
         return whole;
     }
     // The typed head went through the dictionary when it was committed; a rule whose replacement
@@ -306,7 +311,8 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     std::string merged;
     int seamEnd = 0;
     int windowKept = 0;
-    bool joined = false;  // the merge built on the committed text (or, whole-take, replaced it)
+    bool joined = false;            // a merge succeeded
+    std::optional<int> mergedKept;  // the merged text's units, where the merge tells them
 
     if (forcedPrefix && snapshot != committedBefore) {
         text = StreamingPrefixMode::reconstructWindowHypothesis(*forcedPrefix, text);
@@ -367,11 +373,14 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
         seamEnd = detail->seamEndInWindow;
         windowKept = detail->windowKept;
         joined = true;
+        // The committed text plus the window's units after the seam.
+        mergedKept = v + std::max(windowKept - std::max(seamEnd, 0), 0);
     } else if (!joined) {
         merged = text;
         seamEnd = v;
         windowKept = unitCount(text);
         joined = true;
+        mergedKept = windowKept;
     }
 
     bool preview = false;
@@ -389,9 +398,13 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
             emitCommandPreview(*command);
         }
     }
+    if (!mergedKept) mergedKept = unitCount(merged);
     {
         std::lock_guard guard(streamLock);
-        if (unitCount(merged) > unitCount(bestHypothesis)) bestHypothesis = merged;
+        if (*mergedKept > bestHypothesisKept) {
+            bestHypothesis = merged;
+            bestHypothesisKept = *mergedKept;
+        }
     }
 
     std::optional<std::string> increment;
@@ -402,20 +415,22 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     if (increment) {
         noteStreamCommit(gen, s->committedText());
         logLine(fmt::format("TL commit win={:.1f}s +{}자 총{}자 \"{}\"", winEnd, charCount(*increment),
-                            charCount(s->committedText()), CharClass::prefix(*increment, 24)));
+                            committedChars(*s), CharClass::prefix(*increment, 24)));
     }
 
+    // The committed text only grew by the increment, so its count need not be taken again.
+    const int committedAfter = v + (increment ? unitCount(*increment) : 0);
     double nextStart = 0;
     {
         std::lock_guard guard(streamLock);
         if (slidingWindow) {
             streamCommittedSnapshot = s->committedText();
-            slidingWindow->noteMerge(winStart, winEnd, seamEnd, windowKept, v, unitCount(s->committedText()));
+            slidingWindow->noteMerge(winStart, winEnd, seamEnd, windowKept, v, committedAfter);
             nextStart = slidingWindow->startTime;
         }
     }
     logLine(fmt::format("스트림 병합: +{}자 (확정 {}자, 다음 윈도우 시작 {:.1f}s)",
-                        increment ? charCount(*increment) : 0, charCount(s->committedText()), nextStart));
+                        increment ? charCount(*increment) : 0, committedChars(*s), nextStart));
     clearInFlight();
 }
 
