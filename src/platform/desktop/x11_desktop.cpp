@@ -394,6 +394,10 @@ struct X11Desktop::Impl {
             return std::nullopt;
         }
         if (event.xselection.property == None) return std::nullopt;
+        // Notices of the property so far are stale: an INCR owner writes its next chunk only
+        // after the read below deletes the property.
+        while (XCheckTypedWindowEvent(calls, reader, PropertyNotify, &event)) {
+        }
         Atom type = None;
         std::optional<std::string> data = readProperty(reader, property, &type);
         if (!data || type != atom(calls, "INCR")) return data;
@@ -582,6 +586,8 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* disp
         return 0;
     });
     XSetErrorHandler([](Display*, XErrorEvent* e) -> int {
+        // Windows come and go between a notice and our look at them; only other errors are news.
+        if (e->error_code == BadWindow) return 0;
         log(fmt::format("X11 요청 오류(코드 {}, 요청 {})", e->error_code, e->request_code));
         return 0;
     });
