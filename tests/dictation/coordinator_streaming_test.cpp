@@ -486,5 +486,29 @@ TEST_F(CoordinatorStreamingTest, TheCloudEngineNeverStreamsNorStartsASpeculative
     EXPECT_EQ(hearing->count(Kind::detailed), 1) << "the final pass alone";
 }
 
+TEST_F(CoordinatorStreamingTest, AFinalThatNeverAnswersEndsTheTakeAfterTheTimeOut) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
+    hearing->holdDetailed = true;
+    speakWords();
+    ASSERT_FALSE(HasFatalFailure());
+    endTake();
+    const std::string typed = frontText();
+    EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 1);
+    EXPECT_FALSE(coordinator->isPipelineIdle());
+    advance(Coordinator::kFinalPassTimeoutSec + 1);
+    pump();
+    EXPECT_TRUE(log.contains("최종 전사 응답 없음(150s) — 발화 종료 처리"));
+    EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 0);
+    EXPECT_EQ(statuses.back(), AppStatus::idle);
+    EXPECT_FALSE(Peer::hasSession(*coordinator));
+    EXPECT_TRUE(log.contains("METRIC utt id=1 "));
+    hearing->holdDetailed = false;
+    while (hearing->releaseDetailed()) pump();
+    EXPECT_EQ(frontText(), typed) << "a late answer changes nothing";
+    EXPECT_EQ(log.count("METRIC utt id=1 "), 1);
+}
+
 }  // namespace
 }  // namespace qor
