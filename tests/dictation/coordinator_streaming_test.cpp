@@ -510,5 +510,28 @@ TEST_F(CoordinatorStreamingTest, AFinalThatNeverAnswersEndsTheTakeAfterTheTimeOu
     EXPECT_EQ(log.count("METRIC utt id=1 "), 1);
 }
 
+TEST_F(CoordinatorStreamingTest, FourUncertainSeamsWidenTheNextWindowOnce) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    hearing->words = spokenWords(kNato, 0.6, 0.4);
+    speakWords(-4.0);  // commits have moved the window past the take's start
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(Peer::window(*coordinator)->startTime, 0.05);
+    for (int i = 0; i < 4; ++i) hearing->scriptedPasses.push_back(std::string("qx") + std::to_string(i));
+    const std::size_t before = hearing->decodes.size();
+    speak(40);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(log.contains("스트림 병합 보류#" + std::to_string(n) + ": seam 불확실"));
+    EXPECT_EQ(log.count("스트림 창 확장(교착 탈출): 4회 연속 봉합 실패"), 1) << "widened once";
+    EXPECT_TRUE(log.contains("캐치업 패스 시작(봉합 교착 조기)")) << "two failed seams and a second frozen";
+    EXPECT_EQ(frontText(), textBeforeTake + Peer::committed(*coordinator));
+    speakWords();
+    ASSERT_FALSE(HasFatalFailure());
+    endTake();
+    EXPECT_TRUE(log.contains("seamFail=4 "));
+    EXPECT_FALSE(log.contains("스트림 tail finalize:")) << "a stall rules the tail out";
+    EXPECT_EQ(frontText(), joined(hearing->words));
+}
+
 }  // namespace
 }  // namespace qor
