@@ -347,9 +347,8 @@ private:
     static std::string cleanDictation(const std::string& text, const UserDictionary::Map& dictionary,
                                       const std::string& language);
 
-    // Streaming and speculative hooks. Realtime typing plugs in here: while
-    // `streamingPassesAvailable()` is false no session opens and every take ends in the batch
-    // final pass.
+    // Streaming and speculative hooks, called by the take handling. `streamingPassesAvailable()`
+    // says whether this build types while the user speaks (it does).
     bool streamingPassesAvailable() const;
     void beginStreaming(double startLead);
     void maybeEmitCatchingUp();

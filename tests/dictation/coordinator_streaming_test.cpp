@@ -46,6 +46,7 @@ TEST_F(CoordinatorStreamingTest, TypesWordsLiveHoldingTheLastTwoBackUntilThePaus
     EXPECT_EQ(log.count("멈춤 방출: +"), 1) << "a longer pause types nothing more";
     EXPECT_EQ(hearing->count(Kind::detailed), 1) << "the speculative final ran once and was reused";
     EXPECT_TRUE(log.contains("추측성 최종 적중(스트림 tail)"));
+    EXPECT_TRUE(log.contains("조기 부분 확정 미발동(정상 흐름): 잔량 ")) << "the passes kept up: no early commit";
     EXPECT_TRUE(log.contains("스트림 최종 확정: 삭제 0자 + 추가 6자"));
     EXPECT_FALSE(Peer::hasSession(*coordinator));
     EXPECT_EQ(coordinator->history().items().front(), joined(hearing->words));
