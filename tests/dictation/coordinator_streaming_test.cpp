@@ -534,5 +534,74 @@ TEST_F(CoordinatorStreamingTest, FourUncertainSeamsWidenTheNextWindowOnce) {
     EXPECT_EQ(frontText(), joined(hearing->words));
 }
 
+TEST_F(CoordinatorStreamingTest, EveryFinalOutcomeSettlesTheTypedWordsHistoryAndMetric) {
+    struct Case {
+        const char* name;
+        const char* final;
+        std::optional<TranscriptionConfidence> conf;
+        bool agentConsumes;
+        bool excludeMidTake;
+        bool kept;              // the typed words stay (corrected into the final)
+        const char* history;    // "" for none
+        const char* metric;
+    };
+    const Case cases[] = {
+        {"dictation", "alpha bravo charlie delta echo foxtrot", std::nullopt, false, false, true,
+         "alpha bravo charlie delta echo foxtrot", "filtered=0 command=- autoEnter=scheduled"},
+        {"low confidence", "alpha bravo charlie delta echo foxtrot", TranscriptionConfidence{0.9f, -0.3f, 2}, false,
+         false, false, "⚠️ alpha bravo charlie delta echo foxtrot", "committedChars=0 filtered=1 command=- autoEnter=none"},
+        {"the agent takes it", "alpha bravo charlie delta echo foxtrot", std::nullopt, true, false, false, "",
+         "filtered=0 command=agent autoEnter=none"},
+        {"wake word and punctuation only", "hey computer.", std::nullopt, false, false, false, "",
+         "filtered=0 command=consumed autoEnter=none"},
+        {"wake word and no command", "hey computer fly me to the moon", std::nullopt, false, false, false, "",
+         "filtered=0 command=unrecognized autoEnter=none"},
+        {"an excluded application came to the front", "alpha bravo charlie delta echo foxtrot", std::nullopt, false,
+         true, false, "alpha bravo charlie delta echo foxtrot", "committedChars=0 filtered=1 command=- autoEnter=none"},
+        {"nothing usable heard", "", std::nullopt, false, false, false, "",
+         "committedChars=0 filtered=1 command=- autoEnter=none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        coordinator.reset();
+        hearing = std::make_shared<HearingEngine>();
+        agent->consumes = c.agentConsumes;
+        makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+        const std::string before = frontText();
+        const std::size_t historyBefore = coordinator->history().items().size();
+        hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
+        const std::string final = c.final;
+        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        hearing->confidence = c.conf;
+        speakWords(-0.6);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(Peer::committed(*coordinator).empty());
+        if (c.excludeMidTake) {
+            coordinator->setExcludedApps({kFrontApp});
+            pump();
+        }
+        hearing->holdPasses = true;  // the whole take is recognised again at its end
+        speakWords();
+        ASSERT_FALSE(HasFatalFailure());
+        endTake();
+        EXPECT_EQ(frontText(), before + (c.kept ? c.final : "")) << (c.kept ? "corrected" : "retracted");
+        const auto items = coordinator->history().items();
+        if (std::string(c.history).empty()) {
+            EXPECT_EQ(items.size(), historyBefore);
+        } else {
+            ASSERT_FALSE(items.empty());
+            EXPECT_EQ(items.front(), c.history);
+        }
+        const auto lines = log.linesStartingWith("METRIC utt id=1 ");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines.front().find(c.metric), std::string::npos) << lines.front();
+        EXPECT_FALSE(Peer::hasSession(*coordinator));
+        hearing->holdPasses = false;
+        while (hearing->releasePass()) pump();
+        agent->consumes = false;
+    }
+}
+
 }  // namespace
 }  // namespace qor
