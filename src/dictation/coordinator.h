@@ -399,6 +399,9 @@ private:
     void reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::optional<SpecStreamResult> result);
     void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass);
     void streamFinalFull(const std::shared_ptr<StreamFinal>& pass);
+    /// Stream queue. Ends a streamed take without a final text: what was typed stays, the
+    /// METRIC line says filtered.
+    void endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass);
     /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
     void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                          std::optional<TranscriptionConfidence> conf);

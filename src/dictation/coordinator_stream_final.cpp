@@ -104,15 +104,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
         if (!self || !pass->claimEnd()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
         self->streamQueue->async([weak, pass] {
-            auto owner = weak.lock();
-            if (!owner) return;
-            if (pass->metric) {
-                pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
-                pass->metric->emitOnce();
-            }
-            owner->endStreamingSession(pass->gen);
-            owner->emitUtteranceDone();
-            owner->endTranscription();
+            if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);
         });
     });
     finalReplyQueue().async([weak, pass] {
@@ -314,20 +306,7 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
         logLine("스트리밍 최종 전사 실패, 폴백 가설 없음 — 이미 입력분 유지: " + description);
         self->streamQueue->async([weak, pass] {
             auto owner = weak.lock();
-            if (!owner || !pass->claimEnd()) return;
-            bool previewed = false;
-            {
-                std::lock_guard guard(owner->streamLock);
-                previewed = pass->gen == owner->streamGeneration && owner->didPreviewCommand;
-            }
-            if (previewed) owner->emitCommandPreviewRevert();
-            if (pass->metric) {
-                pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
-                pass->metric->emitOnce();
-            }
-            owner->endStreamingSession(pass->gen);
-            owner->emitUtteranceDone();
-            owner->endTranscription();
+            if (owner && pass->claimEnd()) owner->endStreamFinalKeepingTyped(pass);
         });
     };
     if (!pass->engine) {
@@ -335,6 +314,22 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
         return;
     }
     pass->engine->transcribeDetailed(pass->trimmed, finalReplyQueue(), std::move(reply));
+}
+
+void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass) {
+    bool previewed = false;
+    {
+        std::lock_guard guard(streamLock);
+        previewed = pass->gen == streamGeneration && didPreviewCommand;
+    }
+    if (previewed) emitCommandPreviewRevert();
+    if (pass->metric) {
+        pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
+        pass->metric->emitOnce();
+    }
+    endStreamingSession(pass->gen);
+    emitUtteranceDone();
+    endTranscription();
 }
 
 void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,

@@ -23,7 +23,17 @@ std::vector<std::string> firstWords(std::size_t n) {
     return std::vector<std::string>(kNato.begin(), kNato.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-class CoordinatorStreamingTest : public testing::StreamingCoordinatorTest {};
+class CoordinatorStreamingTest : public testing::StreamingCoordinatorTest {
+protected:
+    /// A streamed take of six words that ends while the engine holds every final decode.
+    void speakTakeWhileTheFinalIsHeld() {
+        makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+        hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
+        hearing->holdDetailed = true;
+        speakWords();
+        if (!HasFatalFailure()) endTake();
+    }
+};
 
 TEST_F(CoordinatorStreamingTest, TypesWordsLiveHoldingTheLastTwoBackUntilThePause) {
     LogCapture log;
@@ -175,12 +185,8 @@ TEST_F(CoordinatorStreamingTest, ATakeThatEndsWhileAPassIsInFlightIsFinalisedWho
 
 TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsKeepsTheOlderTakesRecords) {
     LogCapture log;
-    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
-    hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
-    hearing->holdDetailed = true;
-    speakWords();
+    speakTakeWhileTheFinalIsHeld();
     ASSERT_FALSE(HasFatalFailure());
-    endTake();
     ASSERT_FALSE(CoordinatorTestPeer::takeOpen(*coordinator));
     const std::string oldTyped = frontText();
     ASSERT_FALSE(oldTyped.empty());
@@ -489,12 +495,8 @@ TEST_F(CoordinatorStreamingTest, TheCloudEngineNeverStreamsNorStartsASpeculative
 
 TEST_F(CoordinatorStreamingTest, AFinalThatNeverAnswersEndsTheTakeAfterTheTimeOut) {
     LogCapture log;
-    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
-    hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
-    hearing->holdDetailed = true;
-    speakWords();
+    speakTakeWhileTheFinalIsHeld();
     ASSERT_FALSE(HasFatalFailure());
-    endTake();
     const std::string typed = frontText();
     EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 1);
     EXPECT_FALSE(coordinator->isPipelineIdle());
