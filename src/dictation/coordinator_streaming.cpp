@@ -129,7 +129,8 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
     std::string committed;
     std::optional<int> keptAtStart;
     bool wantsPrefix = false;
-    // hot path: one short uncontended lock per speaking block decides whether a pass is due.
+    // hot path: a settings snapshot above and one short uncontended stream lock here per
+    // speaking block decide whether a pass is due; nothing else runs between passes.
     {
         std::lock_guard guard(streamLock);
         if (!streamActive || streamPassInFlight || streamFellBack) return;
@@ -546,6 +547,7 @@ void Coordinator::maybeEmitCatchingUp() {
     const double now = platform::uptime();
     double frozen = 0;
     {
+        // hot path: one short uncontended lock per speaking block reads the commit time.
         std::lock_guard guard(streamLock);
         if (!streamActive || catchingUpActive || lastCommitUptime <= 0) return;
         frozen = now - lastCommitUptime;
@@ -569,6 +571,7 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
     std::uint64_t token = 0;
     double anchor = 0;
     {
+        // hot path: one short uncontended lock per speaking block outside a pause.
         std::lock_guard guard(streamLock);
         frozen = lastCommitUptime > 0 ? now - lastCommitUptime : 0;
         const bool deadlock = frozen >= 1.0 && streamSeamFailStreak >= 2;
