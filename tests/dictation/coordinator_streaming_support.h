@@ -73,6 +73,24 @@ public:
         c.streamHadStall = state.stall;
         c.streamPassInFlight = state.passInFlight;
     }
+    /// An early commit of the open session, as a catch-up (`holdTailWords` 2) or a speculative
+    /// run (0) hands it over; `staleToken` makes it an older run's.
+    static void earlyCommit(Coordinator& c, bool tail, const std::string& committed, const std::string& text,
+                            std::optional<TranscriptionConfidence> conf, int holdTailWords, bool staleToken = false) {
+        Coordinator::SpecStreamResult result;
+        result.kind = tail ? Coordinator::SpecStreamResult::Kind::tail : Coordinator::SpecStreamResult::Kind::full;
+        result.committed = committed;
+        result.text = text;
+        result.conf = conf;
+        std::uint64_t gen = 0;
+        std::uint64_t token = 0;
+        {
+            std::lock_guard guard(c.streamLock);
+            gen = c.streamGeneration;
+            token = c.specRunToken - (staleToken ? 1 : 0);
+        }
+        c.earlyPartialCommit(result, gen, token, 5.0, holdTailWords);
+    }
     static void finalizeStreaming(Coordinator& c, std::vector<float> take) {
         c.finalizeStreaming(std::move(take), std::nullopt);
     }

@@ -156,7 +156,6 @@ TEST_F(CoordinatorStreamingTest, ATakeThatEndsWhileAPassIsInFlightIsFinalisedWho
     hearing->holdPasses = true;
     speakWords(0.2);
     ASSERT_TRUE(Peer::passInFlight(*coordinator));
-    const std::string typed = Peer::committed(*coordinator);
 
     endTake();
     EXPECT_TRUE(log.contains("스트림 최종 raw 전사(")) << "a pass in flight rules the tail out";
@@ -180,7 +179,6 @@ TEST_F(CoordinatorStreamingTest, ATakeThatEndsWhileAPassIsInFlightIsFinalisedWho
     EXPECT_FALSE(Peer::passInFlight(*coordinator));
     EXPECT_EQ(frontText(), textBeforeTake + Peer::committed(*coordinator));
     EXPECT_EQ(textBeforeTake, joined(spokenWords(firstWords(6), 0, 1)));
-    (void)typed;
 }
 
 TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsKeepsTheOlderTakesRecords) {
@@ -602,6 +600,51 @@ TEST_F(CoordinatorStreamingTest, EveryFinalOutcomeSettlesTheTypedWordsHistoryAnd
         hearing->holdPasses = false;
         while (hearing->releasePass()) pump();
         agent->consumes = false;
+    }
+}
+
+TEST_F(CoordinatorStreamingTest, EarlyCommitsHoldWhateverIsDoubtful) {
+    const std::string longer = "alpha bravo charlie delta echo foxtrot golf hotel";
+    struct Case {
+        const char* name;
+        const char* committed;
+        bool tail;
+        const char* resultCommitted;
+        std::string text;
+        std::optional<TranscriptionConfidence> conf;
+        int holdTailWords;
+        bool staleToken;
+        const char* line;
+        const char* after;  // the committed text afterwards
+    };
+    const Case cases[] = {
+        {"an older run's token", "alpha bravo charlie", false, "", longer, std::nullopt, 0, true,
+         "조기 부분 확정 폐기: 발화 재개/종료·세대 변경(추측 무효)", "alpha bravo charlie"},
+        {"a ghost-like full result", "alpha bravo charlie", false, "", longer, TranscriptionConfidence{0.9f, -0.2f, 2},
+         0, false, "조기 부분 확정 보류: full 신뢰도 미달(유령 의심)", "alpha bravo charlie"},
+        {"a tail computed on other committed text", "alpha bravo charlie", true, "alpha bravo", "charlie delta echo",
+         std::nullopt, 0, false, "조기 부분 확정 보류: tail 병합 실패/커밋 변경", "alpha bravo charlie"},
+        {"nothing left after the held-back words", "", false, "", "alpha bravo", std::nullopt, 2, false,
+         "조기 부분 확정 보류: 끝 어절 보류 후 잔여 없음", ""},
+        {"a first text that starts with the wake word", "", false, "", "hey computer open the notes app please",
+         std::nullopt, 0, false, "조기 부분 확정 보류: 문두 웨이크워드(명령 후보)", ""},
+        {"the passes keep up", "alpha bravo charlie", false, "", "alpha bravo charlie delta", std::nullopt, 0, false,
+         "조기 부분 확정 미발동(정상 흐름): 잔량 5kept < 12, seam보류 무", "alpha bravo charlie"},
+        {"a catch-up far ahead, its last two words held", "alpha bravo charlie", false, "", longer, std::nullopt, 2,
+         false, "조기 부분 확정: +", "alpha bravo charlie delta echo foxtrot "},
+        {"a speculative tail joined at its seam", "alpha bravo charlie", true, "alpha bravo charlie",
+         "bravo charlie delta echo foxtrot golf hotel", std::nullopt, 0, false, "조기 부분 확정: +",
+         "alpha bravo charlie delta echo foxtrot golf hotel"},
+    };
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Peer::openSession(*coordinator, {c.committed, 4.0, false, false});
+        Peer::earlyCommit(*coordinator, c.tail, c.resultCommitted, c.text, c.conf, c.holdTailWords, c.staleToken);
+        pump();
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_EQ(Peer::committed(*coordinator), c.after);
     }
 }
 
