@@ -519,7 +519,6 @@ TEST_F(CoordinatorStreamingTest, FourUncertainSeamsWidenTheNextWindowOnce) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(Peer::window(*coordinator)->startTime, 0.05);
     for (int i = 0; i < 4; ++i) hearing->scriptedPasses.push_back(std::string("qx") + std::to_string(i));
-    const std::size_t before = hearing->decodes.size();
     speak(40);
     ASSERT_FALSE(HasFatalFailure());
     for (int n = 1; n <= 4; ++n) EXPECT_TRUE(log.contains("스트림 병합 보류#" + std::to_string(n) + ": seam 불확실"));
