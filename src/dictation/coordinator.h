@@ -347,9 +347,8 @@ private:
     static std::string cleanDictation(const std::string& text, const UserDictionary::Map& dictionary,
                                       const std::string& language);
 
-    // Streaming and speculative hooks. Realtime typing plugs in here: while
-    // `streamingPassesAvailable()` is false no session opens and every take ends in the batch
-    // final pass.
+    // Streaming and speculative hooks, called by the take handling. `streamingPassesAvailable()`
+    // says whether this build types while the user speaks (it does).
     bool streamingPassesAvailable() const;
     void beginStreaming(double startLead);
     void maybeEmitCatchingUp();
@@ -400,6 +399,9 @@ private:
     void reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::optional<SpecStreamResult> result);
     void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass);
     void streamFinalFull(const std::shared_ptr<StreamFinal>& pass);
+    /// Stream queue. Ends a streamed take without a final text: what was typed stays, the
+    /// METRIC line says filtered.
+    void endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass);
     /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
     void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                          std::optional<TranscriptionConfidence> conf);
@@ -502,6 +504,7 @@ private:
     bool didPreviewCommand = false;
     double lastStreamPassTime = 0;
     std::string bestHypothesis;
+    int bestHypothesisKept = 0;  // guarded by streamLock: the units of bestHypothesis
     std::string streamCommittedSnapshot;
     std::string streamCommittedNow;  // guarded by streamLock: the session's text after its last commit
     const StreamingConfig streamConfig{};

@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace qor {
 
@@ -37,6 +38,15 @@ struct Coordinator::StreamFinal {
     std::shared_ptr<UtteranceMetric> metric;
     std::string best;       // the longest hypothesis; no merge lands after the take ended
     std::string committed;  // the typed text when the take ended
+    std::atomic<bool> ended{false};
+    std::shared_ptr<platform::DispatchWorkItem> watchdog;
+
+    /// True for the one way out that ends the pass (the watchdog or a result).
+    bool claimEnd() {
+        if (ended.exchange(true)) return false;
+        if (watchdog) watchdog->cancel();
+        return true;
+    }
 };
 
 namespace {
@@ -87,6 +97,16 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     if (pass->metric) pass->metric->journal->setAllowed(pass->archiveAllowed);
     beginTranscription();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
+    // An engine that never answers must not leave the take processing (and the pipeline busy,
+    // which holds every later automatic Return): the typed text stays as it is.
+    pass->watchdog = finalReplyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+        auto self = weak.lock();
+        if (!self || !pass->claimEnd()) return;
+        logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
+        self->streamQueue->async([weak, pass] {
+            if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);
+        });
+    });
     finalReplyQueue().async([weak, pass] {
         if (auto self = weak.lock()) self->runStreamFinal(pass);
     });
@@ -112,7 +132,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         logLine("스트림 최종 전사 생략: 새 발화가 이미 시작됨(세대 불일치) — 디코드 안 함");
         streamQueue->async([weak, pass] {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || !pass->claimEnd()) return;
             self->settleOvertakenStreamFinal(pass, pass->session ? pass->session->committedText() : "");
             self->emitUtteranceDone();
             self->endTranscription();
@@ -127,7 +147,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         }
         streamQueue->async([weak, pass] {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || !pass->claimEnd()) return;
             bool previewed = false;
             bool mine = false;
             {
@@ -286,20 +306,7 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
         logLine("스트리밍 최종 전사 실패, 폴백 가설 없음 — 이미 입력분 유지: " + description);
         self->streamQueue->async([weak, pass] {
             auto owner = weak.lock();
-            if (!owner) return;
-            bool previewed = false;
-            {
-                std::lock_guard guard(owner->streamLock);
-                previewed = pass->gen == owner->streamGeneration && owner->didPreviewCommand;
-            }
-            if (previewed) owner->emitCommandPreviewRevert();
-            if (pass->metric) {
-                pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
-                pass->metric->emitOnce();
-            }
-            owner->endStreamingSession(pass->gen);
-            owner->emitUtteranceDone();
-            owner->endTranscription();
+            if (owner && pass->claimEnd()) owner->endStreamFinalKeepingTyped(pass);
         });
     };
     if (!pass->engine) {
@@ -309,12 +316,28 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
     pass->engine->transcribeDetailed(pass->trimmed, finalReplyQueue(), std::move(reply));
 }
 
+void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass) {
+    bool previewed = false;
+    {
+        std::lock_guard guard(streamLock);
+        previewed = pass->gen == streamGeneration && didPreviewCommand;
+    }
+    if (previewed) emitCommandPreviewRevert();
+    if (pass->metric) {
+        pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
+        pass->metric->emitOnce();
+    }
+    endStreamingSession(pass->gen);
+    emitUtteranceDone();
+    endTranscription();
+}
+
 void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                                   std::optional<TranscriptionConfidence> conf) {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     streamQueue->async([weak, pass, text = std::move(text), conf] {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || !pass->claimEnd()) return;  // gone, or the watchdog already ended the take
         self->applyFinal(pass, text, conf);
         self->endTranscription();
     });
