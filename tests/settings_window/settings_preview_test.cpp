@@ -163,6 +163,13 @@ TEST_F(SettingsPreviewTest, SectionAndLanguageOptionsChooseThePaneAndTexts) {
     EXPECT_EQ(statuses, (std::vector<int>{0}));
 }
 
+TEST_F(SettingsPreviewTest, LanguageWithoutTextsShowsEnglish) {
+    ASSERT_TRUE(UIStrings::setUILanguage("ko"));
+    start({"--lang", "xx"});
+    EXPECT_EQ(UIStrings::uiLanguage(), "en");
+    EXPECT_EQ(session->controller()->sectionTitleLabel()->text().toStdString(), "General");
+}
+
 TEST_F(SettingsPreviewTest, UnknownSectionIsReportedAndTheCurrentPaneStays) {
     start({"--section", "bogus", "--lang"});
     EXPECT_EQ(lines, (std::vector<std::string>{"모르는 섹션: bogus"}));
