@@ -339,6 +339,7 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
         const auto detail = SD::mergeWindowDetailed(committedBefore, text, prior, 3, 200);
         if (!detail) {
             int streak = 0;
+            bool reAnchor = false;
             std::shared_ptr<UtteranceMetric> metric;
             {
                 std::lock_guard guard(streamLock);
@@ -349,9 +350,11 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
                     streamSeamFailStreak = 0;
                     streamHadStall = true;
                     streamExtendWindowOnce = true;
+                    reAnchor = true;
                 }
             }
             if (metric) metric->addSeamFail();
+            if (metric && reAnchor) metric->addReAnchor();
             logLine(fmt::format("스트림 병합 보류#{}: seam 불확실 (win {:.1f}~{:.1f}s, committed kept={}, window "
                                 "kept={}(전체탐색), 접미사 \"…{}\")",
                                 streak, winStart, winEnd, v, unitCount(text), lastChars(committedBefore, 24)));
