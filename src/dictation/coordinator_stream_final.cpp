@@ -47,6 +47,11 @@ struct Coordinator::StreamFinal {
         if (watchdog) watchdog->cancel();
         return true;
     }
+    /// The cancelled watchdog keeps the pass until its time: the take's audio goes now.
+    void dropAudio() {
+        std::vector<float>().swap(audio);
+        std::vector<float>().swap(trimmed);
+    }
 };
 
 namespace {
@@ -134,6 +139,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             auto self = weak.lock();
             if (!self || !pass->claimEnd()) return;
             self->settleOvertakenStreamFinal(pass, pass->session ? pass->session->committedText() : "");
+            pass->dropAudio();
             self->emitUtteranceDone();
             self->endTranscription();
         });
@@ -159,6 +165,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             // Once a newer take types, backspaces would eat its words: only the take's own
             // session is retracted.
             if (mine && pass->session) pass->session->discardAll();
+            pass->dropAudio();
             self->endStreamingSession(pass->gen);
             self->emitUtteranceDone();
             self->endTranscription();
@@ -183,6 +190,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
 
 void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass,
                                               std::optional<SpecStreamResult> result) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     const auto missed = [&pass] {
         if (pass->metric) pass->metric->journal->setSpecMatched(false);
     };
@@ -226,6 +234,7 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
 }
 
 void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     std::string committed;
     double anchor = 0;
     bool stall = false;
@@ -286,6 +295,7 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
 }
 
 void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     auto reply = [weak, pass](EngineResult<DetailedTranscript> result) {
         auto self = weak.lock();
@@ -327,6 +337,7 @@ void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>&
         pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
         pass->metric->emitOnce();
     }
+    pass->dropAudio();
     endStreamingSession(pass->gen);
     emitUtteranceDone();
     endTranscription();
@@ -339,6 +350,7 @@ void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std:
         auto self = weak.lock();
         if (!self || !pass->claimEnd()) return;  // gone, or the watchdog already ended the take
         self->applyFinal(pass, text, conf);
+        pass->dropAudio();
         self->endTranscription();
     });
 }
