@@ -7,6 +7,7 @@
 #include "audio/audio_trim.h"
 #include "audio/voice_archive.h"
 #include "dictation/char_class.h"
+#include "dictation/coordinator_streaming.h"
 #include "dictation/noise_filter.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -22,6 +23,7 @@
 namespace qor {
 
 using SD = StreamingDictation;
+using namespace CoordinatorStreaming;
 
 /// One streamed take's final pass: what it captured when the take ended.
 /// Queue: the pass's chain on the global queue, then the stream queue.
@@ -55,12 +57,6 @@ struct Coordinator::StreamFinal {
 };
 
 namespace {
-
-double seconds(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
-int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
-int unitCount(const std::string& text) { return SD::normalize(text).count(); }
-
-platform::DispatchQueue& finalReplyQueue() { return platform::DispatchQueue::global(platform::QoS::userInitiated); }
 
 bool isLowConfidence(const std::optional<TranscriptionConfidence>& conf) {
     return conf && NoiseFilter::isLowConfidence(conf->avgNoSpeechProb, conf->avgLogProb, conf->segmentCount);
@@ -104,7 +100,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     // An engine that never answers must not leave the take processing (and the pipeline busy,
     // which holds every later automatic Return): the typed text stays as it is.
-    pass->watchdog = finalReplyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+    pass->watchdog = replyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
         auto self = weak.lock();
         if (!self || !pass->claimEnd()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
@@ -112,7 +108,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
             if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);
         });
     });
-    finalReplyQueue().async([weak, pass] {
+    replyQueue().async([weak, pass] {
         if (auto self = weak.lock()) self->runStreamFinal(pass);
     });
 }
@@ -183,7 +179,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         streamFinalTailOrFull(pass);
         return;
     }
-    pass->spec->task->whenDone(finalReplyQueue(), [weak, pass](std::optional<SpecStreamResult> result) {
+    pass->spec->task->whenDone(replyQueue(), [weak, pass](std::optional<SpecStreamResult> result) {
         if (auto self = weak.lock()) self->reuseSpeculativeStreamFinal(pass, std::move(result));
     });
 }
@@ -267,7 +263,7 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     std::vector<float> tail(pass->trimmed.begin() + static_cast<std::ptrdiff_t>(first), pass->trimmed.end());
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     pass->engine->transcribeDetailed(
-        std::move(tail), finalReplyQueue(),
+        std::move(tail), replyQueue(),
         [weak, pass, committed, prior, tailStart, trimmedSec](EngineResult<DetailedTranscript> result) {
             auto self = weak.lock();
             if (!self) return;
@@ -323,7 +319,7 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
         reply(EngineError{"Transcriber", 1, "엔진 없음"});
         return;
     }
-    pass->engine->transcribeDetailed(pass->trimmed, finalReplyQueue(), std::move(reply));
+    pass->engine->transcribeDetailed(pass->trimmed, replyQueue(), std::move(reply));
 }
 
 void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass) {
