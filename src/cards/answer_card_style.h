@@ -86,7 +86,7 @@ struct AnswerCardStyle {
 namespace AnswerCardStyles {
 
 /// A family name without the characters that could end a CSS string or the style element
-/// (quotes, backslash, "<", ">", braces, ";", control and line-break characters), at most 80
+/// (quotes, backslash, "<", ">", braces, ";", control, format and line-break characters), at most 80
 /// characters, trimmed.
 std::string safeFamily(std::string_view name);
 /// Number text for CSS: a whole number without a point ("14"); otherwise two decimals without

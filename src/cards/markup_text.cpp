@@ -87,6 +87,11 @@ bool isHorizontalSpace(char32_t c) {
 
 bool isNewline(char32_t c) { return isLineTerminator(c); }
 
+bool isControl(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    return c >= 0xA0 && u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR;
+}
+
 std::string_view trimHorizontal(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
