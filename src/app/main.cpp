@@ -1,16 +1,36 @@
+#include "agent/agent_cli.h"
+#include "app/app_modes.h"
+#include "app/application_main.h"
 #include "platform/notifications/desktop_notification_center.h"
 #include "settings/keychain_store.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
-#include "settings/settings.h"
 
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
+    // The modes are chosen before anything else. The coding agent's hook handler and tool
+    // server each run to completion before anything of the application loads (no log file, no
+    // keychain, no settings).
+    const qor::AppMode mode = qor::selectMode(arguments);
+    if (mode == qor::AppMode::agentHook) return qor::AgentCLI::hookMain();
+    if (mode == qor::AppMode::mcp) return qor::AgentCLI::mcpMain();
     // The log file and the journal folder are chosen from the arguments, so this comes first.
     qor::QorLogger::setProcessArguments(arguments);
+    // The log file exists before anything logs, so no start-up line misses it.
+    qor::QorLogger::shared();
+
+    if (mode == qor::AppMode::previewSettings) {
+        qor::logLine("--preview-settings: 이 빌드에는 설정 창 하네스가 없습니다");
+        return 2;
+    }
+    if (mode == qor::AppMode::previewOverlay) {
+        qor::logLine("--preview-overlay: 이 빌드에는 미리보기 오버레이 하네스가 없습니다");
+        return 2;
+    }
+
     // No keychain dialog may ever block a headless run.
     qor::KeychainStore::disableInteractivePrompts();
 
@@ -18,7 +38,5 @@ int main(int argc, char** argv) {
     static qor::platform::DesktopNotificationCenter notifications("com.velmora.qor");
     qor::platform::NotificationCenter::install(&notifications);
 
-    const qor::Settings settings = qor::Settings::load();
-    qor::logLine("시작: 엔진 " + settings.engineType + ", 언어 " + settings.language);
-    return 0;
+    return qor::runApplication(argc, argv, arguments);
 }

@@ -10,14 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <mutex>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qor::VoiceArchive {
 
@@ -30,8 +24,7 @@ constexpr unsigned kFileMode = 0600;
 std::mutex seqLock;
 long seq = 0;  // guarded by seqLock
 
-long realWrite(int fd, const void* data, unsigned long size) { return static_cast<long>(::write(fd, data, size)); }
-std::atomic<ManifestWrite> manifestWrite{&realWrite};
+std::atomic<ManifestWrite> manifestWrite{nullptr};  // nullptr: the real write(2)
 
 std::shared_ptr<platform::DispatchQueue>& queue() {
     static auto* const q = new std::shared_ptr<platform::DispatchQueue>(platform::DispatchQueue::serial("velmora-qor.voice-archive"));
@@ -41,46 +34,6 @@ std::shared_ptr<platform::DispatchQueue>& queue() {
 long nextSequence() {
     std::lock_guard guard(seqLock);
     return ++seq;
-}
-
-/// Appends one line so that the manifest is never left with a fragment: a line cut short by a
-/// failed write is truncated away again, and a fragment left by an earlier crash is closed with
-/// a line feed before the new line, so the new entry is never glued to it.
-bool appendLine(const std::filesystem::path& path, std::string line, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    const off_t original = ::fstat(fd, &info) == 0 ? info.st_size : -1;
-    if (original < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
-        error = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (original > 0) {
-        char last = '\n';
-        if (::pread(fd, &last, 1, original - 1) == 1 && last != '\n') line.insert(line.begin(), '\n');
-    }
-    const ManifestWrite write = manifestWrite.load();
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const long n = write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "기록된 바이트 없음";
-            if (::ftruncate(fd, original) != 0) error += " (되돌리기 실패)";
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -132,8 +85,9 @@ std::optional<std::filesystem::path> writeNow(const std::vector<float>& audio, c
         {"durSec", durationSec(audio.size())},
     };
     // Invalid UTF-8 in the text is replaced rather than thrown on: one entry is always one line.
-    std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (!appendLine(day / "manifest.jsonl", std::move(line), error)) {
+    const std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (!platform::FileSystem::appendRecord(day / "manifest.jsonl", line, kFileMode, &error,
+                                            manifestWrite.load())) {
         std::error_code ignored;
         std::filesystem::remove(wav, ignored);
         logLine("음성 아카이브 매니페스트 기록 실패 — WAV 롤백: " + error);
@@ -142,6 +96,6 @@ std::optional<std::filesystem::path> writeNow(const std::vector<float>& audio, c
     return wav;
 }
 
-void setManifestWriteForTesting(ManifestWrite write) { manifestWrite.store(write ? write : &realWrite); }
+void setManifestWriteForTesting(ManifestWrite write) { manifestWrite.store(write); }
 
 }  // namespace qor::VoiceArchive

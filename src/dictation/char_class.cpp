@@ -59,6 +59,10 @@ bool isLetterOrDigit(std::string_view character) {
     return category[0] == 'L' || category[0] == 'N';
 }
 
+bool isWrittenWithoutBlanks(std::string_view character) {
+    return !character.empty() && platform::Text::isWrittenWithoutBlanks(firstScalar(character));
+}
+
 namespace {
 
 // Code points whose grapheme-break property makes them a character of their own next to any other

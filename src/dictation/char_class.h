@@ -20,6 +20,9 @@ bool isPunctuation(std::string_view character);
 bool isSeparator(std::string_view character);
 /// A letter or a number of any kind (general categories L* and N*).
 bool isLetterOrDigit(std::string_view character);
+/// A character of a script written without blanks between words (Han, kana, Thai, Lao, Khmer,
+/// Myanmar), where a blank cannot tell where a word ends.
+bool isWrittenWithoutBlanks(std::string_view character);
 
 /// The text split into user-perceived characters. Text made only of code points that are always
 /// a character of their own (ASCII without CR, precomposed Hangul, common CJK and kana) is split

@@ -55,6 +55,7 @@ bool GhostRing::note(std::string_view text, double monotonicNow, double wallNow)
     if (length == 0 || length > static_cast<std::size_t>(std::max(config.maxLen, 0))) return false;
 
     std::optional<std::vector<KnownGhost>> snapshot;
+    std::uint64_t generation = 0;
     bool seenLive = false;
     bool wasKnown = false;
     {
@@ -75,9 +76,10 @@ bool GhostRing::note(std::string_view text, double monotonicNow, double wallNow)
             known[textKey] = wallNow;
             trimKnownLocked();
             snapshot = knownArrayLocked();
+            generation = ++persistGeneration;
         }
     }
-    if (snapshot) persist(std::move(*snapshot));
+    if (snapshot) persist(std::move(*snapshot), generation);
     return seenLive || wasKnown;
 }
 
@@ -134,9 +136,12 @@ void GhostRing::load(double wallNow) {
     trimKnownLocked();
 }
 
-void GhostRing::persist(std::vector<KnownGhost> entries) {
+void GhostRing::persist(std::vector<KnownGhost> entries, std::uint64_t generation) {
     if (!config.url) return;
-    ioQueue->async([url = *config.url, entries = std::move(entries)] {
+    ioQueue->async([url = *config.url, entries = std::move(entries), generation,
+                    written = writtenGeneration] {
+        if (generation <= *written) return;  // a newer snapshot is on disk already
+        *written = generation;
         nlohmann::json array = nlohmann::json::array();
         for (const KnownGhost& ghost : entries) {
             array.push_back({{"at", ghost.at}, {"text", ghost.text}});

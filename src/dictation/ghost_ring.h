@@ -71,13 +71,19 @@ private:
     void pruneKnownLocked(double wallNow);
     void trimKnownLocked();
     std::vector<KnownGhost> knownArrayLocked() const;
-    void persist(std::vector<KnownGhost> entries);
+    void persist(std::vector<KnownGhost> entries, std::uint64_t generation);
 
     const Config config;
     const std::shared_ptr<platform::DispatchQueue> ioQueue;
     mutable std::mutex lock;
     std::deque<LiveEntry> live;          // oldest first
     std::map<std::string, double> known;  // key → seconds since 1970
+    // Taken with each snapshot under `lock`: two promotions racing to `ioQueue` may arrive in
+    // either order, and a write older than one already made is dropped.
+    std::uint64_t persistGeneration = 0;
+    // The generation last written; only `ioQueue` touches it. Shared with the queued writes,
+    // which may outlive the ring.
+    std::shared_ptr<std::uint64_t> writtenGeneration = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace qor

@@ -37,10 +37,11 @@ std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string
         !CharClass::isSeparator(chars[static_cast<std::size_t>(position)])) {
         return std::nullopt;
     }
-    // Marks after the phrase belong to it ("입력 시작! 오늘" → "오늘", "입력 시작." → ""), but an
-    // opening mark starts the dictated text and stays ("입력 시작 “인용”").
+    // Marks written right after the phrase belong to it ("입력 시작! 오늘" → "오늘", "입력 시작."
+    // → ""), but an opening mark starts the dictated text and stays ("입력 시작“인용”"). Past the
+    // blank that ends the phrase everything is dictated text ("입력 시작 -5도", "입력 시작 #태그").
     std::size_t from = static_cast<std::size_t>(position);
-    while (from < chars.size() && CharClass::isSeparator(chars[from]) &&
+    while (from < chars.size() && CharClass::isPunctuation(chars[from]) &&
            !isOpeningMark(chars[from])) {
         ++from;
     }

@@ -16,27 +16,39 @@ namespace Text = platform::Text;
 
 namespace {
 
-std::string dropLeadingWhitespace(const std::string& text) {
-    const std::vector<std::string> chars = CharClass::characters(text);
-    std::size_t i = 0;
-    while (i < chars.size() && CharClass::isWhitespace(chars[i])) ++i;
-    if (i == 0) return text;
-    std::string rest;
-    for (; i < chars.size(); ++i) rest += chars[i];
-    return rest;
-}
-
-bool endsWithWhitespace(const std::string& text) {
-    if (text.empty()) return false;
-    return CharClass::isWhitespace(CharClass::last(text));
-}
-
 bool unitsEqual(const std::vector<std::string>& a, std::size_t aStart,
                 const std::vector<std::string>& b, std::size_t bStart, std::size_t length) {
     for (std::size_t k = 0; k < length; ++k) {
         if (a[aStart + k] != b[bStart + k]) return false;
     }
     return true;
+}
+
+bool startsWrittenWithoutBlanks(const std::vector<std::string>& units, std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k) {
+        if (!CharClass::isWrittenWithoutBlanks(units[k])) return false;
+    }
+    return true;
+}
+
+// Whether the `length` units that end the committed text (from unit `start`) and begin the tail
+// are the recogniser saying the same words again, rather than a new word that happens to begin
+// with the letters the typed text ends with ("about" + "the weather"). A re-output is whole
+// words: it starts at a word of the typed text and ends at a word end of the tail. Scripts
+// without blanks cannot show word ends, so there it must be at least two characters.
+bool isReOutput(const std::vector<std::string>& committedChars,
+                const StreamingDictation::Normalized& nc, int start,
+                const std::vector<std::string>& tailChars,
+                const StreamingDictation::Normalized& nt, int length) {
+    if (startsWrittenWithoutBlanks(nt.units, static_cast<std::size_t>(length))) return length >= 2;
+    const int startIndex = nc.sourceIndices[static_cast<std::size_t>(start)];
+    const bool startsWord =
+        startIndex == 0 ||
+        CharClass::isSeparator(committedChars[static_cast<std::size_t>(startIndex - 1)]);
+    const auto endIndex =
+        static_cast<std::size_t>(nt.sourceIndices[static_cast<std::size_t>(length - 1)]) + 1;
+    const bool endsWord = endIndex >= tailChars.size() || CharClass::isSeparator(tailChars[endIndex]);
+    return startsWord && endsWord;
 }
 
 }  // namespace
@@ -72,12 +84,14 @@ std::string StreamingDictation::stripLeadingOverlap(const std::string& tail,
     const Normalized nt = normalize(tail);
     const Normalized nc = normalize(committed);
     if (nt.count() == 0 || nc.count() == 0 || maxOverlapChars <= 0) return tail;
+    const std::vector<std::string> tailChars = CharClass::characters(tail);
+    const std::vector<std::string> committedChars = CharClass::characters(committed);
     const int longest = std::min({maxOverlapChars, nt.count(), nc.count()});
     for (int i = longest; i >= 1; --i) {
-        if (unitsEqual(nc.units, static_cast<std::size_t>(nc.count() - i), nt.units, 0,
-                       static_cast<std::size_t>(i))) {
-            return CharClass::charsFrom(tail, originalCutIndex(nt, i));
-        }
+        const auto start = static_cast<std::size_t>(nc.count() - i);
+        if (!unitsEqual(nc.units, start, nt.units, 0, static_cast<std::size_t>(i))) continue;
+        if (!isReOutput(committedChars, nc, static_cast<int>(start), tailChars, nt, i)) continue;
+        return CharClass::charsFrom(tail, originalCutIndex(nt, i));
     }
     return tail;
 }
@@ -147,7 +161,9 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
 
     std::string tail = CharClass::charsFrom(window, originalCutIndex(nw, seam->first));
     tail = stripLeadingOverlap(tail, committed, maxOverlapChars);
-    if (endsWithWhitespace(committed)) tail = dropLeadingWhitespace(tail);
+    // The window repeats the marks the typed text ends with ("weather, " + ", and then"); the
+    // seam keeps one of them, and no blank after a typed blank.
+    tail = dedupeSeam(committed, tail);
     return MergeDetail{committed + tail, seam->second, seam->first, nw.count()};
 }
 

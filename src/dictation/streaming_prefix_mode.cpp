@@ -144,8 +144,14 @@ Prefix shape(const std::string& text, bool truncated, Style style) {
 Merge merge(const std::string& committed, const std::string& continuation, const Prefix& prefix) {
     const int continuationUnits = StreamingDictation::normalize(continuation).count();
     const bool repetition = StreamingDictation::isDegenerateRepetition(continuation, 120, 0.25);
+    // A prefix cut inside its last word makes the recogniser begin with the held-back character,
+    // which the committed text already ends with.
+    const bool resumesHeldBack = !prefix.heldBackTail.empty() &&
+                                 continuation.rfind(prefix.heldBackTail, 0) == 0;
+    const std::string resumed =
+        resumesHeldBack ? continuation.substr(prefix.heldBackTail.size()) : continuation;
     // A recogniser that re-outputs the end of the prefix loses that repetition here.
-    std::string stripped = StreamingDictation::stripLeadingOverlap(continuation, committed, 200);
+    std::string stripped = StreamingDictation::stripLeadingOverlap(resumed, committed, 200);
     const int strippedUnits = StreamingDictation::normalize(stripped).count();
 
     Merge result;

@@ -18,9 +18,18 @@ public:
     void screenshotRegion() override { missing("screenshot.region"); }
     void openSiri() override { missing("system.siri"); }
     void navRegister(const std::string&) override { missing("nav.register"); }
-    void navGoto(const std::string&) override { missing("nav.goto"); }
-    void kakaoOpen(const std::string&, TextTyper&) override { missing("kakao.open"); }
-    void launchReady(const std::string&) override { missing("app.launchReady"); }
+    void navGoto(const std::string&, GotoDone done) override {
+        missing("nav.goto");
+        done(false);
+    }
+    void kakaoOpen(const std::string&, TextTyper&, Done done) override {
+        missing("kakao.open");
+        done();
+    }
+    void launchReady(const std::string&, Done done) override {
+        missing("app.launchReady");
+        done();
+    }
     void openApp(const std::string&, const std::optional<std::filesystem::path>&) override { missing("app.open"); }
     void quitApp(const std::optional<std::string>&) override { missing("app.quit"); }
 

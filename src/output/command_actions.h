@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,9 +14,16 @@ class TextTyper;
 /// application: AppleScript runs, volume, brightness, screenshots, Siri, navigation targets,
 /// opening and quitting applications. The application wires the real system and navigation
 /// actions here; tests record the calls.
-/// Queue: every call comes from the dispatcher's commands queue and may block it.
+/// Queue: every call comes from the dispatcher's commands queue and may block it. The three
+/// navigation calls that wait on the clock (settling pauses, waiting for an application to
+/// come to the front) return at once and call `done` when finished, on any queue; the
+/// dispatcher starts nothing else until then.
 class CommandActions {
 public:
+    using Done = std::function<void()>;
+    /// Whether the go-to brought its target's application to the front.
+    using GotoDone = std::function<void(bool moved)>;
+
     virtual ~CommandActions() = default;
 
     /// Runs an AppleScript source; true when it compiled and ran without an error (the error is
@@ -27,14 +35,14 @@ public:
     virtual void screenshotRegion() = 0;
     virtual void openSiri() = 0;
     virtual void navRegister(const std::string& name) = 0;
-    virtual void navGoto(const std::string& name) = 0;
-    virtual void kakaoOpen(const std::string& name, TextTyper& typer) = 0;
-    virtual void launchReady(const std::string& name) = 0;
+    virtual void navGoto(const std::string& name, GotoDone done) = 0;
+    virtual void kakaoOpen(const std::string& name, TextTyper& typer, Done done) = 0;
+    virtual void launchReady(const std::string& name, Done done) = 0;
     virtual void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) = 0;
     virtual void quitApp(const std::optional<std::string>& name) = 0;
 
     /// Stand-ins that only log "명령 동작 연결 안 됨: <action>" until the application wires the
-    /// real actions; scripts count as failed.
+    /// real actions; scripts count as failed and a go-to as not moved.
     static std::shared_ptr<CommandActions> unwired();
 };
 

@@ -124,6 +124,52 @@ bool isBlankOrPunctuationCharacter(const std::string& character) {
 
 }  // namespace
 
+namespace {
+
+// Particles that make a noun written right before them part of a sentence ("コンピューターが壊れた",
+// "电脑的屏幕"): Japanese case and topic particles, and the Chinese possessive and aspect ones.
+constexpr std::u32string_view kNounParticles = U"がはをのにでもとへや的了们";
+
+bool isKatakana(const std::string& character) {
+    const std::u32string scalars = platform::Text::toUtf32(character);
+    return !scalars.empty() && ((scalars.front() >= 0x30A0 && scalars.front() <= 0x30FF) ||
+                                (scalars.front() >= 0x31F0 && scalars.front() <= 0x31FF));
+}
+
+// A wake word ending in a noun, followed with no blank by a particle or by more of a katakana
+// word ("コンピューターゲーム"), is the noun inside a sentence, not a call.
+bool continuesTheNoun(const std::string& lastOfWord, const std::string& next) {
+    const std::u32string scalars = platform::Text::toUtf32(next);
+    if (scalars.size() == 1 && kNounParticles.find(scalars.front()) != std::u32string_view::npos) return true;
+    return isKatakana(lastOfWord) && isKatakana(next);
+}
+
+// The wake word's characters that are compared, each lower-cased; its blanks and marks are not.
+std::vector<std::string> comparedCharacters(const std::string& word) {
+    std::vector<std::string> compared;
+    for (const std::string& c : platform::Text::graphemes(word)) {
+        if (!isBlankOrPunctuationCharacter(c)) compared.push_back(platform::Text::lower(c));
+    }
+    return compared;
+}
+
+// Where the wake word ends in `characters`, when the text begins with it. Blanks and punctuation
+// may stand between its characters, as recognisers write "Hey, computer," or "嘿，电脑".
+std::optional<std::size_t> wakeWordEnd(const std::vector<std::string>& characters,
+                                       const std::vector<std::string>& compared) {
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < compared.size(); ++k) {
+        if (k > 0) {
+            while (i < characters.size() && isBlankOrPunctuationCharacter(characters[i])) ++i;
+        }
+        if (i >= characters.size() || platform::Text::lower(characters[i]) != compared[k]) return std::nullopt;
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
 std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string& text) {
     const std::string trimmed = platform::Text::trim(text);
     std::vector<std::string> words = effectiveWakeWords();
@@ -132,19 +178,24 @@ std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string&
     std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     if (counted.empty()) return {true, trimmed};
 
-    const std::string lowered = platform::Text::lower(trimmed);
     const std::vector<std::string> characters = platform::Text::graphemes(trimmed);
-    for (const auto& [length, word] : counted) {
-        if (word.empty()) continue;
-        const std::string loweredWord = platform::Text::lower(word);
-        if (lowered.compare(0, loweredWord.size(), loweredWord) != 0) continue;
-        if (length < characters.size()) {
-            const std::string& next = characters[length];
+    for (const auto& entry : counted) {
+        const std::vector<std::string> compared = comparedCharacters(entry.second);
+        if (compared.empty()) continue;
+        const std::optional<std::size_t> end = wakeWordEnd(characters, compared);
+        if (!end) continue;
+        if (*end < characters.size()) {
+            const std::string& next = characters[*end];
             // A letter or digit right after the wake word continues a longer word ("computers"),
-            // unless it is CJK text, which is written without blanks.
-            if (isLetterOrDigitCharacter(next) && !isCJKBoundaryChar(next)) continue;
+            // unless the script is written without blanks (CJK, Thai) and no particle or noun
+            // ending shows the wake word to be part of the sentence.
+            if (isLetterOrDigitCharacter(next)) {
+                const char32_t first = platform::Text::toUtf32(next).front();
+                const bool unspaced = isCJKBoundaryChar(next) || platform::Text::isWrittenWithoutBlanks(first);
+                if (!unspaced || continuesTheNoun(characters[*end - 1], next)) continue;
+            }
         }
-        std::size_t start = std::min(length, characters.size());
+        std::size_t start = *end;
         while (start < characters.size() && isBlankOrPunctuationCharacter(characters[start])) ++start;
         std::string remainder;
         for (std::size_t i = start; i < characters.size(); ++i) remainder += characters[i];
@@ -160,14 +211,22 @@ std::optional<Command> CommandDispatcher::parseLocked(std::string_view text, boo
 }
 
 Classification CommandDispatcher::classifyResult(const std::string& text, bool pure) {
+    bool typingMode = false;
     {
+        std::lock_guard guard(parserLock);
+        typingMode = parser->isTypingMode();
+    }
+    if (typingMode) {
+        // A stop phrase may follow the wake word ("computer, stop typing"); typed text keeps
+        // the wake word. The match takes `lock`, so it runs before the parser lock is taken.
+        const auto [woke, remainder] = matchWakeWord(text);
         std::unique_lock guard(parserLock);
         if (parser->isTypingMode()) {
-            const std::optional<Command> cmd = parseLocked(text, pure);
+            const std::optional<Command> cmd = parseLocked(woke ? remainder : text, pure);
             guard.unlock();
             if (!cmd) return Classification::makeDictation(text);
             if (cmd->category == "typing" && cmd->action == "input") {
-                return Classification::makeDictation(cmd->argument.value_or(text));
+                return Classification::makeDictation(platform::Text::trim(text));
             }
             return Classification::makeCommand(*cmd);
         }
@@ -209,6 +268,11 @@ std::optional<Command> CommandDispatcher::previewCommand(const std::string& text
 DispatchOutcome CommandDispatcher::handle(const std::string& text, const DictationTransform& dictationTransform) {
     const Classification classification = classifyResult(text, /*pure=*/false);
     cancelPendingEnter("redispatch");
+    EnterTicket ticket;
+    {
+        std::lock_guard guard(lock);
+        ticket = {++transcriptGen, metricUttId};
+    }
 
     switch (classification.kind) {
     case Classification::Kind::command: {
@@ -225,18 +289,18 @@ DispatchOutcome CommandDispatcher::handle(const std::string& text, const Dictati
             }
             typed = std::move(*transformed);
         }
-        jobs->submit([weak = weak_from_this(), typed](SerialTaskRunner::Done done) {
+        jobs->submit([weak = weak_from_this(), typed, ticket](SerialTaskRunner::Done done) {
             auto self = weak.lock();
             if (!self) {
                 done();
                 return;
             }
-            self->pasteThen(typed, [weak, typed, done](PasteResult result) {
+            self->pasteThen(typed, [weak, typed, ticket, done](PasteResult result) {
                 // Return after a paste that put nothing in (refused clipboard, no way to send
                 // the keystroke) would submit whatever the field already held. A duplicate
                 // re-arms: this transcript cancelled the Return of the text it repeats.
                 if (result == PasteResult::notSent) logLine("자동 엔터 생략: 붙여넣기가 전달되지 않음");
-                else if (auto again = weak.lock()) again->scheduleEnter(typed);
+                else if (auto again = weak.lock()) again->scheduleEnter(typed, ticket);
                 done();
             });
         });

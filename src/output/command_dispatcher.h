@@ -106,7 +106,8 @@ public:
 
     /// () → Bool: an automatic Return fires only while it answers true.
     std::function<bool()> isPipelineIdle;
-    /// () → Bool: true blocks the typing.input command.
+    /// () → Bool: true blocks the typing.input command and the text spoken after a go-to
+    /// (asked once the go-to has moved, so it judges the target).
     std::function<bool()> excludedTypingGuard;
     /// Clean-up for text spoken after a navigation target.
     std::function<std::string(const std::string&)> dictationPostProcess;
@@ -129,12 +130,25 @@ private:
     void execute(const Command& cmd, std::function<void(bool ran)> finished);
     void pasteThen(const std::string& text, std::function<void(PasteResult)> then);
     void logRan(const Command& cmd);
+    /// `done` for an action that finishes later: logs the command as run on the commands queue.
+    std::function<void()> afterAsyncAction(const Command& cmd, std::function<void(bool ran)> finished);
+    /// After a go-to: pastes the rest of the utterance, cleaned, when the move succeeded and
+    /// the target is not an excluded application. Queue: the commands queue.
+    void pasteRestAfterGoto(const Command& cmd, bool moved, std::function<void(bool ran)> finished);
 
     struct PolicyNow {
         TargetPolicy::EffectiveDelay policy;
         std::string bundleText;  // "?" when no application is in front
     };
     PolicyNow effectiveEnterLocked();
+    /// The transcript a paste's Return belongs to, taken when `handle` accepted it.
+    struct EnterTicket {
+        std::uint64_t transcript = 0;  // `transcriptGen` at that moment
+        std::int64_t uttId = 0;        // `metricUttId` at that moment
+    };
+    /// `scheduleEnter` for the paste of `ticket`'s transcript: no Return when a newer
+    /// transcript arrived while it was being pasted.
+    void scheduleEnter(const std::string& finalText, const std::optional<EnterTicket>& ticket);
     void armEnter(double delay, std::uint64_t gen);
     void fireEnterIfIdle(std::uint64_t gen);
     void logAutoEnter(std::int64_t uttId, const std::string& tail);
@@ -156,6 +170,7 @@ private:
     bool enterRearmLogged = false;
     std::int64_t metricUttId = 0;
     std::int64_t enterUttId = 0;
+    std::uint64_t transcriptGen = 0;  // transcripts `handle` has taken
     ConnectiveVeto connectiveVeto;
     bool pendingIsConnective = false;
 };

@@ -33,21 +33,35 @@ CommandDispatcher::PolicyNow CommandDispatcher::effectiveEnterLocked() {
     return now;
 }
 
-void CommandDispatcher::scheduleEnter(const std::string& finalText) {
+void CommandDispatcher::scheduleEnter(const std::string& finalText) { scheduleEnter(finalText, std::nullopt); }
+
+void CommandDispatcher::scheduleEnter(const std::string& finalText, const std::optional<EnterTicket>& ticket) {
     PolicyNow now;
     std::uint64_t gen = 0;
     std::int64_t uttId = 0;
     ConnectiveVeto veto;
+    bool superseded = false;
     {
         std::lock_guard guard(lock);
-        now = effectiveEnterLocked();
-        gen = ++enterGen;
-        enterUttId = metricUttId;
-        uttId = enterUttId;
-        if (pendingEnter) pendingEnter->cancel();
-        pendingEnter.reset();
-        enterRearmLogged = false;
-        veto = connectiveVeto;
+        // A newer transcript arrived while this one was pasted: its arrival is what would have
+        // cancelled this Return, had it already been armed.
+        superseded = ticket && ticket->transcript != transcriptGen;
+        if (superseded) {
+            uttId = ticket->uttId;
+        } else {
+            now = effectiveEnterLocked();
+            gen = ++enterGen;
+            enterUttId = ticket ? ticket->uttId : metricUttId;
+            uttId = enterUttId;
+            if (pendingEnter) pendingEnter->cancel();
+            pendingEnter.reset();
+            enterRearmLogged = false;
+            veto = connectiveVeto;
+        }
+    }
+    if (superseded) {
+        logAutoEnter(uttId, " event=canceled reason=redispatch");
+        return;
     }
 
     if (now.policy.delay < 0) {

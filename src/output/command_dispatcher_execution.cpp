@@ -5,6 +5,7 @@
 #include "output/installed_apps.h"
 #include "output/shortcuts.h"
 #include "output/text_typer.h"
+#include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
 
@@ -59,6 +60,41 @@ void CommandDispatcher::logRan(const Command& cmd) {
     logLine(line);
 }
 
+std::function<void()> CommandDispatcher::afterAsyncAction(const Command& cmd, std::function<void(bool ran)> finished) {
+    // The action reports on a queue of its own; the "명령 실행" line follows on the commands queue.
+    return [weak = weak_from_this(), cmd, finished] {
+        auto self = weak.lock();
+        if (!self) return finished(true);
+        self->workQueue->async([weak, cmd, finished] {
+            if (auto again = weak.lock()) again->logRan(cmd);
+            finished(true);
+        });
+    };
+}
+
+void CommandDispatcher::pasteRestAfterGoto(const Command& cmd, bool moved, std::function<void(bool ran)> finished) {
+    auto ran = [this, cmd, finished] {
+        logRan(cmd);
+        finished(true);
+    };
+    const std::string rest = cmd.rest ? platform::Text::trim(*cmd.rest) : std::string();
+    if (rest.empty()) return ran();
+    // The rest of the utterance was meant for the target: typed anywhere else it would land in
+    // the wrong window, and an excluded application never gets dictation.
+    if (!moved) {
+        logLine("내비 이동 실패 — 나머지 텍스트 입력 생략");
+        return ran();
+    }
+    if (excludedTypingGuard && excludedTypingGuard()) {
+        logLine("제외 앱 최전면 — 내비 나머지 텍스트 입력 차단");
+        return ran();
+    }
+    // A cleared callback acts as the default: the text unchanged.
+    const std::string cleaned = dictationPostProcess ? dictationPostProcess(rest) : rest;
+    if (cleaned.empty()) return ran();
+    pasteThen(cleaned, [ran](PasteResult) { ran(); });
+}
+
 void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)> finished) {
     CommandActions& actions = *services.actions;
     InstalledApps& apps = services.parser.apps ? *services.parser.apps : InstalledApps::shared();
@@ -102,20 +138,23 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
     } else if (pair == "nav.register") {
         actions.navRegister(argumentOrEmpty);
     } else if (pair == "nav.goto") {
-        actions.navGoto(argumentOrEmpty);
-        const std::string rest = cmd.rest ? platform::Text::trim(*cmd.rest) : std::string();
-        // A cleared callback acts as the default: the text unchanged.
-        const std::string cleaned = rest.empty() || !dictationPostProcess ? rest : dictationPostProcess(rest);
-        if (!cleaned.empty()) {
-            pasteThen(cleaned, [ran](PasteResult) { ran(); });
-            return;
-        }
+        actions.navGoto(argumentOrEmpty, [weak = weak_from_this(), cmd, finished](bool moved) {
+            auto self = weak.lock();
+            if (!self) return finished(true);
+            self->workQueue->async([weak, cmd, finished, moved] {
+                if (auto again = weak.lock()) again->pasteRestAfterGoto(cmd, moved, finished);
+                else finished(true);
+            });
+        });
+        return;
     } else if (pair == "dict.add") {
         // The dictation core stores the entry when it sees this command in the outcome.
     } else if (pair == "kakao.open") {
-        actions.kakaoOpen(argumentOrEmpty, *typer);
+        actions.kakaoOpen(argumentOrEmpty, *typer, afterAsyncAction(cmd, finished));
+        return;
     } else if (pair == "app.launchReady") {
-        actions.launchReady(argumentOrEmpty);
+        actions.launchReady(argumentOrEmpty, afterAsyncAction(cmd, finished));
+        return;
     } else if (pair == "app.launch" || pair == "app.switch") {
         const auto url = apps.url(argumentOrEmpty);
         if (cmd.argument) actions.openApp(*cmd.argument, url);

@@ -91,6 +91,35 @@ bool containsAny(std::string_view text, const std::vector<std::string>& phrases)
                        [&](const std::string& p) { return haystack.find(p) != std::string::npos; });
 }
 
+// What is left of a text for comparing spoken phrases: case-folded, without blanks and marks.
+std::string comparedForm(std::string_view text) {
+    std::u32string kept;
+    for (const char32_t c : Text::toUtf32(Text::foldCase(text))) {
+        if (!Text::isWhitespace(c) && !Text::isPunctuation(c)) kept.push_back(c);
+    }
+    return Text::fromUtf32(kept);
+}
+
+// The short politeness words a stop phrase may carry and still stand alone ("stop typing,
+// please", "타이핑 종료해 주세요", "入力終了してください").
+const std::vector<std::string>& politeForms() {
+    static const std::vector<std::string>* const forms = [] {
+        constexpr std::string_view words[] = {
+            "please", "thanks", "thank you", "bitte", "danke", "por favor", "gracias", "obrigado",
+            "obrigada", "s'il te plaît", "s'il vous plaît", "merci", "per favore", "grazie",
+            "alsjeblieft", "alstublieft", "dank je", "tack", "snälla", "proszę", "dziękuję",
+            "пожалуйста", "спасибо", "lütfen", "teşekkürler", "tolong", "terima kasih", "sila",
+            "làm ơn", "nhé", "cảm ơn", "कृपया", "धन्यवाद", "من فضلك", "لو سمحت", "شكرا",
+            "해", "해줘", "해 줘", "해주세요", "해 주세요", "요", "してください", "ください",
+            "お願いします", "して", "请", "吧", "谢谢", "唔該", "ครับ", "ค่ะ", "คะ", "หน่อย", "กรุณา",
+        };
+        auto* out = new std::vector<std::string>();
+        for (std::string_view w : words) out->push_back(comparedForm(w));
+        return out;
+    }();
+    return *forms;
+}
+
 std::string listNotation(const std::vector<std::string>& words) {
     std::string out = "[";
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -174,7 +203,11 @@ void CommandParser::reload(std::string language) {
     startWords = spec.typingStart;
     stopWords = spec.typingStop;
     foldedStartWords = folded(startWords);
-    foldedStopWords = folded(stopWords);
+    comparedStopWords.clear();
+    for (const std::string& w : stopWords) {
+        std::string form = comparedForm(w);
+        if (!form.empty()) comparedStopWords.push_back(std::move(form));
+    }
     wakeWords = spec.wakeWords;
     loadedSpecLanguage = spec.language;
     logLine(fmt::format("명령 파서 로드: 언어={}, 규칙 {}개, 웨이크워드 {}", spec.language, rules.size(),
@@ -195,7 +228,7 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
     if (text.empty()) return std::nullopt;
 
     if (typingMode) {
-        if (containsAny(text, foldedStopWords)) return makeCommand("typing", "stop", std::nullopt, text);
+        if (isStopPhraseAlone(text)) return makeCommand("typing", "stop", std::nullopt, text);
         return makeCommand("typing", "input", text, text);
     }
     if (containsAny(text, foldedStartWords)) return makeCommand("typing", "start", std::nullopt, text);
@@ -259,6 +292,18 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
         return makeCommand(category, rule.action, rule.captureArg ? firstNumber(text) : std::nullopt, text);
     }
     return std::nullopt;
+}
+
+bool CommandParser::isStopPhraseAlone(std::string_view text) const {
+    const std::string said = comparedForm(text);
+    for (const std::string& stop : comparedStopWords) {
+        if (said == stop) return true;
+        if (said.size() <= stop.size()) continue;
+        for (const std::string& polite : politeForms()) {
+            if (said == polite + stop || said == stop + polite) return true;
+        }
+    }
+    return false;
 }
 
 std::optional<Command> CommandParser::explicitShortcut(std::string_view text, const std::string& raw) const {

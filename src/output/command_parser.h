@@ -72,6 +72,9 @@ private:
 
     std::optional<Command> explicitShortcut(std::string_view text, const std::string& raw) const;
     bool residualIsOnlyAppControlVerbs(std::string_view name) const;
+    /// In typing mode a stop phrase ends it only as the whole transcript (marks and blanks
+    /// aside, with at most a short politeness word): inside a sentence it is dictated text.
+    bool isStopPhraseAlone(std::string_view text) const;
     InstalledApps& apps() const;
     Shortcuts& shortcuts() const;
     NavRegistry& nav() const;
@@ -86,7 +89,7 @@ private:
     std::vector<std::string> stopWords;
     std::vector<std::string> wakeWords;
     std::vector<std::string> foldedStartWords;  // case-folded, empty phrases left out
-    std::vector<std::string> foldedStopWords;
+    std::vector<std::string> comparedStopWords;  // case-folded, without blanks and marks
 };
 
 }  // namespace qor

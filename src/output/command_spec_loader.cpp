@@ -39,13 +39,7 @@ std::vector<std::filesystem::path> searchFolders() {
         std::lock_guard guard(o.lock);
         if (o.folders) return *o.folders;
     }
-    std::vector<std::filesystem::path> folders;
-    const auto installed = platform::AppBundle::resourceFolder();
-    if (!installed.empty()) folders.push_back(installed / "commands");
-#ifdef QOR_SOURCE_RESOURCES
-    folders.push_back(std::filesystem::path(QOR_SOURCE_RESOURCES) / "commands");
-#endif
-    return folders;
+    return platform::AppBundle::resourceSearchFolders("commands");
 }
 
 void setSearchFolders(std::optional<std::vector<std::filesystem::path>> folders) {

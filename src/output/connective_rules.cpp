@@ -1,13 +1,13 @@
 #include "output/connective_rules.h"
 
 #include "platform/files/file_system.h"
+#include "platform/workspace/app_bundle.h"
 #include "settings/log_line.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <system_error>
 
 namespace qor {
 
@@ -22,13 +22,6 @@ bool readStringArray(const nlohmann::json& object, const char* key, std::vector<
         out.push_back(item.get<std::string>());
     }
     return true;
-}
-
-std::optional<std::filesystem::path> executableFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || exe.empty()) return std::nullopt;
-    return exe.parent_path();
 }
 
 }  // namespace
@@ -53,15 +46,11 @@ std::optional<ConnectiveRules> ConnectiveRules::decode(std::string_view bytes) {
 
 std::optional<std::string> ConnectiveRules::url(std::string_view language) {
     const std::string name = fmt::format("connectives.{}.json", language);
-    std::vector<std::filesystem::path> candidates;
-    if (const auto folder = executableFolder()) {
-        candidates.push_back(*folder / "sentence" / name);
-        candidates.push_back(*folder / name);
-    }
-    candidates.push_back(std::filesystem::path(QOR_SOURCE_RESOURCES) / "sentence" / name);
-    for (const auto& candidate : candidates) {
+    for (const auto& folder : platform::AppBundle::resourceSearchFolders("sentence")) {
+        const std::filesystem::path candidate = folder / name;
         if (platform::FileSystem::exists(candidate)) return candidate.string();
     }
+    logLine(fmt::format("{} 을 찾지 못함 — 문장 끝 판정은 기본 문장부호만 사용", name));
     return std::nullopt;
 }
 

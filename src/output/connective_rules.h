@@ -21,13 +21,13 @@ struct ConnectiveRules {
     /// a value has the wrong type. Unknown keys are ignored.
     static std::optional<ConnectiveRules> decode(std::string_view bytes);
 
-    /// The resource file of `language`: beside the running executable (its "sentence" folder,
-    /// then the folder itself), then the source tree's "resources/sentence". The current
-    /// working folder is never searched. Nothing when no file exists.
+    /// The resource file of `language`, looked up like the command files: the installed
+    /// resource folder's "sentence", then the source tree's "resources/sentence". Nothing (and
+    /// one log line) when no file exists.
     static std::optional<std::string> url(std::string_view language);
 
-    /// Reads and decodes `path`: nothing when the path is absent (silently) or the file is
-    /// broken (logs "connectives.<lang>.json 디코딩 실패").
+    /// Reads and decodes `path`: nothing when the path is absent (`url` has logged that) or the
+    /// file is broken (logs "connectives.<lang>.json 디코딩 실패").
     static std::optional<ConnectiveRules> readFile(const std::optional<std::string>& path,
                                                   std::string_view language);
 };

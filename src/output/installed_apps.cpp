@@ -78,7 +78,7 @@ constexpr std::string_view kGenericLastWords[] = {
 // Single characters that may directly follow a non-Latin name in running text.
 constexpr char32_t kAliasBoundaryParticles[] = {
     U'を', U'が', U'は', U'に', U'へ', U'で', U'も', U'と', U'の', U'や', U'ね', U'よ', U'か',
-    U'를', U'을', U'로', U'에', U'의', U'는', U'은', U'도', U'와', U'과',
+    U'를', U'을', U'로', U'으', U'에', U'의', U'는', U'은', U'도', U'와', U'과', U'이', U'가',
 };
 
 bool isDropped(char32_t c) {

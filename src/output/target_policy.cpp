@@ -7,8 +7,8 @@ namespace qor::TargetPolicy {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kMessagingApps = {
-    "com.kakao.KakaoTalkMac", "com.tinyspeck.slackmacgap", "com.apple.MobileSMS",
+constexpr std::array<std::string_view, 11> kMessagingApps = {
+    kKakaoBundleIDs[0],       kKakaoBundleIDs[1],          "com.tinyspeck.slackmacgap", "com.apple.MobileSMS",
     "com.hnc.Discord",        "ru.keepcoder.Telegram",     "net.whatsapp.WhatsApp",
     "jp.naver.line.mac",      "com.apple.mail",            "com.microsoft.Outlook",
     "com.microsoft.teams2",

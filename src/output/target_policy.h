@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,7 +19,11 @@ enum class Reason { global, userOn, userOff, messaging, document };
 
 std::string_view rawValue(Reason reason);
 
-/// Messenger and mail bundle ids (10).
+/// The chat messenger's two bundle ids (the store build and the direct download); both count
+/// as the messenger wherever it is recognised.
+inline constexpr std::array<std::string_view, 2> kKakaoBundleIDs = {"com.kakao.KakaoTalkMac", "com.kakao.KakaoTalk"};
+
+/// Messenger and mail bundle ids (11).
 bool isMessagingApp(std::string_view bundleID);
 /// Document editor bundle ids (4).
 bool isDocumentApp(std::string_view bundleID);

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 
 namespace qor {
@@ -137,20 +138,78 @@ std::string TextTyper::normalize(std::string_view text) {
     return platform::Text::lower(platform::Text::fromUtf32(kept));
 }
 
+namespace {
+
+// The text's words, lower-cased: blanks and the compared marks separate them, an apostrophe
+// inside a word is left out ("Don't" and "dont" are one word).
+std::vector<std::u32string> comparisonWords(std::string_view text) {
+    std::vector<std::u32string> words;
+    std::u32string word;
+    for (const char32_t c : platform::Text::toUtf32(platform::Text::lower(text))) {
+        if (c == U'\'') continue;
+        if (platform::Text::isWhitespace(c) || isIgnoredInComparison(c)) {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+            continue;
+        }
+        word.push_back(c);
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+bool isWrittenWithoutBlanks(std::string_view text) {
+    for (const char32_t c : platform::Text::toUtf32(text)) {
+        if (platform::Text::isWrittenWithoutBlanks(c)) return true;
+    }
+    return false;
+}
+
+bool containsRun(const std::vector<std::u32string>& words, const std::vector<std::u32string>& run) {
+    return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
+}
+
+/// More than 80 % of the shorter sequence's items (repetitions included; the first one on equal
+/// length) occur somewhere in the other.
+template <typename Item>
+bool sharesMostItems(const std::vector<Item>& first, const std::vector<Item>& second) {
+    const bool firstIsShorter = first.size() <= second.size();
+    const std::vector<Item>& shorter = firstIsShorter ? first : second;
+    const std::vector<Item>& other = firstIsShorter ? second : first;
+    const std::set<Item> otherSet(other.begin(), other.end());
+    std::size_t shared = 0;
+    for (const Item& item : shorter) shared += otherSet.count(item);
+    return static_cast<double>(shared) / static_cast<double>(shorter.size()) > 0.8;
+}
+
+// Scripts without blanks have no words to compare: the characters are compared, but only for
+// texts long enough that shared characters mean a shared sentence.
+bool isSimilarByCharacters(const std::string& first, const std::string& second) {
+    constexpr std::size_t kMinCharacters = 4;
+    if (first == second) return true;
+    const std::vector<std::string> firstChars = platform::Text::graphemes(first);
+    const std::vector<std::string> secondChars = platform::Text::graphemes(second);
+    if (std::min(firstChars.size(), secondChars.size()) < kMinCharacters) return false;
+    if (first.find(second) != std::string::npos || second.find(first) != std::string::npos) return true;
+    return sharesMostItems(firstChars, secondChars);
+}
+
+}  // namespace
+
 bool TextTyper::isSimilar(std::string_view a, std::string_view b) {
     const std::string first = normalize(a);
     const std::string second = normalize(b);
     if (first.empty() || second.empty()) return false;
-    if (first.find(second) != std::string::npos || second.find(first) != std::string::npos) return true;
-    std::vector<std::string> firstChars = platform::Text::graphemes(first);
-    std::vector<std::string> secondChars = platform::Text::graphemes(second);
-    const bool firstIsShorter = firstChars.size() <= secondChars.size();
-    const std::vector<std::string>& shorter = firstIsShorter ? firstChars : secondChars;
-    const std::vector<std::string>& other = firstIsShorter ? secondChars : firstChars;
-    const std::set<std::string> otherSet(other.begin(), other.end());
-    std::size_t shared = 0;
-    for (const std::string& c : shorter) shared += otherSet.count(c);
-    return static_cast<double>(shared) / static_cast<double>(shorter.size()) > 0.8;
+    if (isWrittenWithoutBlanks(first) || isWrittenWithoutBlanks(second)) {
+        return isSimilarByCharacters(first, second);
+    }
+    // Letters with the blanks removed would find "No." inside "Tomorrow at noon works.": whole
+    // words are compared instead.
+    const std::vector<std::u32string> firstWords = comparisonWords(a);
+    const std::vector<std::u32string> secondWords = comparisonWords(b);
+    if (firstWords.empty() || secondWords.empty()) return false;
+    if (containsRun(firstWords, secondWords) || containsRun(secondWords, firstWords)) return true;
+    return sharesMostItems(firstWords, secondWords);
 }
 
 // ---- Chunks ----
@@ -198,8 +257,8 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
     reportTrust(trusted);
 
     platform::Pasteboard& pasteboard = desktop.pasteboard();
-    const std::optional<std::string> saved = pasteboard.stringForType(platform::Pasteboard::plainTextType);
-    pasteboard.clearContents();
+    ClipboardSnapshot saved = saveClipboard(pasteboard);
+    saved.pasteChangeCount = pasteboard.clearContents();
     if (!pasteboard.setString(text, platform::Pasteboard::plainTextType)) {
         logLine("붙여넣기 실패: 클립보드 설정 실패");
         forgetPaste(previous);
@@ -233,6 +292,16 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
     });
 }
 
+TextTyper::ClipboardSnapshot TextTyper::saveClipboard(const platform::Pasteboard& pasteboard) {
+    ClipboardSnapshot snapshot;
+    for (const std::string& type : pasteboard.types()) {
+        if (std::optional<std::string> value = pasteboard.stringForType(type)) {
+            snapshot.items.emplace_back(type, std::move(*value));
+        }
+    }
+    return snapshot;
+}
+
 void TextTyper::sendPaste(bool trusted, Completion sent) {
     platform::KeyboardEvents& keyboard = platform::Desktop::current().keyboard();
     std::optional<platform::KeyEvent> down;
@@ -254,12 +323,22 @@ void TextTyper::sendPaste(bool trusted, Completion sent) {
     });
 }
 
-void TextTyper::restoreClipboard(const std::optional<std::string>& saved) {
+void TextTyper::restoreClipboard(const ClipboardSnapshot& saved) {
     // With an empty clipboard before, the dictated text stays on it.
-    if (!saved || saved->empty()) return;
+    const bool hasContent = std::any_of(saved.items.begin(), saved.items.end(),
+                                        [](const auto& item) { return !item.second.empty(); });
+    if (!hasContent) return;
     platform::Pasteboard& pasteboard = platform::Desktop::current().pasteboard();
+    // Whatever the user copied after our paste is theirs: putting the old clipboard back would
+    // destroy it.
+    if (pasteboard.changeCount() != saved.pasteChangeCount) {
+        logLine("클립보드 복원 건너뜀(붙여넣기 뒤 클립보드가 바뀜)");
+        return;
+    }
     pasteboard.clearContents();
-    if (!pasteboard.setString(*saved, platform::Pasteboard::plainTextType)) logLine("클립보드 복원 실패");
+    bool restored = true;
+    for (const auto& [type, value] : saved.items) restored = pasteboard.setString(value, type) && restored;
+    if (!restored) logLine("클립보드 복원 실패");
 }
 
 void TextTyper::forgetPaste(const PasteGuard& previous) {

@@ -2,18 +2,21 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qor {
 
 namespace platform {
 class DispatchQueue;
+class Pasteboard;
 }
 class SerialTaskRunner;
 
@@ -26,9 +29,10 @@ enum class PasteResult {
 
 /// The only writer of text into the application in front. A whole utterance is pasted in one
 /// piece (pasteboard plus Command-V, with a guard against pasting the same text twice and the
-/// user's plain-text clipboard put back afterwards); text typed while the user speaks goes out
-/// as key events carrying Unicode strings and is corrected with Backspace presses. It also
-/// presses Return, and remembers when it last sent a synthetic event.
+/// user's clipboard, every item of it, put back afterwards unless they copied meanwhile); text
+/// typed while the user speaks goes out as key events carrying Unicode strings and is corrected
+/// with Backspace presses. It also presses Return, and remembers when it last sent a synthetic
+/// event.
 ///
 /// Every operation is queued and runs, one at a time in call order, on the typer's own serial
 /// queue "com.velmora.qor.typer"; the pauses between events are clock timers on that queue, so
@@ -81,9 +85,11 @@ public:
     /// Receives whether the process is trusted, at every paste and every incremental typing.
     std::function<void(bool trusted)> onAccessibilityStatus;
 
-    /// The duplicate test: both normalised (blanks and common punctuation removed, lower-cased),
-    /// never similar when either is empty; similar when one contains the other, or when more
-    /// than 80 % of the shorter one's characters occur in the other.
+    /// The duplicate test, on lower-cased words (blanks and common punctuation separate them);
+    /// never similar when either has none. Similar when one holds the other as a run of whole
+    /// words, or when more than 80 % of the shorter one's words occur in the other. Text in a
+    /// script without blanks compares characters instead (with common punctuation removed):
+    /// equal, or both of four or more characters and one contains the other or 80 % shared.
     static bool isSimilar(std::string_view a, std::string_view b);
     static std::string normalize(std::string_view text);
     /// `units` cut into chunks of at most `chunkUnits`, each ending on a scalar boundary.
@@ -91,6 +97,13 @@ public:
 
 private:
     TextTyper();
+
+    /// The user's clipboard before a paste: every item, and the change count our own write
+    /// left, so a restore can tell whether someone copied since.
+    struct ClipboardSnapshot {
+        std::vector<std::pair<std::string, std::string>> items;  // (type, value) in set order
+        std::int64_t pasteChangeCount = 0;
+    };
 
     struct PasteGuard {
         std::optional<std::string> text;
@@ -104,7 +117,8 @@ private:
     void typeChunks(std::shared_ptr<std::vector<std::u16string>> pieces, std::size_t index,
                     std::function<void()> done);
     void pressBackspace(int remaining, std::function<void()> done);
-    void restoreClipboard(const std::optional<std::string>& saved);
+    static ClipboardSnapshot saveClipboard(const platform::Pasteboard& pasteboard);
+    void restoreClipboard(const ClipboardSnapshot& saved);
     void forgetPaste(const PasteGuard& previous);
     void markEventSent();
     void reportTrust(bool trusted);

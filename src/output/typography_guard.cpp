@@ -101,6 +101,7 @@ Characters dedupeRepeatedPunct(const Characters& in, const std::optional<std::st
     // A view into `in` or `seedPunct`, which outlive the walk; empty when there is no last mark
     // (a mark is never empty).
     std::string_view lastMark = seedPunct ? std::string_view(*seedPunct) : std::string_view();
+    bool lastMarkOpens = false;  // an opening straight quote is not a repeat of a closing one
     bool atSeam = seedPunct.has_value();  // left as soon as anything but whitespace is written
 
     std::size_t i = 0;
@@ -150,9 +151,10 @@ Characters dedupeRepeatedPunct(const Characters& in, const std::optional<std::st
             ++i;
             continue;
         }
-        if (lastMark != c.text) {
+        if (lastMark != c.text || lastMarkOpens != c.opening) {
             out.push_back(c);
             lastMark = c.text;
+            lastMarkOpens = c.opening;
             atSeam = false;
         }
         ++i;
@@ -214,6 +216,22 @@ Characters collapseSpaces(const Characters& in) {
     });
 }
 
+/// A straight quotation mark or apostrophe does not say whether it opens or closes. It opens a
+/// quotation when a blank or the start of the text comes before it and a word follows it
+/// ('He said "hi"', "'90s"); it then keeps its blank and is not a repeat of a closing one.
+void markOpeningStraightQuotes(Characters& characters,
+                               const std::optional<Character>& precedingChar) {
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        Character& c = characters[i];
+        if (c.text != "\"" && c.text != "'") continue;
+        const Character* before =
+            i > 0 ? &characters[i - 1] : (precedingChar ? &*precedingChar : nullptr);
+        const bool afterBlank = !before || before->isWhitespace();
+        const bool beforeWord = i + 1 < characters.size() && characters[i + 1].isWord();
+        c.opening = afterBlank && beforeWord;
+    }
+}
+
 struct CoreOptions {
     std::optional<Character> precedingChar;
     std::optional<std::string> seedPunct;
@@ -223,6 +241,7 @@ struct CoreOptions {
 };
 
 Characters sanitizeCore(Characters characters, const CoreOptions& options) {
+    markOpeningStraightQuotes(characters, options.precedingChar);
     if (options.atStart) {
         // Stray marks and blanks at the start go; an opening mark begins real text and stays,
         // but only when real text follows it: marks and whitespace alone are nothing to type.

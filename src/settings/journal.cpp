@@ -10,12 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qor::Journal {
 
@@ -121,14 +116,9 @@ std::optional<std::filesystem::path> append(std::string_view bytes, platform::Wa
                                  std::filesystem::perm_options::replace, ec);
 
     const std::filesystem::path file = dir / fileName(at);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return writeFailed(std::strerror(errno));
-    // open() leaves the mode of an existing file alone; keep every daily file owner-only.
-    ::fchmod(fd, 0600);
-    const bool written = platform::FileSystem::writeAll(fd, bytes);
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written) return writeFailed(std::strerror(writeErrno));
+    // Owner only, also for a daily file that existed with wider modes; a record cut short by a
+    // full disk is taken back, so the next one starts on a line of its own.
+    if (!platform::FileSystem::appendRecord(file, bytes, 0600, &error)) return writeFailed(error);
     return file;
 }
 

@@ -97,7 +97,9 @@ QorLogger& QorLogger::shared() {
             arguments = storedArguments();
         }
         auto* logger = new QorLogger(filePath(arguments));
-        platform::setLogSink(&platformSink);
+        // Lines the platform layer wrote before this logger existed (a keychain that did not
+        // answer at start, say) reached standard error only; the file gets them now.
+        for (const std::string& line : platform::setLogSink(&platformSink)) logger->appendToFile(line);
         return logger;
     }();
     return *instance;
@@ -121,6 +123,10 @@ void QorLogger::log(std::string_view message) {
     std::string line = formatLine(message);
     line += '\n';
     writeStandardError(line);
+    appendToFile(line);
+}
+
+void QorLogger::appendToFile(std::string_view line) {
     const std::string name = file->fileURL().filename().string();
     file->write(line, [&name] {
         return platform::DateFormat::format(platform::wallNow(), "yyyy-MM-dd HH:mm:ss.SSS") +

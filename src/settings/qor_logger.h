@@ -50,6 +50,9 @@ public:
     const std::filesystem::path& path() const;
 
 private:
+    /// Appends a finished line (line feed included) to the file only, rotating as needed.
+    void appendToFile(std::string_view line);
+
     std::unique_ptr<RotatingLogFile> file;
 };
 

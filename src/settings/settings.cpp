@@ -1,13 +1,17 @@
 #include "settings/settings.h"
 
 #include "platform/files/file_system.h"
+#include "settings/config_json.h"
 #include "settings/log_line.h"
 #include "settings/settings_file_merge.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace qor {
 
@@ -250,11 +254,10 @@ const std::set<std::string>& Settings::knownKeys() {
 std::filesystem::path Settings::settingsURL() { return velmoraConfigDir() / "settings.json"; }
 
 std::optional<Settings> Settings::decode(std::string_view bytes, std::string* error) {
-    const json parsed = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        if (error) *error = "JSON 형식이 아닙니다";
-        return std::nullopt;
-    }
+    const std::optional<json> document =
+        ConfigJSON::parse(bytes, ConfigJSON::WideIntegers::asDouble, error);
+    if (!document) return std::nullopt;
+    const json& parsed = *document;
     if (!parsed.is_object()) {
         if (error) *error = "최상위 값이 객체가 아닙니다";
         return std::nullopt;
@@ -293,16 +296,28 @@ Settings Settings::load(const std::filesystem::path& url) {
 bool Settings::save() const { return save(settingsURL()); }
 
 bool Settings::save(const std::filesystem::path& url) const {
-    // A file that does not decode would be replaced by this save; keep the user's old bytes
-    // beside it so a hand edit gone wrong loses nothing.
-    if (const auto existing = platform::FileSystem::readFile(url); existing && !decode(*existing)) {
-        const std::filesystem::path keep = url.string() + ".unreadable";
-        std::string copyError;
-        if (platform::FileSystem::atomicWrite(keep, *existing, 0600, &copyError)) {
-            logLine("설정 파일을 읽을 수 없어 사본 보관: " + keep.string());
-        } else {
-            logLine("설정 파일 사본 보관 실패: " + copyError);
+    const std::filesystem::path keep = url.string() + ".unreadable";
+    std::string readError;
+    if (const auto existing = platform::FileSystem::readFile(url, &readError)) {
+        // A file that does not decode would be replaced by this save; keep the user's old bytes
+        // beside it so a hand edit gone wrong loses nothing.
+        if (!decode(*existing)) {
+            std::string copyError;
+            if (platform::FileSystem::atomicWrite(keep, *existing, 0600, &copyError)) {
+                logLine("설정 파일을 읽을 수 없어 사본 보관: " + keep.string());
+            } else {
+                logLine("설정 파일 사본 보관 실패: " + copyError);
+            }
         }
+    } else if (std::error_code ec; std::filesystem::is_regular_file(url, ec)) {
+        // A file that is there but cannot be read (its mode, say) holds keys of other writers
+        // that the merge cannot see: move it aside instead of writing over it.
+        if (::rename(url.c_str(), keep.c_str()) != 0) {
+            logLine("설정 저장 실패: " + readError + "; " + keep.string() + "(으)로 옮기지 못함: " +
+                    std::strerror(errno));
+            return false;
+        }
+        logLine("설정 파일을 읽을 수 없어 옮겨 보관: " + keep.string() + " (" + readError + ")");
     }
     std::string error;
     if (!SettingsFileMerge::write(encode(), url, knownKeys(), &error)) {

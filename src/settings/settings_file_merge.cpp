@@ -1,6 +1,7 @@
 #include "settings/settings_file_merge.h"
 
 #include "platform/files/file_system.h"
+#include "settings/config_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,30 +11,26 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string serialise(const json& value) {
-    // nlohmann never escapes "/" and its default object keeps keys sorted.
-    return value.dump(2, ' ', false, json::error_handler_t::replace);
-}
-
 }  // namespace
 
 std::optional<std::string> merge(const std::optional<std::string>& existing, std::string_view encoded,
                                  const std::set<std::string>& knownKeys, std::string* error) {
-    json result = json::parse(encoded, nullptr, false);
-    if (result.is_discarded()) {
+    std::optional<json> result = ConfigJSON::parse(encoded, ConfigJSON::WideIntegers::keepExact);
+    if (!result) {
         if (error) *error = "기록을 JSON으로 읽을 수 없습니다";
         return std::nullopt;
     }
-    if (!result.is_object()) return std::string(encoded);
+    if (!result->is_object()) return std::string(encoded);
     if (existing) {
-        const json old = json::parse(*existing, nullptr, false);
-        if (!old.is_discarded() && old.is_object()) {
-            for (const auto& [key, value] : old.items()) {
-                if (!knownKeys.contains(key)) result[key] = value;
+        // Content nested too deep to copy safely counts as unusable, like text that is not JSON.
+        std::optional<json> old = ConfigJSON::parse(*existing, ConfigJSON::WideIntegers::keepExact);
+        if (old && old->is_object()) {
+            for (auto& [key, value] : old->items()) {
+                if (!knownKeys.contains(key)) (*result)[key] = std::move(value);
             }
         }
     }
-    return serialise(result);
+    return ConfigJSON::dump(*result);
 }
 
 bool write(std::string_view encoded, const std::filesystem::path& url, const std::set<std::string>& knownKeys,
@@ -48,9 +45,9 @@ bool write(std::string_view encoded, const std::filesystem::path& url, const std
 }
 
 std::string prettyJSON(std::string_view text) {
-    const json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return std::string(text);
-    return serialise(parsed);
+    const std::optional<json> parsed = ConfigJSON::parse(text, ConfigJSON::WideIntegers::keepExact);
+    if (!parsed) return std::string(text);
+    return ConfigJSON::dump(*parsed);
 }
 
 }  // namespace qor::SettingsFileMerge

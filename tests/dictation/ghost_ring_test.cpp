@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <thread>
 #include <sys/stat.h>
 
 namespace qor {
@@ -221,6 +222,27 @@ TEST_F(GhostRingTest, AMissingFolderIsMadeOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat((folder / "ghost-ring.json").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(GhostRingTest, TwoRacingPromotionsLeaveBothGhostsInTheFile) {
+    // The order in which two threads reach the io queue is up to the scheduler; whichever
+    // snapshot arrives last, the file must end with the newer one.
+    const double wall = wallNow();
+    for (int run = 0; run < 300; ++run) {
+        SCOPED_TRACE(run);
+        std::filesystem::remove(url());
+        auto ring = makeRing();
+        ring->note("네", 1, wall);
+        ring->note("음", 2, wall);
+        std::thread first([&] { ring->note("네", 3, wall + 1); });
+        std::thread second([&] { ring->note("음", 4, wall + 2); });
+        first.join();
+        second.join();
+        pump();
+        const nlohmann::json file = nlohmann::json::parse(testing::readText(url()), nullptr, false);
+        ASSERT_TRUE(file.is_array());
+        ASSERT_EQ(file.size(), 2u) << file.dump();
+    }
 }
 
 TEST_F(GhostRingTest, UsesItsOwnQueueByDefault) {

@@ -34,6 +34,15 @@ TEST(PhraseMatchTest, StripLeadingPhrase) {
         {"phrase in the middle does not count", "오늘 입력 시작", "입력 시작", std::nullopt},
         {"latin words at a boundary", "Start typing, hello", "start typing", std::nullopt},
         {"latin words exact case", "start typing, hello", "start typing", "hello"},
+        {"a minus sign after the blank stays", "입력 시작 -5도입니다", "입력 시작", "-5도입니다"},
+        {"a hash sign after the blank stays", "입력 시작 #태그 달기", "입력 시작", "#태그 달기"},
+        {"an at sign after the blank stays", "입력 시작 @민수 안녕", "입력 시작", "@민수 안녕"},
+        {"a straight quote after the blank stays", "입력 시작 \"인용\" 입니다", "입력 시작",
+         "\"인용\" 입니다"},
+        {"a curly opening quote right after the call word stays", "입력 시작“인용”",
+         "입력 시작", "“인용”"},
+        {"marks after the call word and its blank stay", "입력 시작, ... 오늘", "입력 시작",
+         "... 오늘"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

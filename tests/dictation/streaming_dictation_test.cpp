@@ -337,6 +337,18 @@ TEST_F(StreamingDictationTest, MergeWindowSeams) {
          std::nullopt, SD::SeamVia::exact, 0},
         {"no exact seam and no prior", "meet me by the river", "meet me by the rivor tonight",
          std::nullopt, std::nullopt, SD::SeamVia::exact, 0},
+        {"a new word that begins with the typed last letter is kept",
+         "so today I want to talk about ", "want to talk about the weather", std::nullopt,
+         "so today I want to talk about the weather", SD::SeamVia::exact, 15},
+        {"a Korean word that begins with the typed last syllable is kept",
+         "공원에 산책을 가려고 해요 ", "산책을 가려고 해요 요즘 날씨가 좋아서", std::nullopt,
+         "공원에 산책을 가려고 해요 요즘 날씨가 좋아서", SD::SeamVia::exact, 8},
+        {"the typed trailing mark is not repeated", "we talked about the weather, ",
+         "about the weather, and then", std::nullopt, "we talked about the weather, and then",
+         SD::SeamVia::exact, 15},
+        {"the typed mark without a blank is not repeated", "we talked about the weather,",
+         "about the weather, and then", std::nullopt, "we talked about the weather, and then",
+         SD::SeamVia::exact, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,11 +385,19 @@ TEST_F(StreamingDictationTest, StripLeadingOverlap) {
         {"nothing shared", "thank you", 200, "nothing shared"},
         {"you very much", "thank you", 0, "you very much"},
         {"", "thank you", 200, ""},
-        {"ou, fine", "thank you", 1, "ou, fine"},
-        {"ou, fine", "thank you", 2, ", fine"},
+        {"you, fine", "thank you", 2, "you, fine"},
+        {"you, fine", "thank you", 3, ", fine"},
+        {"about the weather", "talk about ", 200, " the weather"},
+        {"the weather", "talk about ", 200, "the weather"},
+        {" look at it", "so we will", 200, " look at it"},
+        {"ou, fine", "thank you", 2, "ou, fine"},
+        {"요즘 날씨가", "가려고 해요 ", 200, "요즘 날씨가"},
+        {"해요 요즘", "가려고 해요 ", 200, " 요즘"},
+        {"天气很好", "今天天气", 200, "很好"},
+        {"气很好", "今天天气", 200, "气很好"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tail);
+        SCOPED_TRACE(std::string(c.tail) + " after " + c.committed);
         EXPECT_EQ(SD::stripLeadingOverlap(c.tail, c.committed, c.max), c.expected);
     }
 }

@@ -128,6 +128,8 @@ TEST(StreamingPrefixModeTest, MergeJoinsTheContinuation) {
          "thank you said", " said", 0, 12},
         {"truncated prefix leaves the window undetermined", "thank you", "very much", truncated,
          "thank you very much", " very much", 0, 0},
+        {"a word that begins with the typed last letter is kept whole", "so we will",
+         " look at it", wordBoundary, "so we will look at it", " look at it", 0, 16},
         {"a loop continuation", "thank you", loop, wordBoundary, "thank you" + loop, loop,
          Anomaly::repetition | Anomaly::noBoundary, 158},
     };
@@ -146,6 +148,7 @@ TEST(StreamingPrefixModeTest, MidWordPrefixCountsItsHeldBackCharacter) {
     const PM::Prefix prefix = PM::shape("see you tomorrow", false, Style::midWord);
     const PM::Merge merged = PM::merge("see you tomorrow", "w at noon", prefix);
     EXPECT_EQ(merged.seamKeptInWindow, 14);
+    EXPECT_EQ(merged.full, "see you tomorrow at noon") << "the held-back character is typed once";
     EXPECT_EQ(PM::reconstructWindowHypothesis(prefix, "w at noon"), "see you tomorrow at noon");
 }
 

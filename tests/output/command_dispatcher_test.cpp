@@ -57,9 +57,19 @@ public:
     void screenshotRegion() override { calls.push_back("screenshot.region"); }
     void openSiri() override { calls.push_back("siri"); }
     void navRegister(const std::string& name) override { calls.push_back("nav.register:" + name); }
-    void navGoto(const std::string& name) override { calls.push_back("nav.goto:" + name); }
-    void kakaoOpen(const std::string& name, TextTyper&) override { calls.push_back("kakao:" + name); }
-    void launchReady(const std::string& name) override { calls.push_back("launchReady:" + name); }
+    void navGoto(const std::string& name, GotoDone done) override {
+        calls.push_back("nav.goto:" + name);
+        done(gotoMoves);
+    }
+    void kakaoOpen(const std::string& name, TextTyper&, Done done) override {
+        calls.push_back("kakao:" + name);
+        done();
+    }
+    void launchReady(const std::string& name, Done done) override {
+        calls.push_back("launchReady:" + name);
+        if (holdLaunchReady) heldDone = std::move(done);
+        else done();
+    }
     void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) override {
         calls.push_back("open:" + name + "@" + (url ? url->string() : "<none>"));
     }
@@ -67,6 +77,9 @@ public:
 
     std::vector<std::string> calls;
     bool scriptsSucceed = true;
+    bool gotoMoves = true;
+    bool holdLaunchReady = false;
+    Done heldDone;
 };
 
 class CommandDispatcherTest : public testing::DesktopTest {
@@ -179,6 +192,39 @@ TEST_F(CommandDispatcherTest, ARepeatedTranscriptStillGetsTheReturnItCancelled) 
     EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"Hello world."});
 }
 
+TEST_F(CommandDispatcherTest, ATranscriptDuringAPasteTakesOverItsReturn) {
+    const testing::LogCapture log;
+    dispatcher->setMetricUttId(1);
+    EXPECT_EQ(dispatcher->handle("First part.", identity()), DispatchOutcome::makeTyped("First part."));
+    pump();
+    advance(0.5);  // the first paste is still waiting for the application
+    dispatcher->setMetricUttId(2);
+    EXPECT_EQ(dispatcher->handle("Second part.", identity()), DispatchOutcome::makeTyped("Second part."));
+    pump();
+    advance(6.0);
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"First part.Second part."})
+        << "one Return, after both texts";
+    EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
+                                       "METRIC autoenter id=1 event=canceled reason=redispatch",
+                                       "METRIC autoenter id=2 event=scheduled reason=delay delay=1.0",
+                                       "METRIC autoenter id=2 event=fired reason=delay",
+                                   }));
+}
+
+TEST_F(CommandDispatcherTest, EachReturnKeepsItsOwnUtteranceId) {
+    const testing::LogCapture log;
+    dispatcher->setMetricUttId(1);
+    (void)dispatcher->handle("First part.", identity());
+    pump();
+    advance(0.1);
+    dispatcher->setMetricUttId(2);  // the core moves on to the next utterance during the paste
+    advance(3.0);
+    EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
+                                       "METRIC autoenter id=1 event=scheduled reason=delay delay=1.0",
+                                       "METRIC autoenter id=1 event=fired reason=delay",
+                                   }));
+}
+
 TEST_F(CommandDispatcherTest, MessengerGetsTheTextButNoReturn) {
     bringToFront(kKakao);
     dispatcher->setMetricUttId(3);
@@ -268,6 +314,20 @@ TEST_F(CommandDispatcherTest, ClassificationTable) {
         {"a user wake word replaces the spec's", "jarvis", "computer volume up", Kind::dictation, "computer volume up"},
         {"the user wake word works", "jarvis", "Jarvis volume up", Kind::command, "volume.up"},
         {"the user wake word is trimmed of blanks", " \tjarvis ", "jarvis volume up", Kind::command, "volume.up"},
+        {"commas inside a two-word wake word", "hey computer", "Hey, computer, volume up", Kind::command,
+         "volume.up"},
+        {"a full stop inside a two-word wake word", "hey computer", "Hey. Computer volume up", Kind::command,
+         "volume.up"},
+        {"a comma inside a Chinese wake word", "嘿电脑", "嘿，电脑，音量调高", Kind::command, "volume.up"},
+        {"two-word wake word glued together is still one call", "hey computer", "heycomputer volume up",
+         Kind::command, "volume.up"},
+        {"a Chinese noun before a particle is not a call", "电脑", "电脑的音量调高", Kind::dictation,
+         "电脑的音量调高"},
+        {"a Japanese noun before a particle is not a call", "コンピューター", "コンピューターが壊れてしまいました。",
+         Kind::dictation, "コンピューターが壊れてしまいました。"},
+        {"a Japanese noun inside a longer katakana word", "コンピューター", "コンピューターゲームが好き",
+         Kind::dictation, "コンピューターゲームが好き"},
+        {"Thai text right after a Thai wake word", "คอมพิวเตอร์", "คอมพิวเตอร์เพิ่มเสียง", Kind::unrecognized, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,13 +401,16 @@ TEST_F(CommandDispatcherTest, TypingModeTypesEverythingUntilStopped) {
     EXPECT_EQ(dispatcher->classifyResult("computer volume up", true).kind, Classification::Kind::dictation)
         << "a language change keeps typing mode";
 
-    const DispatchOutcome stopped = dispatcher->handle("ok stop typing now", identity());
+    EXPECT_EQ(dispatcher->handle("He refused to stop typing all night.", identity()),
+              DispatchOutcome::makeTyped("He refused to stop typing all night."))
+        << "a stop phrase inside a sentence is dictated text";
+    const DispatchOutcome stopped = dispatcher->handle("Computer, stop typing, please.", identity());
     ASSERT_EQ(stopped.kind, DispatchOutcome::Kind::command);
     EXPECT_EQ(stopped.command->name(), "typing.stop");
     EXPECT_EQ(dispatcher->classifyResult("computer volume up", true).kind, Classification::Kind::command);
     pump();
     advance(1.2);
-    EXPECT_EQ(desktop.text(kTerminal), "computer volume up");
+    EXPECT_EQ(desktop.text(kTerminal), "computer volume upHe refused to stop typing all night.");
 }
 
 TEST_F(CommandDispatcherTest, PreviewNamesCommandsOnly) {
@@ -708,6 +771,36 @@ TEST(CommandDispatcherCJKTest, BoundaryCharacters) {
     EXPECT_TRUE(CommandDispatcher::isCJKBoundaryChar("㐀"));
     EXPECT_FALSE(CommandDispatcher::isCJKBoundaryChar("볼"));
     EXPECT_FALSE(CommandDispatcher::isCJKBoundaryChar("a"));
+}
+
+TEST_F(CommandDispatcherTest, AnActionThatFinishesLaterHoldsTheNextCommand) {
+    actions->holdLaunchReady = true;
+    const testing::LogCapture log;
+    dispatcher->executeAsync({"app", "launchReady", "notes", std::nullopt, std::nullopt, "new note"});
+    dispatcher->executeAsync({"volume", "mute", std::nullopt, std::nullopt, std::nullopt, "mute"});
+    pump();
+    advance(2.0);
+    EXPECT_EQ(actions->calls, std::vector<std::string>{"launchReady:notes"});
+    EXPECT_TRUE(log.linesStartingWith("명령 실행").empty());
+    EXPECT_TRUE(dispatcher->isWorking());
+
+    ASSERT_TRUE(actions->heldDone);
+    actions->heldDone();
+    pump();
+    EXPECT_EQ(log.linesStartingWith("명령 실행"),
+              (std::vector<std::string>{"명령 실행: app.launchReady (notes)", "명령 실행: volume.mute"}));
+    EXPECT_FALSE(dispatcher->isWorking());
+}
+
+TEST_F(CommandDispatcherTest, NavGotoTypesNoRestAfterAFailedMove) {
+    actions->gotoMoves = false;
+    const testing::LogCapture log;
+    dispatcher->executeAsync({"nav", "goto", "build", std::string("make"), std::nullopt, "go build and type make"});
+    pump();
+    advance(2.0);
+    EXPECT_EQ(desktop.text(kTerminal), "");
+    EXPECT_TRUE(log.containsLine("내비 이동 실패 — 나머지 텍스트 입력 생략"));
+    EXPECT_TRUE(log.containsLine("명령 실행: nav.goto (build)"));
 }
 
 }  // namespace

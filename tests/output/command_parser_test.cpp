@@ -180,7 +180,8 @@ TEST_F(CommandParserTest, TypingModeSwitchesOnlyThroughParseAndSurvivesAReload) 
     parser.reload("ko");
     EXPECT_TRUE(parser.isTypingMode());
     EXPECT_EQ(parser.parse("stop typing")->name(), "typing.input");  // the new language's phrases apply
-    EXPECT_EQ(parser.parse("이제 타이핑 종료할게")->name(), "typing.stop");
+    EXPECT_EQ(parser.parse("이제 타이핑 종료할게")->name(), "typing.input") << "inside a sentence";
+    EXPECT_EQ(parser.parse("타이핑 종료해 주세요.")->name(), "typing.stop");
     EXPECT_FALSE(parser.isTypingMode());
     EXPECT_EQ(parser.parse("볼륨 올려")->name(), "volume.up");
 }

@@ -1,11 +1,19 @@
 // Checks every shipped command file: it decodes, every pattern compiles, the capture groups the
 // parser reads are there, and every category/action pair of the dispatcher is reachable through
-// the examples the file carries (its "examples" key, which the loader ignores).
+// the examples the file carries (its "examples" key, which the loader ignores). Then the file
+// goes through the real dispatcher: every example after every wake word, wake words written
+// with marks inside, stop phrases alone and inside sentences, and the whole transcripts of its
+// "spoken" key (also ignored by the loader).
 #include "output/command_spec_loader.h"
 
 #include "command_world.h"
+#include "output/command_dispatcher.h"
+#include "output/text_typer.h"
+#include "output_test_support.h"
+#include "settings/settings.h"
 #include "platform/files/file_system.h"
 #include "platform/text/regex.h"
+#include "platform/text/text.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +136,124 @@ TEST_P(CommandSpecFilesTest, EveryCommandIsReachableThroughTheFilesExamples) {
     }
     for (const char* pair : kReachablePairs) EXPECT_TRUE(reached.count(pair)) << language << " cannot reach " << pair;
 }
+
+/// The shipped file of one language behind a real dispatcher, with the world its examples need.
+class ShippedCommandsDispatchTest : public testing::DesktopTest,
+                                    public ::testing::WithParamInterface<std::string_view> {
+protected:
+    ShippedCommandsDispatchTest() : language(GetParam()) {
+        const auto text = platform::FileSystem::readFile(fileOf(language));
+        file = nlohmann::json::parse(text.value_or(""), nullptr, false);
+        world.shortcutNames = {"Safari", "Google Chrome"};
+        std::vector<NavTarget> targets;
+        for (const auto& e : file.value("examples", nlohmann::json::array())) {
+            if (e.contains("shortcut")) world.shortcutNames.push_back(e["shortcut"].get<std::string>());
+            if (!e.contains("navTarget")) continue;
+            NavTarget t;
+            t.name = e["navTarget"].get<std::string>();
+            t.bundleID = "com.example";
+            targets.push_back(t);
+        }
+        world.nav.setTargets(targets);
+        Settings settings;
+        settings.language = language;
+        CommandDispatcher::Services services;
+        services.parser = world.services();
+        services.frontmost = &tracker;
+        dispatcher = CommandDispatcher::create(TextTyper::create(), settings, services);
+        dispatcher->setKakaoNavBeta(true);
+    }
+
+    std::vector<std::string> strings(const char* key) const {
+        return file.value(key, std::vector<std::string>{});
+    }
+
+    /// What the transcript comes to: a command name, "dictation", "unrecognized" or "consumed".
+    std::string outcome(const std::string& transcript, const std::optional<std::string>& argument = {}) {
+        const Classification c = dispatcher->classifyResult(transcript, /*pure=*/true);
+        switch (c.kind) {
+        case Classification::Kind::command:
+            if (argument) {
+                EXPECT_EQ(c.command->argument, argument) << c.command->name();
+            }
+            return c.command->name();
+        case Classification::Kind::dictation:
+            EXPECT_EQ(c.text, transcript) << "dictation is typed as spoken";
+            return "dictation";
+        case Classification::Kind::unrecognized:
+            return "unrecognized";
+        case Classification::Kind::emptyAfterWake:
+            return "consumed";
+        }
+        return "";
+    }
+
+    void setTypingMode(bool on) {
+        const std::string phrase = on ? strings("typingStart").front() : strings("typingStop").front();
+        const std::string transcript = on ? strings("wakeWords").front() + " " + phrase : phrase;
+        (void)dispatcher->classifyResult(transcript, /*pure=*/false);
+    }
+
+    const std::string language;
+    nlohmann::json file;
+    testing::CommandWorld world;
+    std::shared_ptr<CommandDispatcher> dispatcher;
+};
+
+TEST_P(ShippedCommandsDispatchTest, EveryExampleRunsAfterEveryWakeWord) {
+    ASSERT_TRUE(file.is_object());
+    for (const std::string& wake : strings("wakeWords")) {
+        // The recogniser may write the wake word with commas between its words.
+        std::string commas;
+        for (const std::string& c : platform::Text::graphemes(wake)) commas += c == " " ? ", " : c;
+        for (const auto& e : file["examples"]) {
+            if (e.value("typingMode", false)) continue;
+            const std::string sample = e["text"].get<std::string>();
+            const std::optional<std::string> argument =
+                e.contains("argument") ? std::optional<std::string>(e["argument"].get<std::string>()) : std::nullopt;
+            SCOPED_TRACE(language + ": " + wake + " / " + sample);
+            EXPECT_EQ(outcome(wake + " " + sample, argument), e["expect"].get<std::string>());
+            EXPECT_EQ(outcome(commas + ", " + sample, argument), e["expect"].get<std::string>());
+        }
+    }
+}
+
+TEST_P(ShippedCommandsDispatchTest, StopPhrasesEndTypingModeOnlyStandingAlone) {
+    ASSERT_TRUE(file.is_object());
+    setTypingMode(true);
+    const std::string wake = strings("wakeWords").front();
+    for (const std::string& stop : strings("typingStop")) {
+        SCOPED_TRACE(language + ": " + stop);
+        EXPECT_EQ(outcome(stop), "typing.stop");
+        EXPECT_EQ(outcome(stop + "."), "typing.stop");
+        EXPECT_EQ(outcome(wake + ", " + stop + "!"), "typing.stop");
+        EXPECT_EQ(outcome("Anna 2024 " + stop + " 17:30"), "dictation") << "inside a sentence it is text";
+        EXPECT_EQ(outcome(wake + " 12 " + stop), "dictation");
+    }
+    setTypingMode(false);
+    EXPECT_EQ(outcome(wake + " " + strings("typingStart").front()), "typing.start");
+}
+
+TEST_P(ShippedCommandsDispatchTest, WholeTranscriptsComeOutAsHeard) {
+    ASSERT_TRUE(file.is_object());
+    ASSERT_TRUE(file.contains("spoken")) << "every language carries transcripts as heard";
+    bool sawOrdinarySentence = false;
+    for (const auto& e : file["spoken"]) {
+        const std::string transcript = e["text"].get<std::string>();
+        const std::string expected = e["expect"].get<std::string>();
+        const bool typing = e.value("typingMode", false);
+        SCOPED_TRACE(language + ": " + transcript);
+        if (typing) setTypingMode(true);
+        EXPECT_EQ(outcome(transcript), expected);
+        if (typing) setTypingMode(false);
+        sawOrdinarySentence = sawOrdinarySentence || (!typing && expected == "dictation");
+    }
+    EXPECT_TRUE(sawOrdinarySentence) << "an ordinary sentence beginning with the wake word's noun";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, ShippedCommandsDispatchTest,
+                         ::testing::ValuesIn(CommandSpecLoader::kSupportedLanguages),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CommandSpecFilesTest,
                          ::testing::ValuesIn(CommandSpecLoader::kSupportedLanguages),

@@ -104,13 +104,13 @@ TEST_F(ConnectiveVetoTest, ShouldVetoTable) {
     EXPECT_EQ(veto.connectiveEndings.front(), " and then") << "longest first";
 }
 
-TEST_F(ConnectiveVetoTest, MissingFileIsSilentAndBrokenFileLogsOnce) {
+TEST_F(ConnectiveVetoTest, MissingOrBrokenFileLogsOnce) {
     {
         const testing::LogCapture log;
         const ConnectiveVeto veto = ConnectiveVeto::load("xx-none");
         EXPECT_TRUE(veto.isEmpty());
         EXPECT_FALSE(veto.shouldVeto("and,"));
-        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(log.lines().size(), 1u) << "a language without a file says so once";
     }
     struct Case {
         const char* name;

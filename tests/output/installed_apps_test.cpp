@@ -72,6 +72,8 @@ TEST_F(InstalledAppsIndexTest, MatchesApplicationsNamedInTranscripts) {
         {"full name joined", "open googlechrome", "Google Chrome"},
         {"last word of the name", "launch chrome", "Google Chrome"},
         {"Korean alias with particle", "크롬을 열어", "Google Chrome"},
+        {"Korean alias with the particle 으로", "크롬으로 전환해줘", "Google Chrome"},
+        {"Korean alias with a subject particle", "크롬이 안 열려", "Google Chrome"},
         {"Korean alias and blank", "크롬 열어", "Google Chrome"},
         {"Korean alias inside a longer word", "크롬캐스트 열어", std::nullopt},
         {"longest form wins", "open visual studio code", "Visual Studio Code"},

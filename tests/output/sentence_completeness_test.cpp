@@ -1,10 +1,15 @@
 #include "output/sentence_completeness.h"
 
+#include "output/command_spec_loader.h"
 #include "output/connective_rules.h"
 #include "output_test_support.h"
 #include "platform/files/file_system.h"
+#include "platform/workspace/app_bundle.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace qor {
 namespace {
@@ -56,7 +61,32 @@ TEST_F(SentenceCompletenessTest, WithoutAFileOnlyDefaultMarksCount) {
     EXPECT_EQ(judge.judge("全角。"), Judgement::complete);
     EXPECT_EQ(judge.judge("bread and"), Judgement::unknown) << "no veto without a file";
     EXPECT_EQ(judge.judge("bread,"), Judgement::unknown);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("connectives.xx-none.json 을 찾지 못함"));
+}
+
+TEST_F(SentenceCompletenessTest, FindsTheFileInTheInstalledResourceFolder) {
+    // An installed copy keeps its data in <executable folder>/resources, the command files in
+    // "commands" and the sentence files in "sentence" beside them.
+    const std::filesystem::path installed = platform::AppBundle::resourceFolder();
+    ASSERT_FALSE(installed.empty());
+    const std::filesystem::path file = installed / "sentence" / "connectives.zz-installed.json";
+    testing::writeText(file, R"({"language": "zz-installed", "connectiveEndings": [" und"],
+        "commaEndings": [","], "terminalPunctuation": ["."], "terminalEndings": ["fertig"]})");
+    const auto url = ConnectiveRules::url("zz-installed");
+    const SentenceCompleteness judge = SentenceCompleteness::load("zz-installed");
+    // Only what the test made goes: folders that held anything else stay.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(file.parent_path(), ignored);
+    std::filesystem::remove(installed, ignored);
+
+    EXPECT_EQ(url, file.string());
+    EXPECT_EQ(judge.veto.language, "zz-installed");
+    EXPECT_EQ(judge.judge("wir sind fertig"), Judgement::complete);
+    EXPECT_EQ(judge.judge("Brot und"), Judgement::connective);
+    EXPECT_EQ(CommandSpecLoader::searchFolders().front(), installed / "commands")
+        << "the command files are looked up in the same resource folder";
 }
 
 TEST_F(SentenceCompletenessTest, BrokenFileLogsTwiceAndFallsBack) {
@@ -97,7 +127,7 @@ TEST_F(SentenceCompletenessTest, EveryShippedFileJudgesItsOwnMarksAndEndings) {
     }
 }
 
-TEST_F(SentenceCompletenessTest, ShippedKoreanAndJapaneseRules) {
+TEST_F(SentenceCompletenessTest, ShippedRulesJudgeEverydaySentences) {
     struct Case {
         const char* lang;
         const char* text;
@@ -111,10 +141,26 @@ TEST_F(SentenceCompletenessTest, ShippedKoreanAndJapaneseRules) {
         {"zh", "我们走吧", Judgement::complete},
         {"en", "see you tomorrow.", Judgement::complete},
         {"en", "see you and", Judgement::connective},
+        // Finished sentences whose final mark the recogniser left out are not unfinished.
+        {"en", "I think so", Judgement::unknown},
+        {"en", "I like that", Judgement::unknown},
+        {"de", "Mach die Tür zu", Judgement::unknown},
+        {"de", "Ich komme mit", Judgement::unknown},
+        {"ja", "ちょっと待って", Judgement::complete},
+        {"zh", "这本书是我的", Judgement::complete},
+        {"zh", "他不在", Judgement::complete},
+        {"ko", "우리 마을", Judgement::unknown},
+        {"en", "I stayed home so that", Judgement::connective},
+        {"de", "Ich bleibe hier, weil", Judgement::connective},
+        {"ja", "雨が降っていて", Judgement::connective},
+        {"zh", "我想把", Judgement::connective},
+        {"ko", "밥을 먹는데", Judgement::connective},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lang) + ": " + c.text);
-        EXPECT_EQ(SentenceCompleteness::load(c.lang).judge(c.text), c.expected);
+        const SentenceCompleteness judge = SentenceCompleteness::load(c.lang);
+        EXPECT_EQ(judge.judge(c.text), c.expected);
+        EXPECT_EQ(judge.veto.shouldVeto(c.text), c.expected == Judgement::connective);
     }
     EXPECT_EQ(SentenceCompleteness::name(Judgement::complete), "complete");
     EXPECT_EQ(SentenceCompleteness::name(Judgement::connective), "connective");

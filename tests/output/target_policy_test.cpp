@@ -21,6 +21,7 @@ TEST(TargetPolicyTest, EffectiveDelayTruthTable) {
         {"terminal uses the global delay", 1.0, "com.apple.Terminal", {}, 1.0, Reason::global},
         {"global off stays off", -1.0, "com.apple.Terminal", {}, -1.0, Reason::global},
         {"messenger", 1.0, "com.kakao.KakaoTalkMac", {}, -1.0, Reason::messaging},
+        {"messenger's direct-download build", 1.0, "com.kakao.KakaoTalk", {}, -1.0, Reason::messaging},
         {"mail client counts as messaging", 1.0, "com.apple.mail", {}, -1.0, Reason::messaging},
         {"document editor", 1.0, "com.apple.TextEdit", {}, -1.0, Reason::document},
         {"override on beats the messenger list", 0.7, "com.apple.mail", {{"com.apple.mail", true}}, 0.7, Reason::userOn},

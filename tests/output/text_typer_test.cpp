@@ -78,13 +78,54 @@ TEST_F(TextTyperTest, LeavesTheTextOnAnEmptyClipboard) {
     EXPECT_EQ(result, std::optional<bool>(true));
 }
 
-TEST_F(TextTyperTest, OnlyPlainTextOfTheClipboardSurvives) {
-    desktop.setString("picture bytes", "public.png");
-    desktop.setString("caption");
-    paste("hello");
-    advance(1.2);
-    EXPECT_EQ(desktop.types(), std::vector<std::string>{std::string(platform::Pasteboard::plainTextType)});
-    EXPECT_EQ(desktop.stringForType(), "caption");
+TEST_F(TextTyperTest, EveryItemOfTheClipboardSurvives) {
+    struct Item {
+        std::string type;
+        std::string value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Item> clipboard;
+    };
+    const std::string png("\x89PNG\r\n\x1a\n\0\0", 10);
+    const Case cases[] = {
+        {"an image alone", {{"public.png", png}}},
+        {"rich text and its plain form", {{"public.rtf", "{\\rtf1 bold}"}, {"public.utf8-plain-text", "bold"}}},
+        {"an image with a caption", {{"public.png", png}, {"public.utf8-plain-text", "caption"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = TextTyper::create();
+        desktop.clearContents();
+        for (const Item& item : c.clipboard) ASSERT_TRUE(desktop.setString(item.value, item.type));
+        std::optional<PasteResult> pasted;
+        fresh->type(std::string("dictated ") + c.name, [&](PasteResult r) { pasted = r; });
+        pump();
+        advance(0.06);
+        EXPECT_EQ(desktop.stringForType(), std::string("dictated ") + c.name) << "pasted meanwhile";
+        advance(1.2);
+        EXPECT_EQ(pasted, PasteResult::sent);
+        std::vector<std::string> types;
+        for (const Item& item : c.clipboard) {
+            types.push_back(item.type);
+            EXPECT_EQ(desktop.stringForType(item.type), item.value) << item.type;
+        }
+        EXPECT_EQ(desktop.types(), types);
+    }
+}
+
+TEST_F(TextTyperTest, KeepsWhatTheUserCopiedDuringThePaste) {
+    desktop.setString("old clipboard");
+    const testing::LogCapture log;
+    paste("dictated");
+    advance(0.5);
+    // The user copies something of their own before the clipboard would be put back.
+    desktop.clearContents();
+    ASSERT_TRUE(desktop.setString("copied meanwhile"));
+    advance(0.7);
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(desktop.stringForType(), "copied meanwhile");
+    EXPECT_TRUE(log.containsLine("클립보드 복원 건너뜀(붙여넣기 뒤 클립보드가 바뀜)"));
 }
 
 TEST_F(TextTyperTest, DuplicateGuard) {
@@ -101,7 +142,9 @@ TEST_F(TextTyperTest, DuplicateGuard) {
         {"shorter text contained in the last one", "send the report today", "report", 1.5, false},
         {"longer text containing the last one", "report", "send the report today", 1.5, false},
         {"differs only in punctuation and case", "Hello, World!", "hello world", 2.0, false},
-        {"same letters in another order", "abcdef", "fedcba", 2.0, false},
+        {"same words in another order", "send the report today", "today send the report", 2.0, false},
+        {"a short answer whose letters occur in the last text", "Tomorrow at noon works.", "No.", 2.0, true},
+        {"a sentence that shares most letters but not most words", "I love you.", "I love it.", 2.0, true},
         {"under 80 percent of letters shared", "abcde", "abxyz", 2.0, true},
         {"punctuation-only text is never a duplicate", "...", "...", 1.5, true},
     };
@@ -131,13 +174,28 @@ TEST(TextTyperSimilarityTest, FollowsTheEightyPercentRule) {
         bool similar;
     };
     const Case cases[] = {
-        {"five of five shared", "abcde", "edcba", true},
-        {"four of five is not more than 80 percent", "abcde", "abcdx", false},
-        {"nine of ten shared", "abcdefghij", "abcdefghix", true},
-        {"shorter side decides", "abcd", "abcdxyz", true},
+        {"five of five words shared", "one two three four five", "five four three two one", true},
+        {"four of five words is not more than 80 percent", "one two three four five",
+         "one two three four six", false},
+        {"nine of ten words shared", "a b c d e f g h i j", "a b c d e f g h i x", true},
+        {"shorter side decides", "four three two one", "one two three four x y z", true},
+        {"a run of whole words is contained", "the report", "Send the report today.", true},
+        {"other punctuation and case", "Hello, World!", "hello world", true},
+        {"an apostrophe inside a word", "Don't stop.", "dont stop", true},
         {"an empty side is never similar", "", "abc", false},
         {"only punctuation normalises to nothing", "?!...", "?!...", false},
-        {"Hangul syllables count as characters", "안녕하세요", "세요안녕하", true},
+        {"a word's letters inside another word", "No.", "Tomorrow at noon works.", false},
+        {"a word's letters across words", "OK.", "Look at this.", false},
+        {"a greeting inside a name", "Hi.", "This is Mike.", false},
+        {"two of three words shared", "I love you.", "I love it.", false},
+        {"letters of a word in another order", "abcdef", "fedcba", false},
+        {"Korean compares words", "안녕하세요 반가워요", "반가워요, 안녕하세요.", true},
+        {"Korean syllables of one word in another order", "안녕하세요", "세요안녕하", false},
+        {"Han characters in another order", "今天天气很好", "天气很好今天", true},
+        {"Han text contained in a longer one", "天气很好", "今天天气很好。", true},
+        {"one Han character inside a longer text", "好。", "今天很好", false},
+        {"a short Han text repeated", "好", "好!", true},
+        {"kana of a short text inside a longer one", "はい", "はいそうです", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

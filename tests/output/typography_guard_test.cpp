@@ -58,6 +58,17 @@ TEST(TypographyGuardTest, SanitizesWholeUtterances) {
         {"en: blank before a closing quotation mark goes", "en", "“Hi ”", "“Hi”"},
         {"de: low opening quotation mark stays", "de", "Er sagte „Hallo“", "Er sagte „Hallo“"},
         {"fr: guillemets keep their blank", "fr", "Il dit « oui »", "Il dit « oui »"},
+        // A straight quotation mark or apostrophe opens after a blank or the start, before a word.
+        {"en: straight opening quote keeps its blank", "en", "He said \"hi\" and left.",
+         "He said \"hi\" and left."},
+        {"en: leading straight quote stays", "en", "\"Hi,\" she said.", "\"Hi,\" she said."},
+        {"en: second quotation is not a repeated mark", "en", "The options are \"fast\" \"cheap\"",
+         "The options are \"fast\" \"cheap\""},
+        {"en: opening apostrophe keeps its blank", "en", "the '90s and 'rock'",
+         "the '90s and 'rock'"},
+        {"en: apostrophe inside a word stays", "en", "don't", "don't"},
+        {"en: blank before a closing straight quote goes", "en", "\"Hi \" ok", "\"Hi\" ok"},
+        {"en: straight quotes with nothing inside are stray", "en", "\" \" hi", "hi"},
         // French keeps blanks before marks but still collapses runs.
         {"fr: blank before a question mark stays", "fr", "Quoi ?", "Quoi ?"},
         {"fr: two blanks become one", "fr", "Quoi  ?", "Quoi ?"},
@@ -101,6 +112,10 @@ TEST(TypographyGuardTest, SanitizesIncrementsAgainstTheTypedPrefix) {
         {"marks only after a mark", "Yes.", " . ", " "},
         {"empty increment", "Hello.", "", ""},
         {"prefix ending in a word resets the seam", "a.b", ". c", ". c"},
+        {"a straight quote opening after a closing one", "He said \"yes.\"",
+         " \"No,\" she said.", " \"No,\" she said."},
+        {"a straight opening quote after a typed blank", "He said ", "\"no\"", "\"no\""},
+        {"a closing straight quote repeated at the seam", "He said \"no\"", "\" then", " then"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

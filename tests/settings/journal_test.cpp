@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qor {
 namespace {
@@ -200,6 +204,54 @@ TEST_F(JournalTest, AFolderThatCannotBeMadeLosesOnlyThatRecord) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[VelmoraQor] 학습 기록 쓰기 실패: "), std::string::npos) << log;
     EXPECT_TRUE(Journal::append("{}\n", seoulAfternoon(), home() / "journal-ok"));
+}
+
+/// Appends `record` in a child process whose files may not grow past `limitBytes`, as on a
+/// full disk: the write stops part-way with EFBIG. Returns the child's exit status: 0 when the
+/// append reported a failure, 1 when it claimed success.
+int appendWithFileSizeLimit(const std::string& record, platform::WallTime at,
+                            const std::filesystem::path& dir, rlim_t limitBytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
+        const rlimit limit{limitBytes, limitBytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool appended = Journal::append(record, at, dir).has_value();
+        ::_exit(appended ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(JournalTest, ARecordCutShortByAFullDiskIsTakenBackAndTheNextOneSurvives) {
+    const std::filesystem::path dir = home() / "journal-full";
+    const platform::WallTime at = seoulAfternoon();
+    const std::filesystem::path file = dir / "2025-03-07.jsonl";
+    const std::string first = R"({"id":1,"finalText":"first"})" "\n";
+    ASSERT_TRUE(Journal::append(first, at, dir));
+
+    const std::string big = R"({"id":2,"finalText":")" + std::string(4000, 'x') + "\"}\n";
+    EXPECT_EQ(appendWithFileSizeLimit(big, at, dir, first.size() + 100), 0)
+        << "the cut-short append reports its failure";
+    EXPECT_EQ(testing::readText(file), first) << "no fragment of the lost record stays";
+
+    const std::string third = R"({"id":3,"finalText":"third"})" "\n";
+    ASSERT_TRUE(Journal::append(third, at, dir));
+    EXPECT_EQ(testing::readText(file), first + third);
+}
+
+TEST_F(JournalTest, AFragmentLeftByACrashIsEndedBeforeTheNextRecord) {
+    const std::filesystem::path dir = home() / "journal-fragment";
+    const platform::WallTime at = seoulAfternoon();
+    testing::writeText(dir / "2025-03-07.jsonl", R"({"id":1,"finalTe)");
+    const std::string next = R"({"id":2})" "\n";
+    ASSERT_TRUE(Journal::append(next, at, dir));
+    std::istringstream in(testing::readText(dir / "2025-03-07.jsonl"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1] + "\n", next) << "the new record starts a line of its own";
 }
 
 TEST_F(JournalTest, TextThatCannotBeSerialisedIsLoggedAndLost) {

@@ -181,10 +181,19 @@ TEST(KeychainFallbackTest, WithoutASecretServiceSecretsStayInMemoryForTheRun) {
 
     EXPECT_EQ(&first, &second);
     EXPECT_NE(dynamic_cast<platform::SimulatedKeychain*>(&first), nullptr);
+    // The keychain is chosen once per process, so only the first round of a repeated run
+    // (--gtest_repeat) sees the line; no round may see it twice.
+    static int roundsBefore = 0;
     const std::string line = "키체인: Secret Service 응답 없음 — 이번 실행 동안만 메모리에 보관";
     const std::size_t at = log.find(line);
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once";
+    if (roundsBefore++ == 0) {
+        ASSERT_NE(at, std::string::npos) << log;
+    } else {
+        EXPECT_EQ(at, std::string::npos) << "logged once per process: " << log;
+    }
+    if (at != std::string::npos) {
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once";
+    }
     EXPECT_EQ(log.find("sk-plain-text-never"), std::string::npos);
     EXPECT_TRUE(filesContaining(platform.home(), "sk-plain-text-never").empty());
 }

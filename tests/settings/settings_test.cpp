@@ -2,10 +2,15 @@
 
 #include "settings/qor_logger.h"
 #include "settings/settings_file_merge.h"
+#include "support/log_capture.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qor {
 namespace {
@@ -159,6 +164,106 @@ TEST_F(SettingsTest, SavingOverAnUndecodableFileKeepsACopyOfIt) {
     EXPECT_EQ(testing::readText(url().string() + ".unreadable"), "not json at all");
 }
 
+TEST_F(SettingsTest, AValueNestedTooDeepIsRefusedAtLoadAndTheFileIsKeptAside) {
+    struct Case { const char* name; std::size_t depth; bool loads; };
+    const Case cases[] = {
+        {"512 levels still load and survive a save", 511, true},
+        {"100,000 levels fall back to defaults", 100'000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture caseLog;
+        const std::string nested = std::string(c.depth, '[') + std::string(c.depth, ']');
+        const std::string text = R"({"language":"ja","deep":)" + nested + "}";
+        writeFile(text);
+        const Settings loaded = Settings::load();
+        EXPECT_EQ(loaded.language, c.loads ? "ja" : Settings().language);
+        EXPECT_EQ(caseLog.count("설정 로드 실패(기본값 사용): "), c.loads ? 0 : 1) << caseLog.text();
+        ASSERT_TRUE(loaded.save()) << "the save neither crashes nor fails";
+        const std::string saved = testing::readText(url());
+        EXPECT_TRUE(Settings::decode(saved).has_value());
+        if (c.loads) {
+            EXPECT_EQ(json::parse(saved)["deep"], json::parse(nested));
+        } else {
+            EXPECT_EQ(testing::readText(url().string() + ".unreadable"), text);
+            EXPECT_FALSE(json::parse(saved).contains("deep"));
+        }
+        std::filesystem::remove(url().string() + ".unreadable");
+    }
+}
+
+/// Runs `body` in a child process that cannot read files it does not own (root drops to
+/// "nobody" there); returns the child's exit status.
+template <typename Body>
+int inUnprivilegedChild(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsMovedAsideBeforeTheSave) {
+    const std::string original = R"({"language":"ja","otherWriter":"keep me"})";
+    writeFile(original);
+    // Folders the unprivileged child must pass through or write into.
+    for (auto dir = url().parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
+        ::chmod(dir.c_str(), 0777);
+    }
+    ::chmod(url().c_str(), 0000);
+
+    const int status = inUnprivilegedChild([this] {
+        if (testing::readText(url()) == R"({"language":"ja","otherWriter":"keep me"})") return 98;
+        if (Settings::load() != Settings()) return 2;  // silently defaults, as for a missing file
+        Settings s;
+        s.language = "fr";
+        return s.save() ? 0 : 3;
+    });
+    ASSERT_NE(status, 98) << "the child could still read the file";
+    ASSERT_NE(status, 99) << "could not drop privileges";
+    ASSERT_EQ(status, 0);
+    const std::filesystem::path aside = url().string() + ".unreadable";
+    ::chmod(aside.c_str(), 0600);
+    EXPECT_EQ(testing::readText(aside), original) << "the other writer's keys are not lost";
+    EXPECT_EQ(fileJSON()["language"], "fr");
+}
+
+TEST_F(SettingsTest, ASettingsPathThatIsAFolderGivesDefaultsWithoutALoadFailure) {
+    testing::LogCapture log;
+    std::filesystem::create_directories(url());
+    EXPECT_EQ(Settings::load(), Settings());
+    EXPECT_EQ(log.count("설정 로드 실패"), 0) << log.text();
+    EXPECT_FALSE(Settings().save());
+    EXPECT_TRUE(std::filesystem::is_directory(url())) << "a folder is never moved or replaced";
+}
+
+TEST_F(SettingsTest, UnknownIntegersWiderThanSixtyFourBitsSurviveASaveExactly) {
+    writeFile(R"({"language":"en","big":123456789012345678901234567890,)"
+              R"("nested":{"list":[-98765432109876543210987,18446744073709551615,1.5e300]},)"
+              R"("looksMarked":"\u0001qor-raw:n42","deep":[{"x":99999999999999999999}]})");
+    ASSERT_TRUE(Settings::load().save());
+    const std::string text = testing::readText(url());
+    for (const char* digits : {"123456789012345678901234567890", "-98765432109876543210987",
+                               "18446744073709551615", "99999999999999999999"}) {
+        EXPECT_NE(text.find(digits), std::string::npos) << digits << " in " << text;
+    }
+    const json file = json::parse(text);
+    EXPECT_EQ(file["looksMarked"], "\x01qor-raw:n42") << "a string is never taken for a number";
+    EXPECT_EQ(file["nested"]["list"][2], 1.5e300);
+    EXPECT_EQ(file["language"], "en");
+    // Known fields read their strings as written, and a wide integer as the number it is.
+    writeFile(R"({"language":"\u0001qor-raw:s","vadSilence":100000000000000000000000})");
+    EXPECT_EQ(Settings::load().language, "\x01qor-raw:s");
+    EXPECT_EQ(Settings::load().vadSilence, 1e23);
+    writeFile(text);
+    // A second save keeps them again.
+    ASSERT_TRUE(Settings::load().save());
+    EXPECT_EQ(testing::readText(url()), text);
+}
+
 TEST_F(SettingsTest, SaveFailureIsReportedAndTheRecordIsKept) {
     testing::writeText(home() / ".config", "a file where the folder should be");
     Settings s;
@@ -181,6 +286,8 @@ TEST(SettingsFileMergeTest, MergesExistingContent) {
         {"unknown overrides same key in record", std::string(R"({"z":1})"), R"({"a":1,"z":2})", R"({"a":1,"z":1})"},
         {"existing not json", std::string("garbage"), R"({"a":1})", R"({"a":1})"},
         {"existing array", std::string("[1]"), R"({"a":1})", R"({"a":1})"},
+        {"existing nested too deep to copy", R"({"z":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+         R"({"a":1})", R"({"a":1})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,11 +19,13 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-std::filesystem::path ModelHubCache::hubRoot() {
-    if (const std::string hub = environment("HF_HUB_CACHE"); !hub.empty()) {
+std::filesystem::path ModelHubCache::hubRoot() { return hubRoot(environment); }
+
+std::filesystem::path ModelHubCache::hubRoot(const std::function<std::string(const char* name)>& lookup) {
+    if (const std::string hub = lookup("HF_HUB_CACHE"); !hub.empty()) {
         return FileSystem::expandTilde(hub);
     }
-    if (const std::string home = environment("HF_HOME"); !home.empty()) {
+    if (const std::string home = lookup("HF_HOME"); !home.empty()) {
         return FileSystem::expandTilde(home) / "hub";
     }
     return FileSystem::homeDirectory() / ".cache" / "huggingface" / "hub";

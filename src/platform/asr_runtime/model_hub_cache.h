@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace ModelHubCache {
 
 /// `$HF_HUB_CACHE` when set and not empty, else `$HF_HOME/hub`, else `~/.cache/huggingface/hub`.
 std::filesystem::path hubRoot();
+/// The same rule over the variables `lookup` gives ("" for an unset one).
+std::filesystem::path hubRoot(const std::function<std::string(const char* name)>& lookup);
 
 /// The folder name of a repository id: "models--" + the id with every "/" written as "--".
 /// nullopt for an id that is empty, absolute, or has an empty, "." or ".." component, so an id

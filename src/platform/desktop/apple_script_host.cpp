@@ -31,7 +31,16 @@ AppleScriptResult OsascriptAppleScriptHost::run(const std::string& source) {
     return answer;
 }
 
-std::string appleScriptStringLiteral(std::string_view text) {
+std::optional<std::string> appleScriptStringLiteral(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return std::nullopt;
+        // C1 controls U+0080…U+009F are 0xC2 0x80…0x9F in UTF-8.
+        if (byte == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) return std::nullopt;
+        }
+    }
     std::string literal;
     literal.reserve(text.size() + 2);
     literal.push_back('"');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ private:
 
 /// `text` as an AppleScript string literal: in double quotes, with backslashes doubled and
 /// double quotes preceded by a backslash. Every value spliced into a script goes through this.
-std::string appleScriptStringLiteral(std::string_view text);
+/// nullopt for a text with a control character (C0, DEL or C1, line breaks and tabs
+/// included): such a value could end a line of the script, so it is refused, not escaped.
+std::optional<std::string> appleScriptStringLiteral(std::string_view text);
 
 }  // namespace qor::platform

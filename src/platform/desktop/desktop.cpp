@@ -2,6 +2,7 @@
 
 #include "platform/desktop/apple_script_host.h"
 #include "platform/desktop/simulated_desktop.h"
+#include "platform/desktop/window_access.h"
 
 #include <atomic>
 
@@ -14,11 +15,28 @@ std::atomic<Desktop*> installedDesktop{nullptr};
 Desktop& defaultDesktop() {
     // Never destroyed on purpose: queues may still reach the desktop while the process exits.
     static OsascriptAppleScriptHost* const osascript = new OsascriptAppleScriptHost();
-    static SimulatedDesktop* const instance = new SimulatedDesktop(osascript);
+    // It lives as long as the process, so it keeps only the newest of what it records.
+    static SimulatedDesktop* const instance =
+        new SimulatedDesktop(osascript, DesktopRetention::bounded);
     return *instance;
 }
 
+/// Windows of a desktop that cannot see any: every read fails.
+class NoWindowAccess final : public WindowAccess {
+public:
+    std::optional<std::vector<std::string>> windowTitles(int) override { return std::nullopt; }
+    std::optional<std::string> focusedWindowTitle(int) override { return std::nullopt; }
+    std::optional<std::string> mainWindowTitle(int) override { return std::nullopt; }
+    bool raiseWindow(int, std::size_t) override { return false; }
+};
+
 }  // namespace
+
+WindowAccess& Desktop::windows() {
+    // Never destroyed on purpose, like the default desktop.
+    static NoWindowAccess* const none = new NoWindowAccess();
+    return *none;
+}
 
 Desktop& Desktop::current() {
     if (Desktop* desktop = installedDesktop.load()) return *desktop;

@@ -6,10 +6,11 @@ class Accessibility;
 class AppleScriptHost;
 class KeyboardEvents;
 class Pasteboard;
+class WindowAccess;
 class Workspace;
 
 /// The desktop this process runs on: the workspace, the general pasteboard, synthetic keyboard
-/// events, accessibility trust and the AppleScript host. This host has no window server, so the
+/// events, accessibility trust, other applications' windows and the AppleScript host. This host has no window server, so the
 /// process runs on a `SimulatedDesktop` whose AppleScript host is /usr/bin/osascript; tests
 /// install their own simulated desktop.
 /// Queue: any (the services are thread-safe).
@@ -22,6 +23,8 @@ public:
     virtual KeyboardEvents& keyboard() = 0;
     virtual Accessibility& accessibility() = 0;
     virtual AppleScriptHost& appleScript() = 0;
+    /// Other applications' windows; a desktop without them answers every read with nothing.
+    virtual WindowAccess& windows();
 
     /// The desktop in use; never null.
     static Desktop& current();

@@ -9,7 +9,8 @@
 
 namespace qor::platform {
 
-SimulatedDesktop::SimulatedDesktop(AppleScriptHost* scriptHost) : scriptHost(scriptHost) {}
+SimulatedDesktop::SimulatedDesktop(AppleScriptHost* scriptHost, DesktopRetention retention)
+    : scriptHost(scriptHost), retention(retention) {}
 
 SimulatedDesktop::~SimulatedDesktop() = default;
 
@@ -95,6 +96,7 @@ void SimulatedDesktop::openApplication(const std::filesystem::path& url, bool ac
 bool SimulatedDesktop::terminate(int pid) {
     std::lock_guard guard(lock);
     terminations.push_back(pid);
+    boundLocked(terminations);
     const auto it = std::find_if(running.begin(), running.end(),
                                  [pid](const Running& r) { return r.app.pid == pid; });
     if (it == running.end()) return false;
@@ -184,7 +186,11 @@ void SimulatedDesktop::post(const KeyEvent& event) {
     std::string targetID;
     if (target && target->app.bundleID) targetID = *target->app.bundleID;
     posted.push_back({event, uptime(), targetID});
-    if (target && event.keyDown) deliverLocked(event, *target);
+    boundLocked(posted);
+    if (target && event.keyDown) {
+        deliverLocked(event, *target);
+        boundLocked(target->element);
+    }
 }
 
 void SimulatedDesktop::deliverLocked(const KeyEvent& event, Running& target) {
@@ -225,10 +231,26 @@ void SimulatedDesktop::deliverLocked(const KeyEvent& event, Running& target) {
     case KeyCode::returnKey:
         ++returns;
         element.submits.push_back(Text::fromUtf16(element.text));
+        boundLocked(element.submits);
         return;
     default:
         return;
     }
+}
+
+template <typename T>
+void SimulatedDesktop::boundLocked(std::vector<T>& records) const {
+    if (retention == DesktopRetention::everything || records.size() <= kKeptRecords) return;
+    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kKeptRecords));
+}
+
+void SimulatedDesktop::boundLocked(TextElement& element) const {
+    if (retention == DesktopRetention::everything || element.text.size() <= kKeptFieldUnits) return;
+    std::size_t cut = element.text.size() - kKeptFieldUnits;
+    // Never split a surrogate pair: the kept text starts on a whole character.
+    if (cut < element.text.size() && element.text[cut] >= 0xDC00 && element.text[cut] <= 0xDFFF) ++cut;
+    element.text.erase(0, cut);
+    element.caret = element.caret > cut ? element.caret - cut : 0;
 }
 
 // ---- Accessibility ----
@@ -244,6 +266,51 @@ bool SimulatedDesktop::isProcessTrustedWithPrompt(bool prompt) {
     return trusted;
 }
 
+// ---- Windows ----
+
+std::optional<std::vector<std::string>> SimulatedDesktop::windowTitles(int pid) {
+    std::lock_guard guard(lock);
+    Running* r = findRunningLocked(pid);
+    if (!trusted || !r) return std::nullopt;
+    return r->windows;
+}
+
+std::optional<std::string> SimulatedDesktop::focusedWindowTitle(int pid) {
+    std::lock_guard guard(lock);
+    Running* r = findRunningLocked(pid);
+    if (!trusted || !r || r->windows.empty()) return std::nullopt;
+    return r->windows.front();
+}
+
+std::optional<std::string> SimulatedDesktop::mainWindowTitle(int pid) { return focusedWindowTitle(pid); }
+
+bool SimulatedDesktop::raiseWindow(int pid, std::size_t index) {
+    std::lock_guard guard(lock);
+    Running* r = findRunningLocked(pid);
+    if (!trusted || !r || index >= r->windows.size()) return false;
+    std::string title = r->windows[index];
+    r->windows.erase(r->windows.begin() + static_cast<std::ptrdiff_t>(index));
+    r->windows.insert(r->windows.begin(), title);
+    raised.push_back(std::move(title));
+    return true;
+}
+
+void SimulatedDesktop::setWindows(const std::string& bundleID, std::vector<std::string> titles) {
+    std::lock_guard guard(lock);
+    if (Running* r = findFirstLocked(bundleID)) r->windows = std::move(titles);
+}
+
+std::vector<std::string> SimulatedDesktop::windowsOf(const std::string& bundleID) const {
+    std::lock_guard guard(lock);
+    const Running* r = findFirstLocked(bundleID);
+    return r ? r->windows : std::vector<std::string>{};
+}
+
+std::vector<std::string> SimulatedDesktop::raisedWindows() const {
+    std::lock_guard guard(lock);
+    return raised;
+}
+
 // ---- AppleScript ----
 
 AppleScriptResult SimulatedDesktop::run(const std::string& source) {
@@ -252,6 +319,7 @@ AppleScriptResult SimulatedDesktop::run(const std::string& source) {
     {
         std::lock_guard guard(lock);
         recordedScripts.push_back(source);
+        boundLocked(recordedScripts);
         answer = scriptAnswer;
         host = scriptHost;
     }

@@ -5,6 +5,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/keyboard_events.h"
 #include "platform/desktop/pasteboard.h"
+#include "platform/desktop/window_access.h"
 #include "platform/desktop/workspace.h"
 
 #include <cstdint>
@@ -38,11 +39,19 @@ struct PostedKeyEvent {
     std::string targetBundleID;
 };
 
+/// How much a simulated desktop remembers of what reached it.
+enum class DesktopRetention {
+    everything,  // tests: every key event, script, submit and the whole field text
+    bounded,     // a long-running process (this host's default desktop): the newest of each
+};
+
 /// A deterministic desktop that tests (and the harnesses) drive. Every running application has
 /// one focused text element: posted Unicode strings insert at its caret, Backspace (51) deletes
 /// the character before the caret, Command-V pastes the pasteboard's plain text and Return (36)
 /// is recorded as a submit of the element's text. Only key-down events edit; key-ups are
 /// recorded. Events posted while nothing is in front reach no element.
+/// With `DesktopRetention::bounded` it keeps the newest `kKeptRecords` key events, scripts,
+/// submits and terminate requests, and the last `kKeptFieldUnits` UTF-16 units of each field.
 /// Queue: any (guarded by lock); activation notifications are posted to the main queue and no
 /// callback runs under the lock.
 class SimulatedDesktop final : public Desktop,
@@ -50,11 +59,16 @@ class SimulatedDesktop final : public Desktop,
                                public Pasteboard,
                                public KeyboardEvents,
                                public Accessibility,
-                               public AppleScriptHost {
+                               public AppleScriptHost,
+                               public WindowAccess {
 public:
     /// `scriptHost` (not owned) runs the scripts; nullptr: scripts are recorded and answered by
     /// `setScriptAnswer` (default: success with empty output).
-    explicit SimulatedDesktop(AppleScriptHost* scriptHost = nullptr);
+    static constexpr std::size_t kKeptRecords = 256;
+    static constexpr std::size_t kKeptFieldUnits = 65'536;
+
+    explicit SimulatedDesktop(AppleScriptHost* scriptHost = nullptr,
+                              DesktopRetention retention = DesktopRetention::everything);
     ~SimulatedDesktop() override;
     SimulatedDesktop(const SimulatedDesktop&) = delete;
     SimulatedDesktop& operator=(const SimulatedDesktop&) = delete;
@@ -65,6 +79,7 @@ public:
     KeyboardEvents& keyboard() override { return *this; }
     Accessibility& accessibility() override { return *this; }
     AppleScriptHost& appleScript() override { return *this; }
+    WindowAccess& windows() override { return *this; }
 
     // Workspace
     std::vector<RunningApplication> runningApplications() const override;
@@ -96,6 +111,12 @@ public:
 
     // AppleScriptHost
     AppleScriptResult run(const std::string& source) override;
+
+    // WindowAccess (reads fail while the process is not trusted)
+    std::optional<std::vector<std::string>> windowTitles(int pid) override;
+    std::optional<std::string> focusedWindowTitle(int pid) override;
+    std::optional<std::string> mainWindowTitle(int pid) override;
+    bool raiseWindow(int pid, std::size_t index) override;
 
     // ---- Driving the desktop (tests, harnesses) ----
 
@@ -146,6 +167,14 @@ public:
     void setScriptAnswer(std::function<AppleScriptResult(const std::string& source)> answer);
     std::vector<std::string> scripts() const;
 
+    /// Gives the first running copy of `bundleID` these windows, front to back; the first is
+    /// focused and main. Nothing when it is not running.
+    void setWindows(const std::string& bundleID, std::vector<std::string> titles);
+    /// The window titles of the first running copy of `bundleID`, front to back.
+    std::vector<std::string> windowsOf(const std::string& bundleID) const;
+    /// Titles of the windows raised, in order.
+    std::vector<std::string> raisedWindows() const;
+
     /// When set, `openApplication` reports this error instead of launching.
     void failOpenApplication(std::optional<std::string> error);
     /// Pids that were asked to terminate, in order.
@@ -160,6 +189,7 @@ private:
     struct Running {
         RunningApplication app;
         TextElement element;
+        std::vector<std::string> windows;  // front to back; the first is focused and main
     };
 
     Running* findRunningLocked(int pid);
@@ -168,10 +198,16 @@ private:
     RunningApplication startLocked(std::optional<std::string> bundleID, std::optional<std::string> name,
                                    std::optional<std::filesystem::path> url, ActivationPolicy policy);
     void deliverLocked(const KeyEvent& event, Running& target);
+    /// In bounded retention, drops the oldest entries beyond `kKeptRecords`.
+    template <typename T>
+    void boundLocked(std::vector<T>& records) const;
+    /// In bounded retention, drops the field text before the last `kKeptFieldUnits` units.
+    void boundLocked(TextElement& element) const;
     void notifyActivation(std::optional<RunningApplication> app);
 
     mutable std::mutex lock;
     AppleScriptHost* scriptHost = nullptr;
+    const DesktopRetention retention;
     std::map<std::string, InstalledApplication> installed;
     std::vector<Running> running;
     std::optional<int> frontPid;
@@ -197,6 +233,8 @@ private:
 
     std::function<AppleScriptResult(const std::string&)> scriptAnswer;
     std::vector<std::string> recordedScripts;
+
+    std::vector<std::string> raised;
 
     std::optional<std::string> openError;
     std::vector<int> terminations;

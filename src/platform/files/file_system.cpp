@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <pwd.h>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,18 +94,35 @@ bool atomicWrite(const std::filesystem::path& path, std::string_view bytes, unsi
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         setError(error, errnoText("open", path));
         return std::nullopt;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) {
-        setError(error, "read failed: " + path.string());
+    // A folder opens fine but is no file to read; its read error must not pass for an empty file.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) errno = EISDIR;
+        setError(error, errnoText("read", path));
+        ::close(fd);
         return std::nullopt;
     }
-    return contents.str();
+    std::string contents;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            setError(error, errnoText("read", path));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        contents.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return contents;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -139,6 +154,49 @@ bool appendFile(const std::filesystem::path& path, std::string_view bytes, unsig
     if (!ok) setError(error, errnoText("write", path));
     ::close(fd);
     return ok;
+}
+
+bool appendRecord(const std::filesystem::path& path, std::string_view line, unsigned mode,
+                  std::string* error, WriteCall write) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        setError(error, errnoText("open", path));
+        return false;
+    }
+    // open() leaves the mode of an existing file alone.
+    ::fchmod(fd, static_cast<mode_t>(mode));
+    struct stat info {};
+    const off_t original = ::fstat(fd, &info) == 0 ? info.st_size : -1;
+    if (original < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+        setError(error, errnoText("seek", path));
+        ::close(fd);
+        return false;
+    }
+    std::string bytes;
+    if (original > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, original - 1) == 1 && last != '\n') bytes += '\n';
+    }
+    bytes += line;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long n = write ? write(fd, bytes.data() + done, bytes.size() - done)
+                             : static_cast<long>(::write(fd, bytes.data() + done, bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            std::string cause = n < 0 ? std::string(std::strerror(errno)) : "no bytes written";
+            if (::ftruncate(fd, original) != 0) cause += " (cutting back failed)";
+            ::close(fd);
+            setError(error, "write " + path.string() + ": " + cause);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        setError(error, errnoText("close", path));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qor::platform::FileSystem

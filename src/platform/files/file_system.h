@@ -37,6 +37,18 @@ bool exists(const std::filesystem::path& path);
 [[nodiscard]] bool appendFile(const std::filesystem::path& path, std::string_view bytes,
                               unsigned mode = 0644, std::string* error = nullptr);
 
+/// The write(2) an append goes through; tests replace it to cut a write short.
+using WriteCall = long (*)(int fd, const void* data, unsigned long size);
+
+/// Appends one record line (ending in a line feed) so that the file never keeps a fragment:
+/// a write that fails part-way (a full disk) is cut back to the old size, and a fragment an
+/// earlier crash left at the end is closed with a line feed first, so the new record is never
+/// glued to it. The file is created with `mode` and given `mode` when it exists already.
+/// false with the cause in `error`.
+[[nodiscard]] bool appendRecord(const std::filesystem::path& path, std::string_view line,
+                                unsigned mode, std::string* error = nullptr,
+                                WriteCall write = nullptr);
+
 }  // namespace FileSystem
 
 }  // namespace qor::platform

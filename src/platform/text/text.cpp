@@ -190,6 +190,19 @@ bool isSymbol(char32_t c) {
 
 bool isLetterOrDigit(char32_t c) { return u_isalnum(static_cast<UChar32>(c)); }
 
+bool isWrittenWithoutBlanks(char32_t c) {
+    return (c >= 0x0E00 && c <= 0x0EFF) ||    // Thai, Lao
+           (c >= 0x1000 && c <= 0x109F) ||    // Myanmar
+           (c >= 0x1780 && c <= 0x17FF) ||    // Khmer
+           (c >= 0x3040 && c <= 0x30FF) ||    // hiragana, katakana
+           (c >= 0x31F0 && c <= 0x31FF) ||    // katakana phonetic extensions
+           (c >= 0x3400 && c <= 0x4DBF) ||    // CJK extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||    // CJK unified ideographs
+           (c >= 0xF900 && c <= 0xFAFF) ||    // CJK compatibility ideographs
+           (c >= 0xFF66 && c <= 0xFF9F) ||    // halfwidth katakana
+           (c >= 0x20000 && c <= 0x3FFFF);    // CJK extensions B and later
+}
+
 std::string generalCategory(char32_t c) {
     static constexpr const char* kNames[] = {
         "Cn", "Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Me", "Mc", "Nd", "Nl", "No", "Zs", "Zl", "Zp",

@@ -53,6 +53,9 @@ bool isWhitespace(char32_t c);
 bool isPunctuation(char32_t c);        // general categories P*
 bool isSymbol(char32_t c);             // general categories S*
 bool isLetterOrDigit(char32_t c);
+/// A code point of a script written without blanks between words (Han, kana, Thai, Lao, Khmer,
+/// Myanmar), where a blank cannot tell where a word ends.
+bool isWrittenWithoutBlanks(char32_t c);
 /// The two-letter general category ("Ps", "Lu", …).
 std::string generalCategory(char32_t c);
 

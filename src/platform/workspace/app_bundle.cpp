@@ -17,4 +17,14 @@ std::filesystem::path resourceFolder() {
     return exe.parent_path() / "resources";
 }
 
+std::vector<std::filesystem::path> resourceSearchFolders(std::string_view kind) {
+    std::vector<std::filesystem::path> folders;
+    const auto installed = resourceFolder();
+    if (!installed.empty()) folders.push_back(installed / kind);
+#ifdef QOR_SOURCE_RESOURCES
+    folders.push_back(std::filesystem::path(QOR_SOURCE_RESOURCES) / kind);
+#endif
+    return folders;
+}
+
 }  // namespace qor::platform::AppBundle

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace qor::platform {
 
@@ -13,6 +15,10 @@ namespace AppBundle {
 std::filesystem::path executablePath();
 /// `<executable folder>/resources`; empty when the executable's path is unknown.
 std::filesystem::path resourceFolder();
+/// Where the data files of one kind ("commands", "sentence") are looked for, in order: the
+/// installed `resourceFolder()/<kind>`, then the source tree's "resources/<kind>" (a run from
+/// the build tree). The current working folder is never searched.
+std::vector<std::filesystem::path> resourceSearchFolders(std::string_view kind);
 
 }  // namespace AppBundle
 

@@ -1,0 +1,154 @@
+#include "agent/agent_cli.h"
+
+#include "agent/agent_socket_client.h"
+#include "agent/agent_socket_io.h"
+#include "agent/agent_socket_path.h"
+#include "platform/files/file_system.h"
+#include "platform/text/text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace qor::AgentCLI {
+
+namespace {
+
+// Client time-outs per event: each is longer than the application may hold that reply.
+constexpr double kPermissionTimeoutSec = 290;
+constexpr double kPostToolTimeoutSec = 1;
+constexpr double kPromptTimeoutSec = 1;
+constexpr double kStopTimeoutSec = 1820;
+constexpr double kOtherHookTimeoutSec = 2;
+
+std::string compactSorted(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<std::string> stringField(const std::optional<nlohmann::json>& reply, const char* key) {
+    if (!reply) return std::nullopt;
+    const auto it = reply->find(key);
+    if (it == reply->end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+nlohmann::json copiedOrEmpty(const nlohmann::json& input, const char* key) {
+    const auto it = input.find(key);
+    return it == input.end() ? nlohmann::json("") : *it;
+}
+
+/// Reads the whole input, or nullopt when it cannot be read or is longer than any request the
+/// socket would take.
+std::optional<std::string> readAllInput(int fd) {
+    std::string input;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return std::nullopt;
+        if (count == 0) return input;
+        input.append(chunk, static_cast<std::size_t>(count));
+        if (input.size() > AgentSocketIO::kMaxLineBytes) return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> permissionHookOutput(std::string_view decision) {
+    if (decision != "allow" && decision != "deny") return std::nullopt;
+    nlohmann::json answer = {{"hookSpecificOutput",
+                              {{"decision", {{"behavior", std::string(decision)}}},
+                               {"hookEventName", "PermissionRequest"}}}};
+    return compactSorted(answer);
+}
+
+std::optional<nlohmann::json> postToolHookObject(const std::optional<std::string>& append) {
+    if (!append) return std::nullopt;
+    std::string trimmed = platform::Text::trim(*append);
+    if (trimmed.empty()) return std::nullopt;
+    return nlohmann::json{{"hookSpecificOutput",
+                           {{"additionalContext", std::move(trimmed)}, {"hookEventName", "PostToolUse"}}}};
+}
+
+std::optional<std::string> stopHookOutput(const std::optional<std::string>& reply) {
+    if (!reply) return std::nullopt;
+    std::string trimmed = platform::Text::trim(*reply);
+    if (trimmed.empty()) return std::nullopt;
+    return compactSorted(nlohmann::json{{"decision", "block"}, {"reason", std::move(trimmed)}});
+}
+
+std::optional<std::string> promptHookOutput(const std::optional<nlohmann::json>& reply) {
+    if (!reply) return std::nullopt;
+    const auto output = reply->find("hookSpecificOutput");
+    if (output == reply->end() || !output->is_object()) return std::nullopt;
+    const auto context = output->find("additionalContext");
+    if (context == output->end() || !context->is_string() || context->get_ref<const std::string&>().empty()) {
+        return std::nullopt;
+    }
+    return compactSorted(nlohmann::json{
+        {"hookSpecificOutput", {{"additionalContext", *context}, {"hookEventName", "UserPromptSubmit"}}}});
+}
+
+std::optional<std::string> runHook(std::string_view inputText, const std::string& socketPath,
+                                   const std::map<std::string, std::string>& env) {
+    nlohmann::json input = nlohmann::json::parse(inputText, nullptr, /*allow_exceptions=*/false);
+    if (!input.is_object()) return std::nullopt;
+    if (const auto it = env.find("CLAUDE_CODE_ENTRYPOINT"); it != env.end() && !it->second.empty()) {
+        input["velmora_entrypoint"] = it->second;
+    }
+    const auto name = input.find("hook_event_name");
+    const std::string event = name != input.end() && name->is_string() ? name->get<std::string>() : "";
+
+    if (event == "PermissionRequest") {
+        const auto reply = AgentSocketClient::request({{"op", "permission"}, {"payload", input}}, socketPath,
+                                                      kPermissionTimeoutSec);
+        return permissionHookOutput(stringField(reply, "decision").value_or("none"));
+    }
+    if (event == "PostToolUse") {
+        const nlohmann::json payload = {{"session_id", copiedOrEmpty(input, "session_id")},
+                                        {"cwd", copiedOrEmpty(input, "cwd")},
+                                        {"agent_id", copiedOrEmpty(input, "agent_id")}};
+        const auto reply = AgentSocketClient::request({{"op", "posttool"}, {"payload", payload}}, socketPath,
+                                                      kPostToolTimeoutSec);
+        const auto answer = postToolHookObject(stringField(reply, "append"));
+        if (!answer) return std::nullopt;
+        return compactSorted(*answer);
+    }
+    if (event == "UserPromptSubmit") {
+        const auto reply = AgentSocketClient::request({{"op", "prompt-hook"}, {"payload", input}}, socketPath,
+                                                      kPromptTimeoutSec);
+        if (stringField(reply, "error") == "unknown op") {
+            // An application without the prompt-hook operation still wants to see the prompt.
+            (void)AgentSocketClient::request({{"op", "prompt"}, {"payload", input}}, socketPath, kPromptTimeoutSec);
+        }
+        return promptHookOutput(reply);
+    }
+    if (event == "Stop") {
+        const auto reply = AgentSocketClient::request({{"op", "stop"}, {"payload", input}}, socketPath,
+                                                      kStopTimeoutSec);
+        return stopHookOutput(stringField(reply, "reply"));
+    }
+    (void)AgentSocketClient::request({{"op", "hook"}, {"payload", input}}, socketPath, kOtherHookTimeoutSec);
+    return std::nullopt;
+}
+
+int hookMain(int inFD, int outFD, const std::map<std::string, std::string>& env) {
+    const std::optional<std::string> input = readAllInput(inFD);
+    if (!input) return 0;
+    std::optional<std::string> answer = runHook(*input, AgentSocketPath::resolve(env), env);
+    if (!answer) return 0;
+    answer->push_back('\n');
+    (void)platform::FileSystem::writeAll(outFD, *answer);
+    return 0;
+}
+
+int hookMain() {
+    // The agent CLI may stop reading before we write; that must not kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    return hookMain(STDIN_FILENO, STDOUT_FILENO, AgentSocketPath::processEnvironment());
+}
+
+}  // namespace qor::AgentCLI

@@ -1,0 +1,276 @@
+#include "agent/agent_cli.h"
+
+#include "agent/agent_socket_client.h"
+#include "agent/agent_socket_path.h"
+#include "platform/files/file_system.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace qor::AgentCLI {
+
+namespace {
+
+constexpr std::string_view kDefaultProtocolVersion = "2025-06-18";
+constexpr std::string_view kNotRunningText = "Velmora is not running (벨모라이 실행 중이 아님).";
+constexpr std::string_view kTurnedOffText =
+    "Velmora agent remote is turned off in Velmora settings (벨모라 에이전트 기능이 꺼져 있음).";
+constexpr double kSpeakTimeoutSec = 5;
+constexpr double kDefaultAskTimeoutSec = 60;
+constexpr double kMinAskTimeoutSec = 5;
+constexpr double kMaxAskTimeoutSec = 600;
+// The application may hold an answer for the whole time-out after speaking the question and
+// the questions queued before it.
+constexpr double kAskSocketSlackSec = 300;
+// No request of this protocol comes near this; a longer line is dropped as unparseable.
+constexpr std::size_t kMaxInputLineBytes = 8 * 1024 * 1024;
+constexpr std::size_t kReadChunkBytes = 65536;
+
+std::string compact(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+/// The "result" of tools/list, serialised once: every tools/list answer only splices it in.
+const std::string& toolsListResultText() {
+    static const std::string* const text = new std::string(compact(nlohmann::json{{"tools", tools()}}));
+    return *text;
+}
+
+bool isReplyDisabled(const nlohmann::json& reply) {
+    const auto it = reply.find("disabled");
+    return it != reply.end() && it->is_boolean() && it->get<bool>();
+}
+
+ToolResult speak(const nlohmann::json& arguments, const std::string& socketPath) {
+    const auto text = arguments.find("text");
+    const nlohmann::json request = {{"op", "speak"},
+                                    {"text", text != arguments.end() && text->is_string() ? *text : nlohmann::json("")}};
+    const auto reply = AgentSocketClient::request(request, socketPath, kSpeakTimeoutSec);
+    if (!reply) return {std::string(kNotRunningText), true};
+    if (isReplyDisabled(*reply)) return {std::string(kTurnedOffText), true};
+    return {"Spoken.", false};
+}
+
+ToolResult askUserByVoice(const nlohmann::json& arguments, const std::string& socketPath) {
+    const auto timeoutArgument = arguments.find("timeout_sec");
+    double timeout = timeoutArgument != arguments.end() && timeoutArgument->is_number() ? timeoutArgument->get<double>()
+                                                                                       : kDefaultAskTimeoutSec;
+    timeout = std::min(std::max(timeout, kMinAskTimeoutSec), kMaxAskTimeoutSec);
+    const auto question = arguments.find("question");
+    const nlohmann::json request = {
+        {"op", "ask"},
+        {"question", question != arguments.end() && question->is_string() ? *question : nlohmann::json("")},
+        {"timeout", timeout}};
+    const auto reply = AgentSocketClient::request(request, socketPath, timeout + kAskSocketSlackSec);
+    if (!reply) return {std::string(kNotRunningText), true};
+    if (isReplyDisabled(*reply)) return {std::string(kTurnedOffText), true};
+    if (const auto answer = reply->find("answer"); answer != reply->end() && answer->is_string()) {
+        return {"User answered: " + answer->get<std::string>(), false};
+    }
+    return {"No spoken answer within " + std::to_string(static_cast<long long>(timeout)) + " seconds.", false};
+}
+
+std::string successLine(const std::string& idText, std::string_view resultText) {
+    std::string line;
+    line.reserve(36 + idText.size() + resultText.size());
+    line.append(R"({"jsonrpc":"2.0","id":)").append(idText).append(R"(,"result":)").append(resultText).append("}\n");
+    return line;
+}
+
+/// Whether a message is a tools/call request, the only kind that waits for the application.
+bool isToolCall(const nlohmann::json& message) {
+    if (!message.contains("id")) return false;
+    const auto method = message.find("method");
+    return method != message.end() && method->is_string() && method->get_ref<const std::string&>() == "tools/call";
+}
+
+/// Requests still running when input ends; the end waits for them.
+class InFlight final {
+public:
+    void enter() {
+        std::lock_guard guard(lock);
+        ++count;
+    }
+    void leave() {
+        std::lock_guard guard(lock);
+        if (--count == 0) drained.notify_all();
+    }
+    void waitUntilEmpty() {
+        std::unique_lock guard(lock);
+        drained.wait(guard, [this] { return count == 0; });
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable drained;
+    int count = 0;
+};
+
+/// Standard output, one whole response line at a time.
+class ResponseWriter final {
+public:
+    explicit ResponseWriter(int fd) : fd(fd) {}
+    void write(std::string_view line) {
+        std::lock_guard guard(lock);
+        (void)platform::FileSystem::writeAll(fd, line);  // a reader that has gone gets nothing
+    }
+
+private:
+    std::mutex lock;
+    int fd;
+};
+
+}  // namespace
+
+const nlohmann::json& tools() {
+    static const nlohmann::json* const list = new nlohmann::json(nlohmann::json::array({
+        {{"name", "speak"},
+         {"description", "Read a short sentence aloud to the user on this Mac (on-device voice, via Velmora)."},
+         {"inputSchema",
+          {{"type", "object"}, {"properties", {{"text", {{"type", "string"}}}}}, {"required", {"text"}}}}},
+        {{"name", "ask_user_by_voice"},
+         {"description",
+          "Ask the user a question out loud and wait for their spoken answer (transcribed on-device by Velmora). "
+          "Returns the answer text, or reports that no answer came."},
+         {"inputSchema",
+          {{"type", "object"},
+           {"properties",
+            {{"question", {{"type", "string"}}},
+             {"timeout_sec",
+              {{"type", "number"}, {"description", "How long to wait for the answer (default 60, max 600)."}}}}},
+           {"required", {"question"}}}}},
+    }));
+    return *list;
+}
+
+ToolResult callTool(std::string_view name, const nlohmann::json& arguments, const std::string& socketPath) {
+    if (name == "speak") return speak(arguments, socketPath);
+    if (name == "ask_user_by_voice") return askUserByVoice(arguments, socketPath);
+    return {"Unknown tool: " + std::string(name), true};
+}
+
+std::optional<std::string> handleMCPLine(const nlohmann::json& message, const std::string& socketPath) {
+    const auto id = message.find("id");
+    if (id == message.end()) return std::nullopt;  // a notification: nothing runs, nothing answers
+    const std::string idText = compact(*id);
+    const auto methodField = message.find("method");
+    // Both branches are views: a "" branch would make the result a temporary std::string.
+    const std::string_view method = methodField != message.end() && methodField->is_string()
+                                        ? std::string_view(methodField->get_ref<const std::string&>())
+                                        : std::string_view();
+    static const nlohmann::json kNoParams = nlohmann::json::object();
+    const auto paramsField = message.find("params");
+    const nlohmann::json& params =
+        paramsField != message.end() && paramsField->is_object() ? *paramsField : kNoParams;
+
+    if (method == "tools/list") return successLine(idText, toolsListResultText());
+    if (method == "ping") return successLine(idText, "{}");
+    if (method == "initialize") {
+        const auto version = params.find("protocolVersion");
+        const nlohmann::json result = {
+            {"protocolVersion", version != params.end() && version->is_string() ? *version
+                                                                                 : nlohmann::json(kDefaultProtocolVersion)},
+            {"capabilities", {{"tools", nlohmann::json::object()}}},
+            {"serverInfo", {{"name", "velmora"}, {"version", "1.0"}}}};
+        return successLine(idText, compact(result));
+    }
+    if (method == "tools/call") {
+        const auto name = params.find("name");
+        const auto arguments = params.find("arguments");
+        const ToolResult result = callTool(
+            name != params.end() && name->is_string() ? name->get_ref<const std::string&>() : std::string_view(),
+            arguments != params.end() && arguments->is_object() ? *arguments : kNoParams, socketPath);
+        const nlohmann::json body = {{"content", {{{"type", "text"}, {"text", result.text}}}},
+                                     {"isError", result.isError}};
+        return successLine(idText, compact(body));
+    }
+    std::string line;
+    line.append(R"({"jsonrpc":"2.0","id":)").append(idText);
+    line.append(R"(,"error":{"code":-32601,"message":"Method not found"}})").append("\n");
+    return line;
+}
+
+std::optional<nlohmann::json> handleMCP(const nlohmann::json& message, const std::string& socketPath) {
+    const std::optional<std::string> line = handleMCPLine(message, socketPath);
+    if (!line) return std::nullopt;
+    return nlohmann::json::parse(*line);
+}
+
+int mcpMain(int inFD, int outFD, const std::string& socketPath) {
+    ResponseWriter writer(outFD);
+    InFlight inFlight;
+    // Answers that need no socket are written on the reading thread, in arrival order; a tool
+    // call gets a worker of its own, so a spoken question that waits never holds back the rest.
+    auto handleLine = [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        nlohmann::json message = nlohmann::json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
+        if (!message.is_object()) return;
+        if (!isToolCall(message)) {
+            if (const auto response = handleMCPLine(message, socketPath)) writer.write(*response);
+            return;
+        }
+        inFlight.enter();
+        try {
+            std::thread([&writer, &inFlight, &socketPath, message = std::move(message)] {
+                if (const auto response = handleMCPLine(message, socketPath)) writer.write(*response);
+                inFlight.leave();
+            }).detach();
+        } catch (const std::system_error&) {
+            if (const auto response = handleMCPLine(message, socketPath)) writer.write(*response);
+            inFlight.leave();
+        }
+    };
+
+    std::string pending;
+    pending.reserve(kReadChunkBytes);
+    bool skippingOversizeLine = false;
+    char chunk[kReadChunkBytes];
+    for (;;) {
+        const ssize_t count = ::read(inFD, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        std::string_view data(chunk, static_cast<std::size_t>(count));
+        while (!data.empty()) {
+            const std::size_t newline = data.find('\n');
+            if (newline == std::string_view::npos) {
+                if (!skippingOversizeLine) pending.append(data);
+                if (pending.size() > kMaxInputLineBytes) {
+                    pending.clear();
+                    skippingOversizeLine = true;
+                }
+                break;
+            }
+            if (!skippingOversizeLine) {
+                if (pending.empty()) {
+                    handleLine(data.substr(0, newline));
+                } else {
+                    pending.append(data.substr(0, newline));
+                    handleLine(pending);
+                    pending.clear();
+                }
+            }
+            skippingOversizeLine = false;
+            data.remove_prefix(newline + 1);
+        }
+    }
+    if (!pending.empty() && !skippingOversizeLine) handleLine(pending);
+    inFlight.waitUntilEmpty();
+    return 0;
+}
+
+int mcpMain() {
+    std::signal(SIGPIPE, SIG_IGN);
+    return mcpMain(STDIN_FILENO, STDOUT_FILENO, AgentSocketPath::resolve(AgentSocketPath::processEnvironment()));
+}
+
+}  // namespace qor::AgentCLI

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qor {
+
+/// The menu-bar application: makes the Qt application (offscreen without a display), binds the
+/// main queue to its loop, creates the dictation core (with the "--model" override when the
+/// arguments hold one) and the delegate, runs the loop, and shuts down when it ends. Answers
+/// the process exit status.
+/// Queue: main.
+int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments);
+
+}  // namespace qor

@@ -1,0 +1,515 @@
+#include "dictation/coordinator.h"
+
+#include "audio/audio_capture.h"
+#include "audio/sound_output.h"
+#include "dictation/engines/engine_factory.h"
+#include "dictation/ghost_ring.h"
+#include "dictation/sensitivity.h"
+#include "dictation/text_typer_sink.h"
+#include "output/chinese_script.h"
+#include "output/excluded_app_gate.h"
+#include "output/frontmost_app.h"
+#include "output/installed_apps.h"
+#include "output/nav_registry.h"
+#include "output/shortcuts.h"
+#include "output/text_typer.h"
+#include "output/typography_guard.h"
+#include "platform/clock/clock.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/log_line.h"
+#include "settings/utterance_metric.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+namespace qor {
+
+namespace {
+
+/// A preview that shows nothing, until the application wires the overlay.
+class SilentPreview final : public PreviewSink {
+public:
+    void setEnabled(bool) override {}
+    void setDisplay(const PreviewDisplayConfig&) override {}
+    void showSample(const std::string&, const std::optional<PreviewWindowRect>&) override {}
+    void begin(int, const std::string&, const std::optional<std::string>&) override {}
+    void notePreroll(double) override {}
+    void feed(std::span<const float>) override {}
+    void endAudio() override {}
+    void finish() override {}
+    void pushHypothesis(const std::string&, const std::string&) override {}
+};
+
+Settings runSettings(Settings record, const std::optional<std::string>& modelOverride) {
+    if (modelOverride) {
+        record.whisperModel = *modelOverride;
+        record.whisperModelRepo.reset();
+    }
+    return record;
+}
+
+EnergyVAD makeDetector(const Settings& record) {
+    return EnergyVAD(Sensitivity::preset(record.micSensitivity).vadThreshold, record.vadSilence, 120.0, 2.0, 3, 6,
+                     0.4f, 1.8f, 31, 31);
+}
+
+std::size_t prerollCapacity(const EnergyVAD& detector) {
+    return Coordinator::kPrerollSamples + Coordinator::kBlockSamples * static_cast<std::size_t>(detector.maxStartLeadBlocks());
+}
+
+}  // namespace
+
+std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> modelOverride, Services services) {
+    Settings onDisk = Settings::load();  // logs an undecodable file itself
+    std::shared_ptr<Coordinator> coordinator(
+        new Coordinator(std::move(modelOverride), std::move(services), std::move(onDisk)));
+    coordinator->wireComponents();
+    return coordinator;
+}
+
+Coordinator::Coordinator(std::optional<std::string> override, Services givenServices, Settings onDisk)
+    : services(std::move(givenServices)),
+      modelOverride(std::move(override)),
+      settingsRecord(std::make_shared<const Settings>(runSettings(onDisk, modelOverride))),
+      vad(makeDetector(*settingsRecord)),
+      typer(TextTyper::create()),
+      keepWarmQueue(platform::DispatchQueue::serial("com.velmora.qor.keepwarm")),
+      audioControl(platform::DispatchQueue::serial("com.velmora.qor.audio-control")),
+      prerollBuffer(prerollCapacity(vad)),
+      previewPrerollBuffer(kPreviewPrerollSamples),
+      streamQueue(platform::DispatchQueue::serial("com.velmora.qor.stream")),
+      streamMinPassSamples(static_cast<int>(streamConfig.minPassSeconds * kSampleRate)),
+      streamFirstPassMinSamples(streamConfig.firstPassMinSpeechSeconds <= 0
+                                    ? std::nullopt
+                                    : std::optional<int>(static_cast<int>(streamConfig.firstPassMinSpeechSeconds *
+                                                                          kSampleRate) +
+                                                         8000)) {
+    GhostRing::Config ringConfig;
+    ringConfig.url = services.ghostRingURL ? *services.ghostRingURL : GhostRing::defaultURL();
+    ghostRing = std::make_unique<GhostRing>(ringConfig);
+
+    const Settings& record = *settingsRecord;
+    // The file keeps the saved model even while this run uses the command-line one.
+    savedWhisperModel = onDisk.whisperModel;
+    savedWhisperModelRepo = onDisk.whisperModelRepo;
+    refreshHotSettings(record);
+    wantedVadThreshold.store(vad.threshold());
+    wantedVadSilence.store(record.vadSilence);
+
+    dispatcher = CommandDispatcher::create(typer, record, services.dispatcher);
+    const EngineType type = engineTypeFromRawValue(record.engineType).value_or(EngineType::whisper);
+    currentEngine = makeEngine(type, record, nullptr);
+    excludedSnapshot = record.excludedApps;
+    livePreview = services.makePreview ? services.makePreview(record.livePreview, record.previewDisplay()) : nullptr;
+    if (!livePreview) livePreview = std::make_shared<SilentPreview>();
+    SoundOutput::setDevice(record.outputDeviceUID);
+}
+
+Coordinator::~Coordinator() {
+    stop();
+}
+
+void Coordinator::wireComponents() {
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    dispatcher->isPipelineIdle = [weak] {
+        auto self = weak.lock();
+        return self ? self->isPipelineIdle() : true;
+    };
+    typer->onAccessibilityStatus = [weak](bool trusted) {
+        if (auto self = weak.lock()) self->emitWarning(MicWarning::accessibility, !trusted);
+    };
+    dispatcher->excludedTypingGuard = [weak] {
+        auto self = weak.lock();
+        return self ? self->excludedBlocksTyping() : false;
+    };
+    const auto record = settingsNow();
+    NavRegistry::shared().setTargets(record->navTargets);
+    NavRegistry::shared().setOnChange([weak](const std::vector<NavTarget>& targets) {
+        platform::DispatchQueue::main().async([weak, targets] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->updateSettings([&](Settings& s) { s.navTargets = targets; });
+            logLine(fmt::format("내비 대상 갱신: {}개", targets.size()));
+        });
+    });
+    dispatcher->dictationPostProcess = [weak](const std::string& text) {
+        auto self = weak.lock();
+        if (!self) return text;
+        const auto now = self->settingsNow();
+        return cleanDictation(text, now->userDictionary, now->language);
+    };
+    dispatcher->setKakaoNavBeta(record->kakaoNavBeta);
+
+    if (services.warmCommandIndexes) {
+        InstalledApps* apps = services.dispatcher.parser.apps;
+        Shortcuts* shortcuts = services.dispatcher.parser.shortcuts;
+        platform::DispatchQueue::global(platform::QoS::utility).async([apps, shortcuts] {
+            (apps ? *apps : InstalledApps::shared()).ensureLoaded();
+            (shortcuts ? *shortcuts : Shortcuts::shared()).ensureLoaded();
+        });
+    }
+}
+
+// MARK: settings
+
+std::shared_ptr<const Settings> Coordinator::settingsNow() const {
+    std::lock_guard guard(settingsLock);
+    return settingsRecord;
+}
+
+Settings Coordinator::settings() const { return *settingsNow(); }
+
+void Coordinator::updateSettings(const std::function<void(Settings&)>& change, bool save) {
+    auto next = std::make_shared<Settings>(*settingsNow());
+    change(*next);
+    std::shared_ptr<const Settings> published = next;
+    {
+        std::lock_guard guard(settingsLock);
+        settingsRecord = published;
+    }
+    refreshHotSettings(*published);
+    if (save) saveSettings(*published);
+}
+
+void Coordinator::saveSettings(const Settings& record) {
+    // While the run uses a command-line model, the file keeps the model the user saved; a
+    // record whose Whisper model moved away from the override (a fallback) is saved as it is.
+    const bool onOverride = modelOverride && record.whisperModel == *modelOverride && !record.whisperModelRepo;
+    if (!onOverride) {
+        savedWhisperModel = record.whisperModel;
+        savedWhisperModelRepo = record.whisperModelRepo;
+        (void)record.save();
+        return;
+    }
+    Settings persisted = record;
+    persisted.whisperModel = savedWhisperModel;
+    persisted.whisperModelRepo = savedWhisperModelRepo;
+    (void)persisted.save();
+}
+
+void Coordinator::refreshHotSettings(const Settings& record) {
+    const InputTrigger trigger = InputTriggers::fromRaw(record.inputTrigger).value_or(InputTrigger::always);
+    hotTrigger.store(static_cast<int>(trigger));
+    hotCallSilenceTimeout.store(record.callSilenceTimeout);
+    hotUseStreaming.store(useStreamingFor(record));
+}
+
+// MARK: derived values
+
+InputTrigger Coordinator::inputTriggerMode() const { return static_cast<InputTrigger>(hotTrigger.load()); }
+
+bool Coordinator::useStreamingFor(const Settings& record) {
+    const bool cloud = record.engineType == rawValue(EngineType::cloud);
+    const bool callword = InputTriggers::fromRaw(record.inputTrigger) == InputTrigger::callword;
+    return record.realtimeTyping && !cloud && !callword;
+}
+
+bool Coordinator::useStreaming() const { return streamingPassesAvailable() && hotUseStreaming.load(); }
+
+bool Coordinator::prefixForcingEnabled() const {
+    const auto type = engineTypeFromRawValue(settingsNow()->engineType);
+    return streamConfig.prefixForcing || type == EngineType::qwen3 || type == EngineType::qwen3Fast;
+}
+
+double Coordinator::catchupAfterSec() const {
+    const std::string preset = settingsNow()->speedPreset;
+    if (preset == "fast") return 2.5;
+    if (preset == "max") return 2.0;
+    return 4.0;
+}
+
+double Coordinator::effectivePassMinInterval() const {
+    const std::string preset = settingsNow()->speedPreset;
+    if (preset == "fast") return 0.35;
+    if (preset == "max") return 0.25;
+    return streamConfig.passMinInterval;
+}
+
+double Coordinator::specSilenceThreshold() const { return std::min(wantedVadSilence.load() * 0.5, 0.7); }
+
+// MARK: status and callbacks
+
+void Coordinator::emit(AppStatus status) {
+    if (status == AppStatus::idle) livePreview->finish();
+    if (auto callback = onStatus.get()) {
+        platform::DispatchQueue::main().async([callback, status] { callback(status); });
+    }
+}
+
+void Coordinator::emitWarning(MicWarning warning, bool active) {
+    if (warning == MicWarning::silence && !active) requestKeepWarm(true);
+    if (auto callback = onWarning.get()) {
+        platform::DispatchQueue::main().async([callback, warning, active] { callback(warning, active); });
+    }
+}
+
+void Coordinator::emitEngineChanged(EngineType type) {
+    if (auto callback = onEngineChanged.get()) {
+        platform::DispatchQueue::main().async([callback, type] { callback(type); });
+    }
+}
+
+void Coordinator::emitProgress(double fraction, const std::string& text) {
+    if (auto callback = onLoadProgress.get()) {
+        platform::DispatchQueue::main().async([callback, fraction, text] { callback(fraction, text); });
+    }
+}
+
+void Coordinator::emitSessionState(bool active) {
+    if (auto callback = onSessionState.get()) {
+        platform::DispatchQueue::main().async([callback, active] { callback(active); });
+    }
+}
+
+void Coordinator::emitCommand(const Command& command) {
+    if (auto callback = onCommand.get()) {
+        platform::DispatchQueue::main().async([callback, command] { callback(command); });
+    }
+}
+
+void Coordinator::emitCommandUnrecognized() {
+    if (auto callback = onCommandUnrecognized.get()) {
+        platform::DispatchQueue::main().async([callback] { callback(); });
+    }
+}
+
+void Coordinator::emitUtteranceDone() {
+    bool open = false;
+    {
+        std::lock_guard guard(pipelineLock);
+        open = utteranceOpen;
+    }
+    if (open) {
+        logLine("앞 발화의 종료 신호 생략: 새 발화 진행 중 — 미리보기·상태 표시 유지");
+        return;
+    }
+    emit(AppStatus::idle);
+}
+
+// MARK: idle tests
+
+bool Coordinator::isPipelineIdle() const {
+    const double now = platform::uptime();
+    {
+        std::lock_guard guard(pipelineLock);
+        if (inFlightTranscriptions != 0 || utteranceOpen) return false;
+    }
+    const double loud = lastLoudBlockUptime.load();
+    if (loud > 0 && now - loud < kMicQuietWindowSec) return false;
+    {
+        std::lock_guard guard(streamLock);
+        if (streamActive || streamPassInFlight) return false;
+    }
+    return !typer->sentEventWithin(kTyperQuietWindowSec, now);
+}
+
+bool Coordinator::isUtteranceOpen() const {
+    std::lock_guard guard(pipelineLock);
+    return utteranceOpen;
+}
+
+bool Coordinator::isQuiescent(double seconds) const {
+    if (!isPipelineIdle()) return false;
+    const double now = platform::uptime();
+    const double loud = lastLoudBlockUptime.load();
+    if (loud > 0 && now - loud < seconds) return false;
+    return !typer->sentEventWithin(seconds, now);
+}
+
+// MARK: small shared helpers
+
+bool Coordinator::excludedBlocksTyping() const {
+    std::vector<std::string> excluded;
+    {
+        std::lock_guard guard(excludedLock);
+        excluded = excludedSnapshot;
+    }
+    if (excluded.empty()) return false;
+    return ExcludedAppGate::isDictationBlocked(frontmost().bundleID(), excluded);
+}
+
+FrontmostApp& Coordinator::frontmost() const {
+    return services.dispatcher.frontmost ? *services.dispatcher.frontmost : FrontmostApp::shared();
+}
+
+int Coordinator::nextUttId() {
+    std::lock_guard guard(metricsLock);
+    return ++uttCounter;
+}
+
+std::shared_ptr<UtteranceMetric> Coordinator::currentMetricNow() const {
+    std::lock_guard guard(metricsLock);
+    return currentMetric;
+}
+
+std::shared_ptr<AgentGate> Coordinator::agentGateNow() const {
+    std::lock_guard guard(agentLock);
+    return agentGate;
+}
+
+void Coordinator::setAgentGate(std::shared_ptr<AgentGate> gate) {
+    std::lock_guard guard(agentLock);
+    agentGate = std::move(gate);
+}
+
+std::shared_ptr<AudioCapture> Coordinator::captureNow() const {
+    std::lock_guard guard(captureLock);
+    return audioCapture;
+}
+
+std::string Coordinator::cleanDictation(const std::string& text, const UserDictionary::Map& dictionary,
+                                        const std::string& language) {
+    const std::string replaced = UserDictionary::apply(text, dictionary);
+    return TypographyGuard::sanitize(ChineseScript::forOutput(replaced, language), language);
+}
+
+PTTHotkey Coordinator::pttHotkey() const {
+    const auto record = settingsNow();
+    PTTHotkey hotkey;
+    hotkey.keyCode = static_cast<std::uint16_t>(record->pttKeyCode);
+    hotkey.modifiers = record->pttModifiers;
+    hotkey.isModifierOnly = record->pttModifierOnly;
+    return hotkey;
+}
+
+// MARK: life cycle
+
+void Coordinator::startCapture() {
+    if (captureNow()) return;
+    const auto record = settingsNow();
+    const SensitivityPreset preset = Sensitivity::preset(record->micSensitivity);
+    const float gain = preset.gain.value_or(1.0f);
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto capture = AudioCapture::create(record->inputDeviceUID, gain, [weak](std::span<const float> block) {
+        // hot path: one weak-pointer promotion (two atomic counts) per block, no lock.
+        if (auto self = weak.lock()) self->handleBlock(block);
+    });
+    capture->onWarning = [weak](MicWarning warning, bool active) {
+        if (auto self = weak.lock()) self->emitWarning(warning, active);
+    };
+    capture->onInputRouteChanged = [weak] {
+        if (auto self = weak.lock()) self->noteDeviceChange();
+    };
+    capture->isUtteranceActive = [weak] {
+        auto self = weak.lock();
+        return self ? self->utteranceActiveFlag.load() : false;
+    };
+    capture->onRankChanged = [weak](std::optional<int> rank) {
+        platform::DispatchQueue::main().async([weak, rank] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto callback = self->onMicRank.get()) callback(rank);
+        });
+    };
+    capture->onFallbackChanged = [weak](std::optional<std::string> name) {
+        platform::DispatchQueue::main().async([weak, name] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->fallbackName = name.value_or("");
+            self->emitWarning(MicWarning::pinnedFallback, false);
+        });
+    };
+    const std::weak_ptr<AudioCapture> weakCapture = capture;
+    capture->onReady = [weak, weakCapture] {
+        auto self = weak.lock();
+        auto ready = weakCapture.lock();
+        if (!self || !ready) return;
+        if (!Sensitivity::preset(self->settingsNow()->micSensitivity).isAuto()) return;
+        ready->collectRawSamples(kAutoCalibrationSec, [weak](std::vector<float> samples) {
+            if (auto owner = weak.lock()) owner->recalibrateAuto(samples);
+        });
+    };
+    capture->setFallbackDevice(record->inputDeviceFallbackUID);
+    {
+        std::lock_guard guard(captureLock);
+        audioCapture = capture;
+    }
+    logLine(fmt::format("마이크 초기화 시도… (장치={}, 게인={}x)", record->inputDeviceUID.value_or("시스템 기본"),
+                        CommandDispatcher::formatDelay(gain)));
+    capture->start();
+    startKeepWarm();
+}
+
+void Coordinator::stop() {
+    std::shared_ptr<AudioCapture> capture;
+    {
+        std::lock_guard guard(captureLock);
+        capture.swap(audioCapture);
+    }
+    if (capture) capture->stop();
+    {
+        std::lock_guard guard(keepWarmLock);
+        keepWarmRunning = false;
+        if (keepWarmTimer) keepWarmTimer->cancel();
+        keepWarmTimer.reset();
+    }
+    if (wakeObserverRemoval) {
+        auto removal = std::move(wakeObserverRemoval);
+        wakeObserverRemoval = nullptr;
+        removal();
+    }
+}
+
+// MARK: sensitivity and microphone test
+
+float Coordinator::rmsOf(std::span<const float> samples) {
+    if (samples.empty()) return 0.0f;
+    double sum = 0;
+    for (const float s : samples) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+}
+
+void Coordinator::recalibrateAuto(const std::vector<float>& samples) {
+    auto capture = captureNow();
+    if (!capture) return;
+    const float rms = rmsOf(samples);
+    const float gain = Sensitivity::autoGain(rms);
+    capture->setGainValue(gain);
+    logLine(fmt::format("자동 게인 보정: {:.1f}x (주변 RMS {:.6f})", gain, rms));
+}
+
+void Coordinator::setSensitivity(const std::string& key) {
+    const SensitivityPreset preset = Sensitivity::preset(key);
+    updateSettings([&](Settings& s) { s.micSensitivity = key; });
+    wantedVadThreshold.store(preset.vadThreshold);
+    detectorSettingsChanged.store(true);
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    audioControl->async([weak, key, preset] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto capture = self->captureNow();
+        if (!capture) return;
+        if (preset.isAuto()) {
+            logLine("감도 변경: " + key + " (자동 보정)");
+            capture->collectRawSamples(kAutoCalibrationSec, [weak](std::vector<float> samples) {
+                if (auto owner = weak.lock()) owner->recalibrateAuto(samples);
+            });
+            return;
+        }
+        capture->setGainValue(*preset.gain);
+        logLine(fmt::format("감도 변경: {} (게인 {:.1f}x, VAD {:.3f})", key, *preset.gain, preset.vadThreshold));
+    });
+}
+
+void Coordinator::testMicrophone(std::function<void(std::optional<MicTestResult>)> completion) {
+    auto capture = captureNow();
+    if (!capture) {
+        platform::DispatchQueue::main().async([completion] {
+            if (completion) completion(std::nullopt);
+        });
+        return;
+    }
+    capture->collectRawSamples(kMicTestSec, [completion](std::vector<float> samples) {
+        if (!completion) return;
+        if (samples.empty()) {
+            completion(std::nullopt);
+            return;
+        }
+        const float rms = rmsOf(samples);
+        completion(MicTestResult{rms, Sensitivity::recommend(rms)});
+    });
+}
+
+}  // namespace qor

@@ -1,0 +1,562 @@
+#pragma once
+
+#include "audio/mic_warning.h"
+#include "dictation/agent_gate.h"
+#include "dictation/app_status.h"
+#include "dictation/energy_vad.h"
+#include "dictation/engines/engine_type.h"
+#include "dictation/engines/stt_engine.h"
+#include "dictation/guarded_callback.h"
+#include "dictation/input_gate.h"
+#include "dictation/input_trigger.h"
+#include "dictation/preview_sink.h"
+#include "dictation/ptt_hotkey.h"
+#include "dictation/sample_ring.h"
+#include "dictation/sliding_window.h"
+#include "dictation/spec_task.h"
+#include "dictation/streaming_config.h"
+#include "dictation/streaming_dictation.h"
+#include "output/command.h"
+#include "output/command_dispatcher.h"
+#include "output/sentence_completeness.h"
+#include "output/user_dictionary.h"
+#include "settings/history.h"
+#include "settings/settings.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+namespace platform {
+class DispatchQueue;
+class DispatchWorkItem;
+}  // namespace platform
+class AudioCapture;
+class GhostRing;
+class JournalRouteCapture;
+class StreamingDictation;
+class TextTyper;
+class TypingSink;
+class UtteranceMetric;
+
+/// What the coordinator reaches besides the landed components. Every member may stay empty:
+/// the defaults are the process's own engine factory, a preview that shows nothing, no card
+/// level, no speech-start window capture, no route capture and no did-wake notification. The
+/// application wires the real preview, answer cards, navigation actions and workspace here;
+/// tests wire fakes through the same members.
+/// Queue: a plain value, copied into the coordinator at construction.
+struct CoordinatorServices {
+    using EngineMaker = std::function<std::shared_ptr<STTEngine>(EngineType, const Settings&, EngineProgress)>;
+    using PreviewMaker = std::function<std::shared_ptr<PreviewSink>(bool enabled, const PreviewDisplayConfig&)>;
+
+    EngineMaker makeEngine;     // empty: `EngineFactory::make`
+    PreviewMaker makePreview;   // empty: a preview that shows nothing
+    std::shared_ptr<CardLevelSink> cardLevels;
+    /// Fills the speech-start snapshot's window title or terminal session; runs on a global
+    /// utility queue and may block.
+    std::function<void(std::uint64_t seq, const std::string& bundleID)> captureSpeechStartSnapshot;
+    /// Starts the terminal-route capture of one utterance for its journal record.
+    std::function<std::shared_ptr<JournalRouteCapture>()> startRouteCapture;
+    /// Registers `onWake` (called on the main queue after the machine wakes from sleep) and
+    /// returns what undoes the registration.
+    std::function<std::function<void()>(std::function<void()> onWake)> observeDidWake;
+    /// Handed to the command dispatcher (actions, parser look-ups, front-application tracker).
+    CommandDispatcherServices dispatcher;
+    /// The ghost-phrase file; empty: "ghost-ring.json" in the configuration folder.
+    std::optional<std::filesystem::path> ghostRingURL;
+    /// Warm the installed-application and shortcut indexes at construction (off the audio and
+    /// streaming queues), so the first spoken command never scans the disk on the hot path.
+    bool warmCommandIndexes = true;
+};
+
+/// The hub of dictation: turns microphone blocks into takes (pre-roll, device grace, the three
+/// input triggers, the voice-activity detector), runs the final recognition pass of each take
+/// on the current engine, filters the text, offers it to the agent bridge and hands it to the
+/// command dispatcher; loads and switches engines, keeps them warm, and owns the one settings
+/// record, which only its setters change.
+///
+/// Threads and owners:
+/// Queue: main owns `settings`: every change of the record (setters, engine loads and their
+/// fallbacks, navigation targets) happens on the main queue and is published as an immutable
+/// snapshot under `settingsLock`; other threads read a snapshot, the hot path reads the few
+/// fields it needs from atomics refreshed with each publish.
+/// "com.velmora.qor.audio-io" (the capture's delivery queue) owns the take, the pre-roll
+/// buffers, the speculative-final state, the device-grace flag and the detector.
+/// "com.velmora.qor.stream" owns the streaming session (`streamLock` guards what others read);
+/// "com.velmora.qor.keepwarm" runs the keep-warm timer; "com.velmora.qor.audio-control" runs
+/// gain changes. Final passes run on a global queue, one chain per take.
+/// Locks (`engineLock`, `engineGenLock`, `pipelineLock`, `metricsLock`, `streamLock`,
+/// `judgeLock`, `excludedLock`, `settingsLock`, `agentLock`, `captureLock`, `keepWarmLock`) are
+/// held for a few field accesses, never nested and never across calls into other components.
+/// Every `on…` callback is posted to the main queue with the value it has at the event.
+/// Owned through `create` by the application delegate; queued work holds it weakly.
+class Coordinator final : public std::enable_shared_from_this<Coordinator> {
+public:
+    using Services = CoordinatorServices;
+
+    /// State of the speculative final of the open take.
+    enum class SpecRunState { idle, pending, started, declined };
+
+    /// What a speculative streaming final computed.
+    struct SpecStreamResult {
+        enum class Kind { tail, full };
+        Kind kind = Kind::full;
+        std::string committed;  // tail: the committed text the tail follows
+        std::string text;       // tail: the tail hypothesis; full: the raw text
+        std::optional<TranscriptionConfidence> conf;
+        double tailStartSec = 0;
+    };
+    using SpecBatchTask = SpecTask<EngineResult<DetailedTranscript>>;
+    using SpecStreamTask = SpecTask<std::optional<SpecStreamResult>>;
+    /// A speculative batch final handed to the final pass, with the trimmed length it ran on.
+    struct SpecBatchHandOver {
+        std::size_t trimmedCount = 0;
+        std::shared_ptr<SpecBatchTask> task;
+    };
+    struct SpecStreamHandOver {
+        std::size_t trimmedCount = 0;
+        std::shared_ptr<SpecStreamTask> task;
+    };
+
+    /// The measured level of a microphone test and the preset it recommends.
+    struct MicTestResult {
+        float rms = 0;
+        std::string key;
+        bool operator==(const MicTestResult&) const = default;
+    };
+
+    static constexpr double kSampleRate = 16000.0;
+    static constexpr std::size_t kBlockSamples = 1024;
+    static constexpr std::size_t kPrerollSamples = 8000;          // 0.5 s before the detected start
+    static constexpr std::size_t kPreviewPrerollSamples = 32000;  // 2 s replayed into the preview
+    static constexpr double kDeviceGraceSec = 1.2;
+    static constexpr double kDoubleTapWindowSec = 0.4;
+    static constexpr std::size_t kMinSamples = 16000;            // final pass: at least 1 s
+    static constexpr float kMinRMS = 0.005f;
+    static constexpr std::size_t kMinTrimmedSamples = 6400;      // final pass: 0.4 s after trimming
+    static constexpr double kTyperQuietWindowSec = 0.8;
+    static constexpr double kMicQuietWindowSec = 0.35;
+    static constexpr double kKeepWarmIntervalSec = 30.0;
+    static constexpr double kAutoCalibrationSec = 0.5;
+    static constexpr double kMicTestSec = 2.0;
+    /// A final pass whose engine has not answered by then ends the take, so the status never
+    /// stays at `processing` (the cloud engine's own limit is 60 s, plus its on-device fallback).
+    static constexpr double kFinalPassTimeoutSec = 150.0;
+    /// The first load may download a model for minutes; the microphone opens after this wait
+    /// even when the engine has not answered yet, so the application is never left deaf.
+    static constexpr double kStartLoadMicWaitSec = 60.0;
+
+    /// Builds the coordinator: loads the settings (the Whisper model of `modelOverride` applies
+    /// to this run only), creates its queues, the detector, typer, dispatcher, preview, history,
+    /// input gate and ghost ring, and the (unloaded) engine. Opens nothing.
+    static std::shared_ptr<Coordinator> create(std::optional<std::string> modelOverride = std::nullopt,
+                                               Services services = {});
+    ~Coordinator();
+    Coordinator(const Coordinator&) = delete;
+    Coordinator& operator=(const Coordinator&) = delete;
+
+    // Life cycle (main queue).
+    /// Shows `loading` and loads the saved engine; the microphone opens when the load ends.
+    void start();
+    /// Closes the microphone, the keep-warm timer and the did-wake registration.
+    void stop();
+
+    // Idle tests (any thread).
+    /// False while a take is open, a final pass runs, a streaming pass runs, within 0.35 s of a
+    /// loud block or within 0.8 s of the typer's last key event.
+    bool isPipelineIdle() const;
+    bool isUtteranceOpen() const;
+    /// Idle, and neither a loud block nor a typer event within `seconds`.
+    bool isQuiescent(double seconds) const;
+
+    // Push-to-talk (main queue).
+    void pttDown();
+    void pttUp();
+    PTTHotkey pttHotkey() const;
+
+    // Engines (main queue).
+    void switchEngine(EngineType target);
+    void markEngineManuallyChosen();
+    bool shouldSuggestWhisper(std::string_view language) const;
+    void markEngineHintShown(const std::string& language);
+    bool isCloudActive() const;
+
+    /// Records 2 s of raw input; `completion` runs on the main queue with the level and the
+    /// recommended preset, or nullopt when no microphone is open or nothing arrived.
+    void testMicrophone(std::function<void(std::optional<MicTestResult>)> completion);
+    /// Root mean square; 0 for no samples.
+    static float rmsOf(std::span<const float> samples);
+
+    /// A copy of the current settings record (any thread).
+    Settings settings() const;
+    /// The agent bridge; set once by the application after launch (none: no agent routing).
+    void setAgentGate(std::shared_ptr<AgentGate> gate);
+    History& history() { return recentHistory; }
+    /// The microphone in use in place of the first-ranked one, "" when none (main queue).
+    const std::string& fallbackDeviceName() const { return fallbackName; }
+
+    // Setters (main queue): each stores, saves the settings file, tells its component, logs.
+    void setLanguage(const std::string& language);
+    void setVocabulary(std::vector<std::string> words);
+    void setVadSilence(double seconds);
+    /// The trimmed word, or nullopt (nothing saved) when it is empty.
+    std::optional<std::string> setWakeWord(const std::string& word);
+    void setAutoEnterDelay(double seconds);
+    void setAutoEnterForApp(const std::string& bundleID, bool on);
+    void setUserDictionary(UserDictionary::Map map);
+    void setExcludedApps(std::vector<std::string> bundleIDs);
+    void setInputDevice(std::optional<std::string> uid);
+    void setFallbackInputDevice(std::optional<std::string> uid);
+    void setOutputDevice(std::optional<std::string> uid);
+    void setSensitivity(const std::string& key);
+    void setPTTHotkey(const PTTHotkey& hotkey);
+    void setKakaoNavBeta(bool on);
+    void setVoiceArchive(bool on);
+    void setLivePreview(bool on);
+    void setPreviewDisplay(std::optional<PreviewPosition> position, std::optional<PreviewScreenChoice> screen,
+                           std::optional<PreviewFontSize> fontSize,
+                           std::optional<PreviewTextContrastMode> textContrast,
+                           std::optional<PreviewOpacity> opacity);
+    void showPreviewSample(std::optional<PreviewWindowRect> window);
+    void setSpeedPreset(const std::string& key);
+    void saveNavTarget(std::optional<std::string> originalName, NavTarget target);
+    void setInputTrigger(InputTrigger trigger);
+    void setCallwordConfig(const std::string& callWord, const std::string& stopWord, double silenceTimeout);
+    void setRealtimeTyping(bool on);
+    void enableCloudEngine();
+    void disableCloudEngine();
+    /// The base URL is stored only when the URL policy accepts it; a refused one keeps the
+    /// previous URL and is logged without its text.
+    void setCloudConfig(const std::string& baseURL, const std::string& model);
+    void setPolishConfig(bool enabled, const std::string& preset, const std::string& customPrompt,
+                         const std::string& model, const std::string& baseURL);
+    void setLaunchAtLogin(bool on);
+
+    // Callbacks, set by the application shell; each is posted to the main queue.
+    GuardedCallback<void(AppStatus)> onStatus;
+    GuardedCallback<void(EngineType)> onEngineChanged;
+    GuardedCallback<void(double fraction, const std::string& text)> onLoadProgress;
+    GuardedCallback<void(MicWarning, bool active)> onWarning;
+    GuardedCallback<void(std::optional<int> rank)> onMicRank;
+    GuardedCallback<void(const Command&)> onCommand;
+    GuardedCallback<void(const Command&)> onCommandPreview;
+    GuardedCallback<void()> onCommandPreviewRevert;
+    GuardedCallback<void()> onCommandUnrecognized;
+    GuardedCallback<void(UserDictionary::VoiceEntryCheck, const std::string& from, const std::string& to)>
+        onDictAddFeedback;
+    GuardedCallback<void(bool sessionOpen)> onSessionState;
+
+    /// One 1,024-sample block of 16 kHz audio. Called by the capture on "com.velmora.qor.audio-io"
+    /// (and by benchmarks); never blocks and, between events, never allocates.
+    void handleBlock(std::span<const float> block);
+    /// Starts the 1.2 s device grace (any thread).
+    void noteDeviceChange();
+
+    /// Runs the final pass of a take that was not typed while spoken; returns at once.
+    /// Called on "com.velmora.qor.audio-io" at the end of a take.
+    void finalize(std::vector<float> audio, std::optional<SpecBatchHandOver> spec);
+    /// The sentence-end judgement of `text` in the current language (any thread).
+    SentenceCompleteness::Judgement judgeSentence(const std::string& text);
+
+private:
+    friend class CoordinatorTestPeer;
+    friend class CoordinatorStreamingTestPeer;
+    struct FinalPass;
+
+    Coordinator(std::optional<std::string> modelOverride, Services services, Settings onDisk);
+    void wireComponents();
+
+    // Settings (main queue for changes).
+    std::shared_ptr<const Settings> settingsNow() const;
+    /// Applies `change` to a copy of the record, publishes it and, unless `save` is false,
+    /// writes the file. Main queue only.
+    void updateSettings(const std::function<void(Settings&)>& change, bool save = true);
+    void saveSettings(const Settings& record);
+    void refreshHotSettings(const Settings& record);
+
+    // Status and callbacks.
+    void emit(AppStatus status);
+    void emitWarning(MicWarning warning, bool active);
+    void emitEngineChanged(EngineType type);
+    void emitProgress(double fraction, const std::string& text);
+    void emitSessionState(bool active);
+    void emitCommand(const Command& command);
+    void emitCommandUnrecognized();
+    void emitUtteranceDone();
+
+    // Derived values of the current settings.
+    InputTrigger inputTriggerMode() const;
+    bool useStreaming() const;
+    bool prefixForcingEnabled() const;
+    double catchupAfterSec() const;
+    double effectivePassMinInterval() const;
+    double specSilenceThreshold() const;
+    static bool useStreamingFor(const Settings& record);
+
+    bool excludedBlocksTyping() const;
+    int nextUttId();
+    std::shared_ptr<UtteranceMetric> currentMetricNow() const;
+    std::shared_ptr<AgentGate> agentGateNow() const;
+    std::shared_ptr<AudioCapture> captureNow() const;
+    FrontmostApp& frontmost() const;
+
+    // Capture.
+    void startCapture();
+    void recalibrateAuto(const std::vector<float>& samples);
+
+    // Take handling ("com.velmora.qor.audio-io").
+    void applyPendingDetectorSettings();
+    void handleSpeechStart(double now);
+    void handleSpeaking(std::span<const float> block);
+    void handleSpeechEnd(std::span<const float> block, double now);
+    void forceEndUtterance();
+    void abandonUtteranceForDeviceSwitch();
+    void cancelSpeculativeTasks();
+    void finishTake(std::vector<float> take);
+
+    // Final-pass helpers.
+    void beginTranscription();
+    void endTranscription();
+    void runFinalPass(const std::shared_ptr<FinalPass>& pass);
+    void transcribeForPass(const std::shared_ptr<FinalPass>& pass);
+    void finishFinalPass(const std::shared_ptr<FinalPass>& pass, DetailedTranscript transcript);
+    void endFinalPass(const std::shared_ptr<FinalPass>& pass);
+    std::optional<std::string> gateDictation(const std::string& text);
+    std::string polishIfEnabled(const std::string& text);
+    bool handleVoiceDictAdd(const Command& command);
+    void archiveVoice(const std::vector<float>& samples, const std::string& text, const std::string& kind,
+                      bool allowed, const std::shared_ptr<UtteranceMetric>& metric);
+    std::string archiveModelId() const;
+    void journalSkipped(const std::string& kind);
+    bool isShortDuplicateGhost(const std::string& text);
+    /// Replacement dictionary, output script and typography of a dictation text.
+    static std::string cleanDictation(const std::string& text, const UserDictionary::Map& dictionary,
+                                      const std::string& language);
+
+    // Streaming and speculative hooks. Realtime typing plugs in here: while
+    // `streamingPassesAvailable()` is false no session opens and every take ends in the batch
+    // final pass.
+    bool streamingPassesAvailable() const;
+    void beginStreaming(double startLead);
+    void maybeEmitCatchingUp();
+    void maybeCatchupPass(const std::vector<float>& take);
+    void maybePauseFlush();
+    void maybeStreamPass(const std::vector<float>& take);
+    void markSpecShadowResumed();
+    void maybeSpeculativeFinal(const std::vector<float>& take);
+    void finalizeStreaming(std::vector<float> take, std::optional<SpecStreamHandOver> spec);
+
+    // Realtime typing (coordinator_streaming.cpp, coordinator_speculative.cpp,
+    // coordinator_stream_final.cpp).
+    struct SpecShadowRun {
+        int seq = 0;
+        double silenceAtStart = 0;
+        double startUptime = 0;
+        std::shared_ptr<UtteranceMetric> metric;
+    };
+    using ForcedPrefix = std::optional<StreamingPrefixMode::Prefix>;
+    void runStreamPass(std::vector<float> window, double winStart, std::shared_ptr<STTEngine> passEngine,
+                       std::uint64_t gen, ForcedPrefix forcedPrefix);
+    void feedHypothesis(const std::string& text, double winStart, double winEnd, std::uint64_t gen,
+                        const ForcedPrefix& forcedPrefix);
+    static std::optional<StreamingDictation::SeamPrior> seamPrior(int committedKeptNow,
+                                                                  std::optional<int> keptAtWindowStart,
+                                                                  bool allowApprox);
+    bool holdsCommandPrefix(const std::string& text);
+    /// `text` through the replacement dictionary, except for a head equal to `alreadyApplied`
+    /// (committed text that went through it when it was typed).
+    static std::string applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
+                                           const UserDictionary::Map& dictionary);
+    void emitCommandPreview(const Command& command);
+    void emitCommandPreviewRevert();
+    void earlyPartialCommit(const SpecStreamResult& result, std::uint64_t gen, std::uint64_t token,
+                            double trimmedSec, int holdTailWords);
+    /// Stream queue: the session of `gen` now holds `committed` after a commit.
+    void noteStreamCommit(std::uint64_t gen, const std::string& committed);
+    bool crossEngineAllowsCommit(const std::string& committed, const std::string& candidate, std::string_view path);
+    CrossEngineAgreement::Observation crossEngineObservation() const;
+    void noteCrossEngineHold();
+    void endStreamingSession(std::uint64_t gen);
+    void specStreamFinal(const std::vector<float>& take);
+    void specBatchFinal(const std::vector<float>& take);
+    SpecShadowRun beginSpecShadowRun();
+    void recordSpecShadow(const SpecShadowRun& run, const std::string& text);
+    struct StreamFinal;
+    void runStreamFinal(const std::shared_ptr<StreamFinal>& pass);
+    void reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::optional<SpecStreamResult> result);
+    void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass);
+    void streamFinalFull(const std::shared_ptr<StreamFinal>& pass);
+    /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
+    void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
+                         std::optional<TranscriptionConfidence> conf);
+    /// Stream queue. Settles a streamed take with its final text.
+    void applyFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
+                    std::optional<TranscriptionConfidence> conf);
+    /// Stream queue. The final of a take whose session a newer take replaced: its typed text
+    /// stays as it is, its history entry, METRIC line and journal record are still written.
+    void settleOvertakenStreamFinal(const std::shared_ptr<StreamFinal>& pass, const std::string& text);
+    /// The short form of a text for log lines: quoted, and cut to its first and last 40
+    /// characters with its length when longer than 80.
+    static std::string previewText(const std::string& text);
+
+    // Engines.
+    int beginEngineLoad();
+    bool isLatestEngineLoad(int generation) const;
+    bool engineLoadPendingNow() const;
+    void setEngineLoadPending(bool pending);
+    void clearEngineLoadPendingIfLatest(int generation);
+    EngineProgress makeProgressHandler();
+    std::shared_ptr<STTEngine> makeEngine(EngineType type, const Settings& record, EngineProgress progress) const;
+    void setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type);
+    std::shared_ptr<STTEngine> engine() const;
+    EngineType savedEngineType() const;
+    void startLoadFinished(int generation, EngineType type, std::optional<EngineError> failure);
+    void adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback);
+    void loadDefaultWhisper(int generation, std::function<void(std::shared_ptr<STTEngine>)> completion);
+    void switchLoadFinished(int generation, EngineType target, std::shared_ptr<STTEngine> loaded,
+                            std::optional<EngineError> failure);
+    void languageLoadFinished(int generation, const std::string& language, EngineType type,
+                              std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure);
+    void startKeepWarm();
+    void armKeepWarm();
+    void keepWarmTick();
+    void requestKeepWarm(bool force);
+
+    const Services services;
+    const std::optional<std::string> modelOverride;
+
+    // The settings record (see the class comment) and what the hot path reads of it.
+    mutable std::mutex settingsLock;
+    std::shared_ptr<const Settings> settingsRecord;  // guarded by settingsLock
+    std::string savedWhisperModel;                    // main: what the file holds under an override
+    std::optional<std::string> savedWhisperModelRepo;
+    std::atomic<int> hotTrigger{0};
+    std::atomic<double> hotCallSilenceTimeout{15.0};
+    std::atomic<bool> hotUseStreaming{false};
+    std::atomic<float> wantedVadThreshold{0.03f};
+    std::atomic<double> wantedVadSilence{2.0};
+    std::atomic<bool> detectorSettingsChanged{false};
+
+    mutable std::mutex agentLock;
+    std::shared_ptr<AgentGate> agentGate;  // guarded by agentLock
+    bool agentCardUtterance = false;       // audio-io
+
+    EnergyVAD vad;  // audio-io
+    std::shared_ptr<TextTyper> typer;
+    std::shared_ptr<PreviewSink> livePreview;
+    std::shared_ptr<CommandDispatcher> dispatcher;
+    History recentHistory;
+
+    std::atomic<double> lastLoudBlockUptime{0};  // written per block, so an atomic, not pipelineLock
+
+    mutable std::mutex engineLock;
+    std::shared_ptr<STTEngine> currentEngine;  // guarded by engineLock
+
+    mutable std::mutex captureLock;
+    std::shared_ptr<AudioCapture> audioCapture;  // guarded by captureLock; created on main
+
+    std::shared_ptr<platform::DispatchQueue> keepWarmQueue;  // "com.velmora.qor.keepwarm"
+    std::mutex keepWarmLock;
+    bool keepWarmRunning = false;                              // guarded by keepWarmLock
+    std::shared_ptr<platform::DispatchWorkItem> keepWarmTimer;  // guarded by keepWarmLock
+    std::function<void()> wakeObserverRemoval;                 // main
+    std::shared_ptr<platform::DispatchQueue> audioControl;     // "com.velmora.qor.audio-control"
+
+    // The take ("com.velmora.qor.audio-io").
+    SampleRing prerollBuffer;
+    SampleRing previewPrerollBuffer;
+    std::optional<std::vector<float>> speechBuffer;  // nullopt: no take is open
+    bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
+    std::atomic<double> deviceChangeUptime{0};
+    std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
+    bool inDeviceGrace = false;
+    // The final pass's limits: what is shorter or quieter is no speech.
+    std::size_t minSamples = kMinSamples;
+    float minRMS = kMinRMS;
+    std::size_t minTrimmedSamples = kMinTrimmedSamples;
+    double lastSpeechEndUptime = 0;
+    bool hadSpeechEnd = false;
+
+    // Streaming session (see the streaming hooks).
+    std::shared_ptr<platform::DispatchQueue> streamQueue;  // "com.velmora.qor.stream"
+    mutable std::mutex streamLock;
+    std::shared_ptr<TypingSink> typingSink;
+    std::shared_ptr<StreamingDictation> streaming;  // guarded by streamLock
+    bool streamActive = false;                      // guarded by streamLock
+    bool streamPassInFlight = false;                // guarded by streamLock
+    bool streamFellBack = false;
+    bool didPreviewCommand = false;
+    double lastStreamPassTime = 0;
+    std::string bestHypothesis;
+    std::string streamCommittedSnapshot;
+    std::string streamCommittedNow;  // guarded by streamLock: the session's text after its last commit
+    const StreamingConfig streamConfig{};
+    const int streamMinPassSamples;
+    const std::optional<int> streamFirstPassMinSamples;
+    std::uint64_t streamGeneration = 0;  // guarded by streamLock
+    int streamSeamFailStreak = 0;
+    bool streamHadStall = false;
+    int streamReAnchorThreshold = 4;
+    bool streamExtendWindowOnce = false;
+    bool streamHadSeamHold = false;
+    double lastCommitUptime = 0;
+    bool catchingUpActive = false;  // guarded by streamLock
+    double commitFreezeThreshold = 3.0;
+    double catchupMaxSliceSec = 30.0;
+    double lastCatchupUptime = 0;
+    double catchupRetryInterval = 6.0;
+    int earlyCommitMinGapKept = 12;
+    std::shared_ptr<UtteranceMetric> streamMetric;  // guarded by streamLock
+    std::optional<SlidingWindow> slidingWindow;     // guarded by streamLock; none: whole-take passes
+    bool pauseFlushArmed = true;
+
+    InputGate inputGate;
+
+    // Speculative final ("com.velmora.qor.audio-io", but for the token).
+    std::shared_ptr<SpecBatchTask> specBatchTask;
+    std::size_t specBatchTrimmedCount = 0;
+    std::shared_ptr<SpecStreamTask> specStreamTask;
+    std::size_t specStreamTrimmedCount = 0;
+    SpecRunState specRunState = SpecRunState::idle;
+    std::uint64_t specRunToken = 0;  // guarded by streamLock
+    double specFullMaxSec = 12.0;
+    int specRunSeq = 0;
+
+    std::mutex judgeLock;
+    std::shared_ptr<const SentenceCompleteness> completenessJudge;  // guarded by judgeLock
+    std::string completenessLang;                          // guarded by judgeLock
+
+    mutable std::mutex pipelineLock;
+    int inFlightTranscriptions = 0;  // guarded by pipelineLock
+    bool utteranceOpen = false;      // guarded by pipelineLock
+
+    mutable std::mutex metricsLock;
+    int uttCounter = 0;                             // guarded by metricsLock
+    std::shared_ptr<UtteranceMetric> currentMetric;  // guarded by metricsLock
+
+    std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
+    std::string fallbackName;                      // main
+
+    mutable std::mutex engineGenLock;
+    int engineLoadGeneration = 0;  // guarded by engineGenLock
+    bool engineLoadPending = false;  // guarded by engineGenLock
+    bool startLoadEnded = false;     // main
+
+    mutable std::mutex excludedLock;
+    std::vector<std::string> excludedSnapshot;  // guarded by excludedLock
+
+    std::unique_ptr<GhostRing> ghostRing;
+};
+
+}  // namespace qor

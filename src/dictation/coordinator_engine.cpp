@@ -1,0 +1,363 @@
+// Engine loading with generations, switching with fallbacks, keep-warm.
+#include "dictation/coordinator.h"
+
+#include "dictation/engines/engine_factory.h"
+#include "dictation/engines/engine_suggestion.h"
+#include "dictation/engines/language_models.h"
+#include "output/vocabulary.h"
+#include "platform/clock/clock.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/log_line.h"
+
+#include <algorithm>
+
+namespace qor {
+
+// MARK: generations
+
+int Coordinator::beginEngineLoad() {
+    std::lock_guard guard(engineGenLock);
+    return ++engineLoadGeneration;
+}
+
+bool Coordinator::isLatestEngineLoad(int generation) const {
+    std::lock_guard guard(engineGenLock);
+    return generation == engineLoadGeneration;
+}
+
+bool Coordinator::engineLoadPendingNow() const {
+    std::lock_guard guard(engineGenLock);
+    return engineLoadPending;
+}
+
+void Coordinator::setEngineLoadPending(bool pending) {
+    std::lock_guard guard(engineGenLock);
+    engineLoadPending = pending;
+}
+
+void Coordinator::clearEngineLoadPendingIfLatest(int generation) {
+    std::lock_guard guard(engineGenLock);
+    if (generation == engineLoadGeneration) engineLoadPending = false;
+}
+
+// MARK: the engine
+
+EngineProgress Coordinator::makeProgressHandler() {
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    // Progress of an older load still reaches the menu bar.
+    return [weak](double fraction, const std::string& text) {
+        if (auto self = weak.lock()) self->emitProgress(fraction, text);
+    };
+}
+
+std::shared_ptr<STTEngine> Coordinator::makeEngine(EngineType type, const Settings& record,
+                                                   EngineProgress progress) const {
+    if (services.makeEngine) {
+        if (auto made = services.makeEngine(type, record, progress)) return made;
+    }
+    return EngineFactory::make(type, record, std::move(progress));
+}
+
+std::shared_ptr<STTEngine> Coordinator::engine() const {
+    std::lock_guard guard(engineLock);
+    return currentEngine;
+}
+
+void Coordinator::setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type) {
+    {
+        std::lock_guard guard(engineLock);
+        currentEngine = newEngine;
+    }
+    if (!newEngine) return;
+    std::optional<std::string> prompt;
+    if (takesVocabContext(type)) prompt = Vocabulary::promptText(settingsNow()->vocabulary);
+    newEngine->setVocabPrompt(std::move(prompt));
+}
+
+EngineType Coordinator::savedEngineType() const {
+    return engineTypeFromRawValue(settingsNow()->engineType).value_or(EngineType::whisper);
+}
+
+bool Coordinator::isCloudActive() const { return settingsNow()->engineType == rawValue(EngineType::cloud); }
+
+// MARK: start
+
+void Coordinator::start() {
+    emit(AppStatus::loading);
+    const EngineType type = savedEngineType();
+    const int generation = beginEngineLoad();
+    auto loading = makeEngine(type, *settingsNow(), makeProgressHandler());
+    setEngine(loading, type);
+    logLine("모델 로딩 시작… (" + loading->displayName() + ")");
+
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    platform::DispatchQueue::main().asyncAfter(kStartLoadMicWaitSec, [weak] {
+        auto self = weak.lock();
+        if (!self || self->startLoadEnded || self->captureNow()) return;
+        logLine("모델 로딩 응답 지연 — 마이크 먼저 열기");
+        self->startCapture();
+    });
+    loading->load(platform::DispatchQueue::main(), [weak, generation, type](std::optional<EngineError> failure) {
+        if (auto self = weak.lock()) self->startLoadFinished(generation, type, std::move(failure));
+    });
+}
+
+/// Queue: main.
+void Coordinator::startLoadFinished(int generation, EngineType type, std::optional<EngineError> failure) {
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto finish = [weak, generation] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->startLoadEnded = true;
+        if (self->isLatestEngineLoad(generation)) self->emit(AppStatus::idle);
+        self->startCapture();  // the microphone opens even when no engine could be loaded
+    };
+    if (!failure) {
+        logLine("모델 로딩 완료");
+        finish();
+        return;
+    }
+    logLine("모델 로드 실패: " + failure->description);
+    if (type == EngineType::whisper && !settingsNow()->whisperModelRepo) {
+        finish();  // already the default Whisper: nothing to fall back to
+        return;
+    }
+    logLine("기본 Whisper 모델로 폴백");
+    loadDefaultWhisper(generation, [weak, finish](std::shared_ptr<STTEngine> fallback) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (fallback) {
+            self->adoptDefaultWhisper(std::move(fallback));
+        } else {
+            logLine("폴백 엔진 로드도 실패 또는 최신 전환에 양보");
+        }
+        finish();
+    });
+}
+
+/// Queue: main. The fallback engine becomes the saved engine.
+void Coordinator::adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback) {
+    setEngine(std::move(fallback), EngineType::whisper);
+    updateSettings([](Settings& s) { s.engineType = std::string(rawValue(EngineType::whisper)); });
+    emitEngineChanged(EngineType::whisper);
+}
+
+/// Queue: main; `completion` runs on main with the loaded default engine, or null when the load
+/// failed or a newer load overtook it.
+void Coordinator::loadDefaultWhisper(int generation, std::function<void(std::shared_ptr<STTEngine>)> completion) {
+    if (!isLatestEngineLoad(generation)) {
+        completion(nullptr);
+        return;
+    }
+    updateSettings([](Settings& s) {
+        s.whisperModel = std::string(LanguageModels::defaultModel);
+        s.whisperModelRepo.reset();
+    });
+    auto fallback = makeEngine(EngineType::whisper, *settingsNow(), makeProgressHandler());
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    fallback->load(platform::DispatchQueue::main(),
+                   [weak, generation, fallback, completion](std::optional<EngineError> failure) {
+                       auto self = weak.lock();
+                       if (!self) return;
+                       if (failure) {
+                           logLine("기본 Whisper 모델 폴백 로드 실패: " + failure->description);
+                           completion(nullptr);
+                           return;
+                       }
+                       completion(self->isLatestEngineLoad(generation) ? fallback : nullptr);
+                   });
+}
+
+// MARK: switch
+
+void Coordinator::switchEngine(EngineType target) {
+    const EngineType current = savedEngineType();
+    if (target == current) {
+        if (!engineLoadPendingNow()) return;
+        (void)beginEngineLoad();  // the running switch becomes stale
+        setEngineLoadPending(false);
+        logLine("엔진 전환 취소: 현재 엔진 재선택 → 진행 중 로드 폐기");
+        emit(AppStatus::idle);
+        return;
+    }
+    const int generation = beginEngineLoad();
+    setEngineLoadPending(true);
+    emit(AppStatus::loading);
+    auto loading = makeEngine(target, *settingsNow(), makeProgressHandler());
+    logLine("엔진 전환 로딩… (" + displayName(target) + ")");
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    loading->load(platform::DispatchQueue::main(), [weak, generation, target, loading](std::optional<EngineError> failure) {
+        if (auto self = weak.lock()) self->switchLoadFinished(generation, target, loading, std::move(failure));
+    });
+}
+
+/// Queue: main.
+void Coordinator::switchLoadFinished(int generation, EngineType target, std::shared_ptr<STTEngine> loaded,
+                                     std::optional<EngineError> failure) {
+    const std::string name = displayName(target);
+    if (!failure) {
+        if (isLatestEngineLoad(generation)) {
+            setEngine(loaded, target);
+            updateSettings([target](Settings& s) { s.engineType = std::string(rawValue(target)); });
+            logLine("엔진 전환 완료: " + name);
+            emitEngineChanged(target);
+            emit(AppStatus::idle);
+        } else {
+            logLine("엔진 전환 로드 완료했으나 최신 아님 → 폐기(" + name + ")");
+        }
+        clearEngineLoadPendingIfLatest(generation);
+        return;
+    }
+    if (!isLatestEngineLoad(generation)) {
+        logLine("엔진 전환 로드 실패했으나 최신 아님 → 폐기(" + name + ")");
+        clearEngineLoadPendingIfLatest(generation);
+        return;
+    }
+    logLine("엔진 전환 실패(" + name + "): " + failure->description);
+    const bool fallsBack =
+        target == EngineType::cloud || (target == EngineType::whisper && settingsNow()->whisperModelRepo.has_value());
+    if (!fallsBack) {
+        emitEngineChanged(savedEngineType());  // the menu shows the engine really in use
+        emit(AppStatus::idle);
+        clearEngineLoadPendingIfLatest(generation);
+        return;
+    }
+    if (target == EngineType::cloud) {
+        updateSettings([](Settings& s) { s.cloudEngineEnabled = false; });
+        logLine("클라우드 전환 실패 → 기본 Whisper 로 폴백");
+    } else {
+        logLine("특화 모델 전환 실패 → 기본 Whisper 로 폴백");
+    }
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    loadDefaultWhisper(generation, [weak, generation](std::shared_ptr<STTEngine> fallback) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (fallback) {
+            self->adoptDefaultWhisper(std::move(fallback));
+            self->emit(AppStatus::idle);
+        } else if (self->isLatestEngineLoad(generation)) {
+            self->emitEngineChanged(self->savedEngineType());
+            self->emit(AppStatus::idle);
+        }
+        self->clearEngineLoadPendingIfLatest(generation);
+    });
+}
+
+/// Queue: main.
+void Coordinator::languageLoadFinished(int generation, const std::string& language, EngineType type,
+                                       std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure) {
+    if (!isLatestEngineLoad(generation)) {
+        logLine(std::string(failure ? "언어 변경 로드 실패했으나 최신 아님 → 폐기(" : "언어 변경 로드 완료했으나 최신 아님 → 폐기(") +
+                language + ")");
+        return;
+    }
+    // A reload that overtook an engine switch ends that switch too: the switch's own task is
+    // stale now and will never clear the flag.
+    auto done = [weak = weak_from_this(), generation] {
+        if (auto self = weak.lock()) self->clearEngineLoadPendingIfLatest(generation);
+    };
+    if (!failure) {
+        setEngine(loaded, type);
+        logLine("언어 변경 엔진 재로드 완료: " + language);
+        emit(AppStatus::idle);
+        done();
+        return;
+    }
+    const auto repo = settingsNow()->whisperModelRepo;
+    if (type == EngineType::whisper && repo) {
+        logLine("추천 특화 모델 로드 실패(" + *repo + ") → 기본 모델 폴백: " + failure->description);
+        const std::string description = failure->description;
+        const std::weak_ptr<Coordinator> weak = weak_from_this();
+        loadDefaultWhisper(generation, [weak, generation, language, description, done](std::shared_ptr<STTEngine> fallback) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (fallback) {
+                self->setEngine(fallback, EngineType::whisper);
+                logLine("기본 모델 폴백 재로드 완료: " + language);
+                self->emit(AppStatus::idle);
+            } else if (self->isLatestEngineLoad(generation)) {
+                logLine("언어 변경 엔진 재로드 실패, 이전 엔진 유지: " + description);
+                self->emit(AppStatus::idle);
+            }
+            done();
+        });
+        return;
+    }
+    logLine("언어 변경 엔진 재로드 실패, 이전 엔진 유지: " + failure->description);
+    emit(AppStatus::idle);
+    done();
+}
+
+// MARK: manual choice and suggestion
+
+void Coordinator::markEngineManuallyChosen() {
+    if (settingsNow()->engineManuallyChosen) return;
+    updateSettings([](Settings& s) { s.engineManuallyChosen = true; });
+    logLine("엔진 수동 선택 기록 — 이후 언어별 Whisper 제안 생략");
+}
+
+bool Coordinator::shouldSuggestWhisper(std::string_view language) const {
+    const auto record = settingsNow();
+    return EngineSuggestion::shouldSuggest(language, savedEngineType(), record->engineHintShown,
+                                           record->engineManuallyChosen);
+}
+
+void Coordinator::markEngineHintShown(const std::string& language) {
+    const auto& shown = settingsNow()->engineHintShown;
+    if (std::find(shown.begin(), shown.end(), language) != shown.end()) return;
+    updateSettings([&](Settings& s) { s.engineHintShown.push_back(language); });
+}
+
+// MARK: keep-warm
+
+void Coordinator::startKeepWarm() {
+    {
+        std::lock_guard guard(keepWarmLock);
+        if (keepWarmRunning) return;
+        keepWarmRunning = true;
+    }
+    armKeepWarm();
+    if (!wakeObserverRemoval && services.observeDidWake) {
+        const std::weak_ptr<Coordinator> weak = weak_from_this();
+        wakeObserverRemoval = services.observeDidWake([weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            logLine("절전 해제 감지 — 엔진 강제 keep-warm");
+            self->requestKeepWarm(true);
+        });
+    }
+}
+
+/// Queue: any. Schedules the next tick 30 s from now on the keep-warm queue.
+void Coordinator::armKeepWarm() {
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto item = keepWarmQueue->asyncAfter(kKeepWarmIntervalSec, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        {
+            std::lock_guard guard(self->keepWarmLock);
+            if (!self->keepWarmRunning) return;
+        }
+        self->keepWarmTick();
+        self->armKeepWarm();
+    });
+    std::lock_guard guard(keepWarmLock);
+    if (!keepWarmRunning) {
+        item->cancel();
+        return;
+    }
+    keepWarmTimer = item;
+}
+
+/// Queue: "com.velmora.qor.keepwarm".
+void Coordinator::keepWarmTick() {
+    if (isPipelineIdle() && !engineLoadPendingNow()) requestKeepWarm(false);
+}
+
+void Coordinator::requestKeepWarm(bool force) {
+    auto current = engine();
+    if (!current) return;
+    current->warmupIfIdle(platform::uptime(), force, platform::DispatchQueue::global(platform::QoS::utility), {});
+}
+
+}  // namespace qor

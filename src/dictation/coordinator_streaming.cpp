@@ -1,0 +1,677 @@
+// Realtime typing while the user speaks: when a streaming pass may run and over which window,
+// the intake of each pass's hypothesis, the catch-up and early commits, the pause flush, the
+// catching-up status and the cross-engine agreement gate.
+#include "dictation/coordinator.h"
+
+#include "audio/audio_trim.h"
+#include "dictation/char_class.h"
+#include "dictation/streaming_prefix_mode.h"
+#include "dictation/text_typer_sink.h"
+#include "output/chinese_script.h"
+#include "platform/clock/clock.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/log_line.h"
+#include "settings/utterance_metric.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+using SD = StreamingDictation;
+
+double seconds(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
+
+/// Where engines answer streaming decodes; the answer then moves to the stream queue.
+platform::DispatchQueue& passReplyQueue() { return platform::DispatchQueue::global(platform::QoS::userInitiated); }
+
+std::string lastChars(const std::string& text, std::size_t n) {
+    const std::size_t count = CharClass::count(text);
+    return count <= n ? text : CharClass::charsFrom(text, static_cast<int>(count - n));
+}
+
+int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
+int unitCount(const std::string& text) { return SD::normalize(text).count(); }
+
+/// The samples of [fromSec, toSec) of `take`, clamped to it.
+std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec) {
+    const auto from = std::min(take.size(), static_cast<std::size_t>(std::max(fromSec, 0.0) * Coordinator::kSampleRate));
+    const auto to = std::clamp(static_cast<std::size_t>(std::max(toSec, 0.0) * Coordinator::kSampleRate), from,
+                               take.size());
+    return std::vector<float>(take.begin() + static_cast<std::ptrdiff_t>(from),
+                              take.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+}  // namespace
+
+bool Coordinator::streamingPassesAvailable() const { return true; }
+
+// MARK: session start and end
+
+/// Queue: "com.velmora.qor.audio-io", at the speech start of a streamed take.
+void Coordinator::beginStreaming(double startLead) {
+    if (!typingSink) typingSink = std::make_shared<TextTyperSink>(typer);
+    const auto record = settingsNow();
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto session = std::make_shared<StreamingDictation>(
+        typingSink,
+        [weak](const std::string& text) {
+            auto self = weak.lock();
+            return self ? self->holdsCommandPrefix(text) : false;
+        },
+        streamConfig, record->language);
+    session->setCommitGate([weak](const std::string& committed, const std::string& increment) {
+        auto self = weak.lock();
+        return self ? self->crossEngineAllowsCommit(committed, committed + increment, "라이브") : true;
+    });
+
+    const double now = platform::uptime();
+    {
+        std::lock_guard guard(streamLock);
+        ++streamGeneration;
+        streaming = std::move(session);
+        streamActive = true;
+        streamPassInFlight = false;
+        streamFellBack = false;
+        didPreviewCommand = false;
+        bestHypothesis.clear();
+        streamCommittedSnapshot.clear();
+        streamCommittedNow.clear();
+        streamSeamFailStreak = 0;
+        streamHadStall = false;
+        streamExtendWindowOnce = false;
+        streamHadSeamHold = false;
+        ++specRunToken;
+        lastCommitUptime = now - startLead;
+        catchingUpActive = false;
+        slidingWindow.reset();
+        if (streamConfig.slidingWindow) {
+            SlidingWindow window;
+            window.overlap = streamConfig.windowOverlap;
+            window.hardMax = streamConfig.windowHardMax;
+            slidingWindow = std::move(window);
+        }
+        lastStreamPassTime = now - startLead;
+    }
+    auto current = engine();
+    logLine("스트리밍 받아쓰기 시작 (엔진: " + (current ? current->displayName() : std::string("없음")) + ")");
+}
+
+/// Any queue. Ends the session of `gen` only; a newer take's session is left alone.
+void Coordinator::endStreamingSession(std::uint64_t gen) {
+    std::lock_guard guard(streamLock);
+    if (gen != streamGeneration) return;
+    streamActive = false;
+    streaming.reset();
+    streamPassInFlight = false;
+    streamFellBack = false;
+}
+
+// MARK: pass scheduling (audio queue)
+
+void Coordinator::maybeStreamPass(const std::vector<float>& take) {
+    if (specRunState == SpecRunState::pending || specRunState == SpecRunState::started) return;
+    const double now = platform::uptime();
+    const double interval = effectivePassMinInterval();
+    const bool forcing = prefixForcingEnabled();
+    const std::size_t needed =
+        static_cast<std::size_t>(streamFirstPassMinSamples.value_or(streamMinPassSamples));
+
+    SlidingWindow::Plan plan;
+    bool widened = false;
+    std::uint64_t gen = 0;
+    std::string committed;
+    std::optional<int> keptAtStart;
+    bool wantsPrefix = false;
+    // hot path: one short uncontended lock per speaking block decides whether a pass is due.
+    {
+        std::lock_guard guard(streamLock);
+        if (!streamActive || streamPassInFlight || streamFellBack) return;
+        if (now - lastStreamPassTime < interval || take.size() < needed) return;
+        streamPassInFlight = true;
+        lastStreamPassTime = now;
+        const double total = seconds(take.size());
+        if (slidingWindow) {
+            widened = streamExtendWindowOnce;
+            streamExtendWindowOnce = false;
+            plan = slidingWindow->plan(total, widened);
+        } else {
+            plan = SlidingWindow::Plan{0, total, 0, false};
+        }
+        gen = streamGeneration;
+        wantsPrefix = forcing && slidingWindow && plan.start > 0.05;
+        if (wantsPrefix) {
+            committed = streamCommittedSnapshot;
+            keptAtStart = slidingWindow->committedKept(plan.start);
+        }
+    }
+
+    const double total = seconds(take.size());
+    if (widened) {
+        logLine(fmt::format("스트림 창 확장(교착 탈출): {}회 연속 봉합 실패 → 창 {:.1f}~{:.1f}s 를 현재까지 전사",
+                            streamReAnchorThreshold, plan.start, plan.end));
+    } else if (plan.endPulledBack) {
+        logLine(fmt::format("스트림 창 끝 앞당김(복구): 앵커 {:.1f}s, 창 {:.1f}~{:.1f}s(현재 {:.1f}s) — 겹침 유지 우선",
+                            plan.anchor, plan.start, plan.end, total));
+    }
+    std::vector<float> window = sliceOf(take, plan.start, plan.end);
+    ForcedPrefix prefix;
+    if (wantsPrefix) prefix = StreamingPrefixMode::forcedPrefix(committed, keptAtStart, 120, streamConfig.prefixStyle);
+
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    passReplyQueue().async([weak, window = std::move(window), start = plan.start, gen, prefix]() mutable {
+        auto self = weak.lock();
+        if (!self) return;
+        self->runStreamPass(std::move(window), start, self->engine(), gen, std::move(prefix));
+    });
+}
+
+/// Queue: a global queue. One recognition of one window; the hypothesis goes to the stream queue.
+void Coordinator::runStreamPass(std::vector<float> window, double winStart, std::shared_ptr<STTEngine> passEngine,
+                                std::uint64_t gen, ForcedPrefix forcedPrefix) {
+    bool valid = false;
+    {
+        std::lock_guard guard(streamLock);
+        valid = gen == streamGeneration && streamActive;
+        if (!valid && gen == streamGeneration) streamPassInFlight = false;
+    }
+    if (!valid) {
+        logLine("스트림 패스 생략: 이미 무효(새 발화 시작 또는 발화 종료) — 디코드 안 함");
+        return;
+    }
+    std::vector<float> trimmed = AudioTrim::trimTrailingSilence(window, 40, 0.3, 1.5f, 0.005f);
+    const double windowSec = seconds(window.size());
+    const double trimmedSec = seconds(trimmed.size());
+    const double started = platform::uptime();
+
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto reply = [weak, gen, winStart, windowSec, trimmedSec, started,
+                  forcedPrefix](EngineResult<std::string> result) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto* error = std::get_if<EngineError>(&result)) {
+            logLine("스트리밍 패스 실패 — 이 발화 추가 패스 중단: " + error->description);
+            std::lock_guard guard(self->streamLock);
+            if (gen == self->streamGeneration) {
+                self->streamPassInFlight = false;
+                self->streamFellBack = true;
+            }
+            return;
+        }
+        const double ms = (platform::uptime() - started) * 1000.0;
+        std::shared_ptr<UtteranceMetric> metric;
+        {
+            std::lock_guard guard(self->streamLock);
+            if (gen == self->streamGeneration) metric = self->streamMetric;
+        }
+        if (metric) metric->addPass(trimmedSec, ms);
+        const double cut = windowSec - trimmedSec;
+        logLine(fmt::format("스트림 패스: 윈도우 {:.1f}~{:.1f}s(입력 {:.1f}s{}) 전사 {:.0f}ms", winStart,
+                            winStart + trimmedSec, trimmedSec, cut > 0 ? fmt::format(", 끝침묵 -{:.1f}s", cut) : "",
+                            ms));
+        self->streamQueue->async([weak, text = std::move(std::get<std::string>(result)), winStart, trimmedSec, gen,
+                                  forcedPrefix] {
+            if (auto owner = weak.lock()) owner->feedHypothesis(text, winStart, winStart + trimmedSec, gen, forcedPrefix);
+        });
+    };
+    if (!passEngine) {
+        reply(EngineError{"Transcriber", 1, "no engine"});
+        return;
+    }
+    if (forcedPrefix) {
+        passEngine->transcribeForced(std::move(trimmed), forcedPrefix->text, passReplyQueue(), std::move(reply));
+    } else {
+        passEngine->transcribe(std::move(trimmed), passReplyQueue(), std::move(reply));
+    }
+}
+
+// MARK: hypothesis intake (stream queue)
+
+std::optional<StreamingDictation::SeamPrior> Coordinator::seamPrior(int committedKeptNow,
+                                                                    std::optional<int> keptAtWindowStart,
+                                                                    bool allowApprox) {
+    if (!keptAtWindowStart) return std::nullopt;
+    const int kept = std::clamp(*keptAtWindowStart, 0, std::max(committedKeptNow, 0));
+    const int expected = committedKeptNow - kept;
+    if (expected < 3) return std::nullopt;
+    return StreamingDictation::SeamPrior{expected, 10, allowApprox};
+}
+
+bool Coordinator::holdsCommandPrefix(const std::string& text) {
+    if (dispatcher->matchWakeWord(text).first) return true;
+    auto gate = agentGateNow();
+    return gate && gate->holdsPrefix(text);
+}
+
+void Coordinator::emitCommandPreview(const Command& command) {
+    if (auto callback = onCommandPreview.get()) {
+        platform::DispatchQueue::main().async([callback, command] { callback(command); });
+    }
+}
+
+void Coordinator::emitCommandPreviewRevert() {
+    if (auto callback = onCommandPreviewRevert.get()) {
+        platform::DispatchQueue::main().async([callback] { callback(); });
+    }
+}
+
+std::string Coordinator::applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
+                                             const UserDictionary::Map& dictionary) {
+    // The committed head of a merged hypothesis already went through the dictionary when it was
+    // typed; a rule whose replacement contains its source would grow it again on every pass.
+    if (!alreadyApplied.empty() && text.size() >= alreadyApplied.size() &&
+        text.compare(0, alreadyApplied.size(), alreadyApplied) == 0) {
+        return alreadyApplied + UserDictionary::apply(text.substr(alreadyApplied.size()), dictionary);
+    }
+    return UserDictionary::apply(text, dictionary);
+}
+
+void Coordinator::feedHypothesis(const std::string& rawText, double winStart, double winEnd, std::uint64_t gen,
+                                 const ForcedPrefix& forcedPrefix) {
+    const auto clearInFlight = [this, gen] {
+        std::lock_guard guard(streamLock);
+        if (gen == streamGeneration) streamPassInFlight = false;
+    };
+    std::shared_ptr<StreamingDictation> s;
+    std::string snapshot;
+    std::optional<int> keptAtStart;
+    bool haveWindow = false;
+    {
+        std::lock_guard guard(streamLock);
+        if (streamActive && gen == streamGeneration) s = streaming;
+        snapshot = streamCommittedSnapshot;
+        haveWindow = slidingWindow.has_value();
+        if (haveWindow) keptAtStart = slidingWindow->committedKept(winStart);
+    }
+    if (!s) {
+        clearInFlight();
+        return;
+    }
+    if (SD::isDegenerateRepetition(rawText, 120, 0.25)) {
+        logLine("스트림 패스 가설 퇴화 반복 감지 — 이번 패스 보류(커밋 없음)");
+        clearInFlight();
+        return;
+    }
+
+    const std::string committedBefore = s->committedText();
+    const int v = unitCount(committedBefore);
+    std::string text = rawText;
+    std::string merged;
+    int seamEnd = 0;
+    int windowKept = 0;
+    bool joined = false;  // the merge built on the committed text (or, whole-take, replaced it)
+
+    if (forcedPrefix && snapshot != committedBefore) {
+        text = StreamingPrefixMode::reconstructWindowHypothesis(*forcedPrefix, text);
+        logLine("접두 강제 폴백: 패스 도중 확정 텍스트 변경 — 창 가설 재구성 후 기존 봉합 경로");
+    } else if (forcedPrefix) {
+        const StreamingPrefixMode::Merge m = StreamingPrefixMode::merge(committedBefore, text, *forcedPrefix);
+        {
+            std::lock_guard guard(streamLock);
+            streamSeamFailStreak = 0;
+        }
+        if (!m.anomaly.empty()) {
+            logLine(fmt::format("접두 강제 이상({}): 접두 {}자 / 이어쓰기 {}자", m.anomaly.description(),
+                                charCount(forcedPrefix->text), charCount(text)));
+        }
+        merged = m.full;
+        seamEnd = m.seamKeptInWindow;
+        windowKept = m.windowKept;
+        joined = true;
+    }
+
+    if (!joined && haveWindow && winStart > 0.05) {
+        const auto prior = seamPrior(v, keptAtStart, true);
+        const auto detail = SD::mergeWindowDetailed(committedBefore, text, prior, 3, 200);
+        if (!detail) {
+            int streak = 0;
+            std::shared_ptr<UtteranceMetric> metric;
+            {
+                std::lock_guard guard(streamLock);
+                streak = ++streamSeamFailStreak;
+                streamHadSeamHold = true;
+                if (gen == streamGeneration) metric = streamMetric;
+                if (streamSeamFailStreak >= streamReAnchorThreshold) {
+                    streamSeamFailStreak = 0;
+                    streamHadStall = true;
+                    streamExtendWindowOnce = true;
+                }
+            }
+            if (metric) metric->addSeamFail();
+            logLine(fmt::format("스트림 병합 보류#{}: seam 불확실 (win {:.1f}~{:.1f}s, committed kept={}, window "
+                                "kept={}(전체탐색), 접미사 \"…{}\")",
+                                streak, winStart, winEnd, v, unitCount(text), lastChars(committedBefore, 24)));
+            clearInFlight();
+            return;
+        }
+        std::shared_ptr<UtteranceMetric> metric;
+        {
+            std::lock_guard guard(streamLock);
+            streamSeamFailStreak = 0;
+            if (gen == streamGeneration) metric = streamMetric;
+        }
+        if (detail->via != SD::SeamVia::exact) {
+            if (metric) metric->addSeamTimeFix();
+            logLine(fmt::format("시간 앵커 봉합 적용({}): 기대 seam 끝 {}±{}, win {:.1f}~{:.1f}s",
+                                detail->via == SD::SeamVia::priorFuzzy ? "근사" : "다중매칭판별",
+                                prior ? prior->expectedEnd : -1, 10, winStart, winEnd));
+        }
+        merged = detail->merged;
+        seamEnd = detail->seamEndInWindow;
+        windowKept = detail->windowKept;
+        joined = true;
+    } else if (!joined) {
+        merged = text;
+        seamEnd = v;
+        windowKept = unitCount(text);
+        joined = true;
+    }
+
+    bool preview = false;
+    {
+        std::lock_guard guard(streamLock);
+        preview = !didPreviewCommand;
+    }
+    if (preview) {
+        if (const std::optional<Command> command = dispatcher->previewCommand(merged)) {
+            {
+                std::lock_guard guard(streamLock);
+                didPreviewCommand = true;
+            }
+            logLine("명령 조기 프리뷰: " + command->category + "." + command->action);
+            emitCommandPreview(*command);
+        }
+    }
+    {
+        std::lock_guard guard(streamLock);
+        if (unitCount(merged) > unitCount(bestHypothesis)) bestHypothesis = merged;
+    }
+
+    std::optional<std::string> increment;
+    if (!excludedBlocksTyping()) {
+        increment = s->onHypothesis(applyDictionaryOnce(merged, committedBefore, settingsNow()->userDictionary));
+    }
+    livePreview->pushHypothesis(merged, s->committedText());
+    if (increment) {
+        noteStreamCommit(gen, s->committedText());
+        logLine(fmt::format("TL commit win={:.1f}s +{}자 총{}자 \"{}\"", winEnd, charCount(*increment),
+                            charCount(s->committedText()), CharClass::prefix(*increment, 24)));
+    }
+
+    double nextStart = 0;
+    {
+        std::lock_guard guard(streamLock);
+        if (slidingWindow) {
+            streamCommittedSnapshot = s->committedText();
+            slidingWindow->noteMerge(winStart, winEnd, seamEnd, windowKept, v, unitCount(s->committedText()));
+            nextStart = slidingWindow->startTime;
+        }
+    }
+    logLine(fmt::format("스트림 병합: +{}자 (확정 {}자, 다음 윈도우 시작 {:.1f}s)",
+                        increment ? charCount(*increment) : 0, charCount(s->committedText()), nextStart));
+    clearInFlight();
+}
+
+/// Stream queue: a commit of `gen` landed; the catching-up status ends with it.
+void Coordinator::noteStreamCommit(std::uint64_t gen, const std::string& committed) {
+    const double now = platform::uptime();
+    std::shared_ptr<UtteranceMetric> metric;
+    bool wasCatchingUp = false;
+    {
+        std::lock_guard guard(streamLock);
+        if (gen != streamGeneration) return;
+        streamCommittedNow = committed;
+        lastCommitUptime = now;
+        wasCatchingUp = catchingUpActive;
+        catchingUpActive = false;
+        metric = streamMetric;
+    }
+    if (metric) metric->markFirstCommit(now);
+    if (wasCatchingUp) emit(AppStatus::listening);
+}
+
+// MARK: early commit (stream queue)
+
+void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64_t gen, std::uint64_t token,
+                                     double trimmedSec, int holdTailWords) {
+    std::shared_ptr<StreamingDictation> s;
+    bool hadSeamHold = false;
+    {
+        std::lock_guard guard(streamLock);
+        if (streamActive && !streamFellBack && gen == streamGeneration && token == specRunToken) s = streaming;
+        hadSeamHold = streamHadSeamHold;
+    }
+    if (!s) {
+        logLine("조기 부분 확정 폐기: 발화 재개/종료·세대 변경(추측 무효) — speechEnd 경로가 처리");
+        return;
+    }
+    const std::string c = s->committedText();
+    const bool isFull = result.kind == SpecStreamResult::Kind::full;
+    if (excludedBlocksTyping()) {
+        logLine("조기 부분 확정 보류: 제외 앱 최전면");
+        return;
+    }
+    if (const auto& conf = result.conf; conf && conf->segmentCount >= 1 &&
+                                        (conf->avgNoSpeechProb > 0.85f ||
+                                         (conf->avgLogProb < -1.0f && conf->avgNoSpeechProb > 0.6f))) {
+        logLine(isFull ? "조기 부분 확정 보류: full 신뢰도 미달(유령 의심)" : "조기 부분 확정 보류: tail 신뢰도 미달(유령 의심)");
+        return;
+    }
+
+    std::string candidate;
+    if (isFull) {
+        candidate = result.text;
+    } else {
+        std::optional<int> kept;
+        {
+            std::lock_guard guard(streamLock);
+            if (slidingWindow) kept = slidingWindow->committedKept(result.tailStartSec);
+        }
+        const auto prior = seamPrior(unitCount(c), kept, false);
+        std::optional<std::string> merged;
+        if (result.committed == c) merged = SD::mergeWindow(c, result.text, prior, 3, 200);
+        if (!merged) {
+            logLine("조기 부분 확정 보류: tail 병합 실패/커밋 변경");
+            return;
+        }
+        candidate = *merged;
+    }
+    if (holdTailWords > 0) {
+        candidate = SD::committablePrefix(candidate, holdTailWords);
+        if (candidate.empty()) {
+            logLine("조기 부분 확정 보류: 끝 어절 보류 후 잔여 없음");
+            return;
+        }
+    }
+    if (SD::isDegenerateRepetition(candidate, 120, 0.25)) {
+        logLine("조기 부분 확정 보류: 가설 퇴화 반복 감지");
+        return;
+    }
+    if (c.empty() && holdsCommandPrefix(candidate)) {
+        logLine("조기 부분 확정 보류: 문두 웨이크워드(명령 후보)");
+        return;
+    }
+    const int gap = unitCount(candidate) - unitCount(c);
+    if (gap < earlyCommitMinGapKept && !hadSeamHold) {
+        logLine(fmt::format("조기 부분 확정 미발동(정상 흐름): 잔량 {}kept < {}, seam보류 무", gap, earlyCommitMinGapKept));
+        return;
+    }
+    if (!crossEngineAllowsCommit(c, candidate, "조기")) return;
+
+    const std::string f =
+        ChineseScript::forOutput(applyDictionaryOnce(candidate, c, settingsNow()->userDictionary), s->language());
+    const StreamingDictation::FinalizeResult appended = s->finalizeAppendOnlySeam(f, false);
+    const std::string committedNow = s->committedText();
+    const bool covered =
+        SD::isKeptPrefix(SD::normalize(candidate), SD::normalize(committedNow)) || !appended.appended.empty();
+    double startTime = 0;
+    {
+        std::lock_guard guard(streamLock);
+        if (slidingWindow) {
+            if (covered) slidingWindow->commitAnchor(trimmedSec, unitCount(committedNow));
+            startTime = slidingWindow->startTime;
+        }
+    }
+    if (covered) noteStreamCommit(gen, committedNow);
+    logLine(fmt::format("조기 부분 확정: +{}자 (확정 {}자, gap {}kept, seam보류 {}, 윈도우 시작 {:.1f}s)",
+                        charCount(appended.appended), charCount(committedNow), gap, hadSeamHold ? "유" : "무",
+                        startTime));
+}
+
+// MARK: catching up and the pause flush (audio queue)
+
+void Coordinator::maybeEmitCatchingUp() {
+    const double now = platform::uptime();
+    double frozen = 0;
+    {
+        std::lock_guard guard(streamLock);
+        if (!streamActive || catchingUpActive || lastCommitUptime <= 0) return;
+        frozen = now - lastCommitUptime;
+        if (frozen < commitFreezeThreshold) return;
+        catchingUpActive = true;
+    }
+    emit(AppStatus::catchingUp);
+    logLine(fmt::format("커밋 동결 {:.1f}s — 따라잡는 중(⏳) 표시", frozen));
+}
+
+void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
+    if (specRunState != SpecRunState::idle) return;
+    if (vad.trailingSilenceSeconds() >= specSilenceThreshold()) return;  // a pause: the speculative final's turn
+    if (isCloudActive()) return;
+    const double now = platform::uptime();
+    const double after = catchupAfterSec();
+
+    double frozen = 0;
+    bool frozenTrigger = false;
+    std::uint64_t gen = 0;
+    std::uint64_t token = 0;
+    double anchor = 0;
+    {
+        std::lock_guard guard(streamLock);
+        frozen = lastCommitUptime > 0 ? now - lastCommitUptime : 0;
+        const bool deadlock = frozen >= 1.0 && streamSeamFailStreak >= 2;
+        frozenTrigger = catchingUpActive && frozen >= after;
+        const double retry = deadlock ? 2.5 : catchupRetryInterval;
+        if (!streamActive || streamFellBack || !(frozenTrigger || deadlock) || streamPassInFlight) return;
+        if (lastCatchupUptime > 0 && now - lastCatchupUptime < retry) return;
+        lastCatchupUptime = now;
+        streamPassInFlight = true;
+        gen = streamGeneration;
+        token = specRunToken;
+        anchor = slidingWindow ? slidingWindow->anchor() : 0;
+    }
+
+    const double duration = seconds(take.size());
+    double from = 0;
+    if (duration > catchupMaxSliceSec) from = std::max(duration - catchupMaxSliceSec, std::max(anchor - 6, 0.0));
+    std::vector<float> slice = sliceOf(take, from, duration);
+    logLine(fmt::format("캐치업 패스 시작({}): 동결 {:.1f}s, {} {:.1f}s 재전사(연속 발화 — 추측성 최종 불가)",
+                        frozenTrigger ? "동결" : "봉합 교착 조기", frozen,
+                        from > 0 ? fmt::format("앵커 {:.1f}s부터", from) : std::string("전체"), duration - from));
+
+    auto current = engine();
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto reply = [weak, gen, token, duration](EngineResult<DetailedTranscript> result) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->streamQueue->async([weak, result = std::move(result), gen, token, duration] {
+            auto owner = weak.lock();
+            if (!owner) return;
+            const auto* transcript = std::get_if<DetailedTranscript>(&result);
+            if (transcript && !transcript->text.empty()) {
+                SpecStreamResult full;
+                full.kind = SpecStreamResult::Kind::full;
+                full.text = transcript->text;
+                full.conf = transcript->confidence;
+                owner->earlyPartialCommit(full, gen, token, std::max(duration - 2.0, 0.0), 2);
+            } else {
+                logLine("캐치업 패스 폐기: 전사 실패/빈 결과");
+            }
+            std::lock_guard guard(owner->streamLock);
+            if (gen == owner->streamGeneration) owner->streamPassInFlight = false;
+        });
+    };
+    if (!current) {
+        reply(EngineError{"Transcriber", 1, "no engine"});
+        return;
+    }
+    current->transcribeDetailed(std::move(slice), passReplyQueue(), std::move(reply));
+}
+
+void Coordinator::maybePauseFlush() {
+    const double silence = vad.trailingSilenceSeconds();
+    if (silence == 0) {
+        pauseFlushArmed = true;
+        return;
+    }
+    if (silence < 0.3 || !pauseFlushArmed) return;
+    pauseFlushArmed = false;
+    std::shared_ptr<StreamingDictation> s;
+    std::uint64_t gen = 0;
+    {
+        std::lock_guard guard(streamLock);
+        if (!streamActive || streamFellBack || !streaming) return;
+        s = streaming;
+        gen = streamGeneration;
+    }
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    streamQueue->async([weak, s, gen] {
+        auto self = weak.lock();
+        if (!self) return;
+        {
+            std::lock_guard guard(self->streamLock);
+            if (gen != self->streamGeneration || !self->streamActive) return;
+        }
+        const std::string increment = s->flushHoldback();
+        if (increment.empty()) return;
+        self->noteStreamCommit(gen, s->committedText());
+        logLine(fmt::format("멈춤 방출: +{}자 \"{}\" (침묵 0.3s — 보류 어절 커밋)", charCount(increment),
+                            CharClass::prefix(increment, 20)));
+    });
+}
+
+// MARK: cross-engine agreement (stream queue)
+
+CrossEngineAgreement::Observation Coordinator::crossEngineObservation() const {
+    const PreviewObserverState state = livePreview->observerState();
+    switch (state.kind) {
+        case PreviewObserverState::Kind::none: return CrossEngineAgreement::Observation::unavailable();
+        case PreviewObserverState::Kind::partial: return CrossEngineAgreement::Observation::latest(state.text);
+        case PreviewObserverState::Kind::listening: break;
+    }
+    std::shared_ptr<UtteranceMetric> metric;
+    {
+        std::lock_guard guard(streamLock);
+        metric = streamMetric;
+    }
+    if (!metric || metric->startUptime <= 0) return CrossEngineAgreement::Observation::unavailable();
+    return CrossEngineAgreement::Observation::nothingHeard((platform::uptime() - metric->startUptime) * 1000.0);
+}
+
+void Coordinator::noteCrossEngineHold() {
+    std::shared_ptr<UtteranceMetric> metric;
+    {
+        std::lock_guard guard(streamLock);
+        metric = streamMetric;
+    }
+    if (metric) metric->addCrossEngineHold();
+}
+
+bool Coordinator::crossEngineAllowsCommit(const std::string& committed, const std::string& candidate,
+                                          std::string_view path) {
+    const int kept = unitCount(committed);
+    const CrossEngineAgreement::Gate gate = CrossEngineAgreement::Gate::fromConfig(streamConfig);
+    const CrossEngineAgreement::Observation observation = crossEngineObservation();
+    const auto decision = CrossEngineAgreement::decide(candidate, kept, observation, gate);
+    if (!decision) return true;
+    noteCrossEngineHold();
+    const PreviewObserverState state = livePreview->observerState();
+    const std::string partial = state.kind == PreviewObserverState::Kind::partial ? state.text : std::string();
+    logLine(CrossEngineAgreement::holdMessage(*decision, path, candidate, partial, gate));
+    return false;
+}
+
+}  // namespace qor

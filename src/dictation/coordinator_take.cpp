@@ -1,0 +1,395 @@
+// Take handling per audio block: device grace, pre-roll, the input triggers, the detector's
+// speech start, speaking and speech end, push-to-talk, the forced end and the device switch.
+#include "dictation/coordinator.h"
+
+#include "audio/voice_archive.h"
+#include "dictation/ghost_ring.h"
+#include "dictation/streaming_dictation.h"
+#include "output/frontmost_app.h"
+#include "output/speech_start_nav.h"
+#include "platform/clock/clock.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/journal_context.h"
+#include "settings/log_line.h"
+#include "settings/utterance_metric.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace qor {
+
+/// Queue: "com.velmora.qor.audio-io". Runs once per block.
+void Coordinator::handleBlock(std::span<const float> block) {
+    const double now = platform::uptime();
+    applyPendingDetectorSettings();
+
+    // Device grace: the first blocks after a route change are discarded, so the first take on
+    // the new device starts with clean audio.
+    const double changedAt = deviceChangeUptime.load();
+    const bool changeUnseen = deviceChangeUnseen.load(std::memory_order_relaxed) && deviceChangeUnseen.exchange(false);
+    if (changeUnseen && speechBuffer && !(now - changedAt < kDeviceGraceSec)) {
+        // The new device took longer than the grace to deliver: the take still holds the old
+        // device's audio and cannot go on with the new one.
+        abandonUtteranceForDeviceSwitch();
+        emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
+        requestKeepWarm(true);
+    }
+    if (changedAt > 0 && now - changedAt < kDeviceGraceSec) {
+        if (!inDeviceGrace) {
+            inDeviceGrace = true;
+            if (speechBuffer) abandonUtteranceForDeviceSwitch();
+            emit(AppStatus::deviceSwitching);
+        }
+        prerollBuffer.clear();
+        previewPrerollBuffer.clear();
+        utteranceActiveFlag.store(speechBuffer.has_value());
+        return;
+    }
+    if (inDeviceGrace) {
+        inDeviceGrace = false;
+        emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
+        requestKeepWarm(true);
+    }
+
+    previewPrerollBuffer.append(block);
+    prerollBuffer.append(block);
+
+    switch (inputTriggerMode()) {
+        case InputTrigger::callword: {
+            const double timeout = hotCallSilenceTimeout.load();
+            // hot path: the gate's lock is one uncontended lock per block in call-word mode.
+            if (inputGate.isTimedOut(now, timeout)) {
+                inputGate.deactivateSession();
+                logLine(fmt::format("호출어 세션 자동 종료(침묵 {}초)", static_cast<long long>(timeout)));
+                emitSessionState(false);
+            }
+            break;
+        }
+        case InputTrigger::button:
+            // hot path: the gate's lock is one uncontended lock per block in push-to-talk mode.
+            if (!inputGate.pttActive()) {
+                if (speechBuffer) {
+                    speechBuffer->insert(speechBuffer->end(), block.begin(), block.end());
+                    forceEndUtterance();
+                }
+                utteranceActiveFlag.store(speechBuffer.has_value());
+                return;
+            }
+            break;
+        case InputTrigger::always:
+            break;
+    }
+
+    const VADState state = vad.process(block);
+    if (vad.lastBlockWasLoud()) lastLoudBlockUptime.store(now);
+
+    switch (state) {
+        case VADState::speechStart: handleSpeechStart(now); break;
+        case VADState::speaking: handleSpeaking(block); break;
+        case VADState::speechEnd: handleSpeechEnd(block, now); break;
+        case VADState::silence: break;
+    }
+    utteranceActiveFlag.store(speechBuffer.has_value());
+}
+
+void Coordinator::applyPendingDetectorSettings() {
+    if (!detectorSettingsChanged.load(std::memory_order_relaxed)) return;
+    if (!detectorSettingsChanged.exchange(false)) return;
+    vad.setThreshold(wantedVadThreshold.load());
+    vad.setSilenceDuration(wantedVadSilence.load());
+}
+
+void Coordinator::noteDeviceChange() {
+    deviceChangeUptime.store(platform::uptime());
+    deviceChangeUnseen.store(true);
+    logLine(fmt::format("입력 장치 전환 — {:.0f}ms 안정화 유예 시작", kDeviceGraceSec * 1000));
+}
+
+void Coordinator::handleSpeechStart(double now) {
+    const auto gate = agentGateNow();
+    if (gate && gate->blocksSpeechStart()) {
+        logLine("벨모라 음성 출력 중 — 발화 무시(자기 목소리 차단)");
+        // The end of this speech must not touch the previous take's metric or journal record,
+        // nor may its blocks reach a card the previous take answered.
+        ignoredSpeechOpen = true;
+        agentCardUtterance = false;
+        return;
+    }
+    ignoredSpeechOpen = false;
+    const AgentUtteranceStart start = gate ? gate->beginUtterance() : AgentUtteranceStart{};
+    agentCardUtterance = start.previewTarget.has_value();
+
+    dispatcher->resolvePendingEnterOnNewSpeech(hadSpeechEnd ? now - lastSpeechEndUptime
+                                                            : std::numeric_limits<double>::max());
+    {
+        std::lock_guard guard(pipelineLock);
+        utteranceOpen = true;
+    }
+
+    const std::optional<std::string> front = frontmost().bundleID();
+    const std::uint64_t seq = SpeechStartNav::shared().begin(front);
+    if (front && !front->empty() && services.captureSpeechStartSnapshot) {
+        platform::DispatchQueue::global(platform::QoS::utility)
+            .async([capture = services.captureSpeechStartSnapshot, seq, bundle = *front] { capture(seq, bundle); });
+    }
+
+    const auto record = settingsNow();
+    const double lead = vad.lastStartLeadSeconds();
+    const int id = nextUttId();
+    const bool blocked = excludedBlocksTyping();
+    // The METRIC line says whether this take is typed while spoken, not what the setting asks.
+    const bool streams = useStreaming() && !blocked && !start.capture;
+    auto metric = std::make_shared<UtteranceMetric>(id, record->engineType, streams, now - lead);
+    {
+        std::lock_guard guard(metricsLock);
+        currentMetric = metric;
+    }
+    dispatcher->setMetricUttId(id);
+    metric->journal->setFrontBundleId(front);
+    if (record->voiceArchiveEnabled && services.startRouteCapture) {
+        metric->journal->setRouteCapture(services.startRouteCapture());
+    }
+
+    // The take reserves room for the longest speech the detector lets through, so that the
+    // speaking blocks never reallocate on the audio queue.
+    std::vector<float> take;
+    take.reserve(prerollBuffer.capacity() + static_cast<std::size_t>(vad.maxSpeechBlocks() + 2) * kBlockSamples);
+    prerollBuffer.appendNewestTo(kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead()), take);
+    speechBuffer = std::move(take);
+
+    cancelSpeculativeTasks();
+
+    logLine("VAD 발화 시작");
+    emit(AppStatus::listening);
+    requestKeepWarm(false);
+
+    if (useStreaming()) {
+        if (streams) {
+            beginStreaming(lead);
+            std::lock_guard guard(streamLock);
+            streamMetric = metric;
+        } else if (start.capture) {
+            logLine("에이전트 질문 대기 — 스트리밍 미시작(대답을 배치로 받음)");
+        } else {
+            logLine("제외 앱 최전면 — 스트리밍 미시작(배치로 처리, 받아쓰기 차단)");
+        }
+    }
+
+    if (!blocked && (start.previewTarget || !start.capture)) {
+        livePreview->begin(id, record->language, start.previewTarget);
+        livePreview->notePreroll(static_cast<double>(previewPrerollBuffer.size()) / kSampleRate);
+        previewPrerollBuffer.forEachSpan([this](std::span<const float> piece) {
+            for (std::size_t at = 0; at < piece.size(); at += kBlockSamples) {
+                livePreview->feed(piece.subspan(at, std::min(kBlockSamples, piece.size() - at)));
+            }
+        });
+    }
+}
+
+void Coordinator::handleSpeaking(std::span<const float> block) {
+    if (speechBuffer) speechBuffer->insert(speechBuffer->end(), block.begin(), block.end());
+    livePreview->feed(block);
+    if (agentCardUtterance && services.cardLevels) {  // set only when a bridge named a card
+        // hot path: the card centre posts the level to the main queue, once per block of a card reply.
+        services.cardLevels->voiceLevel(rmsOf(block));
+    }
+
+    if (specRunState != SpecRunState::idle && vad.trailingSilenceSeconds() == 0) {
+        if (specRunState == SpecRunState::started) markSpecShadowResumed();
+        specRunState = SpecRunState::idle;
+        if (specBatchTask) specBatchTask->cancel();
+        if (specStreamTask) specStreamTask->cancel();
+        specBatchTask.reset();
+        specStreamTask.reset();
+        std::lock_guard guard(streamLock);
+        ++specRunToken;
+    }
+
+    const bool streamingOn = useStreaming();
+    if (streamingOn) maybeEmitCatchingUp();
+    if (streamingOn && speechBuffer) maybeCatchupPass(*speechBuffer);
+    if (streamingOn) maybePauseFlush();
+    if (speechBuffer) maybeSpeculativeFinal(*speechBuffer);
+    if (streamingOn && speechBuffer) maybeStreamPass(*speechBuffer);
+}
+
+void Coordinator::handleSpeechEnd(std::span<const float> block, double now) {
+    if (speechBuffer) speechBuffer->insert(speechBuffer->end(), block.begin(), block.end());
+    livePreview->feed(block);
+    livePreview->endAudio();
+
+    std::vector<float> take = speechBuffer ? std::move(*speechBuffer) : std::vector<float>();
+    speechBuffer.reset();
+    const bool ignored = ignoredSpeechOpen && take.empty();
+    ignoredSpeechOpen = false;
+
+    {
+        std::lock_guard guard(pipelineLock);
+        utteranceOpen = false;
+    }
+    const double durSec = static_cast<double>(take.size()) / kSampleRate;
+    lastSpeechEndUptime = now;
+    hadSpeechEnd = true;
+    logLine(fmt::format("VAD 발화 종료 ({:.1f}초)", durSec));
+    if (ignored) {
+        // Speech the agent voice blocked opened no take: there is nothing to record or finalise.
+        emitUtteranceDone();
+        return;
+    }
+    if (auto metric = currentMetricNow()) metric->markSpeechEnd(now, durSec);
+    finishTake(std::move(take));
+}
+
+/// Hands the take and the speculative task of its kind to the final pass of its kind.
+void Coordinator::finishTake(std::vector<float> take) {
+    std::optional<SpecBatchHandOver> batch;
+    if (specBatchTask) batch = SpecBatchHandOver{specBatchTrimmedCount, specBatchTask};
+    std::optional<SpecStreamHandOver> stream;
+    if (specStreamTask) stream = SpecStreamHandOver{specStreamTrimmedCount, specStreamTask};
+    specBatchTask.reset();
+    specStreamTask.reset();
+    specRunState = SpecRunState::idle;
+
+    bool active = false;
+    {
+        std::lock_guard guard(streamLock);
+        active = streamActive;
+    }
+    if (active) {
+        finalizeStreaming(std::move(take), std::move(stream));
+    } else {
+        finalize(std::move(take), std::move(batch));
+    }
+}
+
+void Coordinator::forceEndUtterance() {
+    if (!speechBuffer) return;
+    std::vector<float> take = std::move(*speechBuffer);
+    speechBuffer.reset();
+    ignoredSpeechOpen = false;
+    {
+        std::lock_guard guard(pipelineLock);
+        utteranceOpen = false;
+    }
+    livePreview->endAudio();
+    const double now = platform::uptime();
+    const double durSec = static_cast<double>(take.size()) / kSampleRate;
+    lastSpeechEndUptime = now;
+    hadSpeechEnd = true;
+    if (auto metric = currentMetricNow()) metric->markSpeechEnd(now, durSec);
+    logLine(fmt::format("PTT 해제 — 발화 강제 종료·확정 ({:.1f}초)", durSec));
+    finishTake(std::move(take));
+    // The speech is over but the room is the same: keep the noise floor, so the next press is
+    // heard at once instead of after another warm-up.
+    vad.abortSpeech();
+}
+
+void Coordinator::cancelSpeculativeTasks() {
+    if (specBatchTask) specBatchTask->cancel();
+    if (specStreamTask) specStreamTask->cancel();
+    specBatchTask.reset();
+    specStreamTask.reset();
+    specRunState = SpecRunState::idle;
+}
+
+void Coordinator::abandonUtteranceForDeviceSwitch() {
+    const std::size_t length = speechBuffer ? speechBuffer->size() : 0;
+    speechBuffer.reset();
+    ignoredSpeechOpen = false;
+    cancelSpeculativeTasks();
+    vad.abortSpeech();
+    {
+        std::lock_guard guard(pipelineLock);
+        utteranceOpen = false;
+    }
+    std::uint64_t generation = 0;
+    std::shared_ptr<StreamingDictation> session;
+    bool wasActive = false;
+    {
+        std::lock_guard guard(streamLock);
+        generation = ++streamGeneration;
+        ++specRunToken;
+        catchingUpActive = false;
+        wasActive = streamActive;
+        session = streaming;
+        streamActive = false;
+        streamPassInFlight = false;
+        streaming.reset();
+    }
+    if (wasActive && session) {
+        const std::weak_ptr<Coordinator> weak = weak_from_this();
+        streamQueue->async([weak, generation, session] {
+            auto self = weak.lock();
+            if (!self) return;
+            {
+                std::lock_guard guard(self->streamLock);
+                if (self->streamGeneration != generation) return;  // a newer take has begun
+            }
+            const int deleted = session->discardAll();
+            if (deleted > 0) logLine(fmt::format("장치 전환 — 스트림 부분 입력 회수({}자)", deleted));
+        });
+    }
+    logLine(fmt::format("장치 전환 유예 — 진행 중 발화 폐기 ({:.2f}초)", static_cast<double>(length) / kSampleRate));
+}
+
+// MARK: push-to-talk (main queue)
+
+void Coordinator::pttDown() {
+    if (inputTriggerMode() != InputTrigger::button) return;
+    const bool flipped = inputGate.pttDown(platform::uptime(), kDoubleTapWindowSec, settingsNow()->pttDoubleTapToggle);
+    // The word names the latch ("keep listening"): the key is down, so the gate is active either way.
+    if (flipped) logLine(std::string("PTT 2연타 토글: 계속 듣기 ") + (inputGate.pttLatched() ? "켬" : "끔"));
+    emit(inputGate.pttActive() ? AppStatus::listening : AppStatus::idle);
+}
+
+void Coordinator::pttUp() {
+    if (inputTriggerMode() != InputTrigger::button) return;
+    inputGate.pttUp();
+    if (!inputGate.pttActive()) emitUtteranceDone();
+}
+
+// MARK: operations of the final passes
+
+void Coordinator::archiveVoice(const std::vector<float>& samples, const std::string& text, const std::string& kind,
+                               bool allowed, const std::shared_ptr<UtteranceMetric>& metric) {
+    if (metric) {
+        const std::optional<std::string> typedBundle = kind == "dictation" ? frontmost().bundleID() : std::nullopt;
+        metric->journal->noteFinal(text, kind, typedBundle);
+    }
+    if (!allowed || samples.empty()) return;
+    VoiceArchive::save(samples, text, kind, settingsNow()->engineType, archiveModelId());
+}
+
+std::string Coordinator::archiveModelId() const {
+    const auto record = settingsNow();
+    switch (engineTypeFromRawValue(record->engineType).value_or(EngineType::whisper)) {
+        case EngineType::whisper: return record->whisperModelRepo.value_or(record->whisperModel);
+        case EngineType::qwen3:
+        case EngineType::qwen3Fast:
+        case EngineType::velmoraV1:
+        case EngineType::velmoraFast:
+            return std::string(qwen3ModelId(engineTypeFromRawValue(record->engineType).value_or(EngineType::qwen3))
+                                   .value_or(""));
+        case EngineType::cloud: return "cloud:" + record->cloudModel;
+    }
+    return record->whisperModel;
+}
+
+void Coordinator::journalSkipped(const std::string& kind) {
+    auto metric = currentMetricNow();
+    if (!metric) return;
+    metric->journal->setAllowed(settingsNow()->voiceArchiveEnabled);
+    metric->journal->noteFinal("", kind, std::nullopt);
+    metric->flushJournal();
+}
+
+bool Coordinator::isShortDuplicateGhost(const std::string& text) {
+    const double wall =
+        std::chrono::duration<double>(platform::wallNow().time_since_epoch()).count();
+    return ghostRing->note(text, platform::uptime(), wall);
+}
+
+}  // namespace qor

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace qor::platform {
+
+/// One keyboard event as a monitor sees it: its kind, the platform's virtual key code, the
+/// modifier-flag bits held (device-independent bits plus the side-specific low bits) and
+/// whether it is an auto-repeat of a held key.
+/// Queue: a plain value.
+struct MonitoredKeyEvent {
+    enum class Kind : std::uint8_t { keyDown = 10, keyUp = 11, flagsChanged = 12 };
+    Kind kind = Kind::keyDown;
+    std::uint16_t keyCode = 0;
+    std::uint64_t modifierFlags = 0;
+    bool isARepeat = false;
+};
+
+/// Event masks: bit sets of event kinds (1 shifted left by the kind).
+namespace KeyEventMask {
+inline constexpr std::uint64_t keyDown = 1ull << 10;
+inline constexpr std::uint64_t keyUp = 1ull << 11;
+inline constexpr std::uint64_t flagsChanged = 1ull << 12;
+inline constexpr bool matches(std::uint64_t mask, MonitoredKeyEvent::Kind kind) {
+    return (mask & (1ull << static_cast<unsigned>(kind))) != 0;
+}
+}  // namespace KeyEventMask
+
+/// Global monitors see keyboard events sent to other applications; local monitors see this
+/// application's own events and may swallow one (answer nothing) or pass it on.
+/// Queue: any to register; handlers run on the main queue.
+class KeyEventMonitors {
+public:
+    using MonitorId = std::uint64_t;
+    using GlobalHandler = std::function<void(const MonitoredKeyEvent&)>;
+    using LocalHandler = std::function<std::optional<MonitoredKeyEvent>(const MonitoredKeyEvent&)>;
+
+    virtual ~KeyEventMonitors() = default;
+
+    virtual MonitorId addGlobalMonitor(std::uint64_t mask, GlobalHandler handler) = 0;
+    virtual MonitorId addLocalMonitor(std::uint64_t mask, LocalHandler handler) = 0;
+    /// Unknown ids are ignored.
+    virtual void removeMonitor(MonitorId id) = 0;
+
+    /// The service in use; never null. This host has no system-wide key tap, so the default is
+    /// a simulated service (the application feeds it its own windows' key events).
+    static KeyEventMonitors& current();
+    /// Installs `service` (not owned; it must outlive its use). nullptr restores the default.
+    static void install(KeyEventMonitors* service);
+};
+
+/// Monitors that tests (and the application's own windows) press keys into.
+/// Queue: any (guarded by lock); deliveries must be made on the main queue, and no handler runs
+/// under the lock.
+class SimulatedKeyEventMonitors final : public KeyEventMonitors {
+public:
+    MonitorId addGlobalMonitor(std::uint64_t mask, GlobalHandler handler) override;
+    MonitorId addLocalMonitor(std::uint64_t mask, LocalHandler handler) override;
+    void removeMonitor(MonitorId id) override;
+
+    /// An event sent to another application: every matching global monitor sees it.
+    void deliverToOtherApplication(const MonitoredKeyEvent& event);
+    /// An event sent to this application: matching local monitors see it in the order they
+    /// were added, each getting what the previous one passed on; answers the event that reaches
+    /// the application, or nothing when a monitor swallowed it.
+    std::optional<MonitoredKeyEvent> deliverToThisApplication(const MonitoredKeyEvent& event);
+
+    std::size_t monitorCount() const;
+
+private:
+    struct Monitor {
+        std::uint64_t mask = 0;
+        GlobalHandler global;
+        LocalHandler local;
+    };
+    mutable std::mutex lock;
+    std::map<MonitorId, Monitor> monitors;
+    MonitorId nextId = 1;
+};
+
+}  // namespace qor::platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/desktop/accessibility.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/keyboard_events.h"
+#include "platform/desktop/pasteboard.h"
+#include "platform/desktop/workspace.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor::platform {
+
+/// The desktop on an X11 display: key events through XTest (text by remapping a spare keycode
+/// per character, so any script and emoji types; Backspace, Return, and the paste shortcut as
+/// Control-V, or Shift-Control-V when the front window's class is a terminal's), the CLIPBOARD
+/// selection as the pasteboard (owned while we hold items, every target of another owner read
+/// on demand), the front application from the window manager's _NET_ACTIVE_WINDOW with its
+/// WM_CLASS, _NET_WM_PID and desktop-file id as the bundle id, and accessibility trust (XTest
+/// needs no grant). Opening, quitting and finding installed applications, other windows and the
+/// script host are the fallback desktop's.
+/// Queue: any (Xlib calls are guarded by a lock; clipboard requests, selection changes and
+/// activations are handled on the desktop's own event thread; activation observers run on the
+/// main queue).
+class X11Desktop final : public Desktop,
+                         public Workspace,
+                         public Pasteboard,
+                         public KeyboardEvents,
+                         public Accessibility {
+public:
+    /// Opens `displayName` (nullptr: $DISPLAY); nullptr when no display answers. `fallback`
+    /// (not owned) must outlive the desktop.
+    static std::unique_ptr<X11Desktop> open(Desktop& fallback, const char* displayName = nullptr);
+    ~X11Desktop() override;
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    // Desktop
+    Workspace& workspace() override { return *this; }
+    Pasteboard& pasteboard() override { return *this; }
+    KeyboardEvents& keyboard() override { return *this; }
+    Accessibility& accessibility() override { return *this; }
+    AppleScriptHost& appleScript() override;
+    WindowAccess& windows() override;
+
+    // Workspace
+    std::vector<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    ObserverId addActivationObserver(ActivationObserver observer) override;
+    void removeActivationObserver(ObserverId id) override;
+    bool activate(int pid) override;
+    void openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) override;
+    bool terminate(int pid) override;
+    std::optional<std::filesystem::path> urlForApplication(const std::string& bundleID) const override;
+    std::string displayName(const std::filesystem::path& path) const override;
+
+    // Pasteboard: plain text travels as UTF8_STRING (read also from text/plain and STRING),
+    // "public.png" as image/png, "public.html" as text/html and so on; any other type is the
+    // target's own name.
+    std::int64_t changeCount() const override;
+    /// Reading another owner's item waits up to a second for it.
+    std::optional<std::string> stringForType(std::string_view type = plainTextType) const override;
+    std::vector<std::string> types() const override;
+    std::int64_t clearContents() override;
+    bool setString(std::string_view value, std::string_view type = plainTextType) override;
+
+    // KeyboardEvents
+    bool createEventSource() override;
+    std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override;
+    /// Unicode strings type on key-down (their key-up does nothing); other keys press and
+    /// release as posted, with the paste modifiers held from the V key-down to its key-up.
+    void post(const KeyEvent& event) override;
+
+    // Accessibility: trusted while the display has XTest.
+    bool isProcessTrusted() const override;
+    bool isProcessTrustedWithPrompt(bool prompt) override;
+
+    /// The X11 target a pasteboard type travels as, and back.
+    static std::string targetForType(std::string_view type);
+    static std::string typeForTarget(std::string_view target);
+    /// Whether a window of this WM_CLASS is a terminal (which pastes with Shift-Control-V).
+    static bool isTerminalClass(std::string_view instance, std::string_view windowClass);
+
+    struct Impl;
+
+private:
+    explicit X11Desktop(Desktop& fallback);
+    Desktop& fallback;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace qor::platform

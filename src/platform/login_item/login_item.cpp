@@ -1,0 +1,106 @@
+#include "platform/login_item/login_item.h"
+
+#include "platform/files/file_system.h"
+#include "platform/workspace/app_bundle.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <system_error>
+
+namespace qor::platform {
+
+namespace {
+
+std::atomic<LoginItemService*> installedService{nullptr};
+
+#ifndef QOR_INSTALL_PREFIX
+#define QOR_INSTALL_PREFIX "/usr/local"
+#endif
+
+// Desktop Entry Exec quoting: the argument in double quotes, with '"', '`', '$' and '\'
+// preceded by a backslash; then every backslash doubled once more for the string value.
+std::string quotedExecArgument(const std::string& argument) {
+    std::string quoted = "\"";
+    for (const char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    std::string escaped;
+    for (const char c : quoted) {
+        if (c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+bool isBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const std::string p = path.lexically_normal().string();
+    std::string f = folder.lexically_normal().string();
+    if (f.empty()) return false;
+    if (f.back() != '/') f += '/';
+    return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
+}
+
+}  // namespace
+
+LoginItemService& LoginItemService::current() {
+    if (LoginItemService* service = installedService.load()) return *service;
+    static XdgAutostartLoginItem* const fallback =
+        new XdgAutostartLoginItem(AppBundle::executablePath(), QOR_INSTALL_PREFIX);
+    return *fallback;
+}
+
+void LoginItemService::install(LoginItemService* service) { installedService.store(service); }
+
+XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path executable, std::filesystem::path installPrefix)
+    : executable(std::move(executable)), installPrefix(std::move(installPrefix)) {}
+
+std::filesystem::path XdgAutostartLoginItem::entryPath() {
+    std::filesystem::path config;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // The freedesktop rules ignore a relative value.
+    if (xdg && *xdg == '/') config = xdg;
+    else config = FileSystem::homeDirectory() / ".config";
+    return config / "autostart" / "velmora-qor.desktop";
+}
+
+std::string XdgAutostartLoginItem::entryText(const std::filesystem::path& executable) {
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Velmora\n"
+           "Exec=" + quotedExecArgument(executable.string()) + "\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+LoginItemStatus XdgAutostartLoginItem::status() const {
+    const auto text = FileSystem::readFile(entryPath());
+    if (!text) return LoginItemStatus::notRegistered;
+    // An entry the user switched off in the session settings is there but does not start.
+    if (text->find("\nHidden=true") != std::string::npos ||
+        text->find("\nX-GNOME-Autostart-enabled=false") != std::string::npos) {
+        return LoginItemStatus::requiresApproval;
+    }
+    return LoginItemStatus::enabled;
+}
+
+std::optional<std::string> XdgAutostartLoginItem::registerItem() {
+    if (executable.empty()) return std::string("the running program's path is unknown");
+    const auto path = entryPath();
+    std::string error;
+    if (!FileSystem::makeDirectories(path.parent_path(), 0755, &error)) return error;
+    if (!FileSystem::atomicWrite(path, entryText(executable), 0644, &error)) return error;
+    return std::nullopt;
+}
+
+std::optional<std::string> XdgAutostartLoginItem::unregisterItem() {
+    std::error_code ec;
+    std::filesystem::remove(entryPath(), ec);
+    if (ec) return ec.message();
+    return std::nullopt;
+}
+
+bool XdgAutostartLoginItem::isInstalledCopy() const { return isBelow(executable, installPrefix); }
+
+}  // namespace qor::platform

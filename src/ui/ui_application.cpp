@@ -1,0 +1,149 @@
+#include "ui/ui_application.h"
+
+#include "platform/dispatch/dispatch_queue.h"
+#include "platform/files/file_system.h"
+#include "platform/workspace/app_bundle.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QSocketNotifier>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qor::ui {
+
+namespace {
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+void chooseOffscreenWithoutDisplay() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if ((chosen && *chosen) || hasDisplay()) return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// One queued drain at a time: posts that arrive while one is waiting ride along with it.
+std::atomic<bool> drainPending{false};
+
+void scheduleMainDrain() {
+    if (drainPending.exchange(true)) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        drainPending.store(false);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            drainPending.store(false);
+            platform::DispatchRuntime::pumpMain();
+        },
+        Qt::QueuedConnection);
+}
+
+// The write end of the self-pipe a termination signal wakes the event loop through.
+int signalPipeWrite = -1;
+
+void onTerminationSignal(int) {
+    const char byte = 1;
+    // Only async-signal-safe work here; the event loop reads the byte and quits.
+    [[maybe_unused]] const auto written = ::write(signalPipeWrite, &byte, 1);
+}
+
+}  // namespace
+
+UIApplication::UIApplication(int& argc, char** argv) {
+    chooseOffscreenWithoutDisplay();
+    app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+}
+
+UIApplication::~UIApplication() { unbindMainQueue(); }
+
+void UIApplication::unbindMainQueue() { platform::DispatchRuntime::setMainWakeup(nullptr); }
+
+void UIApplication::bindMainQueue() {
+    platform::DispatchRuntime::setMainWakeup(scheduleMainDrain);
+    scheduleMainDrain();  // work posted before the binding
+}
+
+int UIApplication::run() { return QApplication::exec(); }
+
+void UIApplication::quitOnTerminationSignals() {
+    if (signalNotifier) return;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    signalPipeWrite = fds[1];
+    const int readEnd = fds[0];
+    signalNotifier = std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read);
+    QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, signalNotifier.get(), [readEnd] {
+        char buffer[16];
+        while (::read(readEnd, buffer, sizeof buffer) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void UIApplication::quit() { QCoreApplication::quit(); }
+
+void UIApplication::activate() {
+    if (QWidget* window = QApplication::activeWindow()) window->activateWindow();
+}
+
+bool UIApplication::isOffscreen() const { return QGuiApplication::platformName() == QStringLiteral("offscreen"); }
+
+std::string UIApplication::platformName() {
+    if (!QCoreApplication::instance()) return {};
+    return QGuiApplication::platformName().toStdString();
+}
+
+void UIApplication::ensureForTests() {
+    if (QCoreApplication::instance()) return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "qor-tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed on purpose: widgets of later tests need it until the process ends.
+    static QApplication* const instance = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    (void)instance;
+}
+
+std::optional<std::filesystem::path> resourceImagePath(const std::string& name, const std::string& type) {
+    const std::string file = name + "." + type;
+    const auto installed = platform::AppBundle::resourceFolder();
+    if (!installed.empty() && platform::FileSystem::exists(installed / "images" / file)) return installed / "images" / file;
+#ifdef QOR_SOURCE_RESOURCES
+    const auto source = std::filesystem::path(QOR_SOURCE_RESOURCES) / "images" / file;
+    if (platform::FileSystem::exists(source)) return source;
+#endif
+    return std::nullopt;
+}
+
+std::optional<QImage> loadResourceImage(const std::string& name, const std::string& type) {
+    const auto path = resourceImagePath(name, type);
+    if (!path) return std::nullopt;
+    QImage image(QString::fromStdString(path->string()));
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+}  // namespace qor::ui

@@ -1,0 +1,173 @@
+#include "agent/agent_cli.h"
+#include "agent_test_support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace qor {
+namespace {
+
+using nlohmann::json;
+using testing::RecordingSocketServer;
+
+/// The hook process as the agent CLI runs it: input on stdin, the application at the test's
+/// socket, the exact bytes of stdout.
+testing::ChildRun runHookProcess(const std::string& socketPath, const std::string& input,
+                                 std::map<std::string, std::string> env = {}) {
+    env["VELMORA_AGENT_SOCK"] = socketPath;
+    if (!env.count("CLAUDE_CODE_ENTRYPOINT")) env["CLAUDE_CODE_ENTRYPOINT"] = "";
+    return testing::runChild({"--agent-hook"}, input, env);
+}
+
+TEST(AgentCLIHookTest, EventAndReplyGiveExactlyTheDocumentedAnswer) {
+    struct Case {
+        const char* name;
+        json input;
+        json reply;             // what the application answers
+        const char* expectedOp;
+        const char* stdoutBytes;  // exactly what the CLI reads
+    };
+    const Case cases[] = {
+        {"permission allowed", {{"hook_event_name", "PermissionRequest"}, {"tool_name", "Bash"}},
+         {{"ok", true}, {"decision", "allow"}}, "permission",
+         "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"allow\"},\"hookEventName\":\"PermissionRequest\"}}\n"},
+        {"permission denied", {{"hook_event_name", "PermissionRequest"}},
+         {{"ok", true}, {"decision", "deny"}}, "permission",
+         "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"deny\"},\"hookEventName\":\"PermissionRequest\"}}\n"},
+        {"permission unclear leaves it to the CLI", {{"hook_event_name", "PermissionRequest"}},
+         {{"ok", true}, {"decision", "unclear"}}, "permission", ""},
+        {"permission none", {{"hook_event_name", "PermissionRequest"}}, {{"ok", true}, {"decision", "none"}},
+         "permission", ""},
+        {"permission decision of the wrong type", {{"hook_event_name", "PermissionRequest"}},
+         {{"ok", true}, {"decision", 1}}, "permission", ""},
+        {"permission reply never echoes extra fields", {{"hook_event_name", "PermissionRequest"}},
+         {{"ok", true}, {"decision", "allow"}, {"hookSpecificOutput", {{"x", 1}}}, {"continue", false}}, "permission",
+         "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"allow\"},\"hookEventName\":\"PermissionRequest\"}}\n"},
+        {"stop with a reply trimmed", {{"hook_event_name", "Stop"}, {"session_id", "s1"}},
+         {{"ok", true}, {"reply", "  keep going \n"}}, "stop", "{\"decision\":\"block\",\"reason\":\"keep going\"}\n"},
+        {"stop with a blank reply", {{"hook_event_name", "Stop"}}, {{"ok", true}, {"reply", " \n\t "}}, "stop", ""},
+        {"stop without a reply", {{"hook_event_name", "Stop"}}, {{"ok", true}}, "stop", ""},
+        {"stop reply in Korean", {{"hook_event_name", "Stop"}}, {{"ok", true}, {"reply", "테스트도 돌려줘"}}, "stop",
+         "{\"decision\":\"block\",\"reason\":\"테스트도 돌려줘\"}\n"},
+        {"post-tool additions", {{"hook_event_name", "PostToolUse"}, {"cwd", "/w"}},
+         {{"ok", true}, {"append", " add tests \n"}}, "posttool",
+         "{\"hookSpecificOutput\":{\"additionalContext\":\"add tests\",\"hookEventName\":\"PostToolUse\"}}\n"},
+        {"post-tool without additions", {{"hook_event_name", "PostToolUse"}}, {{"ok", true}}, "posttool", ""},
+        {"prompt with the summary instruction, documented fields only", {{"hook_event_name", "UserPromptSubmit"}},
+         {{"hookSpecificOutput", {{"additionalContext", "say [voice]"}, {"hookEventName", "UserPromptSubmit"},
+                                  {"decision", "block"}}},
+          {"continue", false}},
+         "prompt-hook",
+         "{\"hookSpecificOutput\":{\"additionalContext\":\"say [voice]\",\"hookEventName\":\"UserPromptSubmit\"}}\n"},
+        {"prompt answered with an empty object", {{"hook_event_name", "UserPromptSubmit"}}, json::object(),
+         "prompt-hook", ""},
+        {"prompt with a non-object output", {{"hook_event_name", "UserPromptSubmit"}},
+         {{"hookSpecificOutput", "text"}}, "prompt-hook", ""},
+        {"sub-agent stop is a plain hook", {{"hook_event_name", "SubagentStop"}}, {{"ok", true}}, "hook", ""},
+        {"notification", {{"hook_event_name", "Notification"}}, {{"ok", true}, {"reply", "x"}}, "hook", ""},
+        {"missing event name", {{"session_id", "s"}}, {{"ok", true}}, "hook", ""},
+    };
+    RecordingSocketServer server;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json reply = c.reply;
+        server.setScript([reply](const AgentSocketRequest&, AgentSocketReply send) { send(reply); });
+        const std::size_t before = server.requests().size();
+        const testing::ChildRun run = runHookProcess(server.path(), c.input.dump());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, c.stdoutBytes);
+        EXPECT_EQ(run.error, "") << "the hook mode writes no log lines";
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(requests.back()["op"], c.expectedOp);
+    }
+}
+
+TEST(AgentCLIHookTest, ForwardsTheWholeInputAndOnlyThreeFieldsForPostToolUse) {
+    RecordingSocketServer server;
+    const json stop = {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"last_assistant_message", "done"}};
+    runHookProcess(server.path(), stop.dump());
+    const json postTool = {{"hook_event_name", "PostToolUse"}, {"cwd", "/w"}, {"tool_input", {{"a", 1}}}};
+    runHookProcess(server.path(), postTool.dump());
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], json({{"op", "stop"}, {"payload", stop}}));
+    EXPECT_EQ(requests[1], json({{"op", "posttool"}, {"payload", {{"session_id", ""}, {"cwd", "/w"}, {"agent_id", ""}}}}));
+}
+
+TEST(AgentCLIHookTest, RetriesAPromptAsThePlainOperationForAnOlderApplication) {
+    RecordingSocketServer server([](const AgentSocketRequest& request, AgentSocketReply reply) {
+        if (request.message["op"] == "prompt-hook") {
+            reply({{"ok", false}, {"error", "unknown op"}});
+        } else {
+            reply({{"ok", true}});
+        }
+    });
+    const json input = {{"hook_event_name", "UserPromptSubmit"}, {"prompt", "hi"}};
+    const testing::ChildRun run = runHookProcess(server.path(), input.dump());
+    EXPECT_EQ(run.output, "");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0]["op"], "prompt-hook");
+    EXPECT_EQ(requests[1], json({{"op", "prompt"}, {"payload", input}}));
+}
+
+TEST(AgentCLIHookTest, CopiesTheEntryPointOnlyWhenItIsSet) {
+    RecordingSocketServer server;
+    runHookProcess(server.path(), R"({"hook_event_name":"Notification"})", {{"CLAUDE_CODE_ENTRYPOINT", "sdk-ts"}});
+    runHookProcess(server.path(), R"({"hook_event_name":"Notification"})", {{"CLAUDE_CODE_ENTRYPOINT", ""}});
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0]["payload"]["velmora_entrypoint"], "sdk-ts");
+    EXPECT_FALSE(requests[1]["payload"].contains("velmora_entrypoint"));
+}
+
+TEST(AgentCLIHookTest, PrintsNothingAndExitsZeroWhenThereIsNoUsableAnswer) {
+    RecordingSocketServer server;
+    struct Case {
+        const char* name;
+        std::string socketPath;
+        std::string input;
+        bool reachesServer;
+    };
+    const Case cases[] = {
+        {"input that is not JSON", server.path(), "not json", false},
+        {"input that is a JSON array", server.path(), "[1]", false},
+        {"empty input", server.path(), "", false},
+        {"application not running", server.path() + ".gone", R"({"hook_event_name":"Stop"})", false},
+        {"socket path too long", "/tmp/" + std::string(120, 'p'), R"({"hook_event_name":"Stop"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::ChildRun run = runHookProcess(c.socketPath, c.input);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.error, "");
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(AgentCLIHookTest, PrintsNothingForAReplyThatIsNotAJSONObject) {
+    // A server that answers garbage: the raw script writes a non-object reply (nothing on the
+    // wire) and the hook sees no reply.
+    RecordingSocketServer server([](const AgentSocketRequest&, AgentSocketReply reply) { reply(json("x")); });
+    const testing::ChildRun run = runHookProcess(server.path(), R"({"hook_event_name":"PermissionRequest"})");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+}
+
+TEST(AgentCLIHookTest, AnswerBuildersTable) {
+    EXPECT_EQ(AgentCLI::permissionHookOutput("maybe"), std::nullopt);
+    EXPECT_EQ(AgentCLI::postToolHookObject(std::nullopt), std::nullopt);
+    EXPECT_EQ(AgentCLI::postToolHookObject("  "), std::nullopt);
+    EXPECT_EQ(AgentCLI::stopHookOutput(std::nullopt), std::nullopt);
+    EXPECT_EQ(AgentCLI::promptHookOutput(std::nullopt), std::nullopt);
+    EXPECT_EQ(AgentCLI::promptHookOutput(json{{"hookSpecificOutput", {{"additionalContext", ""}}}}), std::nullopt);
+    // Invalid UTF-8 from the application never throws; it is replaced.
+    const auto odd = AgentCLI::stopHookOutput(std::string("ok \xff"));
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(*odd, "{\"decision\":\"block\",\"reason\":\"ok \xef\xbf\xbd\"}");
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,356 @@
+#include "agent/agent_socket_client.h"
+#include "agent/agent_socket_io.h"
+#include "agent/agent_socket_path.h"
+#include "agent/agent_socket_server.h"
+#include "agent_test_support.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+namespace qor {
+namespace {
+
+using nlohmann::json;
+using testing::kEventWaitSec;
+using testing::RecordingSocketServer;
+using testing::TempDir;
+
+/// A raw client connection, for what the real client never does (two lines, extra bytes,
+/// hanging up early).
+class RawConnection final {
+public:
+    explicit RawConnection(const std::string& path) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto address = AgentSocketIO::makeUnixAddr(path);
+        connected = address && ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    }
+    ~RawConnection() { close(); }
+    bool isConnected() const { return connected; }
+    void send(std::string_view bytes) { ASSERT_TRUE(AgentSocketIO::writeAll(fd, bytes)); }
+    void sendAllowingReset(std::string_view bytes) { (void)AgentSocketIO::writeAll(fd, bytes); }
+    /// Everything the server writes until it ends the connection.
+    std::string readToEnd() {
+        std::string all;
+        char chunk[4096];
+        for (;;) {
+            pollfd entry{fd, POLLIN, 0};
+            if (::poll(&entry, 1, static_cast<int>(kEventWaitSec * 1000)) <= 0) return all + "<timed out>";
+            const ssize_t count = ::recv(fd, chunk, sizeof chunk, 0);
+            if (count <= 0) return all;
+            all.append(chunk, static_cast<std::size_t>(count));
+        }
+    }
+    /// Bytes sent but not yet read by the server.
+    int unreadBytes() const {
+        int pending = 0;
+        ::ioctl(fd, SIOCOUTQ, &pending);
+        return pending;
+    }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+
+private:
+    int fd = -1;
+    bool connected = false;
+};
+
+std::string pathOfLength(const TempDir& folder, std::size_t length) {
+    std::string path = folder.path().string() + "/";
+    path.append(length - path.size(), 's');
+    return path;
+}
+
+TEST(AgentSocketPathTest, ResolvesTheOverrideOnlyWhenItIsNotEmpty) {
+    testing::TestPlatform platform;
+    const std::string home = (platform.home() / ".config/velmora-qor/agent.sock").string();
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no override", {}, home},
+        {"empty override counts as unset", {{"VELMORA_AGENT_SOCK", ""}}, home},
+        {"override", {{"VELMORA_AGENT_SOCK", "/tmp/x.sock"}}, "/tmp/x.sock"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AgentSocketPath::resolve(c.env), c.expected);
+    }
+}
+
+TEST(AgentSocketServerTest, AnswersOneRequestPerConnectionWithAPrivateSocket) {
+    RecordingSocketServer server([](const AgentSocketRequest& request, AgentSocketReply reply) {
+        reply({{"echo", request.message.value("op", "")}});
+    });
+    const auto reply = AgentSocketClient::request({{"op", "ping"}}, server.path(), kEventWaitSec);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, json({{"echo", "ping"}}));
+
+    struct stat info{};
+    ASSERT_EQ(::lstat(server.path().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(AgentSocketServerTest, CreatesAMissingFolderPrivate) {
+    TempDir folder;
+    const std::string path = (folder / "nested/deeper/agent.sock").string();
+    AgentSocketServer server(path, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
+    ASSERT_TRUE(server.start());
+    struct stat info{};
+    ASSERT_EQ(::stat((folder / "nested/deeper").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    server.stop();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(AgentSocketServerTest, SecondServerOnALivePathIsRefusedAndTheFirstKeepsWorking) {
+    RecordingSocketServer first;
+    AgentSocketServer second(first.path(), [](const AgentSocketRequest&, AgentSocketReply reply) {
+        reply({{"second", true}});
+    });
+    EXPECT_FALSE(second.start());
+    second.stop();  // must not remove the first server's socket
+    EXPECT_TRUE(AgentSocketIO::isSocketFile(first.path()));
+    const auto reply = AgentSocketClient::request({{"op", "ping"}}, first.path(), kEventWaitSec);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, json({{"ok", true}}));
+}
+
+TEST(AgentSocketServerTest, ReplacesAStaleSocketButNeverAnotherKindOfFile) {
+    TempDir folder;
+    const std::string stale = (folder / "stale.sock").string();
+    {
+        // A socket file left behind by a process that died: bound, never unlinked.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const auto address = AgentSocketIO::makeUnixAddr(stale);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
+        ::close(fd);
+    }
+    AgentSocketServer server(stale, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(AgentSocketClient::request({{"op", "ping"}}, stale, kEventWaitSec));
+    server.stop();
+
+    const std::filesystem::path regular = folder / "notes.txt";
+    testing::writeText(regular, "keep me");
+    testing::LogCapture log;
+    AgentSocketServer blocked(regular.string(), [](const AgentSocketRequest&, AgentSocketReply) {});
+    EXPECT_FALSE(blocked.start());
+    blocked.stop();
+    EXPECT_EQ(testing::readText(regular), "keep me");
+    EXPECT_TRUE(log.containsLine("에이전트 소켓: 소켓이 아닌 파일이 있어 지우지 않음: " + regular.string()));
+}
+
+TEST(AgentSocketServerTest, StopLeavesAFileThatReplacedItsSocket) {
+    TempDir folder;
+    const std::string path = (folder / "agent.sock").string();
+    AgentSocketServer server(path, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
+    ASSERT_TRUE(server.start());
+    std::filesystem::remove(path);
+    testing::writeText(path, "not ours");
+    server.stop();
+    EXPECT_EQ(testing::readText(path), "not ours");
+}
+
+TEST(AgentSocketServerTest, PathOf103BytesWorksAnd104DoesNot) {
+    TempDir folder;
+    struct Case {
+        const char* name;
+        std::size_t length;
+        bool works;
+    };
+    const Case cases[] = {{"103 bytes", 103, true}, {"104 bytes", 104, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = pathOfLength(folder, c.length);
+        ASSERT_EQ(path.size(), c.length);
+        AgentSocketServer server(path, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
+        EXPECT_EQ(server.start(), c.works);
+        EXPECT_EQ(AgentSocketClient::request({{"op", "ping"}}, path, kEventWaitSec).has_value(), c.works);
+        server.stop();
+    }
+}
+
+TEST(AgentSocketServerTest, BadRequestsGetNoReplyAndNeverReachTheHandler) {
+    RecordingSocketServer server;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not JSON", "hello\n"},
+        {"JSON but not an object", "[1,2]\n"},
+        {"empty line", "\n"},
+        {"oversize line without a line feed", std::string(AgentSocketIO::kMaxLineBytes + 10, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection client(server.path());
+        ASSERT_TRUE(client.isConnected());
+        // A server that stops reading at the limit may reset the connection under our send.
+        client.sendAllowingReset(c.bytes);
+        EXPECT_EQ(client.readToEnd(), "");
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(AgentSocketServerTest, ClientGetsNothingForAnOversizeRequest) {
+    RecordingSocketServer server;
+    const json huge = {{"op", "speak"}, {"text", std::string(AgentSocketIO::kMaxLineBytes, 'a')}};
+    EXPECT_FALSE(AgentSocketClient::request(huge, server.path(), kEventWaitSec));
+    EXPECT_FALSE(AgentSocketClient::request({{"op", "ping"}}, server.path() + ".missing", kEventWaitSec));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(AgentSocketServerTest, ServesOnlyTheFirstOfTwoLines) {
+    RecordingSocketServer server;
+    RawConnection client(server.path());
+    client.send("{\"op\":\"first\"}\n{\"op\":\"second\"}\n");
+    EXPECT_EQ(client.readToEnd(), "{\"ok\":true}\n");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], json({{"op", "first"}}));
+}
+
+TEST(AgentSocketServerTest, WritesOnlyTheFirstOfTwoReplies) {
+    RecordingSocketServer server([](const AgentSocketRequest&, AgentSocketReply reply) {
+        reply({{"n", 1}});
+        reply({{"n", 2}});
+    });
+    RawConnection client(server.path());
+    client.send("{\"op\":\"x\"}\n");
+    EXPECT_EQ(client.readToEnd(), "{\"n\":1}\n");
+}
+
+TEST(AgentSocketServerTest, AReplyThatIsNotAnObjectEndsTheConnectionWithoutALine) {
+    RecordingSocketServer server([](const AgentSocketRequest&, AgentSocketReply reply) { reply(json::array()); });
+    RawConnection client(server.path());
+    client.send("{\"op\":\"x\"}\n");
+    EXPECT_EQ(client.readToEnd(), "");
+}
+
+TEST(AgentSocketServerTest, HeldReplyRunsTheHangupActionOnceWhenTheClientLeaves) {
+    std::promise<AgentSocketReply> held;
+    std::atomic<int> hangups{0};
+    std::promise<void> hungUp;
+    RecordingSocketServer server([&](const AgentSocketRequest& request, AgentSocketReply reply) {
+        request.hangup->setAction([&] {
+            if (++hangups == 1) hungUp.set_value();
+        });
+        held.set_value(std::move(reply));  // held: the handler returns without replying
+    });
+    RawConnection client(server.path());
+    client.send("{\"op\":\"stop\"}\n");
+    auto heldReply = held.get_future();
+    ASSERT_EQ(heldReply.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    client.close();
+    ASSERT_EQ(hungUp.get_future().wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    heldReply.get()({{"ok", true}, {"reply", "too late"}});  // dropped silently
+    EXPECT_EQ(hangups.load(), 1);
+}
+
+TEST(AgentSocketServerTest, HeldReplyReachesAClientThatStayed) {
+    std::promise<AgentSocketReply> held;
+    std::atomic<int> hangups{0};
+    RecordingSocketServer server([&](const AgentSocketRequest& request, AgentSocketReply reply) {
+        request.hangup->setAction([&] { ++hangups; });
+        held.set_value(std::move(reply));
+    });
+    auto answer = std::async(std::launch::async, [&] {
+        return AgentSocketClient::request({{"op", "stop"}}, server.path(), kEventWaitSec);
+    });
+    auto heldReply = held.get_future();
+    ASSERT_EQ(heldReply.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    heldReply.get()({{"ok", true}, {"reply", "go on"}});
+    const auto reply = answer.get();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ((*reply)["reply"], "go on");
+    EXPECT_EQ(hangups.load(), 0);
+}
+
+TEST(AgentSocketServerTest, HangupWatchReadsAwayExtraBytesInsteadOfSpinning) {
+    std::promise<AgentSocketReply> held;
+    std::promise<void> hungUp;
+    RecordingSocketServer server([&](const AgentSocketRequest& request, AgentSocketReply reply) {
+        request.hangup->setAction([&] { hungUp.set_value(); });
+        held.set_value(std::move(reply));
+    });
+    RawConnection client(server.path());
+    client.send("{\"op\":\"stop\"}\n");
+    auto heldReply = held.get_future();
+    ASSERT_EQ(heldReply.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    // Left unread, these bytes would keep the connection readable and the watch would loop
+    // without waiting; the watch must take them off the socket.
+    client.send(std::string(3000, 'z'));
+    bool drained = false;
+    for (int round = 0; round < 200 && !drained; ++round) {
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 1, 100);  // lets the watch's next poll see the bytes
+        drained = client.unreadBytes() == 0;
+    }
+    EXPECT_TRUE(drained);
+    client.close();
+    EXPECT_EQ(hungUp.get_future().wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+}
+
+TEST(AgentSocketServerTest, RefusesAPeerOfAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+    RecordingSocketServer server;
+    // Open the way so that only the peer check stands between the other user and the server.
+    ::chmod(std::filesystem::path(server.path()).parent_path().c_str(), 0755);
+    ::chmod(server.path().c_str(), 0666);
+    testing::LogCapture log;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const auto address = AgentSocketIO::makeUnixAddr(server.path());
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) ::_exit(3);
+        const char request[] = "{\"op\":\"ping\"}\n";
+        if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0) ::_exit(4);
+        char reply[64];
+        ::_exit(::recv(fd, reply, sizeof reply, 0) > 0 ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2-4: the child could not connect";
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(log.contains("에이전트 소켓: 다른 사용자의 연결 거부 (uid 65534)"));
+}
+
+TEST(AgentSocketServerTest, StopWakesTheAcceptThreadAndRemovesTheSocket) {
+    TempDir folder;
+    const std::string path = (folder / "agent.sock").string();
+    AgentSocketServer server(path, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
+    ASSERT_TRUE(server.start());
+    EXPECT_GE(server.listenFD(), 0);
+    server.stop();  // returns only after the accept thread ended
+    EXPECT_EQ(server.listenFD(), -1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(AgentSocketClient::request({{"op", "ping"}}, path, kEventWaitSec));
+    // A new start on the same object works again.
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(AgentSocketClient::request({{"op", "ping"}}, path, kEventWaitSec));
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "agent/agent_socket_server.h"
+#include "support/test_platform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor::testing {
+
+/// Bound on every wait for a real event (a child's answer, a socket worker); a test that hits
+/// it has failed, so it is generous for a loaded machine and never reached when all is well.
+constexpr double kEventWaitSec = 20;
+
+/// A real agent socket server in a temporary folder that records every request and answers
+/// with `script` (by default {"ok": true} at once).
+class RecordingSocketServer final {
+public:
+    using Script = std::function<void(const AgentSocketRequest&, AgentSocketReply)>;
+
+    explicit RecordingSocketServer(Script script = nullptr);
+    ~RecordingSocketServer();
+
+    const std::string& path() const { return socketPath; }
+    AgentSocketServer& server() { return *listener; }
+
+    /// Blocks until `count` requests arrived (false after `kEventWaitSec`).
+    bool waitForRequests(std::size_t count);
+    std::vector<nlohmann::json> requests();
+    void setScript(Script newScript);
+
+private:
+    TempDir folder;
+    std::string socketPath;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<nlohmann::json> received;
+    Script script;
+    std::unique_ptr<AgentSocketServer> listener;
+};
+
+/// The real application executable run as a child with piped standard input, output and error.
+class ChildProcess final {
+public:
+    /// Starts `QOR_APP_EXECUTABLE` with `arguments`; `environment` entries are added to (or
+    /// replace) the inherited ones, (an empty value sets the variable empty).
+    ChildProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid > 0; }
+    void write(const std::string& bytes);
+    void closeInput();
+    /// The next line of standard output without its line feed; nullopt at end of output or
+    /// after `kEventWaitSec`.
+    std::optional<std::string> readLine();
+    /// Closes input, reads the rest of standard output and error and reaps the child; returns
+    /// its exit status (-1 when it did not exit normally).
+    int finish();
+    const std::string& remainingOutput() const { return outputRest; }
+    const std::string& errorOutput() const { return errorText; }
+
+private:
+    pid_t pid = -1;
+    int inputFD = -1;
+    int outputFD = -1;
+    int errorFD = -1;
+    std::string buffered;
+    std::string outputRest;
+    std::string errorText;
+};
+
+/// Runs the executable once with `input` on standard input and returns (exit status, stdout,
+/// stderr).
+struct ChildRun {
+    int status = -1;
+    std::string output;
+    std::string error;
+};
+ChildRun runChild(const std::vector<std::string>& arguments, const std::string& input,
+                  const std::map<std::string, std::string>& environment);
+
+}  // namespace qor::testing

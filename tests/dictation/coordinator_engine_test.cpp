@@ -1,0 +1,396 @@
+#include "dictation/coordinator.h"
+
+#include "coordinator_test_support.h"
+#include "dictation/engines/language_models.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace qor {
+namespace {
+
+using testing::CoordinatorTest;
+using testing::FakeEngine;
+using testing::SignalSource;
+
+class CoordinatorEngineTest : public CoordinatorTest {
+protected:
+    /// Starts on `type` and lets its load finish.
+    void startOn(EngineType type) {
+        saveSettings([type](Settings& s) {
+            s.engineType = std::string(rawValue(type));
+            s.realtimeTyping = false;
+        });
+        makeCoordinator();
+        coordinator->start();
+        pump();
+        statuses.clear();
+        engineChanges.clear();
+    }
+    std::shared_ptr<FakeEngine> current() const {
+        return std::dynamic_pointer_cast<FakeEngine>(CoordinatorTestPeer::engine(*coordinator));
+    }
+    std::string savedEngine() const { return Settings::load().engineType; }
+};
+
+TEST_F(CoordinatorEngineTest, StartLoadsTheSavedEngineThenOpensTheMicrophone) {
+    addMic();
+    saveSettings([](Settings& s) { s.engineType = "velmoraFast"; });
+    makeCoordinator();
+    const testing::LogCapture log;
+    coordinator->start();
+    EXPECT_FALSE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone waits for the load";
+    pump();
+    EXPECT_EQ(statuses, (std::vector<AppStatus>{AppStatus::loading, AppStatus::idle}));
+    EXPECT_TRUE(log.containsLine("모델 로딩 시작… (Fake velmoraFast)"));
+    EXPECT_TRUE(log.containsLine("모델 로딩 완료"));
+    EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator));
+    EXPECT_TRUE(log.contains("마이크 초기화 시도… (장치=시스템 기본, 게인=1.0x)"));
+    ASSERT_FALSE(world->prompts.empty());
+    EXPECT_EQ(world->prompts.back(), std::nullopt) << "the Korean models take no vocabulary context";
+}
+
+TEST_F(CoordinatorEngineTest, AFailedStartFallsBackToTheDefaultWhisperOnce) {
+    struct Case {
+        const char* name;
+        const char* savedType;
+        std::optional<std::string> repo;
+        bool whisperFails;
+        const char* endType;
+        std::vector<EngineType> changes;
+        int loads;
+    };
+    const Case cases[] = {
+        {"a Qwen3 engine falls back to Whisper", "qwen3", std::nullopt, false, "whisper", {EngineType::whisper}, 2},
+        {"a specialised Whisper model falls back to the default one", "whisper", "Velmora/whisper-hi", true,
+         "whisper", {}, 2},
+        {"the default Whisper has nothing to fall back to", "whisper", std::nullopt, true, "whisper", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coordinator.reset();
+        world->loads = 0;
+        world->loadModes.clear();
+        statuses.clear();
+        engineChanges.clear();
+        world->loadModes[EngineType::qwen3] = FakeEngine::LoadMode::fail;
+        if (c.whisperFails) world->loadModes[EngineType::whisper] = FakeEngine::LoadMode::fail;
+        saveSettings([&](Settings& s) {
+            s.engineType = c.savedType;
+            s.whisperModel = "medium";
+            s.whisperModelRepo = c.repo;
+        });
+        makeCoordinator();
+        coordinator->start();
+        pump();
+        EXPECT_EQ(world->loads, c.loads);
+        EXPECT_EQ(savedEngine(), c.endType);
+        EXPECT_EQ(engineChanges, c.changes);
+        EXPECT_EQ(statuses.back(), AppStatus::idle);
+        EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone opens in every case";
+        if (c.loads == 2) {
+            EXPECT_EQ(Settings::load().whisperModel, LanguageModels::defaultModel);
+        }
+        coordinator->stop();
+    }
+}
+
+TEST_F(CoordinatorEngineTest, SwitchingBackWhileALoadRunsDropsThatLoad) {
+    startOn(EngineType::qwen3);
+    const auto a = current();
+    world->loadModes[EngineType::whisper] = FakeEngine::LoadMode::hold;
+    const testing::LogCapture log;
+    coordinator->switchEngine(EngineType::whisper);
+    pump();
+    EXPECT_TRUE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_EQ(statuses.back(), AppStatus::loading);
+    const auto b = engines.back();
+
+    coordinator->switchEngine(EngineType::qwen3);
+    pump();
+    EXPECT_TRUE(log.containsLine("엔진 전환 취소: 현재 엔진 재선택 → 진행 중 로드 폐기"));
+    EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_EQ(statuses.back(), AppStatus::idle) << "at once, without waiting for the load";
+
+    ASSERT_TRUE(b->finishLoad(true));
+    pump();
+    EXPECT_TRUE(log.contains("엔진 전환 로드 완료했으나 최신 아님 → 폐기("));
+    EXPECT_EQ(current(), a);
+    EXPECT_EQ(savedEngine(), "qwen3");
+    EXPECT_TRUE(engineChanges.empty());
+}
+
+TEST_F(CoordinatorEngineTest, OnlyTheNewestOfTwoSwitchesIsAppliedAndClearsThePendingFlag) {
+    startOn(EngineType::qwen3);
+    world->loadModes[EngineType::whisper] = FakeEngine::LoadMode::hold;
+    world->loadModes[EngineType::velmoraV1] = FakeEngine::LoadMode::hold;
+    coordinator->switchEngine(EngineType::whisper);
+    const auto b = engines.back();
+    coordinator->switchEngine(EngineType::velmoraV1);
+    const auto c = engines.back();
+    pump();
+
+    b->finishLoad(true);
+    pump();
+    EXPECT_TRUE(CoordinatorTestPeer::engineLoadPending(*coordinator)) << "only the newest switch clears it";
+    EXPECT_EQ(savedEngine(), "qwen3");
+
+    c->finishLoad(true);
+    pump();
+    EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_EQ(current(), c);
+    EXPECT_EQ(savedEngine(), "velmoraV1");
+    EXPECT_EQ(engineChanges, std::vector<EngineType>{EngineType::velmoraV1});
+    EXPECT_EQ(statuses.back(), AppStatus::idle);
+}
+
+TEST_F(CoordinatorEngineTest, AFailedSwitchKeepsOrFallsBackAsTheTargetDemands) {
+    struct Case {
+        const char* name;
+        EngineType target;
+        const char* endType;
+        bool cloudEnabledAfter;
+        std::vector<EngineType> changes;
+    };
+    const Case cases[] = {
+        {"a Korean model keeps the engine in use and reports it again", EngineType::velmoraV1, "qwen3", true,
+         {EngineType::qwen3}},
+        {"the cloud falls back to Whisper and switches itself off", EngineType::cloud, "whisper", false,
+         {EngineType::whisper}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coordinator.reset();
+        world->loadModes.clear();
+        saveSettings([](Settings& s) {
+            s.engineType = "qwen3";
+            s.cloudEngineEnabled = true;
+        });
+        makeCoordinator();
+        coordinator->start();
+        pump();
+        world->loadModes[c.target] = FakeEngine::LoadMode::fail;
+        engineChanges.clear();
+        const auto before = current();
+        const testing::LogCapture log;
+        coordinator->switchEngine(c.target);
+        pump();
+        EXPECT_EQ(savedEngine(), c.endType);
+        EXPECT_EQ(Settings::load().cloudEngineEnabled, c.cloudEnabledAfter);
+        EXPECT_EQ(engineChanges, c.changes);
+        EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+        EXPECT_EQ(statuses.back(), AppStatus::idle);
+        if (c.target == EngineType::velmoraV1) {
+            EXPECT_EQ(current(), before);
+        }
+        if (c.target == EngineType::cloud) {
+            EXPECT_TRUE(log.contains("클라우드 전환 실패 → 기본 Whisper 로 폴백"));
+        }
+    }
+}
+
+TEST_F(CoordinatorEngineTest, ALanguageReloadThatOvertakesASwitchClearsThePendingFlag) {
+    startOn(EngineType::qwen3);
+    world->loadModes[EngineType::whisper] = FakeEngine::LoadMode::hold;
+    coordinator->switchEngine(EngineType::whisper);
+    const auto stale = engines.back();
+    coordinator->setLanguage("en");
+    pump();
+    EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    stale->finishLoad(true);
+    pump();
+    EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_EQ(savedEngine(), "qwen3");
+
+    // The keep-warm tick is no longer held off by a switch that can never finish.
+    world->warmups.clear();
+    advance(1.0);
+    CoordinatorTestPeer::keepWarmTick(*coordinator);
+    pump();
+    EXPECT_EQ(world->warmups.size(), 1u);
+}
+
+TEST_F(CoordinatorEngineTest, KeepWarmTicksEveryThirtySecondsOnlyWhileThePipelineIsIdle) {
+    addMic();
+    startOn(EngineType::qwen3);
+    world->warmups.clear();
+    advance(29.9);
+    EXPECT_TRUE(world->warmups.empty());
+    advance(0.2);
+    ASSERT_EQ(world->warmups.size(), 1u);
+    EXPECT_FALSE(world->warmups[0].second) << "the tick is not forced";
+
+    // A take is open: the tick leaves the engine alone.
+    warmUp();
+    feedBlocks(SignalSource::kSpeech, 3);
+    ASSERT_TRUE(coordinator->isUtteranceOpen());
+    world->warmups.clear();
+    CoordinatorTestPeer::keepWarmTick(*coordinator);
+    pump();
+    EXPECT_TRUE(world->warmups.empty());
+    feedBlocks(SignalSource::kRoom, 31);
+    pump();
+
+    // A switch is loading: likewise.
+    world->loadModes[EngineType::whisper] = FakeEngine::LoadMode::hold;
+    coordinator->switchEngine(EngineType::whisper);
+    advance(2.0);
+    world->warmups.clear();
+    CoordinatorTestPeer::keepWarmTick(*coordinator);
+    pump();
+    EXPECT_TRUE(world->warmups.empty());
+}
+
+TEST_F(CoordinatorEngineTest, ForcedKeepWarmFollowsWakeGraceEndAndAClearedSilenceWarning) {
+    std::function<void()> wake;
+    int removed = 0;
+    auto services = fakeServices();
+    services.observeDidWake = [&](std::function<void()> onWake) {
+        wake = std::move(onWake);
+        return std::function<void()>([&removed] { ++removed; });
+    };
+    addMic();
+    saveSettings([](Settings& s) { s.realtimeTyping = false; });
+    makeCoordinator(std::nullopt, services);
+    coordinator->start();
+    pump();
+    ASSERT_TRUE(wake);
+
+    world->warmups.clear();
+    const testing::LogCapture log;
+    wake();
+    pump();
+    EXPECT_TRUE(log.containsLine("절전 해제 감지 — 엔진 강제 keep-warm"));
+    CoordinatorTestPeer::emitWarning(*coordinator, MicWarning::silence, true);
+    CoordinatorTestPeer::emitWarning(*coordinator, MicWarning::silence, false);
+    coordinator->noteDeviceChange();
+    feedBlocks(SignalSource::kRoom, 20);  // through the grace and out of it
+    pump();
+    std::vector<bool> forced;
+    for (const auto& w : world->warmups) forced.push_back(w.second);
+    EXPECT_EQ(forced, (std::vector<bool>{true, true, true})) << "wake, cleared warning, grace end; raising is quiet";
+
+    coordinator->stop();
+    EXPECT_EQ(removed, 1);
+}
+
+TEST_F(CoordinatorEngineTest, AStartLoadThatNeverAnswersStillOpensTheMicrophone) {
+    addMic();
+    world->loadModes[EngineType::qwen3] = FakeEngine::LoadMode::hold;
+    makeCoordinator();
+    const testing::LogCapture log;
+    coordinator->start();
+    pump();
+    advance(59.0);
+    EXPECT_FALSE(CoordinatorTestPeer::capture(*coordinator));
+    advance(1.5);
+    EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator));
+    EXPECT_TRUE(log.containsLine("모델 로딩 응답 지연 — 마이크 먼저 열기"));
+
+    // The late answer still lands and does not open a second microphone.
+    const auto capture = CoordinatorTestPeer::capture(*coordinator);
+    ASSERT_TRUE(engines.back()->finishLoad(true));
+    pump();
+    EXPECT_EQ(CoordinatorTestPeer::capture(*coordinator), capture);
+    EXPECT_EQ(statuses.back(), AppStatus::idle);
+}
+
+TEST_F(CoordinatorEngineTest, ModelOverrideStaysInMemoryAndEverySaveKeepsTheSavedModel) {
+    saveSettings([](Settings& s) {
+        s.engineType = "whisper";
+        s.whisperModel = "small";
+        s.whisperModelRepo = "Velmora/whisper-th";
+    });
+    makeCoordinator(std::string("tiny"));
+    EXPECT_EQ(coordinator->settings().whisperModel, "tiny");
+    EXPECT_EQ(coordinator->settings().whisperModelRepo, std::nullopt);
+
+    coordinator->setVoiceArchive(true);
+    coordinator->setLanguage("hi");  // without the override this would store the Hindi model
+    pump();
+    const Settings onDisk = Settings::load();
+    EXPECT_TRUE(onDisk.voiceArchiveEnabled);
+    EXPECT_EQ(onDisk.language, "hi");
+    EXPECT_EQ(onDisk.whisperModel, "small");
+    EXPECT_EQ(onDisk.whisperModelRepo, std::optional<std::string>("Velmora/whisper-th"));
+    EXPECT_EQ(coordinator->settings().whisperModel, "tiny");
+}
+
+TEST_F(CoordinatorEngineTest, WhisperSuggestionFollowsTheEngineAndTheHintsShown) {
+    struct Case {
+        const char* name;
+        EngineType type;
+        const char* language;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Spanish with Qwen3", EngineType::qwen3, "es", true},
+        {"Korean with Qwen3", EngineType::qwen3, "ko", false},
+        {"Spanish with Whisper", EngineType::whisper, "es", false},
+        {"Spanish with the cloud", EngineType::cloud, "es", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coordinator.reset();
+        saveSettings([&](Settings& s) { s.engineType = std::string(rawValue(c.type)); });
+        makeCoordinator();
+        EXPECT_EQ(coordinator->shouldSuggestWhisper(c.language), c.expected);
+    }
+    coordinator.reset();
+    saveSettings([](Settings& s) { s.engineType = "qwen3"; });
+    makeCoordinator();
+    coordinator->markEngineHintShown("es");
+    EXPECT_FALSE(coordinator->shouldSuggestWhisper("es"));
+    EXPECT_TRUE(coordinator->shouldSuggestWhisper("pt"));
+    coordinator->markEngineManuallyChosen();
+    EXPECT_FALSE(coordinator->shouldSuggestWhisper("pt"));
+    EXPECT_TRUE(Settings::load().engineManuallyChosen);
+    EXPECT_EQ(Settings::load().engineHintShown, std::vector<std::string>{"es"});
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+class CoordinatorWarningTest : public testing::CoordinatorTest {};
+
+TEST_F(CoordinatorWarningTest, WarningsReachTheMenuBarWithTheFallbackNameAlreadyStored) {
+    addMic();
+    makeCoordinator();
+    coordinator->start();
+    pump();
+    std::vector<std::string> namesSeen;
+    coordinator->onWarning = [&](MicWarning w, bool active) {
+        warnings.emplace_back(w, active);
+        namesSeen.push_back(coordinator->fallbackDeviceName());
+    };
+    warnings.clear();
+    auto capture = CoordinatorTestPeer::capture(*coordinator);
+    capture->onFallbackChanged(std::string("USB Mic"));
+    capture->onWarning(MicWarning::silence, true);
+    CoordinatorTestPeer::typer(*coordinator)->onAccessibilityStatus(false);
+    CoordinatorTestPeer::typer(*coordinator)->onAccessibilityStatus(true);
+    pump();
+    const std::vector<std::pair<MicWarning, bool>> expected = {
+        {MicWarning::pinnedFallback, false},
+        {MicWarning::silence, true},
+        {MicWarning::accessibility, true},
+        {MicWarning::accessibility, false},
+    };
+    // The capture posts its own warnings, so only the set of reports is fixed, not their order.
+    EXPECT_EQ(std::multiset(warnings.begin(), warnings.end()), std::multiset(expected.begin(), expected.end()));
+    ASSERT_FALSE(namesSeen.empty());
+    EXPECT_EQ(coordinator->fallbackDeviceName(), "USB Mic");
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        if (warnings[i].first == MicWarning::pinnedFallback) {
+            EXPECT_EQ(namesSeen[i], "USB Mic");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qor
