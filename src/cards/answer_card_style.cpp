@@ -3,8 +3,6 @@
 #include "cards/markup_text.h"
 #include "platform/text/text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,27 +23,9 @@ constexpr Palette kSolarized{"#93a1a1", "#657b83", "#0f4654", "rgba(147,161,161,
 
 }  // namespace
 
-std::string_view rawValue(AnswerCardTheme theme) {
-    switch (theme) {
-        case AnswerCardTheme::automatic: return "auto";
-        case AnswerCardTheme::light: return "light";
-        case AnswerCardTheme::dark: return "dark";
-        case AnswerCardTheme::terminal: return "terminal";
-        case AnswerCardTheme::solarized: return "solarized";
-    }
-    return "auto";
-}
-
-std::optional<AnswerCardTheme> fromRawValue(std::string_view raw) {
-    for (AnswerCardTheme theme : kAllCases) {
-        if (rawValue(theme) == raw) return theme;
-    }
-    return std::nullopt;
-}
-
 Palette palette(AnswerCardTheme theme) {
     switch (theme) {
-        case AnswerCardTheme::automatic:
+        case AnswerCardTheme::autoTheme:
         case AnswerCardTheme::light: return kLight;
         case AnswerCardTheme::dark: return kDark;
         case AnswerCardTheme::terminal: return kTerminal;
@@ -58,7 +38,7 @@ std::optional<RGBA> background(AnswerCardTheme theme) {
     switch (theme) {
         case AnswerCardTheme::terminal: return RGBA{0.04, 0.06, 0.05, 1};
         case AnswerCardTheme::solarized: return RGBA{0, 0.169, 0.212, 1};
-        case AnswerCardTheme::automatic:
+        case AnswerCardTheme::autoTheme:
         case AnswerCardTheme::light:
         case AnswerCardTheme::dark: return std::nullopt;
     }
@@ -72,64 +52,30 @@ namespace {
 constexpr std::string_view kSystemStack = "-apple-system, BlinkMacSystemFont, \"Apple SD Gothic Neo\", sans-serif";
 constexpr std::string_view kMonoStack = "ui-monospace, \"SF Mono\", Menlo, \"Apple SD Gothic Neo\", monospace";
 
-double numberOr(const nlohmann::json& object, const char* key, double fallback) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return fallback;
-    const double value = it->get<double>();
-    return std::isfinite(value) ? value : fallback;
-}
-
-/// Raised to `low` first, then lowered to `high`.
-double clampValue(double value, double low, double high) { return std::min(std::max(value, low), high); }
-
 }  // namespace
 
-std::optional<AnswerCardStyle> AnswerCardStyle::decode(const nlohmann::json& json) {
-    if (!json.is_object()) return std::nullopt;
-    AnswerCardStyle style;
-    style.fontSize = clampValue(numberOr(json, "fontSize", 14), 11, 20);
-    if (const auto it = json.find("fontFamily"); it != json.end() && it->is_string()) {
-        style.fontFamily = it->get<std::string>();
-    }
-    if (const auto it = json.find("theme"); it != json.end() && it->is_string()) {
-        style.theme = AnswerCardThemes::fromRawValue(it->get<std::string>()).value_or(AnswerCardTheme::automatic);
-    }
-    style.opacity = clampValue(numberOr(json, "opacity", 1), 0.7, 1);
-    style.lineHeight = clampValue(numberOr(json, "lineHeight", 1.6), 1.1, 2.2);
-    return style;
-}
+namespace AnswerCardStyles {
 
-nlohmann::json AnswerCardStyle::encode() const {
-    return nlohmann::json{{"fontSize", fontSize},
-                          {"fontFamily", fontFamily},
-                          {"theme", std::string(AnswerCardThemes::rawValue(theme))},
-                          {"opacity", opacity},
-                          {"lineHeight", lineHeight}};
-}
-
-std::string AnswerCardStyle::cssVariables() const {
-    using AnswerCardStyles::colorBlock;
-    using AnswerCardStyles::num;
-    std::string css = ":root { --fs:" + num(fontSize) + "px; --lh:" + num(lineHeight) + "; --ff:" + fontStack() + ";";
-    if (theme == AnswerCardTheme::automatic) {
+std::string cssVariables(const AnswerCardStyle& style) {
+    std::string css =
+        ":root { --fs:" + num(style.fontSize) + "px; --lh:" + num(style.lineHeight) + "; --ff:" + fontStack(style) + ";";
+    if (style.theme == AnswerCardTheme::autoTheme) {
         css += " color-scheme: light dark; " + colorBlock(AnswerCardThemes::palette(AnswerCardTheme::light)) + " }\n";
         css += "@media (prefers-color-scheme: dark) { :root { " +
                colorBlock(AnswerCardThemes::palette(AnswerCardTheme::dark)) + " } }";
         return css;
     }
-    css += std::string(" color-scheme: ") + (theme == AnswerCardTheme::light ? "light" : "dark") + "; ";
-    css += colorBlock(AnswerCardThemes::palette(theme)) + " }";
+    css += std::string(" color-scheme: ") + (style.theme == AnswerCardTheme::light ? "light" : "dark") + "; ";
+    css += colorBlock(AnswerCardThemes::palette(style.theme)) + " }";
     return css;
 }
 
-std::string AnswerCardStyle::fontStack() const {
-    if (fontFamily == "mono") return std::string(kMonoStack);
-    const std::string family = AnswerCardStyles::safeFamily(fontFamily);
+std::string fontStack(const AnswerCardStyle& style) {
+    if (style.fontFamily == "mono") return std::string(kMonoStack);
+    const std::string family = safeFamily(style.fontFamily);
     if (family.empty()) return std::string(kSystemStack);
     return "\"" + family + "\", " + std::string(kSystemStack);
 }
-
-namespace AnswerCardStyles {
 
 std::string safeFamily(std::string_view name) {
     const std::string clean = MarkupText::sanitizeUtf8(name);

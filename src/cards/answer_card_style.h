@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "agent/answer_card_style.h"
 
 #include <array>
 #include <optional>
@@ -10,19 +10,13 @@
 
 namespace qor {
 
-/// The five colour themes of answer cards. `automatic` is stored as "auto" and follows the
-/// system's appearance in the page.
-enum class AnswerCardTheme { automatic, light, dark, terminal, solarized };
-
+/// The palettes of the five card themes and the card background they ask for. The style record
+/// itself (`AnswerCardStyle`, `AnswerCardTheme`) lives with the agent settings that store it.
 namespace AnswerCardThemes {
 
 inline constexpr std::array<AnswerCardTheme, 5> kAllCases = {
-    AnswerCardTheme::automatic, AnswerCardTheme::light, AnswerCardTheme::dark, AnswerCardTheme::terminal,
+    AnswerCardTheme::autoTheme, AnswerCardTheme::light, AnswerCardTheme::dark, AnswerCardTheme::terminal,
     AnswerCardTheme::solarized};
-
-std::string_view rawValue(AnswerCardTheme theme);
-/// none for any text that is not one of the five raw values.
-std::optional<AnswerCardTheme> fromRawValue(std::string_view raw);
 
 /// The CSS colours of one theme.
 struct Palette {
@@ -47,44 +41,27 @@ struct RGBA {
     friend bool operator==(const RGBA&, const RGBA&) = default;
 };
 
-/// The palette of a theme; `automatic` has the light one (the page adds the dark one).
+/// The palette of a theme; `autoTheme` has the light one (the page adds the dark one).
 Palette palette(AnswerCardTheme theme);
 /// The card's background fill; none keeps the card's default fill.
 std::optional<RGBA> background(AnswerCardTheme theme);
 
 }  // namespace AnswerCardThemes
 
-/// How answer cards look: text size, font family, theme, background opacity and line height.
-/// Stored under "answerCardStyle" in the agent settings; carried into the card page as CSS
-/// custom properties.
-/// Queue: any (a value).
-struct AnswerCardStyle {
-    double fontSize = 14;     // CSS pixels, 11 to 20
-    std::string fontFamily;   // empty: the system font; "mono": the monospaced stack
-    AnswerCardTheme theme = AnswerCardTheme::automatic;
-    double opacity = 1;       // 0.7 to 1
-    double lineHeight = 1.6;  // a multiple of the font size, 1.1 to 2.2
-
-    friend bool operator==(const AnswerCardStyle&, const AnswerCardStyle&) = default;
-
-    static constexpr std::array<double, 8> sizeOptions = {11, 12, 13, 14, 15, 16, 18, 20};
-    static constexpr std::array<double, 5> lineOptions = {1.3, 1.45, 1.6, 1.8, 2.0};
-
-    /// Reads each key on its own with its default and clamp; none only when `json` is not an
-    /// object.
-    static std::optional<AnswerCardStyle> decode(const nlohmann::json& json);
-    /// All five keys, values as they are.
-    nlohmann::json encode() const;
-
-    /// The `:root` rule of the page's variable style element (for `automatic` also the dark
-    /// media rule).
-    std::string cssVariables() const;
-    /// The CSS font-family list.
-    std::string fontStack() const;
-};
-
+/// How a card style enters the card page: CSS custom properties, the font stack, and the
+/// settings pane's option lists.
+/// Queue: any (pure functions).
 namespace AnswerCardStyles {
 
+/// The pop-up options of the Agent pane: text sizes (CSS pixels) and line heights.
+inline constexpr std::array<double, 8> kSizeOptions = {11, 12, 13, 14, 15, 16, 18, 20};
+inline constexpr std::array<double, 5> kLineOptions = {1.3, 1.45, 1.6, 1.8, 2.0};
+
+/// The `:root` rule of the page's variable style element (for `autoTheme` also the dark media
+/// rule).
+std::string cssVariables(const AnswerCardStyle& style);
+/// The CSS font-family list.
+std::string fontStack(const AnswerCardStyle& style);
 /// A family name without the characters that could end a CSS string or the style element
 /// (quotes, backslash, "<", ">", braces, ";", control, format and line-break characters), at most 80
 /// characters, trimmed.

@@ -2,6 +2,7 @@
 
 #include "cards/markup_text.h"
 #include "platform/text/text.h"
+#include "tts/voice_summary.h"
 
 #include <algorithm>
 #include <array>
@@ -829,9 +830,8 @@ std::string table(std::string_view header, std::span<const std::string_view> bod
     return out;
 }
 
-std::string headline(std::string_view markdown, int limit, const SummaryStrip& stripSummary) {
-    const std::string clean = MarkupText::sanitizeUtf8(markdown);
-    const std::string stripped = stripSummary ? stripSummary(clean) : clean;
+std::string headline(std::string_view markdown, int limit) {
+    const std::string stripped = VoiceSummary::strip(MarkupText::sanitizeUtf8(markdown));
 
     std::vector<std::string_view> lines;
     std::size_t from = 0;
