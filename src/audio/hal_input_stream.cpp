@@ -167,12 +167,13 @@ std::size_t outCapacityFor(double ratio, std::size_t frames) {
 }  // namespace
 
 /// The state the I/O callback works on, touched only on the I/O queue once the stream is open;
-/// `alive` is the one exception: `stop()` clears it from the control queue.
+/// the atomics are the exceptions: `stop()` clears `alive` from the control queue, and the format
+/// watch sets `layoutStale` from the notification queue.
 struct HALInputStream::IOState {
     std::atomic<bool> alive{true};
-    // Set from the notification queue once the device reports another layout: until the owner
-    // reopens, buffers in the new layout would be decoded with the old one (a new sample type
-    // read as the old gives noise, infinities or NaN), so they are dropped.
+    // Set once the device reports another layout: until the owner reopens, buffers in the new
+    // layout would be decoded with the old one (a new sample type read as the old gives noise,
+    // infinities or NaN), so they are dropped.
     std::atomic<bool> layoutStale{false};
     std::vector<StreamDecode> decodes;
     std::vector<std::uint32_t> bufferChannels;  // channels of each buffer in the opened layout

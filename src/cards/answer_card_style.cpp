@@ -25,7 +25,7 @@ constexpr Palette kSolarized{"#93a1a1", "#657b83", "#0f4654", "rgba(147,161,161,
 
 Palette palette(AnswerCardTheme theme) {
     switch (theme) {
-        case AnswerCardTheme::autoTheme:
+        case AnswerCardTheme::automatic:
         case AnswerCardTheme::light: return kLight;
         case AnswerCardTheme::dark: return kDark;
         case AnswerCardTheme::terminal: return kTerminal;
@@ -38,7 +38,7 @@ std::optional<RGBA> background(AnswerCardTheme theme) {
     switch (theme) {
         case AnswerCardTheme::terminal: return RGBA{0.04, 0.06, 0.05, 1};
         case AnswerCardTheme::solarized: return RGBA{0, 0.169, 0.212, 1};
-        case AnswerCardTheme::autoTheme:
+        case AnswerCardTheme::automatic:
         case AnswerCardTheme::light:
         case AnswerCardTheme::dark: return std::nullopt;
     }
@@ -57,16 +57,17 @@ constexpr std::string_view kMonoStack = "ui-monospace, \"SF Mono\", Menlo, \"App
 namespace AnswerCardStyles {
 
 std::string cssVariables(const AnswerCardStyle& style) {
-    std::string css =
-        ":root { --fs:" + num(style.fontSize) + "px; --lh:" + num(style.lineHeight) + "; --ff:" + fontStack(style) + ";";
-    if (style.theme == AnswerCardTheme::autoTheme) {
+    const AnswerCardTheme theme = style.theme;
+    std::string css = ":root { --fs:" + num(style.fontSize) + "px; --lh:" + num(style.lineHeight) +
+                      "; --ff:" + fontStack(style) + ";";
+    if (theme == AnswerCardTheme::automatic) {
         css += " color-scheme: light dark; " + colorBlock(AnswerCardThemes::palette(AnswerCardTheme::light)) + " }\n";
         css += "@media (prefers-color-scheme: dark) { :root { " +
                colorBlock(AnswerCardThemes::palette(AnswerCardTheme::dark)) + " } }";
         return css;
     }
-    css += std::string(" color-scheme: ") + (style.theme == AnswerCardTheme::light ? "light" : "dark") + "; ";
-    css += colorBlock(AnswerCardThemes::palette(style.theme)) + " }";
+    css += std::string(" color-scheme: ") + (theme == AnswerCardTheme::light ? "light" : "dark") + "; ";
+    css += colorBlock(AnswerCardThemes::palette(theme)) + " }";
     return css;
 }
 

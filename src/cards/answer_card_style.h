@@ -10,13 +10,7 @@
 
 namespace qor {
 
-/// The palettes of the five card themes and the card background they ask for. The style record
-/// itself (`AnswerCardStyle`, `AnswerCardTheme`) lives with the agent settings that store it.
 namespace AnswerCardThemes {
-
-inline constexpr std::array<AnswerCardTheme, 5> kAllCases = {
-    AnswerCardTheme::autoTheme, AnswerCardTheme::light, AnswerCardTheme::dark, AnswerCardTheme::terminal,
-    AnswerCardTheme::solarized};
 
 /// The CSS colours of one theme.
 struct Palette {
@@ -41,27 +35,22 @@ struct RGBA {
     friend bool operator==(const RGBA&, const RGBA&) = default;
 };
 
-/// The palette of a theme; `autoTheme` has the light one (the page adds the dark one).
+/// The palette of a theme; `automatic` has the light one (the page adds the dark one).
 Palette palette(AnswerCardTheme theme);
 /// The card's background fill; none keeps the card's default fill.
 std::optional<RGBA> background(AnswerCardTheme theme);
 
 }  // namespace AnswerCardThemes
 
-/// How a card style enters the card page: CSS custom properties, the font stack, and the
-/// settings pane's option lists.
-/// Queue: any (pure functions).
+/// The CSS side of `AnswerCardStyle` (the record itself belongs to the agent settings).
 namespace AnswerCardStyles {
 
-/// The pop-up options of the Agent pane: text sizes (CSS pixels) and line heights.
-inline constexpr std::array<double, 8> kSizeOptions = {11, 12, 13, 14, 15, 16, 18, 20};
-inline constexpr std::array<double, 5> kLineOptions = {1.3, 1.45, 1.6, 1.8, 2.0};
-
-/// The `:root` rule of the page's variable style element (for `autoTheme` also the dark media
+/// The `:root` rule of the page's variable style element (for `automatic` also the dark media
 /// rule).
 std::string cssVariables(const AnswerCardStyle& style);
 /// The CSS font-family list.
 std::string fontStack(const AnswerCardStyle& style);
+
 /// A family name without the characters that could end a CSS string or the style element
 /// (quotes, backslash, "<", ">", braces, ";", control, format and line-break characters), at most 80
 /// characters, trimmed.

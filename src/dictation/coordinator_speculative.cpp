@@ -55,13 +55,13 @@ void Coordinator::maybeSpeculativeFinal(const std::vector<float>& take) {
 }
 
 void Coordinator::specBatchFinal(const std::vector<float>& take) {
-    if (take.size() < kMinSamples || rmsOf(take) < kMinRMS) {
+    if (take.size() < minSamples || rmsOf(take) < kMinRMS) {
         specRunState = SpecRunState::declined;
         return;
     }
     std::vector<float> trimmed = AudioTrim::trimTrailingSilence(take, 40, 0.3, 1.5f, 0.005f);
     auto current = engine();
-    if (trimmed.size() < kMinTrimmedSamples || !current) {
+    if (trimmed.size() < minTrimmedSamples || !current) {
         specRunState = SpecRunState::declined;
         return;
     }
@@ -85,7 +85,7 @@ void Coordinator::specBatchFinal(const std::vector<float>& take) {
 void Coordinator::specStreamFinal(const std::vector<float>& take) {
     std::vector<float> trimmed = AudioTrim::trimTrailingSilence(take, 40, 0.3, 1.5f, 0.005f);
     auto current = engine();
-    if (trimmed.size() < kMinTrimmedSamples || !current) {
+    if (trimmed.size() < minTrimmedSamples || !current) {
         specRunState = SpecRunState::declined;
         return;
     }

@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace qor {
 
@@ -35,7 +36,17 @@ struct Coordinator::StreamFinal {
     std::uint64_t gen = 0;
     std::shared_ptr<StreamingDictation> session;  // touched only on the stream queue
     std::shared_ptr<UtteranceMetric> metric;
-    std::string best;  // the longest hypothesis; no merge lands after the take ended
+    std::string best;       // the longest hypothesis; no merge lands after the take ended
+    std::string committed;  // the typed text when the take ended
+    std::atomic<bool> ended{false};
+    std::shared_ptr<platform::DispatchWorkItem> watchdog;
+
+    /// True for the one way out that ends the pass (the watchdog or a result).
+    bool claimEnd() {
+        if (ended.exchange(true)) return false;
+        if (watchdog) watchdog->cancel();
+        return true;
+    }
 };
 
 namespace {
@@ -79,12 +90,23 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
         pass->session = streaming;
         pass->metric = streamMetric;
         pass->best = bestHypothesis;
+        pass->committed = streamCommittedNow;
         ++specRunToken;  // an early commit still on its way is dropped
         catchingUpActive = false;
     }
     if (pass->metric) pass->metric->journal->setAllowed(pass->archiveAllowed);
     beginTranscription();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
+    // An engine that never answers must not leave the take processing (and the pipeline busy,
+    // which holds every later automatic Return): the typed text stays as it is.
+    pass->watchdog = finalReplyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+        auto self = weak.lock();
+        if (!self || !pass->claimEnd()) return;
+        logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
+        self->streamQueue->async([weak, pass] {
+            if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);
+        });
+    });
     finalReplyQueue().async([weak, pass] {
         if (auto self = weak.lock()) self->runStreamFinal(pass);
     });
@@ -110,14 +132,14 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         logLine("스트림 최종 전사 생략: 새 발화가 이미 시작됨(세대 불일치) — 디코드 안 함");
         streamQueue->async([weak, pass] {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || !pass->claimEnd()) return;
             self->settleOvertakenStreamFinal(pass, pass->session ? pass->session->committedText() : "");
             self->emitUtteranceDone();
             self->endTranscription();
         });
         return;
     }
-    if (after < kMinTrimmedSamples) {
+    if (after < minTrimmedSamples) {
         logLine(fmt::format("유효 발화 짧음({:.2f}s<0.4s) — 스트림 최종 전사 스킵(유령 입력 방어 C)", seconds(after)));
         if (pass->metric) {
             pass->metric->journal->noteFinal("", "skipped", std::nullopt);
@@ -125,7 +147,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         }
         streamQueue->async([weak, pass] {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || !pass->claimEnd()) return;
             bool previewed = false;
             bool mine = false;
             {
@@ -186,8 +208,8 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     std::optional<int> kept;
     {
         std::lock_guard guard(streamLock);
-        if (pass->gen == streamGeneration) committed = streamCommittedNow;
-        if (slidingWindow) kept = slidingWindow->committedKept(result->tailStartSec);
+        committed = pass->gen == streamGeneration ? streamCommittedNow : pass->committed;
+        if (pass->gen == streamGeneration && slidingWindow) kept = slidingWindow->committedKept(result->tailStartSec);
     }
     const auto prior = seamPrior(unitCount(result->committed), kept, false);
     std::optional<std::string> merged;
@@ -211,9 +233,10 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     bool windowOn = false;
     {
         std::lock_guard guard(streamLock);
-        if (pass->gen == streamGeneration) committed = streamCommittedNow;
-        anchor = slidingWindow ? slidingWindow->anchor() : 0;
-        windowOn = slidingWindow.has_value();
+        const bool mine = pass->gen == streamGeneration;
+        committed = mine ? streamCommittedNow : pass->committed;
+        anchor = mine && slidingWindow ? slidingWindow->anchor() : 0;
+        windowOn = mine && slidingWindow.has_value();  // a newer take owns the window now
         stall = streamHadStall;
         inFlight = streamPassInFlight;
     }
@@ -283,20 +306,7 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
         logLine("스트리밍 최종 전사 실패, 폴백 가설 없음 — 이미 입력분 유지: " + description);
         self->streamQueue->async([weak, pass] {
             auto owner = weak.lock();
-            if (!owner) return;
-            bool previewed = false;
-            {
-                std::lock_guard guard(owner->streamLock);
-                previewed = pass->gen == owner->streamGeneration && owner->didPreviewCommand;
-            }
-            if (previewed) owner->emitCommandPreviewRevert();
-            if (pass->metric) {
-                pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
-                pass->metric->emitOnce();
-            }
-            owner->endStreamingSession(pass->gen);
-            owner->emitUtteranceDone();
-            owner->endTranscription();
+            if (owner && pass->claimEnd()) owner->endStreamFinalKeepingTyped(pass);
         });
     };
     if (!pass->engine) {
@@ -306,12 +316,28 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
     pass->engine->transcribeDetailed(pass->trimmed, finalReplyQueue(), std::move(reply));
 }
 
+void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass) {
+    bool previewed = false;
+    {
+        std::lock_guard guard(streamLock);
+        previewed = pass->gen == streamGeneration && didPreviewCommand;
+    }
+    if (previewed) emitCommandPreviewRevert();
+    if (pass->metric) {
+        pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
+        pass->metric->emitOnce();
+    }
+    endStreamingSession(pass->gen);
+    emitUtteranceDone();
+    endTranscription();
+}
+
 void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                                   std::optional<TranscriptionConfidence> conf) {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     streamQueue->async([weak, pass, text = std::move(text), conf] {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || !pass->claimEnd()) return;  // gone, or the watchdog already ended the take
         self->applyFinal(pass, text, conf);
         self->endTranscription();
     });

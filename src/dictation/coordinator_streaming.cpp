@@ -35,6 +35,8 @@ std::string lastChars(const std::string& text, std::size_t n) {
 
 int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
 int unitCount(const std::string& text) { return SD::normalize(text).count(); }
+/// The characters the session shows, without walking its text.
+int committedChars(const StreamingDictation& s) { return s.totalTyped() - s.totalDeleted(); }
 
 /// The samples of [fromSec, toSec) of `take`, clamped to it.
 std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec) {
@@ -78,6 +80,7 @@ void Coordinator::beginStreaming(double startLead) {
         streamFellBack = false;
         didPreviewCommand = false;
         bestHypothesis.clear();
+        bestHypothesisKept = 0;
         streamCommittedSnapshot.clear();
         streamCommittedNow.clear();
         streamSeamFailStreak = 0;
@@ -126,7 +129,8 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
     std::string committed;
     std::optional<int> keptAtStart;
     bool wantsPrefix = false;
-    // hot path: one short uncontended lock per speaking block decides whether a pass is due.
+    // hot path: a settings snapshot above and one short uncontended stream lock here per
+    // speaking block decide whether a pass is due; nothing else runs between passes.
     {
         std::lock_guard guard(streamLock);
         if (!streamActive || streamPassInFlight || streamFellBack) return;
@@ -182,8 +186,9 @@ void Coordinator::runStreamPass(std::vector<float> window, double winStart, std:
         logLine("스트림 패스 생략: 이미 무효(새 발화 시작 또는 발화 종료) — 디코드 안 함");
         return;
     }
-    std::vector<float> trimmed = AudioTrim::trimTrailingSilence(window, 40, 0.3, 1.5f, 0.005f);
     const double windowSec = seconds(window.size());
+    std::vector<float> trimmed = std::move(window);  // a window never ends in a long silence
+    trimmed.resize(AudioTrim::trimmedLength(trimmed, 40, 0.3, 1.5f, 0.005f));
     const double trimmedSec = seconds(trimmed.size());
     const double started = platform::uptime();
 
@@ -260,13 +265,18 @@ void Coordinator::emitCommandPreviewRevert() {
 
 std::string Coordinator::applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
                                              const UserDictionary::Map& dictionary) {
-    // The committed head of a merged hypothesis already went through the dictionary when it was
-    // typed; a rule whose replacement contains its source would grow it again on every pass.
-    if (!alreadyApplied.empty() && text.size() >= alreadyApplied.size() &&
-        text.compare(0, alreadyApplied.size(), alreadyApplied) == 0) {
+    if (dictionary.empty()) return text;
+    std::string whole = UserDictionary::apply(text, dictionary);
+    if (whole == text || alreadyApplied.empty() || SD::isKeptPrefix(SD::normalize(alreadyApplied), SD::normalize(whole))) {
+        return whole;
+    }
+    // The typed head went through the dictionary when it was committed; a rule whose replacement
+    // contains its source would grow it again on every pass ("GitHub" → "GitHubHub"), so only
+    // what follows the head is replaced.
+    if (text.size() >= alreadyApplied.size() && text.compare(0, alreadyApplied.size(), alreadyApplied) == 0) {
         return alreadyApplied + UserDictionary::apply(text.substr(alreadyApplied.size()), dictionary);
     }
-    return UserDictionary::apply(text, dictionary);
+    return whole;
 }
 
 void Coordinator::feedHypothesis(const std::string& rawText, double winStart, double winEnd, std::uint64_t gen,
@@ -302,7 +312,8 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     std::string merged;
     int seamEnd = 0;
     int windowKept = 0;
-    bool joined = false;  // the merge built on the committed text (or, whole-take, replaced it)
+    bool joined = false;            // a merge succeeded
+    std::optional<int> mergedKept;  // the merged text's units, where the merge tells them
 
     if (forcedPrefix && snapshot != committedBefore) {
         text = StreamingPrefixMode::reconstructWindowHypothesis(*forcedPrefix, text);
@@ -363,11 +374,14 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
         seamEnd = detail->seamEndInWindow;
         windowKept = detail->windowKept;
         joined = true;
+        // The committed text plus the window's units after the seam.
+        mergedKept = v + std::max(windowKept - std::max(seamEnd, 0), 0);
     } else if (!joined) {
         merged = text;
         seamEnd = v;
         windowKept = unitCount(text);
         joined = true;
+        mergedKept = windowKept;
     }
 
     bool preview = false;
@@ -385,9 +399,13 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
             emitCommandPreview(*command);
         }
     }
+    if (!mergedKept) mergedKept = unitCount(merged);
     {
         std::lock_guard guard(streamLock);
-        if (unitCount(merged) > unitCount(bestHypothesis)) bestHypothesis = merged;
+        if (*mergedKept > bestHypothesisKept) {
+            bestHypothesis = merged;
+            bestHypothesisKept = *mergedKept;
+        }
     }
 
     std::optional<std::string> increment;
@@ -398,20 +416,22 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     if (increment) {
         noteStreamCommit(gen, s->committedText());
         logLine(fmt::format("TL commit win={:.1f}s +{}자 총{}자 \"{}\"", winEnd, charCount(*increment),
-                            charCount(s->committedText()), CharClass::prefix(*increment, 24)));
+                            committedChars(*s), CharClass::prefix(*increment, 24)));
     }
 
+    // The committed text only grew by the increment, so its count need not be taken again.
+    const int committedAfter = v + (increment ? unitCount(*increment) : 0);
     double nextStart = 0;
     {
         std::lock_guard guard(streamLock);
         if (slidingWindow) {
             streamCommittedSnapshot = s->committedText();
-            slidingWindow->noteMerge(winStart, winEnd, seamEnd, windowKept, v, unitCount(s->committedText()));
+            slidingWindow->noteMerge(winStart, winEnd, seamEnd, windowKept, v, committedAfter);
             nextStart = slidingWindow->startTime;
         }
     }
     logLine(fmt::format("스트림 병합: +{}자 (확정 {}자, 다음 윈도우 시작 {:.1f}s)",
-                        increment ? charCount(*increment) : 0, charCount(s->committedText()), nextStart));
+                        increment ? charCount(*increment) : 0, committedChars(*s), nextStart));
     clearInFlight();
 }
 
@@ -527,6 +547,7 @@ void Coordinator::maybeEmitCatchingUp() {
     const double now = platform::uptime();
     double frozen = 0;
     {
+        // hot path: one short uncontended lock per speaking block reads the commit time.
         std::lock_guard guard(streamLock);
         if (!streamActive || catchingUpActive || lastCommitUptime <= 0) return;
         frozen = now - lastCommitUptime;
@@ -550,6 +571,7 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
     std::uint64_t token = 0;
     double anchor = 0;
     {
+        // hot path: one short uncontended lock per speaking block outside a pause.
         std::lock_guard guard(streamLock);
         frozen = lastCommitUptime > 0 ? now - lastCommitUptime : 0;
         const bool deadlock = frozen >= 1.0 && streamSeamFailStreak >= 2;

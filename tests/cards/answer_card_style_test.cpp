@@ -19,11 +19,11 @@ TEST(AnswerCardStyleTest, DecodesEachKeyOnItsOwnWithClamps) {
     };
     const Case cases[] = {
         {"empty object is the default", "{}", AnswerCardStyle{}},
-        {"size above the range", R"({"fontSize": 30})", AnswerCardStyle{20, "", AnswerCardTheme::autoTheme, 1, 1.6}},
-        {"size below the range", R"({"fontSize": 5})", AnswerCardStyle{11, "", AnswerCardTheme::autoTheme, 1, 1.6}},
-        {"opacity below the range", R"({"opacity": 0.2})", AnswerCardStyle{14, "", AnswerCardTheme::autoTheme, 0.7, 1.6}},
-        {"line height above the range", R"({"lineHeight": 3})", AnswerCardStyle{14, "", AnswerCardTheme::autoTheme, 1, 2.2}},
-        {"line height below the range", R"({"lineHeight": 0.5})", AnswerCardStyle{14, "", AnswerCardTheme::autoTheme, 1, 1.1}},
+        {"size above the range", R"({"fontSize": 30})", AnswerCardStyle{20, "", AnswerCardTheme::automatic, 1, 1.6}},
+        {"size below the range", R"({"fontSize": 5})", AnswerCardStyle{11, "", AnswerCardTheme::automatic, 1, 1.6}},
+        {"opacity below the range", R"({"opacity": 0.2})", AnswerCardStyle{14, "", AnswerCardTheme::automatic, 0.7, 1.6}},
+        {"line height above the range", R"({"lineHeight": 3})", AnswerCardStyle{14, "", AnswerCardTheme::automatic, 1, 2.2}},
+        {"line height below the range", R"({"lineHeight": 0.5})", AnswerCardStyle{14, "", AnswerCardTheme::automatic, 1, 1.1}},
         {"unknown theme", R"({"theme": "neon"})", AnswerCardStyle{}},
         {"theme of the wrong type", R"({"theme": 3})", AnswerCardStyle{}},
         {"wrong type for one key, the others still read", R"({"fontSize": "big", "theme": "terminal", "fontFamily": "Menlo"})",
@@ -34,21 +34,21 @@ TEST(AnswerCardStyleTest, DecodesEachKeyOnItsOwnWithClamps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto style = AnswerCardStyle::fromJSON(json::parse(c.json));
+        const auto style = AnswerCardStyle::decode(json::parse(c.json));
         ASSERT_TRUE(style.has_value());
         EXPECT_EQ(*style, c.expected);
     }
-    EXPECT_FALSE(AnswerCardStyle::fromJSON(json::array()).has_value());
-    EXPECT_FALSE(AnswerCardStyle::fromJSON(json("x")).has_value());
+    EXPECT_FALSE(AnswerCardStyle::decode(json::array()).has_value());
+    EXPECT_FALSE(AnswerCardStyle::decode(json("x")).has_value());
 }
 
 TEST(AnswerCardStyleTest, EncodingRoundTripsAndWritesEveryKey) {
     const AnswerCardStyle style{16, "Noto Sans", AnswerCardTheme::dark, 0.9, 1.8};
-    const json encoded = style.toJSON();
+    const json encoded = style.encode();
     EXPECT_EQ(encoded.size(), 5u);
     EXPECT_EQ(encoded.at("theme"), "dark");
-    EXPECT_EQ(AnswerCardStyle::fromJSON(encoded), style);
-    EXPECT_EQ(AnswerCardStyle::fromJSON(AnswerCardStyle{}.toJSON()), AnswerCardStyle{});
+    EXPECT_EQ(AnswerCardStyle::decode(encoded), style);
+    EXPECT_EQ(AnswerCardStyle::decode(AnswerCardStyle{}.encode()), AnswerCardStyle{});
 }
 
 TEST(AnswerCardStyleTest, NumbersForCSS) {
@@ -83,7 +83,7 @@ TEST(AnswerCardStyleTest, FontStacksAndSafeFamilyNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(AnswerCardStyles::fontStack(AnswerCardStyle{14, c.family, AnswerCardTheme::autoTheme, 1, 1.6}), c.stack);
+        EXPECT_EQ(AnswerCardStyles::fontStack(AnswerCardStyle{14, c.family, AnswerCardTheme::automatic, 1, 1.6}), c.stack);
     }
     EXPECT_EQ(AnswerCardStyles::safeFamily(std::string(100, 'x')), std::string(80, 'x'));
     EXPECT_EQ(AnswerCardStyles::safeFamily(std::string(79, 'x') + "가나"), std::string(79, 'x') + "가");
@@ -103,7 +103,7 @@ TEST(AnswerCardStyleTest, VariablesPerTheme) {
         {AnswerCardTheme::solarized, "color-scheme: dark;", "--fg:#93a1a1;", "--hl:rgba(214,170,30,.38);"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(rawValue(c.theme)));
+        SCOPED_TRACE(std::string(AnswerCardThemes::rawValue(c.theme)));
         const std::string css = AnswerCardStyles::cssVariables(AnswerCardStyle{13.5, "", c.theme, 1, 1.25});
         EXPECT_EQ(css.rfind(":root { --fs:13.5px; --lh:1.25; --ff:", 0), 0u);
         EXPECT_NE(css.find(c.scheme), std::string::npos);
@@ -122,18 +122,18 @@ TEST(AnswerCardStyleTest, VariablesPerTheme) {
 }
 
 TEST(AnswerCardStyleTest, PalettesAndBackgrounds) {
-    EXPECT_EQ(AnswerCardThemes::palette(AnswerCardTheme::autoTheme), AnswerCardThemes::palette(AnswerCardTheme::light));
+    EXPECT_EQ(AnswerCardThemes::palette(AnswerCardTheme::automatic), AnswerCardThemes::palette(AnswerCardTheme::light));
     EXPECT_EQ(AnswerCardThemes::palette(AnswerCardTheme::solarized).link, "#268bd2");
     EXPECT_EQ(AnswerCardThemes::palette(AnswerCardTheme::terminal).pre, "#06140b");
     EXPECT_EQ(AnswerCardThemes::background(AnswerCardTheme::terminal), (AnswerCardThemes::RGBA{0.04, 0.06, 0.05, 1}));
     EXPECT_EQ(AnswerCardThemes::background(AnswerCardTheme::solarized), (AnswerCardThemes::RGBA{0, 0.169, 0.212, 1}));
-    for (AnswerCardTheme theme : {AnswerCardTheme::autoTheme, AnswerCardTheme::light, AnswerCardTheme::dark}) {
+    for (AnswerCardTheme theme : {AnswerCardTheme::automatic, AnswerCardTheme::light, AnswerCardTheme::dark}) {
         EXPECT_FALSE(AnswerCardThemes::background(theme).has_value());
     }
     for (AnswerCardTheme theme : AnswerCardThemes::kAllCases) {
-        EXPECT_EQ(answerCardThemeFromRaw(rawValue(theme)), theme);
+        EXPECT_EQ(AnswerCardThemes::fromRawValue(AnswerCardThemes::rawValue(theme)), theme);
     }
-    EXPECT_EQ(rawValue(AnswerCardTheme::autoTheme), "auto");
+    EXPECT_EQ(AnswerCardThemes::rawValue(AnswerCardTheme::automatic), "auto");
 }
 
 TEST(AnswerCardStyleTest, NearestOptionAndFamilyList) {
