@@ -194,6 +194,9 @@ public:
     bool shouldSuggestWhisper(std::string_view language) const;
     void markEngineHintShown(const std::string& language);
     bool isCloudActive() const;
+    /// The command word the settings window shows: the user's wake word, else the first wake
+    /// word of the loaded commands (main queue).
+    std::string displayWakeWord() { return dispatcher->displayWakeWord(); }
 
     /// Records 2 s of raw input; `completion` runs on the main queue with the level and the
     /// recommended preset, or nullopt when no microphone is open or nothing arrived.

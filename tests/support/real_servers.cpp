@@ -214,10 +214,13 @@ PrivateXServer::PrivateXServer() {
     ::setenv("DISPLAY", name.c_str(), 1);
 }
 
-PrivateXServer::~PrivateXServer() {
+PrivateXServer::~PrivateXServer() { stop(); }
+
+void PrivateXServer::stop() {
     if (pid <= 0) return;
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
+    pid = -1;
     restoreEnv("DISPLAY", previousDisplay);
 }
 

@@ -61,6 +61,8 @@ public:
     bool running() const { return pid > 0; }
     const std::string& failure() const { return why; }
     const std::string& displayName() const { return name; }
+    /// Stops the server now (a display that closes under its clients).
+    void stop();
 
 private:
     pid_t pid = -1;
