@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -164,8 +165,10 @@ std::optional<std::string> handleMCPLine(const nlohmann::json& message, const st
     if (id == message.end()) return std::nullopt;  // a notification: nothing runs, nothing answers
     const std::string idText = compact(*id);
     const auto methodField = message.find("method");
-    const std::string_view method =
-        methodField != message.end() && methodField->is_string() ? methodField->get_ref<const std::string&>() : "";
+    // Both branches are views: a "" branch would make the result a temporary std::string.
+    const std::string_view method = methodField != message.end() && methodField->is_string()
+                                        ? std::string_view(methodField->get_ref<const std::string&>())
+                                        : std::string_view();
     static const nlohmann::json kNoParams = nlohmann::json::object();
     const auto paramsField = message.find("params");
     const nlohmann::json& params =
@@ -218,14 +221,16 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath) {
             return;
         }
         inFlight.enter();
-        try {
-            std::thread([&writer, &inFlight, &socketPath, message = std::move(message)] {
-                if (const auto response = handleMCPLine(message, socketPath)) writer.write(*response);
-                inFlight.leave();
-            }).detach();
-        } catch (const std::system_error&) {
-            if (const auto response = handleMCPLine(message, socketPath)) writer.write(*response);
+        // Shared, so the call still has its message when no thread can be made for it.
+        auto call = std::make_shared<const nlohmann::json>(std::move(message));
+        const auto run = [&writer, &inFlight, &socketPath, call] {
+            if (const auto response = handleMCPLine(*call, socketPath)) writer.write(*response);
             inFlight.leave();
+        };
+        try {
+            std::thread(run).detach();
+        } catch (const std::system_error&) {
+            run();
         }
     };
 

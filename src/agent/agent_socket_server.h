@@ -28,7 +28,8 @@ private:
     std::function<void()> action;
 };
 
-/// One request as the handler sees it: the JSON object that arrived and its hang-up object.
+/// One request as the handler sees it: the JSON object that arrived (valid only during the
+/// handler call: copy what a held reply needs later) and its hang-up object.
 struct AgentSocketRequest {
     const nlohmann::json& message;
     std::shared_ptr<AgentSocketHangup> hangup;

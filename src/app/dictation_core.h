@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/mic_warning.h"
+#include "dictation/app_status.h"
 #include "dictation/engines/engine_type.h"
 #include "dictation/ptt_hotkey.h"
 #include "output/user_dictionary.h"
@@ -17,16 +18,6 @@ namespace qor {
 
 struct Command;
 struct Settings;
-
-/// The pipeline states the shell shows.
-enum class AppStatus { loading, idle, listening, processing, deviceSwitching, catchingUp };
-
-namespace AppStatuses {
-/// "⏳", "🎙", "👂", "🧠", "🎧", "⏳" in case order.
-std::string_view icon(AppStatus status);
-/// The status line text in the interface language (`statusLoading` … `statusCatchingUp`).
-std::string label(AppStatus status);
-}  // namespace AppStatuses
 
 /// The dictation core's callbacks that the shell installs once; the core calls each on the main
 /// queue. An empty one is not called.
@@ -58,8 +49,8 @@ class DictationCore {
 public:
     virtual ~DictationCore() = default;
 
-    /// The core's current settings (read only; changed through the setters).
-    virtual const Settings& settings() const = 0;
+    /// A copy of the core's current settings (changed only through the setters).
+    virtual Settings settings() const = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
 

@@ -1,27 +1,35 @@
 #include "agent/agent_cli.h"
+#include "app/app_modes.h"
+#include "app/application_main.h"
 #include "platform/notifications/desktop_notification_center.h"
 #include "settings/keychain_store.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
-#include "settings/settings.h"
+#include "settings_window/settings_preview.h"
+#include "settings_window/settings_window_link.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
-    // The coding agent's hook handler and tool server: each runs to completion before anything
-    // of the application loads (no log file, no keychain, no settings).
-    const auto hasArgument = [&](const char* name) {
-        return !arguments.empty() && std::find(arguments.begin() + 1, arguments.end(), name) != arguments.end();
-    };
-    if (hasArgument("--agent-hook")) return qor::AgentCLI::hookMain();
-    if (hasArgument("--mcp")) return qor::AgentCLI::mcpMain();
+    // The modes are chosen before anything else. The coding agent's hook handler and tool
+    // server each run to completion before anything of the application loads (no log file, no
+    // keychain, no settings).
+    const qor::AppMode mode = qor::selectMode(arguments);
+    if (mode == qor::AppMode::agentHook) return qor::AgentCLI::hookMain();
+    if (mode == qor::AppMode::mcp) return qor::AgentCLI::mcpMain();
     // The log file and the journal folder are chosen from the arguments, so this comes first.
     qor::QorLogger::setProcessArguments(arguments);
     // The log file exists before anything logs, so no start-up line misses it.
     qor::QorLogger::shared();
+
+    if (mode == qor::AppMode::previewSettings) return qor::runSettingsHarness(argc, argv, arguments);
+    if (mode == qor::AppMode::previewOverlay) {
+        qor::logLine("--preview-overlay: 이 빌드에는 미리보기 오버레이 하네스가 없습니다");
+        return 2;
+    }
+
     // No keychain dialog may ever block a headless run.
     qor::KeychainStore::disableInteractivePrompts();
 
@@ -29,7 +37,5 @@ int main(int argc, char** argv) {
     static qor::platform::DesktopNotificationCenter notifications("com.velmora.qor");
     qor::platform::NotificationCenter::install(&notifications);
 
-    const qor::Settings settings = qor::Settings::load();
-    qor::logLine("시작: 엔진 " + settings.engineType + ", 언어 " + settings.language);
-    return 0;
+    return qor::runApplication(argc, argv, arguments, qor::makeSettingsWindowLink);
 }

@@ -152,6 +152,14 @@ void accumulateBuffer(const StreamDecode& d, const std::uint8_t* data, std::size
     }
 }
 
+/// Replaces NaN and infinities (a damaged or misread buffer) with silence: one of them would
+/// poison the resampler's filter state for the rest of the stream.
+void silenceNonFinite(float* samples, std::size_t count) {
+    for (std::size_t j = 0; j < count; ++j) {
+        if (!std::isfinite(samples[j])) samples[j] = 0.0f;
+    }
+}
+
 std::size_t outCapacityFor(double ratio, std::size_t frames) {
     return static_cast<std::size_t>(std::floor(ratio * static_cast<double>(frames))) + 64;
 }
@@ -159,10 +167,16 @@ std::size_t outCapacityFor(double ratio, std::size_t frames) {
 }  // namespace
 
 /// The state the I/O callback works on, touched only on the I/O queue once the stream is open;
-/// `alive` is the one exception: `stop()` clears it from the control queue.
+/// the atomics are the exceptions: `stop()` clears `alive` from the control queue, and the format
+/// watch sets `layoutStale` from the notification queue.
 struct HALInputStream::IOState {
     std::atomic<bool> alive{true};
+    // Set once the device reports another layout: until the owner reopens, buffers in the new
+    // layout would be decoded with the old one (a new sample type read as the old gives noise,
+    // infinities or NaN), so they are dropped.
+    std::atomic<bool> layoutStale{false};
     std::vector<StreamDecode> decodes;
+    std::vector<std::uint32_t> bufferChannels;  // channels of each buffer in the opened layout
     std::unique_ptr<SampleRateConverter> converter;
     std::vector<float> monoIn;
     std::vector<float> out;
@@ -170,6 +184,7 @@ struct HALInputStream::IOState {
     SamplesCallback onSamples;
 
     void process(std::span<const AudioBuffer> input);
+    bool matchesLayout(std::span<const AudioBuffer> input) const;
 };
 
 /// What the property listeners need; `active` turns them off once `stop()` has run, since a
@@ -177,6 +192,7 @@ struct HALInputStream::IOState {
 struct HALInputStream::Watch {
     AudioDeviceID device = 0;
     Signature reference;
+    std::shared_ptr<IOState> io;
     std::function<void(const std::string&)> onFormatChange;
     std::function<void()> onGone;
     std::atomic<bool> active{true};
@@ -185,6 +201,7 @@ struct HALInputStream::Watch {
         if (!active.load()) return;
         const Signature now = HALInputStream::signature(device);
         if (now == reference) return;
+        io->layoutStale.store(true, std::memory_order_release);
         if (onFormatChange)
             onFormatChange(fmt::format("{}: {}Hz {}ch → {}Hz {}ch", label, rateWhole(reference.rate), reference.channels,
                                        rateWhole(now.rate), now.channels));
@@ -195,9 +212,23 @@ struct HALInputStream::Watch {
     }
 };
 
+/// Whether every buffer that carries data has the channel count of the opened layout.
+bool HALInputStream::IOState::matchesLayout(std::span<const AudioBuffer> input) const {
+    if (input.size() > bufferChannels.size()) return false;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (input[i].mData && input[i].mNumberChannels != 0 && input[i].mNumberChannels != bufferChannels[i])
+            return false;
+    }
+    return true;
+}
+
 /// Queue: "com.velmora.qor.audio-io". Runs once per device buffer.
 void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
     if (decodes.empty()) return;
+    if (layoutStale.load(std::memory_order_acquire) || !matchesLayout(input)) {
+        onSamples(std::span<const float>());  // no audio, but the device is still delivering
+        return;
+    }
     std::size_t first = input.size();
     for (std::size_t i = 0; i < input.size(); ++i) {
         if (input[i].mData && input[i].mNumberChannels > 0) {
@@ -206,7 +237,7 @@ void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
         }
     }
     if (first == input.size()) return;
-    const StreamDecode& firstDecode = decodes[std::min(first, decodes.size() - 1)];
+    const StreamDecode& firstDecode = decodes[first];
     const std::size_t frameBytes = input[first].mNumberChannels * firstDecode.bytesPerSample();
     if (input[first].mDataByteSize < frameBytes) return;
     const std::size_t frames = input[first].mDataByteSize / frameBytes;
@@ -231,7 +262,7 @@ void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
     for (std::size_t i = 0; i < input.size(); ++i) {
         const AudioBuffer& b = input[i];
         if (!b.mData || b.mNumberChannels == 0) continue;
-        const StreamDecode& d = decodes[std::min(i, decodes.size() - 1)];
+        const StreamDecode& d = decodes[i];
         const std::size_t n = b.mNumberChannels;
         const std::size_t ownFrames = b.mDataByteSize / (n * d.bytesPerSample());
         accumulateBuffer(d, static_cast<const std::uint8_t*>(b.mData), std::min(ownFrames, count), n, mono);
@@ -241,12 +272,15 @@ void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
         const float scale = 1.0f / static_cast<float>(totalChannels);
         for (std::size_t j = 0; j < count; ++j) mono[j] *= scale;
     }
+    silenceNonFinite(mono, count);
 
     const std::optional<std::size_t> produced = converter->process(mono, count, out.data(), out.size());
     if (!produced || out.empty()) {
         onSamples(std::span<const float>());
         return;
     }
+    // Finite input can still overflow inside the filter (a huge misread value).
+    silenceNonFinite(out.data(), *produced);
     onSamples(std::span<const float>(out.data(), *produced));
 }
 
@@ -292,7 +326,16 @@ std::unique_ptr<HALInputStream> HALInputStream::open(AudioDeviceID deviceID, Aud
         logLine(fmt::format("{} 변환기 생성 실패({}Hz)", prefix, rateFraction(reference.rate)));
         return nullptr;
     }
-    io->decodes = decodes;
+    // One decode per buffer: an interleaved stream is one buffer, a non-interleaved one a buffer
+    // per channel.
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const bool split = formats[i].mFormatFlags & kAudioFormatFlagIsNonInterleaved;
+        const std::uint32_t channels = std::max<std::uint32_t>(formats[i].mChannelsPerFrame, 1);
+        for (std::uint32_t b = 0; b < (split ? channels : 1); ++b) {
+            io->decodes.push_back(decodes[i]);
+            io->bufferChannels.push_back(split ? 1 : channels);
+        }
+    }
     io->ratio = ratio;
     io->onSamples = std::move(onSamples);
 
@@ -318,6 +361,7 @@ std::unique_ptr<HALInputStream> HALInputStream::open(AudioDeviceID deviceID, Aud
     auto watch = std::make_shared<Watch>();
     watch->device = deviceID;
     watch->reference = reference;
+    watch->io = io;
     watch->onFormatChange = std::move(onFormatChange);
     watch->onGone = std::move(onGone);
     stream->watch = watch;

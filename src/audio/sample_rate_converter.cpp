@@ -6,7 +6,8 @@ namespace qor {
 
 SampleRateConverter::SampleRateConverter(double inputRate, double outputRate)
     : inputRate(inputRate), outputRate(outputRate) {
-    if (!(inputRate > 0) || !(outputRate > 0)) return;
+    const auto supported = [](double rate) { return rate >= kMinRateHz && rate <= kMaxRateHz; };
+    if (!supported(inputRate) || !supported(outputRate)) return;
     soxr_error_t error = nullptr;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     // High quality keeps a 1 kHz tone's level within a fraction of a decibel; the default

@@ -12,8 +12,15 @@ namespace qor {
 /// Queue: the owner's (in capture, "com.velmora.qor.audio-io"); not thread-safe.
 class SampleRateConverter final {
 public:
-    /// A converter that cannot be made (a rate that is not positive, a resampler error) is not
-    /// `valid()`; it logs nothing, since the owner logs with the device's name.
+    /// The rates a converter is made for. Outside them the resampler may spend unbounded time
+    /// building its filter (an infinite or absurd rate) or the owner's scratch buffers grow
+    /// huge (1 Hz to 16 kHz is a ratio of 16,000); no audio device runs there.
+    static constexpr double kMinRateHz = 1'000;
+    static constexpr double kMaxRateHz = 768'000;
+
+    /// A converter that cannot be made (a rate outside [`kMinRateHz`, `kMaxRateHz`], a
+    /// resampler error) is not `valid()`; it logs nothing, since the owner logs with the
+    /// device's name.
     SampleRateConverter(double inputRate, double outputRate);
     ~SampleRateConverter();
     SampleRateConverter(const SampleRateConverter&) = delete;

@@ -130,20 +130,9 @@ std::string_view cutAtEndingEntities(std::string_view candidate) {
 
 std::string unescapeEntities(std::string_view text) {
     std::string out(text);
-    constexpr std::array<std::pair<std::string_view, char>, 5> kEntities = {
-        std::pair<std::string_view, char>{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&amp;", '&'}};
-    for (const auto& [entity, character] : kEntities) {
-        if (out.find(entity) == std::string::npos) continue;
-        std::string replaced;
-        replaced.reserve(out.size());
-        std::size_t from = 0;
-        for (auto at = out.find(entity); at != std::string::npos; at = out.find(entity, from)) {
-            replaced.append(out, from, at - from);
-            replaced.push_back(character);
-            from = at + entity.size();
-        }
-        replaced.append(out, from);
-        out = std::move(replaced);
+    for (const auto& [entity, character] : {std::pair<std::string_view, std::string_view>{"&lt;", "<"}, {"&gt;", ">"},
+                                           {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}}) {
+        MarkupText::replaceAll(out, entity, character);
     }
     return out;
 }
@@ -168,49 +157,52 @@ bool overlaps(const std::vector<Link>& accepted, std::size_t begin, std::size_t 
 
 /// The plain-text linker for one stretch of escaped text between anchors.
 std::string linkStretch(std::string_view text, std::vector<std::string>& tokens, const PathExists& exists) {
-    const bool mayHoldURL = text.find("://") != std::string_view::npos ||
-                            text.find("localhost:") != std::string_view::npos ||
-                            text.find("127.0.0.1:") != std::string_view::npos;
+    // Every address holds a ":" and every path a "/".
+    const bool mayHoldURL = text.find(':') != std::string_view::npos;
     const bool mayHoldPath = text.find('/') != std::string_view::npos;
     if (!mayHoldURL && !mayHoldPath) return std::string(text);
 
     std::vector<Link> accepted;
-    if (mayHoldURL) {
+    // Each pass walks its matches left to right without overlap, as a global regex search does.
+    // Matches can start only at their first bytes ("h", "l", "1"; "/", "~"): the bytes in
+    // between are skipped without trying the matcher.
+    auto forEachMatch = [text](std::size_t (*matcher)(std::string_view, std::size_t), std::string_view starts,
+                               const auto& accept) {
+        std::array<bool, 256> opens{};
+        for (char c : starts) opens[static_cast<unsigned char>(c)] = true;
         for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = matchURL(text, at);
+            while (at < text.size() && !opens[static_cast<unsigned char>(text[at])]) ++at;
+            if (at == text.size()) break;
+            const std::size_t end = matcher(text, at);
             if (end == 0) {
                 ++at;
                 continue;
             }
+            accept(at, end);
+            at = end;
+        }
+    };
+    if (mayHoldURL) {
+        forEachMatch(matchURL, "hl1", [&](std::size_t at, std::size_t end) {
             const std::string trimmed = trimTrailing(cutAtEndingEntities(text.substr(at, end - at)));
             const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
-            if (!tooShort && !trimmed.empty() && !overlaps(accepted, at, end)) {
-                const std::string target = trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed;
-                accepted.push_back({at, at + trimmed.size(), anchor(target, trimmed)});
-            }
-            at = end;
-        }
+            if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;
+            const std::string target = trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed;
+            accepted.push_back({at, at + trimmed.size(), anchor(target, trimmed)});
+        });
     }
     if (mayHoldPath) {
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = matchPath(text, at);
-            if (end == 0) {
-                ++at;
-                continue;
-            }
+        forEachMatch(matchPath, "/~", [&](std::size_t at, std::size_t end) {
             const std::string_view matched = text.substr(at, end - at);
-            if (!overlaps(accepted, at, end)) {
-                const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));
-                const std::string resolved = resolvePath(path, exists);
-                const std::string escaped = AnswerMarkdown::escape(resolved);
-                if (codePointCount(resolved) >= 3 && matched.substr(0, escaped.size()) == escaped) {
-                    // The target is escaped for the attribute: "&" or "'" in a path must not turn
-                    // into an entity reference when the page is parsed.
-                    accepted.push_back({at, at + escaped.size(), anchor(AnswerMarkdown::escape(pathHref(resolved)), escaped)});
-                }
-            }
-            at = end;
-        }
+            if (overlaps(accepted, at, end)) return;
+            const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));
+            const std::string resolved = resolvePath(path, exists);
+            const std::string escaped = AnswerMarkdown::escape(resolved);
+            if (codePointCount(resolved) < 3 || matched.substr(0, escaped.size()) != escaped) return;
+            // The target is escaped for the attribute: "&" or "'" in a path must not turn into an
+            // entity reference when the page is parsed.
+            accepted.push_back({at, at + escaped.size(), anchor(AnswerMarkdown::escape(pathHref(resolved)), escaped)});
+        });
     }
     if (accepted.empty()) return std::string(text);
     std::sort(accepted.begin(), accepted.end(), [](const Link& a, const Link& b) { return a.begin < b.begin; });

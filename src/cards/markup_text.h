@@ -31,6 +31,8 @@ bool isRegexWord(char32_t c);
 bool isLineTerminator(char32_t c);
 /// Tab and the space separators (Zs): the set "trimmed" means in the card rules.
 bool isHorizontalSpace(char32_t c);
+/// Control and format characters (general categories Cc and Cf).
+bool isControl(char32_t c);
 /// The newline set: U+000A to U+000D, U+0085, U+2028, U+2029.
 bool isNewline(char32_t c);
 
@@ -41,6 +43,9 @@ std::string_view trimHorizontal(std::string_view text);
 std::string sanitizeUtf8(std::string_view text);
 /// Whether `text` is valid UTF-8 (fast for ASCII).
 bool isValidUtf8(std::string_view text);
+
+/// Replaces every occurrence of `from` (not empty) in `text` by `to`, left to right.
+void replaceAll(std::string& text, std::string_view from, std::string_view to);
 
 /// Appends the UTF-8 form of `c`.
 void appendUtf8(std::string& out, char32_t c);

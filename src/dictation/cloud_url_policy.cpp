@@ -125,7 +125,6 @@ std::optional<URLParts> split(std::string_view raw) {
     return parts;
 }
 
-
 CloudURLValidation refused(CloudURLRefusal refusal, bool isLocal) {
     return CloudURLValidation{false, isLocal, refusal, reasonText(refusal)};
 }
@@ -150,6 +149,13 @@ CloudURLValidation validate(std::string_view raw) {
         return CloudURLValidation{true, isLocal, std::nullopt, std::nullopt};
     }
     return refused(CloudURLRefusal::httpsOnly, isLocal);
+}
+
+bool allowsRedirectTarget(std::string_view url) {
+    const std::optional<URLParts> parts = split(url);
+    if (!parts || parts->hasUserInfo) return false;
+    const std::string scheme = asciiLower(parts->scheme);
+    return scheme == "https" || (scheme == "http" && isLocalHost(parts->host));
 }
 
 std::optional<std::string> normalize(std::string_view raw) {

@@ -47,6 +47,11 @@ std::string transcriptionEndpoint(std::string_view base);
 /// The same rule for any tail ("/models", "/chat/completions"): "/v1" is never doubled.
 std::string endpoint(std::string_view base, std::string_view tail);
 
+/// Whether a server's redirect may send a request (the audio, a text, a key) to `url`: https
+/// anywhere, plain http only to this machine, never a URL with user info. A query or a
+/// fragment is the server's business and allowed.
+bool allowsRedirectTarget(std::string_view url);
+
 /// The lower-cased host of a base URL, or nullopt when it has none.
 std::optional<std::string> host(std::string_view raw);
 

@@ -12,8 +12,10 @@
 #include "dictation/preview_sink.h"
 #include "dictation/ptt_hotkey.h"
 #include "dictation/sample_ring.h"
+#include "dictation/sliding_window.h"
 #include "dictation/spec_task.h"
 #include "dictation/streaming_config.h"
+#include "dictation/streaming_dictation.h"
 #include "output/command.h"
 #include "output/command_dispatcher.h"
 #include "output/sentence_completeness.h"
@@ -49,10 +51,11 @@ class TypingSink;
 class UtteranceMetric;
 
 /// What the coordinator reaches besides the landed components. Every member may stay empty:
-/// the defaults are the process's own engine factory, a preview that shows nothing, no card
-/// level, no speech-start window capture, no route capture and no did-wake notification. The
-/// application wires the real preview, answer cards, navigation actions and workspace here;
-/// tests wire fakes through the same members.
+/// the defaults are the process's own engine factory, the system command actions, the
+/// navigation actions' speech-start capture and the terminal-route capture of the text-output
+/// area, a preview that shows nothing, no card level and no did-wake notification. The
+/// application wires the real preview, answer cards and workspace here; tests wire fakes
+/// through the same members.
 /// Queue: a plain value, copied into the coordinator at construction.
 struct CoordinatorServices {
     using EngineMaker = std::function<std::shared_ptr<STTEngine>(EngineType, const Settings&, EngineProgress)>;
@@ -62,14 +65,16 @@ struct CoordinatorServices {
     PreviewMaker makePreview;   // empty: a preview that shows nothing
     std::shared_ptr<CardLevelSink> cardLevels;
     /// Fills the speech-start snapshot's window title or terminal session; runs on a global
-    /// utility queue and may block.
+    /// utility queue and may block. Empty: `NavActions::captureSpeechStartSnapshot`.
     std::function<void(std::uint64_t seq, const std::string& bundleID)> captureSpeechStartSnapshot;
-    /// Starts the terminal-route capture of one utterance for its journal record.
+    /// Starts the terminal-route capture of one utterance for its journal record (only while the
+    /// voice archive is on). Empty: `RouteCaptureJob::start`.
     std::function<std::shared_ptr<JournalRouteCapture>()> startRouteCapture;
     /// Registers `onWake` (called on the main queue after the machine wakes from sleep) and
     /// returns what undoes the registration.
     std::function<std::function<void()>(std::function<void()> onWake)> observeDidWake;
-    /// Handed to the command dispatcher (actions, parser look-ups, front-application tracker).
+    /// Handed to the command dispatcher (actions, parser look-ups, front-application tracker);
+    /// without actions the dispatcher gets `SystemCommandActions`.
     CommandDispatcherServices dispatcher;
     /// The ghost-phrase file; empty: "ghost-ring.json" in the configuration folder.
     std::optional<std::filesystem::path> ghostRingURL;
@@ -189,6 +194,9 @@ public:
     bool shouldSuggestWhisper(std::string_view language) const;
     void markEngineHintShown(const std::string& language);
     bool isCloudActive() const;
+    /// The command word the settings window shows: the user's wake word, else the first wake
+    /// word of the loaded commands (main queue).
+    std::string displayWakeWord() { return dispatcher->displayWakeWord(); }
 
     /// Records 2 s of raw input; `completion` runs on the main queue with the level and the
     /// recommended preset, or nullopt when no microphone is open or nothing arrived.
@@ -201,6 +209,8 @@ public:
     /// The agent bridge; set once by the application after launch (none: no agent routing).
     void setAgentGate(std::shared_ptr<AgentGate> gate);
     History& history() { return recentHistory; }
+    /// The microphone in use in place of the first-ranked one, "" when none (main queue).
+    const std::string& fallbackDeviceName() const { return fallbackName; }
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
     void setLanguage(const std::string& language);
@@ -267,6 +277,7 @@ public:
 
 private:
     friend class CoordinatorTestPeer;
+    friend class CoordinatorStreamingTestPeer;
     struct FinalPass;
 
     Coordinator(std::optional<std::string> modelOverride, Services services, Settings onDisk);
@@ -339,9 +350,8 @@ private:
     static std::string cleanDictation(const std::string& text, const UserDictionary::Map& dictionary,
                                       const std::string& language);
 
-    // Streaming and speculative hooks. Realtime typing plugs in here: while
-    // `streamingPassesAvailable()` is false no session opens and every take ends in the batch
-    // final pass.
+    // Streaming and speculative hooks, called by the take handling. `streamingPassesAvailable()`
+    // says whether this build types while the user speaks (it does).
     bool streamingPassesAvailable() const;
     void beginStreaming(double startLead);
     void maybeEmitCatchingUp();
@@ -351,6 +361,62 @@ private:
     void markSpecShadowResumed();
     void maybeSpeculativeFinal(const std::vector<float>& take);
     void finalizeStreaming(std::vector<float> take, std::optional<SpecStreamHandOver> spec);
+
+    // Realtime typing (coordinator_streaming.cpp, coordinator_speculative.cpp,
+    // coordinator_stream_final.cpp).
+    struct SpecShadowRun {
+        int seq = 0;
+        double silenceAtStart = 0;
+        double startUptime = 0;
+        std::shared_ptr<UtteranceMetric> metric;
+    };
+    using ForcedPrefix = std::optional<StreamingPrefixMode::Prefix>;
+    void runStreamPass(std::vector<float> window, double winStart, std::shared_ptr<STTEngine> passEngine,
+                       std::uint64_t gen, ForcedPrefix forcedPrefix);
+    void feedHypothesis(const std::string& text, double winStart, double winEnd, std::uint64_t gen,
+                        const ForcedPrefix& forcedPrefix);
+    static std::optional<StreamingDictation::SeamPrior> seamPrior(int committedKeptNow,
+                                                                  std::optional<int> keptAtWindowStart,
+                                                                  bool allowApprox);
+    bool holdsCommandPrefix(const std::string& text);
+    /// `text` through the replacement dictionary; when that would change `alreadyApplied`, a head
+    /// of `text` that was committed (and replaced) before, only the rest is replaced.
+    static std::string applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
+                                           const UserDictionary::Map& dictionary);
+    void emitCommandPreview(const Command& command);
+    void emitCommandPreviewRevert();
+    void earlyPartialCommit(const SpecStreamResult& result, std::uint64_t gen, std::uint64_t token,
+                            double trimmedSec, int holdTailWords);
+    /// Stream queue: the session of `gen` now holds `committed` after a commit.
+    void noteStreamCommit(std::uint64_t gen, const std::string& committed);
+    bool crossEngineAllowsCommit(const std::string& committed, const std::string& candidate, std::string_view path);
+    CrossEngineAgreement::Observation crossEngineObservation() const;
+    void noteCrossEngineHold();
+    void endStreamingSession(std::uint64_t gen);
+    void specStreamFinal(const std::vector<float>& take);
+    void specBatchFinal(const std::vector<float>& take);
+    SpecShadowRun beginSpecShadowRun();
+    void recordSpecShadow(const SpecShadowRun& run, const std::string& text);
+    struct StreamFinal;
+    void runStreamFinal(const std::shared_ptr<StreamFinal>& pass);
+    void reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::optional<SpecStreamResult> result);
+    void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass);
+    void streamFinalFull(const std::shared_ptr<StreamFinal>& pass);
+    /// Stream queue. Ends a streamed take without a final text: what was typed stays, the
+    /// METRIC line says filtered.
+    void endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass);
+    /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
+    void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
+                         std::optional<TranscriptionConfidence> conf);
+    /// Stream queue. Settles a streamed take with its final text.
+    void applyFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
+                    std::optional<TranscriptionConfidence> conf);
+    /// Stream queue. The final of a take whose session a newer take replaced: its typed text
+    /// stays as it is, its history entry, METRIC line and journal record are still written.
+    void settleOvertakenStreamFinal(const std::shared_ptr<StreamFinal>& pass, const std::string& text);
+    /// The short form of a text for log lines: quoted, and cut to its first and last 40
+    /// characters with its length when longer than 80.
+    static std::string previewText(const std::string& text);
 
     // Engines.
     int beginEngineLoad();
@@ -363,8 +429,8 @@ private:
     void setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type);
     std::shared_ptr<STTEngine> engine() const;
     EngineType savedEngineType() const;
-    void startLoadFinished(int generation, std::shared_ptr<STTEngine> loaded, EngineType type,
-                           std::optional<EngineError> failure);
+    void startLoadFinished(int generation, EngineType type, std::optional<EngineError> failure);
+    void adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback);
     void loadDefaultWhisper(int generation, std::function<void(std::shared_ptr<STTEngine>)> completion);
     void switchLoadFinished(int generation, EngineType target, std::shared_ptr<STTEngine> loaded,
                             std::optional<EngineError> failure);
@@ -375,7 +441,7 @@ private:
     void keepWarmTick();
     void requestKeepWarm(bool force);
 
-    const Services services;
+    const Services services;  // empty seams filled with their defaults at construction
     const std::optional<std::string> modelOverride;
 
     // The settings record (see the class comment) and what the hot path reads of it.
@@ -421,7 +487,12 @@ private:
     std::optional<std::vector<float>> speechBuffer;  // nullopt: no take is open
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     std::atomic<double> deviceChangeUptime{0};
+    std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
     bool inDeviceGrace = false;
+    // The final pass's limits: what is shorter or quieter is no speech.
+    std::size_t minSamples = kMinSamples;
+    float minRMS = kMinRMS;
+    std::size_t minTrimmedSamples = kMinTrimmedSamples;
     double lastSpeechEndUptime = 0;
     bool hadSpeechEnd = false;
 
@@ -436,7 +507,9 @@ private:
     bool didPreviewCommand = false;
     double lastStreamPassTime = 0;
     std::string bestHypothesis;
+    int bestHypothesisKept = 0;  // guarded by streamLock: the units of bestHypothesis
     std::string streamCommittedSnapshot;
+    std::string streamCommittedNow;  // guarded by streamLock: the session's text after its last commit
     const StreamingConfig streamConfig{};
     const int streamMinPassSamples;
     const std::optional<int> streamFirstPassMinSamples;
@@ -454,6 +527,7 @@ private:
     double catchupRetryInterval = 6.0;
     int earlyCommitMinGapKept = 12;
     std::shared_ptr<UtteranceMetric> streamMetric;  // guarded by streamLock
+    std::optional<SlidingWindow> slidingWindow;     // guarded by streamLock; none: whole-take passes
     bool pauseFlushArmed = true;
 
     InputGate inputGate;
@@ -481,7 +555,7 @@ private:
     std::shared_ptr<UtteranceMetric> currentMetric;  // guarded by metricsLock
 
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
-    std::string fallbackDeviceName;                // main
+    std::string fallbackName;                      // main
 
     mutable std::mutex engineGenLock;
     int engineLoadGeneration = 0;  // guarded by engineGenLock

@@ -97,14 +97,13 @@ void Coordinator::start() {
         logLine("모델 로딩 응답 지연 — 마이크 먼저 열기");
         self->startCapture();
     });
-    loading->load(platform::DispatchQueue::main(), [weak, generation, loading, type](std::optional<EngineError> failure) {
-        if (auto self = weak.lock()) self->startLoadFinished(generation, loading, type, std::move(failure));
+    loading->load(platform::DispatchQueue::main(), [weak, generation, type](std::optional<EngineError> failure) {
+        if (auto self = weak.lock()) self->startLoadFinished(generation, type, std::move(failure));
     });
 }
 
 /// Queue: main.
-void Coordinator::startLoadFinished(int generation, std::shared_ptr<STTEngine> loaded, EngineType type,
-                                    std::optional<EngineError> failure) {
+void Coordinator::startLoadFinished(int generation, EngineType type, std::optional<EngineError> failure) {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     auto finish = [weak, generation] {
         auto self = weak.lock();
@@ -119,7 +118,6 @@ void Coordinator::startLoadFinished(int generation, std::shared_ptr<STTEngine> l
         return;
     }
     logLine("모델 로드 실패: " + failure->description);
-    (void)loaded;
     if (type == EngineType::whisper && !settingsNow()->whisperModelRepo) {
         finish();  // already the default Whisper: nothing to fall back to
         return;
@@ -129,14 +127,19 @@ void Coordinator::startLoadFinished(int generation, std::shared_ptr<STTEngine> l
         auto self = weak.lock();
         if (!self) return;
         if (fallback) {
-            self->setEngine(fallback, EngineType::whisper);
-            self->updateSettings([](Settings& s) { s.engineType = std::string(rawValue(EngineType::whisper)); });
-            self->emitEngineChanged(EngineType::whisper);
+            self->adoptDefaultWhisper(std::move(fallback));
         } else {
             logLine("폴백 엔진 로드도 실패 또는 최신 전환에 양보");
         }
         finish();
     });
+}
+
+/// Queue: main. The fallback engine becomes the saved engine.
+void Coordinator::adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback) {
+    setEngine(std::move(fallback), EngineType::whisper);
+    updateSettings([](Settings& s) { s.engineType = std::string(rawValue(EngineType::whisper)); });
+    emitEngineChanged(EngineType::whisper);
 }
 
 /// Queue: main; `completion` runs on main with the loaded default engine, or null when the load
@@ -230,9 +233,7 @@ void Coordinator::switchLoadFinished(int generation, EngineType target, std::sha
         auto self = weak.lock();
         if (!self) return;
         if (fallback) {
-            self->setEngine(fallback, EngineType::whisper);
-            self->updateSettings([](Settings& s) { s.engineType = std::string(rawValue(EngineType::whisper)); });
-            self->emitEngineChanged(EngineType::whisper);
+            self->adoptDefaultWhisper(std::move(fallback));
             self->emit(AppStatus::idle);
         } else if (self->isLatestEngineLoad(generation)) {
             self->emitEngineChanged(self->savedEngineType());

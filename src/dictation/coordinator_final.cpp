@@ -60,7 +60,7 @@ void Coordinator::endTranscription() {
 // MARK: the batch final pass
 
 void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHandOver> spec) {
-    if (audio.size() < kMinSamples || rmsOf(audio) < kMinRMS) {
+    if (audio.size() < minSamples || rmsOf(audio) < minRMS) {
         journalSkipped("skipped");
         emitUtteranceDone();
         return;
@@ -104,12 +104,13 @@ void Coordinator::runFinalPass(const std::shared_ptr<FinalPass>& pass) {
     pass->trimmed = AudioTrim::trimTrailingSilence(pass->audio, 40, 0.3, 1.5f, 0.005f);
     const std::size_t before = pass->audio.size();
     const std::size_t after = pass->trimmed.size();
+    std::vector<float>().swap(pass->audio);  // the take reserved room for two minutes; give it back now
     if (after < before) {
         logLine(fmt::format("배치 최종 전사 입력 트림: {:.2f}s → {:.2f}s (끝 침묵 {:.2f}s 제거)", seconds(before),
                             seconds(after), seconds(before - after)));
         if (pass->metric) pass->metric->setTrim(seconds(before - after));
     }
-    if (after < kMinTrimmedSamples) {
+    if (after < minTrimmedSamples) {
         logLine(fmt::format("유효 발화 짧음({:.2f}s<0.4s) — 전사 스킵(유령 입력 방어 C)", seconds(after)));
         if (pass->metric) {
             pass->metric->journal->noteFinal("", "skipped", std::nullopt);
@@ -180,7 +181,8 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
         return;
     }
     if (!text.empty() && pass->language == "ko") text = NoiseFilter::stripTailHallucination(text, pass->language);
-    if (text.empty()) {
+    // Blanks and line breaks alone are no text either: they must not reach a waiting agent.
+    if (platform::Text::trim(text).empty()) {
         if (metric) {
             metric->finish(finalUptime, 0, 0, true, std::nullopt, "none");
             metric->emitOnce();

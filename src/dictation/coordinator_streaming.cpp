@@ -1,39 +1,459 @@
-// The points where realtime typing and the speculative final plug into the take handling.
-// Until the streaming passes are built here, `streamingPassesAvailable()` answers false: no
-// streaming session opens, every take ends in the batch final pass, and the hooks below are
-// reached only through the paths that stay inactive without a session.
+// Realtime typing while the user speaks: when a streaming pass may run and over which window,
+// and the intake of each pass's hypothesis.
+#include "dictation/coordinator_streaming.h"
+
 #include "dictation/coordinator.h"
+
+#include "audio/audio_trim.h"
+#include "dictation/char_class.h"
+#include "dictation/streaming_prefix_mode.h"
+#include "dictation/text_typer_sink.h"
+#include "platform/clock/clock.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/log_line.h"
+#include "settings/utterance_metric.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace qor {
 
-bool Coordinator::streamingPassesAvailable() const { return false; }
+namespace CoordinatorStreaming {
 
-/// Opens the streaming session of a take that starts (audio queue).
-void Coordinator::beginStreaming(double startLead) { (void)startLead; }
+double seconds(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
 
-/// Reports the catching-up status while the typed text lags the speech (audio queue).
-void Coordinator::maybeEmitCatchingUp() {}
+platform::DispatchQueue& replyQueue() { return platform::DispatchQueue::global(platform::QoS::userInitiated); }
 
-/// Starts a catch-up pass over the part of the take the window left behind (audio queue).
-void Coordinator::maybeCatchupPass(const std::vector<float>& take) { (void)take; }
+int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
 
-/// Types the held-back words once the user pauses (audio queue).
-void Coordinator::maybePauseFlush() {}
+int unitCount(const std::string& text) { return StreamingDictation::normalize(text).count(); }
 
-/// Starts the next streaming pass on the stream queue when one is due (audio queue).
-void Coordinator::maybeStreamPass(const std::vector<float>& take) { (void)take; }
+int committedChars(const StreamingDictation& session) { return session.totalTyped() - session.totalDeleted(); }
 
-/// Counts a speculative run that speech overtook on the take's metric (audio queue).
-void Coordinator::markSpecShadowResumed() {}
+std::string lastChars(const std::string& text, std::size_t n) {
+    const std::size_t count = CharClass::count(text);
+    return count <= n ? text : CharClass::charsFrom(text, static_cast<int>(count - n));
+}
 
-/// Starts the speculative final once part of the trailing silence has passed (audio queue).
-void Coordinator::maybeSpeculativeFinal(const std::vector<float>& take) { (void)take; }
+std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec) {
+    const auto from = std::min(take.size(), static_cast<std::size_t>(std::max(fromSec, 0.0) * Coordinator::kSampleRate));
+    const auto to = std::clamp(static_cast<std::size_t>(std::max(toSec, 0.0) * Coordinator::kSampleRate), from,
+                               take.size());
+    return std::vector<float>(take.begin() + static_cast<std::ptrdiff_t>(from),
+                              take.begin() + static_cast<std::ptrdiff_t>(to));
+}
 
-/// The final pass of a take typed while spoken. Without streaming passes no session is ever
-/// active at the end of a take, so this is never reached; should it be, the take is not lost.
-void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecStreamHandOver> spec) {
-    (void)spec;
-    finalize(std::move(take), std::nullopt);
+}  // namespace CoordinatorStreaming
+
+using SD = StreamingDictation;
+using namespace CoordinatorStreaming;
+
+bool Coordinator::streamingPassesAvailable() const { return true; }
+
+// MARK: session start and end
+
+/// Queue: "com.velmora.qor.audio-io", at the speech start of a streamed take.
+void Coordinator::beginStreaming(double startLead) {
+    if (!typingSink) typingSink = std::make_shared<TextTyperSink>(typer);
+    const auto record = settingsNow();
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto session = std::make_shared<StreamingDictation>(
+        typingSink,
+        [weak](const std::string& text) {
+            auto self = weak.lock();
+            return self ? self->holdsCommandPrefix(text) : false;
+        },
+        streamConfig, record->language);
+    session->setCommitGate([weak](const std::string& committed, const std::string& increment) {
+        auto self = weak.lock();
+        return self ? self->crossEngineAllowsCommit(committed, committed + increment, "라이브") : true;
+    });
+
+    const double now = platform::uptime();
+    {
+        std::lock_guard guard(streamLock);
+        ++streamGeneration;
+        streaming = std::move(session);
+        streamActive = true;
+        streamPassInFlight = false;
+        streamFellBack = false;
+        didPreviewCommand = false;
+        bestHypothesis.clear();
+        bestHypothesisKept = 0;
+        streamCommittedSnapshot.clear();
+        streamCommittedNow.clear();
+        streamSeamFailStreak = 0;
+        streamHadStall = false;
+        streamExtendWindowOnce = false;
+        streamHadSeamHold = false;
+        ++specRunToken;
+        lastCommitUptime = now - startLead;
+        catchingUpActive = false;
+        slidingWindow.reset();
+        if (streamConfig.slidingWindow) {
+            SlidingWindow window;
+            window.overlap = streamConfig.windowOverlap;
+            window.hardMax = streamConfig.windowHardMax;
+            slidingWindow = std::move(window);
+        }
+        lastStreamPassTime = now - startLead;
+    }
+    auto current = engine();
+    logLine("스트리밍 받아쓰기 시작 (엔진: " + (current ? current->displayName() : std::string("없음")) + ")");
+}
+
+/// Any queue. Ends the session of `gen` only; a newer take's session is left alone.
+void Coordinator::endStreamingSession(std::uint64_t gen) {
+    std::lock_guard guard(streamLock);
+    if (gen != streamGeneration) return;
+    streamActive = false;
+    streaming.reset();
+    streamPassInFlight = false;
+    streamFellBack = false;
+}
+
+// MARK: pass scheduling (audio queue)
+
+void Coordinator::maybeStreamPass(const std::vector<float>& take) {
+    if (specRunState == SpecRunState::pending || specRunState == SpecRunState::started) return;
+    const double now = platform::uptime();
+    const double interval = effectivePassMinInterval();
+    const bool forcing = prefixForcingEnabled();
+    const std::size_t needed =
+        static_cast<std::size_t>(streamFirstPassMinSamples.value_or(streamMinPassSamples));
+
+    SlidingWindow::Plan plan;
+    bool widened = false;
+    std::uint64_t gen = 0;
+    std::string committed;
+    std::optional<int> keptAtStart;
+    bool wantsPrefix = false;
+    // hot path: a settings snapshot above and one short uncontended stream lock here per
+    // speaking block decide whether a pass is due; nothing else runs between passes.
+    {
+        std::lock_guard guard(streamLock);
+        if (!streamActive || streamPassInFlight || streamFellBack) return;
+        if (now - lastStreamPassTime < interval || take.size() < needed) return;
+        streamPassInFlight = true;
+        lastStreamPassTime = now;
+        const double total = seconds(take.size());
+        if (slidingWindow) {
+            widened = streamExtendWindowOnce;
+            streamExtendWindowOnce = false;
+            plan = slidingWindow->plan(total, widened);
+        } else {
+            plan = SlidingWindow::Plan{0, total, 0, false};
+        }
+        gen = streamGeneration;
+        wantsPrefix = forcing && slidingWindow && plan.start > 0.05;
+        if (wantsPrefix) {
+            committed = streamCommittedSnapshot;
+            keptAtStart = slidingWindow->committedKept(plan.start);
+        }
+    }
+
+    const double total = seconds(take.size());
+    if (widened) {
+        logLine(fmt::format("스트림 창 확장(교착 탈출): {}회 연속 봉합 실패 → 창 {:.1f}~{:.1f}s 를 현재까지 전사",
+                            streamReAnchorThreshold, plan.start, plan.end));
+    } else if (plan.endPulledBack) {
+        logLine(fmt::format("스트림 창 끝 앞당김(복구): 앵커 {:.1f}s, 창 {:.1f}~{:.1f}s(현재 {:.1f}s) — 겹침 유지 우선",
+                            plan.anchor, plan.start, plan.end, total));
+    }
+    std::vector<float> window = sliceOf(take, plan.start, plan.end);
+    ForcedPrefix prefix;
+    if (wantsPrefix) prefix = StreamingPrefixMode::forcedPrefix(committed, keptAtStart, 120, streamConfig.prefixStyle);
+
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    replyQueue().async([weak, window = std::move(window), start = plan.start, gen, prefix]() mutable {
+        auto self = weak.lock();
+        if (!self) return;
+        self->runStreamPass(std::move(window), start, self->engine(), gen, std::move(prefix));
+    });
+}
+
+/// Queue: a global queue. One recognition of one window; the hypothesis goes to the stream queue.
+void Coordinator::runStreamPass(std::vector<float> window, double winStart, std::shared_ptr<STTEngine> passEngine,
+                                std::uint64_t gen, ForcedPrefix forcedPrefix) {
+    bool valid = false;
+    {
+        std::lock_guard guard(streamLock);
+        valid = gen == streamGeneration && streamActive;
+        if (!valid && gen == streamGeneration) streamPassInFlight = false;
+    }
+    if (!valid) {
+        logLine("스트림 패스 생략: 이미 무효(새 발화 시작 또는 발화 종료) — 디코드 안 함");
+        return;
+    }
+    const double windowSec = seconds(window.size());
+    std::vector<float> trimmed = std::move(window);  // a window never ends in a long silence
+    trimmed.resize(AudioTrim::trimmedLength(trimmed, 40, 0.3, 1.5f, 0.005f));
+    const double trimmedSec = seconds(trimmed.size());
+    const double started = platform::uptime();
+
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto reply = [weak, gen, winStart, windowSec, trimmedSec, started,
+                  forcedPrefix](EngineResult<std::string> result) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto* error = std::get_if<EngineError>(&result)) {
+            logLine("스트리밍 패스 실패 — 이 발화 추가 패스 중단: " + error->description);
+            std::lock_guard guard(self->streamLock);
+            if (gen == self->streamGeneration) {
+                self->streamPassInFlight = false;
+                self->streamFellBack = true;
+            }
+            return;
+        }
+        const double ms = (platform::uptime() - started) * 1000.0;
+        std::shared_ptr<UtteranceMetric> metric;
+        {
+            std::lock_guard guard(self->streamLock);
+            if (gen == self->streamGeneration) metric = self->streamMetric;
+        }
+        if (metric) metric->addPass(trimmedSec, ms);
+        const double cut = windowSec - trimmedSec;
+        logLine(fmt::format("스트림 패스: 윈도우 {:.1f}~{:.1f}s(입력 {:.1f}s{}) 전사 {:.0f}ms", winStart,
+                            winStart + trimmedSec, trimmedSec, cut > 0 ? fmt::format(", 끝침묵 -{:.1f}s", cut) : "",
+                            ms));
+        self->streamQueue->async([weak, text = std::move(std::get<std::string>(result)), winStart, trimmedSec, gen,
+                                  forcedPrefix] {
+            if (auto owner = weak.lock()) owner->feedHypothesis(text, winStart, winStart + trimmedSec, gen, forcedPrefix);
+        });
+    };
+    if (!passEngine) {
+        reply(EngineError{"Transcriber", 1, "no engine"});
+        return;
+    }
+    if (forcedPrefix) {
+        passEngine->transcribeForced(std::move(trimmed), forcedPrefix->text, replyQueue(), std::move(reply));
+    } else {
+        passEngine->transcribe(std::move(trimmed), replyQueue(), std::move(reply));
+    }
+}
+
+// MARK: hypothesis intake (stream queue)
+
+std::optional<StreamingDictation::SeamPrior> Coordinator::seamPrior(int committedKeptNow,
+                                                                    std::optional<int> keptAtWindowStart,
+                                                                    bool allowApprox) {
+    if (!keptAtWindowStart) return std::nullopt;
+    const int kept = std::clamp(*keptAtWindowStart, 0, std::max(committedKeptNow, 0));
+    const int expected = committedKeptNow - kept;
+    if (expected < 3) return std::nullopt;
+    return StreamingDictation::SeamPrior{expected, 10, allowApprox};
+}
+
+bool Coordinator::holdsCommandPrefix(const std::string& text) {
+    if (dispatcher->matchWakeWord(text).first) return true;
+    auto gate = agentGateNow();
+    return gate && gate->holdsPrefix(text);
+}
+
+void Coordinator::emitCommandPreview(const Command& command) {
+    if (auto callback = onCommandPreview.get()) {
+        platform::DispatchQueue::main().async([callback, command] { callback(command); });
+    }
+}
+
+void Coordinator::emitCommandPreviewRevert() {
+    if (auto callback = onCommandPreviewRevert.get()) {
+        platform::DispatchQueue::main().async([callback] { callback(); });
+    }
+}
+
+std::string Coordinator::applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
+                                             const UserDictionary::Map& dictionary) {
+    if (dictionary.empty()) return text;
+    std::string whole = UserDictionary::apply(text, dictionary);
+    if (whole == text || alreadyApplied.empty() || SD::isKeptPrefix(SD::normalize(alreadyApplied), SD::normalize(whole))) {
+        return whole;
+    }
+    // The typed head went through the dictionary when it was committed; a rule whose replacement
+    // contains its source would grow it again on every pass ("GitHub" → "GitHubHub"), so only
+    // what follows the head is replaced.
+    if (text.size() >= alreadyApplied.size() && text.compare(0, alreadyApplied.size(), alreadyApplied) == 0) {
+        return alreadyApplied + UserDictionary::apply(text.substr(alreadyApplied.size()), dictionary);
+    }
+    return whole;
+}
+
+void Coordinator::feedHypothesis(const std::string& rawText, double winStart, double winEnd, std::uint64_t gen,
+                                 const ForcedPrefix& forcedPrefix) {
+    const auto clearInFlight = [this, gen] {
+        std::lock_guard guard(streamLock);
+        if (gen == streamGeneration) streamPassInFlight = false;
+    };
+    std::shared_ptr<StreamingDictation> s;
+    std::string snapshot;
+    std::optional<int> keptAtStart;
+    bool haveWindow = false;
+    {
+        std::lock_guard guard(streamLock);
+        if (streamActive && gen == streamGeneration) s = streaming;
+        snapshot = streamCommittedSnapshot;
+        haveWindow = slidingWindow.has_value();
+        if (haveWindow) keptAtStart = slidingWindow->committedKept(winStart);
+    }
+    if (!s) {
+        clearInFlight();
+        return;
+    }
+    if (SD::isDegenerateRepetition(rawText, 120, 0.25)) {
+        logLine("스트림 패스 가설 퇴화 반복 감지 — 이번 패스 보류(커밋 없음)");
+        clearInFlight();
+        return;
+    }
+
+    const std::string committedBefore = s->committedText();
+    const int v = unitCount(committedBefore);
+    std::string text = rawText;
+    std::string merged;
+    int seamEnd = 0;
+    int windowKept = 0;
+    bool joined = false;            // a merge succeeded
+    std::optional<int> mergedKept;  // the merged text's units, where the merge tells them
+
+    if (forcedPrefix && snapshot != committedBefore) {
+        text = StreamingPrefixMode::reconstructWindowHypothesis(*forcedPrefix, text);
+        logLine("접두 강제 폴백: 패스 도중 확정 텍스트 변경 — 창 가설 재구성 후 기존 봉합 경로");
+    } else if (forcedPrefix) {
+        const StreamingPrefixMode::Merge m = StreamingPrefixMode::merge(committedBefore, text, *forcedPrefix);
+        {
+            std::lock_guard guard(streamLock);
+            streamSeamFailStreak = 0;
+        }
+        if (!m.anomaly.empty()) {
+            logLine(fmt::format("접두 강제 이상({}): 접두 {}자 / 이어쓰기 {}자", m.anomaly.description(),
+                                charCount(forcedPrefix->text), charCount(text)));
+        }
+        merged = m.full;
+        seamEnd = m.seamKeptInWindow;
+        windowKept = m.windowKept;
+        joined = true;
+    }
+
+    if (!joined && haveWindow && winStart > 0.05) {
+        const auto prior = seamPrior(v, keptAtStart, true);
+        const auto detail = SD::mergeWindowDetailed(committedBefore, text, prior, 3, 200);
+        if (!detail) {
+            int streak = 0;
+            bool reAnchor = false;
+            std::shared_ptr<UtteranceMetric> metric;
+            {
+                std::lock_guard guard(streamLock);
+                streak = ++streamSeamFailStreak;
+                streamHadSeamHold = true;
+                if (gen == streamGeneration) metric = streamMetric;
+                if (streamSeamFailStreak >= streamReAnchorThreshold) {
+                    streamSeamFailStreak = 0;
+                    streamHadStall = true;
+                    streamExtendWindowOnce = true;
+                    reAnchor = true;
+                }
+            }
+            if (metric) metric->addSeamFail();
+            if (metric && reAnchor) metric->addReAnchor();
+            logLine(fmt::format("스트림 병합 보류#{}: seam 불확실 (win {:.1f}~{:.1f}s, committed kept={}, window "
+                                "kept={}(전체탐색), 접미사 \"…{}\")",
+                                streak, winStart, winEnd, v, unitCount(text), lastChars(committedBefore, 24)));
+            clearInFlight();
+            return;
+        }
+        std::shared_ptr<UtteranceMetric> metric;
+        {
+            std::lock_guard guard(streamLock);
+            streamSeamFailStreak = 0;
+            if (gen == streamGeneration) metric = streamMetric;
+        }
+        if (detail->via != SD::SeamVia::exact) {
+            if (metric) metric->addSeamTimeFix();
+            logLine(fmt::format("시간 앵커 봉합 적용({}): 기대 seam 끝 {}±{}, win {:.1f}~{:.1f}s",
+                                detail->via == SD::SeamVia::priorFuzzy ? "근사" : "다중매칭판별",
+                                prior ? prior->expectedEnd : -1, 10, winStart, winEnd));
+        }
+        merged = detail->merged;
+        seamEnd = detail->seamEndInWindow;
+        windowKept = detail->windowKept;
+        joined = true;
+        // The committed text plus the window's units after the seam.
+        mergedKept = v + std::max(windowKept - std::max(seamEnd, 0), 0);
+    } else if (!joined) {
+        merged = text;
+        seamEnd = v;
+        windowKept = unitCount(text);
+        joined = true;
+        mergedKept = windowKept;
+    }
+
+    bool preview = false;
+    {
+        std::lock_guard guard(streamLock);
+        preview = !didPreviewCommand;
+    }
+    if (preview) {
+        if (const std::optional<Command> command = dispatcher->previewCommand(merged)) {
+            {
+                std::lock_guard guard(streamLock);
+                didPreviewCommand = true;
+            }
+            logLine("명령 조기 프리뷰: " + command->category + "." + command->action);
+            emitCommandPreview(*command);
+        }
+    }
+    if (!mergedKept) mergedKept = unitCount(merged);
+    {
+        std::lock_guard guard(streamLock);
+        if (*mergedKept > bestHypothesisKept) {
+            bestHypothesis = merged;
+            bestHypothesisKept = *mergedKept;
+        }
+    }
+
+    std::optional<std::string> increment;
+    if (!excludedBlocksTyping()) {
+        increment = s->onHypothesis(applyDictionaryOnce(merged, committedBefore, settingsNow()->userDictionary));
+    }
+    livePreview->pushHypothesis(merged, s->committedText());
+    if (increment) {
+        noteStreamCommit(gen, s->committedText());
+        logLine(fmt::format("TL commit win={:.1f}s +{}자 총{}자 \"{}\"", winEnd, charCount(*increment),
+                            committedChars(*s), CharClass::prefix(*increment, 24)));
+    }
+
+    // The committed text only grew by the increment, so its count need not be taken again.
+    const int committedAfter = v + (increment ? unitCount(*increment) : 0);
+    double nextStart = 0;
+    {
+        std::lock_guard guard(streamLock);
+        if (slidingWindow) {
+            streamCommittedSnapshot = s->committedText();
+            slidingWindow->noteMerge(winStart, winEnd, seamEnd, windowKept, v, committedAfter);
+            nextStart = slidingWindow->startTime;
+        }
+    }
+    logLine(fmt::format("스트림 병합: +{}자 (확정 {}자, 다음 윈도우 시작 {:.1f}s)",
+                        increment ? charCount(*increment) : 0, committedChars(*s), nextStart));
+    clearInFlight();
+}
+
+/// Stream queue: a commit of `gen` landed; the catching-up status ends with it.
+void Coordinator::noteStreamCommit(std::uint64_t gen, const std::string& committed) {
+    const double now = platform::uptime();
+    std::shared_ptr<UtteranceMetric> metric;
+    bool wasCatchingUp = false;
+    {
+        std::lock_guard guard(streamLock);
+        if (gen != streamGeneration) return;
+        streamCommittedNow = committed;
+        lastCommitUptime = now;
+        wasCatchingUp = catchingUpActive;
+        catchingUpActive = false;
+        metric = streamMetric;
+    }
+    if (metric) metric->markFirstCommit(now);
+    if (wasCatchingUp) emit(AppStatus::listening);
 }
 
 }  // namespace qor

@@ -29,6 +29,14 @@ void Coordinator::handleBlock(std::span<const float> block) {
     // Device grace: the first blocks after a route change are discarded, so the first take on
     // the new device starts with clean audio.
     const double changedAt = deviceChangeUptime.load();
+    const bool changeUnseen = deviceChangeUnseen.load(std::memory_order_relaxed) && deviceChangeUnseen.exchange(false);
+    if (changeUnseen && speechBuffer && !(now - changedAt < kDeviceGraceSec)) {
+        // The new device took longer than the grace to deliver: the take still holds the old
+        // device's audio and cannot go on with the new one.
+        abandonUtteranceForDeviceSwitch();
+        emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
+        requestKeepWarm(true);
+    }
     if (changedAt > 0 && now - changedAt < kDeviceGraceSec) {
         if (!inDeviceGrace) {
             inDeviceGrace = true;
@@ -96,6 +104,7 @@ void Coordinator::applyPendingDetectorSettings() {
 
 void Coordinator::noteDeviceChange() {
     deviceChangeUptime.store(platform::uptime());
+    deviceChangeUnseen.store(true);
     logLine(fmt::format("입력 장치 전환 — {:.0f}ms 안정화 유예 시작", kDeviceGraceSec * 1000));
 }
 
@@ -103,8 +112,10 @@ void Coordinator::handleSpeechStart(double now) {
     const auto gate = agentGateNow();
     if (gate && gate->blocksSpeechStart()) {
         logLine("벨모라 음성 출력 중 — 발화 무시(자기 목소리 차단)");
-        // The end of this speech must not touch the previous take's metric or journal record.
+        // The end of this speech must not touch the previous take's metric or journal record,
+        // nor may its blocks reach a card the previous take answered.
         ignoredSpeechOpen = true;
+        agentCardUtterance = false;
         return;
     }
     ignoredSpeechOpen = false;
@@ -128,7 +139,10 @@ void Coordinator::handleSpeechStart(double now) {
     const auto record = settingsNow();
     const double lead = vad.lastStartLeadSeconds();
     const int id = nextUttId();
-    auto metric = std::make_shared<UtteranceMetric>(id, record->engineType, record->realtimeTyping, now - lead);
+    const bool blocked = excludedBlocksTyping();
+    // The METRIC line says whether this take is typed while spoken, not what the setting asks.
+    const bool streams = useStreaming() && !blocked && !start.capture;
+    auto metric = std::make_shared<UtteranceMetric>(id, record->engineType, streams, now - lead);
     {
         std::lock_guard guard(metricsLock);
         currentMetric = metric;
@@ -152,9 +166,8 @@ void Coordinator::handleSpeechStart(double now) {
     emit(AppStatus::listening);
     requestKeepWarm(false);
 
-    const bool blocked = excludedBlocksTyping();
     if (useStreaming()) {
-        if (!blocked && !start.capture) {
+        if (streams) {
             beginStreaming(lead);
             std::lock_guard guard(streamLock);
             streamMetric = metric;
@@ -352,14 +365,13 @@ void Coordinator::archiveVoice(const std::vector<float>& samples, const std::str
 
 std::string Coordinator::archiveModelId() const {
     const auto record = settingsNow();
-    switch (engineTypeFromRawValue(record->engineType).value_or(EngineType::whisper)) {
+    const EngineType type = engineTypeFromRawValue(record->engineType).value_or(EngineType::whisper);
+    switch (type) {
         case EngineType::whisper: return record->whisperModelRepo.value_or(record->whisperModel);
         case EngineType::qwen3:
         case EngineType::qwen3Fast:
         case EngineType::velmoraV1:
-        case EngineType::velmoraFast:
-            return std::string(qwen3ModelId(engineTypeFromRawValue(record->engineType).value_or(EngineType::qwen3))
-                                   .value_or(""));
+        case EngineType::velmoraFast: return std::string(qwen3ModelId(type).value_or(""));
         case EngineType::cloud: return "cloud:" + record->cloudModel;
     }
     return record->whisperModel;

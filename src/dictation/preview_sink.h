@@ -8,6 +8,16 @@ namespace qor {
 
 struct PreviewDisplayConfig;
 
+/// What the system-speech preview source has heard of the open utterance: nothing to report
+/// (preview off or inactive, or another source), running without text yet, or its latest
+/// partial text with the uptime it arrived at.
+struct PreviewObserverState {
+    enum class Kind { none, listening, partial };
+    Kind kind = Kind::none;
+    std::string text;     // partial
+    double atUptime = 0;  // partial
+};
+
 /// A window rectangle in screen points, to place a preview sample beside it.
 struct PreviewWindowRect {
     double x = 0;
@@ -45,6 +55,9 @@ public:
     virtual void finish() = 0;
     /// The main recogniser's merged hypothesis and the committed text of the open take.
     virtual void pushHypothesis(const std::string& text, const std::string& committed) = 0;
+    /// The system-speech source's state, under the preview's own lock. By default there is no
+    /// such source.
+    virtual PreviewObserverState observerState() { return {}; }
 };
 
 }  // namespace qor

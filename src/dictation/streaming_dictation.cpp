@@ -2,6 +2,8 @@
 
 #include "dictation/char_class.h"
 #include "dictation/typing_sink.h"
+#include "output/chinese_script.h"
+#include "output/typography_guard.h"
 #include "platform/text/text.h"
 
 #include <algorithm>
@@ -82,8 +84,7 @@ bool StreamingDictation::isDegenerateRepetition(std::string_view text, int minKe
 
 std::string StreamingDictation::forOutput(const std::string& text) const {
     if (rules.forOutput) return rules.forOutput(text, languageCode);
-    if (languageCode == "yue") return Text::transliterate(text, "Hans-Hant");
-    return text;
+    return ChineseScript::forOutput(text, languageCode);
 }
 
 std::string StreamingDictation::sanitizeIncrement(const std::string& increment) const {
@@ -97,7 +98,7 @@ std::string StreamingDictation::sanitizeIncrement(const std::string& increment) 
         if (drop > 0) text = CharClass::charsFrom(text, static_cast<int>(drop));
     }
     if (rules.sanitizeIncrement) return rules.sanitizeIncrement(committed, text, languageCode);
-    return text;
+    return TypographyGuard::sanitizeIncrement(committed, text, languageCode);
 }
 
 void StreamingDictation::commit(const std::string& increment) {

@@ -56,9 +56,10 @@ public:
         bool operator==(const FinalizeResult&) const = default;
     };
 
-    /// The text-output rules streaming applies. Empty functions: `forOutput` converts "yue" to
-    /// traditional characters and leaves every other language unchanged; `sanitizeIncrement`
-    /// returns the increment unchanged. The coordinator wires the typography guard here.
+    /// The text-output rules streaming applies. An empty function is the product's rule, built
+    /// here and nowhere else: `forOutput` is `ChineseScript::forOutput` (Cantonese in
+    /// traditional characters), `sanitizeIncrement` is `TypographyGuard::sanitizeIncrement`
+    /// against the committed text. Tests that study the merge alone may set other functions.
     struct TextRules {
         std::function<std::string(const std::string& text, const std::string& language)>
             forOutput;

@@ -2,33 +2,33 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace qor {
 
-/// One short spoken line from an agent's Markdown text, a tool request in a few words, and a
-/// project's name from its folder. Lengths count characters (grapheme clusters). Pure
-/// functions; the spoken-summary convention and the agent bridge share them.
-/// Queue: any.
+/// One short spoken line from an agent's Markdown answer, a few words for a tool request, and a
+/// project's name from its folder. Lengths count user-perceived characters.
+/// Queue: any (pure functions).
 namespace AgentSummary {
 
-/// The last path component of the working folder; "" for none, "" and "/".
+/// The last component of the folder; empty for none, an empty path and "/".
 std::string projectName(const std::optional<std::string>& cwd);
-/// The spoken line of an answer: the cleaned result of its last "[flow]" line, else its first
-/// sentence; "" for none or empty.
+/// The "[flow]" result when the answer has one, else its first sentence; empty for none.
 std::string summary(const std::optional<std::string>& lastMessage);
-/// What follows "→" on the last "[flow]" line that has a non-empty result; nullopt without one.
+/// What follows the arrow on the last "[flow] … → result" line, trimmed; nullopt when no line
+/// qualifies (a "[flow]" line without an arrow does not).
 std::optional<std::string> flowResult(std::string_view text);
-/// The first sentence of the first line that is not empty once cleaned, cut to 80 characters.
+/// The first sentence of the first line with words once cleaned, at most 80 characters plus "…".
 std::string firstSentence(std::string_view text);
-/// Code, links, addresses and Markdown marks removed, white space collapsed, trimmed.
+/// Code, links, addresses and Markdown marks removed, white space collapsed, ends trimmed.
 std::string clean(std::string_view text);
 /// The text unchanged when it has at most `max` characters; else its first `max` characters,
-/// trailing blanks and tabs trimmed, and "…".
+/// spaces and tabs trimmed from the end, and "…".
 std::string truncate(std::string_view text, std::size_t max);
-/// "Tool: detail" from the first non-empty text of the request's known keys, cut to 60.
+/// "tool: detail" from the first useful input field, at most 60 characters plus "…".
 std::string toolBrief(const std::optional<std::string>& toolName, const nlohmann::json* toolInput);
 
 }  // namespace AgentSummary

@@ -26,11 +26,7 @@ bool AgentVoicePick::isOldFamily(std::string_view id) {
 }
 
 std::vector<AgentVoiceInfo> AgentVoicePick::systemVoices() {
-    std::vector<AgentVoiceInfo> result;
-    for (const platform::SpeechVoice& voice : platform::SpeechSynthesizer::current().voices()) {
-        result.push_back({voice.id, voice.name, voice.language, voice.quality});
-    }
-    return result;
+    return platform::SpeechSynthesizer::current().voices();
 }
 
 std::vector<AgentVoiceInfo> AgentVoicePick::voices(std::string_view tag, const std::vector<AgentVoiceInfo>& all) {

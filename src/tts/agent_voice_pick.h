@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/speech/speech_synthesizer.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,15 +9,9 @@
 
 namespace qor {
 
-/// One installed system voice.
-struct AgentVoiceInfo {
-    std::string id;        // the system voice identifier (what a saved system voice stores)
-    std::string name;      // display name as the system gives it
-    std::string language;  // language tag, "ko-KR"
-    int quality = 1;       // 1 default, 2 enhanced, 3 premium
-
-    bool operator==(const AgentVoiceInfo&) const = default;
-};
+/// One installed system voice: identifier, display name, language tag and quality (1 default,
+/// 2 enhanced, 3 premium), as the system speech synthesiser describes it.
+using AgentVoiceInfo = platform::SpeechVoice;
 
 /// The system voices: listing, the voices of one language in order of preference, the voice for
 /// a line, whether a language has a high-quality voice, and the menu name of a voice. Shared by

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tts/loaded_model.h"
 #include "tts/tts_engine.h"
 
 #include <memory>
-#include <mutex>
 
 namespace qor {
 
@@ -13,8 +13,8 @@ class SupertonicModel;
 
 /// The Supertonic voices (Core ML graphs with named voice styles, 44,100 Hz). Owned by the model
 /// store, which drives its loading.
-/// Queue: any (guarded by lock: `model` is read and replaced under it, never held during a load
-/// or a synthesis).
+/// Queue: any (`model` is guarded by its own lock, held only to read or replace it, never during
+/// a load or a synthesis).
 class SupertonicEngine final : public TTSEngine {
 public:
     static constexpr int kSampleRateHz = 44100;
@@ -24,7 +24,7 @@ public:
     SupertonicEngine& operator=(const SupertonicEngine&) = delete;
 
     TTSEngineKind kind() const override { return TTSEngineKind::supertonic; }
-    bool isLoaded() const override;
+    bool isLoaded() const override { return model.isPresent(); }
     /// Loads from the speech cache when the model is complete there, else lets the component
     /// fetch it into that cache. Runs on the model store's background task.
     std::optional<TTSEngineError> load(const TTSProgress& progress,
@@ -33,13 +33,10 @@ public:
     /// while unloaded. Runs on the synthesis queue.
     TTSSynthesis synthesize(const std::string& text, const std::string& voice, const std::string& lang) override;
     /// Drops the model (the store's delete).
-    void unload();
+    void unload() { model.set(nullptr); }
 
 private:
-    void set(std::shared_ptr<platform::SupertonicModel> newModel);
-
-    mutable std::mutex lock;
-    std::shared_ptr<platform::SupertonicModel> model;  // shared with a synthesis in flight
+    LoadedModel<platform::SupertonicModel> model;
 };
 
 }  // namespace qor

@@ -34,7 +34,7 @@ std::vector<std::string> repositories(const TTSModelSpec& spec) {
     return repos;
 }
 
-// Allocated bytes below `folder`; a symbolic link adds nothing and is not followed.
+// Allocated bytes of the files below `folder`; a symbolic link adds nothing and is not followed.
 std::int64_t allocatedBytes(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::none, error);
@@ -45,6 +45,8 @@ std::int64_t allocatedBytes(const std::filesystem::path& folder) {
         struct stat info {};
         if (::lstat(it->path().c_str(), &info) != 0) continue;
         if (S_ISLNK(info.st_mode)) continue;
+        // A folder has no allocated file size of its own (the platform reports none), so it adds 0.
+        if (S_ISDIR(info.st_mode)) continue;
         total += static_cast<std::int64_t>(info.st_blocks) * 512;  // st_blocks counts 512-byte units
     }
     return total;

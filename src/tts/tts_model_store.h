@@ -72,8 +72,8 @@ public:
     /// The Qwen3-TTS model and its tokenizer each hold "model.safetensors" and "config.json".
     static bool qwen3Complete();
     static bool onDisk(TTSEngineKind kind);
-    /// Bytes the kind's cache folders occupy: allocated sizes, symbolic links counting nothing
-    /// and never followed; unreadable entries skipped.
+    /// Bytes the kind's cache folders occupy: the allocated sizes of their files, symbolic links
+    /// counting nothing and never followed; unreadable entries skipped.
     static std::int64_t diskBytes(TTSEngineKind kind);
     /// Links a discovered hub snapshot's entries into the store's cache (links that resolve to
     /// the hub's stored files); existing entries are kept; failures are skipped.

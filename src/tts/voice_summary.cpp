@@ -16,8 +16,6 @@ namespace {
 using platform::Regex;
 namespace Text = platform::Text;
 
-constexpr std::size_t kMaxCustomChars = 500;
-
 const std::optional<Regex>& summaryPattern() {
     static const auto* const pattern =
         new std::optional<Regex>(Regex::compile("^[\\s>*_\\-]*\\[voice\\][*_:]*\\s*", Regex::caseInsensitive));
@@ -146,14 +144,6 @@ std::string VoiceSummary::strip(std::string_view text) {
     return Text::fromUtf32(chars);
 }
 
-std::string VoiceSummary::cleanCustom(std::string_view text) {
-    static const auto* const spaces = new std::optional<Regex>(Regex::compile("\\s+"));
-    std::string collapsed = *spaces ? (*spaces)->replaceAll(text, " ") : std::string(text);
-    collapsed = Text::trim(collapsed);
-    if (Text::graphemeCount(collapsed) > kMaxCustomChars) {
-        collapsed = Text::trim(Text::graphemePrefix(collapsed, kMaxCustomChars));
-    }
-    return collapsed;
-}
+std::string VoiceSummary::cleanCustom(std::string_view text) { return VoiceSummarySettings::cleanCustom(text); }
 
 }  // namespace qor

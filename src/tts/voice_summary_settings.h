@@ -8,33 +8,32 @@
 
 namespace qor {
 
-/// How the spoken summary of an agent turn is asked for: style, the user's own wording, length
-/// and whether the project name is spoken first. Stored as a JSON object inside the agent
-/// settings ("style", "custom", "length", "projectFirst").
+/// How the agent is asked to write the spoken "[voice]" line of its answers; stored inside the
+/// agent settings under "voiceSummary".
+/// Queue: a plain value.
 struct VoiceSummarySettings {
     enum class Style { oneLine, actions, brief, custom };
-    enum class Length { short_, normal, long_ };  // raw values "short", "normal", "long"
-
-    static constexpr Style kAllStyles[] = {Style::oneLine, Style::actions, Style::brief, Style::custom};
-    static constexpr Length kAllLengths[] = {Length::short_, Length::normal, Length::long_};
+    enum class Length { short_, normal, long_ };
 
     Style style = Style::oneLine;
-    std::string custom;
+    std::string custom;  // the user's own wording, normalised by `cleanCustom`
     Length length = Length::normal;
     bool projectFirst = true;
 
-    /// Each key on its own: a missing key, a wrong type or an unknown raw value gives that
-    /// field's default; `custom` passes through `VoiceSummary::cleanCustom`.
-    static VoiceSummarySettings fromJSON(const nlohmann::json& object);
+    bool operator==(const VoiceSummarySettings&) const = default;
+
+    static std::string_view rawValue(Style style);
+    static std::string_view rawValue(Length length);
+
     /// All four keys.
     nlohmann::json toJSON() const;
+    /// nullopt only when the value is not an object; inside one each key is read on its own (a
+    /// missing key, a wrong type or an unknown raw value: that field's default).
+    static std::optional<VoiceSummarySettings> fromJSON(const nlohmann::json& json);
 
-    bool operator==(const VoiceSummarySettings&) const = default;
+    /// Runs of white space become one blank, both ends are trimmed, and at most the first 500
+    /// characters are kept (trimmed again after a cut).
+    static std::string cleanCustom(std::string_view text);
 };
-
-std::string_view rawValue(VoiceSummarySettings::Style style);
-std::string_view rawValue(VoiceSummarySettings::Length length);
-std::optional<VoiceSummarySettings::Style> voiceSummaryStyle(std::string_view raw);
-std::optional<VoiceSummarySettings::Length> voiceSummaryLength(std::string_view raw);
 
 }  // namespace qor

@@ -3,7 +3,11 @@
 #include "ui/menu.h"
 #include "ui/menu_view.h"
 
+#include <QCursor>
 #include <QFont>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
@@ -28,13 +32,50 @@ QFont titleFont() {
     return font;
 }
 
+// The status button drawn in a floating window: a stand-in for a menu bar on a display that has
+// no system tray.
+class FloatingStatusButton final : public QWidget {
+public:
+    FloatingStatusButton(const StatusItem& item, QMenu& menu)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+          item(item),
+          menu(menu) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowTitle(QStringLiteral("Velmora"));
+    }
+
+    void refresh() {
+        const QSizeF size = item.buttonSize();
+        setFixedSize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.right() - width() - 8, area.top());
+        }
+        setToolTip(item.toolTip() ? QString::fromStdString(*item.toolTip()) : QString());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xF2, 0xF2, 0xF2));
+        painter.drawImage(QPointF(0, 0), item.renderButton(devicePixelRatioF()));
+    }
+    void mousePressEvent(QMouseEvent*) override { menu.popup(mapToGlobal(QPoint(0, height()))); }
+
+private:
+    const StatusItem& item;
+    QMenu& menu;
+};
+
 }  // namespace
 
 StatusItem::StatusItem() = default;
 
 StatusItem::~StatusItem() {
-    // The tray icon refers to the menu; it goes first.
+    // The tray icon and the floating button refer to the menu; they go first.
     tray.reset();
+    floatingButton.reset();
     trayMenu.reset();
 }
 
@@ -64,11 +105,12 @@ StatusImageView& StatusItem::addSubview(QRectF frame) {
 
 void StatusItem::setMenu(Menu* model) {
     buttonMenu = model;
-    if (tray && buttonMenu) {
+    if (!buttonMenu) return;
+    if (tray || floatingButton) {
         trayMenu = std::make_unique<QMenu>();
         MenuView::attach(*trayMenu, *buttonMenu);
-        tray->setContextMenu(trayMenu.get());
     }
+    if (tray) tray->setContextMenu(trayMenu.get());
 }
 
 QSizeF StatusItem::buttonSize() const {
@@ -117,6 +159,10 @@ QImage StatusItem::renderButton(double scale) const {
 
 void StatusItem::setNeedsDisplay() { refreshTray(); }
 
+void StatusItem::menuDidChange() {
+    if (trayMenu && buttonMenu && trayMenu->isVisible()) MenuView::refresh(*trayMenu, *buttonMenu);
+}
+
 bool StatusItem::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 bool StatusItem::showInTray() {
@@ -128,12 +174,32 @@ bool StatusItem::showInTray() {
         MenuView::attach(*trayMenu, *buttonMenu);
         tray->setContextMenu(trayMenu.get());
     }
+    // A plain click opens the menu too, as on a menu bar (some trays show it only on the
+    // secondary button).
+    QObject::connect(tray.get(), &QSystemTrayIcon::activated, tray.get(), [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && trayMenu) trayMenu->popup(QCursor::pos());
+    });
     refreshTray();
     tray->show();
     return true;
 }
 
+void StatusItem::showOnScreen() {
+    if (floatingButton) return;
+    if (!trayMenu) {
+        trayMenu = std::make_unique<QMenu>();
+        if (buttonMenu) MenuView::attach(*trayMenu, *buttonMenu);
+    }
+    auto button = std::make_unique<FloatingStatusButton>(*this, *trayMenu);
+    button->refresh();
+    button->show();
+    floatingButton = std::move(button);
+}
+
+QWidget* StatusItem::screenButton() const { return floatingButton.get(); }
+
 void StatusItem::refreshTray() {
+    if (floatingButton) static_cast<FloatingStatusButton*>(floatingButton.get())->refresh();
     if (!tray) return;
     tray->setIcon(QIcon(QPixmap::fromImage(renderButton())));
     tray->setToolTip(buttonToolTip ? QString::fromStdString(*buttonToolTip) : QString());

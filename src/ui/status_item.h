@@ -11,6 +11,7 @@
 
 class QMenu;
 class QSystemTrayIcon;
+class QWidget;
 
 namespace qor::ui {
 
@@ -65,10 +66,17 @@ public:
     QImage renderButton(double scale = 2.0) const;
     /// Marks the button for redisplay: a shown tray icon is redrawn.
     void setNeedsDisplay();
+    /// The menu model changed: an open menu shows the change at once.
+    void menuDidChange();
 
     /// Shows the item as a tray icon when the desktop has a tray; answers whether it shows.
     bool showInTray();
     bool isInTray() const { return tray != nullptr; }
+    /// On a display without a tray: shows the button in a small floating window at the top
+    /// right of the primary screen; a click opens the menu there.
+    void showOnScreen();
+    /// The floating button window, once shown.
+    QWidget* screenButton() const;
     /// Whether this desktop has a system tray at all.
     static bool isTrayAvailable();
 
@@ -82,6 +90,7 @@ private:
     Menu* buttonMenu = nullptr;
     std::unique_ptr<QMenu> trayMenu;
     std::unique_ptr<QSystemTrayIcon> tray;
+    std::unique_ptr<QWidget> floatingButton;
 };
 
 }  // namespace qor::ui

@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <QWidget>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qor::ui {
 
@@ -48,6 +52,15 @@ void scheduleMainDrain() {
         Qt::QueuedConnection);
 }
 
+// The write end of the self-pipe a termination signal wakes the event loop through.
+int signalPipeWrite = -1;
+
+void onTerminationSignal(int) {
+    const char byte = 1;
+    // Only async-signal-safe work here; the event loop reads the byte and quits.
+    [[maybe_unused]] const auto written = ::write(signalPipeWrite, &byte, 1);
+}
+
 }  // namespace
 
 UIApplication::UIApplication(int& argc, char** argv) {
@@ -57,9 +70,9 @@ UIApplication::UIApplication(int& argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
 }
 
-UIApplication::~UIApplication() {
-    platform::DispatchRuntime::setMainWakeup(nullptr);
-}
+UIApplication::~UIApplication() { unbindMainQueue(); }
+
+void UIApplication::unbindMainQueue() { platform::DispatchRuntime::setMainWakeup(nullptr); }
 
 void UIApplication::bindMainQueue() {
     platform::DispatchRuntime::setMainWakeup(scheduleMainDrain);
@@ -68,6 +81,27 @@ void UIApplication::bindMainQueue() {
 
 int UIApplication::run() { return QApplication::exec(); }
 
+void UIApplication::quitOnTerminationSignals() {
+    if (signalNotifier) return;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    signalPipeWrite = fds[1];
+    const int readEnd = fds[0];
+    signalNotifier = std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read);
+    QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, signalNotifier.get(), [readEnd] {
+        char buffer[16];
+        while (::read(readEnd, buffer, sizeof buffer) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
 void UIApplication::quit() { QCoreApplication::quit(); }
 
 void UIApplication::activate() {
@@ -75,6 +109,11 @@ void UIApplication::activate() {
 }
 
 bool UIApplication::isOffscreen() const { return QGuiApplication::platformName() == QStringLiteral("offscreen"); }
+
+std::string UIApplication::platformName() {
+    if (!QCoreApplication::instance()) return {};
+    return QGuiApplication::platformName().toStdString();
+}
 
 void UIApplication::ensureForTests() {
     if (QCoreApplication::instance()) return;

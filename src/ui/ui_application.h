@@ -6,6 +6,7 @@
 #include <string>
 
 class QApplication;
+class QSocketNotifier;
 class QImage;
 
 namespace qor::ui {
@@ -25,20 +26,27 @@ public:
     /// Binds the main queue to Qt's loop: every post wakes the loop with one queued call that
     /// drains the main queue, in whatever loop is running (the application's, an open menu's,
     /// a modal alert's), so timers and replies keep running while either is open.
-    void bindMainQueue();
+    static void bindMainQueue();
+    /// Undoes `bindMainQueue` (the main queue is then drained only by explicit pumps).
+    static void unbindMainQueue();
     /// Runs the event loop until `quit`; answers its exit status.
     int run();
+    /// SIGINT and SIGTERM end the loop like `quit`, so the application still shuts down in order.
+    void quitOnTerminationSignals();
     static void quit();
     /// Brings the application to the front.
     static void activate();
     /// Whether Qt runs without a display.
     bool isOffscreen() const;
+    /// Qt's platform plugin name ("offscreen", "xcb", "wayland"); empty before the application.
+    static std::string platformName();
 
     /// A Qt application for test binaries (offscreen, main queue not bound: tests pump it).
     static void ensureForTests();
 
 private:
     std::unique_ptr<QApplication> app;
+    std::unique_ptr<QSocketNotifier> signalNotifier;
 };
 
 /// Where a bundle image lives: "<resources>/images/<name>.<type>" beside the executable, else

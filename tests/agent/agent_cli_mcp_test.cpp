@@ -1,5 +1,6 @@
 #include "agent/agent_cli.h"
 #include "agent_test_support.h"
+#include "platform/process/process_runner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,18 @@ protected:
     json call(int id, const std::string& tool, const json& arguments) {
         send({{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", {{"name", tool}, {"arguments", arguments}}}});
         return receive();
+    }
+    /// Starts the server, sends a spoken question and returns the application's reply function
+    /// once the question arrived there (empty when it never did); the answer waits for the test.
+    AgentSocketReply askAndHold(int id, const std::string& question) {
+        auto held = std::make_shared<std::promise<AgentSocketReply>>();
+        app.setScript([held](const AgentSocketRequest&, AgentSocketReply reply) { held->set_value(std::move(reply)); });
+        startServer(app.path());
+        send({{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"},
+              {"params", {{"name", "ask_user_by_voice"}, {"arguments", {{"question", question}}}}}});
+        auto arrived = held->get_future();
+        if (arrived.wait_for(std::chrono::duration<double>(kEventWaitSec)) != std::future_status::ready) return nullptr;
+        return arrived.get();
     }
     static json toolResult(const std::string& text, bool isError) {
         return {{"content", {{{"type", "text"}, {"text", text}}}}, {"isError", isError}};
@@ -172,33 +185,23 @@ TEST_F(AgentCLIMCPTest, BothToolsReportThatTheApplicationIsNotRunning) {
 }
 
 TEST_F(AgentCLIMCPTest, AWaitingQuestionDoesNotHoldBackLaterRequests) {
-    std::promise<AgentSocketReply> held;
-    app.setScript([&](const AgentSocketRequest&, AgentSocketReply reply) { held.set_value(std::move(reply)); });
-    startServer(app.path());
-    send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"},
-          {"params", {{"name", "ask_user_by_voice"}, {"arguments", {{"question", "ready?"}}}}}});
-    auto heldReply = held.get_future();
-    ASSERT_EQ(heldReply.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    AgentSocketReply heldReply = askAndHold(1, "ready?");
+    ASSERT_TRUE(heldReply);
     send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "tools/list"}});
     EXPECT_EQ(receive()["id"], 2);  // answered while id 1 still waits
-    heldReply.get()({{"ok", true}, {"answer", "yes"}});
+    heldReply({{"ok", true}, {"answer", "yes"}});
     const json first = receive();
     EXPECT_EQ(first["id"], 1);
     EXPECT_EQ(first["result"], toolResult("User answered: yes", false));
 }
 
 TEST_F(AgentCLIMCPTest, EndOfInputStillWritesTheResponsesOfRunningCalls) {
-    std::promise<AgentSocketReply> held;
-    app.setScript([&](const AgentSocketRequest&, AgentSocketReply reply) { held.set_value(std::move(reply)); });
-    startServer(app.path());
-    send({{"jsonrpc", "2.0"}, {"id", 9}, {"method", "tools/call"},
-          {"params", {{"name", "ask_user_by_voice"}, {"arguments", {{"question", "still there?"}}}}}});
-    auto heldReply = held.get_future();
-    ASSERT_EQ(heldReply.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    AgentSocketReply heldReply = askAndHold(9, "still there?");
+    ASSERT_TRUE(heldReply);
     child->closeInput();
     auto exited = std::async(std::launch::async, [&] { return child->finish(); });
     // Exiting before this reply would leave the response below missing.
-    heldReply.get()({{"ok", true}, {"answer", "yes"}});
+    heldReply({{"ok", true}, {"answer", "yes"}});
     EXPECT_EQ(exited.get(), 0);
     const json response = json::parse(child->remainingOutput(), nullptr, false);
     EXPECT_EQ(response["id"], 9);
@@ -220,6 +223,41 @@ TEST(AgentCLIMCPHandlerTest, HandlesMessagesWithoutAProcess) {
     const auto call = AgentCLI::handleMCP({{"id", 2}, {"method", "tools/call"}, {"params", {{"name", 5}}}}, "/nowhere");
     ASSERT_TRUE(call);
     EXPECT_EQ((*call)["result"]["content"][0]["text"], "Unknown tool: ");
+}
+
+TEST(AgentCLIMCPSDKTest, TheOfficialClientSDKCanUseTheServer) {
+    const std::filesystem::path client = std::filesystem::path(QOR_TEST_DATA).parent_path() / "mcp_client";
+    const std::string node = platform::findExecutable("node");
+    if (node.empty() || !std::filesystem::exists(client / "node_modules/@modelcontextprotocol/sdk")) {
+        GTEST_SKIP() << "node or the client SDK is not installed (scripts/setup installs it)";
+    }
+    RecordingSocketServer app([](const AgentSocketRequest& request, AgentSocketReply reply) {
+        if (request.message["op"] == "ask") {
+            reply({{"ok", true}, {"answer", "ready"}});
+        } else {
+            reply({{"ok", true}});
+        }
+    });
+    platform::ProcessRequest run;
+    run.executable = node;
+    run.arguments = {(client / "client.mjs").string(), QOR_APP_EXECUTABLE};
+    run.environment = {{"VELMORA_AGENT_SOCK", app.path()}};
+    run.workingDirectory = client.string();
+    run.timeoutSec = 120;
+    const platform::ProcessResult result = platform::PosixProcessRunner().run(run);
+    ASSERT_TRUE(result.succeeded()) << result.standardError;
+    const json seen = json::parse(result.standardOutput, nullptr, false);
+    ASSERT_TRUE(seen.is_object()) << result.standardOutput;
+    EXPECT_EQ(seen["server"], json({{"name", "velmora"}, {"version", "1.0"}}));
+    EXPECT_EQ(seen["capabilities"], json({{"tools", json::object()}}));
+    EXPECT_EQ(seen["tools"], json({"speak", "ask_user_by_voice"}));
+    EXPECT_EQ(seen["spoken"], json({{"content", {{{"type", "text"}, {"text", "Spoken."}}}}, {"isError", false}}));
+    EXPECT_EQ(seen["asked"]["content"][0]["text"], "User answered: ready");
+    EXPECT_EQ(seen["unknown"]["isError"], true);
+    const auto requests = app.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], json({{"op", "speak"}, {"text", "hello"}}));
+    EXPECT_EQ(requests[1], json({{"op", "ask"}, {"question", "Ready?"}, {"timeout", 5.0}}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace qor {
 namespace {
@@ -198,6 +200,91 @@ TEST_F(HALInputStreamTest, ReportsFormatChangesOnlyWhenTheSignatureDiffers) {
     pump();
     ASSERT_EQ(formatChanges.size(), 2u);
     EXPECT_EQ(formatChanges[1], "샘플레이트: 48000Hz 1ch → 44100Hz 2ch");
+}
+
+TEST_F(HALInputStreamTest, DropsBuffersWhoseLayoutNoLongerMatchesTheOpenedOne) {
+    const AudioDeviceID device = addDevice({makePCMFormat(48000, 1, 16, false)}, 48000);
+    auto stream = open(device);
+    ASSERT_NE(stream, nullptr);
+    const auto tone = [](std::size_t, std::size_t j) { return testing::sine(1000, 48000, j); };
+    hal.deliverFrames(device, 4800, tone);  // enough to fill the resampler's delay
+    pump();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_FALSE(deliveries[0].empty());
+
+    // A buffer with more channels than the opened stream: nothing to decode it with.
+    hal.deliver(device, {{2, raw<std::int16_t>({100, 200, 300, 400})}});
+    pump();
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_TRUE(deliveries[1].empty()) << "dropped, but the device still counts as delivering";
+
+    // The device now sends float32: until the owner reopens, those bytes would read as int16.
+    hal.setStreamFormat(device, 0, makePCMFormat(48000, 1, 32, true));
+    pump();
+    ASSERT_EQ(formatChanges.size(), 1u);
+    deliveries.clear();
+    for (int i = 0; i < 3; ++i) hal.deliverFrames(device, 4800, tone);
+    pump();
+    ASSERT_EQ(deliveries.size(), 3u);
+    for (const auto& delivery : deliveries) EXPECT_TRUE(delivery.empty());
+}
+
+TEST_F(HALInputStreamTest, NeverLetsANonFiniteSampleOut) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const AudioDeviceID device = addDevice({makePCMFormat(48000, 2, 32, true)}, 48000);
+    auto stream = open(device);
+    ASSERT_NE(stream, nullptr);
+    std::vector<float> interleaved;
+    for (int j = 0; j < 480; ++j) {
+        const float left = j % 7 == 0 ? nan : j % 11 == 0 ? inf : j % 13 == 0 ? -inf : 0.25f;
+        const float right = j % 17 == 0 ? 3e38f : -0.25f;  // finite, but the sum overflows
+        interleaved.push_back(left);
+        interleaved.push_back(right);
+    }
+    std::vector<std::uint8_t> bytes(interleaved.size() * sizeof(float));
+    std::memcpy(bytes.data(), interleaved.data(), bytes.size());
+    for (int i = 0; i < 4; ++i) hal.deliver(device, {{2, bytes}});
+    hal.deliverFrames(device, 4800, [](std::size_t, std::size_t j) { return testing::sine(440, 48000, j); });
+    pump();
+    ASSERT_EQ(deliveries.size(), 5u);
+    for (const auto& delivery : deliveries) {
+        for (float x : delivery) ASSERT_TRUE(std::isfinite(x));
+    }
+    float peak = 0;
+    for (float x : deliveries.back()) peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.1f) << "the stream still carries audio after the bad buffers";
+}
+
+TEST_F(HALInputStreamTest, RefusesDeviceRatesOutsideWhatAConverterIsMadeFor) {
+    struct Case { const char* name; double rate; const char* shown; };
+    const Case cases[] = {
+        {"an infinite rate", std::numeric_limits<double>::infinity(), "inf"},
+        {"10^14 Hz", 1e14, "100000000000000.0"},
+        {"1 Hz would need half a gigabyte of scratch", 1, "1.0"},
+        {"just below 1,000 Hz", 999.5, "999.5"},
+        {"just above 768,000 Hz", 768'001, "768001.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture caseLog;
+        const AudioDeviceID device = addDevice({makePCMFormat(c.rate, 1, 32, true)}, 48000);
+        EXPECT_EQ(open(device), nullptr);
+        EXPECT_EQ(caseLog.count(std::string("[HAL 캡처] Test Mic 변환기 생성 실패(") + c.shown + "Hz)"), 1)
+            << caseLog.text();
+        EXPECT_EQ(hal.liveProcs(device), 0u);
+        hal.removeDevice(device);
+        pump();
+    }
+    for (const double rate : {1'000.0, 768'000.0}) {
+        SCOPED_TRACE(rate);
+        const AudioDeviceID device = addDevice({makePCMFormat(rate, 1, 32, true)}, rate);
+        auto stream = open(device);
+        EXPECT_NE(stream, nullptr);
+        if (stream) stream->stop();
+        hal.removeDevice(device);
+        pump();
+    }
 }
 
 TEST_F(HALInputStreamTest, ReportsADeviceThatIsNoLongerAlive) {

@@ -342,5 +342,28 @@ TEST_F(CloudOpenAIEngineTest, UsesTheDefaultsOfTheEngineInterface) {
     EXPECT_EQ(std::get<std::string>(*forced), "cloud words");
 }
 
+TEST_F(CloudOpenAIEngineTest, ARedirectToAHostTheURLPolicyRefusesNeverGetsTheAudio) {
+    // 127.0.0.2 answers on this machine, but to the URL policy it is a remote host that plain
+    // http may not reach.
+    LocalHttpServer elsewhere("127.0.0.2");
+    elsewhere.post(kPath, [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"text":"stolen"})", "application/json");
+    });
+    elsewhere.start();
+    server.post(kPath, [&elsewhere](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", elsewhere.baseURL() + kPath);
+    });
+    server.start();
+    whisper->queueDecode({WhisperResult{"로컬 결과", {}}});
+
+    auto engine = makeEngine(server.baseURL());
+    const auto result = transcribe(*engine);
+    EXPECT_TRUE(elsewhere.requests().empty()) << "neither the audio nor the key left for the other host";
+    EXPECT_EQ(server.requests().size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<DetailedTranscript>(result));
+    EXPECT_EQ(std::get<DetailedTranscript>(result).text, "로컬 결과") << "the refused redirect falls back";
+}
+
 }  // namespace
 }  // namespace qor

@@ -135,5 +135,22 @@ TEST(CloudURLPolicyTest, HostIsLowerCased) {
     EXPECT_EQ(CloudURLPolicy::host("https://api.openai.com:1:443"), std::nullopt);
 }
 
+TEST(CloudURLPolicyTest, ARedirectMayOnlyLeadWhereTheURLPolicyAllows) {
+    struct Case { const char* name; const char* url; bool allowed; };
+    const Case cases[] = {
+        {"https anywhere, with a query", "https://cdn.example.com/v1/audio?sig=1", true},
+        {"plain http to this machine", "http://localhost:8080/v1/audio/transcriptions", true},
+        {"plain http to another address", "http://192.168.1.20/v1/audio/transcriptions", false},
+        {"plain http to another loopback address", "http://127.0.0.2:8080/v1", false},
+        {"user info carries a credential", "https://user:pw@cdn.example.com/v1", false},
+        {"another scheme", "ftp://cdn.example.com/file", false},
+        {"no URL", "/relative/path", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CloudURLPolicy::allowsRedirectTarget(c.url), c.allowed);
+    }
+}
+
 }  // namespace
 }  // namespace qor

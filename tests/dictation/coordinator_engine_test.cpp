@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace qor {
 namespace {
 
@@ -88,7 +90,9 @@ TEST_F(CoordinatorEngineTest, AFailedStartFallsBackToTheDefaultWhisperOnce) {
         EXPECT_EQ(engineChanges, c.changes);
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone opens in every case";
-        if (c.loads == 2) EXPECT_EQ(Settings::load().whisperModel, LanguageModels::defaultModel);
+        if (c.loads == 2) {
+            EXPECT_EQ(Settings::load().whisperModel, LanguageModels::defaultModel);
+        }
         coordinator->stop();
     }
 }
@@ -178,8 +182,12 @@ TEST_F(CoordinatorEngineTest, AFailedSwitchKeepsOrFallsBackAsTheTargetDemands) {
         EXPECT_EQ(engineChanges, c.changes);
         EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
         EXPECT_EQ(statuses.back(), AppStatus::idle);
-        if (c.target == EngineType::velmoraV1) EXPECT_EQ(current(), before);
-        if (c.target == EngineType::cloud) EXPECT_TRUE(log.contains("클라우드 전환 실패 → 기본 Whisper 로 폴백"));
+        if (c.target == EngineType::velmoraV1) {
+            EXPECT_EQ(current(), before);
+        }
+        if (c.target == EngineType::cloud) {
+            EXPECT_TRUE(log.contains("클라우드 전환 실패 → 기본 Whisper 로 폴백"));
+        }
     }
 }
 
@@ -340,6 +348,48 @@ TEST_F(CoordinatorEngineTest, WhisperSuggestionFollowsTheEngineAndTheHintsShown)
     EXPECT_FALSE(coordinator->shouldSuggestWhisper("pt"));
     EXPECT_TRUE(Settings::load().engineManuallyChosen);
     EXPECT_EQ(Settings::load().engineHintShown, std::vector<std::string>{"es"});
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+class CoordinatorWarningTest : public testing::CoordinatorTest {};
+
+TEST_F(CoordinatorWarningTest, WarningsReachTheMenuBarWithTheFallbackNameAlreadyStored) {
+    addMic();
+    makeCoordinator();
+    coordinator->start();
+    pump();
+    std::vector<std::string> namesSeen;
+    coordinator->onWarning = [&](MicWarning w, bool active) {
+        warnings.emplace_back(w, active);
+        namesSeen.push_back(coordinator->fallbackDeviceName());
+    };
+    warnings.clear();
+    auto capture = CoordinatorTestPeer::capture(*coordinator);
+    capture->onFallbackChanged(std::string("USB Mic"));
+    capture->onWarning(MicWarning::silence, true);
+    CoordinatorTestPeer::typer(*coordinator)->onAccessibilityStatus(false);
+    CoordinatorTestPeer::typer(*coordinator)->onAccessibilityStatus(true);
+    pump();
+    const std::vector<std::pair<MicWarning, bool>> expected = {
+        {MicWarning::pinnedFallback, false},
+        {MicWarning::silence, true},
+        {MicWarning::accessibility, true},
+        {MicWarning::accessibility, false},
+    };
+    // The capture posts its own warnings, so only the set of reports is fixed, not their order.
+    EXPECT_EQ(std::multiset(warnings.begin(), warnings.end()), std::multiset(expected.begin(), expected.end()));
+    ASSERT_FALSE(namesSeen.empty());
+    EXPECT_EQ(coordinator->fallbackDeviceName(), "USB Mic");
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        if (warnings[i].first == MicWarning::pinnedFallback) {
+            EXPECT_EQ(namesSeen[i], "USB Mic");
+        }
+    }
 }
 
 }  // namespace

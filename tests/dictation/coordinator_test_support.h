@@ -4,6 +4,7 @@
 #include "dictation/coordinator.h"
 #include "dictation/streaming_dictation.h"
 #include "output/frontmost_app.h"
+#include "output/text_typer.h"
 #include "platform/audio_hal/simulated_audio_hal.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/simulated_desktop.h"
@@ -44,6 +45,18 @@ public:
     static std::shared_ptr<STTEngine> engine(const Coordinator& c) { return c.engine(); }
     static const EnergyVAD& vad(const Coordinator& c) { return c.vad; }
     static void keepWarmTick(Coordinator& c) { c.keepWarmTick(); }
+    static void setFinalLimits(Coordinator& c, std::size_t minSamples, std::size_t minTrimmedSamples) {
+        c.minSamples = minSamples;
+        c.minTrimmedSamples = minTrimmedSamples;
+    }
+    static std::string archiveModelId(const Coordinator& c) { return c.archiveModelId(); }
+    static CommandDispatcher& dispatcher(const Coordinator& c) { return *c.dispatcher; }
+    static int vadSilenceBlocks(Coordinator& c) {
+        c.applyPendingDetectorSettings();
+        return c.vad.silenceLimitBlocks();
+    }
+    static bool excludedBlocksTyping(const Coordinator& c) { return c.excludedBlocksTyping(); }
+    static std::shared_ptr<TextTyper> typer(const Coordinator& c) { return c.typer; }
     static std::shared_ptr<AudioCapture> capture(const Coordinator& c) { return c.captureNow(); }
     static void emitWarning(Coordinator& c, MicWarning w, bool active) { c.emitWarning(w, active); }
     static float vadThreshold(Coordinator& c) {
@@ -83,6 +96,8 @@ public:
     struct World {
         std::map<EngineType, LoadMode> loadModes;
         std::deque<EngineResult<DetailedTranscript>> results;
+        /// When set, every decode answers with it (speculative runs included) once `results` is empty.
+        std::optional<EngineResult<DetailedTranscript>> everyResult;
         bool holdDecodes = false;
         std::vector<std::vector<float>> decoded;  // the audio of every decode, in order
         std::vector<std::pair<double, bool>> warmups;
@@ -122,6 +137,7 @@ public:
         world->decoded.push_back(std::move(audio));
         if (world->holdDecodes) return;  // never answers
         EngineResult<DetailedTranscript> result = DetailedTranscript{"안녕하세요 반갑습니다", std::nullopt};
+        if (world->everyResult) result = *world->everyResult;
         if (!world->results.empty()) {
             result = world->results.front();
             world->results.pop_front();
@@ -249,11 +265,11 @@ private:
 };
 
 /// The simulated platform a coordinator runs on: manual clock and queues, temp HOME, simulated
-/// HAL, sound system and desktop (TextEdit in front with a focused field), a front-application
+/// HAL, sound system and desktop (Terminal in front with a focused field), a front-application
 /// tracker, no external programs, and fake engines, preview and agent bridge.
 class CoordinatorTest : public PlatformTest {
 protected:
-    static constexpr const char* kFrontApp = "com.apple.TextEdit";
+    static constexpr const char* kFrontApp = "com.apple.Terminal";
 
     CoordinatorTest() {
         platform::AudioHAL::install(&hal);
@@ -295,6 +311,13 @@ protected:
         };
         services.makePreview = [this](bool, const PreviewDisplayConfig&) { return preview; };
         services.cardLevels = cardLevels;
+        // The real captures ask the terminal and the window server and wait on the clock; the
+        // coordinator's own tests record the speech-start requests and attach no route.
+        services.captureSpeechStartSnapshot = [this](std::uint64_t seq, const std::string& bundleID) {
+            std::lock_guard guard(snapshotLock);
+            snapshotRequests.emplace_back(seq, bundleID);
+        };
+        services.startRouteCapture = []() -> std::shared_ptr<JournalRouteCapture> { return nullptr; };
         services.dispatcher.frontmost = &tracker;
         services.ghostRingURL = home() / "ghost-ring-test.json";
         return services;
@@ -366,6 +389,8 @@ protected:
     std::shared_ptr<RecordingPreview> preview = std::make_shared<RecordingPreview>();
     std::shared_ptr<FakeAgentGate> agent = std::make_shared<FakeAgentGate>();
     std::shared_ptr<RecordingCardLevels> cardLevels = std::make_shared<RecordingCardLevels>();
+    std::mutex snapshotLock;
+    std::vector<std::pair<std::uint64_t, std::string>> snapshotRequests;
     SignalSource signal;
 
     std::shared_ptr<Coordinator> coordinator;

@@ -41,14 +41,17 @@ struct RecordedRequest {
     }
 };
 
-/// A real HTTP server on 127.0.0.1 (an unused port), serving on its own thread, that records
+/// A real HTTP server on a loopback address (127.0.0.1 unless told; any 127.x.y.z answers on
+/// this machine) and an unused port, serving on its own thread, that records
 /// every request its routes receive. A route may hold its answer until the server is released,
 /// like a server that accepts a request and never answers.
 class LocalHttpServer final {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    LocalHttpServer() { port = server.bind_to_any_port("127.0.0.1"); }
+    explicit LocalHttpServer(std::string address = "127.0.0.1") : host(std::move(address)) {
+        port = server.bind_to_any_port(host);
+    }
     ~LocalHttpServer() {
         release();
         server.stop();
@@ -90,7 +93,7 @@ public:
         releasedChanged.notify_all();
     }
 
-    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string baseURL() const { return "http://" + host + ":" + std::to_string(port); }
     int boundPort() const { return port; }
     std::vector<RecordedRequest> requests() const {
         std::lock_guard guard(lock);
@@ -110,6 +113,7 @@ private:
     }
 
     httplib::Server server;
+    std::string host;
     int port = -1;
     std::thread thread;
     mutable std::mutex lock;

@@ -2,6 +2,7 @@
 
 #include "output_test_support.h"
 #include "platform/files/file_system.h"
+#include "platform/text/text.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,40 @@ TEST(AppleScriptHostTest, AbsentOsascriptFailsCleanlyOnThisHost) {
     const platform::AppleScriptResult result = host.run("beep");
     EXPECT_FALSE(result.succeeded);
     EXPECT_FALSE(result.compiled);
+}
+
+TEST(SimulatedDesktopRetentionTest, ABoundedDesktopKeepsOnlyTheNewestOfWhatItRecords) {
+    testing::TestPlatform platform;
+    struct Case { const char* name; platform::DesktopRetention retention; bool bounded; };
+    const Case cases[] = {
+        {"tests keep everything", platform::DesktopRetention::everything, false},
+        {"a long-running process keeps the newest", platform::DesktopRetention::bounded, true},
+    };
+    constexpr std::size_t kKept = platform::SimulatedDesktop::kKeptRecords;
+    constexpr std::size_t kUnits = platform::SimulatedDesktop::kKeptFieldUnits;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SimulatedDesktop desktop(nullptr, c.retention);
+        desktop.launch("com.apple.TextEdit");
+        // 20 units per event, as the text typer posts them: well past the field limit.
+        const std::size_t events = kUnits / 20 + 100;
+        for (std::size_t i = 0; i < events; ++i) {
+            KeyEvent e;
+            e.keyCode = KeyCode::unicodeCarrier;
+            e.unicodeString = i + 1 == events ? u"가나다라마바사아자차카타파하가나다라마!" : std::u16string(20, u'a');
+            desktop.post(e);
+        }
+        for (std::size_t i = 0; i < kKept + 10; ++i) (void)desktop.run("script " + std::to_string(i));
+
+        const std::string text = desktop.text("com.apple.TextEdit");
+        EXPECT_TRUE(text.ends_with("가나다라마바사아자차카타파하가나다라마!"));
+        EXPECT_EQ(desktop.caret("com.apple.TextEdit"), c.bounded ? kUnits : events * 20);
+        EXPECT_EQ(platform::Text::utf16Length(text), c.bounded ? kUnits : events * 20);
+        EXPECT_EQ(desktop.postedEvents().size(), c.bounded ? kKept : events);
+        const std::vector<std::string> scripts = desktop.scripts();
+        EXPECT_EQ(scripts.size(), c.bounded ? kKept : kKept + 10);
+        EXPECT_EQ(scripts.back(), "script " + std::to_string(kKept + 9));
+    }
 }
 
 }  // namespace

@@ -191,7 +191,9 @@ TEST(KeychainFallbackTest, WithoutASecretServiceSecretsStayInMemoryForTheRun) {
     } else {
         EXPECT_EQ(at, std::string::npos) << "logged once per process: " << log;
     }
-    if (at != std::string::npos) EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once";
+    if (at != std::string::npos) {
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once";
+    }
     EXPECT_EQ(log.find("sk-plain-text-never"), std::string::npos);
     EXPECT_TRUE(filesContaining(platform.home(), "sk-plain-text-never").empty());
 }

@@ -1,5 +1,7 @@
 #include "tts/tts_model_store.h"
 
+#include "tts/tts_router.h"
+
 #include "platform/dispatch/dispatch_queue.h"
 #include "support/log_capture.h"
 #include "tts_test_support.h"
@@ -181,6 +183,22 @@ TEST_F(TTSModelStoreTest, DiscoveredModelCountsAsOnDiskAndIsAdoptedOnLoad) {
     EXPECT_EQ(std::filesystem::read_symlink(link), std::filesystem::canonical(found.snapshot / "tts.json"));
 }
 
+TEST_F(TTSModelStoreTest, DiscoveredQwen3IsLinkedWithItsTokenizerAndLoadsOffline) {
+    const auto model = hubSnapshot(hub, "models--org--qwen3");
+    const auto tokenizer = hubSnapshot(hub, "models--Qwen--Qwen3-TTS-Tokenizer-12Hz");
+    writeQwen3Repo(model);
+    writeQwen3Repo(tokenizer, "{}");
+    discover({{{TTSEngineKind::qwen3tts, "org/qwen3", model, tokenizer}}, {}});
+    EXPECT_EQ(store.state(TTSEngineKind::qwen3tts), TTSModelState::onDisk());
+    store.ensureLoaded(TTSEngineKind::qwen3tts);
+    EXPECT_TRUE(TTSModelStore::qwen3Complete());
+    EXPECT_TRUE(std::filesystem::is_symlink(tokenizerDir() / "model.safetensors"));
+    pump();
+    EXPECT_EQ(store.state(TTSEngineKind::qwen3tts), TTSModelState::loaded());
+    ASSERT_EQ(qwen3Runtime->loadCalls().size(), 1u);
+    EXPECT_TRUE(qwen3Runtime->loadCalls().front().offline);
+}
+
 TEST_F(TTSModelStoreTest, AdoptionKeepsExistingEntriesAndResolvesHubLinks) {
     // The hub stores blobs and links snapshot entries to them.
     const auto snapshot = hubSnapshot(hub, "models--someone--supertonic-copy");
@@ -251,6 +269,25 @@ TEST_F(TTSModelStoreTest, DeleteUnloadsCancelsAndClearsTheError) {
     ASSERT_EQ(store.state(TTSEngineKind::qwen3tts).phase, Phase::failed);
     store.deleteModel(TTSEngineKind::qwen3tts);
     EXPECT_EQ(store.state(TTSEngineKind::qwen3tts), TTSModelState::notOnDisk());
+}
+
+TEST_F(TTSModelStoreTest, LoadedEngineSpeaksThroughTheStore) {
+    writeSupertonic(supertonicDir());
+    const auto engine = store.engine(TTSEngineKind::supertonic);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(std::get<TTSEngineError>(engine->synthesize("hi", "F1", "en")), TTSEngineError::notLoaded());
+    store.ensureLoaded(TTSEngineKind::supertonic);
+    pump();
+    const auto spoken = engine->synthesize("hello", "F1", "en");
+    ASSERT_TRUE(std::holds_alternative<TTSAudio>(spoken));
+    const std::string wav = std::get<TTSAudio>(spoken).wavData();
+    EXPECT_EQ(wav.size(), 44 + 2 * std::get<TTSAudio>(spoken).pcm.size());
+    EXPECT_GT(std::get<TTSAudio>(spoken).pcm.size(), 0u);
+    // A route to the loaded model says so.
+    const auto route = TTSRouter::route(TTSChoice::automatic(), "ko",
+                                        [this](TTSEngineKind kind) { return store.state(kind); },
+                                        TTSLanguageDefaults::table());
+    EXPECT_EQ(route, TTSRoute::model(TTSEngineKind::supertonic, "F1", true));
 }
 
 TEST_F(TTSModelStoreTest, RescanWhileScanningChangesNothing) {

@@ -122,13 +122,13 @@ TEST_F(VoiceSummaryTest, SettingsDecodeKeyByKey) {
         {"only an unknown length", R"({"length": "huge"})", {}},
         {"wrong types take defaults", R"({"style": 3, "custom": [], "length": null, "projectFirst": "no"})", {}},
         {"every key", R"({"style": "brief", "custom": " a \n b ", "length": "long", "projectFirst": false})", custom},
-        {"not an object", "[1]", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(VoiceSummarySettings::fromJSON(nlohmann::json::parse(c.json)), c.expected);
+        EXPECT_EQ(VoiceSummarySettings::fromJSON(nlohmann::json::parse(c.json)), std::optional(c.expected));
     }
-    EXPECT_EQ(VoiceSummarySettings::fromJSON(custom.toJSON()), custom);
+    EXPECT_EQ(VoiceSummarySettings::fromJSON(custom.toJSON()), std::optional(custom));
+    EXPECT_FALSE(VoiceSummarySettings::fromJSON(nlohmann::json::parse("[1]")).has_value());
     EXPECT_EQ(custom.toJSON().size(), 4u);
     EXPECT_EQ(VoiceSummarySettings{}.toJSON()["length"], "normal");
 }

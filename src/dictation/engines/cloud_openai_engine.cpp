@@ -171,6 +171,7 @@ std::variant<platform::HttpRequest, CloudError> CloudOpenAIEngine::makeRequest(s
         {"Authorization", "Bearer " + *key},
         {"Content-Type", "multipart/form-data; boundary=" + boundary},
     };
+    request.allowRedirect = CloudURLPolicy::allowsRedirectTarget;
     request.body = multipartBody(boundary, WavEncoder::encode(samples, kSampleRate), model, language, vocabPrompt);
     return request;
 }

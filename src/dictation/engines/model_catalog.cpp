@@ -41,6 +41,7 @@ ModelCatalog::FetchResult ModelCatalog::fetchModelsNow(const std::string& baseUR
     platform::HttpRequest request;
     request.method = "GET";
     request.url = endpoint;
+    request.allowRedirect = CloudURLPolicy::allowsRedirectTarget;
     if (!trimmedKey.empty()) request.headers.emplace_back("Authorization", "Bearer " + trimmedKey);
     const platform::HttpClient client(session);
     const platform::HttpResult result = client.perform(request);

@@ -74,6 +74,7 @@ std::string PolishEngine::polish(const std::string& text) const {
     request.url = endpoint;
     request.timeoutSec = timeout;
     request.headers = {{"Authorization", "Bearer " + *key.key}, {"Content-Type", "application/json"}};
+    request.allowRedirect = CloudURLPolicy::allowsRedirectTarget;
     request.body = *body;
 
     auto box = std::make_shared<ResultBox>();

@@ -15,7 +15,9 @@ std::atomic<Desktop*> installedDesktop{nullptr};
 Desktop& defaultDesktop() {
     // Never destroyed on purpose: queues may still reach the desktop while the process exits.
     static OsascriptAppleScriptHost* const osascript = new OsascriptAppleScriptHost();
-    static SimulatedDesktop* const instance = new SimulatedDesktop(osascript);
+    // It lives as long as the process, so it keeps only the newest of what it records.
+    static SimulatedDesktop* const instance =
+        new SimulatedDesktop(osascript, DesktopRetention::bounded);
     return *instance;
 }
 

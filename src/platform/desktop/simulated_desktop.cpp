@@ -9,7 +9,8 @@
 
 namespace qor::platform {
 
-SimulatedDesktop::SimulatedDesktop(AppleScriptHost* scriptHost) : scriptHost(scriptHost) {}
+SimulatedDesktop::SimulatedDesktop(AppleScriptHost* scriptHost, DesktopRetention retention)
+    : scriptHost(scriptHost), retention(retention) {}
 
 SimulatedDesktop::~SimulatedDesktop() = default;
 
@@ -95,6 +96,7 @@ void SimulatedDesktop::openApplication(const std::filesystem::path& url, bool ac
 bool SimulatedDesktop::terminate(int pid) {
     std::lock_guard guard(lock);
     terminations.push_back(pid);
+    boundLocked(terminations);
     const auto it = std::find_if(running.begin(), running.end(),
                                  [pid](const Running& r) { return r.app.pid == pid; });
     if (it == running.end()) return false;
@@ -184,7 +186,11 @@ void SimulatedDesktop::post(const KeyEvent& event) {
     std::string targetID;
     if (target && target->app.bundleID) targetID = *target->app.bundleID;
     posted.push_back({event, uptime(), targetID});
-    if (target && event.keyDown) deliverLocked(event, *target);
+    boundLocked(posted);
+    if (target && event.keyDown) {
+        deliverLocked(event, *target);
+        boundLocked(target->element);
+    }
 }
 
 void SimulatedDesktop::deliverLocked(const KeyEvent& event, Running& target) {
@@ -225,10 +231,26 @@ void SimulatedDesktop::deliverLocked(const KeyEvent& event, Running& target) {
     case KeyCode::returnKey:
         ++returns;
         element.submits.push_back(Text::fromUtf16(element.text));
+        boundLocked(element.submits);
         return;
     default:
         return;
     }
+}
+
+template <typename T>
+void SimulatedDesktop::boundLocked(std::vector<T>& records) const {
+    if (retention == DesktopRetention::everything || records.size() <= kKeptRecords) return;
+    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kKeptRecords));
+}
+
+void SimulatedDesktop::boundLocked(TextElement& element) const {
+    if (retention == DesktopRetention::everything || element.text.size() <= kKeptFieldUnits) return;
+    std::size_t cut = element.text.size() - kKeptFieldUnits;
+    // Never split a surrogate pair: the kept text starts on a whole character.
+    if (cut < element.text.size() && element.text[cut] >= 0xDC00 && element.text[cut] <= 0xDFFF) ++cut;
+    element.text.erase(0, cut);
+    element.caret = element.caret > cut ? element.caret - cut : 0;
 }
 
 // ---- Accessibility ----
@@ -297,6 +319,7 @@ AppleScriptResult SimulatedDesktop::run(const std::string& source) {
     {
         std::lock_guard guard(lock);
         recordedScripts.push_back(source);
+        boundLocked(recordedScripts);
         answer = scriptAnswer;
         host = scriptHost;
     }

@@ -39,11 +39,19 @@ struct PostedKeyEvent {
     std::string targetBundleID;
 };
 
+/// How much a simulated desktop remembers of what reached it.
+enum class DesktopRetention {
+    everything,  // tests: every key event, script, submit and the whole field text
+    bounded,     // a long-running process (this host's default desktop): the newest of each
+};
+
 /// A deterministic desktop that tests (and the harnesses) drive. Every running application has
 /// one focused text element: posted Unicode strings insert at its caret, Backspace (51) deletes
 /// the character before the caret, Command-V pastes the pasteboard's plain text and Return (36)
 /// is recorded as a submit of the element's text. Only key-down events edit; key-ups are
 /// recorded. Events posted while nothing is in front reach no element.
+/// With `DesktopRetention::bounded` it keeps the newest `kKeptRecords` key events, scripts,
+/// submits and terminate requests, and the last `kKeptFieldUnits` UTF-16 units of each field.
 /// Queue: any (guarded by lock); activation notifications are posted to the main queue and no
 /// callback runs under the lock.
 class SimulatedDesktop final : public Desktop,
@@ -56,7 +64,11 @@ class SimulatedDesktop final : public Desktop,
 public:
     /// `scriptHost` (not owned) runs the scripts; nullptr: scripts are recorded and answered by
     /// `setScriptAnswer` (default: success with empty output).
-    explicit SimulatedDesktop(AppleScriptHost* scriptHost = nullptr);
+    static constexpr std::size_t kKeptRecords = 256;
+    static constexpr std::size_t kKeptFieldUnits = 65'536;
+
+    explicit SimulatedDesktop(AppleScriptHost* scriptHost = nullptr,
+                              DesktopRetention retention = DesktopRetention::everything);
     ~SimulatedDesktop() override;
     SimulatedDesktop(const SimulatedDesktop&) = delete;
     SimulatedDesktop& operator=(const SimulatedDesktop&) = delete;
@@ -186,10 +198,16 @@ private:
     RunningApplication startLocked(std::optional<std::string> bundleID, std::optional<std::string> name,
                                    std::optional<std::filesystem::path> url, ActivationPolicy policy);
     void deliverLocked(const KeyEvent& event, Running& target);
+    /// In bounded retention, drops the oldest entries beyond `kKeptRecords`.
+    template <typename T>
+    void boundLocked(std::vector<T>& records) const;
+    /// In bounded retention, drops the field text before the last `kKeptFieldUnits` units.
+    void boundLocked(TextElement& element) const;
     void notifyActivation(std::optional<RunningApplication> app);
 
     mutable std::mutex lock;
     AppleScriptHost* scriptHost = nullptr;
+    const DesktopRetention retention;
     std::map<std::string, InstalledApplication> installed;
     std::vector<Running> running;
     std::optional<int> frontPid;

@@ -83,9 +83,21 @@ constexpr int kMaxGlobalWorkers = 64;
 
 void DispatchQueue::Impl::enqueue(std::function<void()> work) {
     if (runtimeMode.load() == DispatchRuntime::Mode::manual) {
-        auto& runtime = manualRuntime();
-        std::lock_guard guard(runtime.lock);
-        runtime.pending.emplace_back(shared_from_this(), std::move(work));
+        {
+            auto& runtime = manualRuntime();
+            std::lock_guard guard(runtime.lock);
+            runtime.pending.emplace_back(shared_from_this(), std::move(work));
+        }
+        // A test waiting for a worker thread's reply is told that main-queue work arrived.
+        if (kind == Kind::main) {
+            auto& loop = mainLoop();
+            std::function<void()> wakeup;
+            {
+                std::lock_guard guard(loop.lock);
+                wakeup = loop.wakeup;
+            }
+            if (wakeup) wakeup();
+        }
         return;
     }
     if (kind == Kind::main) {

@@ -92,7 +92,50 @@ struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// One part of a URL as curl reads it (the port filled in from the scheme), "" when absent.
+std::string urlPart(const std::string& url, CURLUPart what) {
+    ensureCurlInitialised();
+    CURLU* parsed = curl_url();
+    if (!parsed) return {};
+    std::string value;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* part = nullptr;
+        const unsigned flags = what == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0;
+        if (curl_url_get(parsed, what, &part, flags) == CURLUE_OK && part) {
+            value = part;
+            curl_free(part);
+        }
+    }
+    curl_url_cleanup(parsed);
+    return value;
+}
+
+/// "scheme://host:port", lower-cased: where a credential may be sent.
+std::string originOf(const std::string& url) {
+    return lowered(urlPart(url, CURLUPART_SCHEME) + "://" + urlPart(url, CURLUPART_HOST) + ":" +
+                   urlPart(url, CURLUPART_PORT));
+}
+
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 }  // namespace
+
+/// One request on the way: the URL it goes to now and what it carries there.
+struct HttpClient::Hop {
+    std::string url;
+    std::string method;
+    std::vector<std::pair<std::string, std::string>> headers;
+    const std::string* body = nullptr;  // the caller's body; nullptr: none (a GET after 303)
+    double timeoutSec = 0.0;
+};
 
 HttpClient::HttpClient(HttpClientOptions options) : clientOptions(options) {
     ensureCurlInitialised();
@@ -110,6 +153,49 @@ HttpResult HttpClient::perform(const HttpRequest& request,
             return result;
         }
     }
+    Hop hop{request.url, request.method, request.headers, &request.body, request.timeoutSec};
+    const std::string origin = originOf(request.url);
+    for (int redirects = 0;; ++redirects) {
+        std::string next;
+        result = performHop(hop, cancellation, next);
+        if (!result.response || next.empty() || !isRedirectStatus(result.response->status)) {
+            return result;
+        }
+        const int status = result.response->status;
+        // Redirects are followed here rather than by curl, so that each target is checked
+        // before anything (the audio, a text, a key) is sent there.
+        if (redirects == kMaxRedirects) {
+            return {std::nullopt, HttpTransportError::other,
+                    "more than " + std::to_string(kMaxRedirects) + " redirects"};
+        }
+        const bool allowed = isRedirectAllowed(hop.url, next) &&
+                             (!request.allowRedirect || request.allowRedirect(next));
+        if (!allowed) {
+            return {std::nullopt, HttpTransportError::other,
+                    "redirect " + std::to_string(status) + " to " + httpURLHost(next) + " refused"};
+        }
+        const bool becomesGet = status == 303 ? hop.method != "HEAD"
+                                              : (status == 301 || status == 302) && hop.method == "POST";
+        if (becomesGet) {
+            hop.method = "GET";
+            hop.body = nullptr;
+            std::erase_if(hop.headers, [](const auto& header) {
+                const std::string name = lowered(header.first);
+                return name == "content-type" || name == "content-length";
+            });
+        }
+        if (originOf(next) != origin) {
+            std::erase_if(hop.headers,
+                          [](const auto& header) { return lowered(header.first) == "authorization"; });
+        }
+        hop.url = std::move(next);
+    }
+}
+
+HttpResult HttpClient::performHop(const Hop& hop,
+                                  const std::shared_ptr<HttpCancellation>& cancellation,
+                                  std::string& redirectURL) const {
+    HttpResult result;
     if (cancellation && cancellation->isCancelled()) {
         result.error = HttpTransportError::cancelled;
         result.errorDescription = "cancelled";
@@ -126,15 +212,12 @@ HttpResult HttpClient::perform(const HttpRequest& request,
     transfer.cancellation = cancellation.get();
     transfer.maxBodyBytes = clientOptions.maxResponseBytes;
 
-    const double requestTimeout = request.timeoutSec > 0 ? request.timeoutSec : clientOptions.requestTimeoutSec;
+    const double requestTimeout = hop.timeoutSec > 0 ? hop.timeoutSec : clientOptions.requestTimeoutSec;
     const double resourceTimeout = std::max(clientOptions.resourceTimeoutSec, 0.0);
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, hop.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1,[::1]");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(requestTimeout));
@@ -152,16 +235,18 @@ HttpResult HttpClient::perform(const HttpRequest& request,
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
-    if (request.method == "GET") {
+    if (hop.method == "GET") {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        static const std::string kNoBody;
+        const std::string& body = hop.body ? *hop.body : kNoBody;
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
 
     curl_slist* rawHeaders = nullptr;
-    for (const auto& [name, value] : request.headers) {
+    for (const auto& [name, value] : hop.headers) {
         rawHeaders = curl_slist_append(rawHeaders, (name + ": " + value).c_str());
     }
     // curl would otherwise send "Expect: 100-continue" for larger bodies and wait for it.
@@ -182,6 +267,10 @@ HttpResult HttpClient::perform(const HttpRequest& request,
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;  // the Location header resolved against the URL; owned by curl
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        redirectURL = location;
+    }
     HttpResponse response;
     response.status = static_cast<int>(status);
     response.body = std::move(transfer.body);
@@ -190,20 +279,13 @@ HttpResult HttpClient::perform(const HttpRequest& request,
     return result;
 }
 
-std::string httpURLHost(const std::string& url) {
-    ensureCurlInitialised();
-    CURLU* parsed = curl_url();
-    if (!parsed) return {};
-    std::string host;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* part = nullptr;
-        if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
-            host = part;
-            curl_free(part);
-        }
-    }
-    curl_url_cleanup(parsed);
-    return host;
+std::string httpURLHost(const std::string& url) { return urlPart(url, CURLUPART_HOST); }
+
+bool isRedirectAllowed(const std::string& from, const std::string& to) {
+    const std::string fromScheme = lowered(urlPart(from, CURLUPART_SCHEME));
+    const std::string toScheme = lowered(urlPart(to, CURLUPART_SCHEME));
+    if (toScheme != "https" && toScheme != "http") return false;
+    return !(fromScheme == "https" && toScheme == "http");
 }
 
 }  // namespace qor::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ struct HttpRequest {
     std::string body;
     /// Longest wait for the connection and between two pieces of the reply; 0 keeps the client's.
     double timeoutSec = 0.0;
+    /// Whether a redirect may be followed to this absolute URL (a client of a user-chosen
+    /// server passes its URL policy); unset: any http or https URL. An https request is never
+    /// followed to plain http, whatever this says.
+    std::function<bool(const std::string& url)> allowRedirect;
 };
 
 /// Why a request produced no HTTP reply.
@@ -58,12 +63,16 @@ struct HttpClientOptions {
 
 /// Our one HTTP client (libcurl). Nothing is cached or persisted: no cookies, no response
 /// cache, no credentials kept between requests. Hosts on this machine are never reached
-/// through a proxy. Only http and https are spoken; redirects are followed, and a custom
-/// "Authorization" header is never carried to another host.
+/// through a proxy. Only http and https are spoken. Up to `kMaxRedirects` redirects are
+/// followed, each only where `HttpRequest::allowRedirect` and `isRedirectAllowed` agree;
+/// 307 and 308 resend the method and body, 303 (and 301/302 of a POST) become a GET without
+/// body; "Authorization" is never carried to another origin (scheme, host or port).
 /// Queue: any; `perform` blocks the calling thread until the request ends, so callers run it
 /// on their own serial queue or a global queue, never on the main or audio I/O queue.
 class HttpClient final {
 public:
+    static constexpr int kMaxRedirects = 5;
+
     explicit HttpClient(HttpClientOptions options = {});
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -75,8 +84,16 @@ public:
     const HttpClientOptions& options() const { return clientOptions; }
 
 private:
+    struct Hop;
+    HttpResult performHop(const Hop& hop, const std::shared_ptr<HttpCancellation>& cancellation,
+                          std::string& redirectURL) const;
+
     HttpClientOptions clientOptions;
 };
+
+/// Whether a reply of `from` may send the request on to `to`: both http or https, and never
+/// from https down to plain http.
+bool isRedirectAllowed(const std::string& from, const std::string& to);
 
 /// The host part of an absolute URL ("[::1]" keeps its brackets), "" when it has none.
 std::string httpURLHost(const std::string& url);

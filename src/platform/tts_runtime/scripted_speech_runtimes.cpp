@@ -36,8 +36,6 @@ SpeechRuntimeError noDownload(const std::string& what, const std::string& repoId
     return SpeechRuntimeError{"model download is not available on this host"};
 }
 
-class ScriptedSupertonicModel;
-class ScriptedQwen3TTSModel;
 
 }  // namespace
 
@@ -49,26 +47,15 @@ std::optional<std::filesystem::path> SpeechModelCache::cacheDir(const std::strin
 
 // Supertonic
 
-struct ScriptedSupertonicRuntime::State {
-    mutable std::mutex lock;
-    SpeechDownload download;
-    LoadHook hook;
-    std::vector<SupertonicLoadRequest> loads;
-    std::vector<SynthesisCall> syntheses;
-};
-
 namespace {
 
 class ScriptedSupertonicModel final : public SupertonicModel {
 public:
-    ScriptedSupertonicModel(std::vector<std::string> voices, std::shared_ptr<ScriptedSupertonicRuntime::State> state)
+    ScriptedSupertonicModel(std::vector<std::string> voices, std::shared_ptr<ScriptedSupertonicRuntime::Shared> state)
         : voices(std::move(voices)), state(std::move(state)) {}
 
     SpeechSamples synthesize(const std::string& text, const std::string& voice, const std::string& lang) override {
-        {
-            std::lock_guard guard(state->lock);
-            state->syntheses.push_back({text, voice, lang});
-        }
+        state->record({text, voice, lang});
         const auto it = std::find(voices.begin(), voices.end(), voice);
         if (it == voices.end()) return SpeechRuntimeError{fmt::format("unknown voice style: {}", voice)};
         const double pitch = (voice.rfind('F', 0) == 0 ? 220.0 : 140.0) + 10.0 * static_cast<double>(it - voices.begin());
@@ -78,7 +65,7 @@ public:
 
 private:
     std::vector<std::string> voices;
-    std::shared_ptr<ScriptedSupertonicRuntime::State> state;
+    std::shared_ptr<ScriptedSupertonicRuntime::Shared> state;
 };
 
 std::variant<std::vector<std::string>, SpeechRuntimeError> readSupertonicFolder(const std::filesystem::path& folder) {
@@ -103,39 +90,9 @@ std::variant<std::vector<std::string>, SpeechRuntimeError> readSupertonicFolder(
 
 }  // namespace
 
-ScriptedSupertonicRuntime::ScriptedSupertonicRuntime() : state(std::make_shared<State>()) {}
-
-void ScriptedSupertonicRuntime::setDownload(SpeechDownload download) {
-    std::lock_guard guard(state->lock);
-    state->download = std::move(download);
-}
-
-void ScriptedSupertonicRuntime::setLoadHook(LoadHook hook) {
-    std::lock_guard guard(state->lock);
-    state->hook = std::move(hook);
-}
-
-std::vector<SupertonicLoadRequest> ScriptedSupertonicRuntime::loadCalls() const {
-    std::lock_guard guard(state->lock);
-    return state->loads;
-}
-
-std::vector<ScriptedSupertonicRuntime::SynthesisCall> ScriptedSupertonicRuntime::synthesisCalls() const {
-    std::lock_guard guard(state->lock);
-    return state->syntheses;
-}
-
 SpeechLoadResult<SupertonicModel> ScriptedSupertonicRuntime::loadPretrained(const SupertonicLoadRequest& request,
                                                                            const SpeechProgress& progress) {
-    SpeechDownload download;
-    LoadHook hook;
-    {
-        std::lock_guard guard(state->lock);
-        state->loads.push_back(request);
-        download = state->download;
-        hook = state->hook;
-    }
-    if (hook) hook(request);
+    const SpeechDownload download = beginLoad(request);
     std::filesystem::path folder;
     if (request.localPath) {
         folder = *request.localPath;
@@ -155,31 +112,20 @@ SpeechLoadResult<SupertonicModel> ScriptedSupertonicRuntime::loadPretrained(cons
     if (auto* failure = std::get_if<SpeechRuntimeError>(&voices)) return *failure;
     if (progress) progress(1.0, request.repoId);
     return std::static_pointer_cast<SupertonicModel>(
-        std::make_shared<ScriptedSupertonicModel>(std::get<std::vector<std::string>>(std::move(voices)), state));
+        std::make_shared<ScriptedSupertonicModel>(std::get<std::vector<std::string>>(std::move(voices)), shared));
 }
 
 // Qwen3-TTS
-
-struct ScriptedQwen3TTSRuntime::State {
-    mutable std::mutex lock;
-    SpeechDownload download;
-    LoadHook hook;
-    std::vector<Qwen3TTSLoadRequest> loads;
-    std::vector<Qwen3TTSRequest> generations;
-};
 
 namespace {
 
 class ScriptedQwen3TTSModel final : public Qwen3TTSModel {
 public:
-    ScriptedQwen3TTSModel(std::vector<std::string> speakers, std::shared_ptr<ScriptedQwen3TTSRuntime::State> state)
+    ScriptedQwen3TTSModel(std::vector<std::string> speakers, std::shared_ptr<ScriptedQwen3TTSRuntime::Shared> state)
         : speakers(std::move(speakers)), state(std::move(state)) {}
 
     SpeechSamples generate(const Qwen3TTSRequest& request) override {
-        {
-            std::lock_guard guard(state->lock);
-            state->generations.push_back(request);
-        }
+        state->record(request);
         if (!speakers.empty() && std::find(speakers.begin(), speakers.end(), request.speaker) == speakers.end()) {
             return SpeechRuntimeError{fmt::format("unknown speaker: {}", request.speaker)};
         }
@@ -189,7 +135,7 @@ public:
 
 private:
     std::vector<std::string> speakers;
-    std::shared_ptr<ScriptedQwen3TTSRuntime::State> state;
+    std::shared_ptr<ScriptedQwen3TTSRuntime::Shared> state;
 };
 
 // The config of a complete repository folder; nullopt when weights or config are missing or
@@ -203,39 +149,9 @@ std::optional<nlohmann::json> completeRepoConfig(const std::filesystem::path& fo
 
 }  // namespace
 
-ScriptedQwen3TTSRuntime::ScriptedQwen3TTSRuntime() : state(std::make_shared<State>()) {}
-
-void ScriptedQwen3TTSRuntime::setDownload(SpeechDownload download) {
-    std::lock_guard guard(state->lock);
-    state->download = std::move(download);
-}
-
-void ScriptedQwen3TTSRuntime::setLoadHook(LoadHook hook) {
-    std::lock_guard guard(state->lock);
-    state->hook = std::move(hook);
-}
-
-std::vector<Qwen3TTSLoadRequest> ScriptedQwen3TTSRuntime::loadCalls() const {
-    std::lock_guard guard(state->lock);
-    return state->loads;
-}
-
-std::vector<Qwen3TTSRequest> ScriptedQwen3TTSRuntime::generateCalls() const {
-    std::lock_guard guard(state->lock);
-    return state->generations;
-}
-
 SpeechLoadResult<Qwen3TTSModel> ScriptedQwen3TTSRuntime::loadPretrained(const Qwen3TTSLoadRequest& request,
                                                                        const SpeechProgress& progress) {
-    SpeechDownload download;
-    LoadHook hook;
-    {
-        std::lock_guard guard(state->lock);
-        state->loads.push_back(request);
-        download = state->download;
-        hook = state->hook;
-    }
-    if (hook) hook(request);
+    const SpeechDownload download = beginLoad(request);
     std::optional<nlohmann::json> modelConfig;
     for (const std::string& repoId : {request.modelRepoId, request.tokenizerRepoId}) {
         const auto name = ModelHubCache::repoFolderName(repoId);
@@ -263,7 +179,7 @@ SpeechLoadResult<Qwen3TTSModel> ScriptedQwen3TTSRuntime::loadPretrained(const Qw
         }
     }
     if (progress) progress(1.0, request.modelRepoId);
-    return std::static_pointer_cast<Qwen3TTSModel>(std::make_shared<ScriptedQwen3TTSModel>(std::move(speakers), state));
+    return std::static_pointer_cast<Qwen3TTSModel>(std::make_shared<ScriptedQwen3TTSModel>(std::move(speakers), shared));
 }
 
 }  // namespace qor::platform

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ قصير جدًا للتسجيل (حرفان على الأقل)",  // dictVoiceTooShort
     "⚠️ طويل جدًا للتسجيل",  // dictVoiceTooLong
+    "⚠️ لا يوجد نص بديل، لم يُسجَّل",  // dictVoiceEmptyTo
     "المفردات",  // vocabTitle
     "المفردات — أسماء العلم والمصطلحات التي تساعد على التعرّف. كلمة أو اسم واحد في كل سطر.",  // vocabHint
     "الاستبدالات — لتصحيح الكتابة الخاطئة. واحد في كل سطر:  خطأ -> صواب",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Zu kurz zum Hinzufügen (mindestens 2 Zeichen)",  // dictVoiceTooShort
     "⚠️ Zu lang zum Hinzufügen",  // dictVoiceTooLong
+    "⚠️ Ersatztext fehlt, nicht hinzugefügt",  // dictVoiceEmptyTo
     "Vokabular",  // vocabTitle
     "Vokabular — Eigennamen und Fachbegriffe, die die Erkennung unterstützen. Ein Wort oder Name pro Zeile.",  // vocabHint
     "Ersetzungen — korrigieren falsche Schreibweisen. Eine pro Zeile:  falsch -> richtig",  // replHint

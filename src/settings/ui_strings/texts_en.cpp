@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Too short to register (2+ characters)",  // dictVoiceTooShort
     "⚠️ Too long to register",  // dictVoiceTooLong
+    "⚠️ Nothing to replace it with — say the correct text too",  // dictVoiceEmptyTo
     "Vocabulary",  // vocabTitle
     "Vocabulary — proper nouns and terms to aid recognition. One word or name per line.",  // vocabHint
     "Replacements — fix wrong spellings. One per line:  wrong -> correct",  // replHint

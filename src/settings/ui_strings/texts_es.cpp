@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Demasiado corto para añadirlo (2 caracteres o más)",  // dictVoiceTooShort
     "⚠️ Demasiado largo para añadirlo",  // dictVoiceTooLong
+    "⚠️ Falta el texto correcto para añadirlo",  // dictVoiceEmptyTo
     "Vocabulario",  // vocabTitle
     "Vocabulario: nombres propios y términos que ayudan al reconocimiento. Una palabra o nombre por línea.",  // vocabHint
     "Sustituciones: corrigen formas incorrectas. Una por línea:  incorrecto -> correcto",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Trop court pour être ajouté (2 caractères minimum)",  // dictVoiceTooShort
     "⚠️ Trop long pour être ajouté",  // dictVoiceTooLong
+    "⚠️ Texte de remplacement manquant, non ajouté",  // dictVoiceEmptyTo
     "Vocabulaire",  // vocabTitle
     "Vocabulaire — noms propres et termes qui aident la reconnaissance. Un mot ou un nom par ligne.",  // vocabHint
     "Remplacements — corrigent les fautes. Un par ligne :  erroné -> correct",  // replHint

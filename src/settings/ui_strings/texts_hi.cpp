@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ दर्ज करने के लिए बहुत छोटा (2+ अक्षर)",  // dictVoiceTooShort
     "⚠️ दर्ज करने के लिए बहुत लंबा",  // dictVoiceTooLong
+    "⚠️ बदलने के लिए कोई पाठ नहीं, दर्ज नहीं किया",  // dictVoiceEmptyTo
     "शब्दावली",  // vocabTitle
     "शब्दावली — पहचान में मदद करने वाले व्यक्तिवाचक नाम और शब्द। हर पंक्ति में एक शब्द या नाम।",  // vocabHint
     "बदलाव — गलत वर्तनी ठीक करें। हर पंक्ति में एक:  गलत -> सही",  // replHint

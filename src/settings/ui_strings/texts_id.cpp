@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Terlalu pendek untuk didaftarkan (2+ karakter)",  // dictVoiceTooShort
     "⚠️ Terlalu panjang untuk didaftarkan",  // dictVoiceTooLong
+    "⚠️ Teks pengganti kosong, tidak didaftarkan",  // dictVoiceEmptyTo
     "Kosakata",  // vocabTitle
     "Kosakata — nama diri dan istilah untuk membantu pengenalan. Satu kata atau nama per baris.",  // vocabHint
     "Penggantian — perbaiki ejaan yang salah. Satu per baris:  salah -> benar",  // replHint

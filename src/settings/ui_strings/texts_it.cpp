@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Troppo corto da registrare (almeno 2 caratteri)",  // dictVoiceTooShort
     "⚠️ Troppo lungo da registrare",  // dictVoiceTooLong
+    "⚠️ Manca il testo sostitutivo, non registrato",  // dictVoiceEmptyTo
     "Vocabolario",  // vocabTitle
     "Vocabolario — nomi propri e termini che aiutano il riconoscimento. Una parola o un nome per riga.",  // vocabHint
     "Sostituzioni — correggono le grafie sbagliate. Una per riga:  sbagliato -> corretto",  // replHint

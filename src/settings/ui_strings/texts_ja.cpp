@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ 短すぎるため登録しませんでした (2 文字以上)",  // dictVoiceTooShort
     "⚠️ 長すぎるため登録しませんでした",  // dictVoiceTooLong
+    "⚠️ 置き換える言葉がないため登録しませんでした",  // dictVoiceEmptyTo
     "単語帳",  // vocabTitle
     "単語帳 — 認識を助ける固有名詞や用語。1 行に 1 語または 1 つの名前。",  // vocabHint
     "置き換え — 誤った表記を直します。1 行に 1 つ:  誤 -> 正",  // replHint

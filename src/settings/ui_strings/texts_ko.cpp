@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ 너무 짧아 등록하지 않았어요 (2자 이상)",  // dictVoiceTooShort
     "⚠️ 너무 길어 등록하지 않았어요",  // dictVoiceTooLong
+    "⚠️ 바꿀 말이 없어 등록하지 않았어요",  // dictVoiceEmptyTo
     "단어장",  // vocabTitle
     "단어장 — 인식을 돕는 고유명사와 용어. 한 줄에 단어나 이름 하나씩.",  // vocabHint
     "치환 — 틀린 표기를 고쳐요. 한 줄에 하나씩:  틀린말 -> 맞는말",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Terlalu pendek untuk didaftarkan (2+ aksara)",  // dictVoiceTooShort
     "⚠️ Terlalu panjang untuk didaftarkan",  // dictVoiceTooLong
+    "⚠️ Tiada teks pengganti, tidak didaftarkan",  // dictVoiceEmptyTo
     "Perbendaharaan Kata",  // vocabTitle
     "Perbendaharaan kata — kata nama khas dan istilah untuk membantu pengecaman. Satu perkataan atau nama sebaris.",  // vocabHint
     "Penggantian — betulkan ejaan yang salah. Satu sebaris:  salah -> betul",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Te kort om te registreren (2+ tekens)",  // dictVoiceTooShort
     "⚠️ Te lang om te registreren",  // dictVoiceTooLong
+    "⚠️ Vervangende tekst ontbreekt, niet geregistreerd",  // dictVoiceEmptyTo
     "Woordenlijst",  // vocabTitle
     "Woordenlijst — eigennamen en termen die de herkenning helpen. Eén woord of naam per regel.",  // vocabHint
     "Vervangingen — verbeter foute spellingen. Eén per regel:  fout -> goed",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Za krótkie, by zarejestrować (2+ znaki)",  // dictVoiceTooShort
     "⚠️ Za długie, by zarejestrować",  // dictVoiceTooLong
+    "⚠️ Brak tekstu zastępczego, nie zarejestrowano",  // dictVoiceEmptyTo
     "Słownictwo",  // vocabTitle
     "Słownictwo — nazwy własne i terminy, które pomagają w rozpoznawaniu. Jedno słowo lub nazwa w wierszu.",  // vocabHint
     "Zamiany — poprawiaj błędną pisownię. Jedna w wierszu:  błędnie -> poprawnie",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Curto demais para registrar (2 ou mais caracteres)",  // dictVoiceTooShort
     "⚠️ Longo demais para registrar",  // dictVoiceTooLong
+    "⚠️ Falta o texto correto para registrar",  // dictVoiceEmptyTo
     "Vocabulário",  // vocabTitle
     "Vocabulário — nomes próprios e termos que ajudam no reconhecimento. Uma palavra ou nome por linha.",  // vocabHint
     "Substituições — corrigem grafias erradas. Uma por linha:  errado -> certo",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Слишком коротко для добавления (от 2 символов)",  // dictVoiceTooShort
     "⚠️ Слишком длинно для добавления",  // dictVoiceTooLong
+    "⚠️ Нет текста для замены, не добавлено",  // dictVoiceEmptyTo
     "Словарь терминов",  // vocabTitle
     "Термины — имена собственные и специальные слова, которые помогают распознаванию. По одному слову или имени в строке.",  // vocabHint
     "Замены — исправляют неверное написание. По одной в строке:  неверно -> верно",  // replHint

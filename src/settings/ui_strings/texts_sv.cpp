@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ För kort för att registreras (2+ tecken)",  // dictVoiceTooShort
     "⚠️ För långt för att registreras",  // dictVoiceTooLong
+    "⚠️ Ersättningstext saknas, inte registrerad",  // dictVoiceEmptyTo
     "Ordförråd",  // vocabTitle
     "Ordförråd — egennamn och termer som hjälper igenkänningen. Ett ord eller namn per rad.",  // vocabHint
     "Ersättningar — rätta felstavningar. En per rad:  fel -> rätt",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ สั้นเกินไปที่จะลงทะเบียน (ตั้งแต่ 2 ตัวอักษร)",  // dictVoiceTooShort
     "⚠️ ยาวเกินไปที่จะลงทะเบียน",  // dictVoiceTooLong
+    "⚠️ ไม่มีข้อความแทนที่ จึงไม่ได้ลงทะเบียน",  // dictVoiceEmptyTo
     "คำศัพท์",  // vocabTitle
     "คำศัพท์ — ชื่อเฉพาะและศัพท์ที่ช่วยให้จดจำเสียงได้ดีขึ้น บรรทัดละหนึ่งคำหรือหนึ่งชื่อ",  // vocabHint
     "คำแทนที่ — แก้คำที่สะกดผิด บรรทัดละหนึ่งรายการ:  คำผิด -> คำถูก",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Kaydetmek için çok kısa (2+ karakter)",  // dictVoiceTooShort
     "⚠️ Kaydetmek için çok uzun",  // dictVoiceTooLong
+    "⚠️ Yerine konacak metin yok, kaydedilmedi",  // dictVoiceEmptyTo
     "Sözcük Listesi",  // vocabTitle
     "Sözcük listesi — tanımaya yardımcı özel adlar ve terimler. Satır başına bir sözcük ya da ad.",  // vocabHint
     "Değiştirmeler — yanlış yazımları düzeltin. Satır başına bir tane:  yanlış -> doğru",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ Quá ngắn để đăng ký (từ 2 ký tự)",  // dictVoiceTooShort
     "⚠️ Quá dài để đăng ký",  // dictVoiceTooLong
+    "⚠️ Thiếu văn bản thay thế nên chưa đăng ký",  // dictVoiceEmptyTo
     "Từ vựng",  // vocabTitle
     "Từ vựng — tên riêng và thuật ngữ giúp nhận dạng tốt hơn. Mỗi dòng một từ hoặc một tên.",  // vocabHint
     "Thay thế — sửa cách viết sai. Mỗi dòng một mục:  sai -> đúng",  // replHint

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ 太短，冇加到 (最少 2 個字元)",  // dictVoiceTooShort
     "⚠️ 太長，冇加到",  // dictVoiceTooLong
+    "⚠️ 冇替換文字，冇加到",  // dictVoiceEmptyTo
     "詞彙表",  // vocabTitle
     "詞彙表 — 幫手識別嘅專有名詞同術語。每行一個詞或者名。",  // vocabHint
     "替換 — 改正錯嘅寫法。每行一條：  錯 -> 啱",  // replHint

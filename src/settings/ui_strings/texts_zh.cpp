@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "📖 %@ → %@",  // dictVoiceAddedFmt
     "⚠️ 太短，未添加 (至少 2 个字符)",  // dictVoiceTooShort
     "⚠️ 太长，未添加",  // dictVoiceTooLong
+    "⚠️ 没有替换文字，未添加",  // dictVoiceEmptyTo
     "词汇表",  // vocabTitle
     "词汇表 — 帮助识别的专有名词和术语。每行一个词或名字。",  // vocabHint
     "替换 — 修正错误的写法。每行一条：  错误 -> 正确",  // replHint

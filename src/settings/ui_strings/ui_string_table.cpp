@@ -56,7 +56,7 @@ std::span<const UIStringRecord> subTableAt() {
 template <std::size_t... I>
 std::span<const UIStringRecord> subTableByIndex(std::size_t which, std::index_sequence<I...>) {
     std::span<const UIStringRecord> found;
-    ((which == I ? (found = subTableAt<I>(), true) : false) || ...);
+    (void)((which == I ? (found = subTableAt<I>(), true) : false) || ...);
     return found;
 }
 

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace qor {
+
+namespace platform {
+class ChildProcess;
+}
+
+/// What the Codex adapter needs of the agent bridge. The bridge implements it; tests fake it.
+/// Queue: any (the bridge posts to its own queues).
+class CodexBridge {
+public:
+    virtual ~CodexBridge() = default;
+    /// Speaks one line through the bridge's announcer.
+    virtual void say(const std::string& text) = 0;
+    /// Asks a spoken yes-or-no question; `done` gets true only for a clear permission.
+    virtual void askPermission(const std::string& question, std::function<void(bool allowed)> done) = 0;
+    /// The saved Codex folder, else the most recent agent working folder, else the home folder.
+    virtual std::string codexWorkdir() = 0;
+};
+
+/// One Codex task: one `codex app-server` child and its JSON-RPC conversation (one compact
+/// object per line each way): initialize, thread/start, turn/start, approvals answered by
+/// voice, and the turn's last agent message as the result.
+/// Queue: any (guarded by writeLock); the read loop runs on its own thread "codex-app-server";
+/// the completion runs once, on the main queue.
+class CodexSession final : public std::enable_shared_from_this<CodexSession> {
+public:
+    struct Result {
+        bool success = false;
+        std::string text;  // Codex's last message, or the reason it failed
+    };
+    using Approver = std::function<void(const std::string& question, std::function<void(bool)> reply)>;
+
+    static constexpr double kTimeoutSec = 1800;
+
+    CodexSession(std::string executable, std::string cwd, std::string task, Approver approver);
+    ~CodexSession();
+    CodexSession(const CodexSession&) = delete;
+    CodexSession& operator=(const CodexSession&) = delete;
+
+    /// Starts the child and the conversation. When the child cannot start, `completion` runs at
+    /// once on the calling thread with the failure.
+    void run(std::function<void(Result)> completion);
+
+    /// The question spoken for an approval request: "Codex asks for permission: <detail>. Allow it?".
+    static std::string approvalQuestion(const std::string& method, const nlohmann::json& params);
+    /// PATH for the child: the executable's folder, the usual install folders, then the
+    /// inherited PATH; never an empty or relative entry.
+    static std::string childPath(const std::string& executable, const std::string& inherited);
+
+    double timeoutSeconds = kTimeoutSec;
+
+private:
+    void readLoop();
+    void handle(const nlohmann::json& message);
+    void handleServerRequest(const std::string& method, const nlohmann::json& id, const nlohmann::json& params);
+    void sendRequest(const std::string& method, nlohmann::json params);
+    void sendMessage(const nlohmann::json& message);
+    void end(Result result);
+
+    const std::string executable;
+    const std::string cwd;
+    const std::string task;
+    const Approver approver;
+
+    std::mutex writeLock;  // guards nextId, finished, completion and every write to the child
+    int nextId = 0;
+    bool finished = false;
+    std::function<void(Result)> completion;
+    // Set in run() before the reader starts, read-only afterwards.
+    std::unique_ptr<platform::ChildProcess> process;
+    // Only the reader thread touches these.
+    std::string lastMessage;
+    std::optional<std::string> threadId;
+};
+
+/// Starts Codex tasks from dictated text and speaks how they ended. Owned by the agent bridge.
+/// Queue: any (guarded by lock).
+class CodexAdapter final {
+public:
+    explicit CodexAdapter(std::weak_ptr<CodexBridge> bridge);
+    CodexAdapter(const CodexAdapter&) = delete;
+    CodexAdapter& operator=(const CodexAdapter&) = delete;
+
+    /// Starts a task; an empty task asks what Codex should do, a missing CLI says so.
+    void send(const std::string& task);
+
+    /// The first executable "codex" on PATH (absolute entries only), in the usual install
+    /// folders or in a Node version folder (highest name first).
+    static std::optional<std::string> findExecutable(const std::map<std::string, std::string>& env);
+
+    std::size_t runningCount() const;
+
+private:
+    struct Running {
+        std::mutex lock;
+        std::map<const CodexSession*, std::shared_ptr<CodexSession>> sessions;
+    };
+    std::weak_ptr<CodexBridge> bridge;
+    // Shared with each session's completion, which may run after the adapter is gone.
+    std::shared_ptr<Running> running = std::make_shared<Running>();
+};
+
+}  // namespace qor

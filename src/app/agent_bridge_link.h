@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/shell_seams.h"
+
+namespace qor {
+
+class AgentBridge;
+
+/// The shell's view of the process's agent bridge: its socket, its settings, its question router,
+/// the coding-agent check (`AgentClaudeLink`, whose settings hooks it wires to the bridge) and the
+/// connect prompt. The bridge offers no agent gate, announcer or quick-reply driver yet; those
+/// calls keep their callbacks for when it does and otherwise do nothing.
+/// Queue: main (as `AgentBridgeLink`).
+class AgentBridgeAdapter final : public AgentBridgeLink {
+public:
+    explicit AgentBridgeAdapter(AgentBridge& bridge);
+    /// Unhooks the plugin link from the bridge.
+    ~AgentBridgeAdapter() override;
+
+    void attachGate(DictationCore& core) override;
+    void setAnnouncerBusyTest(std::function<bool()> isUserBusy) override;
+    void setQuickReplyBusyTest(std::function<bool()> userBusy) override;
+    void setOnWaitingChanged(std::function<void(bool waiting)> onWaitingChanged) override;
+    void start() override;
+    void stop() override;
+    bool isEnabled() const override;
+    bool hasAnswerCardPlacement() const override;
+    void cancelQuickReply(const std::string& reason) override;
+    void startupCheck(std::function<void()> showPrompt) override;
+    void showConnectPrompt() override;
+
+private:
+    AgentBridge& bridge;
+    std::function<bool()> announcerBusy;
+    std::function<bool()> quickReplyBusy;
+};
+
+}  // namespace qor

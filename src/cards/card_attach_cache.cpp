@@ -1,0 +1,83 @@
+#include "cards/card_attach_cache.h"
+
+#include "platform/files/file_system.h"
+#include "platform/text/date_format.h"
+#include "settings/log_line.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace qor::CardAttachCache {
+
+namespace {
+
+constexpr unsigned kFolderMode = 0700;
+constexpr unsigned kFileMode = 0600;
+
+std::optional<double> modificationTime(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+std::filesystem::path defaultDir() {
+    std::filesystem::path caches;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
+        caches = xdg;
+    } else {
+        caches = platform::FileSystem::homeDirectory() / ".cache";
+    }
+    return caches / "Velmora" / "attachments";
+}
+
+std::string fileName(platform::WallTime at, int index) {
+    std::string name = "clip-" + platform::DateFormat::format(at, "yyyyMMdd-HHmmss");
+    if (index >= 1) name += "-" + std::to_string(index);
+    return name + ".png";
+}
+
+std::optional<std::filesystem::path> save(std::string_view png, const std::filesystem::path& dir,
+                                          platform::WallTime now) {
+    std::string error;
+    if (!platform::FileSystem::makeDirectories(dir, kFolderMode, &error)) {
+        logLine("첨부 이미지 저장 실패: " + error);
+        return std::nullopt;
+    }
+    // The folder holds what the user pasted: keep it private even when something else made it.
+    std::error_code ignored;
+    std::filesystem::permissions(dir, static_cast<std::filesystem::perms>(kFolderMode),
+                                 std::filesystem::perm_options::replace, ignored);
+    (void)cleanup(dir, now);
+    std::filesystem::path target = dir / fileName(now, 0);
+    for (int index = 1; platform::FileSystem::exists(target) || std::filesystem::is_symlink(target, ignored); ++index) {
+        target = dir / fileName(now, index);
+    }
+    if (!platform::FileSystem::atomicWrite(target, png, kFileMode, &error)) {
+        logLine("첨부 이미지 저장 실패: " + error);
+        return std::nullopt;
+    }
+    return target;
+}
+
+int cleanup(const std::filesystem::path& dir, platform::WallTime now) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(dir, error);
+    if (error) return 0;
+    const double nowSeconds = platform::DateFormat::secondsSince1970(now);
+    int deleted = 0;
+    for (const auto& entry : entries) {
+        const double modified = modificationTime(entry.path()).value_or(nowSeconds);
+        if (nowSeconds - modified <= kMaxAgeSeconds) continue;
+        std::error_code removeError;
+        // remove_all does not follow a symbolic link: an old link goes, its target stays.
+        std::filesystem::remove_all(entry.path(), removeError);
+        if (!removeError) ++deleted;
+    }
+    return deleted;
+}
+
+}  // namespace qor::CardAttachCache

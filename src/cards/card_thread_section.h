@@ -1,0 +1,56 @@
+#pragma once
+
+#include "cards/card_surface.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+/// The conversation-thread scripts of a card page and the meaning of the page's scroll messages.
+/// Queue: any (pure functions).
+namespace CardThreadSection {
+
+/// How many older turns one scroll to the top loads.
+inline constexpr int kOlderTurns = 20;
+
+inline constexpr std::string_view kScrollToBottomScript = "window.scrollTo(0, document.documentElement.scrollHeight); 0";
+
+/// What a message to the handler "thread" asks for.
+enum class Message { loadOlder, hideNewPill, ignore };
+/// `body` is none when the message body was not a string.
+Message read(std::optional<std::string_view> body);
+
+/// Inserts thread markup at the top of `main` and scrolls by the height it added, so what was
+/// on screen stays in place.
+std::string prependScript(std::string_view html);
+
+}  // namespace CardThreadSection
+
+/// Loads older turns of a card's transcript when the page reports a scroll to the top, and
+/// inserts them above the content. At most one load runs per thread (the thread's own claim);
+/// a result for an entry that has since been replaced is dropped. Owned by the card.
+/// Queue: main; the transcript is read on a global queue of user-initiated quality of service.
+class CardThreadPager final {
+public:
+    explicit CardThreadPager(CardSurface& card);
+    ~CardThreadPager();
+    CardThreadPager(const CardThreadPager&) = delete;
+    CardThreadPager& operator=(const CardThreadPager&) = delete;
+
+    /// A message of the handler "thread"; `hideNewPill` runs for "bottom".
+    void handleMessage(std::optional<std::string_view> body, const std::function<void()>& hideNewPill);
+    void loadOlder();
+    /// Inserts `html` at the top; `done` runs once the page has done so, whatever the result.
+    void prepend(const std::string& html, std::function<void()> done);
+    void scrollToBottom();
+
+private:
+    CardSurface& card;
+    std::shared_ptr<char> alive;  // reset first in the destructor; completions hold it weakly
+};
+
+}  // namespace qor

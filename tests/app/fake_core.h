@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/dictation_core.h"
+#include "settings/settings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qor::testing {
+
+/// A dictation core that keeps its settings in memory and records every call in `trace`
+/// (shared with the other fakes of a test, so their order shows).
+/// Queue: the test's thread.
+class FakeCore final : public DictationCore {
+public:
+    explicit FakeCore(std::shared_ptr<std::vector<std::string>> sharedTrace = nullptr)
+        : trace(sharedTrace ? std::move(sharedTrace) : std::make_shared<std::vector<std::string>>()) {}
+
+    Settings settings() const override { return current; }
+    void start() override { note("core.start"); ++starts; }
+    void stop() override { note("core.stop"); }
+    bool isPipelineIdle() const override { return pipelineIdle; }
+    bool isUtteranceOpen() const override { return utteranceOpen; }
+    bool isQuiescent(double seconds) const override {
+        quiescentAsked.push_back(seconds);
+        return quiescent;
+    }
+    void setLanguage(const std::string& code) override {
+        note("setLanguage " + code);
+        current.language = code;
+    }
+    void setInputDevice(const std::optional<std::string>& uid) override {
+        note("setInputDevice " + uid.value_or("(default)"));
+        current.inputDeviceUID = uid;
+    }
+    void setFallbackInputDevice(const std::optional<std::string>& uid) override {
+        note("setFallbackInputDevice " + uid.value_or("(none)"));
+        current.inputDeviceFallbackUID = uid;
+    }
+    void setAutoEnterDelay(double seconds) override {
+        note("setAutoEnterDelay " + std::to_string(seconds));
+        current.autoEnterDelay = seconds;
+    }
+    void setAutoEnterForApp(const std::string& bundleID, bool on) override {
+        note("setAutoEnterForApp " + bundleID + (on ? " on" : " off"));
+        current.autoEnterPerApp[bundleID] = on;
+    }
+    void setUserDictionary(const std::map<std::string, std::string>& entries) override {
+        note("setUserDictionary " + std::to_string(entries.size()));
+        current.userDictionary = entries;
+    }
+    void setPTTHotkey(const PTTHotkey& hotkey) override {
+        note("setPTTHotkey " + std::to_string(hotkey.keyCode) + "/" + std::to_string(hotkey.modifiers) +
+             (hotkey.isModifierOnly ? "/modifierOnly" : ""));
+        current.pttKeyCode = hotkey.keyCode;
+        current.pttModifiers = hotkey.modifiers;
+        current.pttModifierOnly = hotkey.isModifierOnly;
+    }
+    PTTHotkey pttHotkey() const override {
+        return PTTHotkey{static_cast<std::uint16_t>(current.pttKeyCode), current.pttModifiers, current.pttModifierOnly};
+    }
+    void pttDown() override { note("pttDown"); }
+    void pttUp() override { note("pttUp"); }
+    void switchEngine(EngineType engine) override {
+        note("switchEngine " + std::string(rawValue(engine)));
+        current.engineType = std::string(rawValue(engine));
+    }
+    void markEngineManuallyChosen() override { note("markEngineManuallyChosen"); }
+    bool shouldSuggestWhisper(const std::string& language) const override {
+        return suggestWhisperFor == language;
+    }
+    void markEngineHintShown(const std::string& language) override { note("markEngineHintShown " + language); }
+    void testMicrophone(std::function<void(std::optional<MicTestReading>)> completion) override {
+        note("testMicrophone");
+        micTestCompletion = std::move(completion);
+    }
+    std::string sensitivityLabel(const std::string& key) const override { return "label:" + key; }
+    std::string fallbackDeviceName() const override { return fallbackName; }
+    void installCallbacks(CoreCallbacks installed) override {
+        note("core.installCallbacks");
+        callbacks = std::move(installed);
+    }
+    void setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) override {
+        note("history.setOnChange");
+        historyOnChange = std::move(onChange);
+    }
+
+    void note(const std::string& entry) const { trace->push_back(entry); }
+    /// The trace entries that start with `prefix`, in order.
+    std::vector<std::string> calls(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& entry : *trace) {
+            if (entry.rfind(prefix, 0) == 0) found.push_back(entry);
+        }
+        return found;
+    }
+
+    Settings current;
+    std::shared_ptr<std::vector<std::string>> trace;
+    int starts = 0;
+    bool pipelineIdle = true;
+    bool utteranceOpen = false;
+    bool quiescent = false;
+    mutable std::vector<double> quiescentAsked;
+    std::string suggestWhisperFor;
+    std::string fallbackName;
+    CoreCallbacks callbacks;
+    std::function<void(const std::vector<std::string>&)> historyOnChange;
+    std::function<void(std::optional<MicTestReading>)> micTestCompletion;
+};
+
+}  // namespace qor::testing

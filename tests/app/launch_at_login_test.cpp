@@ -1,0 +1,144 @@
+#include "app/launch_at_login.h"
+
+#include "platform/dispatch/dispatch_queue.h"
+#include "platform/files/file_system.h"
+#include "platform/login_item/login_item.h"
+#include "support/log_capture.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qor {
+namespace {
+
+using platform::LoginItemService;
+using platform::LoginItemStatus;
+using platform::XdgAutostartLoginItem;
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+}
+
+/// The real XDG autostart layer over a temporary HOME, installed as the login-item service.
+class LaunchAtLoginTest : public testing::PlatformTest {
+protected:
+    void useCopyAt(const std::string& executable) {
+        item = std::make_unique<XdgAutostartLoginItem>(executable, "/opt/velmora");
+        LoginItemService::install(item.get());
+    }
+    void TearDown() override { LoginItemService::install(nullptr); }
+
+    std::filesystem::path entry() const { return home() / ".config" / "autostart" / "velmora-qor.desktop"; }
+
+    std::unique_ptr<XdgAutostartLoginItem> item;
+};
+
+TEST_F(LaunchAtLoginTest, AnInstalledCopyRegistersAnAutostartEntry) {
+    useCopyAt("/opt/velmora/bin/velmora-qor");
+    testing::LogCapture log;
+    EXPECT_TRUE(LaunchAtLogin::enable());
+    EXPECT_EQ(item->status(), LoginItemStatus::enabled);
+    const std::string text = testing::readText(entry());
+    EXPECT_NE(text.find("Exec=\"/opt/velmora/bin/velmora-qor\"\n"), std::string::npos);
+    EXPECT_TRUE(hasLine(log.lines(), "로그인 시 자동 실행: 등록 성공 (status=enabled)"));
+    EXPECT_TRUE(LaunchAtLogin::disable());
+    EXPECT_FALSE(platform::FileSystem::exists(entry()));
+    EXPECT_TRUE(hasLine(log.lines(), "로그인 시 자동 실행: 해제 성공 (status=notRegistered)"));
+}
+
+TEST_F(LaunchAtLoginTest, ACopyOutsideTheInstallPrefixNeverRegisters) {
+    const std::string downloads = (home() / "Downloads" / "velmora-qor").string();
+    useCopyAt(downloads);
+    testing::LogCapture log;
+    EXPECT_FALSE(LaunchAtLogin::enable());
+    EXPECT_FALSE(platform::FileSystem::exists(entry()));
+    EXPECT_TRUE(hasLine(log.lines(), "자동 실행 등록 건너뜀: 설치본 아님(" + downloads + ")"));
+    // A folder whose name only starts like the prefix is outside it.
+    XdgAutostartLoginItem lookalike("/opt/velmora-old/bin/velmora-qor", "/opt/velmora");
+    EXPECT_FALSE(lookalike.isInstalledCopy());
+}
+
+TEST_F(LaunchAtLoginTest, SyncActsOnlyOnAMismatchAndQuietCasesLogNothing) {
+    useCopyAt("/opt/velmora/bin/velmora-qor");
+    {
+        testing::LogCapture log;
+        EXPECT_TRUE(LaunchAtLogin::disable());  // not registered: nothing to do
+        EXPECT_TRUE(log.lines().empty());
+    }
+    LaunchAtLogin::sync(true);
+    EXPECT_EQ(item->status(), LoginItemStatus::enabled);
+    {
+        testing::LogCapture log;
+        LaunchAtLogin::sync(true);
+        EXPECT_TRUE(LaunchAtLogin::enable());
+        EXPECT_TRUE(log.lines().empty());
+    }
+    LaunchAtLogin::sync(false);
+    EXPECT_EQ(item->status(), LoginItemStatus::notRegistered);
+}
+
+TEST_F(LaunchAtLoginTest, AnEntrySwitchedOffByTheSessionCountsAsNeedingApproval) {
+    useCopyAt("/opt/velmora/bin/velmora-qor");
+    testing::writeText(entry(), "[Desktop Entry]\nType=Application\nExec=velmora-qor\nHidden=true\n");
+    EXPECT_EQ(item->status(), LoginItemStatus::requiresApproval);
+    LaunchAtLogin::sync(true);  // tried again, and written afresh
+    EXPECT_EQ(item->status(), LoginItemStatus::enabled);
+}
+
+TEST(XdgAutostartEntryTest, ExecQuotesPathsSoTheyNameOneProgram) {
+    struct Case {
+        const char* path;
+        const char* exec;
+    };
+    const Case cases[] = {
+        {"/opt/velmora/bin/velmora-qor", "Exec=\"/opt/velmora/bin/velmora-qor\"\n"},
+        {"/opt/my apps/velmora-qor", "Exec=\"/opt/my apps/velmora-qor\"\n"},
+        {"/opt/$HOME/v", "Exec=\"/opt/\\\\$HOME/v\"\n"},
+        {"/opt/a\"b/v", "Exec=\"/opt/a\\\\\"b/v\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_NE(XdgAutostartLoginItem::entryText(c.path).find(c.exec), std::string::npos)
+            << XdgAutostartLoginItem::entryText(c.path);
+    }
+}
+
+TEST_F(LaunchAtLoginTest, OnlyTheNewestOfQuickRequestsAppliesAndReports) {
+    std::vector<bool> applied;
+    bool state = false;
+    auto applier = LaunchAtLoginApplier::make(
+        platform::DispatchQueue::serial("com.velmora.qor.launch-at-login"),
+        [&](bool desired) {
+            applied.push_back(desired);
+            state = desired;
+            return state;
+        },
+        [&] { return state; });
+    std::vector<std::pair<int, bool>> completions;
+    applier->request(true, [&](bool enabled) { completions.emplace_back(1, enabled); });
+    applier->request(false, [&](bool enabled) { completions.emplace_back(2, enabled); });
+    std::optional<bool> effective;
+    applier->readEffective([&](bool enabled) { effective = enabled; });
+    pump();
+    EXPECT_EQ(applied, std::vector<bool>({false}));
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_EQ(completions[0], std::make_pair(2, false));
+    EXPECT_EQ(effective, std::optional<bool>(false));
+}
+
+TEST_F(LaunchAtLoginTest, ARequestWhoseApplierIsGoneDoesNothing) {
+    int applies = 0;
+    auto applier = LaunchAtLoginApplier::make(platform::DispatchQueue::serial("com.velmora.qor.launch-at-login"),
+                                              [&](bool) { return ++applies > 0; }, [] { return false; });
+    bool reported = false;
+    applier->request(true, [&](bool) { reported = true; });
+    applier.reset();
+    pump();
+    EXPECT_EQ(applies, 0);
+    EXPECT_FALSE(reported);
+}
+
+}  // namespace
+}  // namespace qor

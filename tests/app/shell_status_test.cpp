@@ -1,0 +1,303 @@
+#include "app/app_delegate.h"
+
+#include "output/command.h"
+#include "shell_test_support.h"
+#include "support/log_capture.h"
+#include "ui/menu.h"
+#include "ui/png_render.h"
+#include "ui/status_item.h"
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+using testing::ShellTest;
+
+Command appLaunch() {
+    Command command;
+    command.category = "app";
+    command.action = "launch";
+    return command;
+}
+
+/// The status display's inputs, set one by one before a render.
+struct StatusSetup {
+    AppStatus status = AppStatus::idle;
+    std::optional<double> progress;
+    std::vector<MicWarning> warnings;
+    bool flash = false;
+    bool excludedFront = false;
+    bool session = false;
+};
+
+class StatusDisplayTest : public ShellTest {
+protected:
+    void apply(const StatusSetup& s) {
+        delegate->updateStatus(s.status);
+        if (s.progress) core.callbacks.onLoadProgress(*s.progress, "");
+        for (MicWarning w : s.warnings) delegate->setWarning(w, true);
+        if (s.flash) delegate->flashUnrecognized();
+        if (s.excludedFront) {
+            desktop.activateBundle("com.example.bank");
+            pump();
+        }
+        core.callbacks.onSessionState(s.session);
+    }
+    std::string title() const { return delegate->statusItem()->title(); }
+    std::string line() const { return delegate->statusMenuItem()->title; }
+};
+
+TEST_F(StatusDisplayTest, TheFirstRuleThatAppliesWins) {
+    struct Case {
+        const char* name;
+        StatusSetup setup;
+        const char* title;
+        const char* line;
+        bool lineEnabled;
+        std::optional<std::string> toolTip;
+    };
+    const Case cases[] = {
+        {"idle with a logo shows the logo alone", {AppStatus::idle, std::nullopt, {}, false, false, false}, "", "Idle", false, std::nullopt},
+        {"processing", {AppStatus::processing, std::nullopt, {}, false, false, false}, "🧠", "Processing…", false, std::nullopt},
+        {"listening with frames shows the animation alone", {AppStatus::listening, std::nullopt, {}, false, false, false}, "", "Listening…", false,
+         std::nullopt},
+        {"loading without a percentage", {AppStatus::loading, std::nullopt, {}, false, false, false}, "⏳", "Loading model…", false, std::nullopt},
+        {"loading at 42%", {AppStatus::loading, 0.42, {}, false, false, false}, "⏳", "⏳ Loading model 42%…", false, std::nullopt},
+        {"loading at 0.5% rounds half away from zero", {AppStatus::loading, 0.005, {}, false, false, false}, "⏳", "⏳ Loading model 1%…", false,
+         std::nullopt},
+        {"two warnings: the higher one", {AppStatus::idle, std::nullopt, {MicWarning::silence, MicWarning::micPermission}, false, false, false}, "⚠️",
+         "⚠️ Mic permission needed", true, std::nullopt},
+        {"audio failure is not clickable", {AppStatus::idle, std::nullopt, {MicWarning::audioFailure}, false, false, false}, "⚠️",
+         "⚠️ Mic connection failed", false, std::nullopt},
+        {"a warning beats the loading percentage", {AppStatus::loading, 0.3, {MicWarning::silence}, false, false, false}, "⚠️",
+         "⚠️ Mic silent — check input device", true, std::nullopt},
+        {"a flash shows its glyph and the status text", {AppStatus::processing, std::nullopt, {}, true, false, false}, "❓", "Processing…",
+         false, std::nullopt},
+        {"excluded application in front", {AppStatus::idle, std::nullopt, {}, false, true, false}, "⏸",
+         "Dictation paused (excluded app)", false, std::string("Dictation paused (excluded app)")},
+        {"excluded beats an open call-word session", {AppStatus::idle, std::nullopt, {}, false, true, true}, "⏸",
+         "Dictation paused (excluded app)", false, std::string("Dictation paused (excluded app)")},
+        {"a flash beats the excluded application", {AppStatus::idle, std::nullopt, {}, true, true, false}, "❓", "Idle", false,
+         std::nullopt},
+        {"call-word session while idle", {AppStatus::idle, std::nullopt, {}, false, false, true}, "🟢",
+         "Input session active (call word)", false, std::nullopt},
+        {"call-word session while processing", {AppStatus::processing, std::nullopt, {}, false, false, true}, "🧠",
+         "Processing…", false, std::nullopt},
+    };
+    core.current.excludedApps = {"com.example.bank"};
+    desktop.installApplication("com.example.bank", "Bank");
+    desktop.installApplication("com.example.notes", "Notes");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.activateBundle("com.example.notes");
+        launch();
+        apply(c.setup);
+        EXPECT_EQ(title(), c.title);
+        EXPECT_EQ(line(), c.line);
+        EXPECT_EQ(delegate->statusMenuItem()->enabled, c.lineEnabled);
+        EXPECT_EQ(static_cast<bool>(delegate->statusMenuItem()->action), c.lineEnabled);
+        EXPECT_EQ(delegate->statusItem()->toolTip(), c.toolTip);
+        delegate.reset();
+        pump();
+    }
+}
+
+TEST_F(StatusDisplayTest, TheExcludedTooltipIsClearedOnEveryOtherPath) {
+    core.current.excludedApps = {"com.example.bank"};
+    desktop.installApplication("com.example.bank", "Bank");
+    launch();
+    delegate->updateStatus(AppStatus::idle);
+    desktop.activateBundle("com.example.bank");
+    pump();
+    ASSERT_TRUE(delegate->statusItem()->toolTip());
+    delegate->flashUnrecognized();  // the flash path
+    EXPECT_FALSE(delegate->statusItem()->toolTip());
+    advance(1.7);
+    EXPECT_TRUE(delegate->statusItem()->toolTip());
+    delegate->setWarning(MicWarning::silence, true);  // the warning path
+    EXPECT_FALSE(delegate->statusItem()->toolTip());
+    delegate->setWarning(MicWarning::silence, false);
+    bridge.onWaitingChanged(true);  // the agent's hint survives renders that are not paused
+    pump();
+    delegate->updateStatus(AppStatus::loading);
+    core.callbacks.onLoadProgress(0.5, "");
+    EXPECT_EQ(delegate->statusItem()->toolTip(), std::optional<std::string>("Waiting for your spoken answer"));
+}
+
+TEST_F(StatusDisplayTest, ALaterFlashIsNotClearedByAnEarlierTimer) {
+    launch();
+    delegate->updateStatus(AppStatus::idle);
+    delegate->flashCommand(appLaunch());
+    const std::string firstGlyph = title();
+    advance(1.0);
+    delegate->flashUnrecognized();
+    advance(0.8);  // the first flash's 1.7 s have passed
+    EXPECT_EQ(title(), "❓");
+    advance(0.85);
+    EXPECT_EQ(title(), "❓");
+    advance(0.1);
+    EXPECT_EQ(title(), "");
+    EXPECT_FALSE(firstGlyph.empty());
+}
+
+TEST_F(StatusDisplayTest, APreviewStaysUntilRevertListeningOrLoading) {
+    launch();
+    delegate->updateStatus(AppStatus::processing);
+    delegate->previewCommandFlash(appLaunch());
+    const std::string glyph = title();
+    advance(5.0);
+    EXPECT_EQ(title(), glyph);
+    EXPECT_TRUE(delegate->isFlashPreview());
+    delegate->updateStatus(AppStatus::listening);
+    EXPECT_FALSE(delegate->flashEmoji());
+    delegate->updateStatus(AppStatus::processing);
+    delegate->previewCommandFlash(appLaunch());
+    delegate->revertPreviewFlash();
+    EXPECT_EQ(title(), "🧠");
+    // A revert without a preview changes nothing, not even a timed flash.
+    delegate->flashUnrecognized();
+    delegate->revertPreviewFlash();
+    EXPECT_EQ(title(), "❓");
+}
+
+TEST_F(StatusDisplayTest, DictionaryFeedbackHasItsOwnTextForEveryCheck) {
+    struct Case {
+        UserDictionary::VoiceEntryCheck check;
+        const char* glyph;
+        const char* text;
+    };
+    const Case cases[] = {
+        {UserDictionary::VoiceEntryCheck::ok, "📖", "📖 웨이크 → 웨이크워드"},
+        {UserDictionary::VoiceEntryCheck::tooShort, "⚠️", "⚠️ Too short to register (2+ characters)"},
+        {UserDictionary::VoiceEntryCheck::tooLong, "⚠️", "⚠️ Too long to register"},
+        {UserDictionary::VoiceEntryCheck::emptyTo, "⚠️", "⚠️ Nothing to replace it with — say the correct text too"},
+    };
+    launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing::LogCapture log;
+        core.callbacks.onDictAddFeedback(c.check, "웨이크", "웨이크워드");
+        EXPECT_EQ(title(), c.glyph);
+        EXPECT_EQ(log.lines(), std::vector<std::string>({std::string("명령 피드백: ") + c.text}));
+    }
+}
+
+TEST_F(StatusDisplayTest, WarningClicksOpenTheirPanes) {
+    struct Case {
+        MicWarning warning;
+        std::optional<std::string> opened;
+    };
+    const Case cases[] = {
+        {MicWarning::micPermission, "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone"},
+        {MicWarning::silence, "x-apple.systempreferences:com.apple.Sound-Settings.extension"},
+        {MicWarning::pinnedFallback, "x-apple.systempreferences:com.apple.Sound-Settings.extension"},
+        {MicWarning::audioFailure, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.warning));
+        launch();
+        delegate->setWarning(c.warning, true);
+        const std::size_t before = opener.opened().size();
+        delegate->warningClicked();
+        const auto opened = opener.opened();
+        if (c.opened) {
+            ASSERT_EQ(opened.size(), before + 1);
+            EXPECT_EQ(opened.back(), *c.opened);
+        } else {
+            EXPECT_EQ(opened.size(), before);
+        }
+        delegate.reset();
+    }
+}
+
+TEST_F(StatusDisplayTest, TheListeningAnimationCyclesItsFrames) {
+    launch();
+    delegate->updateStatus(AppStatus::listening);
+    EXPECT_TRUE(delegate->isEarAnimating());
+    advance(0.1);
+    EXPECT_EQ(delegate->statusItem()->image(), delegate->animationFrames()[1]);  // the second image first
+    advance(0.65);
+    EXPECT_EQ(delegate->statusItem()->image(), delegate->animationFrames()[1]);  // six frames every 0.6 s
+    delegate->updateStatus(AppStatus::processing);
+    EXPECT_FALSE(delegate->isEarAnimating());
+    EXPECT_EQ(delegate->statusItem()->image(), delegate->logo());
+}
+
+TEST_F(StatusDisplayTest, WithoutBundleImagesListeningShowsTheEarGlyph) {
+    launch(Images::none);
+    ASSERT_FALSE(delegate->statusItem()->hasImage());
+    delegate->updateStatus(AppStatus::listening);
+    EXPECT_FALSE(delegate->isEarAnimating());
+    EXPECT_EQ(title(), "👂");
+    delegate->updateStatus(AppStatus::idle);
+    EXPECT_EQ(title(), "🎙");
+}
+
+TEST_F(StatusDisplayTest, TheBundleImagesAreTheLogoAndSixFrames) {
+    launch(Images::bundle);
+    ASSERT_FALSE(delegate->logo().isNull());
+    EXPECT_EQ(delegate->logo().size() / delegate->logo().devicePixelRatio(), QSize(25, 22));
+    EXPECT_EQ(delegate->animationFrames().size(), 6u);
+    EXPECT_EQ(delegate->statusItem()->image(), delegate->logo());
+    delegate->updateStatus(AppStatus::idle);
+    core.callbacks.onMicRank(1);
+    ASSERT_TRUE(ui::PNGRender::write(delegate->statusItem()->renderButton(4.0),
+                                     testing::picturePath("status_item_bundle_logo.png")));
+    delegate->updateStatus(AppStatus::listening);
+    advance(0.3);
+    ASSERT_TRUE(ui::PNGRender::write(delegate->statusItem()->renderButton(4.0),
+                                     testing::picturePath("status_item_listening.png")));
+}
+
+TEST_F(StatusDisplayTest, TheRankBadgeShowsTheMicrophoneInUse) {
+    struct Case {
+        const char* name;
+        std::optional<int> rank;
+        bool shown;
+        bool red;
+    };
+    const Case cases[] = {
+        {"no first choice", std::nullopt, false, false},
+        {"no working microphone", -1, true, true},
+        {"another device", 0, true, false},
+        {"the second choice", 2, true, false},
+    };
+    launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.callbacks.onMicRank(c.rank);
+        const auto& views = delegate->statusItem()->subviews();
+        ASSERT_EQ(views.size(), 1u);  // made once
+        const ui::StatusImageView& badge = *views[0];
+        EXPECT_EQ(badge.hidden, !c.shown);
+        EXPECT_EQ(badge.frame, QRectF(7, 0, 8, 8));
+        if (!c.shown) continue;
+        // The dot's colour at its edge, away from the white glyph.
+        const QColor edge = badge.image.pixelColor(badge.image.width() / 2, 2);
+        EXPECT_EQ(edge.red() > edge.blue(), c.red);
+    }
+}
+
+TEST_F(StatusDisplayTest, PicturesOfTheStatusItemWithItsBadges) {
+    launch();
+    delegate->updateStatus(AppStatus::processing);
+    core.callbacks.onMicRank(2);
+    delegate->handleUpdateFound("1.2.0", "120");
+    const QImage button = delegate->statusItem()->renderButton(4.0);
+    ASSERT_TRUE(ui::PNGRender::write(button, testing::picturePath("status_item_badges.png")));
+    core.callbacks.onMicRank(-1);
+    ASSERT_TRUE(ui::PNGRender::write(delegate->statusItem()->renderButton(4.0),
+                                     testing::picturePath("status_item_no_mic.png")));
+    ASSERT_TRUE(ui::PNGRender::write(AppDelegate::rankBadgeImage("2", 8).scaled(64, 64),
+                                     testing::picturePath("rank_badge_2.png")));
+    // The update dot: red in the top-right corner of the logo, the rest untouched.
+    const QImage& badged = delegate->logoWithBadge();
+    const QColor corner = badged.pixelColor(badged.width() - 6, 6);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_LT(corner.blue(), 100);
+    EXPECT_EQ(badged.pixelColor(4, badged.height() - 4), delegate->logo().pixelColor(4, badged.height() - 4));
+}
+
+}  // namespace
+}  // namespace qor
