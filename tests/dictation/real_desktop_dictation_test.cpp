@@ -60,15 +60,8 @@ protected:
         platform::AudioHAL::install(nullptr);
     }
 
-    /// Moves the clock on as far as real time has passed while the servers work.
     bool runUntil(const std::function<bool()>& done, double timeoutSec) {
-        auto last = std::chrono::steady_clock::now();
-        return pumpUntil([&] {
-            const auto now = std::chrono::steady_clock::now();
-            advance(std::chrono::duration<double>(now - last).count());
-            last = now;
-            return done();
-        }, timeoutSec);
+        return testing::pumpAdvancingUntil(platform, done, timeoutSec);
     }
 
     testing::PrivatePulseServer pulse;
