@@ -579,8 +579,10 @@ struct X11Desktop::Impl {
                     const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
                     // A notice of an owner that came before our own taking over is stale: the
                     // server says who owns the selection now.
+                    // Checked under the lock our own taking over holds, so a notice and a
+                    // takeover never interleave.
+                    std::lock_guard guard(lock);
                     if (notice.owner != owner && XGetSelectionOwner(events, notice.selection) != owner) {
-                        std::lock_guard guard(lock);
                         owned = false;
                         ++count;
                     }
@@ -826,33 +828,27 @@ std::vector<std::string> X11Desktop::types() const {
 }
 
 std::int64_t X11Desktop::clearContents() {
-    std::int64_t now = 0;
-    {
-        std::lock_guard guard(impl->lock);
-        impl->items.clear();
-        impl->owned = true;
-        now = ++impl->count;
-    }
-    impl->takeOwnership();
-    return now;
+    // The takeover happens under the lock (one round trip to the server) so an owner-change
+    // notice the event thread handles is judged either wholly before it or wholly after it.
+    std::lock_guard guard(impl->lock);
+    impl->items.clear();
+    if (!impl->owned) impl->takeOwnership();
+    impl->owned = true;
+    return ++impl->count;
 }
 
 bool X11Desktop::setString(std::string_view value, std::string_view type) {
-    bool take = false;
-    {
-        std::lock_guard guard(impl->lock);
-        if (!impl->owned) {
-            // Another owner's items cannot be kept alongside ours: the clipboard starts over.
-            impl->items.clear();
-            impl->owned = true;
-            ++impl->count;
-            take = true;
-        }
-        auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
-        if (it != impl->items.end()) it->value = std::string(value);
-        else impl->items.push_back({std::string(type), std::string(value)});
+    std::lock_guard guard(impl->lock);  // held over the takeover, as in clearContents
+    if (!impl->owned) {
+        // Another owner's items cannot be kept alongside ours: the clipboard starts over.
+        impl->items.clear();
+        impl->takeOwnership();
+        impl->owned = true;
+        ++impl->count;
     }
-    if (take) impl->takeOwnership();
+    auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
+    if (it != impl->items.end()) it->value = std::string(value);
+    else impl->items.push_back({std::string(type), std::string(value)});
     return true;
 }
 
