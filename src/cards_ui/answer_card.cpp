@@ -217,9 +217,9 @@ void AnswerCard::measured(const QVariant& value) {
     double height = value.toDouble(&isNumber);
     if (!isNumber || !std::isfinite(height) || value.typeId() == QMetaType::QString) height = kFallbackBody;
     body = std::min(std::ceil(height) + 1 + 8, maxBodyHeight);
-    const bool wasLoaded = isLoaded;
-    isLoaded = true;
-    if (onResize) onResize(*this);
+    const bool wasLoaded = isPageLoaded;
+    isPageLoaded = true;
+    requestResize();
     if (!wasLoaded && onLoaded) onLoaded(*this);
     reapplyHighlights();
     liveSection->pageDidLoad();
@@ -230,7 +230,7 @@ void AnswerCard::update(AnswerEntry entry) {
     fillHeader();
     quoteExpanded = false;
     showQuote({}, false);
-    isLoaded = false;
+    isPageLoaded = false;
     liveSection->resetShown();
     liveSection->setNewPill(false);
     liveSection->setLive(fx->items(), fx->state() == CardReplyState::working);
@@ -342,7 +342,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
 void AnswerCard::setCollapsed(bool value) {
     if (collapsed == value) return;
     collapsed = value;
-    if (onResize) onResize(*this);
+    requestResize();
 }
 
 void AnswerCard::toggleFold() {
@@ -410,9 +410,9 @@ void AnswerCard::copyOriginal() {
 void AnswerCard::toggleFolderMute() { (void)AgentProjectMute::shared().toggle(current.project); }
 
 void AnswerCard::fxRelayout(bool heightChanged) {
-    if (!displayed || !isLoaded) return;
+    if (!displayed || !isPageLoaded) return;
     if (heightChanged) {
-        if (onResize) onResize(*this);
+        requestResize();
         return;
     }
     if (lastTopLeft) applyFrame(*lastTopLeft);
@@ -420,6 +420,32 @@ void AnswerCard::fxRelayout(bool heightChanged) {
 
 void AnswerCard::requestResize() {
     if (onResize) onResize(*this);
+    if (stackResize) stackResize(*this);
+}
+
+void AnswerCard::setHandlers(StackCardHandlers handlers) {
+    stackResize = std::move(handlers.onResize);
+    onClose = [h = std::move(handlers.onClose)](AnswerCard& card) {
+        if (h) h(card);
+    };
+    onLoaded = [h = std::move(handlers.onLoaded)](AnswerCard& card) {
+        if (h) h(card);
+    };
+    onClick = [h = std::move(handlers.onClick)](AnswerCard& card) {
+        if (h) h(card);
+    };
+    onUserExpand = [h = std::move(handlers.onUserExpand)](AnswerCard& card) {
+        if (h) h(card);
+    };
+}
+
+void AnswerCard::bringToFront() { window->orderFrontRegardless(); }
+
+void AnswerCard::showReplyState(std::optional<CardReplyState> state, bool selected,
+                                const std::vector<CardSentItem>& items) {
+    fx->set(state, selected, items);
+    root->selected = selected;
+    root->update();
 }
 
 void AnswerCard::showQuote(const std::string& text, bool expanded) {

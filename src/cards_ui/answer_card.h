@@ -3,6 +3,7 @@
 #include "cards/answer_entry.h"
 #include "cards/card_fx.h"
 #include "cards/card_surface.h"
+#include "cards/stack_card.h"
 #include "agent/answer_card_style.h"
 #include "platform/geometry/geometry.h"
 
@@ -54,7 +55,7 @@ protected:
 /// centre. Coordinates given to and read from the card are screen points with y growing
 /// upwards; the card turns them into the window system's own.
 /// Queue: main.
-class AnswerCard final : public CardSurface {
+class AnswerCard final : public CardSurface, public StackCard {
 public:
     static constexpr double kHeader = 36;
     static constexpr double kMargin = 26;
@@ -112,7 +113,7 @@ public:
     bool resizing = false;
     bool inputVisible = false;
     bool hovered = false;
-    bool isLoaded = false;
+    bool isPageLoaded = false;
     bool reduceMotion = false;
     std::optional<platform::Point> lastTopLeft;
 
@@ -140,7 +141,7 @@ public:
     platform::Rect screenRect() const;
 
     // CardSurface
-    bool pageLoaded() const override { return isLoaded; }
+    bool pageLoaded() const override { return isPageLoaded; }
     void evaluate(const std::string& script, std::function<void(const CardScriptNumbers&)> done) override;
     std::string entryID() const override { return current.id; }
     std::vector<std::string> threadUserTail() const override { return current.threadUserTail; }
@@ -153,6 +154,38 @@ public:
     void showNewPill(bool shown) override { newPillShown = shown; }
     void showQuote(const std::string& text, bool expanded) override;
     void reapplyHighlights() override {}
+
+    // StackCard: the card centre's view of the card.
+    const AnswerEntry& stackEntry() const override { return current; }
+    void setHandlers(StackCardHandlers handlers) override;
+    void setResizeHandler(std::function<void(StackCard&)> handler) override { stackResize = std::move(handler); }
+    std::function<void(StackCard&)> resizeHandler() const override { return stackResize; }
+    void setMaxBody(double points) override { maxBodyHeight = points; }
+    void setAutoClose(double seconds) override { autoCloseSeconds = seconds; }
+    void updateEntry(AnswerEntry next) override { update(std::move(next)); }
+    void closeCard() override { close(); }
+    void placeAt(platform::Point point) override { applyFrame(point); }
+    void fold(bool value) override { setCollapsed(value); }
+    void bringToFront() override;
+    void arrive() override {}
+    void restartCountdown() override { restartAutoClose(); }
+    void showReplyState(std::optional<CardReplyState> state, bool selected,
+                        const std::vector<CardSentItem>& items) override;
+    bool isCollapsed() const override { return collapsed; }
+    bool isUserCollapsed() const override { return userCollapsed; }
+    void setUserCollapsed(bool value) override { userCollapsed = value; }
+    bool isLoaded() const override { return isPageLoaded; }
+    bool isDisplayed() const override { return displayed; }
+    void setDisplayed(bool value) override { displayed = value; }
+    bool isExcludedFromStack() const override { return excludedFromStack(); }
+    void setAssigned(std::optional<double> height) override { assigned = height; }
+    std::optional<double> laidHeight() const override { return laid; }
+    void setLaidHeight(std::optional<double> height) override { laid = height; }
+    double cardNaturalHeight() const override { return naturalHeight(); }
+    double cardTargetHeight() const override { return targetHeight(); }
+    double cardHeight() const override { return height(); }
+    double cardWidth() const override { return width; }
+    std::optional<platform::Point> topLeft() const override { return lastTopLeft; }
 
     /// The page document as loaded (for tests and the snapshot harness).
     const std::string& documentHTML() const { return document; }
@@ -192,6 +225,7 @@ private:
     platform::Rect frame;
     int muteObserver = 0;
     std::uint64_t loadGeneration = 0;
+    std::function<void(StackCard&)> stackResize;
     // Reset first in the destructor: closures handed out check it before touching the card.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };

@@ -1,9 +1,12 @@
 #include "cards_ui/answer_card.h"
 
+#include "agent/card_reply_hub.h"
+#include "cards/answer_card_center.h"
 #include "cards/answer_markdown.h"
 #include "cards_ui/answer_card_panel.h"
 #include "cards_ui/answer_card_web_view.h"
 #include "cards_ui/cards_ui_test_support.h"
+#include "cards_ui/qt_card_screens.h"
 #include "support/test_platform.h"
 #include "ui/png_render.h"
 
@@ -214,6 +217,39 @@ TEST_F(AnswerCardTest, RendersALongKoreanAnswerWithCodeToPNG) {
     const QImage image = ui::PNGRender::grab(card->panel());
     EXPECT_EQ(image.width(), 420 + 52);
     if (const char* keep = std::getenv("QOR_CARD_PNG")) ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST_F(AnswerCardTest, TheCentreStacksRealCardsAtTheTopRight) {
+    QtCardScreens screens;
+    screens.reduceMotionOn = true;
+    auto center = AnswerCardCenter::create(
+        [](AnswerEntry entry, double width, AnswerCardStyle style) -> std::unique_ptr<StackCard> {
+            auto card = std::make_unique<AnswerCard>(std::move(entry), width, style);
+            card->reduceMotion = true;
+            return card;
+        },
+        screens, CardReplyHub::create(), AnswerCardCenterSettings{});
+    center->post(std::string("s1"), std::string("/work/velmora"), "**첫** 답변입니다.", std::nullopt);
+    center->post(std::string("s2"), std::string("/work/other"), "둘째 답변", std::nullopt);
+    ASSERT_TRUE(testing::runUntil([&] {
+        return center->openCards().size() == 2 && center->openCards()[0]->isDisplayed() &&
+               center->openCards()[1]->isDisplayed();
+    }));
+    auto& top = static_cast<AnswerCard&>(*center->openCards()[0]);
+    auto& below = static_cast<AnswerCard&>(*center->openCards()[1]);
+    const auto vf = *screens.pointerScreenVisibleFrame();
+    EXPECT_EQ(top.stackEntry().key, "s2");
+    EXPECT_EQ(top.lastTopLeft->x, vf.maxX() - 12 - 400);
+    EXPECT_EQ(top.lastTopLeft->y, vf.maxY() - 12);
+    EXPECT_EQ(below.lastTopLeft->y, top.lastTopLeft->y - top.height() - 10);
+    below.close();
+    ASSERT_TRUE(testing::runUntil([&] { return center->openCards().size() == 1; }));
 }
 
 }  // namespace
