@@ -80,11 +80,9 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
     beginTranscription();
 
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    pass->watchdog = finalPassQueue().asyncAfter(kFinalPassTimeoutSec, [weak, weakPass = std::weak_ptr(pass)] {
-        // The pass holds this work item: a strong capture would keep both alive for good.
+    pass->watchdog = finalPassQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
         auto self = weak.lock();
-        auto pass = weakPass.lock();
-        if (!self || !pass || pass->ended.load()) return;
+        if (!self || pass->ended.load()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
         self->endFinalPass(pass);
     });
@@ -97,7 +95,9 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
 /// in-flight count lowered, exactly once.
 void Coordinator::endFinalPass(const std::shared_ptr<FinalPass>& pass) {
     if (pass->ended.exchange(true)) return;
+    // The watchdog's work holds the pass; letting go of it here ends that loop.
     if (pass->watchdog) pass->watchdog->cancel();
+    pass->watchdog.reset();
     emitUtteranceDone();
     endTranscription();
 }
@@ -133,7 +133,10 @@ void Coordinator::runFinalPass(const std::shared_ptr<FinalPass>& pass) {
         return;
     }
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    pass->spec->task->whenDone(finalPassQueue(), [weak, pass](EngineResult<DetailedTranscript> result) {
+    // The pass lets go of the task before it waits on it: the task holds the waiter, which holds
+    // the pass, and an engine that never answers must not leave that loop behind.
+    const auto task = std::move(pass->spec->task);
+    task->whenDone(finalPassQueue(), [weak, pass](EngineResult<DetailedTranscript> result) {
         auto self = weak.lock();
         if (!self || pass->ended.load()) return;
         if (auto* transcript = std::get_if<DetailedTranscript>(&result)) {

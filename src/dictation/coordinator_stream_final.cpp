@@ -46,7 +46,9 @@ struct Coordinator::StreamFinal {
     /// True for the one way out that ends the pass (the watchdog or a result).
     bool claimEnd() {
         if (ended.exchange(true)) return false;
+        // The watchdog's work holds the pass; letting go of it here ends that loop.
         if (watchdog) watchdog->cancel();
+        watchdog.reset();
         return true;
     }
     /// The cancelled watchdog keeps the pass until its time: the take's audio goes now.
@@ -100,11 +102,9 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     // An engine that never answers must not leave the take processing (and the pipeline busy,
     // which holds every later automatic Return): the typed text stays as it is.
-    pass->watchdog = replyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, weakPass = std::weak_ptr(pass)] {
-        // The pass holds this work item: a strong capture would keep both alive for good.
+    pass->watchdog = replyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
         auto self = weak.lock();
-        auto pass = weakPass.lock();
-        if (!self || !pass || !pass->claimEnd()) return;
+        if (!self || !pass->claimEnd()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
         self->streamQueue->async([weak, pass] {
             if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);
@@ -181,7 +181,10 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         streamFinalTailOrFull(pass);
         return;
     }
-    pass->spec->task->whenDone(replyQueue(), [weak, pass](std::optional<SpecStreamResult> result) {
+    // The pass lets go of the task before it waits on it: the task holds the waiter, which holds
+    // the pass, and an engine that never answers must not leave that loop behind.
+    const auto task = std::move(pass->spec->task);
+    task->whenDone(replyQueue(), [weak, pass](std::optional<SpecStreamResult> result) {
         if (auto self = weak.lock()) self->reuseSpeculativeStreamFinal(pass, std::move(result));
     });
 }

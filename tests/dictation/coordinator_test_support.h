@@ -286,6 +286,8 @@ protected:
         if (coordinator) coordinator->stop();
         pump();
         coordinator.reset();
+        // A load a test left held keeps its completion, and the completion keeps the engine.
+        for (const auto& engine : engines) (void)engine->finishLoad(false);
         pump();
         FrontmostApp::install(nullptr);
         platform::ProcessRunner::install(nullptr);
