@@ -1,0 +1,118 @@
+#include "preview_ui/preview_text_layout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QUrl>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace qor {
+
+namespace {
+
+/// One laid-out text. The placeholder is an inline image object `trailing` × 1 points; the
+/// document has no margins, so its lines are the text area's lines.
+class LaidOutText {
+public:
+    LaidOutText(const std::string& text, const QFont& font, double width, double trailing) {
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        QTextOption option;
+        option.setAlignment(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setDefaultTextOption(option);
+        QTextCursor cursor(&document);
+        QTextCharFormat format;
+        format.setFont(font);
+        cursor.insertText(QString::fromStdString(text), format);
+        if (trailing > 0) {
+            // An empty image, so drawing the placeholder shows nothing.
+            QImage empty(1, 1, QImage::Format_ARGB32_Premultiplied);
+            empty.fill(Qt::transparent);
+            document.addResource(QTextDocument::ImageResource, QUrl("qor-route-chip-room"), empty);
+            QTextImageFormat placeholder;
+            placeholder.setName("qor-route-chip-room");
+            placeholder.setWidth(trailing);
+            placeholder.setHeight(1);
+            placeholder.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+            cursor.insertImage(placeholder);
+        }
+        document.setTextWidth(width);
+        document.documentLayout();  // lays the text out
+    }
+
+    QTextLayout* layout() const { return document.firstBlock().layout(); }
+    double height() const { return document.size().height(); }
+    double widestLine() const {
+        double widest = 0;
+        const QTextLayout* lines = layout();
+        if (!lines) return 0;
+        for (int i = 0; i < lines->lineCount(); ++i) widest = std::max(widest, lines->lineAt(i).naturalTextWidth());
+        return widest;
+    }
+    int length() const { return document.firstBlock().length() - 1; }  // without the block end
+    QTextDocument document;
+};
+
+}  // namespace
+
+double PreviewTextLayout::lineHeight(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
+}
+
+PreviewTextLayout::Measure PreviewTextLayout::measure(const std::string& text, const QFont& font, double width,
+                                                      double trailing) {
+    const LaidOutText laidOut(text, font, width, trailing);
+    return {laidOut.widestLine(), laidOut.height()};
+}
+
+double PreviewTextLayout::height(const std::string& text, const QFont& font, double width, double trailing) {
+    if (text.empty()) return lineHeight(font);
+    return measure(text, font, width, trailing).height;
+}
+
+double PreviewTextLayout::measuredWidth(const std::string& text, const QFont& font, double width, double trailing) {
+    if (text.empty()) return 240;
+    return measure(text, font, width, trailing).width;
+}
+
+PreviewTextLayout::ChipAnchor PreviewTextLayout::anchor(const std::string& text, const QFont& font, double width,
+                                                        double trailing) {
+    if (text.empty()) return {};
+    const LaidOutText laidOut(text, font, width, trailing);
+    const QTextLayout* lines = laidOut.layout();
+    if (!lines || lines->lineCount() == 0) return {};
+    const int last = std::max(laidOut.length() - 1, 0);
+    ChipAnchor result;
+    result.lineCount = std::max(lines->lineCount(), 1);
+    for (int i = 0; i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        if (last >= line.textStart() && last < line.textStart() + line.textLength()) {
+            result.lastLine = i;
+            result.lastGlyphX = line.cursorToX(last);
+        }
+    }
+    return result;
+}
+
+void PreviewTextLayout::draw(QPainter& painter, const std::string& text, const QFont& font, double width,
+                             double trailing, const QColor& color, QPointF origin) {
+    LaidOutText laidOut(text, font, width, trailing);
+    painter.save();
+    painter.translate(origin);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, color);
+    laidOut.document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+}  // namespace qor
