@@ -8,6 +8,7 @@
 #include "app/coordinator_core.h"
 #include "dictation/coordinator.h"
 #include "platform/desktop/key_event_monitors.h"
+#include "preview_ui/preview_services.h"
 #include "settings/log_line.h"
 #include "ui/qt_key_events.h"
 #include "ui/ui_application.h"
@@ -29,7 +30,9 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
 
     std::optional<std::string> modelOverride;
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);
-    CoordinatorCore core(Coordinator::create(modelOverride));
+    CoordinatorServices services;
+    services.makePreview = PreviewServices::makeLivePreview;
+    CoordinatorCore core(Coordinator::create(modelOverride, std::move(services)));
     AgentBridgeAdapter bridge(AgentBridge::shared());
 
     AppDelegate::Options options;

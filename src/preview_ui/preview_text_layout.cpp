@@ -66,7 +66,11 @@ public:
 
 double PreviewTextLayout::lineHeight(const QFont& font) {
     const QFontMetricsF metrics(font);
-    return std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
+    const double own = std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
+    // Hangul, kana and Arabic come from fallback fonts with taller lines than the interface
+    // font; a line is as high as the tallest of them, or two lines of Korean would not fit.
+    const LaidOutText sample("Ag가あاب", font, 10000, 0);
+    return std::max(own, std::ceil(sample.height()));
 }
 
 PreviewTextLayout::Measure PreviewTextLayout::measure(const std::string& text, const QFont& font, double width,
