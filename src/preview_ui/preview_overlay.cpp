@@ -220,6 +220,7 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
         text, [&](const std::string& candidate) { return PreviewTextLayout::height(candidate, font, textWidth, trailing); },
         PreviewTextLayout::lineHeight(font), 2);
     textLabel->setText(fitted, trailing);
+    textLabel->setWrapWidth(textWidth);
     applyThinTextShadowIfNeeded();
 
     const PreviewTextLayout::Measure measured = PreviewTextLayout::measure(fitted, font, textWidth, trailing);
@@ -238,7 +239,7 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
     if (auto* thin = backdrop->thinCapsule()) host->setGeometry(thin->rect());
     backdrop->setCornerRadius(std::max(H / 2, 10.0));
     placeLabel(QRectF(0, 0, W, H));
-    placeRouteChip(chipSize, shownName, fitted, font, W, trailing);
+    placeRouteChip(chipSize, shownName, fitted, font, textWidth, trailing);
 
     if (contrast && usesTone()) {
         contrast->setGeometry(0, 0, static_cast<int>(W), static_cast<int>(H));
@@ -263,7 +264,7 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
 }
 
 void PreviewOverlay::placeRouteChip(const std::optional<QSizeF>& chipSize, const std::string& shownName,
-                                    const std::string& text, const QFont& font, double capsuleWidth, double trailing) {
+                                    const std::string& text, const QFont& font, double textWidth, double trailing) {
     if (shownName.empty() || !chipSize || !routeChip || !textLabel || !textLabel->parentWidget()) {
         if (chipView) chipView->hide();
         return;
@@ -273,13 +274,16 @@ void PreviewOverlay::placeRouteChip(const std::optional<QSizeF>& chipSize, const
         chipView->setGeometry(0, 0, 0, 0);
     }
     chipView->raise();
-    const PreviewTextLayout::ChipAnchor at = PreviewTextLayout::anchor(text, font, capsuleWidth - 32, trailing);
+    // Laid out at the width the text was fitted in, like the label, so the placeholder sits on
+    // the line the label draws it on; centring maps that width onto the capsule's text area.
+    const PreviewTextLayout::ChipAnchor at = PreviewTextLayout::anchor(text, font, textWidth, trailing);
+    const double W = textLabel->parentWidget()->width();
     const double H = textLabel->parentWidget()->height();
     const double L = textLabel->height();
     const double T = H - textLabel->y();  // the label's top edge, bottom-up
     const double chipWidth = std::ceil(chipSize->width());
     const double chipHeight = chipSize->height();
-    const double x = std::round(at.lastGlyphX + 16 + 8);
+    const double x = std::round(at.lastGlyphX + (W - textWidth) / 2 + 8);
     const double y = std::round(T - (at.lastLine + 0.5) * L / at.lineCount - chipHeight / 2);
     chipView->setGeometry(static_cast<int>(x), static_cast<int>(std::lround(H - y - chipHeight)),
                           static_cast<int>(chipWidth), static_cast<int>(std::ceil(chipHeight)));

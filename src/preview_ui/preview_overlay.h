@@ -87,7 +87,7 @@ private:
     void applyPanelFrame(const PreviewRect& frame);
     void placeLabel(const QRectF& rect);
     void placeRouteChip(const std::optional<QSizeF>& chipSize, const std::string& shownName, const std::string& text,
-                        const QFont& font, double capsuleWidth, double trailing);
+                        const QFont& font, double textWidth, double trailing);
     void refreshTone(bool animated);
     void applyTone(bool animated, bool flipped);
     void applyThinTextShadowIfNeeded();

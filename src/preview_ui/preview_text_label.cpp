@@ -44,15 +44,22 @@ void PreviewTextLabel::setShadow(const std::optional<QColor>& color, double blur
     setGraphicsEffect(effect);  // the label owns it
 }
 
+void PreviewTextLabel::setWrapWidth(double width) {
+    wrap = width;
+    update();
+}
+
 double PreviewTextLabel::cellHeight(double width) const {
-    return std::ceil(PreviewTextLayout::height(shown, labelFontValue, width, room));
+    return std::ceil(PreviewTextLayout::height(shown, labelFontValue, wrap > 0 ? wrap : width, room));
 }
 
 void PreviewTextLabel::paintEvent(QPaintEvent*) {
     if (shown.empty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    PreviewTextLayout::draw(painter, shown, labelFontValue, width(), room, colorValue, QPointF(0, 0));
+    const double lineWidth = wrap > 0 ? wrap : width();
+    PreviewTextLayout::draw(painter, shown, labelFontValue, lineWidth, room, colorValue,
+                            QPointF((width() - lineWidth) / 2, 0));
 }
 
 }  // namespace qor

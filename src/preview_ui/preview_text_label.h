@@ -26,7 +26,11 @@ public:
     /// A soft shadow around the glyphs (none when absent).
     void setShadow(const std::optional<QColor>& color, double blurRadius);
     std::optional<QColor> shadowColor() const { return shadow; }
-    /// The height the text needs in `width`, rounded up.
+    /// Lines wrap at this width, centred in the label (0: the label's own width), so the label
+    /// breaks its lines where the capsule's measurements did.
+    void setWrapWidth(double width);
+    double wrapWidth() const { return wrap; }
+    /// The height the text needs in `width` (or the wrap width when set), rounded up.
     double cellHeight(double width) const;
 
 protected:
@@ -39,6 +43,7 @@ private:
     QColor colorValue = Qt::black;
     std::optional<QColor> shadow;
     double shadowBlur = 0;
+    double wrap = 0;
 };
 
 }  // namespace qor

@@ -41,7 +41,9 @@ public:
             QTextImageFormat placeholder;
             placeholder.setName("qor-route-chip-room");
             placeholder.setWidth(trailing);
-            placeholder.setHeight(1);
+            // As high as the font's ascent: a placeholder that wraps onto a line of its own then
+            // counts as a whole line, as the chip it stands for would.
+            placeholder.setHeight(std::floor(QFontMetricsF(font).ascent()));
             placeholder.setVerticalAlignment(QTextCharFormat::AlignBaseline);
             cursor.insertImage(placeholder);
         }
