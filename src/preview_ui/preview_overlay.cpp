@@ -284,7 +284,10 @@ void PreviewOverlay::placeRouteChip(const std::optional<QSizeF>& chipSize, const
     const double chipWidth = std::ceil(chipSize->width());
     const double chipHeight = chipSize->height();
     const double x = std::round(at.lastGlyphX + (W - textWidth) / 2 + 8);
-    const double y = std::round(T - (at.lastLine + 0.5) * L / at.lineCount - chipHeight / 2);
+    // Centred on the line that holds the room; lines of fallback fonts differ in height, so the
+    // line's own geometry is used where the layout has it, else an equal share of the label.
+    const double lineMid = at.lineHeight > 0 ? at.lineTop + at.lineHeight / 2 : (at.lastLine + 0.5) * L / at.lineCount;
+    const double y = std::round(T - lineMid - chipHeight / 2);
     chipView->setGeometry(static_cast<int>(x), static_cast<int>(std::lround(H - y - chipHeight)),
                           static_cast<int>(chipWidth), static_cast<int>(std::ceil(chipHeight)));
     chipView->show();

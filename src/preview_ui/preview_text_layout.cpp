@@ -18,6 +18,8 @@ namespace qor {
 
 namespace {
 
+double scriptLineHeight(const QFont& font);
+
 /// One laid-out text. The placeholder is an inline image object `trailing` × 1 points; the
 /// document has no margins, so its lines are the text area's lines.
 class LaidOutText {
@@ -43,7 +45,7 @@ public:
             placeholder.setWidth(trailing);
             // As high as the font's ascent: a placeholder that wraps onto a line of its own then
             // counts as a whole line, as the chip it stands for would.
-            placeholder.setHeight(std::floor(QFontMetricsF(font).ascent()));
+            placeholder.setHeight(std::floor(scriptLineHeight(font) - QFontMetricsF(font).descent()));
             placeholder.setVerticalAlignment(QTextCharFormat::AlignBaseline);
             cursor.insertImage(placeholder);
         }
@@ -64,15 +66,23 @@ public:
     QTextDocument document;
 };
 
+double scriptLineHeight(const QFont& font) { return PreviewTextLayout::lineHeight(font); }
+
 }  // namespace
 
 double PreviewTextLayout::lineHeight(const QFont& font) {
+    // Main thread only: the last font's answer is kept, as every capsule update asks it often.
+    static QFont lastFont;
+    static double lastHeight = -1;
+    if (lastHeight >= 0 && font == lastFont) return lastHeight;
     const QFontMetricsF metrics(font);
     const double own = std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
     // Hangul, kana and Arabic come from fallback fonts with taller lines than the interface
     // font; a line is as high as the tallest of them, or two lines of Korean would not fit.
     const LaidOutText sample("Ag가あاب", font, 10000, 0);
-    return std::max(own, std::ceil(sample.height()));
+    lastFont = font;
+    lastHeight = std::max(own, std::ceil(sample.height()));
+    return lastHeight;
 }
 
 PreviewTextLayout::Measure PreviewTextLayout::measure(const std::string& text, const QFont& font, double width,
@@ -104,7 +114,11 @@ PreviewTextLayout::ChipAnchor PreviewTextLayout::anchor(const std::string& text,
         const QTextLine line = lines->lineAt(i);
         if (last >= line.textStart() && last < line.textStart() + line.textLength()) {
             result.lastLine = i;
-            result.lastGlyphX = line.cursorToX(last);
+            // The glyph's left edge: its leading edge in left-to-right text, its trailing
+            // edge in right-to-left text.
+            result.lastGlyphX = std::min(line.cursorToX(last), line.cursorToX(last + 1));
+            result.lineTop = line.y();
+            result.lineHeight = line.height();
         }
     }
     return result;

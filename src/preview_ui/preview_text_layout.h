@@ -25,6 +25,8 @@ struct ChipAnchor {
     int lineCount = 1;
     int lastLine = 0;
     double lastGlyphX = 0;
+    double lineTop = 0;     // that line's top from the text's top
+    double lineHeight = 0;  // and its height (0 for empty text)
 };
 
 /// ceil(ascender + descender + leading) of the font.
