@@ -1,6 +1,7 @@
 #include "preview/preview_glass_style.h"
 
 #include "preview/preview_overlay_layout.h"
+#include "preview/raw_value_table.h"
 
 #include <algorithm>
 #include <array>
@@ -33,18 +34,10 @@ PreviewRingMaskMode PreviewStyleTuning::ringMaskMode = PreviewRingMaskMode::cont
 bool PreviewStyleTuning::ringUsesRegularGlass = false;
 
 std::optional<PreviewGlassStyle> PreviewGlassStyles::fromRaw(std::string_view raw) {
-    for (const auto& [name, style] : kStyles) {
-        if (name == raw) return style;
-    }
-    return std::nullopt;
+    return RawValueTable::find(kStyles, raw);
 }
 
-std::string_view PreviewGlassStyles::rawValue(PreviewGlassStyle style) {
-    for (const auto& [name, candidate] : kStyles) {
-        if (candidate == style) return name;
-    }
-    return "backdrop";
-}
+std::string_view PreviewGlassStyles::rawValue(PreviewGlassStyle style) { return RawValueTable::name(kStyles, style); }
 
 double PreviewGlassStyles::panelInset(PreviewGlassStyle style) {
     switch (style) {
@@ -69,18 +62,10 @@ PreviewGlassStyle PreviewGlassStyles::fromEnvironment() {
 }
 
 std::optional<PreviewRingMaskMode> PreviewRingMaskModes::fromRaw(std::string_view raw) {
-    for (const auto& [name, mode] : kModes) {
-        if (name == raw) return mode;
-    }
-    return std::nullopt;
+    return RawValueTable::find(kModes, raw);
 }
 
-std::string_view PreviewRingMaskModes::rawValue(PreviewRingMaskMode mode) {
-    for (const auto& [name, candidate] : kModes) {
-        if (candidate == mode) return name;
-    }
-    return "container";
-}
+std::string_view PreviewRingMaskModes::rawValue(PreviewRingMaskMode mode) { return RawValueTable::name(kModes, mode); }
 
 double PreviewStyleTuning::tintAlphaFrom(const std::optional<std::string>& raw) {
     if (!raw) return 0.1;

@@ -1,5 +1,7 @@
 #include "preview/preview_route_chip.h"
 
+#include "preview/raw_value_table.h"
+
 #include <array>
 #include <utility>
 
@@ -17,17 +19,9 @@ constexpr std::array<std::pair<std::string_view, PreviewRouteState>, 4> kStates 
 }  // namespace
 
 std::optional<PreviewRouteState> PreviewRouteStates::fromRaw(std::string_view raw) {
-    for (const auto& [name, state] : kStates) {
-        if (name == raw) return state;
-    }
-    return std::nullopt;
+    return RawValueTable::find(kStates, raw);
 }
 
-std::string_view PreviewRouteStates::rawValue(PreviewRouteState state) {
-    for (const auto& [name, candidate] : kStates) {
-        if (candidate == state) return name;
-    }
-    return "named";
-}
+std::string_view PreviewRouteStates::rawValue(PreviewRouteState state) { return RawValueTable::name(kStates, state); }
 
 }  // namespace qor

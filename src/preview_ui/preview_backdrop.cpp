@@ -30,18 +30,21 @@ void adopt(QWidget* host, QWidget* parent) {
 
 }  // namespace
 
-// MARK: thin capsule
-
-PreviewThinCapsule::PreviewThinCapsule(const QRect& frame, bool lens, QWidget* parent) : QWidget(parent), hasLens(lens) {
+PreviewRoundedView::PreviewRoundedView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     setGeometry(frame);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void PreviewThinCapsule::setCornerRadius(double r) {
+void PreviewRoundedView::setCornerRadius(double r) {
     if (r == radius) return;
     radius = r;
     update();
 }
+
+// MARK: thin capsule
+
+PreviewThinCapsule::PreviewThinCapsule(const QRect& frame, bool lens, QWidget* parent)
+    : PreviewRoundedView(frame, parent), hasLens(lens) {}
 
 void PreviewThinCapsule::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::DynamicPropertyChange) update();
@@ -97,13 +100,7 @@ void PreviewThinCapsule::paintEvent(QPaintEvent*) {
 
 // MARK: wash and effect view
 
-PreviewGlassWash::PreviewGlassWash(const QRect& frame, QWidget* parent) : QWidget(parent) { setGeometry(frame); }
-
-void PreviewGlassWash::setCornerRadius(double r) {
-    if (r == radius) return;
-    radius = r;
-    update();
-}
+PreviewGlassWash::PreviewGlassWash(const QRect& frame, QWidget* parent) : PreviewRoundedView(frame, parent) {}
 
 void PreviewGlassWash::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) return;
@@ -112,13 +109,7 @@ void PreviewGlassWash::paintEvent(QPaintEvent*) {
     painter.fillPath(roundedPath(rect(), radius), PreviewColors::tintColor(PreviewColors::isDark(this)));
 }
 
-PreviewEffectView::PreviewEffectView(const QRect& frame, QWidget* parent) : QWidget(parent) { setGeometry(frame); }
-
-void PreviewEffectView::setCornerRadius(double r) {
-    if (r == radius) return;
-    radius = r;
-    update();
-}
+PreviewEffectView::PreviewEffectView(const QRect& frame, QWidget* parent) : PreviewRoundedView(frame, parent) {}
 
 void PreviewEffectView::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) return;

@@ -9,15 +9,26 @@
 
 namespace qor {
 
+/// A view drawn as a rounded rectangle whose corner radius the capsule sets.
+/// Queue: main.
+class PreviewRoundedView : public QWidget {
+public:
+    explicit PreviewRoundedView(const QRect& frame, QWidget* parent = nullptr);
+    double cornerRadius() const { return radius; }
+    /// A different value redraws.
+    void setCornerRadius(double r);
+
+protected:
+    double radius = 10;
+};
+
 /// The drawn translucent plate of the thin styles: a hairline highlight, or with `lens` a top
 /// sheen, a bottom glow and an inner shadow. Redraws when the appearance changes.
 /// Queue: main.
-class PreviewThinCapsule final : public QWidget {
+class PreviewThinCapsule final : public PreviewRoundedView {
 public:
     PreviewThinCapsule(const QRect& frame, bool lens, QWidget* parent = nullptr);
     bool lens() const { return hasLens; }
-    double cornerRadius() const { return radius; }
-    void setCornerRadius(double r);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,38 +36,27 @@ protected:
 
 private:
     const bool hasLens;
-    double radius = 10;
 };
 
 /// The accent tint inside a system glass view.
 /// Queue: main.
-class PreviewGlassWash final : public QWidget {
+class PreviewGlassWash final : public PreviewRoundedView {
 public:
     explicit PreviewGlassWash(const QRect& frame, QWidget* parent = nullptr);
-    double cornerRadius() const { return radius; }
-    void setCornerRadius(double r);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    double radius = 10;
 };
 
 /// The HUD-window material that stands in for the system glass of the `clear` and `regular`
 /// styles on systems without it: a blurred-looking dark plate clipped to its corner radius.
 /// Queue: main.
-class PreviewEffectView final : public QWidget {
+class PreviewEffectView final : public PreviewRoundedView {
 public:
     explicit PreviewEffectView(const QRect& frame, QWidget* parent = nullptr);
-    double cornerRadius() const { return radius; }
-    void setCornerRadius(double r);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    double radius = 10;
 };
 
 /// The refracting glass capsule: the layer model of the compositor's private classes, drawn by
