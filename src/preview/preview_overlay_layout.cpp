@@ -126,17 +126,8 @@ PreviewRect PreviewOverlayLayout::resolveVisibleFrame(Anchor anchor, const std::
             return screens[static_cast<std::size_t>(*index)].visibleFrame;
         }
     }
-    std::vector<PreviewScreenInfo> infos;
-    for (const auto& screen : screens) {
-        PreviewScreenInfo info;
-        info.uuid = PreviewScreens::uuid(screen).value_or("");
-        info.name = screen.localizedName;
-        info.frame = screen.frame;
-        info.visibleFrame = screen.visibleFrame;
-        info.isPrimary = screen.frame.x == 0 && screen.frame.y == 0;
-        infos.push_back(std::move(info));
-    }
-    if (auto found = PreviewScreens::resolve(PreviewDisplay::effectiveScreenChoice(config), infos, mouse)) {
+    if (auto found = PreviewScreens::resolve(PreviewDisplay::effectiveScreenChoice(config), PreviewScreens::infos(screens),
+                                             mouse)) {
         return found->visibleFrame;
     }
     if (mainScreenIndex && *mainScreenIndex < screens.size()) return screens[*mainScreenIndex].visibleFrame;

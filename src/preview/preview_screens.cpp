@@ -56,9 +56,11 @@ std::optional<std::string> PreviewScreens::uuid(const platform::DisplayScreen& s
     return platform::ScreenList::current().displayUUID(*screen.displayNumber);
 }
 
-std::vector<PreviewScreenInfo> PreviewScreens::current() {
+std::vector<PreviewScreenInfo> PreviewScreens::current() { return infos(platform::ScreenList::current().screens()); }
+
+std::vector<PreviewScreenInfo> PreviewScreens::infos(const std::vector<platform::DisplayScreen>& screens) {
     std::vector<PreviewScreenInfo> result;
-    for (const platform::DisplayScreen& screen : platform::ScreenList::current().screens()) {
+    for (const platform::DisplayScreen& screen : screens) {
         PreviewScreenInfo info;
         info.uuid = uuid(screen).value_or("");
         info.name = screen.localizedName;

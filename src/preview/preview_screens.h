@@ -54,6 +54,8 @@ double maxWidth(double points, double visibleWidth);
 /// Queue: main for `current` and `uuid` (they read the window system); the rest is pure.
 namespace PreviewScreens {
 std::vector<PreviewScreenInfo> current();
+/// The same entries for a given list of the window system's screens.
+std::vector<PreviewScreenInfo> infos(const std::vector<platform::DisplayScreen>& screens);
 /// The display UUID of a listed screen, or absent (no display number, failed conversion).
 std::optional<std::string> uuid(const platform::DisplayScreen& screen);
 /// The screen a choice names: `primary` and an unknown display fall back to the first
