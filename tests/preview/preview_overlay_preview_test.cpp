@@ -94,7 +94,9 @@ TEST_F(PreviewOverlayPreviewTest, ExitStatusesOfTheModes) {
         printed.clear();
         exitStatus.reset();
         EXPECT_EQ(run(c.args), c.status);
-        if (c.line) EXPECT_TRUE(printedLine(c.line));
+        if (c.line) {
+            EXPECT_TRUE(printedLine(c.line));
+        }
     }
 }
 
