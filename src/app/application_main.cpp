@@ -17,7 +17,8 @@
 
 namespace qor {
 
-int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments) {
+int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments,
+                   std::function<std::unique_ptr<SettingsWindowLink>(DictationCore&)> makeSettingsWindow) {
     ui::UIApplication application(argc, argv);
     ui::UIApplication::bindMainQueue();
     application.quitOnTerminationSignals();
@@ -37,6 +38,7 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
 
     AppDelegate::Options options;
     options.links.agentBridge = &bridge;
+    options.links.makeSettingsWindow = std::move(makeSettingsWindow);
     AppDelegate delegate(core, std::move(options));
     delegate.applicationDidFinishLaunching();
     const int status = application.run();

@@ -6,6 +6,8 @@
 #include "settings/keychain_store.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
+#include "settings_window/settings_preview.h"
+#include "settings_window/settings_window_link.h"
 
 #include <string>
 #include <vector>
@@ -23,10 +25,7 @@ int main(int argc, char** argv) {
     // The log file exists before anything logs, so no start-up line misses it.
     qor::QorLogger::shared();
 
-    if (mode == qor::AppMode::previewSettings) {
-        qor::logLine("--preview-settings: 이 빌드에는 설정 창 하네스가 없습니다");
-        return 2;
-    }
+    if (mode == qor::AppMode::previewSettings) return qor::runSettingsHarness(argc, argv, arguments);
     if (mode == qor::AppMode::previewOverlay) return qor::PreviewOverlayPreview::run(argc, argv, arguments);
 
     // No keychain dialog may ever block a headless run.
@@ -36,5 +35,5 @@ int main(int argc, char** argv) {
     static qor::platform::DesktopNotificationCenter notifications("com.velmora.qor");
     qor::platform::NotificationCenter::install(&notifications);
 
-    return qor::runApplication(argc, argv, arguments);
+    return qor::runApplication(argc, argv, arguments, qor::makeSettingsWindowLink);
 }
