@@ -456,13 +456,25 @@ std::optional<std::string> PreviewOverlayPreview::screenShot(PreviewOverlay& ove
     if (!overlay.debugWindow()) return std::nullopt;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || screen->geometry().height() <= 0) return std::nullopt;
-    // The window system's own picture of the area: every window that lies over it.
+    // The area as the screen shows it: the windows over it composited back to front, each with
+    // its own transparency (the offscreen window system draws translucent windows opaque).
     const PreviewRect frame = overlay.panelFrame();
     const QRect area = QtScreenList::toQt({frame.x - 40, frame.y - 40, frame.width + 80, frame.height + 80});
-    const QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    if (picture.isNull()) return std::nullopt;
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    std::vector<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget != overlay.debugWindow()) windows.push_back(widget);
+    }
+    windows.push_back(overlay.debugWindow());
+    for (QWidget* window : windows) {
+        if (!window->isVisible() || !window->geometry().intersects(area)) continue;
+        painter.drawImage(window->geometry().topLeft() - area.topLeft(), ui::PNGRender::grab(*window));
+    }
+    painter.end();
     const std::string path = dir + "/" + name + ".png";
-    if (!ui::PNGRender::write(picture.toImage(), path)) return std::nullopt;
+    if (!ui::PNGRender::write(picture, path)) return std::nullopt;
     if (!std::filesystem::exists(path, ignored)) return std::nullopt;
     return path;
 }
