@@ -1,6 +1,7 @@
 #include "app/application_main.h"
 
 #include "agent/agent_bridge.h"
+#include "agent/agent_card_center.h"
 #include "app/agent_bridge_link.h"
 #include "app/agent_connect_prompt.h"
 #include "app/app_delegate.h"
@@ -9,6 +10,8 @@
 #include "dictation/coordinator.h"
 #include "platform/backends/real_backends.h"
 #include "platform/desktop/key_event_monitors.h"
+#include "preview/live_preview.h"
+#include "preview_ui/preview_services.h"
 #include "settings/log_line.h"
 #include "ui/qt_key_events.h"
 #include "ui/ui_application.h"
@@ -34,8 +37,12 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
 
     std::optional<std::string> modelOverride;
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);
-    CoordinatorCore core(Coordinator::create(modelOverride));
+    CoordinatorServices services;
+    services.makePreview = PreviewServices::makeLivePreview;
+    CoordinatorCore core(Coordinator::create(modelOverride, std::move(services)));
     AgentBridgeAdapter bridge(AgentBridge::shared());
+    // The live words of an utterance routed to a coding agent go to the answer cards too.
+    LivePreview::setOnRoutedPartial([](const std::string& text) { AgentBridge::shared().cards()->voiceText(text); });
 
     AppDelegate::Options options;
     options.links.agentBridge = &bridge;

@@ -2,6 +2,7 @@
 #include "app/app_modes.h"
 #include "app/application_main.h"
 #include "platform/notifications/desktop_notification_center.h"
+#include "preview_ui/preview_overlay_preview.h"
 #include "settings/keychain_store.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
@@ -25,10 +26,7 @@ int main(int argc, char** argv) {
     qor::QorLogger::shared();
 
     if (mode == qor::AppMode::previewSettings) return qor::runSettingsHarness(argc, argv, arguments);
-    if (mode == qor::AppMode::previewOverlay) {
-        qor::logLine("--preview-overlay: 이 빌드에는 미리보기 오버레이 하네스가 없습니다");
-        return 2;
-    }
+    if (mode == qor::AppMode::previewOverlay) return qor::PreviewOverlayPreview::run(argc, argv, arguments);
 
     // No keychain dialog may ever block a headless run.
     qor::KeychainStore::disableInteractivePrompts();

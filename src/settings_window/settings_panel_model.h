@@ -4,7 +4,7 @@
 #include "dictation/input_trigger.h"
 #include "settings/lkey.h"
 #include "settings/preview_display_config.h"
-#include "settings_window/preview_screens.h"
+#include "preview/preview_screens.h"
 #include "settings_window/settings_section.h"
 
 #include <array>

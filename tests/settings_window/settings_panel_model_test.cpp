@@ -124,7 +124,7 @@ TEST(SettingsPanelModelTest, ScreenItemsOrderScreensByPositionAfterTheTwoFixedEn
     };
     const auto items = M::previewScreenItems({screen("B", "Studio", 0, 1080), screen("", "Ghost", -5000, 0),
                                               screen("A", "Studio", 0, 0), screen("L", "Left", -1920, 0)});
-    EXPECT_EQ(items.titles, (std::vector<std::string>{"Screen with Pointer", "Main Display", "Left", "Studio", "Studio (2)"}));
+    EXPECT_EQ(items.titles, (std::vector<std::string>{"Screen with Pointer", "Main Display", "Left", "Studio (1)", "Studio (2)"}));
     ASSERT_EQ(items.choices.size(), 5u);
     EXPECT_EQ(items.choices[0], PreviewScreenChoice::makeAuto());
     EXPECT_EQ(items.choices[1], PreviewScreenChoice::makePrimary());

@@ -1,0 +1,51 @@
+// One live-preview update: a new streaming hypothesis through the controller (committed head
+// stripped, metric counted) to a laid-out capsule on the main queue (tail fitted to two lines
+// through Qt's text layout, sized, placed, label and chip laid out). "us_per_update" must stay
+// at 1,000 or less, so 60 updates a second fit in a frame budget.
+#include "platform/dispatch/dispatch_queue.h"
+#include "preview/live_preview.h"
+#include "preview_ui/preview_overlay.h"
+#include "ui/ui_application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qor;
+
+const char* const kWords[] = {"오늘", "날씨가", "꽤", "좋네요", "그래서", "점심", "먹고", "잠깐", "산책이라도",
+                              "다녀올까", "하는데", "혹시", "같이", "가실", "생각", "있으시면", "이따", "두",
+                              "시쯤", "로비에서", "만나요"};
+
+void BM_PreviewUpdate(benchmark::State& state) {
+    ui::UIApplication::ensureForTests();
+    platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::manual);
+    auto preview = LivePreview::create(true, PreviewDisplayConfig{}, std::make_unique<PreviewOverlay>());
+    preview->begin(1, "ko", std::string("→ velmora"));
+    platform::DispatchRuntime::pumpUntilIdle();
+    std::vector<std::string> hypotheses;
+    std::string text;
+    for (const char* word : kWords) {
+        text += text.empty() ? word : std::string(" ") + word;
+        hypotheses.push_back(text);
+    }
+    std::size_t at = 0;
+    double totalUs = 0;
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        preview->pushHypothesis(hypotheses[at], at > 4 ? "오늘 날씨가" : "");
+        platform::DispatchRuntime::pumpUntilIdle();
+        totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count();
+        at = (at + 1) % hypotheses.size();
+    }
+    state.counters["us_per_update"] = totalUs / static_cast<double>(state.iterations());
+    preview->finish();
+    platform::DispatchRuntime::pumpUntilIdle();
+}
+BENCHMARK(BM_PreviewUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

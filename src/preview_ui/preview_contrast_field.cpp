@@ -1,0 +1,151 @@
+#include "preview_ui/preview_contrast_field.h"
+
+#include "platform/clock/clock.h"
+#include "preview_ui/preview_text_label.h"
+#include "settings/qor_logger.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QWindow>
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace qor {
+
+namespace {
+
+constexpr double kOutlineWidth = 1.6;
+constexpr double kOutlineGlyphAlpha = 0.85;
+
+/// Qt's widget rectangles are top-down; the field works in bottom-up points like the overlay.
+QRectF flipped(const QRectF& rect, double canvasHeight) {
+    return QRectF(rect.x(), canvasHeight - rect.y() - rect.height(), rect.width(), rect.height());
+}
+
+}  // namespace
+
+PreviewContrastField::PreviewContrastField(const QRect& frame, QWidget* parent) : QWidget(parent) {
+    setGeometry(frame);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PreviewContrastField::setColor(const QColor& newColor, bool) {
+    color = newColor;
+    QWidget::update();
+}
+
+QRectF PreviewContrastField::bandRect(const QRectF& labelFrame, QSizeF textSize, QSizeF canvas) {
+    const double tw = std::min(labelFrame.width(), textSize.width());
+    const QRectF band(labelFrame.center().x() - tw / 2 - 8, labelFrame.top() - 2, tw + 16, labelFrame.height() + 4);
+    return band.intersected(QRectF(0, 0, canvas.width(), canvas.height()));
+}
+
+std::vector<QPointF> PreviewContrastField::dilationOffsets(double width, double scale) {
+    std::vector<QPointF> offsets;
+    const auto snap = [scale](double v) { return std::round(v * scale) / scale; };
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * std::numbers::pi / 4;
+        offsets.emplace_back(snap(width * std::cos(angle)), snap(width * std::sin(angle)));
+    }
+    offsets.emplace_back(0, 0);
+    return offsets;
+}
+
+std::optional<QImage> PreviewContrastField::textMask(PreviewTextLabel* label, QSizeF canvas, double scale,
+                                                     double width, double alpha, const std::optional<QRectF>& band) {
+    const double began = platform::uptime();
+    const int pw = static_cast<int>(std::ceil(canvas.width() * scale));
+    const int ph = static_cast<int>(std::ceil(canvas.height() * scale));
+    if (pw <= 0 || ph <= 0) return std::nullopt;
+    QImage mask(pw, ph, QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    // Drawing below is in bottom-up points, as the band and the label frame are given.
+    painter.translate(0, canvas.height());
+    painter.scale(1, -1);
+    if (band) {
+        const double r = std::min(band->height() / 2, 9.0);
+        QPainterPath path;
+        path.addRoundedRect(*band, r, r);
+        painter.fillPath(path, QColor::fromRgbF(0, 0, 0, 0.5f));
+    }
+    double cacheMs = 0;
+    if (width > 0 && alpha > 0 && label && label->width() > 0 && label->height() > 0) {
+        QImage cached(static_cast<int>(std::ceil(label->width() * scale)),
+                      static_cast<int>(std::ceil(label->height() * scale)), QImage::Format_ARGB32_Premultiplied);
+        cached.setDevicePixelRatio(scale);
+        cached.fill(Qt::transparent);
+        label->render(&cached, QPoint(), QRegion(), QWidget::DrawChildren);
+        cacheMs = (platform::uptime() - began) * 1000.0;
+        const QImage coverage = cached.convertToFormat(QImage::Format_Alpha8);
+        if (!coverage.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.setOpacity(alpha);
+            const QRectF frame = flipped(label->geometry(), canvas.height());
+            for (const QPointF& offset : dilationOffsets(width, scale)) {
+                // The coverage image is top-down: draw it upright in the flipped space.
+                painter.save();
+                painter.translate(frame.x() + offset.x(), frame.y() + offset.y() + frame.height());
+                painter.scale(1, -1);
+                painter.drawImage(QRectF(0, 0, frame.width(), frame.height()), coverage);
+                painter.restore();
+            }
+        }
+    }
+    painter.end();
+    if (std::getenv("VELMORA_HUD_TRACE")) {
+        const double totalMs = (platform::uptime() - began) * 1000.0;
+        QorLogger::shared().log(fmt::format("CONTRAST cache={:.2f}ms dilate={:.2f}ms", cacheMs, totalMs - cacheMs));
+    }
+    return mask;
+}
+
+void PreviewContrastField::update(PreviewTextContrastMode mode, PreviewTextLabel& label, QSizeF textSize) {
+    if (mode == PreviewTextContrastMode::plain || width() <= 0 || height() <= 0) {
+        hidden = true;
+        key.clear();
+        QWidget::update();
+        return;
+    }
+    hidden = false;
+    const QWindow* window = this->window() ? this->window()->windowHandle() : nullptr;
+    const double scale = window ? window->devicePixelRatio() : 2.0;
+    const QRect frame = label.geometry();
+    const std::string newKey = fmt::format("{}|{}|{}|{}x{}|{},{},{},{}|{}", PreviewTextContrastModes::rawValue(mode),
+                                           label.text(), label.labelFont().pointSizeF(), width(), height(), frame.x(),
+                                           frame.y(), frame.width(), frame.height(), scale);
+    if (newKey == key) return;
+    key = newKey;
+    const QSizeF canvas(width(), height());
+    std::optional<QRectF> band;
+    double dilation = kOutlineWidth;
+    double glyphAlpha = kOutlineGlyphAlpha;
+    if (mode == PreviewTextContrastMode::band) {
+        band = bandRect(flipped(frame, canvas.height()), textSize, canvas);
+        dilation = 0;
+        glyphAlpha = 0;
+    }
+    maskImage = textMask(&label, canvas, scale, dilation, glyphAlpha, band);
+    ++builds;
+    QWidget::update();
+}
+
+void PreviewContrastField::paintEvent(QPaintEvent*) {
+    if (hidden || !color || !maskImage) return;
+    QImage tinted(maskImage->size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(*color);
+    QPainter compose(&tinted);
+    compose.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    compose.drawImage(0, 0, *maskImage);
+    compose.end();
+    QPainter painter(this);
+    painter.drawImage(QRectF(rect()), tinted);
+}
+
+}  // namespace qor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "settings/preview_display_config.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace qor {
+
+class PreviewTextLabel;
+
+/// The fill under the preview text that keeps it readable over the glass: cut to the glyphs
+/// grown by 1.6 points (outline), to a rounded band at half opacity (band), or hidden (plain).
+/// The mask is an 8-bit alpha bitmap at the display scale, rebuilt only when its key changes.
+/// Queue: main.
+class PreviewContrastField final : public QWidget {
+public:
+    explicit PreviewContrastField(const QRect& frame, QWidget* parent = nullptr);
+
+    void setColor(const QColor& color, bool animated);
+    void update(PreviewTextContrastMode mode, PreviewTextLabel& label, QSizeF textSize);
+
+    static QRectF bandRect(const QRectF& labelFrame, QSizeF textSize, QSizeF canvas);
+    /// The mask (device pixels = canvas × scale, rounded up); nothing for an empty canvas.
+    static std::optional<QImage> textMask(PreviewTextLabel* label, QSizeF canvas, double scale, double width,
+                                          double alpha, const std::optional<QRectF>& band);
+    /// The dilation offsets in points, snapped to the device-pixel grid (eight angles, then 0).
+    static std::vector<QPointF> dilationOffsets(double width, double scale);
+
+    bool fillHidden() const { return hidden; }
+    const std::string& lastKey() const { return key; }
+    const std::optional<QImage>& mask() const { return maskImage; }
+    int maskBuilds() const { return builds; }
+    std::optional<QColor> fillColor() const { return color; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool hidden = true;
+    std::string key;
+    std::optional<QImage> maskImage;
+    std::optional<QColor> color;
+    int builds = 0;
+};
+
+}  // namespace qor

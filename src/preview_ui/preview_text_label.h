@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace qor {
+
+/// The capsule's two-line, centred, non-selectable text, laid out like the measurements
+/// (`PreviewTextLayout`), with the chip's invisible room after the last word when set.
+/// Queue: main.
+class PreviewTextLabel final : public QWidget {
+public:
+    explicit PreviewTextLabel(QWidget* parent = nullptr);
+
+    void setText(const std::string& text, double trailing);
+    const std::string& text() const { return shown; }
+    double trailing() const { return room; }
+    void setLabelFont(const QFont& font);
+    const QFont& labelFont() const { return labelFontValue; }
+    void setTextColor(const QColor& color);
+    const QColor& textColor() const { return colorValue; }
+    /// A soft shadow around the glyphs (none when absent).
+    void setShadow(const std::optional<QColor>& color, double blurRadius);
+    std::optional<QColor> shadowColor() const { return shadow; }
+    /// Lines wrap at this width, centred in the label (0: the label's own width), so the label
+    /// breaks its lines where the capsule's measurements did.
+    void setWrapWidth(double width);
+    double wrapWidth() const { return wrap; }
+    /// The height the text needs in `width` (or the wrap width when set), rounded up.
+    double cellHeight(double width) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string shown;
+    double room = 0;
+    QFont labelFontValue;
+    QColor colorValue = Qt::black;
+    std::optional<QColor> shadow;
+    double shadowBlur = 0;
+    double wrap = 0;
+};
+
+}  // namespace qor

@@ -1,0 +1,138 @@
+#include "preview_ui/preview_text_layout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QUrl>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace qor {
+
+namespace {
+
+double scriptLineHeight(const QFont& font);
+
+/// One laid-out text. The placeholder is an inline image object `trailing` × 1 points; the
+/// document has no margins, so its lines are the text area's lines.
+class LaidOutText {
+public:
+    LaidOutText(const std::string& text, const QFont& font, double width, double trailing) {
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        QTextOption option;
+        option.setAlignment(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setDefaultTextOption(option);
+        QTextCursor cursor(&document);
+        QTextCharFormat format;
+        format.setFont(font);
+        cursor.insertText(QString::fromStdString(text), format);
+        if (trailing > 0) {
+            // An empty image, so drawing the placeholder shows nothing.
+            QImage empty(1, 1, QImage::Format_ARGB32_Premultiplied);
+            empty.fill(Qt::transparent);
+            document.addResource(QTextDocument::ImageResource, QUrl("qor-route-chip-room"), empty);
+            QTextImageFormat placeholder;
+            placeholder.setName("qor-route-chip-room");
+            placeholder.setWidth(trailing);
+            // As high as the font's ascent: a placeholder that wraps onto a line of its own then
+            // counts as a whole line, as the chip it stands for would.
+            placeholder.setHeight(std::floor(scriptLineHeight(font) - QFontMetricsF(font).descent()));
+            placeholder.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+            cursor.insertImage(placeholder);
+        }
+        document.setTextWidth(width);
+        document.documentLayout();  // lays the text out
+    }
+
+    QTextLayout* layout() const { return document.firstBlock().layout(); }
+    double height() const { return document.size().height(); }
+    double widestLine() const {
+        double widest = 0;
+        const QTextLayout* lines = layout();
+        if (!lines) return 0;
+        for (int i = 0; i < lines->lineCount(); ++i) widest = std::max(widest, lines->lineAt(i).naturalTextWidth());
+        return widest;
+    }
+    int length() const { return document.firstBlock().length() - 1; }  // without the block end
+    QTextDocument document;
+};
+
+double scriptLineHeight(const QFont& font) { return PreviewTextLayout::lineHeight(font); }
+
+}  // namespace
+
+double PreviewTextLayout::lineHeight(const QFont& font) {
+    // Main thread only: the last font's answer is kept, as every capsule update asks it often.
+    static QFont lastFont;
+    static double lastHeight = -1;
+    if (lastHeight >= 0 && font == lastFont) return lastHeight;
+    const QFontMetricsF metrics(font);
+    const double own = std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
+    // Hangul, kana and Arabic come from fallback fonts with taller lines than the interface
+    // font; a line is as high as the tallest of them, or two lines of Korean would not fit.
+    const LaidOutText sample("Ag가あاب", font, 10000, 0);
+    lastFont = font;
+    lastHeight = std::max(own, std::ceil(sample.height()));
+    return lastHeight;
+}
+
+PreviewTextLayout::Measure PreviewTextLayout::measure(const std::string& text, const QFont& font, double width,
+                                                      double trailing) {
+    const LaidOutText laidOut(text, font, width, trailing);
+    return {laidOut.widestLine(), laidOut.height()};
+}
+
+double PreviewTextLayout::height(const std::string& text, const QFont& font, double width, double trailing) {
+    if (text.empty()) return lineHeight(font);
+    return measure(text, font, width, trailing).height;
+}
+
+double PreviewTextLayout::measuredWidth(const std::string& text, const QFont& font, double width, double trailing) {
+    if (text.empty()) return 240;
+    return measure(text, font, width, trailing).width;
+}
+
+PreviewTextLayout::ChipAnchor PreviewTextLayout::anchor(const std::string& text, const QFont& font, double width,
+                                                        double trailing) {
+    if (text.empty()) return {};
+    const LaidOutText laidOut(text, font, width, trailing);
+    const QTextLayout* lines = laidOut.layout();
+    if (!lines || lines->lineCount() == 0) return {};
+    const int last = std::max(laidOut.length() - 1, 0);
+    ChipAnchor result;
+    result.lineCount = std::max(lines->lineCount(), 1);
+    for (int i = 0; i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        if (last >= line.textStart() && last < line.textStart() + line.textLength()) {
+            result.lastLine = i;
+            // The glyph's left edge: its leading edge in left-to-right text, its trailing
+            // edge in right-to-left text.
+            result.lastGlyphX = std::min(line.cursorToX(last), line.cursorToX(last + 1));
+            result.lineTop = line.y();
+            result.lineHeight = line.height();
+        }
+    }
+    return result;
+}
+
+void PreviewTextLayout::draw(QPainter& painter, const std::string& text, const QFont& font, double width,
+                             double trailing, const QColor& color, QPointF origin) {
+    LaidOutText laidOut(text, font, width, trailing);
+    painter.save();
+    painter.translate(origin);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, color);
+    laidOut.document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+}  // namespace qor
