@@ -1,8 +1,16 @@
 #include "agent/agent_bridge.h"
 
+#include "agent/agent_announcer.h"
+#include "agent/agent_bridge_events.h"
 #include "agent/agent_bridge_services.h"
+#include "agent/agent_card_center.h"
 #include "agent/agent_cli.h"
 #include "agent/agent_socket_path.h"
+#include "agent/agent_voice_gate.h"
+#include "agent/card_reply_hub.h"
+#include "agent/codex_adapter.h"
+#include "agent/quick_reply_driver.h"
+#include "settings/ui_strings.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
@@ -48,16 +56,113 @@ AgentBridge& AgentBridge::shared() {
     return *instance;
 }
 
+/// What the Codex adapter reaches of the bridge; the adapter holds it weakly.
+class AgentBridge::CodexLink final : public CodexBridge {
+public:
+    explicit CodexLink(std::weak_ptr<AgentBridge> bridge) : bridge(std::move(bridge)) {}
+
+    void say(const std::string& text) override {
+        if (auto self = bridge.lock()) self->currentServices()->say(text, nullptr);
+    }
+    void askPermission(const std::string& question, std::function<void(bool)> done) override {
+        auto self = bridge.lock();
+        if (!self) {
+            done(false);
+            return;
+        }
+        self->askYesNo(question, [done = std::move(done)](AgentYesNo decision) { done(decision == AgentYesNo::allow); });
+    }
+    std::string codexWorkdir() override {
+        auto self = bridge.lock();
+        return self ? std::as_const(*self).codexWorkdir() : AgentSettings{}.effectiveCodexWorkdir(std::nullopt);
+    }
+
+private:
+    std::weak_ptr<AgentBridge> bridge;
+};
+
 std::shared_ptr<AgentBridge> AgentBridge::create(std::filesystem::path settingsFile) {
-    return std::shared_ptr<AgentBridge>(new AgentBridge(std::move(settingsFile)));
+    return create(std::move(settingsFile), nullptr, nullptr);
 }
 
-AgentBridge::AgentBridge(std::filesystem::path file)
+std::shared_ptr<AgentBridge> AgentBridge::create(std::filesystem::path settingsFile,
+                                                 std::unique_ptr<AgentAnnouncer> announcer, AgentVoiceGate* gate) {
+    AgentVoiceGate& voiceGate = gate ? *gate : AgentVoiceGate::shared();
+    if (!announcer) announcer = std::make_unique<AgentAnnouncer>(nullptr, &voiceGate);
+    std::shared_ptr<AgentBridge> bridge(new AgentBridge(std::move(settingsFile), std::move(announcer), voiceGate));
+    std::weak_ptr<AgentBridge> weak = bridge;
+    bridge->voice->savedVoiceID = [weak] {
+        auto self = weak.lock();
+        return self ? self->settings().voiceID : std::string();
+    };
+    bridge->setServices(std::make_shared<AgentBridgeEvents>(weak));
+    return bridge;
+}
+
+AgentBridge::AgentBridge(std::filesystem::path file, std::unique_ptr<AgentAnnouncer> announcer, AgentVoiceGate& gate)
     : settingsFile(std::move(file)),
       current(AgentSettings::load(settingsFile)),
-      services(std::make_shared<UnwiredAgentBridgeServices>()) {}
+      services(std::make_shared<UnwiredAgentBridgeServices>()),
+      voiceGate(gate),
+      voice(std::move(announcer)),
+      hub(CardReplyHub::create()),
+      cardCenter(std::make_shared<UnwiredAgentCardCenter>()) {}
 
 AgentBridge::~AgentBridge() { stop(); }
+
+void AgentBridge::setCards(std::shared_ptr<AgentCardCenter> newCards) {
+    if (!newCards) newCards = std::make_shared<UnwiredAgentCardCenter>();
+    {
+        std::lock_guard guard(partsLock);
+        cardCenter = newCards;
+    }
+    std::weak_ptr<AgentCardCenter> weakCards = newCards;
+    hub->setComposer([weakCards](std::string_view text, const std::vector<std::string>& attachments) {
+        auto cards = weakCards.lock();
+        return cards ? cards->composeReply(text, attachments) : std::nullopt;
+    });
+}
+
+std::shared_ptr<AgentCardCenter> AgentBridge::cards() const {
+    std::lock_guard guard(partsLock);
+    return cardCenter;
+}
+
+QuickReplyDriver& AgentBridge::quickReply() {
+    std::lock_guard guard(partsLock);
+    if (!quick) {
+        quick = QuickReplyDriver::create(hub);
+        quick->setEnabled([weak = weak_from_this()] {
+            auto self = weak.lock();
+            return self && self->settings().quickReply;
+        });
+    }
+    return *quick;
+}
+
+CodexAdapter& AgentBridge::codex() {
+    std::lock_guard guard(partsLock);
+    if (!codexAdapter) {
+        codexLink = std::make_shared<CodexLink>(weak_from_this());
+        codexAdapter = std::make_unique<CodexAdapter>(std::weak_ptr<CodexBridge>(codexLink));
+    }
+    return *codexAdapter;
+}
+
+void AgentBridge::askYesNo(const std::string& question, std::function<void(AgentYesNo)> done) {
+    ask(question, settings().permissionTimeout,
+        [weak = weak_from_this(), done = std::move(done)](std::optional<std::string> answer) {
+            const AgentYesNo decision = answer ? AgentYesNoClassifier::classify(*answer) : AgentYesNo::unclear;
+            logLine("에이전트 허락 판정: " + answer.value_or("(무응답)") + " → " + rawValue(decision));
+            if (auto self = weak.lock()) {
+                const LKey outcome = decision == AgentYesNo::allow  ? LKey::agentPermAllowed
+                                     : decision == AgentYesNo::deny ? LKey::agentPermDenied
+                                                                    : LKey::agentPermNoAnswer;
+                self->currentServices()->say(UIStrings::t(outcome), nullptr);
+            }
+            if (done) done(decision);
+        });
+}
 
 AgentSettings AgentBridge::settings() const {
     std::lock_guard guard(settingsLock);

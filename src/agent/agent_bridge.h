@@ -3,6 +3,7 @@
 #include "agent/agent_answer_router.h"
 #include "agent/agent_settings.h"
 #include "agent/agent_socket_server.h"
+#include "agent/agent_yes_no.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,20 +17,32 @@
 
 namespace qor {
 
+class AgentAnnouncer;
 class AgentBridgeServices;
+class AgentCardCenter;
+class AgentVoiceGate;
+class CardReplyHub;
+class CodexAdapter;
+class QuickReplyDriver;
 
-/// The application's end of the agent link: owns the agent settings and the spoken-question
-/// router, runs the socket server while the agent features are enabled and answers every
-/// socket request (`handle`). The components that speak, hold replies and show cards are
-/// reached through `AgentBridgeServices`.
-/// Queue: any. `handle` runs on the socket's connection workers, several at once; settings,
-/// services and the server are each guarded by their own lock; question time-outs run on the
-/// main queue.
+/// The application's end of the agent link: owns the agent settings, the announcer, the
+/// spoken-question router, the card reply hub, the quick-reply driver and the Codex adapter;
+/// runs the socket server while the agent features are enabled, answers every socket request
+/// (`handle`, whose hook events go through `AgentBridgeServices`) and answers the dictation
+/// core's four questions of every utterance. The answer cards are reached through
+/// `AgentCardCenter`.
+/// Queue: any. `handle` runs on the socket's connection workers, several at once; the dictation
+/// operations on the core's queues; settings, services, cards, the lazily made parts and the
+/// server are each guarded by their own lock; question time-outs run on the main queue.
 class AgentBridge final : public std::enable_shared_from_this<AgentBridge> {
 public:
     /// The process-wide bridge over "agent.json" beside the main settings file.
     static AgentBridge& shared();
-    /// A bridge whose settings live in `settingsFile` (loaded now; defaults when unreadable).
+    /// A bridge whose settings live in `settingsFile` (loaded now; defaults when unreadable),
+    /// speaking through `announcer` (made over the process's audio and voice gate when none is
+    /// given) and reading `gate` (the process-wide one when none is given) at speech starts.
+    static std::shared_ptr<AgentBridge> create(std::filesystem::path settingsFile,
+                                               std::unique_ptr<AgentAnnouncer> announcer, AgentVoiceGate* gate);
     static std::shared_ptr<AgentBridge> create(std::filesystem::path settingsFile);
 
     ~AgentBridge();
@@ -49,8 +62,43 @@ public:
     void stop();
     bool isListening() const;
 
-    /// Replaces the services (the application does this once at launch).
+    /// Replaces the services (by default the bridge's own hook-event handling).
     void setServices(std::shared_ptr<AgentBridgeServices> newServices);
+    /// Replaces the answer cards (by default none are shown); wires the hub's reply composer.
+    void setCards(std::shared_ptr<AgentCardCenter> newCards);
+    std::shared_ptr<AgentCardCenter> cards() const;
+
+    /// What the bridge answers at a speech start.
+    struct UtteranceStart {
+        bool capture = false;                      // the bridge takes this utterance's final text
+        std::optional<std::string> previewTarget;  // "→ " and the project of the card it answers
+    };
+    // The dictation core's questions (any thread; each returns at once, window work is posted
+    // to the main queue).
+    /// `enabled` and the agent voice gate closed: the agent's own voice would be dictated.
+    bool blocksSpeechStart() const;
+    /// At every speech start that is not blocked: whether the bridge captures the utterance
+    /// (a spoken question waits, a card field has the focus, a card is armed) and its label.
+    UtteranceStart beginUtterance();
+    /// `enabled` and `codexEnabled` on and the partial may still grow into the Codex call.
+    bool holdsPrefix(const std::string& partial) const;
+    /// Offers a final text to the spoken question, the focused card field, the newest highlight,
+    /// the card reply hub and Codex, in that order; true when one took it.
+    bool consumeFinal(const std::string& text);
+    /// The live words of an utterance routed to a card (the live preview's routed partials).
+    void routedPartial(const std::string& text);
+
+    AgentAnnouncer& announcer() { return *voice; }
+    CardReplyHub& cardReply() { return *hub; }
+    /// Made over the hub on first use; its setting test reads `quickReply`.
+    QuickReplyDriver& quickReply();
+    /// Made on first use.
+    CodexAdapter& codex();
+    /// Asks `question` aloud, listens `permissionTimeout` seconds and reports the spoken
+    /// decision (unclear without an answer), after speaking the outcome.
+    void askYesNo(const std::string& question, std::function<void(AgentYesNo)> done);
+    /// Stores the payload's "cwd" as the latest agent folder when it is a non-empty string.
+    void noteCwd(const nlohmann::json& payload);
 
     /// The operation dispatcher: replies exactly once per request, at once or later from any
     /// thread, except for a held request whose client has gone.
@@ -83,11 +131,12 @@ public:
     static bool isNonInteractive(const nlohmann::json& payload);
 
 private:
-    explicit AgentBridge(std::filesystem::path settingsFile);
+    class CodexLink;
+
+    AgentBridge(std::filesystem::path settingsFile, std::unique_ptr<AgentAnnouncer> announcer, AgentVoiceGate& gate);
 
     std::shared_ptr<AgentBridgeServices> currentServices() const;
     void begin(const AgentAnswerRouter::Ask& question);
-    void noteCwd(const nlohmann::json& payload);
     void handlePrompt(const nlohmann::json& payload, const AgentSettings& current);
 
     const std::filesystem::path settingsFile;
@@ -106,6 +155,16 @@ private:
 
     mutable std::mutex serverLock;  // guards `server`
     std::unique_ptr<AgentSocketServer> server;
+
+    AgentVoiceGate& voiceGate;
+    const std::unique_ptr<AgentAnnouncer> voice;
+    const std::shared_ptr<CardReplyHub> hub;  // shared with its own time-outs, held weakly
+
+    mutable std::mutex partsLock;  // guards `quick`, `codexAdapter`, `codexLink` and `cardCenter`
+    std::shared_ptr<QuickReplyDriver> quick;  // shared with its scheduled checks, held weakly
+    std::shared_ptr<CodexLink> codexLink;     // held weakly by `codexAdapter`
+    std::unique_ptr<CodexAdapter> codexAdapter;
+    std::shared_ptr<AgentCardCenter> cardCenter;
 };
 
 }  // namespace qor

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -220,14 +221,16 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath) {
             return;
         }
         inFlight.enter();
-        try {
-            std::thread([&writer, &inFlight, &socketPath, message = std::move(message)] {
-                if (const auto response = handleMCPLine(message, socketPath)) writer.write(*response);
-                inFlight.leave();
-            }).detach();
-        } catch (const std::system_error&) {
-            if (const auto response = handleMCPLine(message, socketPath)) writer.write(*response);
+        // Shared, so the call still has its message when no thread can be made for it.
+        auto call = std::make_shared<const nlohmann::json>(std::move(message));
+        const auto run = [&writer, &inFlight, &socketPath, call] {
+            if (const auto response = handleMCPLine(*call, socketPath)) writer.write(*response);
             inFlight.leave();
+        };
+        try {
+            std::thread(run).detach();
+        } catch (const std::system_error&) {
+            run();
         }
     };
 

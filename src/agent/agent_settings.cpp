@@ -66,7 +66,7 @@ std::optional<AgentSettings> AgentSettings::fromJSON(const nlohmann::json& json)
     s.cardReplyWait = std::min(std::max(s.cardReplyWait, 60.0), 1800.0);
     if (!(s.answerCardAutoClose >= 0)) s.answerCardAutoClose = 0;
     if (const auto it = json.find("answerCardStyle"); it != json.end()) {
-        s.answerCardStyle = AnswerCardStyle::fromJSON(*it).value_or(AnswerCardStyle());
+        s.answerCardStyle = AnswerCardStyle::decode(*it).value_or(AnswerCardStyle());
     }
     if (const auto it = json.find("answerCardPlacement"); it != json.end()) {
         s.answerCardPlacement = AnswerCardPlacement::fromJSON(*it);
@@ -99,7 +99,7 @@ nlohmann::json AgentSettings::toJSON() const {
         {"scrapRemember", scrapRemember},
         {"terminalOpensCard", terminalOpensCard},
         {"connectPromptDismissed", connectPromptDismissed},
-        {"answerCardStyle", answerCardStyle.toJSON()},
+        {"answerCardStyle", answerCardStyle.encode()},
         {"voiceSummary", voiceSummary.toJSON()},
         {"needsInputTemplate", needsInputTemplate},
     };

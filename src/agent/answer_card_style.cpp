@@ -3,22 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qor {
 
-namespace {
-
-double clampedNumber(const nlohmann::json& json, const char* key, double fallback, double low, double high) {
-    const auto it = json.find(key);
-    const double value = it != json.end() && it->is_number() ? it->get<double>() : fallback;
-    return std::min(std::max(value, low), high);
-}
-
-}  // namespace
+namespace AnswerCardThemes {
 
 std::string_view rawValue(AnswerCardTheme theme) {
     switch (theme) {
-        case AnswerCardTheme::autoTheme: return "auto";
+        case AnswerCardTheme::automatic: return "auto";
         case AnswerCardTheme::light: return "light";
         case AnswerCardTheme::dark: return "dark";
         case AnswerCardTheme::terminal: return "terminal";
@@ -27,33 +20,50 @@ std::string_view rawValue(AnswerCardTheme theme) {
     return "auto";
 }
 
-std::optional<AnswerCardTheme> answerCardThemeFromRaw(std::string_view raw) {
-    for (const AnswerCardTheme theme : {AnswerCardTheme::autoTheme, AnswerCardTheme::light, AnswerCardTheme::dark,
-                                        AnswerCardTheme::terminal, AnswerCardTheme::solarized}) {
+std::optional<AnswerCardTheme> fromRawValue(std::string_view raw) {
+    for (AnswerCardTheme theme : kAllCases) {
         if (rawValue(theme) == raw) return theme;
     }
     return std::nullopt;
 }
 
-nlohmann::json AnswerCardStyle::toJSON() const {
-    return {{"fontSize", fontSize},
-            {"fontFamily", fontFamily},
-            {"theme", std::string(rawValue(theme))},
-            {"opacity", opacity},
-            {"lineHeight", lineHeight}};
+}  // namespace AnswerCardThemes
+
+namespace {
+
+double numberOr(const nlohmann::json& object, const char* key, double fallback) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) return fallback;
+    const double value = it->get<double>();
+    return std::isfinite(value) ? value : fallback;
 }
 
-std::optional<AnswerCardStyle> AnswerCardStyle::fromJSON(const nlohmann::json& json) {
+/// Raised to `low` first, then lowered to `high`.
+double clampValue(double value, double low, double high) { return std::min(std::max(value, low), high); }
+
+}  // namespace
+
+std::optional<AnswerCardStyle> AnswerCardStyle::decode(const nlohmann::json& json) {
     if (!json.is_object()) return std::nullopt;
     AnswerCardStyle style;
-    style.fontSize = clampedNumber(json, "fontSize", style.fontSize, 11, 20);
-    if (const auto it = json.find("fontFamily"); it != json.end() && it->is_string()) style.fontFamily = *it;
-    if (const auto it = json.find("theme"); it != json.end() && it->is_string()) {
-        style.theme = answerCardThemeFromRaw(it->get_ref<const std::string&>()).value_or(AnswerCardTheme::autoTheme);
+    style.fontSize = clampValue(numberOr(json, "fontSize", 14), 11, 20);
+    if (const auto it = json.find("fontFamily"); it != json.end() && it->is_string()) {
+        style.fontFamily = it->get<std::string>();
     }
-    style.opacity = clampedNumber(json, "opacity", style.opacity, 0.7, 1);
-    style.lineHeight = clampedNumber(json, "lineHeight", style.lineHeight, 1.1, 2.2);
+    if (const auto it = json.find("theme"); it != json.end() && it->is_string()) {
+        style.theme = AnswerCardThemes::fromRawValue(it->get<std::string>()).value_or(AnswerCardTheme::automatic);
+    }
+    style.opacity = clampValue(numberOr(json, "opacity", 1), 0.7, 1);
+    style.lineHeight = clampValue(numberOr(json, "lineHeight", 1.6), 1.1, 2.2);
     return style;
+}
+
+nlohmann::json AnswerCardStyle::encode() const {
+    return nlohmann::json{{"fontSize", fontSize},
+                          {"fontFamily", fontFamily},
+                          {"theme", std::string(AnswerCardThemes::rawValue(theme))},
+                          {"opacity", opacity},
+                          {"lineHeight", lineHeight}};
 }
 
 }  // namespace qor

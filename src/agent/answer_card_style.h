@@ -2,36 +2,50 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace qor {
 
-/// The colour theme of answer cards; raw values equal the case names.
-enum class AnswerCardTheme { autoTheme, light, dark, terminal, solarized };
+/// The five colour themes of answer cards. `automatic` is stored as "auto" and follows the
+/// system's appearance in the page.
+enum class AnswerCardTheme { automatic, light, dark, terminal, solarized };
+
+namespace AnswerCardThemes {
+
+inline constexpr std::array<AnswerCardTheme, 5> kAllCases = {
+    AnswerCardTheme::automatic, AnswerCardTheme::light, AnswerCardTheme::dark, AnswerCardTheme::terminal,
+    AnswerCardTheme::solarized};
 
 std::string_view rawValue(AnswerCardTheme theme);
-/// nullopt for a name that is none of the five raw values.
-std::optional<AnswerCardTheme> answerCardThemeFromRaw(std::string_view raw);
+/// none for any text that is not one of the five raw values.
+std::optional<AnswerCardTheme> fromRawValue(std::string_view raw);
 
-/// How answer cards look: text size, font family, theme, background opacity, line height.
-/// Stored inside the agent settings under "answerCardStyle"; the card page turns it into CSS.
-/// Queue: a plain value.
+}  // namespace AnswerCardThemes
+
+/// How answer cards look: text size, font family, theme, background opacity and line height.
+/// The record lives here because the agent settings store it under "answerCardStyle"; the card
+/// area turns it into the page's CSS (cards/answer_card_style.h).
+/// Queue: any (a value).
 struct AnswerCardStyle {
-    double fontSize = 14;    // CSS pixels, 11 to 20
-    std::string fontFamily;  // empty: the system font; "mono": the monospaced stack
-    AnswerCardTheme theme = AnswerCardTheme::autoTheme;
-    double opacity = 1;      // 0.7 to 1
-    double lineHeight = 1.6; // multiple of the font size, 1.1 to 2.2
+    double fontSize = 14;     // CSS pixels, 11 to 20
+    std::string fontFamily;   // empty: the system font; "mono": the monospaced stack
+    AnswerCardTheme theme = AnswerCardTheme::automatic;
+    double opacity = 1;       // 0.7 to 1
+    double lineHeight = 1.6;  // a multiple of the font size, 1.1 to 2.2
 
-    bool operator==(const AnswerCardStyle&) const = default;
+    friend bool operator==(const AnswerCardStyle&, const AnswerCardStyle&) = default;
 
-    /// All five keys with the values as they are.
-    nlohmann::json toJSON() const;
-    /// nullopt only when the value is not an object; inside one every key is read on its own
-    /// (wrong type or unknown theme: that field's default) and the numbers are clamped.
-    static std::optional<AnswerCardStyle> fromJSON(const nlohmann::json& json);
+    static constexpr std::array<double, 8> sizeOptions = {11, 12, 13, 14, 15, 16, 18, 20};
+    static constexpr std::array<double, 5> lineOptions = {1.3, 1.45, 1.6, 1.8, 2.0};
+
+    /// Reads each key on its own with its default and clamp; none only when `json` is not an
+    /// object.
+    static std::optional<AnswerCardStyle> decode(const nlohmann::json& json);
+    /// All five keys, values as they are.
+    nlohmann::json encode() const;
 };
 
 }  // namespace qor

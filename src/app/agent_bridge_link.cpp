@@ -1,10 +1,34 @@
 #include "app/agent_bridge_link.h"
 
 #include "agent/agent_bridge.h"
+#include "agent/agent_claude_link.h"
+#include "app/agent_connect_prompt.h"
 
 namespace qor {
 
-AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {}
+AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {
+    // The coding-agent link reads and changes the agent settings only through the bridge.
+    AgentLinkSettingsHooks& hooks = AgentClaudeLink::shared().settingsHooks;
+    AgentBridge* target = &bridge;
+    hooks.connectPromptDismissed = [target] { return target->settings().connectPromptDismissed; };
+    hooks.enableFeatures = [target] {
+        AgentSettings next = target->settings();
+        next.enabled = true;
+        next.announce = true;
+        next.answerCard = true;
+        next.cardReply = true;
+        next.connectPromptDismissed = true;
+        target->apply(next);
+    };
+    hooks.dismissConnectPrompt = [target] {
+        AgentSettings next = target->settings();
+        if (next.connectPromptDismissed) return;
+        next.connectPromptDismissed = true;
+        target->apply(next);
+    };
+}
+
+AgentBridgeAdapter::~AgentBridgeAdapter() { AgentClaudeLink::shared().settingsHooks = {}; }
 
 void AgentBridgeAdapter::attachGate(DictationCore&) {}
 
@@ -26,8 +50,10 @@ bool AgentBridgeAdapter::hasAnswerCardPlacement() const { return bridge.settings
 
 void AgentBridgeAdapter::cancelQuickReply(const std::string&) {}
 
-void AgentBridgeAdapter::startupCheck(std::function<void()>) {}
+void AgentBridgeAdapter::startupCheck(std::function<void()> showPrompt) {
+    AgentClaudeLink::shared().startupCheck(std::move(showPrompt));
+}
 
-void AgentBridgeAdapter::showConnectPrompt() {}
+void AgentBridgeAdapter::showConnectPrompt() { AgentConnectPrompt::show(); }
 
 }  // namespace qor

@@ -6,13 +6,16 @@ namespace qor {
 
 class AgentBridge;
 
-/// The shell's view of the process's agent bridge: its socket, its settings and its question
-/// router. The bridge offers no agent gate, announcer, quick-reply driver or coding-agent check
-/// yet; those calls keep their callbacks for when it does and otherwise do nothing.
+/// The shell's view of the process's agent bridge: its socket, its settings, its question router,
+/// the coding-agent check (`AgentClaudeLink`, whose settings hooks it wires to the bridge) and the
+/// connect prompt. The bridge offers no agent gate, announcer or quick-reply driver yet; those
+/// calls keep their callbacks for when it does and otherwise do nothing.
 /// Queue: main (as `AgentBridgeLink`).
 class AgentBridgeAdapter final : public AgentBridgeLink {
 public:
     explicit AgentBridgeAdapter(AgentBridge& bridge);
+    /// Unhooks the plugin link from the bridge.
+    ~AgentBridgeAdapter() override;
 
     void attachGate(DictationCore& core) override;
     void setAnnouncerBusyTest(std::function<bool()> isUserBusy) override;

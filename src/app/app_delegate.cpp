@@ -51,6 +51,8 @@ AppDelegate::AppDelegate(DictationCore& core, Options options)
 
 AppDelegate::~AppDelegate() {
     lifetime.reset();
+    // The status item's Qt menu refers to the menu model; it goes before the model does.
+    statusButton.reset();
     earTimer.reset();
     micWatchdog.reset();
     idleInstallTimer.reset();

@@ -154,6 +154,8 @@ private:
     void startMicWatchdogIfNeeded();
     void promptAccessibilityTrust();
     void maybeSuggestWhisperEngine(const std::string& code);
+    /// `renderStatus` without the open-menu refresh: the title, tooltip and status line.
+    void applyStatus();
     void startFlash(std::string glyph, bool timed);
     void showFlashText(const std::string& text);
     void loadImages();

@@ -374,10 +374,7 @@ void AppDelegate::refreshEnterAppItem() {
 void AppDelegate::updateRecent(const std::vector<std::string>& phrases) {
     if (!recentMenu) return;
     recentMenu->removeAllItems();
-    if (phrases.empty()) {
-        recentMenu->addItem(UIStrings::t(LKey::menuNone)).enabled = false;
-        return;
-    }
+    if (phrases.empty()) recentMenu->addItem(UIStrings::t(LKey::menuNone)).enabled = false;
     for (const std::string& phrase : phrases) {
         const std::string title = platform::Text::graphemeCount(phrase) <= kRecentTitleChars
                                       ? phrase
@@ -393,6 +390,7 @@ void AppDelegate::updateRecent(const std::vector<std::string>& phrases) {
         rule.representedObject = phrase;
         recentMenu->addItem(title).setSubmenu(std::move(actions));
     }
+    if (statusButton) statusButton->menuDidChange();
 }
 
 void AppDelegate::copyRecent(const std::string& represented) {

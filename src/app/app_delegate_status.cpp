@@ -54,6 +54,11 @@ void AppDelegate::updateStatus(AppStatus status) {
 
 void AppDelegate::renderStatus() {
     if (!statusButton) return;
+    applyStatus();
+    statusButton->menuDidChange();  // an open menu's status line follows at once
+}
+
+void AppDelegate::applyStatus() {
     ui::StatusItem& button = *statusButton;
     // Every path but the excluded-application one shows the same tooltip: the agent's waiting
     // hint while it waits, none otherwise.

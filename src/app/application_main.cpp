@@ -2,21 +2,31 @@
 
 #include "agent/agent_bridge.h"
 #include "app/agent_bridge_link.h"
+#include "app/agent_connect_prompt.h"
 #include "app/app_delegate.h"
 #include "app/app_modes.h"
 #include "app/coordinator_core.h"
 #include "dictation/coordinator.h"
+#include "platform/desktop/key_event_monitors.h"
 #include "settings/log_line.h"
+#include "ui/qt_key_events.h"
 #include "ui/ui_application.h"
 
 #include <optional>
 
 namespace qor {
 
-int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments) {
+int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments,
+                   std::function<std::unique_ptr<SettingsWindowLink>(DictationCore&)> makeSettingsWindow) {
     ui::UIApplication application(argc, argv);
     ui::UIApplication::bindMainQueue();
     application.quitOnTerminationSignals();
+    // This host has no system-wide key tap; the application's own windows feed the local
+    // monitors (push-to-talk in its windows, the key recorder).
+    static platform::SimulatedKeyEventMonitors keyMonitors;
+    platform::KeyEventMonitors::install(&keyMonitors);
+    ui::QtKeyEvents::routeToLocalMonitors(&keyMonitors);
+    logLine("키 모니터: 시스템 전역 키 탭 없음 — 이 앱 창의 키만 받음");
 
     std::optional<std::string> modelOverride;
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);
@@ -25,10 +35,12 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
 
     AppDelegate::Options options;
     options.links.agentBridge = &bridge;
+    options.links.makeSettingsWindow = std::move(makeSettingsWindow);
     AppDelegate delegate(core, std::move(options));
     delegate.applicationDidFinishLaunching();
     const int status = application.run();
     delegate.applicationWillTerminate();
+    AgentConnectPrompt::reset();  // its window goes before the Qt application
     return status;
 }
 

@@ -83,7 +83,7 @@ std::string document(std::string_view bodyHTML, const AnswerCardStyle& style, bo
     page.reserve(kBaseStyleSheet.size() + bodyHTML.size() + 1024);
     page.append("<!doctype html><html><head><meta charset=\"utf-8\">\n");
     page.append("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n");
-    page.append("<style id=\"cv\">").append(style.cssVariables()).append("</style>\n");
+    page.append("<style id=\"cv\">").append(AnswerCardStyles::cssVariables(style)).append("</style>\n");
     page.append("<style>").append(kBaseStyleSheet).append("</style>");
     page.append("</head><body><main").append(thread ? " class=\"thread\"" : "").append(">");
     page.append(bodyHTML);
@@ -92,7 +92,7 @@ std::string document(std::string_view bodyHTML, const AnswerCardStyle& style, bo
 }
 
 std::string replaceVariablesScript(const AnswerCardStyle& style) {
-    return "document.getElementById('cv').textContent = " + jsonStringArray(style.cssVariables()) + "[0]; " +
+    return "document.getElementById('cv').textContent = " + jsonStringArray(AnswerCardStyles::cssVariables(style)) + "[0]; " +
            std::string(kContentHeightScript);
 }
 

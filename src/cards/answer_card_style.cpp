@@ -3,8 +3,6 @@
 #include "cards/markup_text.h"
 #include "platform/text/text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,24 +22,6 @@ constexpr Palette kSolarized{"#93a1a1", "#657b83", "#0f4654", "rgba(147,161,161,
                              "rgba(147,161,161,.06)"};
 
 }  // namespace
-
-std::string_view rawValue(AnswerCardTheme theme) {
-    switch (theme) {
-        case AnswerCardTheme::automatic: return "auto";
-        case AnswerCardTheme::light: return "light";
-        case AnswerCardTheme::dark: return "dark";
-        case AnswerCardTheme::terminal: return "terminal";
-        case AnswerCardTheme::solarized: return "solarized";
-    }
-    return "auto";
-}
-
-std::optional<AnswerCardTheme> fromRawValue(std::string_view raw) {
-    for (AnswerCardTheme theme : kAllCases) {
-        if (rawValue(theme) == raw) return theme;
-    }
-    return std::nullopt;
-}
 
 Palette palette(AnswerCardTheme theme) {
     switch (theme) {
@@ -72,45 +52,14 @@ namespace {
 constexpr std::string_view kSystemStack = "-apple-system, BlinkMacSystemFont, \"Apple SD Gothic Neo\", sans-serif";
 constexpr std::string_view kMonoStack = "ui-monospace, \"SF Mono\", Menlo, \"Apple SD Gothic Neo\", monospace";
 
-double numberOr(const nlohmann::json& object, const char* key, double fallback) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return fallback;
-    const double value = it->get<double>();
-    return std::isfinite(value) ? value : fallback;
-}
-
-/// Raised to `low` first, then lowered to `high`.
-double clampValue(double value, double low, double high) { return std::min(std::max(value, low), high); }
-
 }  // namespace
 
-std::optional<AnswerCardStyle> AnswerCardStyle::decode(const nlohmann::json& json) {
-    if (!json.is_object()) return std::nullopt;
-    AnswerCardStyle style;
-    style.fontSize = clampValue(numberOr(json, "fontSize", 14), 11, 20);
-    if (const auto it = json.find("fontFamily"); it != json.end() && it->is_string()) {
-        style.fontFamily = it->get<std::string>();
-    }
-    if (const auto it = json.find("theme"); it != json.end() && it->is_string()) {
-        style.theme = AnswerCardThemes::fromRawValue(it->get<std::string>()).value_or(AnswerCardTheme::automatic);
-    }
-    style.opacity = clampValue(numberOr(json, "opacity", 1), 0.7, 1);
-    style.lineHeight = clampValue(numberOr(json, "lineHeight", 1.6), 1.1, 2.2);
-    return style;
-}
+namespace AnswerCardStyles {
 
-nlohmann::json AnswerCardStyle::encode() const {
-    return nlohmann::json{{"fontSize", fontSize},
-                          {"fontFamily", fontFamily},
-                          {"theme", std::string(AnswerCardThemes::rawValue(theme))},
-                          {"opacity", opacity},
-                          {"lineHeight", lineHeight}};
-}
-
-std::string AnswerCardStyle::cssVariables() const {
-    using AnswerCardStyles::colorBlock;
-    using AnswerCardStyles::num;
-    std::string css = ":root { --fs:" + num(fontSize) + "px; --lh:" + num(lineHeight) + "; --ff:" + fontStack() + ";";
+std::string cssVariables(const AnswerCardStyle& style) {
+    const AnswerCardTheme theme = style.theme;
+    std::string css = ":root { --fs:" + num(style.fontSize) + "px; --lh:" + num(style.lineHeight) +
+                      "; --ff:" + fontStack(style) + ";";
     if (theme == AnswerCardTheme::automatic) {
         css += " color-scheme: light dark; " + colorBlock(AnswerCardThemes::palette(AnswerCardTheme::light)) + " }\n";
         css += "@media (prefers-color-scheme: dark) { :root { " +
@@ -122,14 +71,12 @@ std::string AnswerCardStyle::cssVariables() const {
     return css;
 }
 
-std::string AnswerCardStyle::fontStack() const {
-    if (fontFamily == "mono") return std::string(kMonoStack);
-    const std::string family = AnswerCardStyles::safeFamily(fontFamily);
+std::string fontStack(const AnswerCardStyle& style) {
+    if (style.fontFamily == "mono") return std::string(kMonoStack);
+    const std::string family = safeFamily(style.fontFamily);
     if (family.empty()) return std::string(kSystemStack);
     return "\"" + family + "\", " + std::string(kSystemStack);
 }
-
-namespace AnswerCardStyles {
 
 std::string safeFamily(std::string_view name) {
     const std::string clean = MarkupText::sanitizeUtf8(name);
@@ -139,7 +86,7 @@ std::string safeFamily(std::string_view name) {
         const MarkupText::CodePoint cp = MarkupText::decodeAt(clean, at);
         const char32_t c = cp.value;
         const bool unsafe = c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '{' || c == '}' ||
-                            c == ';' || c < 0x20 || (c >= 0x7F && c <= 0x9F) || MarkupText::isNewline(c);
+                            c == ';' || MarkupText::isControl(c) || MarkupText::isNewline(c);
         if (!unsafe) kept.append(clean, at, cp.length);
         at += cp.length;
     }

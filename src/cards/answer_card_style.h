@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "agent/answer_card_style.h"
 
 #include <array>
 #include <optional>
@@ -10,19 +10,7 @@
 
 namespace qor {
 
-/// The five colour themes of answer cards. `automatic` is stored as "auto" and follows the
-/// system's appearance in the page.
-enum class AnswerCardTheme { automatic, light, dark, terminal, solarized };
-
 namespace AnswerCardThemes {
-
-inline constexpr std::array<AnswerCardTheme, 5> kAllCases = {
-    AnswerCardTheme::automatic, AnswerCardTheme::light, AnswerCardTheme::dark, AnswerCardTheme::terminal,
-    AnswerCardTheme::solarized};
-
-std::string_view rawValue(AnswerCardTheme theme);
-/// none for any text that is not one of the five raw values.
-std::optional<AnswerCardTheme> fromRawValue(std::string_view raw);
 
 /// The CSS colours of one theme.
 struct Palette {
@@ -54,39 +42,17 @@ std::optional<RGBA> background(AnswerCardTheme theme);
 
 }  // namespace AnswerCardThemes
 
-/// How answer cards look: text size, font family, theme, background opacity and line height.
-/// Stored under "answerCardStyle" in the agent settings; carried into the card page as CSS
-/// custom properties.
-/// Queue: any (a value).
-struct AnswerCardStyle {
-    double fontSize = 14;     // CSS pixels, 11 to 20
-    std::string fontFamily;   // empty: the system font; "mono": the monospaced stack
-    AnswerCardTheme theme = AnswerCardTheme::automatic;
-    double opacity = 1;       // 0.7 to 1
-    double lineHeight = 1.6;  // a multiple of the font size, 1.1 to 2.2
-
-    friend bool operator==(const AnswerCardStyle&, const AnswerCardStyle&) = default;
-
-    static constexpr std::array<double, 8> sizeOptions = {11, 12, 13, 14, 15, 16, 18, 20};
-    static constexpr std::array<double, 5> lineOptions = {1.3, 1.45, 1.6, 1.8, 2.0};
-
-    /// Reads each key on its own with its default and clamp; none only when `json` is not an
-    /// object.
-    static std::optional<AnswerCardStyle> decode(const nlohmann::json& json);
-    /// All five keys, values as they are.
-    nlohmann::json encode() const;
-
-    /// The `:root` rule of the page's variable style element (for `automatic` also the dark
-    /// media rule).
-    std::string cssVariables() const;
-    /// The CSS font-family list.
-    std::string fontStack() const;
-};
-
+/// The CSS side of `AnswerCardStyle` (the record itself belongs to the agent settings).
 namespace AnswerCardStyles {
 
+/// The `:root` rule of the page's variable style element (for `automatic` also the dark media
+/// rule).
+std::string cssVariables(const AnswerCardStyle& style);
+/// The CSS font-family list.
+std::string fontStack(const AnswerCardStyle& style);
+
 /// A family name without the characters that could end a CSS string or the style element
-/// (quotes, backslash, "<", ">", braces, ";", control and line-break characters), at most 80
+/// (quotes, backslash, "<", ">", braces, ";", control, format and line-break characters), at most 80
 /// characters, trimmed.
 std::string safeFamily(std::string_view name);
 /// Number text for CSS: a whole number without a point ("14"); otherwise two decimals without

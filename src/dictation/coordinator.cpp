@@ -6,6 +6,9 @@
 #include "dictation/ghost_ring.h"
 #include "dictation/sensitivity.h"
 #include "dictation/text_typer_sink.h"
+#include "output/actions/nav_actions.h"
+#include "output/actions/route_capture.h"
+#include "output/actions/system_command_actions.h"
 #include "output/chinese_script.h"
 #include "output/excluded_app_gate.h"
 #include "output/frontmost_app.h"
@@ -59,6 +62,19 @@ std::size_t prerollCapacity(const EnergyVAD& detector) {
     return Coordinator::kPrerollSamples + Coordinator::kBlockSamples * static_cast<std::size_t>(detector.maxStartLeadBlocks());
 }
 
+Coordinator::Services withDefaults(Coordinator::Services services) {
+    if (!services.captureSpeechStartSnapshot) {
+        services.captureSpeechStartSnapshot = [](std::uint64_t seq, const std::string& bundleID) {
+            NavActions::captureSpeechStartSnapshot(seq, bundleID);
+        };
+    }
+    if (!services.startRouteCapture) {
+        services.startRouteCapture = []() -> std::shared_ptr<JournalRouteCapture> { return RouteCaptureJob::start(); };
+    }
+    if (!services.dispatcher.actions) services.dispatcher.actions = SystemCommandActions::create();
+    return services;
+}
+
 }  // namespace
 
 std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> modelOverride, Services services) {
@@ -70,7 +86,7 @@ std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> mode
 }
 
 Coordinator::Coordinator(std::optional<std::string> override, Services givenServices, Settings onDisk)
-    : services(std::move(givenServices)),
+    : services(withDefaults(std::move(givenServices))),
       modelOverride(std::move(override)),
       settingsRecord(std::make_shared<const Settings>(runSettings(onDisk, modelOverride))),
       vad(makeDetector(*settingsRecord)),

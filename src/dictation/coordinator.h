@@ -51,10 +51,11 @@ class TypingSink;
 class UtteranceMetric;
 
 /// What the coordinator reaches besides the landed components. Every member may stay empty:
-/// the defaults are the process's own engine factory, a preview that shows nothing, no card
-/// level, no speech-start window capture, no route capture and no did-wake notification. The
-/// application wires the real preview, answer cards, navigation actions and workspace here;
-/// tests wire fakes through the same members.
+/// the defaults are the process's own engine factory, the system command actions, the
+/// navigation actions' speech-start capture and the terminal-route capture of the text-output
+/// area, a preview that shows nothing, no card level and no did-wake notification. The
+/// application wires the real preview, answer cards and workspace here; tests wire fakes
+/// through the same members.
 /// Queue: a plain value, copied into the coordinator at construction.
 struct CoordinatorServices {
     using EngineMaker = std::function<std::shared_ptr<STTEngine>(EngineType, const Settings&, EngineProgress)>;
@@ -64,14 +65,16 @@ struct CoordinatorServices {
     PreviewMaker makePreview;   // empty: a preview that shows nothing
     std::shared_ptr<CardLevelSink> cardLevels;
     /// Fills the speech-start snapshot's window title or terminal session; runs on a global
-    /// utility queue and may block.
+    /// utility queue and may block. Empty: `NavActions::captureSpeechStartSnapshot`.
     std::function<void(std::uint64_t seq, const std::string& bundleID)> captureSpeechStartSnapshot;
-    /// Starts the terminal-route capture of one utterance for its journal record.
+    /// Starts the terminal-route capture of one utterance for its journal record (only while the
+    /// voice archive is on). Empty: `RouteCaptureJob::start`.
     std::function<std::shared_ptr<JournalRouteCapture>()> startRouteCapture;
     /// Registers `onWake` (called on the main queue after the machine wakes from sleep) and
     /// returns what undoes the registration.
     std::function<std::function<void()>(std::function<void()> onWake)> observeDidWake;
-    /// Handed to the command dispatcher (actions, parser look-ups, front-application tracker).
+    /// Handed to the command dispatcher (actions, parser look-ups, front-application tracker);
+    /// without actions the dispatcher gets `SystemCommandActions`.
     CommandDispatcherServices dispatcher;
     /// The ghost-phrase file; empty: "ghost-ring.json" in the configuration folder.
     std::optional<std::filesystem::path> ghostRingURL;
@@ -191,6 +194,9 @@ public:
     bool shouldSuggestWhisper(std::string_view language) const;
     void markEngineHintShown(const std::string& language);
     bool isCloudActive() const;
+    /// The command word the settings window shows: the user's wake word, else the first wake
+    /// word of the loaded commands (main queue).
+    std::string displayWakeWord() { return dispatcher->displayWakeWord(); }
 
     /// Records 2 s of raw input; `completion` runs on the main queue with the level and the
     /// recommended preset, or nullopt when no microphone is open or nothing arrived.
@@ -344,9 +350,8 @@ private:
     static std::string cleanDictation(const std::string& text, const UserDictionary::Map& dictionary,
                                       const std::string& language);
 
-    // Streaming and speculative hooks. Realtime typing plugs in here: while
-    // `streamingPassesAvailable()` is false no session opens and every take ends in the batch
-    // final pass.
+    // Streaming and speculative hooks, called by the take handling. `streamingPassesAvailable()`
+    // says whether this build types while the user speaks (it does).
     bool streamingPassesAvailable() const;
     void beginStreaming(double startLead);
     void maybeEmitCatchingUp();
@@ -374,8 +379,8 @@ private:
                                                                   std::optional<int> keptAtWindowStart,
                                                                   bool allowApprox);
     bool holdsCommandPrefix(const std::string& text);
-    /// `text` through the replacement dictionary, except for a head equal to `alreadyApplied`
-    /// (committed text that went through it when it was typed).
+    /// `text` through the replacement dictionary; when that would change `alreadyApplied`, a head
+    /// of `text` that was committed (and replaced) before, only the rest is replaced.
     static std::string applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
                                            const UserDictionary::Map& dictionary);
     void emitCommandPreview(const Command& command);
@@ -397,6 +402,9 @@ private:
     void reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::optional<SpecStreamResult> result);
     void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass);
     void streamFinalFull(const std::shared_ptr<StreamFinal>& pass);
+    /// Stream queue. Ends a streamed take without a final text: what was typed stays, the
+    /// METRIC line says filtered.
+    void endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass);
     /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
     void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                          std::optional<TranscriptionConfidence> conf);
@@ -433,7 +441,7 @@ private:
     void keepWarmTick();
     void requestKeepWarm(bool force);
 
-    const Services services;
+    const Services services;  // empty seams filled with their defaults at construction
     const std::optional<std::string> modelOverride;
 
     // The settings record (see the class comment) and what the hot path reads of it.
@@ -499,6 +507,7 @@ private:
     bool didPreviewCommand = false;
     double lastStreamPassTime = 0;
     std::string bestHypothesis;
+    int bestHypothesisKept = 0;  // guarded by streamLock: the units of bestHypothesis
     std::string streamCommittedSnapshot;
     std::string streamCommittedNow;  // guarded by streamLock: the session's text after its last commit
     const StreamingConfig streamConfig{};

@@ -185,7 +185,8 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
         return;
     }
     if (!text.empty() && pass->language == "ko") text = NoiseFilter::stripTailHallucination(text, pass->language);
-    if (text.empty()) {
+    // Blanks and line breaks alone are no text either: they must not reach a waiting agent.
+    if (platform::Text::trim(text).empty()) {
         if (metric) {
             metric->finish(finalUptime, 0, 0, true, std::nullopt, "none");
             metric->emitOnce();

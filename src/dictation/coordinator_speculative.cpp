@@ -4,6 +4,7 @@
 #include "dictation/coordinator.h"
 
 #include "audio/audio_trim.h"
+#include "dictation/coordinator_streaming.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/journal_context.h"
@@ -16,13 +17,7 @@
 
 namespace qor {
 
-namespace {
-
-double seconds(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
-
-platform::DispatchQueue& specReplyQueue() { return platform::DispatchQueue::global(platform::QoS::userInitiated); }
-
-}  // namespace
+using namespace CoordinatorStreaming;
 
 /// Queue: "com.velmora.qor.audio-io", for every block while speech is open.
 void Coordinator::maybeSpeculativeFinal(const std::vector<float>& take) {
@@ -55,13 +50,13 @@ void Coordinator::maybeSpeculativeFinal(const std::vector<float>& take) {
 }
 
 void Coordinator::specBatchFinal(const std::vector<float>& take) {
-    if (take.size() < kMinSamples || rmsOf(take) < kMinRMS) {
+    if (take.size() < minSamples || rmsOf(take) < kMinRMS) {
         specRunState = SpecRunState::declined;
         return;
     }
     std::vector<float> trimmed = AudioTrim::trimTrailingSilence(take, 40, 0.3, 1.5f, 0.005f);
     auto current = engine();
-    if (trimmed.size() < kMinTrimmedSamples || !current) {
+    if (trimmed.size() < minTrimmedSamples || !current) {
         specRunState = SpecRunState::declined;
         return;
     }
@@ -73,7 +68,7 @@ void Coordinator::specBatchFinal(const std::vector<float>& take) {
     auto task = std::make_shared<SpecBatchTask>();
     specBatchTask = task;
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    current->transcribeDetailed(std::move(trimmed), specReplyQueue(),
+    current->transcribeDetailed(std::move(trimmed), replyQueue(),
                                 [weak, task, run](EngineResult<DetailedTranscript> result) {
                                     if (auto* transcript = std::get_if<DetailedTranscript>(&result)) {
                                         if (auto self = weak.lock()) self->recordSpecShadow(run, transcript->text);
@@ -85,7 +80,7 @@ void Coordinator::specBatchFinal(const std::vector<float>& take) {
 void Coordinator::specStreamFinal(const std::vector<float>& take) {
     std::vector<float> trimmed = AudioTrim::trimTrailingSilence(take, 40, 0.3, 1.5f, 0.005f);
     auto current = engine();
-    if (trimmed.size() < kMinTrimmedSamples || !current) {
+    if (trimmed.size() < minTrimmedSamples || !current) {
         specRunState = SpecRunState::declined;
         return;
     }
@@ -140,7 +135,7 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
     }
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     current->transcribeDetailed(
-        std::move(samples), specReplyQueue(),
+        std::move(samples), replyQueue(),
         [weak, task, run, tail, committed, tailStart, gen, token, d](EngineResult<DetailedTranscript> result) {
             auto self = weak.lock();
             const auto releaseSlot = [&self, gen] {

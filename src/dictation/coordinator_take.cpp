@@ -365,14 +365,13 @@ void Coordinator::archiveVoice(const std::vector<float>& samples, const std::str
 
 std::string Coordinator::archiveModelId() const {
     const auto record = settingsNow();
-    switch (engineTypeFromRawValue(record->engineType).value_or(EngineType::whisper)) {
+    const EngineType type = engineTypeFromRawValue(record->engineType).value_or(EngineType::whisper);
+    switch (type) {
         case EngineType::whisper: return record->whisperModelRepo.value_or(record->whisperModel);
         case EngineType::qwen3:
         case EngineType::qwen3Fast:
         case EngineType::velmoraV1:
-        case EngineType::velmoraFast:
-            return std::string(qwen3ModelId(engineTypeFromRawValue(record->engineType).value_or(EngineType::qwen3))
-                                   .value_or(""));
+        case EngineType::velmoraFast: return std::string(qwen3ModelId(type).value_or(""));
         case EngineType::cloud: return "cloud:" + record->cloudModel;
     }
     return record->whisperModel;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -90,7 +91,10 @@ int Alert::runModal() {
     if (const auto& responder = modalResponder()) return responder(*this);
     int clicked = -1;
     auto dialog = buildDialog(&clicked);
-    if (initialFirstResponder) initialFirstResponder->setFocus();
+    if (QWidget* responder = initialFirstResponder) {
+        // Focus takes once the dialog is on screen, that is inside its loop.
+        QTimer::singleShot(0, dialog.get(), [responder] { responder->setFocus(Qt::OtherFocusReason); });
+    }
     dialog->exec();
     // The accessory belongs to the alert, not to the dialog that is about to go.
     if (accessory) accessory->setParent(nullptr);

@@ -65,6 +65,36 @@ void populate(QMenu& target, Menu& model) {
     }
 }
 
+void refresh(QMenu& target, Menu& model) {
+    const auto actions = target.actions();
+    const auto& items = model.items();
+    bool sameShape = static_cast<std::size_t>(actions.size()) == items.size();
+    for (std::size_t i = 0; sameShape && i < items.size(); ++i) {
+        const QAction* action = actions[static_cast<int>(i)];
+        sameShape = action->isSeparator() == items[i]->isSeparator() &&
+                    (action->menu() != nullptr) == (items[i]->submenu() != nullptr);
+    }
+    if (!sameShape) {
+        populate(target, model);
+        return;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QAction* action = actions[static_cast<int>(i)];
+        const MenuItem& item = *items[i];
+        action->setVisible(!item.hidden);
+        if (item.isSeparator()) continue;
+        const QString indent(2 * std::max(0, item.indentationLevel), QLatin1Char(' '));
+        action->setText(indent + QString::fromStdString(item.title));
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+        QFont font = action->font();
+        font.setBold(item.boldTitle);
+        action->setFont(font);
+        if (Menu* sub = item.submenu()) refresh(*action->menu(), *sub);
+    }
+}
+
 void attach(QMenu& target, Menu& model) {
     QObject::connect(&target, &QMenu::aboutToShow, &target, [&target, &model] {
         model.willOpen();

@@ -16,6 +16,9 @@ namespace MenuView {
 void attach(QMenu& target, Menu& model);
 /// Rebuilds `target`'s actions from `model` now (without asking the model to refresh).
 void populate(QMenu& target, Menu& model);
+/// Brings an open menu up to date with its model: titles, check marks, enabled and hidden
+/// states change in place (open submenus stay open); a changed structure rebuilds it.
+void refresh(QMenu& target, Menu& model);
 
 }  // namespace MenuView
 

@@ -3,6 +3,7 @@
 #include "ui/menu.h"
 #include "ui/menu_view.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QMouseEvent>
 #include <QScreen>
@@ -158,6 +159,10 @@ QImage StatusItem::renderButton(double scale) const {
 
 void StatusItem::setNeedsDisplay() { refreshTray(); }
 
+void StatusItem::menuDidChange() {
+    if (trayMenu && buttonMenu && trayMenu->isVisible()) MenuView::refresh(*trayMenu, *buttonMenu);
+}
+
 bool StatusItem::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 bool StatusItem::showInTray() {
@@ -169,6 +174,11 @@ bool StatusItem::showInTray() {
         MenuView::attach(*trayMenu, *buttonMenu);
         tray->setContextMenu(trayMenu.get());
     }
+    // A plain click opens the menu too, as on a menu bar (some trays show it only on the
+    // secondary button).
+    QObject::connect(tray.get(), &QSystemTrayIcon::activated, tray.get(), [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && trayMenu) trayMenu->popup(QCursor::pos());
+    });
     refreshTray();
     tray->show();
     return true;

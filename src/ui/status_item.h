@@ -66,6 +66,8 @@ public:
     QImage renderButton(double scale = 2.0) const;
     /// Marks the button for redisplay: a shown tray icon is redrawn.
     void setNeedsDisplay();
+    /// The menu model changed: an open menu shows the change at once.
+    void menuDidChange();
 
     /// Shows the item as a tray icon when the desktop has a tray; answers whether it shows.
     bool showInTray();

@@ -67,7 +67,7 @@ TEST_F(AgentSettingsTest, DecodesEachKeyOnItsOwnWithDefaultsAndClamps) {
          {{"answerCardStyle", {{"fontSize", 30}, {"opacity", 0.2}, {"lineHeight", 3}, {"theme", "neon"}, {"fontFamily", "Menlo"}}}},
          [](const AgentSettings& s) {
              return s.answerCardStyle.fontSize == 20 && s.answerCardStyle.opacity == 0.7 &&
-                    s.answerCardStyle.lineHeight == 2.2 && s.answerCardStyle.theme == AnswerCardTheme::autoTheme &&
+                    s.answerCardStyle.lineHeight == 2.2 && s.answerCardStyle.theme == AnswerCardTheme::automatic &&
                     s.answerCardStyle.fontFamily == "Menlo";
          }},
         {"style with a bad size keeps the rest", {{"answerCardStyle", {{"fontSize", "big"}, {"theme", "solarized"}}}},

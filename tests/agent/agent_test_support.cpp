@@ -41,6 +41,7 @@ RecordingSocketServer::RecordingSocketServer(Script initial)
         Script current;
         {
             std::lock_guard guard(lock);
+            ++handling;
             received.push_back(request.message);
             current = script;
         }
@@ -50,11 +51,21 @@ RecordingSocketServer::RecordingSocketServer(Script initial)
         } else {
             reply({{"ok", true}});
         }
+        // Notified under the lock: once the destructor sees no handler running, none touches
+        // this object again.
+        std::lock_guard guard(lock);
+        --handling;
+        arrived.notify_all();
     });
     EXPECT_TRUE(listener->start()) << socketPath;
 }
 
-RecordingSocketServer::~RecordingSocketServer() { listener->stop(); }
+RecordingSocketServer::~RecordingSocketServer() {
+    listener->stop();
+    // A worker may still be on its way out of the handler after its client saw the reply.
+    std::unique_lock guard(lock);
+    arrived.wait_for(guard, std::chrono::duration<double>(kEventWaitSec), [this] { return handling == 0; });
+}
 
 bool RecordingSocketServer::waitForRequests(std::size_t count) {
     std::unique_lock guard(lock);

@@ -43,6 +43,7 @@ private:
     std::mutex lock;
     std::condition_variable arrived;
     std::vector<nlohmann::json> received;
+    int handling = 0;  // handler calls still running
     Script script;
     std::unique_ptr<AgentSocketServer> listener;
 };

@@ -43,14 +43,16 @@ TEST_F(ShellTest, StartUpRunsInItsFixedOrder) {
                           "core.start",
                       }));
     // Menu, launch at login, permissions: the log shows where each step ran.
-    EXPECT_EQ(withPrefixes(log.lines(), {"앱 시작: 메뉴바 구성", "표준 편집 메뉴 설치(붙여넣기 ⌘V 라우팅) — 항목 7개",
-                                         "Updater: 업데이터 시작 (자동 확인 켜짐, 피드=미설정)", "시스템 트레이 없음",
-                                         "로그인 시 자동 실행: 등록 성공", "권한 상태(시작): 마이크=3, 손쉬운사용=true",
-                                         "마이크 권한 허용 → 엔진 시작"}),
-              std::vector<std::string>({"앱 시작: 메뉴바 구성", "표준 편집 메뉴 설치(붙여넣기 ⌘V 라우팅) — 항목 7개",
-                                        "Updater: 업데이터 시작 (자동 확인 켜짐, 피드=미설정)", "시스템 트레이 없음",
-                                        "로그인 시 자동 실행: 등록 성공", "권한 상태(시작): 마이크=3, 손쉬운사용=true",
-                                        "마이크 권한 허용 → 엔진 시작"}));
+    const std::vector<std::string> steps = {
+        "앱 시작: 메뉴바 구성",
+        "표준 편집 메뉴 설치(붙여넣기 ⌘V 라우팅) — 항목 7개",
+        "Updater: 업데이터 시작 (자동 확인 켜짐, 피드=미설정)",
+        "시스템 트레이 없음",
+        "로그인 시 자동 실행: 등록 성공",
+        "권한 상태(시작): 마이크=3, 손쉬운사용=true",
+        "마이크 권한 허용 → 엔진 시작",
+    };
+    EXPECT_EQ(withPrefixes(log.lines(), steps), steps);
     EXPECT_EQ(keys.monitorCount(), 2u);
     // The coding agent is checked six seconds after launch, and its prompt shown when needed.
     bridge.promptOnCheck = true;
@@ -311,10 +313,13 @@ TEST_F(ShellTest, TheUpdaterStandInFindsOnlyWhatItsFeedHolds) {
     pump();
     EXPECT_TRUE(installs.empty());  // staged, not installed
     EXPECT_TRUE(delegate->hasIdleInstallTimer());
-    EXPECT_EQ(withPrefixes(log.lines(), {"Updater: feed 로드 완료 (항목 2개)", "Updater: 업데이트 발견 — v1.1.0 (build 110)",
-                                         "Updater: 사용자 선택 — 설치", "Updater: 업데이트 스테이징 완료 — v1.1.0"}),
-              std::vector<std::string>({"Updater: feed 로드 완료 (항목 2개)", "Updater: 업데이트 발견 — v1.1.0 (build 110)",
-                                        "Updater: 사용자 선택 — 설치", "Updater: 업데이트 스테이징 완료 — v1.1.0"}));
+    const std::vector<std::string> lines = {
+        "Updater: feed 로드 완료 (항목 2개)",
+        "Updater: 업데이트 발견 — v1.1.0 (build 110)",
+        "Updater: 사용자 선택 — 설치",
+        "Updater: 업데이트 스테이징 완료 — v1.1.0",
+    };
+    EXPECT_EQ(withPrefixes(log.lines(), lines), lines);
     core.quiescent = true;
     advance(120.0);
     EXPECT_EQ(installs, std::vector<std::string>({"110"}));

@@ -4,6 +4,8 @@
 #include "platform/desktop/key_event_monitors.h"
 #include "shell_test_support.h"
 
+#include "ui/png_render.h"
+
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,19 @@ TEST_F(PTTRecorderDialogTest, DefaultRestoresTheRightCommandKeyAndCancelOrNoKeyC
     delegate.reset();
     record({}, 0);
     EXPECT_TRUE(core.calls("setPTTHotkey").empty());
+}
+
+TEST_F(PTTRecorderDialogTest, ThePictureShowsTheMessageTheWaitingLabelAndThreeButtons) {
+    launch();
+    QImage picture;
+    answer = [&](ui::Alert& alert) {
+        picture = alert.render();
+        return 1;
+    };
+    delegate->recordPTTKey();
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(ui::PNGRender::write(picture, testing::picturePath("ptt_recorder_alert.png")));
+    EXPECT_GE(picture.width(), 420);
 }
 
 TEST_F(PTTRecorderDialogTest, TheLabelShowsTheSelectedKey) {

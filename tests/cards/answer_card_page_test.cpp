@@ -79,7 +79,7 @@ TEST(AnswerCardPageTest, RestyleScriptCarriesAnyTextSafely) {
     const std::string suffix = "[0]; Math.ceil(document.querySelector('main').getBoundingClientRect().height)";
     ASSERT_EQ(script.substr(script.size() - suffix.size()), suffix);
     const std::string array = script.substr(prefix.size(), script.size() - prefix.size() - suffix.size());
-    EXPECT_EQ(nlohmann::json::parse(array), nlohmann::json::array({style.cssVariables()}));
+    EXPECT_EQ(nlohmann::json::parse(array), nlohmann::json::array({AnswerCardStyles::cssVariables(style)}));
 
     EXPECT_EQ(AnswerCardPage::jsonStringArray("a\"b\\c\n</script>"), "[\"a\\\"b\\\\c\\n</script>\"]");
     EXPECT_EQ(AnswerCardPage::jsonStringArray("x\xFFy"), "[\"x\xEF\xBF\xBDy\"]");

@@ -78,11 +78,12 @@ TEST(AnswerCardStyleTest, FontStacksAndSafeFamilyNames) {
         {"quotes, semicolons and braces go", "a\"b;c{d}e'f\\g", "\"abcdefg\", " + system},
         {"a style element cannot be closed", "x</style><script>", "\"x/stylescript\", " + system},
         {"control and line-break characters go", "a\nb\tc\x7f\xe2\x80\xa8", "\"abc\", " + system},
+        {"format characters go (a right-to-left override)", "ab\xe2\x80\xae" "c", "\"abc\", " + system},
         {"nothing left selects the system font", " \"; ", system},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ((AnswerCardStyle{14, c.family, AnswerCardTheme::automatic, 1, 1.6}).fontStack(), c.stack);
+        EXPECT_EQ(AnswerCardStyles::fontStack(AnswerCardStyle{14, c.family, AnswerCardTheme::automatic, 1, 1.6}), c.stack);
     }
     EXPECT_EQ(AnswerCardStyles::safeFamily(std::string(100, 'x')), std::string(80, 'x'));
     EXPECT_EQ(AnswerCardStyles::safeFamily(std::string(79, 'x') + "가나"), std::string(79, 'x') + "가");
@@ -103,7 +104,7 @@ TEST(AnswerCardStyleTest, VariablesPerTheme) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(AnswerCardThemes::rawValue(c.theme)));
-        const std::string css = AnswerCardStyle{13.5, "", c.theme, 1, 1.25}.cssVariables();
+        const std::string css = AnswerCardStyles::cssVariables(AnswerCardStyle{13.5, "", c.theme, 1, 1.25});
         EXPECT_EQ(css.rfind(":root { --fs:13.5px; --lh:1.25; --ff:", 0), 0u);
         EXPECT_NE(css.find(c.scheme), std::string::npos);
         EXPECT_NE(css.find(c.fg), std::string::npos);
@@ -111,7 +112,7 @@ TEST(AnswerCardStyleTest, VariablesPerTheme) {
         EXPECT_EQ(css.find("@media"), std::string::npos);
         EXPECT_EQ(css.substr(css.size() - 2), " }");
     }
-    EXPECT_EQ(AnswerCardStyle{}.cssVariables(),
+    EXPECT_EQ(AnswerCardStyles::cssVariables(AnswerCardStyle{}),
               ":root { --fs:14px; --lh:1.6; --ff:-apple-system, BlinkMacSystemFont, \"Apple SD Gothic Neo\", sans-serif; "
               "color-scheme: light dark; --fg:#1d1d1f; --muted:#6e6e73; --line:#d9d9de; --code:rgba(0,0,0,.05); "
               "--pre:#f5f5f7; --link:#6a4ae6; --th:rgba(0,0,0,.035); --hl:rgba(255,214,10,.45); }\n"

@@ -87,6 +87,8 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
          "filtered", "", "filtered"},
         {"empty after the outro strip", Take::vad, text("시청해 주셔서 감사합니다"), false, false, "", {}, "",
          "filtered=1 command=- autoEnter=none", "empty"},
+        {"blanks and line breaks only, with the agent waiting", Take::vad, text(" \n\t "), true, false, "", {}, "",
+         "filtered=1 command=- autoEnter=none", "empty"},
         {"the agent takes it", Take::vad, text("네 그렇게 해주세요"), true, false, "", {}, "command",
          "filtered=0 command=agent autoEnter=none", "command"},
         {"noise", Take::vad, text("구독 좋아요"), false, false, "", {"⚠️ 구독 좋아요"}, "filtered",
@@ -113,7 +115,9 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
         const std::string textBefore = frontText();
         world->results.clear();
         world->decoded.clear();
-        if (c.result) world->results.push_back(*c.result);
+        // A speculative final may decode the same take during its trailing silence: every decode
+        // of the row gives the row's answer.
+        world->everyResult = c.result;
         agent->consumes = c.agentConsumes;
         saveSettings([&](Settings& s) {
             s.realtimeTyping = false;
@@ -137,7 +141,12 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
             speakTake();
         }
 
-        EXPECT_EQ(world->decoded.size(), c.result ? 1u : 0u);
+        if (c.take == Take::pushToTalkShort) {
+            EXPECT_TRUE(world->decoded.empty());
+        }
+        if (c.result) {
+            EXPECT_FALSE(world->decoded.empty());
+        }
         EXPECT_EQ(frontText().substr(textBefore.size()), c.frontText);
         EXPECT_EQ(coordinator->history().items(), c.history);
         const auto archived = manifest();
@@ -163,6 +172,40 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
         }
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 0);
+        // Only a text that passed the confidence, emptiness and speech-rate rules is offered.
+        const bool offered = !std::string(c.metric).empty() && std::string(c.journalKind) != "empty";
+        EXPECT_EQ(!agent->offered.empty(), offered);
+        agent->offered.clear();
+    }
+}
+
+TEST_F(CoordinatorFinalTest, ArchivedTakesNameTheModelThatRecognisedThem) {
+    struct Case {
+        const char* engine;
+        std::optional<std::string> repo;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"whisper", std::nullopt, "small"},
+        {"whisper", "Velmora/whisper-hi", "Velmora/whisper-hi"},
+        {"unknown-engine", std::nullopt, "small"},
+        {"qwen3", std::nullopt, "brennholt/Qwen3-ASR-1.7B-MLX-8bit"},
+        {"qwen3Fast", std::nullopt, "brennholt/Qwen3-ASR-0.6B-MLX-4bit"},
+        {"velmoraV1", std::nullopt, "Velmora/Velmora-V2.1-Korean-1.7B-MLX-8bit"},
+        {"velmoraFast", std::nullopt, "Velmora/Velmora-Fast-Korean-0.6B-MLX-8bit"},
+        {"cloud", std::nullopt, "cloud:whisper-large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.engine);
+        coordinator.reset();
+        saveSettings([&](Settings& s) {
+            s.engineType = c.engine;
+            s.whisperModel = "small";
+            s.whisperModelRepo = c.repo;
+            s.cloudModel = "whisper-large";
+        });
+        makeCoordinator();
+        EXPECT_EQ(CoordinatorTestPeer::archiveModelId(*coordinator), c.expected);
     }
 }
 
@@ -228,7 +271,7 @@ TEST_F(CoordinatorFinalTest, ASpeculativeResultOnTheSameAudioIsReusedAndAnotherL
         for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = (i % 2 == 0) ? 0.2f : -0.2f;
         auto task = std::make_shared<Coordinator::SpecBatchTask>();
         if (c.specFails) {
-            task->complete(EngineError{"Fake", 3, "spec failed"});
+            task->complete(EngineError{"Fake", 3, "speculative run failed"});
         } else {
             task->complete(DetailedTranscript{"추측 결과입니다", std::nullopt});
         }
@@ -428,15 +471,18 @@ TEST_F(CoordinatorPolishTest, PolishRewritesBatchDictationAndFallsBackToTheTextW
         const char* name;
         bool enabled;
         bool serverUp;
+        bool realtime;
         const char* answer;
-        const char* typed;
+        const char* typed;  // nullptr: typed while spoken, not checked here
         bool logsPolish;
+        std::size_t requests;
     };
     const Case cases[] = {
-        {"rewritten", true, true, "안녕하세요. 반갑습니다.", "안녕하세요. 반갑습니다.", true},
-        {"the same text writes no line", true, true, "안녕하세요 반갑습니다", "안녕하세요 반갑습니다", false},
-        {"a server that is down gives the text back", true, false, "", "안녕하세요 반갑습니다", false},
-        {"off", false, true, "바뀌면 안 됨", "안녕하세요 반갑습니다", false},
+        {"rewritten", true, true, false, "안녕하세요. 반갑습니다.", "안녕하세요. 반갑습니다.", true, 1},
+        {"the same text writes no line", true, true, false, "안녕하세요 반갑습니다", "안녕하세요 반갑습니다", false, 1},
+        {"a server that is down gives the text back", true, false, false, "", "안녕하세요 반갑습니다", false, 0},
+        {"off", false, true, false, "바뀌면 안 됨", "안녕하세요 반갑습니다", false, 0},
+        {"a take typed while spoken is never polished", true, true, true, "바뀌면 안 됨", nullptr, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,7 +497,7 @@ TEST_F(CoordinatorPolishTest, PolishRewritesBatchDictationAndFallsBackToTheTextW
             url = "http://127.0.0.1:1";
         }
         coordinator.reset();
-        saveSettings([](Settings& s) { s.realtimeTyping = false; });
+        saveSettings([&](Settings& s) { s.realtimeTyping = c.realtime; });
         makeCoordinator();
         coordinator->setPolishConfig(c.enabled, "grammar", "", "gpt-4o-mini", url);
         const testing::LogCapture log;
@@ -461,9 +507,11 @@ TEST_F(CoordinatorPolishTest, PolishRewritesBatchDictationAndFallsBackToTheTextW
         feedBlocks(SignalSource::kRoom, 31);
         pump();
         advance(4.0);
-        EXPECT_EQ(frontText().substr(before.size()), c.typed);
+        if (c.typed) {
+            EXPECT_EQ(frontText().substr(before.size()), c.typed);
+        }
         EXPECT_EQ(log.count("AI 다듬기 적용(grammar): "), c.logsPolish ? 1 : 0);
-        EXPECT_EQ(server.requests().size(), c.enabled && c.serverUp ? 1u : 0u);
+        EXPECT_EQ(server.requests().size(), c.requests);
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         advance(4.0);
     }

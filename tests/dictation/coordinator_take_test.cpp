@@ -3,6 +3,7 @@
 #include "audio/audio_trim.h"
 #include "coordinator_test_support.h"
 #include "dictation/typing_sink.h"
+#include "output/speech_start_nav.h"
 #include "recording_sink.h"
 #include "settings/history.h"
 
@@ -219,6 +220,29 @@ TEST_F(CoordinatorTakeTest, SpeechStartFeedsTheLivePreviewItsTwoSecondPrerollInB
     EXPECT_DOUBLE_EQ(preview->prerollSeconds, 2.0);
     EXPECT_EQ(preview->fedSamples, 32000u);
     EXPECT_EQ(preview->largestFeed, kBlock);
+}
+
+TEST_F(CoordinatorTakeTest, SpeechStartSnapshotsTheFrontApplicationOffTheAudioQueue) {
+    saveSettings([](Settings& s) { s.realtimeTyping = false; });
+    makeCoordinator();
+    warmUp();
+    coordinator->handleBlock(signal.block(SignalSource::kSpeech));
+    coordinator->handleBlock(signal.block(SignalSource::kSpeech));
+    coordinator->handleBlock(signal.block(SignalSource::kSpeech));
+    ASSERT_TRUE(coordinator->isUtteranceOpen());
+    EXPECT_TRUE(snapshotRequests.empty()) << "the window capture may block: it is posted, never run inline";
+    pump();
+    ASSERT_EQ(snapshotRequests.size(), 1u);
+    EXPECT_EQ(snapshotRequests[0].second, kFrontApp);
+    EXPECT_EQ(SpeechStartNav::shared().snapshot().bundleID, std::optional<std::string>(kFrontApp));
+
+    // With no application in front nothing is asked.
+    feedBlocks(SignalSource::kRoom, 31);
+    desktop.clearFrontmost();
+    desktop.postActivationWithoutApplication();
+    pump();
+    feedBlocks(SignalSource::kSpeech, 3);
+    EXPECT_EQ(snapshotRequests.size(), 1u);
 }
 
 TEST_F(CoordinatorTakeTest, AgentVoiceBlocksASpeechStartWithoutTouchingThePreviousTake) {

@@ -49,6 +49,7 @@ public:
         c.minSamples = minSamples;
         c.minTrimmedSamples = minTrimmedSamples;
     }
+    static std::string archiveModelId(const Coordinator& c) { return c.archiveModelId(); }
     static CommandDispatcher& dispatcher(const Coordinator& c) { return *c.dispatcher; }
     static int vadSilenceBlocks(Coordinator& c) {
         c.applyPendingDetectorSettings();
@@ -95,6 +96,8 @@ public:
     struct World {
         std::map<EngineType, LoadMode> loadModes;
         std::deque<EngineResult<DetailedTranscript>> results;
+        /// When set, every decode answers with it (speculative runs included) once `results` is empty.
+        std::optional<EngineResult<DetailedTranscript>> everyResult;
         bool holdDecodes = false;
         std::vector<std::vector<float>> decoded;  // the audio of every decode, in order
         std::vector<std::pair<double, bool>> warmups;
@@ -134,6 +137,7 @@ public:
         world->decoded.push_back(std::move(audio));
         if (world->holdDecodes) return;  // never answers
         EngineResult<DetailedTranscript> result = DetailedTranscript{"안녕하세요 반갑습니다", std::nullopt};
+        if (world->everyResult) result = *world->everyResult;
         if (!world->results.empty()) {
             result = world->results.front();
             world->results.pop_front();
@@ -307,6 +311,13 @@ protected:
         };
         services.makePreview = [this](bool, const PreviewDisplayConfig&) { return preview; };
         services.cardLevels = cardLevels;
+        // The real captures ask the terminal and the window server and wait on the clock; the
+        // coordinator's own tests record the speech-start requests and attach no route.
+        services.captureSpeechStartSnapshot = [this](std::uint64_t seq, const std::string& bundleID) {
+            std::lock_guard guard(snapshotLock);
+            snapshotRequests.emplace_back(seq, bundleID);
+        };
+        services.startRouteCapture = []() -> std::shared_ptr<JournalRouteCapture> { return nullptr; };
         services.dispatcher.frontmost = &tracker;
         services.ghostRingURL = home() / "ghost-ring-test.json";
         return services;
@@ -378,6 +389,8 @@ protected:
     std::shared_ptr<RecordingPreview> preview = std::make_shared<RecordingPreview>();
     std::shared_ptr<FakeAgentGate> agent = std::make_shared<FakeAgentGate>();
     std::shared_ptr<RecordingCardLevels> cardLevels = std::make_shared<RecordingCardLevels>();
+    std::mutex snapshotLock;
+    std::vector<std::pair<std::uint64_t, std::string>> snapshotRequests;
     SignalSource signal;
 
     std::shared_ptr<Coordinator> coordinator;

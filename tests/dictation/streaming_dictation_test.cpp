@@ -235,6 +235,35 @@ TEST_F(StreamingDictationTest, IncrementsPassThroughTheTextRules) {
     EXPECT_EQ(dictation->committedText(), "");
 }
 
+TEST_F(StreamingDictationTest, TheProductRulesNeverTypeAMarkTwiceAcrossACommit) {
+    // Word by word, as the passes hear it: a commit that ends after "you, " is followed by an
+    // increment that starts with the comma again.
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> hypotheses;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"a comma in English", "en",
+         {"Good", "Good day", "Good day to", "Good day to you,", "Good day to you, my", "Good day to you, my dear",
+          "Good day to you, my dear friend", "Good day to you, my dear friend how", "Good day to you, my dear friend how are"},
+         "Good day to you, my dear "},
+        {"a full stop in Korean", "ko",
+         {"오늘은", "오늘은 날씨가", "오늘은 날씨가 좋네요.", "오늘은 날씨가 좋네요. 내일은", "오늘은 날씨가 좋네요. 내일은 비가",
+          "오늘은 날씨가 좋네요. 내일은 비가 온대요", "오늘은 날씨가 좋네요. 내일은 비가 온대요 우산"},
+         "오늘은 날씨가 좋네요. 내일은 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink = std::make_shared<RecordingSink>();
+        auto dictation = make({}, c.language);  // the product's rules
+        for (const std::string& h : c.hypotheses) (void)feed(*dictation, h);
+        EXPECT_EQ(sink->transcript, c.typed);
+        EXPECT_EQ(dictation->flushHoldback().find_first_of(",."), std::string::npos);
+    }
+}
+
 TEST_F(StreamingDictationTest, CantoneseIsConvertedToTraditionalBeforeComparing) {
     auto dictation = make({}, "yue");
     (void)feed(*dictation, "我们今天说话吧");

@@ -106,6 +106,28 @@ TEST_F(MenuViewTest, OpeningRefreshesTheModelAndDrawsItsState) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(MenuViewTest, AnOpenMenuFollowsItsModelInPlace) {
+    Menu model;
+    MenuItem& line = model.addItem("Loading model…");
+    line.enabled = false;
+    auto sub = std::make_unique<Menu>("Engine");
+    MenuItem& engine = sub->addItem("Whisper turbo");
+    model.addItem("Engine").setSubmenu(std::move(sub));
+    QMenu view;
+    MenuView::populate(view, model);
+    QAction* lineAction = view.actions().at(0);
+    QAction* engineAction = view.actions().at(1)->menu()->actions().at(0);
+    line.title = "Idle";
+    engine.checked = true;
+    MenuView::refresh(view, model);
+    EXPECT_EQ(view.actions().at(0), lineAction);  // the same action, changed in place
+    EXPECT_EQ(lineAction->text().toStdString(), "Idle");
+    EXPECT_TRUE(engineAction->isChecked());
+    model.addSeparator();
+    MenuView::refresh(view, model);  // a new shape rebuilds
+    EXPECT_EQ(view.actions().size(), 3);
+}
+
 TEST_F(MenuViewTest, AStaleActionOfARebuiltModelClicksNothing) {
     Menu model;
     int clicks = 0;

@@ -20,6 +20,7 @@ constexpr double kReconnectDelaySec = 2.0;
 // About 20 ms of audio per record fragment: short enough for the capture's watchdog and
 // level meters, long enough that the server wakes us rarely.
 constexpr double kFragmentSec = 0.02;
+constexpr double kPlaybackBufferSec = 0.1;
 
 struct DeviceInfo {
     AudioDeviceID id = 0;
@@ -809,7 +810,13 @@ PulseAudioHAL::PlaybackID PulseAudioHAL::play(AudioDeviceID deviceID, std::vecto
         impl->playbacks[playback->id] = playback;
     }
     pa_stream_set_write_callback(stream, &Impl::onWrite, playback.get());
-    if (pa_stream_connect_playback(stream, sink ? sink->c_str() : nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+    // A short server buffer: the played-back report comes soon after the last sample sounds
+    // instead of after the server's two-second default.
+    pa_buffer_attr attr;
+    std::memset(&attr, 0xFF, sizeof attr);
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(kPlaybackBufferSec * PA_USEC_PER_SEC), &spec));
+    if (pa_stream_connect_playback(stream, sink ? sink->c_str() : nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                   nullptr) < 0) {
         log(fmt::format("PulseAudio 재생 실패: {}", pa_strerror(pa_context_errno(impl->context))));
         std::lock_guard lock(impl->lock);
         impl->playbacks.erase(playback->id);

@@ -132,6 +132,8 @@ struct X11Desktop::Impl {
     int wake[2] = {-1, -1};
     std::thread thread;
     std::atomic<bool> quitting{false};
+    // Set when the server went away: Xlib may then hang in any further call on the connections.
+    std::atomic<bool> lost{false};
     std::vector<IncrTransfer> transfers;  // event thread only
 
     // ---- Shared state (lock) ----
@@ -394,6 +396,10 @@ struct X11Desktop::Impl {
             return std::nullopt;
         }
         if (event.xselection.property == None) return std::nullopt;
+        // Notices of the property so far are stale: an INCR owner writes its next chunk only
+        // after the read below deletes the property.
+        while (XCheckTypedWindowEvent(calls, reader, PropertyNotify, &event)) {
+        }
         Atom type = None;
         std::optional<std::string> data = readProperty(reader, property, &type);
         if (!data || type != atom(calls, "INCR")) return data;
@@ -428,6 +434,7 @@ struct X11Desktop::Impl {
     // ---- Owning the selection (event thread, except `takeOwnership`) ----
 
     void takeOwnership() {
+        if (lost.load()) return;
         XSetSelectionOwner(events, atom(events, "CLIPBOARD"), owner, CurrentTime);
         XFlush(events);
     }
@@ -536,8 +543,8 @@ struct X11Desktop::Impl {
 
     void run(X11Desktop& desktop) {
         const Atom activeAtom = atom(events, "_NET_ACTIVE_WINDOW");
-        while (!quitting.load()) {
-            while (XPending(events) > 0) {
+        while (!quitting.load() && !lost.load()) {
+            while (!lost.load() && XPending(events) > 0) {
                 XEvent event;
                 XNextEvent(events, &event);
                 if (event.type == SelectionRequest) {
@@ -563,11 +570,9 @@ struct X11Desktop::Impl {
             }
             std::array<pollfd, 2> fds{pollfd{ConnectionNumber(events), POLLIN, 0}, pollfd{wake[0], POLLIN, 0}};
             if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-            if (fds[0].revents & (POLLHUP | POLLERR)) {
-                log("X11 디스플레이 연결이 닫힘: 클립보드와 앞 창 알림 멈춤");
-                break;
-            }
+            if (fds[0].revents & (POLLHUP | POLLERR)) lost.store(true);
         }
+        if (lost.load()) log("X11 디스플레이 연결이 닫힘: 키 입력, 클립보드와 앞 창 알림 멈춤");
     }
 };
 
@@ -576,12 +581,13 @@ X11Desktop::X11Desktop(Desktop& fallback) : fallback(fallback), impl(std::make_u
 std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* displayName) {
     static const bool threads = XInitThreads() != 0;
     if (!threads) return nullptr;
-    // A display that goes away must not end the process (Xlib's default handler exits).
     XSetIOErrorHandler([](Display*) -> int {
-        log("X11 디스플레이 입출력 오류");
+        log("X11 디스플레이 연결 끊김");
         return 0;
     });
     XSetErrorHandler([](Display*, XErrorEvent* e) -> int {
+        // Windows come and go between a notice and our look at them; only other errors are news.
+        if (e->error_code == BadWindow) return 0;
         log(fmt::format("X11 요청 오류(코드 {}, 요청 {})", e->error_code, e->request_code));
         return 0;
     });
@@ -591,6 +597,10 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* disp
     if (!i.calls) return nullptr;
     i.events = XOpenDisplay(displayName);
     if (!i.events) return nullptr;
+    // Without these Xlib ends the process when the server goes; our calls then answer nothing.
+    auto keepRunning = [](Display*, void* user) { static_cast<Impl*>(user)->lost.store(true); };
+    XSetIOErrorExitHandler(i.calls, keepRunning, &i);
+    XSetIOErrorExitHandler(i.events, keepRunning, &i);
     int ev = 0, err = 0, major = 0, minor = 0;
     i.hasXTest = XTestQueryExtension(i.calls, &ev, &err, &major, &minor);
     i.findSpares();
@@ -625,7 +635,9 @@ X11Desktop::~X11Desktop() {
         }
         impl->thread.join();
     }
-    if (impl->calls) {
+    if (impl->lost.load()) {
+        // Closing a connection whose server went away can hang inside Xlib: leave it.
+    } else if (impl->calls) {
         std::lock_guard guard(impl->callLock);
         for (std::size_t s = 0; s < impl->spares.size(); ++s) {
             std::vector<KeySym>& row = impl->sparesOriginal[s];
@@ -633,7 +645,7 @@ X11Desktop::~X11Desktop() {
         }
         XCloseDisplay(impl->calls);
     }
-    if (impl->events) XCloseDisplay(impl->events);
+    if (impl->events && !impl->lost.load()) XCloseDisplay(impl->events);
     for (const int fd : impl->wake)
         if (fd >= 0) close(fd);
 }
@@ -645,6 +657,7 @@ WindowAccess& X11Desktop::windows() { return fallback.windows(); }
 
 std::vector<RunningApplication> X11Desktop::runningApplications() const {
     std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return {};
     std::vector<RunningApplication> apps;
     std::set<int> seen;
     std::vector<Window> windows = impl->clientListLocked();
@@ -660,6 +673,7 @@ std::vector<RunningApplication> X11Desktop::runningApplications() const {
 
 std::optional<RunningApplication> X11Desktop::frontmostApplication() const {
     std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return std::nullopt;
     return impl->appForLocked(impl->activeWindowLocked());
 }
 
@@ -677,6 +691,7 @@ void X11Desktop::removeActivationObserver(ObserverId id) {
 
 bool X11Desktop::activate(int pid) {
     std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return false;
     Display* d = impl->calls;
     for (const Window w : impl->clientListLocked()) {
         const auto owner = impl->cardinals(w, "_NET_WM_PID", XA_CARDINAL);
@@ -739,7 +754,7 @@ std::optional<std::string> X11Desktop::stringForType(std::string_view type) cons
     }
     std::lock_guard guard(impl->callLock);
     Display* d = impl->calls;
-    if (XGetSelectionOwner(d, impl->atom(d, "CLIPBOARD")) == None) return std::nullopt;
+    if (impl->lost.load() || XGetSelectionOwner(d, impl->atom(d, "CLIPBOARD")) == None) return std::nullopt;
     if (type != plainTextType) return impl->convert(impl->atom(d, targetForType(type).c_str()));
     const std::vector<std::string> offered = impl->foreignTargets();
     auto offers = [&](const char* t) { return std::find(offered.begin(), offered.end(), t) != offered.end(); };
@@ -761,7 +776,7 @@ std::vector<std::string> X11Desktop::types() const {
     }
     std::lock_guard guard(impl->callLock);
     Display* d = impl->calls;
-    if (XGetSelectionOwner(d, impl->atom(d, "CLIPBOARD")) == None) return {};
+    if (impl->lost.load() || XGetSelectionOwner(d, impl->atom(d, "CLIPBOARD")) == None) return {};
     std::vector<std::string> out;
     bool text = false;
     for (const std::string& target : impl->foreignTargets()) {
@@ -814,10 +829,10 @@ bool X11Desktop::setString(std::string_view value, std::string_view type) {
 
 // ---- Keyboard ----
 
-bool X11Desktop::createEventSource() { return impl->hasXTest; }
+bool X11Desktop::createEventSource() { return impl->hasXTest && !impl->lost.load(); }
 
 std::optional<KeyEvent> X11Desktop::createKeyEvent(std::uint16_t keyCode, bool keyDown) {
-    if (!impl->hasXTest) return std::nullopt;
+    if (!createEventSource()) return std::nullopt;
     KeyEvent event;
     event.keyCode = keyCode;
     event.keyDown = keyDown;
@@ -839,7 +854,7 @@ bool X11Desktop::isTerminalClass(std::string_view instance, std::string_view win
 
 void X11Desktop::post(const KeyEvent& event) {
     std::lock_guard guard(impl->callLock);
-    if (!impl->hasXTest) return;
+    if (!impl->hasXTest || impl->lost.load()) return;
     Display* d = impl->calls;
     if (!event.unicodeString.empty()) {
         if (!event.keyDown) return;
@@ -882,7 +897,7 @@ void X11Desktop::post(const KeyEvent& event) {
 
 // ---- Accessibility ----
 
-bool X11Desktop::isProcessTrusted() const { return impl->hasXTest; }
-bool X11Desktop::isProcessTrustedWithPrompt(bool) { return impl->hasXTest; }
+bool X11Desktop::isProcessTrusted() const { return impl->hasXTest && !impl->lost.load(); }
+bool X11Desktop::isProcessTrustedWithPrompt(bool) { return isProcessTrusted(); }
 
 }  // namespace qor::platform

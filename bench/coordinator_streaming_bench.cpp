@@ -1,0 +1,178 @@
+// A 60-second streamed take through the coordinator, block by block, with an engine that hears
+// the words of each window at once: every streaming pass's own work (window planning and copy,
+// trimming, the merge at the seam, typing the increment into the simulated front application)
+// plus the per-block work between passes. "us_per_pass" is that CPU time divided by the
+// passes; the target is 200 µs or less in a release build. The same take without realtime
+// typing gives the per-block floor ("us_per_block") that every take pays.
+#include "dictation/coordinator.h"
+#include "output/frontmost_app.h"
+#include "platform/clock/clock.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/simulated_desktop.h"
+#include "platform/dispatch/dispatch_queue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qor;
+using namespace qor::platform;
+
+constexpr double kStep = 1.0 / (1 << 21);
+constexpr float kSpeech = 0.3f;
+constexpr float kRoom = 0.002f;
+constexpr double kWordSec = 0.4;
+
+/// Every sample tells its position in the stream (scaled by 1 + position × 2⁻²¹), so the engine
+/// knows which seconds of the take a window holds.
+std::vector<float> positionBlock(float level, std::size_t& n) {
+    std::vector<float> block(Coordinator::kBlockSamples);
+    for (float& s : block) {
+        const double magnitude = level * (1.0 + static_cast<double>(n) * kStep);
+        s = static_cast<float>(n % 2 == 0 ? magnitude : -magnitude);
+        ++n;
+    }
+    return block;
+}
+
+/// CPU time of this thread: the manual queues run everything here, so this is our work alone,
+/// whatever else the machine is doing.
+double threadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+std::size_t positionOf(float sample) {
+    const double magnitude = std::fabs(static_cast<double>(sample));
+    for (const float level : {kSpeech, kRoom}) {
+        const double f = magnitude / level - 1.0;
+        if (f > -kStep / 2 && f < 0.9) return static_cast<std::size_t>(std::llround(f / kStep));
+    }
+    return 0;
+}
+
+/// Distinct three-syllable words, so every seam is certain.
+std::string wordAt(int i) {
+    static const char* const syllables[] = {"ka", "lo", "mi", "nu", "pe", "ra", "si", "to", "vu", "ze"};
+    return std::string(syllables[i % 10]) + syllables[(i / 10) % 10] + syllables[(i / 100) % 10];
+}
+
+/// Hears the words wholly inside each window at once.
+class HearingEngine final : public STTEngine {
+public:
+    std::size_t takeStart = 0;
+    double speechFrom = 0.6;  // seconds of the take where the first word starts
+    int passes = 0;
+
+    void load(DispatchQueue& replyQueue, LoadCompletion done) override {
+        postReply(replyQueue, std::move(done), std::optional<EngineError>());
+    }
+    void transcribe(std::vector<float> audio, DispatchQueue& replyQueue, TextCompletion done) override {
+        ++passes;
+        postReply(replyQueue, std::move(done), EngineResult<std::string>(heard(audio)));
+    }
+    void transcribeDetailed(std::vector<float> audio, DispatchQueue& replyQueue, DetailedCompletion done) override {
+        postReply(replyQueue, std::move(done), EngineResult<DetailedTranscript>(DetailedTranscript{heard(audio), {}}));
+    }
+    void setVocabPrompt(std::optional<std::string>) override {}
+    std::string displayName() const override { return "Hearing"; }
+
+private:
+    std::string heard(const std::vector<float>& audio) const {
+        if (audio.empty()) return {};
+        const double start =
+            (static_cast<double>(positionOf(audio.front())) - static_cast<double>(takeStart)) / Coordinator::kSampleRate;
+        const double end = start + static_cast<double>(audio.size()) / Coordinator::kSampleRate;
+        std::string text;
+        const int first = std::max(0, static_cast<int>(std::ceil((start - speechFrom) / kWordSec - 1e-6)));
+        for (int i = first; speechFrom + (i + 1) * kWordSec <= end + 1e-6; ++i) {
+            if (!text.empty()) text += ' ';
+            text += wordAt(i);
+        }
+        return text;
+    }
+};
+
+void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
+    DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
+    ManualClock clock;
+    Clock::install(&clock);
+    SimulatedDesktop desktop;
+    Desktop::install(&desktop);
+    FrontmostApp tracker{&desktop};
+    FrontmostApp::install(&tracker);
+    tracker.start();
+    desktop.activateBundle("com.apple.TextEdit");
+    Settings settings;
+    settings.language = "en";
+    settings.engineType = "whisper";
+    const bool streamed = state.range(0) != 0;
+    settings.realtimeTyping = streamed;
+    settings.autoEnterDelay = -1;
+    (void)settings.save();
+    auto engine = std::make_shared<HearingEngine>();
+    Coordinator::Services services;
+    services.makeEngine = [engine](EngineType, const Settings&, EngineProgress) { return engine; };
+    services.dispatcher.frontmost = &tracker;
+    services.warmCommandIndexes = false;
+    auto coordinator = Coordinator::create(std::nullopt, services);
+    DispatchRuntime::pumpUntilIdle();
+
+    std::size_t n = 0;
+    const auto block = [&](float level) {
+        coordinator->handleBlock(positionBlock(level, n));
+        DispatchRuntime::pumpUntilIdle();
+        clock.advance(0.064);
+    };
+    for (int i = 0; i < 40; ++i) block(kRoom);
+
+    constexpr int kTakeBlocks = 938;  // 60 s of speech
+    double ourUs = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->passes = 0;
+        // Three loud blocks open the take with 0.5 s of pre-roll and two blocks of lead.
+        for (int i = 0; i < 3; ++i) block(kSpeech);
+        engine->takeStart = n - (Coordinator::kPrerollSamples + 2 * Coordinator::kBlockSamples);
+        state.ResumeTiming();
+        const double start = threadCpuUs();
+        for (int i = 0; i < kTakeBlocks; ++i) {
+            // Each block goes through the detector, the pass gate and, every 0.5 s, a pass:
+            // the engine answers at once, so the pump runs the merge and the typing too.
+            std::vector<float> samples = positionBlock(kSpeech, n);
+            coordinator->handleBlock(samples);
+            DispatchRuntime::pumpUntilIdle();
+            clock.advance(0.064);
+        }
+        ourUs += threadCpuUs() - start;
+        passes += engine->passes;
+        state.PauseTiming();
+        for (int i = 0; i < 40; ++i) block(kRoom);  // the take ends and its final lands
+        desktop.activateBundle("com.apple.TextEdit");
+        state.ResumeTiming();
+    }
+    state.counters["us_per_block"] = ourUs / (static_cast<double>(state.iterations()) * kTakeBlocks);
+    if (streamed) {
+        state.counters["passes_per_take"] = static_cast<double>(passes) / static_cast<double>(state.iterations());
+        state.counters["us_per_pass"] = passes > 0 ? ourUs / passes : 0;
+    }
+
+    coordinator->stop();
+    DispatchRuntime::pumpUntilIdle();
+    coordinator.reset();
+    DispatchRuntime::pumpUntilIdle();
+    FrontmostApp::install(nullptr);
+    Desktop::install(nullptr);
+    Clock::install(nullptr);
+}
+// Argument 1: the take streams; 0: the same take without realtime typing, the per-block floor.
+BENCHMARK(BM_StreamedTakeThroughTheCoordinator)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "agent/agent_bridge_events.h"
+
+#include "agent/agent_announcer.h"
+#include "agent/agent_bridge.h"
+#include "agent/agent_card_center.h"
+#include "agent/agent_phrase.h"
+#include "agent/agent_project_mute.h"
+#include "agent/card_reply_hub.h"
+#include "agent/quick_reply_driver.h"
+#include "agent/terminal_prompt_sync.h"
+#include "platform/text/text.h"
+#include "settings/log_line.h"
+#include "settings/ui_strings.h"
+#include "tts/agent_summary.h"
+#include "tts/voice_summary.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace qor {
+
+namespace {
+
+constexpr const char* kDefaultProject = "Claude";
+
+std::optional<std::string> stringField(const nlohmann::json& payload, const char* key) {
+    const auto it = payload.find(key);
+    if (it == payload.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string spokenProject(const std::string& project) { return project.empty() ? kDefaultProject : project; }
+
+/// The notification types that are read aloud ("" for a notice without a type).
+bool isSpokenNotification(const std::string& type) {
+    return type == "permission_prompt" || type == "agent_needs_input" || type == "elicitation_dialog" || type.empty();
+}
+
+}  // namespace
+
+AgentBridgeEvents::AgentBridgeEvents(std::weak_ptr<AgentBridge> owner, AgentProjectMute* muteList)
+    : bridge(std::move(owner)), mute(muteList ? *muteList : AgentProjectMute::shared()) {}
+
+void AgentBridgeEvents::say(const std::string& text, std::function<void()> done) {
+    if (auto self = bridge.lock()) {
+        self->announcer().say(text, std::move(done));
+        return;
+    }
+    if (done) done();
+}
+
+void AgentBridgeEvents::handleHook(const nlohmann::json& payload, bool quick) {
+    if (auto self = bridge.lock()) (void)hookEvent(self, payload, quick);
+}
+
+bool AgentBridgeEvents::hookEvent(const std::shared_ptr<AgentBridge>& self, const nlohmann::json& payload, bool quick) {
+    self->noteCwd(payload);
+    const std::string event = stringField(payload, "hook_event_name").value_or("");
+    const AgentSettings s = self->settings();
+    const std::optional<std::string> lastMessage = stringField(payload, "last_assistant_message");
+
+    if (event == "Stop" && s.answerCard && lastMessage) {
+        self->cards()->post(stringField(payload, "session_id"), stringField(payload, "cwd"), *lastMessage,
+                            stringField(payload, "transcript_path"));
+    }
+
+    const std::string key = quick && s.answerCard && s.cardReply ? AgentBridge::sessionKey(payload) : "";
+    const bool busyAtNotice = !key.empty() && self->quickReply().noticeBusy();
+    auto afterNotice = [weak = std::weak_ptr<AgentBridge>(self), key, busyAtNotice] {
+        if (key.empty()) return;
+        if (auto owner = weak.lock()) owner->quickReply().open(key, busyAtNotice);
+    };
+
+    if (!s.announce) {
+        if (event == "Notification") afterNotice();
+        return event == "Stop" && !key.empty();
+    }
+
+    const std::string project = AgentSummary::projectName(stringField(payload, "cwd"));
+    const bool notice = event == "Stop" || event == "SubagentStop" || event == "Notification";
+    if (notice && mute.isMuted(project)) {
+        logLine("에이전트 훅 " + event + " → 폴더 알림 꺼짐: " + project);
+        return false;
+    }
+
+    std::string line;
+    if (event == "Stop" || event == "SubagentStop") {
+        line = VoiceSummary::doneLine(lastMessage, spokenProject(project), s.voiceSummary);
+        logLine("에이전트 훅 Stop → 읽기: " + line);
+    } else if (event == "Notification") {
+        const std::string type = stringField(payload, "notification_type").value_or("");
+        // A permission prompt is asked aloud by the permission request itself.
+        if ((type == "permission_prompt" && s.voicePermission) || !isSpokenNotification(type)) return false;
+        line = AgentPhrase::needsInput(s.needsInputTemplate, spokenProject(project), "", "");
+        logLine("에이전트 훅 Notification(" + type + ") → 읽기: " + line);
+    } else {
+        return false;
+    }
+    self->announcer().say(line, std::move(afterNotice));
+    return false;
+}
+
+void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup,
+                                   AgentSocketReply reply) {
+    auto self = bridge.lock();
+    if (!self) {
+        reply({{"ok", true}});
+        return;
+    }
+    const bool busy = self->quickReply().noticeBusy();
+    const bool openNow = hookEvent(self, payload, true);
+    const std::string last = platform::Text::trim(stringField(payload, "last_assistant_message").value_or(""));
+    const std::string key = AgentBridge::sessionKey(payload);
+    const AgentSettings s = self->settings();
+    if (!s.answerCard || !s.cardReply || last.empty() || key.empty() || AgentBridge::isNonInteractive(payload)) {
+        reply({{"ok", true}});
+        return;
+    }
+
+    self->setCardProject(key, AgentSummary::projectName(stringField(payload, "cwd")));
+    logLine(fmt::format("카드 대답 대기 시작({}초)", static_cast<long long>(std::floor(s.cardReplyWait))));
+    const std::optional<int> id =
+        self->cardReply().wait(key, s.cardReplyWait, [reply = std::move(reply)](std::optional<std::string> text) {
+            if (text) {
+                reply({{"ok", true}, {"reply", *text}});
+            } else {
+                reply({{"ok", true}});
+            }
+        });
+    if (id && hangup) {
+        hangup->setAction([weak = std::weak_ptr<AgentBridge>(self), id = *id] {
+            if (auto owner = weak.lock()) (void)owner->cardReply().hangup(id);
+        });
+    }
+    if (openNow) self->quickReply().open(key, busy);
+}
+
+void AgentBridgeEvents::handlePermission(const nlohmann::json& payload, AgentSocketReply reply) {
+    auto self = bridge.lock();
+    if (!self) {
+        reply({{"ok", true}, {"decision", "none"}});
+        return;
+    }
+    self->noteCwd(payload);
+    if (!self->settings().voicePermission) {
+        reply({{"ok", true}, {"decision", "none"}});
+        return;
+    }
+    const std::string project = spokenProject(AgentSummary::projectName(stringField(payload, "cwd")));
+    const auto input = payload.find("tool_input");
+    const nlohmann::json* toolInput = input != payload.end() && input->is_object() ? &*input : nullptr;
+    const std::string tool = AgentSummary::toolBrief(stringField(payload, "tool_name"), toolInput);
+    self->askYesNo(UIStrings::t(LKey::agentPermAskFmt, project, tool), [reply = std::move(reply)](AgentYesNo decision) {
+        reply({{"ok", true}, {"decision", rawValue(decision)}});
+    });
+}
+
+std::optional<std::string> AgentBridgeEvents::takeAppends(const std::string& key) {
+    auto self = bridge.lock();
+    return self ? self->cardReply().takeAppends(key) : std::nullopt;
+}
+
+nlohmann::json AgentBridgeEvents::promptHookObject(const VoiceSummarySettings& settings) {
+    return VoiceSummary::promptHookObject(settings);
+}
+
+std::optional<std::string> AgentBridgeEvents::acceptsTerminalPrompt(const nlohmann::json& payload) {
+    return TerminalPromptSync::accepts(payload);
+}
+
+void AgentBridgeEvents::terminalPrompt(const std::string& key, const std::optional<std::string>& cwd,
+                                       const std::string& text, const std::optional<std::string>& transcriptPath,
+                                       bool openIfClosed) {
+    if (auto self = bridge.lock()) self->cards()->terminalPrompt(key, cwd, text, transcriptPath, openIfClosed);
+}
+
+}  // namespace qor

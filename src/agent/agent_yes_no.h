@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+/// A spoken answer to a permission prompt.
+enum class AgentYesNo { allow, deny, unclear };
+
+/// Reads a recognised Korean or English answer as allow, deny or unclear. Any sign of refusal
+/// wins over consent, an answer with both is unclear, and a hesitation or a negated consent
+/// ("I'm not sure", "not okay", "안 좋아", "어…") never reads as permission.
+/// Queue: any (pure functions).
+namespace AgentYesNoClassifier {
+
+AgentYesNo classify(std::string_view text);
+/// Letters and digits only, in order (white space, punctuation and symbols dropped).
+std::string squash(std::string_view text);
+/// The lower-cased text split at every character that is not a letter or digit.
+std::vector<std::string> words(std::string_view text);
+
+}  // namespace AgentYesNoClassifier
+
+const char* rawValue(AgentYesNo answer);
+
+}  // namespace qor

@@ -1,0 +1,75 @@
+#include "app/coordinator_core.h"
+
+#include "dictation/coordinator.h"
+#include "output/frontmost_app.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/simulated_desktop.h"
+#include "settings/settings.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+/// The adapter over a real coordinator that is never started (nothing opens).
+class CoordinatorCoreTest : public testing::PlatformTest {
+protected:
+    void SetUp() override {
+        platform::Desktop::install(&desktop);
+        FrontmostApp::install(&front);
+        Coordinator::Services services;
+        services.dispatcher.frontmost = &front;
+        services.ghostRingURL = home() / "ghost-ring.json";
+        core = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        pump();
+    }
+    void TearDown() override {
+        core.reset();
+        pump();
+        FrontmostApp::install(nullptr);
+        platform::Desktop::install(nullptr);
+    }
+
+    platform::SimulatedDesktop desktop;
+    FrontmostApp front{&desktop};
+    std::unique_ptr<CoordinatorCore> core;
+};
+
+TEST_F(CoordinatorCoreTest, SettersReachTheCoreAndItsSettingsFile) {
+    core->setAutoEnterDelay(2.5);
+    core->setLanguage("en");
+    core->setInputDevice(std::string("uid-a"));
+    core->setUserDictionary({{"웨이크", "웨이크워드"}});
+    core->setPTTHotkey(PTTHotkey{49, PTTHotkey::kOptionFlag, false});
+    pump();
+    const Settings now = core->settings();
+    EXPECT_EQ(now.autoEnterDelay, 2.5);
+    EXPECT_EQ(now.language, "en");
+    EXPECT_EQ(now.inputDeviceUID, std::optional<std::string>("uid-a"));
+    EXPECT_EQ(now.userDictionary.at("웨이크"), "웨이크워드");
+    EXPECT_EQ(core->pttHotkey(), (PTTHotkey{49, PTTHotkey::kOptionFlag, false}));
+    const Settings saved = Settings::load();
+    EXPECT_EQ(saved.autoEnterDelay, 2.5);
+    EXPECT_EQ(saved.language, "en");
+}
+
+TEST_F(CoordinatorCoreTest, CallbacksAndTheHistoryAreInstalledOnTheCore) {
+    std::vector<AppStatus> statuses;
+    CoreCallbacks callbacks;
+    callbacks.onStatus = [&](AppStatus status) { statuses.push_back(status); };
+    core->installCallbacks(std::move(callbacks));
+    EXPECT_TRUE(static_cast<bool>(core->coordinator().onStatus));
+    EXPECT_FALSE(static_cast<bool>(core->coordinator().onWarning));
+    std::vector<std::string> phrases;
+    core->setHistoryOnChange([&](const std::vector<std::string>& list) { phrases = list; });
+    core->coordinator().history().insert("안녕하세요");
+    pump();
+    EXPECT_EQ(phrases, std::vector<std::string>({"안녕하세요"}));
+    EXPECT_TRUE(core->isPipelineIdle());
+    EXPECT_FALSE(core->isUtteranceOpen());
+    EXPECT_EQ(core->sensitivityLabel("no-such-preset"), core->sensitivityLabel("medium"));
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,160 @@
+#include "audio/audio_capture.h"
+
+#include "audio/audio_devices.h"
+#include "platform/audio_hal/pulse_audio_hal.h"
+#include "support/log_capture.h"
+#include "support/real_servers.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace qor {
+namespace {
+
+using namespace platform;
+using testing::pumpUntil;
+
+/// The capture on a private PulseAudio server, fed through its null sink.
+class PulseCaptureTest : public testing::PlatformTest {
+protected:
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(server);
+        hal = PulseAudioHAL::connect();
+        ASSERT_NE(hal, nullptr);
+        AudioHAL::install(hal.get());
+    }
+
+    void TearDown() override {
+        if (capture) capture->stop();
+        if (player.joinable()) player.join();
+        AudioHAL::install(nullptr);
+    }
+
+    void start(std::optional<std::string> primary) {
+        capture = AudioCapture::create(std::move(primary), 1.0f, [this](std::span<const float> block) {
+            std::lock_guard guard(lock);
+            blockSizes.push_back(block.size());
+            samples.insert(samples.end(), block.begin(), block.end());
+        });
+        capture->start();
+        pump();
+    }
+
+    /// Plays a file into the feed sink on a thread of its own (paplay blocks until played).
+    void playInBackground(std::filesystem::path file) {
+        player = std::thread([this, file] { played = server.play(file); });
+    }
+
+    std::string opened() const { return capture->openedDeviceUID().value_or("(none)"); }
+
+    /// Moves the capture's clock on as far as the server's real time has passed, so its
+    /// watchdog sees the device's own pace.
+    bool runUntil(const std::function<bool()>& done, double timeoutSec) {
+        auto last = std::chrono::steady_clock::now();
+        return pumpUntil([&] {
+            const auto now = std::chrono::steady_clock::now();
+            advance(std::chrono::duration<double>(now - last).count());
+            last = now;
+            return done();
+        }, timeoutSec);
+    }
+
+    testing::PrivatePulseServer server;
+    std::unique_ptr<PulseAudioHAL> hal;
+    std::shared_ptr<AudioCapture> capture;
+    testing::LogCapture log;
+    std::thread player;
+    std::atomic<bool> played{false};
+    std::mutex lock;
+    std::vector<std::size_t> blockSizes;
+    std::vector<float> samples;
+};
+
+/// First and one-past-last sample whose magnitude exceeds `threshold`; {0, 0} when none does.
+std::pair<std::size_t, std::size_t> activeSpan(const std::vector<float>& x, float threshold) {
+    std::size_t first = x.size(), last = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (std::fabs(x[i]) <= threshold) continue;
+        first = std::min(first, i);
+        last = i + 1;
+    }
+    return first < last ? std::pair{first, last} : std::pair<std::size_t, std::size_t>{0, 0};
+}
+
+double rms(const std::vector<float>& x, std::pair<std::size_t, std::size_t> span) {
+    double sum = 0;
+    for (std::size_t i = span.first; i < span.second; ++i) sum += static_cast<double>(x[i]) * x[i];
+    return span.second > span.first ? std::sqrt(sum / static_cast<double>(span.second - span.first)) : 0;
+}
+
+TEST_F(PulseCaptureTest, SpeechPlayedIntoTheNullSinkArrivesAsExactBlocksWithItsLevelAndLength) {
+    int rate = 0;
+    const std::vector<float> speech = testing::synthesizeSpeech("The quick brown fox jumps over the lazy dog.", &rate);
+    ASSERT_FALSE(speech.empty()) << "espeak-ng made no speech";
+    const auto wav = home() / "speech.wav";
+    testing::writeWav(wav, speech, rate);
+
+    start(std::nullopt);
+    ASSERT_EQ(opened(), "qor_mic");
+    playInBackground(wav);
+    ASSERT_TRUE(pumpUntil([&] { return played.load(); }, 20));
+    // The tail of the speech is still in the server's buffers when paplay returns.
+    const std::size_t wanted = [&] { std::lock_guard g(lock); return samples.size(); }() + 16000;
+    ASSERT_TRUE(pumpUntil([&] { std::lock_guard g(lock); return samples.size() >= wanted; }, 5));
+    capture->stop();
+
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(blockSizes.empty());
+    for (const std::size_t n : blockSizes) ASSERT_EQ(n, AudioCapture::blockSize);
+
+    const float threshold = 0.02f;
+    const auto source = activeSpan(speech, threshold);
+    const auto heard = activeSpan(samples, threshold);
+    ASSERT_GT(heard.second, heard.first) << "no speech reached the capture";
+    const double sourceSec = static_cast<double>(source.second - source.first) / rate;
+    const double heardSec = static_cast<double>(heard.second - heard.first) / AudioCapture::targetRate;
+    EXPECT_NEAR(heardSec, sourceSec, 0.03);
+    const double levelDb = 20 * std::log10(rms(samples, heard) / rms(speech, source));
+    EXPECT_NEAR(levelDb, 0.0, 1.0);
+}
+
+TEST_F(PulseCaptureTest, AMicrophoneAddedAndRemovedOnTheServerMovesTheRoutersDecision) {
+    auto loadMic = [&] {
+        return server.pactl({"load-module", "module-remap-source", "master=qor_feed.monitor", "source_name=qor_usb_mic",
+                             "source_properties='device.bus=usb device.description=DeskMic'"});
+    };
+    auto module = loadMic();
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(pumpUntil([&] { return AudioDevices::resolve("qor_usb_mic").has_value(); }));
+
+    start("qor_usb_mic");
+    ASSERT_EQ(opened(), "qor_usb_mic");
+
+    ASSERT_TRUE(server.pactl({"unload-module", module->substr(0, module->find('\n'))}));
+    ASSERT_TRUE(runUntil([&] { return opened() == "qor_mic"; }, 5)) << log.text();
+    EXPECT_TRUE(log.contains("마이크 판단: qor_usb_mic → 시스템 기본 (qor_usb_mic 빠짐)")) << log.text();
+    EXPECT_FALSE(AudioDevices::resolve("qor_usb_mic"));
+
+    module = loadMic();
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(runUntil([&] { return capture->isMonitoring("qor_usb_mic"); }, 5))
+        << "a returning ranked microphone is watched while not open";
+
+    // Sound on the ranked microphone for long enough takes it back.
+    std::vector<float> tone(16000 * 4);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * static_cast<float>(std::sin(i * 2 * M_PI * 300 / 16000));
+    const auto wav = home() / "tone.wav";
+    testing::writeWav(wav, tone, 16000);
+    playInBackground(wav);
+    ASSERT_TRUE(runUntil([&] { return opened() == "qor_usb_mic"; }, 10)) << log.text();
+    EXPECT_TRUE(log.contains("마이크 판단: 시스템 기본 → qor_usb_mic (더 높은 순위 소리)")) << log.text();
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,274 @@
+#include "platform/audio_hal/pulse_audio_hal.h"
+
+#include "platform/dispatch/dispatch_queue.h"
+#include "platform/sound/pulse_sound_system.h"
+#include "support/real_servers.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace qor::platform {
+namespace {
+
+using testing::PlatformTest;
+using testing::pumpUntil;
+
+/// A private PulseAudio server and the HAL connected to it.
+class PulseAudioHALTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(server);
+        hal = PulseAudioHAL::connect();
+        ASSERT_NE(hal, nullptr);
+    }
+
+    std::optional<AudioDeviceID> deviceNamed(const std::string& uid) {
+        std::vector<AudioObjectID> ids;
+        if (hal->objectList(kAudioObjectSystemObject, {HALProperty::hardwareDevices}, ids) != HALStatus::noError) return {};
+        for (const AudioObjectID id : ids) {
+            std::optional<std::string> value;
+            if (hal->stringProperty(id, {HALProperty::deviceUID}, value) == HALStatus::noError && value == uid) return id;
+        }
+        return std::nullopt;
+    }
+
+    std::uint32_t channelsIn(AudioDeviceID id, std::uint32_t scope) {
+        std::vector<std::uint32_t> channels;
+        EXPECT_EQ(hal->streamConfiguration(id, scope, channels), HALStatus::noError);
+        std::uint32_t total = 0;
+        for (const std::uint32_t n : channels) total += n;
+        return total;
+    }
+
+    testing::PrivatePulseServer server;
+    std::unique_ptr<PulseAudioHAL> hal;
+};
+
+TEST_F(PulseAudioHALTest, SourcesAreInputsSinksAreOutputsAndMonitorsAreNeither) {
+    const auto mic = deviceNamed("qor_mic");
+    const auto speakers = deviceNamed("qor_speakers");
+    ASSERT_TRUE(mic && speakers);
+    EXPECT_FALSE(deviceNamed("qor_feed.monitor"));  // what the speakers play is no microphone
+
+    struct Case {
+        const char* name;
+        AudioDeviceID id;
+        const char* description;
+        std::uint32_t inputChannels, outputChannels;
+    };
+    const Case cases[] = {{"the remapped source", *mic, "QorMic", 2, 0},
+                          {"a null sink", *speakers, "QorSpeakers", 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::string> name;
+        EXPECT_EQ(hal->stringProperty(c.id, {HALProperty::objectName}, name), HALStatus::noError);
+        EXPECT_EQ(name, c.description);
+        EXPECT_EQ(channelsIn(c.id, HALScope::input), c.inputChannels);
+        EXPECT_EQ(channelsIn(c.id, HALScope::output), c.outputChannels);
+        std::uint32_t transport = 0, alive = 0;
+        EXPECT_EQ(hal->uint32Property(c.id, {HALProperty::transportType}, transport), HALStatus::noError);
+        EXPECT_EQ(transport, HALTransport::virtualDevice);
+        EXPECT_EQ(hal->uint32Property(c.id, {HALProperty::deviceIsAlive}, alive), HALStatus::noError);
+        EXPECT_EQ(alive, 1u);
+        double rate = 0;
+        EXPECT_EQ(hal->float64Property(c.id, {HALProperty::nominalSampleRate}, rate), HALStatus::noError);
+        EXPECT_GT(rate, 0);
+    }
+
+    std::vector<AudioObjectID> streams;
+    ASSERT_EQ(hal->objectList(*mic, {HALProperty::deviceStreams, HALScope::input}, streams), HALStatus::noError);
+    ASSERT_EQ(streams.size(), 1u);
+    AudioStreamBasicDescription format;
+    ASSERT_EQ(hal->streamFormat(streams[0], {HALProperty::streamVirtualFormat}, format), HALStatus::noError);
+    EXPECT_EQ(format.mFormatFlags & kAudioFormatFlagIsFloat, kAudioFormatFlagIsFloat);
+    EXPECT_EQ(format.mChannelsPerFrame, 2u);
+    EXPECT_EQ(format.mBytesPerFrame, 8u);
+
+    std::uint32_t defaultIn = 0, defaultOut = 0;
+    EXPECT_EQ(hal->uint32Property(kAudioObjectSystemObject, {HALProperty::defaultInputDevice}, defaultIn), HALStatus::noError);
+    EXPECT_EQ(hal->uint32Property(kAudioObjectSystemObject, {HALProperty::defaultOutputDevice}, defaultOut), HALStatus::noError);
+    EXPECT_EQ(defaultIn, *mic);
+    EXPECT_EQ(defaultOut, *speakers);
+}
+
+TEST_F(PulseAudioHALTest, DevicesAddedAndRemovedOnTheServerFireTheListeners) {
+    auto queue = DispatchQueue::serial("com.velmora.qor.test-listeners");
+    std::vector<std::uint32_t> fired;
+    auto listListener = std::make_shared<const PropertyListenerBlock>(
+        [&](std::span<const AudioObjectPropertyAddress> a) { fired.push_back(a[0].selector); });
+    ASSERT_EQ(hal->addPropertyListener(kAudioObjectSystemObject, {HALProperty::hardwareDevices}, queue, listListener),
+              HALStatus::noError);
+
+    const auto module = server.pactl({"load-module", "module-null-sink", "sink_name=qor_usb_headset",
+                                      "sink_properties='device.bus=usb device.description=Headset'"});
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(pumpUntil([&] { return deviceNamed("qor_usb_headset").has_value() && !fired.empty(); }));
+    const AudioDeviceID headset = *deviceNamed("qor_usb_headset");
+    std::uint32_t transport = 0;
+    EXPECT_EQ(hal->uint32Property(headset, {HALProperty::transportType}, transport), HALStatus::noError);
+    EXPECT_EQ(transport, HALTransport::usb);
+
+    bool died = false;
+    auto aliveListener = std::make_shared<const PropertyListenerBlock>([&](auto) { died = true; });
+    ASSERT_EQ(hal->addPropertyListener(headset, {HALProperty::deviceIsAlive}, queue, aliveListener), HALStatus::noError);
+    fired.clear();
+    ASSERT_TRUE(server.pactl({"unload-module", module->substr(0, module->find('\n'))}));
+    ASSERT_TRUE(pumpUntil([&] { return died && !fired.empty(); }));
+    EXPECT_FALSE(deviceNamed("qor_usb_headset"));
+    std::uint32_t alive = 1;
+    EXPECT_EQ(hal->uint32Property(headset, {HALProperty::deviceIsAlive}, alive), HALStatus::noError);
+    EXPECT_EQ(alive, 0u);
+    EXPECT_EQ(hal->removePropertyListener(kAudioObjectSystemObject, {HALProperty::hardwareDevices}, queue, listListener),
+              HALStatus::noError);
+}
+
+TEST_F(PulseAudioHALTest, SettingTheDefaultOutputReachesTheServer) {
+    ASSERT_TRUE(server.pactl({"load-module", "module-null-sink", "sink_name=qor_other"}));
+    ASSERT_TRUE(pumpUntil([&] { return deviceNamed("qor_other").has_value(); }));
+    const AudioDeviceID other = *deviceNamed("qor_other");
+    EXPECT_EQ(hal->setUInt32Property(kAudioObjectSystemObject, {HALProperty::defaultOutputDevice}, other),
+              HALStatus::noError);
+    EXPECT_EQ(server.pactl({"get-default-sink"}), "qor_other\n");
+    std::uint32_t now = 0;
+    EXPECT_EQ(hal->uint32Property(kAudioObjectSystemObject, {HALProperty::defaultOutputDevice}, now), HALStatus::noError);
+    EXPECT_EQ(now, other);
+    // A source cannot be the default output.
+    EXPECT_EQ(hal->setUInt32Property(kAudioObjectSystemObject, {HALProperty::defaultOutputDevice}, *deviceNamed("qor_mic")),
+              HALStatus::illegalOperation);
+}
+
+TEST_F(PulseAudioHALTest, RecordsFloatsAtTheSourceRateAndStopsCleanly) {
+    const AudioDeviceID mic = *deviceNamed("qor_mic");
+    auto io = DispatchQueue::serial("com.velmora.qor.audio-io");
+    std::size_t bytes = 0;
+    float peak = 0;
+    IOProcID proc = 0;
+    ASSERT_EQ(hal->createIOProc(mic, io, [&](std::span<const AudioBuffer> input) {
+        for (const AudioBuffer& b : input) {
+            EXPECT_EQ(b.mNumberChannels, 2u);
+            bytes += b.mDataByteSize;
+            const auto* f = static_cast<const float*>(b.mData);
+            for (std::size_t i = 0; i < b.mDataByteSize / 4; ++i) peak = std::max(peak, std::fabs(f[i]));
+        }
+    }, proc), HALStatus::noError);
+    ASSERT_EQ(hal->deviceStart(mic, proc), HALStatus::noError);
+
+    // A 0.5 s tone at half scale played into the sink the source listens to.
+    std::vector<float> tone(24000);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / 48000));
+    std::atomic<bool> played{false};
+    ASSERT_NE(hal->play(*deviceNamed("qor_feed"), tone, 48000, 1, [&] { played = true; }), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return played.load(); }));
+    ASSERT_TRUE(pumpUntil([&] { return peak > 0.4f; }));
+    EXPECT_LT(peak, 0.6f);
+
+    EXPECT_EQ(hal->deviceStop(mic, proc), HALStatus::noError);
+    EXPECT_EQ(hal->destroyIOProc(mic, proc), HALStatus::noError);
+    pump();
+    const std::size_t after = bytes;
+    pump();
+    EXPECT_EQ(bytes, after);
+}
+
+TEST_F(PulseAudioHALTest, AServerThatGoesAwayLeavesNoDevicesAndNoHang) {
+    const AudioDeviceID mic = *deviceNamed("qor_mic");
+    auto queue = DispatchQueue::serial("com.velmora.qor.test-listeners");
+    bool gone = false;
+    auto aliveListener = std::make_shared<const PropertyListenerBlock>([&](auto) { gone = true; });
+    ASSERT_EQ(hal->addPropertyListener(mic, {HALProperty::deviceIsAlive}, queue, aliveListener), HALStatus::noError);
+    IOProcID proc = 0;
+    ASSERT_EQ(hal->createIOProc(mic, nullptr, [](auto) {}, proc), HALStatus::noError);
+    ASSERT_EQ(hal->deviceStart(mic, proc), HALStatus::noError);
+
+    server.stop();
+    ASSERT_TRUE(pumpUntil([&] { return gone; }));
+    EXPECT_FALSE(hal->isConnected());
+    std::vector<AudioObjectID> ids{1};
+    EXPECT_EQ(hal->objectList(kAudioObjectSystemObject, {HALProperty::hardwareDevices}, ids), HALStatus::noError);
+    EXPECT_TRUE(ids.empty());
+    EXPECT_EQ(hal->deviceStart(mic, proc), HALStatus::badDevice);
+    EXPECT_EQ(hal->destroyIOProc(mic, proc), HALStatus::noError);
+}
+
+TEST_F(PulseAudioHALTest, TheSoundSystemPlaysFilesOnTheChosenSink) {
+    PulseSoundSystem sound(*hal);
+    std::vector<float> samples(8000, 0.25f);
+    const auto path = home() / "effect.wav";
+    testing::writeWav(path, samples, 16000);
+    std::string error;
+    const auto file = sound.openFile(path, &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->frames, 8000);
+    auto engine = sound.makeEngine();
+    ASSERT_TRUE(engine->hasOutputUnit());
+    EXPECT_NE(engine->setCurrentDevice(*deviceNamed("qor_mic")), 0);  // a source plays nothing
+    ASSERT_EQ(engine->setCurrentDevice(*deviceNamed("qor_speakers")), 0);
+    std::atomic<bool> played{false};
+    engine->scheduleFile(*file, [&] { played = true; });
+    ASSERT_TRUE(engine->start(&error)) << error;
+    engine->play();
+    EXPECT_TRUE(pumpUntil([&] { return played.load(); }));
+}
+
+TEST(PulseAudioHALConnectTest, NoServerAnswersNothing) {
+    const char* previous = std::getenv("PULSE_SERVER");
+    const std::string saved = previous ? previous : "";
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/qor/native", 1);
+    EXPECT_EQ(PulseAudioHAL::connect(0.5), nullptr);
+    if (previous) ::setenv("PULSE_SERVER", saved.c_str(), 1);
+    else ::unsetenv("PULSE_SERVER");
+}
+
+TEST(DecodeSoundFileTest, DecodesTheLinearPCMLayouts) {
+    testing::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint32_t channels;
+        std::vector<float> expected;
+        bool ok;
+    };
+    auto wav = [](std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, const std::string& data) {
+        std::string out = "RIFF____WAVEfmt ";
+        auto u32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+        u32(16);
+        u16(tag);
+        u16(channels);
+        u32(8000);
+        u32(8000u * channels * bits / 8);
+        u16(static_cast<std::uint16_t>(channels * bits / 8));
+        u16(bits);
+        out += "data";
+        u32(static_cast<std::uint32_t>(data.size()));
+        return out + data;
+    };
+    const float half = 0.5f;
+    const Case cases[] = {
+        {"16-bit stereo", wav(1, 2, 16, std::string("\x00\x40\x00\xC0", 4)), 2, {0.5f, -0.5f}, true},
+        {"8-bit unsigned", wav(1, 1, 8, std::string("\xC0\x40", 2)), 1, {0.5f, -0.5f}, true},
+        {"24-bit", wav(1, 1, 24, std::string("\x00\x00\x40", 3)), 1, {0.5f}, true},
+        {"32-bit float", wav(3, 1, 32, std::string(reinterpret_cast<const char*>(&half), 4)), 1, {0.5f}, true},
+        {"a compressed tag", wav(2, 1, 4, std::string("\x00", 1)), 1, {}, false},
+        {"not a sound file", "hello, this is text", 1, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / (std::string(c.name) + ".wav");
+        testing::writeText(path, c.bytes);
+        std::string error;
+        const auto sound = decodeSoundFile(path, &error);
+        ASSERT_EQ(sound.has_value(), c.ok) << error;
+        if (!sound) continue;
+        EXPECT_EQ(sound->channels, c.channels);
+        EXPECT_EQ(sound->sampleRate, 8000);
+        EXPECT_EQ(sound->interleaved, c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace qor::platform

@@ -1,0 +1,194 @@
+#include "platform/desktop/x11_desktop.h"
+
+#include "platform/desktop/simulated_desktop.h"
+#include "support/real_servers.h"
+#include "support/test_platform.h"
+#include "support/x11_test_peers.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace qor::platform {
+namespace {
+
+using testing::PlatformTest;
+using testing::pumpUntil;
+
+/// A private Xvfb, the desktop on it, and one text window in front.
+class X11DesktopTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(xserver);
+        desktop = X11Desktop::open(fallback, xserver.displayName().c_str());
+        ASSERT_NE(desktop, nullptr);
+        editor = std::make_unique<testing::X11TextWindow>(xserver.displayName(), "gedit", "Gedit", 4242);
+        ASSERT_TRUE(editor->ok());
+        editor->activate();
+    }
+
+    void typeText(const std::u16string& text) {
+        auto down = desktop->createKeyEvent(KeyCode::unicodeCarrier, true);
+        auto up = desktop->createKeyEvent(KeyCode::unicodeCarrier, false);
+        ASSERT_TRUE(down && up);
+        down->unicodeString = text;
+        up->unicodeString = text;
+        desktop->post(*down);
+        desktop->post(*up);
+    }
+
+    void press(std::uint16_t code, std::uint64_t flags = 0) {
+        auto down = desktop->createKeyEvent(code, true);
+        auto up = desktop->createKeyEvent(code, false);
+        ASSERT_TRUE(down && up);
+        down->flags = flags;
+        desktop->post(*down);
+        desktop->post(*up);
+    }
+
+    testing::PrivateXServer xserver;
+    SimulatedDesktop fallback;
+    std::unique_ptr<X11Desktop> desktop;
+    std::unique_ptr<testing::X11TextWindow> editor;
+};
+
+TEST_F(X11DesktopTest, TypedTextReadsBackExactlyInEveryScript) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"English with capitals and punctuation", u"Hello, World! 42?", "Hello, World! 42?"},
+        {"Korean syllables", u"안녕하세요 반갑습니다", "안녕하세요 반갑습니다"},
+        {"an emoji beside Latin-1", u"café 👋🎉", "café 👋🎉"},
+    };
+    std::string all;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeText(c.text);
+        all += c.expected;
+        EXPECT_TRUE(pumpUntil([&] { return editor->text() == all; })) << editor->text();
+    }
+}
+
+TEST_F(X11DesktopTest, BackspaceDeletesAndReturnSubmits) {
+    typeText(u"abc한");
+    press(KeyCode::deleteKey);
+    press(KeyCode::deleteKey);
+    ASSERT_TRUE(pumpUntil([&] { return editor->text() == "ab"; })) << editor->text();
+    press(KeyCode::returnKey);
+    ASSERT_TRUE(pumpUntil([&] { return editor->submits().size() == 1; }));
+    EXPECT_EQ(editor->submits().front(), "ab");
+}
+
+TEST_F(X11DesktopTest, PastesWithControlVAndShiftControlVInTerminals) {
+    ASSERT_GE(desktop->clearContents(), 1);
+    ASSERT_TRUE(desktop->setString("붙여넣기 ✓"));
+    press(KeyCode::v, KeyFlags::command);
+    ASSERT_TRUE(pumpUntil([&] { return editor->text() == "붙여넣기 ✓"; })) << editor->text();
+
+    testing::X11TextWindow terminal(xserver.displayName(), "gnome-terminal-server", "Gnome-terminal", 4343);
+    ASSERT_TRUE(terminal.ok());
+    terminal.activate();
+    press(KeyCode::v, KeyFlags::command);
+    ASSERT_TRUE(pumpUntil([&] { return terminal.text() == "붙여넣기 ✓"; })) << terminal.text();
+    EXPECT_EQ(editor->pastes(), std::vector<std::string>{"ctrl"});
+    EXPECT_EQ(terminal.pastes(), std::vector<std::string>{"ctrl+shift"});
+}
+
+TEST_F(X11DesktopTest, ReadsAnotherOwnersEveryTargetAndCountsOwnerChanges) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::int64_t before = desktop->changeCount();
+    testing::X11ClipboardOwner other(xserver.displayName(), {{"UTF8_STRING", "복사한 글"}, {"image/png", png}});
+    ASSERT_TRUE(other.ownsSelection());
+    ASSERT_TRUE(pumpUntil([&] { return desktop->changeCount() > before; }));
+    EXPECT_EQ(desktop->types(), (std::vector<std::string>{std::string(Pasteboard::plainTextType), "public.png"}));
+    EXPECT_EQ(desktop->stringForType(), "복사한 글");
+    EXPECT_EQ(desktop->stringForType("public.png"), png);
+    EXPECT_EQ(desktop->stringForType("public.html"), std::nullopt);
+
+    // Taking the clipboard over serves our items to everyone else, under their own targets.
+    const std::int64_t ours = desktop->clearContents();
+    ASSERT_TRUE(desktop->setString("ours"));
+    ASSERT_TRUE(desktop->setString(png, "public.png"));
+    ASSERT_TRUE(pumpUntil([&] { return !other.ownsSelection(); }));
+    EXPECT_EQ(desktop->changeCount(), ours);
+    EXPECT_EQ(testing::readClipboard(xserver.displayName(), "UTF8_STRING"), "ours");
+    EXPECT_EQ(testing::readClipboard(xserver.displayName(), "image/png"), png);
+    const auto targets = testing::readClipboardTargets(xserver.displayName());
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "image/png"), targets.end());
+}
+
+TEST_F(X11DesktopTest, LargeItemsAreServedInIncrements) {
+    std::string big(700 * 1024, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+    desktop->clearContents();
+    ASSERT_TRUE(desktop->setString(big, "public.png"));
+    const auto read = testing::readClipboard(xserver.displayName(), "image/png");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), big.size());
+    EXPECT_TRUE(*read == big);
+}
+
+TEST_F(X11DesktopTest, FrontApplicationComesFromTheActiveWindowWithItsDesktopFile) {
+    testing::writeText(home() / ".local/share/applications/org.gnome.gedit.desktop",
+                       "[Desktop Entry]\nName=Text Editor\nStartupWMClass=Gedit\n");
+    std::vector<std::optional<RunningApplication>> activations;
+    desktop->addActivationObserver([&](const std::optional<RunningApplication>& app) { activations.push_back(app); });
+
+    auto front = desktop->frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->pid, 4242);
+    EXPECT_EQ(front->bundleID, "org.gnome.gedit");
+    EXPECT_EQ(front->localizedName, "Gedit");
+    EXPECT_EQ(front->bundleURL, home() / ".local/share/applications/org.gnome.gedit.desktop");
+
+    testing::X11TextWindow other(xserver.displayName(), "unknownapp", "UnknownApp", 4343);
+    other.activate();
+    // The editor's own activation may still be on its way when the observer registers.
+    ASSERT_TRUE(pumpUntil([&] { return !activations.empty() && activations.back() && activations.back()->pid == 4343; }));
+    EXPECT_EQ(activations.back()->bundleID, "UnknownApp");  // no desktop file: the class stands in
+    EXPECT_EQ(desktop->runningApplications().size(), 2u);
+    EXPECT_TRUE(desktop->activate(4242));
+    EXPECT_FALSE(desktop->activate(99999));
+}
+
+TEST_F(X11DesktopTest, TrustsTheProcessAndKnowsTerminalClasses) {
+    EXPECT_TRUE(desktop->isProcessTrusted());
+    EXPECT_TRUE(desktop->isProcessTrustedWithPrompt(true));
+    EXPECT_TRUE(desktop->createEventSource());
+    struct Case {
+        const char* instance;
+        const char* windowClass;
+        bool terminal;
+    };
+    const Case cases[] = {{"xterm", "XTerm", true}, {"kitty", "kitty", true}, {"org.wezfurlong.wezterm", "", true},
+                          {"gedit", "Gedit", false}, {"firefox", "firefox", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instance);
+        EXPECT_EQ(X11Desktop::isTerminalClass(c.instance, c.windowClass), c.terminal);
+    }
+}
+
+TEST_F(X11DesktopTest, ADisplayThatClosesLeavesCallsAnsweringNothing) {
+    editor.reset();
+    auto down = desktop->createKeyEvent(KeyCode::unicodeCarrier, true);
+    ASSERT_TRUE(down);
+    down->unicodeString = u"nobody hears this";
+    xserver.stop();
+    ASSERT_TRUE(pumpUntil([&] { return !desktop->isProcessTrusted(); }));
+    desktop->post(*down);
+    EXPECT_FALSE(desktop->createKeyEvent(KeyCode::v, true));
+    EXPECT_EQ(desktop->frontmostApplication(), std::nullopt);
+    EXPECT_TRUE(desktop->runningApplications().empty());
+    desktop.reset();  // the event thread has ended; closing does not hang
+}
+
+TEST(X11DesktopOpenTest, NoDisplayAnswersNothing) {
+    SimulatedDesktop fallback;
+    EXPECT_EQ(X11Desktop::open(fallback, ":987"), nullptr);
+}
+
+}  // namespace
+}  // namespace qor::platform

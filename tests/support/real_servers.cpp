@@ -1,0 +1,261 @@
+#include "support/real_servers.h"
+
+#include "platform/dispatch/dispatch_queue.h"
+#include "platform/speech/espeak_speech_synthesizer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace qor::testing {
+
+namespace {
+
+std::optional<std::string> getEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void restoreEnv(const char* name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+}
+
+std::vector<char*> argvOf(const std::vector<std::string>& argv) {
+    std::vector<char*> out;
+    for (const std::string& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+/// Alive and not a zombie: a daemon is nobody's child here, so nobody may reap it.
+bool exists(pid_t pid) {
+    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+}
+
+/// Ends a process that is not our child: politely, then for good after a second.
+void endDaemon(pid_t pid) {
+    if (!exists(pid)) return;
+    ::kill(pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (exists(pid) && std::chrono::steady_clock::now() < deadline) {
+        // A daemon's exit cannot be waited for: look again shortly.
+        ::poll(nullptr, 0, 10);
+    }
+    if (exists(pid)) ::kill(pid, SIGKILL);
+}
+
+}  // namespace
+
+bool realServersRequired() {
+    const char* v = std::getenv("QOR_REAL_SERVERS");
+    return v && std::string(v) == "required";
+}
+
+std::optional<std::string> runProgram(const std::vector<std::string>& argv) {
+    int out[2];
+    if (::pipe(out) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    std::vector<char*> args = argvOf(argv);
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
+}
+
+bool pumpUntil(const std::function<bool()>& done, double timeoutSec) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
+    for (;;) {
+        platform::DispatchRuntime::pumpUntilIdle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // The servers answer on their own threads: give them a moment between looks.
+        ::poll(nullptr, 0, 5);
+    }
+}
+
+// ---- PulseAudio ----
+
+PrivatePulseServer::PrivatePulseServer() {
+    const std::filesystem::path runtime = dir / "run";
+    const std::filesystem::path home = dir / "home";
+    std::error_code ignored;
+    std::filesystem::create_directories(runtime, ignored);
+    std::filesystem::create_directories(home, ignored);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, ignored);
+    const std::vector<std::string> argv = {
+        "env", "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "PULSE_SERVER=",
+        "pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1", "--log-level=error", "--use-pid-file=yes",
+        "--load=module-native-protocol-unix",
+        "--load=module-null-sink sink_name=qor_feed sink_properties=device.description=QorFeed",
+        "--load=module-null-sink sink_name=qor_speakers sink_properties=device.description=QorSpeakers",
+        "--load=module-remap-source master=qor_feed.monitor source_name=qor_mic "
+        "source_properties=device.description=QorMic",
+    };
+    if (!runProgram(argv)) {
+        why = "pulseaudio did not start (is it installed?)";
+        return;
+    }
+    std::ifstream pidFile(runtime / "pulse" / "pid");
+    long value = 0;
+    if (!(pidFile >> value) || value <= 0) {
+        why = "pulseaudio wrote no pid file";
+        return;
+    }
+    pid = static_cast<pid_t>(value);
+    serverAddress = "unix:" + (runtime / "pulse" / "native").string();
+    previousServer = getEnv("PULSE_SERVER");
+    ::setenv("PULSE_SERVER", serverAddress.c_str(), 1);
+    if (!pactl({"set-default-source", "qor_mic"}) || !pactl({"set-default-sink", "qor_speakers"})) {
+        why = "pactl could not reach the private server";
+        stop();
+    }
+}
+
+PrivatePulseServer::~PrivatePulseServer() { stop(); }
+
+void PrivatePulseServer::stop() {
+    if (pid > 0) endDaemon(pid);
+    pid = -1;
+    if (!serverAddress.empty()) restoreEnv("PULSE_SERVER", previousServer);
+    serverAddress.clear();
+}
+
+std::optional<std::string> PrivatePulseServer::pactl(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {"pactl", "--server=" + serverAddress};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProgram(argv);
+}
+
+bool PrivatePulseServer::play(const std::filesystem::path& file, const std::string& sink) const {
+    return runProgram({"paplay", "--server=" + serverAddress, "--device=" + sink, file.string()}).has_value();
+}
+
+// ---- Xvfb ----
+
+PrivateXServer::PrivateXServer() {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        why = "no pipe";
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
+                                           "-screen", "0", "1024x768x24"};
+    std::vector<char*> args = argvOf(argv);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    if (spawned != 0) {
+        ::close(ready[0]);
+        why = "Xvfb did not start (is it installed?)";
+        return;
+    }
+    std::string number;
+    pollfd fd{ready[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(&fd, 1, 100) <= 0) continue;
+        char c[16];
+        const ssize_t n = ::read(ready[0], c, sizeof c);
+        if (n <= 0) break;
+        number.append(c, static_cast<std::size_t>(n));
+    }
+    ::close(ready[0]);
+    if (number.find('\n') == std::string::npos) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        why = "Xvfb reported no display";
+        return;
+    }
+    pid = child;
+    name = ":" + number.substr(0, number.find('\n'));
+    previousDisplay = getEnv("DISPLAY");
+    ::setenv("DISPLAY", name.c_str(), 1);
+}
+
+PrivateXServer::~PrivateXServer() { stop(); }
+
+void PrivateXServer::stop() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+    restoreEnv("DISPLAY", previousDisplay);
+}
+
+// ---- Sound ----
+
+void writeWav(const std::filesystem::path& path, const std::vector<float>& samples, int rate) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (const float s : samples) {
+        const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        out.write(reinterpret_cast<const char*>(&v), 2);
+    }
+}
+
+std::vector<float> synthesizeSpeech(const std::string& text, int* rate) {
+    platform::EspeakSpeechSynthesizer* synth = platform::EspeakSpeechSynthesizer::shared();
+    if (!synth) return {};
+    std::optional<platform::SpeechBuffer> buffer = synth->synthesize(text, "", "en-US");
+    if (!buffer) return {};
+    if (rate) *rate = buffer->sampleRateHz;
+    return buffer->pcm;
+}
+
+}  // namespace qor::testing

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "support/test_platform.h"
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor::testing {
+
+/// Runs a program to completion (argument vector, no shell); its standard output, or nullopt
+/// when it could not start or exited non-zero.
+std::optional<std::string> runProgram(const std::vector<std::string>& argv);
+
+/// Real servers may take real time: waits up to `timeoutSec` for `done`, pumping the test's
+/// queues between looks. False when time ran out.
+bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 5.0);
+
+/// A tests' private PulseAudio server with its own runtime folder: a null sink "qor_feed"
+/// whose monitor feeds the remapped source "qor_mic" (the microphone the tests speak into),
+/// and a null sink "qor_speakers". The process points libpulse at it (PULSE_SERVER) while the
+/// object lives and stops the server by its process id at the end.
+class PrivatePulseServer final {
+public:
+    PrivatePulseServer();
+    ~PrivatePulseServer();
+    PrivatePulseServer(const PrivatePulseServer&) = delete;
+    PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
+
+    bool running() const { return pid > 0; }
+    /// Why it did not start ("" while running).
+    const std::string& failure() const { return why; }
+    /// Runs pactl against this server.
+    std::optional<std::string> pactl(const std::vector<std::string>& arguments) const;
+    /// Plays a sound file into a sink with paplay and waits until it has played.
+    bool play(const std::filesystem::path& file, const std::string& sink = "qor_feed") const;
+    /// Stops the server now (a server that goes away mid-run).
+    void stop();
+
+private:
+    TempDir dir;
+    pid_t pid = -1;
+    std::string why;
+    std::string serverAddress;
+    std::optional<std::string> previousServer;
+};
+
+/// A private Xvfb display, pointed at by DISPLAY while the object lives, stopped by its
+/// process id at the end.
+class PrivateXServer final {
+public:
+    PrivateXServer();
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& failure() const { return why; }
+    const std::string& displayName() const { return name; }
+    /// Stops the server now (a display that closes under its clients).
+    void stop();
+
+private:
+    pid_t pid = -1;
+    std::string why;
+    std::string name;
+    std::optional<std::string> previousDisplay;
+};
+
+/// Skips the running test with the reason when a real server did not start, unless
+/// QOR_REAL_SERVERS=required (CI), where it fails instead.
+#define QOR_REQUIRE_SERVER(server)                                                              \
+    do {                                                                                        \
+        if (!(server).running()) {                                                              \
+            if (::qor::testing::realServersRequired()) FAIL() << (server).failure();            \
+            GTEST_SKIP() << "real server unavailable: " << (server).failure();                  \
+        }                                                                                       \
+    } while (0)
+
+bool realServersRequired();
+
+/// A mono 16-bit WAV of these samples.
+void writeWav(const std::filesystem::path& path, const std::vector<float>& samples, int rate);
+/// Speech from the system synthesiser (espeak-ng) at its own rate; empty when it has no voice.
+std::vector<float> synthesizeSpeech(const std::string& text, int* rate);
+
+}  // namespace qor::testing
