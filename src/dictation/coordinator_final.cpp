@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <utility>
 
 namespace qor {
 
@@ -95,9 +96,10 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
 /// in-flight count lowered, exactly once.
 void Coordinator::endFinalPass(const std::shared_ptr<FinalPass>& pass) {
     if (pass->ended.exchange(true)) return;
-    // The watchdog's work holds the pass; letting go of it here ends that loop.
-    if (pass->watchdog) pass->watchdog->cancel();
-    pass->watchdog.reset();
+    // The watchdog's work and a speculative result's waiter both hold the pass: letting go of
+    // them here breaks those cycles, which would otherwise keep every pass (and its audio) alive.
+    if (auto watchdog = std::exchange(pass->watchdog, nullptr)) watchdog->cancel();
+    pass->spec.reset();
     emitUtteranceDone();
     endTranscription();
 }

@@ -241,6 +241,11 @@ TEST_F(CoordinatorEngineTest, KeepWarmTicksEveryThirtySecondsOnlyWhileThePipelin
     CoordinatorTestPeer::keepWarmTick(*coordinator);
     pump();
     EXPECT_TRUE(world->warmups.empty());
+
+    // The held load holds its completion, which holds the engine: answer it, so the test leaves
+    // nothing behind.
+    for (const auto& engine : engines) (void)engine->finishLoad(false);
+    pump();
 }
 
 TEST_F(CoordinatorEngineTest, ForcedKeepWarmFollowsWakeGraceEndAndAClearedSilenceWarning) {
