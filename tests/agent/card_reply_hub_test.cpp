@@ -1,13 +1,19 @@
 #include "agent/card_reply_hub.h"
 
 #include "agent/quick_reply_driver.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "agent_test_support.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
+#include <latch>
 #include <map>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -454,6 +460,64 @@ TEST_F(QuickReplyDriverTest, ClicksPointerAndShortcutCloseTheWindow) {
     testing::LogCapture log;
     driver->cancel(std::string("other"), "Esc");
     EXPECT_EQ(log.count("알림 직후 대답 닫힘"), 0);
+}
+
+TEST(CardReplyHubThreadedTest, EveryHeldStopEndsExactlyOnceWhenItsEndingsRace) {
+    // The real runtime: the wait's own zero-second time-out runs on the global pool while six
+    // threads end the same wait every other way at once.
+    platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::threaded);
+    constexpr int kRounds = 300;
+    struct Round {
+        std::atomic<int> calls{0};
+        std::promise<void> first;
+    };
+    std::vector<std::shared_ptr<Round>> rounds;
+    int dropped = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        auto seen = std::make_shared<Round>();
+        rounds.push_back(seen);
+        std::future<void> firstCall = seen->first.get_future();
+        auto hub = CardReplyHub::create();
+        const std::optional<int> id = hub->wait("s", 0, [seen](std::optional<std::string>) {
+            if (seen->calls.fetch_add(1) == 0) seen->first.set_value();
+        });
+        ASSERT_TRUE(id);
+        hub->select("s");
+        (void)hub->armForUtterance();
+        std::atomic<bool> hangupEnded{false};
+        std::latch start(6);
+        std::vector<std::thread> racers;
+        const auto race = [&](std::function<void()> body) {
+            racers.emplace_back([&start, body = std::move(body)] {
+                start.arrive_and_wait();
+                body();
+            });
+        };
+        race([&] { (void)hub->offer("spoken reply"); });
+        race([&] { (void)hub->submit("s", "typed reply"); });
+        race([&] { hangupEnded = hub->hangup(*id); });
+        race([&] { hub->cancel("s"); });
+        race([&] { (void)hub->expire(*id); });
+        race([&] { hub->terminalPrompt("s", "from the terminal"); });
+        for (std::thread& racer : racers) racer.join();
+        if (!hangupEnded) {
+            // The pool's own time-out may have ended the wait and still be on its way to the call.
+            ASSERT_EQ(firstCall.wait_for(std::chrono::duration<double>(testing::kEventWaitSec)),
+                      std::future_status::ready)
+                << "round " << round << ": the wait ended without an answer";
+        }
+        ASSERT_EQ(seen->calls.load() + (hangupEnded ? 1 : 0), 1)
+            << "round " << round << ": answered or dropped, exactly once";
+        dropped += hangupEnded ? 1 : 0;
+        EXPECT_TRUE(hub->locked([](CardReplyModel& m, CardReplyHub::Replies& r) {
+            return r.empty() && m.waiters.empty();
+        }));
+    }
+    int answered = 0;
+    for (const auto& seen : rounds) answered += seen->calls.load();  // no late second call either
+    EXPECT_EQ(answered + dropped, kRounds);
+    (void)platform::DispatchRuntime::pumpMain();  // the change notifications
+    platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::manual);
 }
 
 }  // namespace
