@@ -7,6 +7,7 @@
 #include "agent/agent_voice_gate.h"
 #include "agent/card_reply_hub.h"
 #include "agent_test_support.h"
+#include "platform/dispatch/dispatch_queue.h"
 #include "platform/speech/simulated_speech_synthesizer.h"
 #include "settings/ui_strings.h"
 #include "support/log_capture.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -277,13 +279,30 @@ protected:
         socketPath = (socketFolder / "agent.sock").string();
         ::setenv("VELMORA_AGENT_SOCK", socketPath.c_str(), 1);
         configure([](AgentSettings& s) { s.voicePermission = true; });
-        bridge->router().setOnWaitingChanged([this](bool waiting) {
-            std::lock_guard guard(questionLock);
-            questionWaiting = waiting;
-            questionChanged.notify_all();
+        // The socket worker hands the question to the announcer on the main queue.
+        platform::DispatchRuntime::setMainWakeup([this] {
+            std::lock_guard guard(mainLock);
+            mainPosted = true;
+            mainChanged.notify_all();
         });
         bridge->start();
         ::unsetenv("VELMORA_AGENT_SOCK");
+    }
+    ~PermissionByVoiceTest() override { platform::DispatchRuntime::setMainWakeup(nullptr); }
+
+    /// Pumps whenever main-queue work arrives until a line is being spoken.
+    bool waitForSpeech() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kEventWaitSec);
+        std::unique_lock guard(mainLock);
+        while (true) {
+            mainPosted = false;
+            guard.unlock();
+            pump();
+            const bool speaking = !out->playing.empty();
+            guard.lock();
+            if (speaking) return true;
+            if (!mainChanged.wait_until(guard, deadline, [this] { return mainPosted; })) return false;
+        }
     }
 
     /// Runs the hook process for one permission request while the user answers `spoken`.
@@ -295,12 +314,7 @@ protected:
             run = testing::runChild({"--agent-hook"}, input.dump(),
                                     {{"VELMORA_AGENT_SOCK", socketPath}, {"CLAUDE_CODE_ENTRYPOINT", "cli"}});
         });
-        {
-            std::unique_lock guard(questionLock);
-            const bool asked = questionChanged.wait_for(guard, std::chrono::duration<double>(testing::kEventWaitSec),
-                                                        [this] { return questionWaiting; });
-            EXPECT_TRUE(asked) << "the permission question never arrived";
-        }
+        EXPECT_TRUE(waitForSpeech()) << "the permission question was never spoken";
         EXPECT_EQ(speakAll(), 1) << "the question";
         (void)bridge->beginUtterance();
         EXPECT_TRUE(bridge->consumeFinal(spoken));
@@ -311,9 +325,9 @@ protected:
 
     testing::TempDir socketFolder;
     std::string socketPath;
-    std::mutex questionLock;
-    std::condition_variable questionChanged;
-    bool questionWaiting = false;
+    std::mutex mainLock;
+    std::condition_variable mainChanged;
+    bool mainPosted = false;
 };
 
 TEST_F(PermissionByVoiceTest, ASpokenYesAllows) {
