@@ -49,36 +49,6 @@ public:
     std::vector<std::function<void()>> playing;  // main queue only
 };
 
-/// Cards that only count posts.
-class CountingCards final : public AgentCardCenter {
-public:
-    void post(const std::optional<std::string>& sessionID, const std::optional<std::string>&, const std::string& markdown,
-              const std::optional<std::string>&) override {
-        std::lock_guard guard(lock);
-        posts.push_back(sessionID.value_or("-") + "|" + markdown);
-    }
-    void terminalPrompt(const std::string&, const std::optional<std::string>&, const std::string&,
-                        const std::optional<std::string>&, bool) override {}
-    void voiceText(const std::string&) override {}
-    AgentScrapRequest matchScrap(const std::string&) override { return {}; }
-    bool hasLastScrap() override { return false; }
-    bool sendLastScrap(const std::string&) override { return false; }
-    bool fieldFocused() override { return false; }
-    std::string focusedProject() override { return {}; }
-    void insertDictation(const std::string&) override {}
-    std::optional<std::string> composeReply(std::string_view, const std::vector<std::string>&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> postsNow() {
-        std::lock_guard guard(lock);
-        return posts;
-    }
-
-private:
-    std::mutex lock;
-    std::vector<std::string> posts;
-};
-
 /// The real bridge with its own event handling, a real announcer over a recording output and
 /// the simulated system voices.
 class AgentBridgeEventsTest : public testing::PlatformTest {
@@ -132,7 +102,7 @@ public:  // the cases' lambdas reach the fixture through a reference
     platform::SimulatedSpeechSynthesizer synthesizer;
     AgentVoiceGate gate;
     std::shared_ptr<RecordingAudioOut> out = std::make_shared<RecordingAudioOut>();
-    std::shared_ptr<CountingCards> cards = std::make_shared<CountingCards>();
+    std::shared_ptr<testing::FakeCards> cards = std::make_shared<testing::FakeCards>();
     testing::TempDir muteFolder;
     AgentProjectMute mute{muteFolder / "muted-projects.json"};
     std::shared_ptr<AgentBridge> bridge;
@@ -148,7 +118,7 @@ TEST_F(AgentBridgeEventsTest, AStopIsHeldUntilTheSpokenReplyInTheQuickWindow) {
     testing::LogCapture log;
     send({{"op", "stop"}, {"payload", stopPayload("Done. [voice] Tests pass.")}});
     EXPECT_TRUE(repliesNow().empty()) << "held";
-    EXPECT_EQ(cards->postsNow(), std::vector<std::string>{"s1|Done. [voice] Tests pass."});
+    EXPECT_EQ(cards->posts, std::vector<std::string>{"s1|Done. [voice] Tests pass."});
     EXPECT_TRUE(log.containsLine("카드 대답 대기 시작(600초)"));
     EXPECT_EQ(bridge->cardReply().selectedKey(), std::nullopt) << "the window opens after the spoken line";
     EXPECT_EQ(speakAll(), 1);
@@ -190,10 +160,10 @@ TEST_F(AgentBridgeEventsTest, StopsAnsweredAtOnce) {
             if (c.settings) c.settings(s);
         });
         replies.clear();
-        const std::size_t postsBefore = cards->postsNow().size();
+        const std::size_t postsBefore = cards->posts.size();
         send({{"op", "stop"}, {"payload", c.payload}});
         EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}})});
-        EXPECT_EQ(cards->postsNow().size() - postsBefore, c.posts);
+        EXPECT_EQ(cards->posts.size() - postsBefore, c.posts);
         EXPECT_EQ(speakAll(), c.linesSpoken);
     }
 }
@@ -260,7 +230,7 @@ TEST_F(AgentBridgeEventsTest, NoticesSpokenByTypeAndMute) {
         EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}})});
         EXPECT_EQ(speakAll(), c.spoken ? 1 : 0);
     }
-    EXPECT_TRUE(cards->postsNow().empty());
+    EXPECT_TRUE(cards->posts.empty());
 
     testing::LogCapture log;
     EXPECT_TRUE(mute.toggle("web"));

@@ -2,7 +2,6 @@
 
 #include "agent/agent_announcer.h"
 #include "agent/agent_bridge_services.h"
-#include "agent/agent_card_center.h"
 #include "agent/agent_voice_gate.h"
 #include "agent/card_reply_hub.h"
 #include "agent/agent_socket_client.h"
@@ -77,41 +76,6 @@ public:
     std::vector<std::string> terminalPrompts;
 };
 
-/// Answer cards that record what the bridge asks of them.
-class FakeCards final : public AgentCardCenter {
-public:
-    void post(const std::optional<std::string>& sessionID, const std::optional<std::string>&, const std::string& markdown,
-              const std::optional<std::string>&) override {
-        posts.push_back(sessionID.value_or("-") + "|" + markdown);
-    }
-    void terminalPrompt(const std::string& key, const std::optional<std::string>&, const std::string& text,
-                        const std::optional<std::string>&, bool) override {
-        terminalPrompts.push_back(key + "|" + text);
-    }
-    void voiceText(const std::string& text) override { liveWords.push_back(text); }
-    AgentScrapRequest matchScrap(const std::string& text) override {
-        const std::string phrase = "send the scrap";
-        if (text.rfind(phrase, 0) != 0) return {};
-        return {true, text.size() > phrase.size() ? text.substr(phrase.size() + 1) : ""};
-    }
-    bool hasLastScrap() override { return hasScrap; }
-    bool sendLastScrap(const std::string& extra) override {
-        if (!hasScrap) return false;
-        scrapsSent.push_back(extra);
-        return true;
-    }
-    bool fieldFocused() override { return focused; }
-    std::string focusedProject() override { return "web"; }
-    void insertDictation(const std::string& text) override { inserted.push_back(text); }
-    std::optional<std::string> composeReply(std::string_view text, const std::vector<std::string>&) override {
-        return std::string(text);
-    }
-
-    bool focused = false;
-    bool hasScrap = false;
-    std::vector<std::string> posts, terminalPrompts, liveWords, scrapsSent, inserted;
-};
-
 class AgentBridgeTest : public testing::PlatformTest {
 protected:
     AgentBridgeTest() {
@@ -142,7 +106,7 @@ protected:
 
     AgentVoiceGate gate;
     std::shared_ptr<FakeServices> services = std::make_shared<FakeServices>();
-    std::shared_ptr<FakeCards> cards = std::make_shared<FakeCards>();
+    std::shared_ptr<testing::FakeCards> cards = std::make_shared<testing::FakeCards>();
     std::shared_ptr<AgentBridge> bridge;
     testing::TempDir socketFolder;
 };
@@ -359,7 +323,7 @@ TEST_F(AgentBridgeTest, FinalTextGoesToTheFirstConsumerThatTakesIt) {
         SCOPED_TRACE(c.name);
         bridge = AgentBridge::create(home() / "agent.json", nullptr, &gate);
         bridge->setServices(services);
-        *cards = FakeCards();
+        *cards = testing::FakeCards();
         bridge->setCards(cards);
         services->spoken.clear();
         services->pendingSpeech.clear();
