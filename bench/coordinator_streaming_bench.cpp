@@ -1,8 +1,9 @@
 // A 60-second streamed take through the coordinator, block by block, with an engine that hears
 // the words of each window at once: every streaming pass's own work (window planning and copy,
 // trimming, the merge at the seam, typing the increment into the simulated front application)
-// plus the per-block work between passes. "us_per_pass" is that time divided by the passes;
-// the target is 200 µs or less in a release build.
+// plus the per-block work between passes. "us_per_pass" is that CPU time divided by the
+// passes; the target is 200 µs or less in a release build. The same take without realtime
+// typing gives the per-block floor ("us_per_block") that every take pays.
 #include "dictation/coordinator.h"
 #include "output/frontmost_app.h"
 #include "platform/clock/clock.h"
@@ -12,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ std::vector<float> positionBlock(float level, std::size_t& n) {
         ++n;
     }
     return block;
+}
+
+/// CPU time of this thread: the manual queues run everything here, so this is our work alone,
+/// whatever else the machine is doing.
+double threadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 std::size_t positionOf(float sample) {
@@ -103,7 +112,8 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
     Settings settings;
     settings.language = "en";
     settings.engineType = "whisper";
-    settings.realtimeTyping = true;
+    const bool streamed = state.range(0) != 0;
+    settings.realtimeTyping = streamed;
     settings.autoEnterDelay = -1;
     (void)settings.save();
     auto engine = std::make_shared<HearingEngine>();
@@ -132,7 +142,7 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) block(kSpeech);
         engine->takeStart = n - (Coordinator::kPrerollSamples + 2 * Coordinator::kBlockSamples);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuUs();
         for (int i = 0; i < kTakeBlocks; ++i) {
             // Each block goes through the detector, the pass gate and, every 0.5 s, a pass:
             // the engine answers at once, so the pump runs the merge and the typing too.
@@ -141,15 +151,18 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
             DispatchRuntime::pumpUntilIdle();
             clock.advance(0.064);
         }
-        ourUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        ourUs += threadCpuUs() - start;
         passes += engine->passes;
         state.PauseTiming();
         for (int i = 0; i < 40; ++i) block(kRoom);  // the take ends and its final lands
         desktop.activateBundle("com.apple.TextEdit");
         state.ResumeTiming();
     }
-    state.counters["passes_per_take"] = static_cast<double>(passes) / static_cast<double>(state.iterations());
-    state.counters["us_per_pass"] = passes > 0 ? ourUs / passes : 0;
+    state.counters["us_per_block"] = ourUs / (static_cast<double>(state.iterations()) * kTakeBlocks);
+    if (streamed) {
+        state.counters["passes_per_take"] = static_cast<double>(passes) / static_cast<double>(state.iterations());
+        state.counters["us_per_pass"] = passes > 0 ? ourUs / passes : 0;
+    }
 
     coordinator->stop();
     DispatchRuntime::pumpUntilIdle();
@@ -159,6 +172,7 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
     Desktop::install(nullptr);
     Clock::install(nullptr);
 }
-BENCHMARK(BM_StreamedTakeThroughTheCoordinator)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Argument 1: the take streams; 0: the same take without realtime typing, the per-block floor.
+BENCHMARK(BM_StreamedTakeThroughTheCoordinator)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

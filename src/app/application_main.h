@@ -1,15 +1,22 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qor {
+
+class DictationCore;
+class SettingsWindowLink;
 
 /// The menu-bar application: makes the Qt application (offscreen without a display), binds the
 /// main queue to its loop, creates the dictation core (with the "--model" override when the
 /// arguments hold one) and the delegate, runs the loop, and shuts down when it ends. Answers
 /// the process exit status.
 /// Queue: main.
-int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments);
+/// `makeSettingsWindow` makes the settings window around the core (none: no settings window).
+int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments,
+                   std::function<std::unique_ptr<SettingsWindowLink>(DictationCore&)> makeSettingsWindow = {});
 
 }  // namespace qor

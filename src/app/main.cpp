@@ -5,6 +5,8 @@
 #include "settings/keychain_store.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
+#include "settings_window/settings_preview.h"
+#include "settings_window/settings_window_link.h"
 
 #include <string>
 #include <vector>
@@ -22,10 +24,7 @@ int main(int argc, char** argv) {
     // The log file exists before anything logs, so no start-up line misses it.
     qor::QorLogger::shared();
 
-    if (mode == qor::AppMode::previewSettings) {
-        qor::logLine("--preview-settings: 이 빌드에는 설정 창 하네스가 없습니다");
-        return 2;
-    }
+    if (mode == qor::AppMode::previewSettings) return qor::runSettingsHarness(argc, argv, arguments);
     if (mode == qor::AppMode::previewOverlay) {
         qor::logLine("--preview-overlay: 이 빌드에는 미리보기 오버레이 하네스가 없습니다");
         return 2;
@@ -38,5 +37,5 @@ int main(int argc, char** argv) {
     static qor::platform::DesktopNotificationCenter notifications("com.velmora.qor");
     qor::platform::NotificationCenter::install(&notifications);
 
-    return qor::runApplication(argc, argv, arguments);
+    return qor::runApplication(argc, argv, arguments, qor::makeSettingsWindowLink);
 }

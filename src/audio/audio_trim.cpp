@@ -9,20 +9,27 @@ namespace {
 constexpr double kRate = 16000;
 }
 
-std::vector<float> trimTrailingSilence(const std::vector<float>& samples, double frameMs, double marginSec,
-                                       float floorMultiplier, float minRMS) {
+std::size_t trimmedLength(std::span<const float> samples, double frameMs, double marginSec, float floorMultiplier,
+                          float minRMS) {
     const std::size_t n = samples.size();
     long frameLen = static_cast<long>(frameMs / 1000.0 * kRate);
     if (frameLen < 2) frameLen = 1;
     const auto f = static_cast<std::size_t>(frameLen);
-    if (n <= 2 * f) return samples;
+    if (n <= 2 * f) return n;
 
     std::vector<double> rms;
     rms.reserve(n / f + 1);
     for (std::size_t start = 0; start < n; start += f) {
         const std::size_t end = std::min(start + f, n);
-        double sum = 0;
-        for (std::size_t i = start; i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        // Four running sums keep the additions independent: a streaming pass trims up to 18 s
+        // of audio, so this loop is most of its own cost.
+        double sums[4] = {0, 0, 0, 0};
+        std::size_t i = start;
+        for (; i + 4 <= end; i += 4) {
+            for (std::size_t k = 0; k < 4; ++k) sums[k] += static_cast<double>(samples[i + k]) * samples[i + k];
+        }
+        double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+        for (; i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
         rms.push_back(std::sqrt(sum / static_cast<double>(end - start)));
     }
     std::vector<double> sorted = rms;
@@ -38,11 +45,16 @@ std::vector<float> trimTrailingSilence(const std::vector<float>& samples, double
             break;
         }
     }
-    if (last == m) return samples;
+    if (last == m) return n;
     const std::size_t cut = std::min((last + 1) * f, n);
     const std::size_t end = cut + static_cast<std::size_t>(marginSec * kRate);
-    if (end >= n) return samples;
-    return std::vector<float>(samples.begin(), samples.begin() + static_cast<long>(end));
+    return end >= n ? n : end;
+}
+
+std::vector<float> trimTrailingSilence(const std::vector<float>& samples, double frameMs, double marginSec,
+                                       float floorMultiplier, float minRMS) {
+    const std::size_t keep = trimmedLength(samples, frameMs, marginSec, floorMultiplier, minRMS);
+    return std::vector<float>(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(keep));
 }
 
 }  // namespace qor::AudioTrim

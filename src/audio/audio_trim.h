@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 namespace qor {
@@ -13,6 +15,10 @@ namespace AudioTrim {
 /// max(`floorMultiplier` × the 10th-percentile frame RMS, `minRMS`).
 std::vector<float> trimTrailingSilence(const std::vector<float>& samples, double frameMs = 40, double marginSec = 0.3,
                                        float floorMultiplier = 1.5f, float minRMS = 0.005f);
+/// How many samples `trimTrailingSilence` keeps, without copying them (for a caller that
+/// shortens its own buffer in place).
+std::size_t trimmedLength(std::span<const float> samples, double frameMs = 40, double marginSec = 0.3,
+                          float floorMultiplier = 1.5f, float minRMS = 0.005f);
 
 }  // namespace AudioTrim
 

@@ -115,6 +115,52 @@ void AnswerCardReplyFX::voiceText(const std::string& text) {
     if (look.selected && onBandText) onBandText(text);
 }
 
+namespace ReplyFXLayout {
+
+CardRect chipFrame(double labelWidth, double rightEdge, double headerY, double maxWidth) {
+    const double width = std::ceil(std::min(labelWidth + 35, maxWidth));
+    return CardRect{rightEdge - width, headerY + (kHeaderHeight - kChipHeight) / 2, width, kChipHeight};
+}
+
+CardRect restTipFrame(double labelWidth, const CardRect& chip) {
+    const double width = labelWidth + 16;
+    const double chipRight = chip.x + chip.width;
+    return CardRect{std::max(chipRight - width, 8.0), chip.y - 6 - kRestTipHeight, width, kRestTipHeight};
+}
+
+CardRect restTipLabelFrame(double labelWidth, double labelHeight) {
+    return CardRect{8, (kRestTipHeight - labelHeight) / 2, labelWidth, labelHeight};
+}
+
+CardRect bandFrame(double width, double height, double baseY) { return CardRect{1, baseY + 1, width - 2, height}; }
+
+CardRect ringFrame(const CardRect& background) {
+    return CardRect{background.x - 3, background.y - 3, background.width + 6, background.height + 6};
+}
+
+CardRect sweepClipFrame(const CardRect& background) {
+    return CardRect{12, background.height - 2, background.width - 24, 2};
+}
+
+CardRect sweepBounds(double clipWidth) { return CardRect{0, 0, 0.35 * clipWidth, 2}; }
+
+std::array<RippleKeyframe, 3> ripple(const CardRect& background) {
+    auto frame = [&background](double keyTime, double grow, double opacity) {
+        return RippleKeyframe{keyTime, CardRect{0, 0, background.width + 2 * grow, background.height + 2 * grow}, grow,
+                              grow + 12, opacity};
+    };
+    return {frame(0, 0, 1), frame(0.4, 6, 1), frame(1, 0, 0)};
+}
+
+std::string pillLabel() { return UIStrings::t(LKey::cardNewMessages) + " \xE2\x86\x93"; }
+
+CardRect pillFrame(double cardWidth, double labelWidth, double webBottom) {
+    const double width = labelWidth + 20;
+    return CardRect{(cardWidth - width) * 0.5, webBottom + 8, width, kPillHeight};
+}
+
+}  // namespace ReplyFXLayout
+
 QuickCountdown::Action QuickCountdown::run(std::optional<double> remaining, double total, bool reduceMotion) {
     if (remaining == stored) return {};
     stored = remaining;

@@ -3,6 +3,7 @@
 #include "agent/card_reply_state.h"
 #include "agent/card_sent_item.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +98,58 @@ private:
     double band = 0;
     std::shared_ptr<char> alive;  // reset first in the destructor; the flash restore holds it weakly
 };
+
+/// A rectangle in the card window's coordinates.
+struct CardRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    friend bool operator==(const CardRect&, const CardRect&) = default;
+};
+
+/// Where the card window puts the pieces of the reply visuals and the new-messages pill.
+/// Queue: any (pure functions).
+namespace ReplyFXLayout {
+
+inline constexpr double kHeaderHeight = 36;
+inline constexpr double kChipHeight = 20;
+inline constexpr double kChipMaxWidth = 140;
+inline constexpr double kRestTipHeight = 22;
+inline constexpr double kPillHeight = 22;
+
+/// The chip right-aligned to `rightEdge` and centred in the header row starting at `headerY`:
+/// the label's width + 35, at most `maxWidth`, rounded up; 20 high.
+CardRect chipFrame(double labelWidth, double rightEdge, double headerY, double maxWidth = kChipMaxWidth);
+/// The rest tip 6 points beyond the chip's bottom edge, right-aligned to it and at least 8 from
+/// the left; its label sits at (8, (22 − label height) / 2) inside it.
+CardRect restTipFrame(double labelWidth, const CardRect& chip);
+CardRect restTipLabelFrame(double labelWidth, double labelHeight);
+/// The voice band above the reply field (hidden while `height` < 0.5).
+CardRect bandFrame(double width, double height, double baseY);
+/// The selection ring: the background frame grown by 3 points (corner radius 15).
+CardRect ringFrame(const CardRect& background);
+/// The 2-point strip along the bottom edge that clips the progress sweep, and the sweep itself.
+CardRect sweepClipFrame(const CardRect& background);
+CardRect sweepBounds(double clipWidth);
+
+/// One keyframe of the arrival ripple.
+struct RippleKeyframe {
+    double keyTime = 0;
+    CardRect bounds;
+    double borderWidth = 0;
+    double cornerRadius = 0;
+    double opacity = 0;
+};
+/// The three keyframes (grow 0, 6, 0 at key times 0, 0.4, 1; opacity 1, 1, 0).
+std::array<RippleKeyframe, 3> ripple(const CardRect& background);
+
+/// The new-messages pill: its label text, and its frame centred under the web view.
+std::string pillLabel();
+CardRect pillFrame(double cardWidth, double labelWidth, double webBottom);
+
+}  // namespace ReplyFXLayout
 
 /// The countdown bar of the quick-reply window inside the voice band.
 /// Queue: main.

@@ -86,7 +86,7 @@ std::string safeFamily(std::string_view name) {
         const MarkupText::CodePoint cp = MarkupText::decodeAt(clean, at);
         const char32_t c = cp.value;
         const bool unsafe = c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '{' || c == '}' ||
-                            c == ';' || c < 0x20 || (c >= 0x7F && c <= 0x9F) || MarkupText::isNewline(c);
+                            c == ';' || MarkupText::isControl(c) || MarkupText::isNewline(c);
         if (!unsafe) kept.append(clean, at, cp.length);
         at += cp.length;
     }

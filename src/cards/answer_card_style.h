@@ -52,7 +52,7 @@ std::string cssVariables(const AnswerCardStyle& style);
 std::string fontStack(const AnswerCardStyle& style);
 
 /// A family name without the characters that could end a CSS string or the style element
-/// (quotes, backslash, "<", ">", braces, ";", control and line-break characters), at most 80
+/// (quotes, backslash, "<", ">", braces, ";", control, format and line-break characters), at most 80
 /// characters, trimmed.
 std::string safeFamily(std::string_view name);
 /// Number text for CSS: a whole number without a point ("14"); otherwise two decimals without

@@ -2,6 +2,7 @@
 
 #include "cards/markup_text.h"
 #include "platform/text/text.h"
+#include "tts/voice_summary.h"
 
 #include <algorithm>
 #include <array>
@@ -36,14 +37,16 @@ constexpr std::array<unsigned char, 256> kEscapeClass = [] {
     return table;
 }();
 
-void appendEscaped(std::string& out, std::string_view text) {
+/// `validUtf8`: the text is known to be valid UTF-8 (everything inside the renderer, whose entry
+/// points sanitise their input), so multi-byte sequences are copied without decoding.
+void appendEscaped(std::string& out, std::string_view text, bool validUtf8 = true) {
     std::size_t from = 0;
     std::size_t at = 0;
     const std::size_t n = text.size();
     while (at < n) {
         const auto b = static_cast<unsigned char>(text[at]);
         const unsigned char cls = kEscapeClass[b];
-        if (cls == 0) {
+        if (cls == 0 || (cls == 2 && validUtf8)) {
             ++at;
             continue;
         }
@@ -221,16 +224,15 @@ std::string linkOutsideAnchors(std::string_view s, std::vector<std::string>& tok
 
 /// Byte offset of the first line terminator at or after `from`, or the text size.
 std::size_t nextTerminator(std::string_view s, std::size_t from) {
-    for (std::size_t q = from; q < s.size();) {
+    // The terminators as UTF-8 bytes: U+000A to U+000D, C2 85 (U+0085), E2 80 A8 and E2 80 A9.
+    for (std::size_t q = from; q < s.size(); ++q) {
         const auto b = static_cast<unsigned char>(s[q]);
-        if (b < 0x80) {
-            if (b >= 0x0A && b <= 0x0D) return q;
-            ++q;
-            continue;
+        if (b >= 0x0A && b <= 0x0D) return q;
+        if (b == 0xC2 && q + 1 < s.size() && static_cast<unsigned char>(s[q + 1]) == 0x85) return q;
+        if (b == 0xE2 && q + 2 < s.size() && static_cast<unsigned char>(s[q + 1]) == 0x80 &&
+            (static_cast<unsigned char>(s[q + 2]) == 0xA8 || static_cast<unsigned char>(s[q + 2]) == 0xA9)) {
+            return q;
         }
-        const CodePoint cp = decodeAt(s, q);
-        if (MarkupText::isLineTerminator(cp.value)) return q;
-        q += cp.length;
     }
     return s.size();
 }
@@ -669,6 +671,14 @@ void appendBlocks(std::string& out, std::span<const std::string_view> lines, int
     flush();
 }
 
+/// Owned copies of `lines` with malformed UTF-8 replaced, for the entry points that take lines.
+std::vector<std::string> sanitizedLines(std::span<const std::string_view> lines) {
+    std::vector<std::string> clean;
+    clean.reserve(lines.size());
+    for (std::string_view line : lines) clean.push_back(MarkupText::sanitizeUtf8(line));
+    return clean;
+}
+
 const CardLinks::PathExists& defaultExists() {
     static const CardLinks::PathExists exists = CardLinks::pathExists;
     return exists;
@@ -712,23 +722,25 @@ std::string render(std::string_view markdown, const CardLinks::PathExists& exist
 }
 
 std::string blocks(std::span<const std::string_view> lines) {
+    const std::vector<std::string> clean = sanitizedLines(lines);
+    const std::vector<std::string_view> views(clean.begin(), clean.end());
     std::string out;
-    appendBlocks(out, lines, 0, defaultExists());
+    appendBlocks(out, views, 0, defaultExists());
     return out;
 }
 
 std::string inlineMarkup(std::string_view text) {
     std::string out;
-    appendInline(out, text, defaultExists());
+    appendInline(out, MarkupText::sanitizeUtf8(text), defaultExists());
     return out;
 }
 
-std::string emphasis(std::string_view escaped) { return emphasisWith(escaped, defaultExists()); }
+std::string emphasis(std::string_view escaped) { return emphasisWith(MarkupText::sanitizeUtf8(escaped), defaultExists()); }
 
 std::string escape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
-    appendEscaped(out, text);
+    appendEscaped(out, text, /*validUtf8=*/false);
     return out;
 }
 
@@ -776,8 +788,10 @@ int leadingSpaces(std::string_view line) {
 }
 
 std::string list(std::span<const std::string_view> lines) {
+    const std::vector<std::string> clean = sanitizedLines(lines);
+    const std::vector<std::string_view> views(clean.begin(), clean.end());
     std::string out;
-    appendList(out, lines, defaultExists());
+    appendList(out, views, defaultExists());
     return out;
 }
 
@@ -824,14 +838,15 @@ std::vector<std::string> cells(std::string_view line) {
 }
 
 std::string table(std::string_view header, std::span<const std::string_view> body) {
+    const std::vector<std::string> clean = sanitizedLines(body);
+    const std::vector<std::string_view> views(clean.begin(), clean.end());
     std::string out;
-    appendTable(out, header, body, defaultExists());
+    appendTable(out, MarkupText::sanitizeUtf8(header), views, defaultExists());
     return out;
 }
 
-std::string headline(std::string_view markdown, int limit, const SummaryStrip& stripSummary) {
-    const std::string clean = MarkupText::sanitizeUtf8(markdown);
-    const std::string stripped = stripSummary ? stripSummary(clean) : clean;
+std::string headline(std::string_view markdown, int limit) {
+    const std::string stripped = VoiceSummary::strip(MarkupText::sanitizeUtf8(markdown));
 
     std::vector<std::string_view> lines;
     std::size_t from = 0;

@@ -2,7 +2,6 @@
 
 #include "cards/card_links.h"
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,10 +16,6 @@ namespace qor {
 /// elements and classes. Malformed UTF-8 becomes U+FFFD.
 /// Queue: any (pure functions; the card centre renders on its post queue).
 namespace AnswerMarkdown {
-
-/// Removes the spoken-summary lines of an answer (the text-to-speech area's `VoiceSummary.strip`;
-/// the card centre passes it in).
-using SummaryStrip = std::function<std::string(std::string_view markdown)>;
 
 /// The whole answer: "\r\n" and "\r" become "\n", the text is split at "\n" and the lines go
 /// through `blocks`. The empty text gives the empty fragment.
@@ -39,9 +34,10 @@ std::string emphasis(std::string_view escaped);
 /// the link rules) and malformed UTF-8 as U+FFFD.
 std::string escape(std::string_view text);
 
-/// The answer's title: the first heading anywhere, else its first non-empty line that opens no
-/// code fence, without emphasis marks and link targets, cut to `limit` characters plus "…".
-std::string headline(std::string_view markdown, int limit, const SummaryStrip& stripSummary = {});
+/// The answer's title: without its spoken-summary ("[voice]") lines, the first heading anywhere,
+/// else its first non-empty line that opens no code fence, without emphasis marks and link
+/// targets, cut to `limit` characters plus "…".
+std::string headline(std::string_view markdown, int limit);
 
 struct Heading {
     int level = 0;

@@ -157,16 +157,22 @@ bool overlaps(const std::vector<Link>& accepted, std::size_t begin, std::size_t 
 
 /// The plain-text linker for one stretch of escaped text between anchors.
 std::string linkStretch(std::string_view text, std::vector<std::string>& tokens, const PathExists& exists) {
-    const bool mayHoldURL = text.find("://") != std::string_view::npos ||
-                            text.find("localhost:") != std::string_view::npos ||
-                            text.find("127.0.0.1:") != std::string_view::npos;
+    // Every address holds a ":" and every path a "/".
+    const bool mayHoldURL = text.find(':') != std::string_view::npos;
     const bool mayHoldPath = text.find('/') != std::string_view::npos;
     if (!mayHoldURL && !mayHoldPath) return std::string(text);
 
     std::vector<Link> accepted;
     // Each pass walks its matches left to right without overlap, as a global regex search does.
-    auto forEachMatch = [text](std::size_t (*matcher)(std::string_view, std::size_t), const auto& accept) {
+    // Matches can start only at their first bytes ("h", "l", "1"; "/", "~"): the bytes in
+    // between are skipped without trying the matcher.
+    auto forEachMatch = [text](std::size_t (*matcher)(std::string_view, std::size_t), std::string_view starts,
+                               const auto& accept) {
+        std::array<bool, 256> opens{};
+        for (char c : starts) opens[static_cast<unsigned char>(c)] = true;
         for (std::size_t at = 0; at < text.size();) {
+            while (at < text.size() && !opens[static_cast<unsigned char>(text[at])]) ++at;
+            if (at == text.size()) break;
             const std::size_t end = matcher(text, at);
             if (end == 0) {
                 ++at;
@@ -177,7 +183,7 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
         }
     };
     if (mayHoldURL) {
-        forEachMatch(matchURL, [&](std::size_t at, std::size_t end) {
+        forEachMatch(matchURL, "hl1", [&](std::size_t at, std::size_t end) {
             const std::string trimmed = trimTrailing(cutAtEndingEntities(text.substr(at, end - at)));
             const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
             if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;
@@ -186,7 +192,7 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
         });
     }
     if (mayHoldPath) {
-        forEachMatch(matchPath, [&](std::size_t at, std::size_t end) {
+        forEachMatch(matchPath, "/~", [&](std::size_t at, std::size_t end) {
             const std::string_view matched = text.substr(at, end - at);
             if (overlaps(accepted, at, end)) return;
             const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));

@@ -2,6 +2,9 @@
 
 #include <unicode/uchar.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace qor::MarkupText {
 
 namespace {
@@ -87,6 +90,11 @@ bool isHorizontalSpace(char32_t c) {
 
 bool isNewline(char32_t c) { return isLineTerminator(c); }
 
+bool isControl(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    return c >= 0xA0 && u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR;
+}
+
 std::string_view trimHorizontal(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
@@ -118,6 +126,15 @@ std::string_view trimHorizontal(std::string_view text) {
 bool isValidUtf8(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
+        // Eight ASCII bytes at a time.
+        if (at + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             continue;

@@ -31,6 +31,8 @@ bool isRegexWord(char32_t c);
 bool isLineTerminator(char32_t c);
 /// Tab and the space separators (Zs): the set "trimmed" means in the card rules.
 bool isHorizontalSpace(char32_t c);
+/// Control and format characters (general categories Cc and Cf).
+bool isControl(char32_t c);
 /// The newline set: U+000A to U+000D, U+0085, U+2028, U+2029.
 bool isNewline(char32_t c);
 

@@ -194,6 +194,9 @@ public:
     bool shouldSuggestWhisper(std::string_view language) const;
     void markEngineHintShown(const std::string& language);
     bool isCloudActive() const;
+    /// The command word the settings window shows: the user's wake word, else the first wake
+    /// word of the loaded commands (main queue).
+    std::string displayWakeWord() { return dispatcher->displayWakeWord(); }
 
     /// Records 2 s of raw input; `completion` runs on the main queue with the level and the
     /// recommended preset, or nullopt when no microphone is open or nothing arrived.
@@ -347,9 +350,8 @@ private:
     static std::string cleanDictation(const std::string& text, const UserDictionary::Map& dictionary,
                                       const std::string& language);
 
-    // Streaming and speculative hooks. Realtime typing plugs in here: while
-    // `streamingPassesAvailable()` is false no session opens and every take ends in the batch
-    // final pass.
+    // Streaming and speculative hooks, called by the take handling. `streamingPassesAvailable()`
+    // says whether this build types while the user speaks (it does).
     bool streamingPassesAvailable() const;
     void beginStreaming(double startLead);
     void maybeEmitCatchingUp();
@@ -400,6 +402,9 @@ private:
     void reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::optional<SpecStreamResult> result);
     void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass);
     void streamFinalFull(const std::shared_ptr<StreamFinal>& pass);
+    /// Stream queue. Ends a streamed take without a final text: what was typed stays, the
+    /// METRIC line says filtered.
+    void endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass);
     /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
     void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                          std::optional<TranscriptionConfidence> conf);
@@ -502,6 +507,7 @@ private:
     bool didPreviewCommand = false;
     double lastStreamPassTime = 0;
     std::string bestHypothesis;
+    int bestHypothesisKept = 0;  // guarded by streamLock: the units of bestHypothesis
     std::string streamCommittedSnapshot;
     std::string streamCommittedNow;  // guarded by streamLock: the session's text after its last commit
     const StreamingConfig streamConfig{};

@@ -7,6 +7,7 @@
 #include "audio/audio_trim.h"
 #include "audio/voice_archive.h"
 #include "dictation/char_class.h"
+#include "dictation/coordinator_streaming.h"
 #include "dictation/noise_filter.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -17,10 +18,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace qor {
 
 using SD = StreamingDictation;
+using namespace CoordinatorStreaming;
 
 /// One streamed take's final pass: what it captured when the take ended.
 /// Queue: the pass's chain on the global queue, then the stream queue.
@@ -37,15 +40,23 @@ struct Coordinator::StreamFinal {
     std::shared_ptr<UtteranceMetric> metric;
     std::string best;       // the longest hypothesis; no merge lands after the take ended
     std::string committed;  // the typed text when the take ended
+    std::atomic<bool> ended{false};
+    std::shared_ptr<platform::DispatchWorkItem> watchdog;
+
+    /// True for the one way out that ends the pass (the watchdog or a result).
+    bool claimEnd() {
+        if (ended.exchange(true)) return false;
+        if (watchdog) watchdog->cancel();
+        return true;
+    }
+    /// The cancelled watchdog keeps the pass until its time: the take's audio goes now.
+    void dropAudio() {
+        std::vector<float>().swap(audio);
+        std::vector<float>().swap(trimmed);
+    }
 };
 
 namespace {
-
-double seconds(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
-int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
-int unitCount(const std::string& text) { return SD::normalize(text).count(); }
-
-platform::DispatchQueue& finalReplyQueue() { return platform::DispatchQueue::global(platform::QoS::userInitiated); }
 
 bool isLowConfidence(const std::optional<TranscriptionConfidence>& conf) {
     return conf && NoiseFilter::isLowConfidence(conf->avgNoSpeechProb, conf->avgLogProb, conf->segmentCount);
@@ -87,7 +98,17 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     if (pass->metric) pass->metric->journal->setAllowed(pass->archiveAllowed);
     beginTranscription();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    finalReplyQueue().async([weak, pass] {
+    // An engine that never answers must not leave the take processing (and the pipeline busy,
+    // which holds every later automatic Return): the typed text stays as it is.
+    pass->watchdog = replyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+        auto self = weak.lock();
+        if (!self || !pass->claimEnd()) return;
+        logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
+        self->streamQueue->async([weak, pass] {
+            if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);
+        });
+    });
+    replyQueue().async([weak, pass] {
         if (auto self = weak.lock()) self->runStreamFinal(pass);
     });
 }
@@ -112,8 +133,9 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         logLine("스트림 최종 전사 생략: 새 발화가 이미 시작됨(세대 불일치) — 디코드 안 함");
         streamQueue->async([weak, pass] {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || !pass->claimEnd()) return;
             self->settleOvertakenStreamFinal(pass, pass->session ? pass->session->committedText() : "");
+            pass->dropAudio();
             self->emitUtteranceDone();
             self->endTranscription();
         });
@@ -127,7 +149,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         }
         streamQueue->async([weak, pass] {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || !pass->claimEnd()) return;
             bool previewed = false;
             bool mine = false;
             {
@@ -139,6 +161,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             // Once a newer take types, backspaces would eat its words: only the take's own
             // session is retracted.
             if (mine && pass->session) pass->session->discardAll();
+            pass->dropAudio();
             self->endStreamingSession(pass->gen);
             self->emitUtteranceDone();
             self->endTranscription();
@@ -156,13 +179,14 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         streamFinalTailOrFull(pass);
         return;
     }
-    pass->spec->task->whenDone(finalReplyQueue(), [weak, pass](std::optional<SpecStreamResult> result) {
+    pass->spec->task->whenDone(replyQueue(), [weak, pass](std::optional<SpecStreamResult> result) {
         if (auto self = weak.lock()) self->reuseSpeculativeStreamFinal(pass, std::move(result));
     });
 }
 
 void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass,
                                               std::optional<SpecStreamResult> result) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     const auto missed = [&pass] {
         if (pass->metric) pass->metric->journal->setSpecMatched(false);
     };
@@ -206,6 +230,7 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
 }
 
 void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     std::string committed;
     double anchor = 0;
     bool stall = false;
@@ -238,7 +263,7 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     std::vector<float> tail(pass->trimmed.begin() + static_cast<std::ptrdiff_t>(first), pass->trimmed.end());
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     pass->engine->transcribeDetailed(
-        std::move(tail), finalReplyQueue(),
+        std::move(tail), replyQueue(),
         [weak, pass, committed, prior, tailStart, trimmedSec](EngineResult<DetailedTranscript> result) {
             auto self = weak.lock();
             if (!self) return;
@@ -266,6 +291,7 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
 }
 
 void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     auto reply = [weak, pass](EngineResult<DetailedTranscript> result) {
         auto self = weak.lock();
@@ -286,27 +312,31 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
         logLine("스트리밍 최종 전사 실패, 폴백 가설 없음 — 이미 입력분 유지: " + description);
         self->streamQueue->async([weak, pass] {
             auto owner = weak.lock();
-            if (!owner) return;
-            bool previewed = false;
-            {
-                std::lock_guard guard(owner->streamLock);
-                previewed = pass->gen == owner->streamGeneration && owner->didPreviewCommand;
-            }
-            if (previewed) owner->emitCommandPreviewRevert();
-            if (pass->metric) {
-                pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
-                pass->metric->emitOnce();
-            }
-            owner->endStreamingSession(pass->gen);
-            owner->emitUtteranceDone();
-            owner->endTranscription();
+            if (owner && pass->claimEnd()) owner->endStreamFinalKeepingTyped(pass);
         });
     };
     if (!pass->engine) {
         reply(EngineError{"Transcriber", 1, "엔진 없음"});
         return;
     }
-    pass->engine->transcribeDetailed(pass->trimmed, finalReplyQueue(), std::move(reply));
+    pass->engine->transcribeDetailed(pass->trimmed, replyQueue(), std::move(reply));
+}
+
+void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass) {
+    bool previewed = false;
+    {
+        std::lock_guard guard(streamLock);
+        previewed = pass->gen == streamGeneration && didPreviewCommand;
+    }
+    if (previewed) emitCommandPreviewRevert();
+    if (pass->metric) {
+        pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
+        pass->metric->emitOnce();
+    }
+    pass->dropAudio();
+    endStreamingSession(pass->gen);
+    emitUtteranceDone();
+    endTranscription();
 }
 
 void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
@@ -314,8 +344,9 @@ void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std:
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     streamQueue->async([weak, pass, text = std::move(text), conf] {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || !pass->claimEnd()) return;  // gone, or the watchdog already ended the take
         self->applyFinal(pass, text, conf);
+        pass->dropAudio();
         self->endTranscription();
     });
 }

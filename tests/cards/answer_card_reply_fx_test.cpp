@@ -137,6 +137,27 @@ TEST_F(AnswerCardReplyFXTest, ReduceMotionMakesTransitionsInstant) {
     EXPECT_EQ(fx.visuals().chip.text, "Working");
 }
 
+TEST(ReplyFXLayoutTest, PlacesChipTipBandRingSweepRippleAndPill) {
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
+    const CardRect chip = ReplyFXLayout::chipFrame(40.2, 300, 10);
+    EXPECT_EQ(chip, (CardRect{224, 18, 76, 20}));
+    EXPECT_EQ(ReplyFXLayout::chipFrame(200, 300, 0).width, 140);
+    EXPECT_EQ(ReplyFXLayout::restTipFrame(100, chip), (CardRect{184, -10, 116, 22}));
+    EXPECT_EQ(ReplyFXLayout::restTipFrame(400, chip).x, 8);
+    EXPECT_EQ(ReplyFXLayout::restTipLabelFrame(100, 14), (CardRect{8, 4, 100, 14}));
+    EXPECT_EQ(ReplyFXLayout::bandFrame(320, 44, 50), (CardRect{1, 51, 318, 44}));
+    const CardRect background{26, 26, 320, 200};
+    EXPECT_EQ(ReplyFXLayout::ringFrame(background), (CardRect{23, 23, 326, 206}));
+    EXPECT_EQ(ReplyFXLayout::sweepClipFrame(background), (CardRect{12, 198, 296, 2}));
+    EXPECT_EQ(ReplyFXLayout::sweepBounds(200), (CardRect{0, 0, 70, 2}));
+    const auto frames = ReplyFXLayout::ripple(background);
+    EXPECT_EQ(frames[1].bounds, (CardRect{0, 0, 332, 212}));
+    EXPECT_EQ(frames[1].cornerRadius, 18);
+    EXPECT_EQ(frames[2].opacity, 0);
+    EXPECT_EQ(ReplyFXLayout::pillLabel(), "New messages \xE2\x86\x93");
+    EXPECT_EQ(ReplyFXLayout::pillFrame(320, 100, 240), (CardRect{100, 248, 120, 22}));
+}
+
 TEST(QuickCountdownTest, RunsOnlyOnChanges) {
     QuickCountdown countdown;
     using Kind = QuickCountdown::Action::Kind;

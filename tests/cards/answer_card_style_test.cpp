@@ -78,6 +78,7 @@ TEST(AnswerCardStyleTest, FontStacksAndSafeFamilyNames) {
         {"quotes, semicolons and braces go", "a\"b;c{d}e'f\\g", "\"abcdefg\", " + system},
         {"a style element cannot be closed", "x</style><script>", "\"x/stylescript\", " + system},
         {"control and line-break characters go", "a\nb\tc\x7f\xe2\x80\xa8", "\"abc\", " + system},
+        {"format characters go (a right-to-left override)", "ab\xe2\x80\xae" "c", "\"abc\", " + system},
         {"nothing left selects the system font", " \"; ", system},
     };
     for (const Case& c : cases) {

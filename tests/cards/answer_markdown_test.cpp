@@ -349,13 +349,9 @@ TEST(AnswerMarkdownTest, Headline) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AnswerMarkdown::headline(c.input, c.limit), c.expected);
     }
-    const auto strip = [](std::string_view text) {
-        std::string s(text);
-        const auto at = s.find("[voice]");
-        return at == std::string::npos ? s : s.substr(0, at);
-    };
-    EXPECT_EQ(AnswerMarkdown::headline("[voice] spoken line", 32, strip), "");
-    EXPECT_EQ(AnswerMarkdown::headline("Title\n[voice] spoken", 32, strip), "Title");
+    EXPECT_EQ(AnswerMarkdown::headline("[voice] spoken line", 32), "");
+    EXPECT_EQ(AnswerMarkdown::headline("[voice] spoken\nTitle line", 32), "Title line");
+    EXPECT_EQ(AnswerMarkdown::headline("```\n[voice] in a fence\n```", 32), "[voice] in a fence");
 }
 
 // Bad input must come back as a fragment, without a crash and in linear time: a quadratic path

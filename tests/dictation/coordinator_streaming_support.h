@@ -73,6 +73,24 @@ public:
         c.streamHadStall = state.stall;
         c.streamPassInFlight = state.passInFlight;
     }
+    /// An early commit of the open session, as a catch-up (`holdTailWords` 2) or a speculative
+    /// run (0) hands it over; `staleToken` makes it an older run's.
+    static void earlyCommit(Coordinator& c, bool tail, const std::string& committed, const std::string& text,
+                            std::optional<TranscriptionConfidence> conf, int holdTailWords, bool staleToken = false) {
+        Coordinator::SpecStreamResult result;
+        result.kind = tail ? Coordinator::SpecStreamResult::Kind::tail : Coordinator::SpecStreamResult::Kind::full;
+        result.committed = committed;
+        result.text = text;
+        result.conf = conf;
+        std::uint64_t gen = 0;
+        std::uint64_t token = 0;
+        {
+            std::lock_guard guard(c.streamLock);
+            gen = c.streamGeneration;
+            token = c.specRunToken - (staleToken ? 1 : 0);
+        }
+        c.earlyPartialCommit(result, gen, token, 5.0, holdTailWords);
+    }
     static void finalizeStreaming(Coordinator& c, std::vector<float> take) {
         c.finalizeStreaming(std::move(take), std::nullopt);
     }
@@ -173,19 +191,8 @@ public:
                             DetailedCompletion done) override {
         const Decode decode = record(Kind::detailed, audio);
         const std::string text = detailedText ? detailedText(decode) : heard(decode);
-        EngineResult<DetailedTranscript> result = DetailedTranscript{text, confidence};
-        if (!scriptedDetailed.empty()) {
-            result = scriptedDetailed.front();
-            scriptedDetailed.pop_front();
-        }
-        auto reply = [&replyQueue, done = std::move(done), result]() mutable {
-            postReply(replyQueue, std::move(done), std::move(result));
-        };
-        if (holdDetailed) {
-            heldDetailed.push_back(std::move(reply));
-            return;
-        }
-        reply();
+        answer(scriptedDetailed, EngineResult<DetailedTranscript>(DetailedTranscript{text, confidence}), holdDetailed,
+               heldDetailed, replyQueue, std::move(done));
     }
     void setVocabPrompt(std::optional<std::string>) override {}
     std::string displayName() const override { return "Hearing"; }
@@ -242,16 +249,22 @@ private:
             const std::size_t at = (" " + text + " ").find(" " + after + " ");
             if (at != std::string::npos) text = text.substr(std::min(text.size(), at + after.size()));
         }
-        EngineResult<std::string> result = text;
-        if (!scriptedPasses.empty()) {
-            result = scriptedPasses.front();
-            scriptedPasses.pop_front();
+        answer(scriptedPasses, EngineResult<std::string>(text), holdPasses, heldPasses, replyQueue, std::move(done));
+    }
+    /// Replies with the next scripted result, or else `heard`; keeps the reply while `hold`.
+    template <typename Result, typename Completion>
+    static void answer(std::deque<Result>& scripted, Result heard, bool hold, std::deque<std::function<void()>>& held,
+                       platform::DispatchQueue& replyQueue, Completion done) {
+        Result result = std::move(heard);
+        if (!scripted.empty()) {
+            result = std::move(scripted.front());
+            scripted.pop_front();
         }
-        auto reply = [&replyQueue, done = std::move(done), result]() mutable {
+        auto reply = [&replyQueue, done = std::move(done), result = std::move(result)]() mutable {
             postReply(replyQueue, std::move(done), std::move(result));
         };
-        if (holdPasses) {
-            heldPasses.push_back(std::move(reply));
+        if (hold) {
+            held.push_back(std::move(reply));
             return;
         }
         reply();

@@ -23,7 +23,17 @@ std::vector<std::string> firstWords(std::size_t n) {
     return std::vector<std::string>(kNato.begin(), kNato.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-class CoordinatorStreamingTest : public testing::StreamingCoordinatorTest {};
+class CoordinatorStreamingTest : public testing::StreamingCoordinatorTest {
+protected:
+    /// A streamed take of six words that ends while the engine holds every final decode.
+    void speakTakeWhileTheFinalIsHeld() {
+        makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+        hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
+        hearing->holdDetailed = true;
+        speakWords();
+        if (!HasFatalFailure()) endTake();
+    }
+};
 
 TEST_F(CoordinatorStreamingTest, TypesWordsLiveHoldingTheLastTwoBackUntilThePause) {
     LogCapture log;
@@ -46,6 +56,7 @@ TEST_F(CoordinatorStreamingTest, TypesWordsLiveHoldingTheLastTwoBackUntilThePaus
     EXPECT_EQ(log.count("멈춤 방출: +"), 1) << "a longer pause types nothing more";
     EXPECT_EQ(hearing->count(Kind::detailed), 1) << "the speculative final ran once and was reused";
     EXPECT_TRUE(log.contains("추측성 최종 적중(스트림 tail)"));
+    EXPECT_TRUE(log.contains("조기 부분 확정 미발동(정상 흐름): 잔량 ")) << "the passes kept up: no early commit";
     EXPECT_TRUE(log.contains("스트림 최종 확정: 삭제 0자 + 추가 6자"));
     EXPECT_FALSE(Peer::hasSession(*coordinator));
     EXPECT_EQ(coordinator->history().items().front(), joined(hearing->words));
@@ -145,7 +156,6 @@ TEST_F(CoordinatorStreamingTest, ATakeThatEndsWhileAPassIsInFlightIsFinalisedWho
     hearing->holdPasses = true;
     speakWords(0.2);
     ASSERT_TRUE(Peer::passInFlight(*coordinator));
-    const std::string typed = Peer::committed(*coordinator);
 
     endTake();
     EXPECT_TRUE(log.contains("스트림 최종 raw 전사(")) << "a pass in flight rules the tail out";
@@ -169,17 +179,12 @@ TEST_F(CoordinatorStreamingTest, ATakeThatEndsWhileAPassIsInFlightIsFinalisedWho
     EXPECT_FALSE(Peer::passInFlight(*coordinator));
     EXPECT_EQ(frontText(), textBeforeTake + Peer::committed(*coordinator));
     EXPECT_EQ(textBeforeTake, joined(spokenWords(firstWords(6), 0, 1)));
-    (void)typed;
 }
 
 TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsKeepsTheOlderTakesRecords) {
     LogCapture log;
-    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
-    hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
-    hearing->holdDetailed = true;
-    speakWords();
+    speakTakeWhileTheFinalIsHeld();
     ASSERT_FALSE(HasFatalFailure());
-    endTake();
     ASSERT_FALSE(CoordinatorTestPeer::takeOpen(*coordinator));
     const std::string oldTyped = frontText();
     ASSERT_FALSE(oldTyped.empty());
@@ -484,6 +489,162 @@ TEST_F(CoordinatorStreamingTest, TheCloudEngineNeverStreamsNorStartsASpeculative
     EXPECT_EQ(hearing->count(Kind::detailed), 0);
     endTake();
     EXPECT_EQ(hearing->count(Kind::detailed), 1) << "the final pass alone";
+}
+
+TEST_F(CoordinatorStreamingTest, AFinalThatNeverAnswersEndsTheTakeAfterTheTimeOut) {
+    LogCapture log;
+    speakTakeWhileTheFinalIsHeld();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string typed = frontText();
+    EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 1);
+    EXPECT_FALSE(coordinator->isPipelineIdle());
+    advance(Coordinator::kFinalPassTimeoutSec + 1);
+    pump();
+    EXPECT_TRUE(log.contains("최종 전사 응답 없음(150s) — 발화 종료 처리"));
+    EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 0);
+    EXPECT_EQ(statuses.back(), AppStatus::idle);
+    EXPECT_FALSE(Peer::hasSession(*coordinator));
+    EXPECT_TRUE(log.contains("METRIC utt id=1 "));
+    hearing->holdDetailed = false;
+    while (hearing->releaseDetailed()) pump();
+    EXPECT_EQ(frontText(), typed) << "a late answer changes nothing";
+    EXPECT_EQ(log.count("METRIC utt id=1 "), 1);
+}
+
+TEST_F(CoordinatorStreamingTest, FourUncertainSeamsWidenTheNextWindowOnce) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    hearing->words = spokenWords(kNato, 0.6, 0.4);
+    speakWords(-4.0);  // commits have moved the window past the take's start
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(Peer::window(*coordinator)->startTime, 0.05);
+    for (int i = 0; i < 4; ++i) hearing->scriptedPasses.push_back(std::string("qx") + std::to_string(i));
+    speak(40);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(log.contains("스트림 병합 보류#" + std::to_string(n) + ": seam 불확실"));
+    EXPECT_EQ(log.count("스트림 창 확장(교착 탈출): 4회 연속 봉합 실패"), 1) << "widened once";
+    EXPECT_TRUE(log.contains("캐치업 패스 시작(봉합 교착 조기)")) << "two failed seams and a second frozen";
+    EXPECT_EQ(frontText(), textBeforeTake + Peer::committed(*coordinator));
+    speakWords();
+    ASSERT_FALSE(HasFatalFailure());
+    endTake();
+    EXPECT_TRUE(log.contains("seamFail=4 seamTimeFix=0 reAnchor=1 "));
+    EXPECT_FALSE(log.contains("스트림 tail finalize:")) << "a stall rules the tail out";
+    EXPECT_EQ(frontText(), joined(hearing->words));
+}
+
+TEST_F(CoordinatorStreamingTest, EveryFinalOutcomeSettlesTheTypedWordsHistoryAndMetric) {
+    struct Case {
+        const char* name;
+        const char* final;
+        std::optional<TranscriptionConfidence> conf;
+        bool agentConsumes;
+        bool excludeMidTake;
+        bool kept;              // the typed words stay (corrected into the final)
+        const char* history;    // "" for none
+        const char* metric;
+    };
+    const Case cases[] = {
+        {"dictation", "alpha bravo charlie delta echo foxtrot", std::nullopt, false, false, true,
+         "alpha bravo charlie delta echo foxtrot", "filtered=0 command=- autoEnter=scheduled"},
+        {"low confidence", "alpha bravo charlie delta echo foxtrot", TranscriptionConfidence{0.9f, -0.3f, 2}, false,
+         false, false, "⚠️ alpha bravo charlie delta echo foxtrot", "committedChars=0 filtered=1 command=- autoEnter=none"},
+        {"the agent takes it", "alpha bravo charlie delta echo foxtrot", std::nullopt, true, false, false, "",
+         "filtered=0 command=agent autoEnter=none"},
+        {"wake word and punctuation only", "hey computer.", std::nullopt, false, false, false, "",
+         "filtered=0 command=consumed autoEnter=none"},
+        {"wake word and no command", "hey computer fly me to the moon", std::nullopt, false, false, false, "",
+         "filtered=0 command=unrecognized autoEnter=none"},
+        {"an excluded application came to the front", "alpha bravo charlie delta echo foxtrot", std::nullopt, false,
+         true, false, "alpha bravo charlie delta echo foxtrot", "committedChars=0 filtered=1 command=- autoEnter=none"},
+        {"nothing usable heard", "", std::nullopt, false, false, false, "",
+         "committedChars=0 filtered=1 command=- autoEnter=none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        coordinator.reset();
+        hearing = std::make_shared<HearingEngine>();
+        agent->consumes = c.agentConsumes;
+        makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+        const std::string before = frontText();
+        const std::size_t historyBefore = coordinator->history().items().size();
+        hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
+        const std::string final = c.final;
+        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        hearing->confidence = c.conf;
+        speakWords(-0.6);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(Peer::committed(*coordinator).empty());
+        if (c.excludeMidTake) {
+            coordinator->setExcludedApps({kFrontApp});
+            pump();
+        }
+        hearing->holdPasses = true;  // the whole take is recognised again at its end
+        speakWords();
+        ASSERT_FALSE(HasFatalFailure());
+        endTake();
+        EXPECT_EQ(frontText(), before + (c.kept ? c.final : "")) << (c.kept ? "corrected" : "retracted");
+        const auto items = coordinator->history().items();
+        if (std::string(c.history).empty()) {
+            EXPECT_EQ(items.size(), historyBefore);
+        } else {
+            ASSERT_FALSE(items.empty());
+            EXPECT_EQ(items.front(), c.history);
+        }
+        const auto lines = log.linesStartingWith("METRIC utt id=1 ");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines.front().find(c.metric), std::string::npos) << lines.front();
+        EXPECT_FALSE(Peer::hasSession(*coordinator));
+        hearing->holdPasses = false;
+        while (hearing->releasePass()) pump();
+        agent->consumes = false;
+    }
+}
+
+TEST_F(CoordinatorStreamingTest, EarlyCommitsHoldWhateverIsDoubtful) {
+    const std::string longer = "alpha bravo charlie delta echo foxtrot golf hotel";
+    struct Case {
+        const char* name;
+        const char* committed;
+        bool tail;
+        const char* resultCommitted;
+        std::string text;
+        std::optional<TranscriptionConfidence> conf;
+        int holdTailWords;
+        bool staleToken;
+        const char* line;
+        const char* after;  // the committed text afterwards
+    };
+    const Case cases[] = {
+        {"an older run's token", "alpha bravo charlie", false, "", longer, std::nullopt, 0, true,
+         "조기 부분 확정 폐기: 발화 재개/종료·세대 변경(추측 무효)", "alpha bravo charlie"},
+        {"a ghost-like full result", "alpha bravo charlie", false, "", longer, TranscriptionConfidence{0.9f, -0.2f, 2},
+         0, false, "조기 부분 확정 보류: full 신뢰도 미달(유령 의심)", "alpha bravo charlie"},
+        {"a tail computed on other committed text", "alpha bravo charlie", true, "alpha bravo", "charlie delta echo",
+         std::nullopt, 0, false, "조기 부분 확정 보류: tail 병합 실패/커밋 변경", "alpha bravo charlie"},
+        {"nothing left after the held-back words", "", false, "", "alpha bravo", std::nullopt, 2, false,
+         "조기 부분 확정 보류: 끝 어절 보류 후 잔여 없음", ""},
+        {"a first text that starts with the wake word", "", false, "", "hey computer open the notes app please",
+         std::nullopt, 0, false, "조기 부분 확정 보류: 문두 웨이크워드(명령 후보)", ""},
+        {"the passes keep up", "alpha bravo charlie", false, "", "alpha bravo charlie delta", std::nullopt, 0, false,
+         "조기 부분 확정 미발동(정상 흐름): 잔량 5kept < 12, seam보류 무", "alpha bravo charlie"},
+        {"a catch-up far ahead, its last two words held", "alpha bravo charlie", false, "", longer, std::nullopt, 2,
+         false, "조기 부분 확정: +", "alpha bravo charlie delta echo foxtrot "},
+        {"a speculative tail joined at its seam", "alpha bravo charlie", true, "alpha bravo charlie",
+         "bravo charlie delta echo foxtrot golf hotel", std::nullopt, 0, false, "조기 부분 확정: +",
+         "alpha bravo charlie delta echo foxtrot golf hotel"},
+    };
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Peer::openSession(*coordinator, {c.committed, 4.0, false, false});
+        Peer::earlyCommit(*coordinator, c.tail, c.resultCommitted, c.text, c.conf, c.holdTailWords, c.staleToken);
+        pump();
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_EQ(Peer::committed(*coordinator), c.after);
+    }
 }
 
 }  // namespace

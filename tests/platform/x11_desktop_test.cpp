@@ -171,6 +171,20 @@ TEST_F(X11DesktopTest, TrustsTheProcessAndKnowsTerminalClasses) {
     }
 }
 
+TEST_F(X11DesktopTest, ADisplayThatClosesLeavesCallsAnsweringNothing) {
+    editor.reset();
+    auto down = desktop->createKeyEvent(KeyCode::unicodeCarrier, true);
+    ASSERT_TRUE(down);
+    down->unicodeString = u"nobody hears this";
+    xserver.stop();
+    ASSERT_TRUE(pumpUntil([&] { return !desktop->isProcessTrusted(); }));
+    desktop->post(*down);
+    EXPECT_FALSE(desktop->createKeyEvent(KeyCode::v, true));
+    EXPECT_EQ(desktop->frontmostApplication(), std::nullopt);
+    EXPECT_TRUE(desktop->runningApplications().empty());
+    desktop.reset();  // the event thread has ended; closing does not hang
+}
+
 TEST(X11DesktopOpenTest, NoDisplayAnswersNothing) {
     SimulatedDesktop fallback;
     EXPECT_EQ(X11Desktop::open(fallback, ":987"), nullptr);

@@ -124,6 +124,7 @@ struct X11Desktop::Impl {
     std::size_t nextSpare = 0;
     std::vector<::KeyCode> heldModifiers;
     mutable std::map<std::string, std::pair<std::string, std::filesystem::path>> desktopIDs;  // by WM_CLASS
+    mutable std::string desktopFoldersStamp;  // the folders and their change times the cache was made from
 
     // ---- The event connection: owns the clipboard, watches the root (event thread) ----
     Display* events = nullptr;
@@ -132,6 +133,8 @@ struct X11Desktop::Impl {
     int wake[2] = {-1, -1};
     std::thread thread;
     std::atomic<bool> quitting{false};
+    // Set when the server went away: Xlib may then hang in any further call on the connections.
+    std::atomic<bool> lost{false};
     std::vector<IncrTransfer> transfers;  // event thread only
 
     // ---- Shared state (lock) ----
@@ -198,8 +201,6 @@ struct X11Desktop::Impl {
     /// StartupWMClass names the class, in the XDG data folders.
     std::pair<std::string, std::filesystem::path> desktopIDFor(const std::string& instance,
                                                                const std::string& windowClass) const {
-        const std::string key = instance + "\n" + windowClass;
-        if (const auto it = desktopIDs.find(key); it != desktopIDs.end()) return it->second;
         std::vector<std::filesystem::path> folders;
         if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home) folders.emplace_back(home);
         else if (const char* h = std::getenv("HOME"); h && *h) folders.push_back(std::filesystem::path(h) / ".local/share");
@@ -210,6 +211,19 @@ struct X11Desktop::Impl {
             if (end > at) folders.emplace_back(list.substr(at, end - at));
             at = end + 1;
         }
+        // An application installed (or removed) since changes its folder's time: look again.
+        std::string stamp;
+        for (const auto& folder : folders) {
+            std::error_code error;
+            const auto time = std::filesystem::last_write_time(folder / "applications", error);
+            stamp += folder.string() + "=" + (error ? "-" : std::to_string(time.time_since_epoch().count())) + ";";
+        }
+        if (stamp != desktopFoldersStamp) {
+            desktopIDs.clear();
+            desktopFoldersStamp = stamp;
+        }
+        const std::string key = instance + "\n" + windowClass;
+        if (const auto it = desktopIDs.find(key); it != desktopIDs.end()) return it->second;
         std::pair<std::string, std::filesystem::path> found;
         const std::string wantClass = lower(windowClass), wantInstance = lower(instance);
         for (const auto& folder : folders) {
@@ -431,9 +445,19 @@ struct X11Desktop::Impl {
 
     // ---- Owning the selection (event thread, except `takeOwnership`) ----
 
+    /// Returns once the server has made us the owner, so a paste that follows on the other
+    /// connection asks us and not the previous owner.
     void takeOwnership() {
-        XSetSelectionOwner(events, atom(events, "CLIPBOARD"), owner, CurrentTime);
-        XFlush(events);
+        if (lost.load()) return;
+        const Atom clipboard = atom(events, "CLIPBOARD");
+        XSetSelectionOwner(events, clipboard, owner, CurrentTime);
+        (void)XGetSelectionOwner(events, clipboard);  // the round trip
+        // The round trip may have read events into Xlib's queue, where the event thread's poll
+        // cannot see them: wake it.
+        const char byte = 0;
+        if (write(wake[1], &byte, 1) < 0) {
+            // The event thread also wakes on the next request.
+        }
     }
 
     std::optional<std::string> itemFor(Atom target) {
@@ -540,8 +564,8 @@ struct X11Desktop::Impl {
 
     void run(X11Desktop& desktop) {
         const Atom activeAtom = atom(events, "_NET_ACTIVE_WINDOW");
-        while (!quitting.load()) {
-            while (XPending(events) > 0) {
+        while (!quitting.load() && !lost.load()) {
+            while (!lost.load() && XPending(events) > 0) {
                 XEvent event;
                 XNextEvent(events, &event);
                 if (event.type == SelectionRequest) {
@@ -553,8 +577,12 @@ struct X11Desktop::Impl {
                     if (fixesEvent < 0) ++count;
                 } else if (fixesEvent >= 0 && event.type == fixesEvent + XFixesSelectionNotify) {
                     const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
-                    if (notice.owner != owner) {
-                        std::lock_guard guard(lock);
+                    // A notice of an owner that came before our own taking over is stale: the
+                    // server says who owns the selection now.
+                    // Checked under the lock our own taking over holds, so a notice and a
+                    // takeover never interleave.
+                    std::lock_guard guard(lock);
+                    if (notice.owner != owner && XGetSelectionOwner(events, notice.selection) != owner) {
                         owned = false;
                         ++count;
                     }
@@ -567,11 +595,15 @@ struct X11Desktop::Impl {
             }
             std::array<pollfd, 2> fds{pollfd{ConnectionNumber(events), POLLIN, 0}, pollfd{wake[0], POLLIN, 0}};
             if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-            if (fds[0].revents & (POLLHUP | POLLERR)) {
-                log("X11 디스플레이 연결이 닫힘: 클립보드와 앞 창 알림 멈춤");
-                break;
+            if (fds[0].revents & (POLLHUP | POLLERR)) lost.store(true);
+            if (fds[1].revents & POLLIN) {
+                char drained[64];
+                if (read(wake[0], drained, sizeof drained) < 0) {
+                    // Nothing to drain after all.
+                }
             }
         }
+        if (lost.load()) log("X11 디스플레이 연결이 닫힘: 키 입력, 클립보드와 앞 창 알림 멈춤");
     }
 };
 
@@ -580,9 +612,8 @@ X11Desktop::X11Desktop(Desktop& fallback) : fallback(fallback), impl(std::make_u
 std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* displayName) {
     static const bool threads = XInitThreads() != 0;
     if (!threads) return nullptr;
-    // A display that goes away must not end the process (Xlib's default handler exits).
     XSetIOErrorHandler([](Display*) -> int {
-        log("X11 디스플레이 입출력 오류");
+        log("X11 디스플레이 연결 끊김");
         return 0;
     });
     XSetErrorHandler([](Display*, XErrorEvent* e) -> int {
@@ -597,6 +628,10 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* disp
     if (!i.calls) return nullptr;
     i.events = XOpenDisplay(displayName);
     if (!i.events) return nullptr;
+    // Without these Xlib ends the process when the server goes; our calls then answer nothing.
+    auto keepRunning = [](Display*, void* user) { static_cast<Impl*>(user)->lost.store(true); };
+    XSetIOErrorExitHandler(i.calls, keepRunning, &i);
+    XSetIOErrorExitHandler(i.events, keepRunning, &i);
     int ev = 0, err = 0, major = 0, minor = 0;
     i.hasXTest = XTestQueryExtension(i.calls, &ev, &err, &major, &minor);
     i.findSpares();
@@ -631,7 +666,9 @@ X11Desktop::~X11Desktop() {
         }
         impl->thread.join();
     }
-    if (impl->calls) {
+    if (impl->lost.load()) {
+        // Closing a connection whose server went away can hang inside Xlib: leave it.
+    } else if (impl->calls) {
         std::lock_guard guard(impl->callLock);
         for (std::size_t s = 0; s < impl->spares.size(); ++s) {
             std::vector<KeySym>& row = impl->sparesOriginal[s];
@@ -639,7 +676,7 @@ X11Desktop::~X11Desktop() {
         }
         XCloseDisplay(impl->calls);
     }
-    if (impl->events) XCloseDisplay(impl->events);
+    if (impl->events && !impl->lost.load()) XCloseDisplay(impl->events);
     for (const int fd : impl->wake)
         if (fd >= 0) close(fd);
 }
@@ -651,6 +688,7 @@ WindowAccess& X11Desktop::windows() { return fallback.windows(); }
 
 std::vector<RunningApplication> X11Desktop::runningApplications() const {
     std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return {};
     std::vector<RunningApplication> apps;
     std::set<int> seen;
     std::vector<Window> windows = impl->clientListLocked();
@@ -666,6 +704,7 @@ std::vector<RunningApplication> X11Desktop::runningApplications() const {
 
 std::optional<RunningApplication> X11Desktop::frontmostApplication() const {
     std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return std::nullopt;
     return impl->appForLocked(impl->activeWindowLocked());
 }
 
@@ -683,6 +722,7 @@ void X11Desktop::removeActivationObserver(ObserverId id) {
 
 bool X11Desktop::activate(int pid) {
     std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return false;
     Display* d = impl->calls;
     for (const Window w : impl->clientListLocked()) {
         const auto owner = impl->cardinals(w, "_NET_WM_PID", XA_CARDINAL);
@@ -745,7 +785,7 @@ std::optional<std::string> X11Desktop::stringForType(std::string_view type) cons
     }
     std::lock_guard guard(impl->callLock);
     Display* d = impl->calls;
-    if (XGetSelectionOwner(d, impl->atom(d, "CLIPBOARD")) == None) return std::nullopt;
+    if (impl->lost.load() || XGetSelectionOwner(d, impl->atom(d, "CLIPBOARD")) == None) return std::nullopt;
     if (type != plainTextType) return impl->convert(impl->atom(d, targetForType(type).c_str()));
     const std::vector<std::string> offered = impl->foreignTargets();
     auto offers = [&](const char* t) { return std::find(offered.begin(), offered.end(), t) != offered.end(); };
@@ -767,7 +807,7 @@ std::vector<std::string> X11Desktop::types() const {
     }
     std::lock_guard guard(impl->callLock);
     Display* d = impl->calls;
-    if (XGetSelectionOwner(d, impl->atom(d, "CLIPBOARD")) == None) return {};
+    if (impl->lost.load() || XGetSelectionOwner(d, impl->atom(d, "CLIPBOARD")) == None) return {};
     std::vector<std::string> out;
     bool text = false;
     for (const std::string& target : impl->foreignTargets()) {
@@ -788,42 +828,36 @@ std::vector<std::string> X11Desktop::types() const {
 }
 
 std::int64_t X11Desktop::clearContents() {
-    std::int64_t now = 0;
-    {
-        std::lock_guard guard(impl->lock);
-        impl->items.clear();
-        impl->owned = true;
-        now = ++impl->count;
-    }
-    impl->takeOwnership();
-    return now;
+    // The takeover happens under the lock (one round trip to the server) so an owner-change
+    // notice the event thread handles is judged either wholly before it or wholly after it.
+    std::lock_guard guard(impl->lock);
+    impl->items.clear();
+    if (!impl->owned) impl->takeOwnership();
+    impl->owned = true;
+    return ++impl->count;
 }
 
 bool X11Desktop::setString(std::string_view value, std::string_view type) {
-    bool take = false;
-    {
-        std::lock_guard guard(impl->lock);
-        if (!impl->owned) {
-            // Another owner's items cannot be kept alongside ours: the clipboard starts over.
-            impl->items.clear();
-            impl->owned = true;
-            ++impl->count;
-            take = true;
-        }
-        auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
-        if (it != impl->items.end()) it->value = std::string(value);
-        else impl->items.push_back({std::string(type), std::string(value)});
+    std::lock_guard guard(impl->lock);  // held over the takeover, as in clearContents
+    if (!impl->owned) {
+        // Another owner's items cannot be kept alongside ours: the clipboard starts over.
+        impl->items.clear();
+        impl->takeOwnership();
+        impl->owned = true;
+        ++impl->count;
     }
-    if (take) impl->takeOwnership();
+    auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
+    if (it != impl->items.end()) it->value = std::string(value);
+    else impl->items.push_back({std::string(type), std::string(value)});
     return true;
 }
 
 // ---- Keyboard ----
 
-bool X11Desktop::createEventSource() { return impl->hasXTest; }
+bool X11Desktop::createEventSource() { return impl->hasXTest && !impl->lost.load(); }
 
 std::optional<KeyEvent> X11Desktop::createKeyEvent(std::uint16_t keyCode, bool keyDown) {
-    if (!impl->hasXTest) return std::nullopt;
+    if (!createEventSource()) return std::nullopt;
     KeyEvent event;
     event.keyCode = keyCode;
     event.keyDown = keyDown;
@@ -845,7 +879,7 @@ bool X11Desktop::isTerminalClass(std::string_view instance, std::string_view win
 
 void X11Desktop::post(const KeyEvent& event) {
     std::lock_guard guard(impl->callLock);
-    if (!impl->hasXTest) return;
+    if (!impl->hasXTest || impl->lost.load()) return;
     Display* d = impl->calls;
     if (!event.unicodeString.empty()) {
         if (!event.keyDown) return;
@@ -888,7 +922,7 @@ void X11Desktop::post(const KeyEvent& event) {
 
 // ---- Accessibility ----
 
-bool X11Desktop::isProcessTrusted() const { return impl->hasXTest; }
-bool X11Desktop::isProcessTrustedWithPrompt(bool) { return impl->hasXTest; }
+bool X11Desktop::isProcessTrusted() const { return impl->hasXTest && !impl->lost.load(); }
+bool X11Desktop::isProcessTrustedWithPrompt(bool) { return isProcessTrusted(); }
 
 }  // namespace qor::platform

@@ -73,7 +73,7 @@ public:
     /// release as posted, with the paste modifiers held from the V key-down to its key-up.
     void post(const KeyEvent& event) override;
 
-    // Accessibility: trusted while the display has XTest.
+    // Accessibility: trusted while the display answers and has XTest.
     bool isProcessTrusted() const override;
     bool isProcessTrustedWithPrompt(bool prompt) override;
 

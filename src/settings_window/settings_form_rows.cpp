@@ -1,0 +1,252 @@
+#include "settings_window/settings_form_rows.h"
+
+#include "settings/ui_strings.h"
+#include "settings_window/settings_theme.h"
+#include "settings_window/settings_views.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+/// A form row: the title column on the left, the control on the right, both centred, with the
+/// margins of the form-row kit. Placed by hand, since the row's height depends on both sides.
+class SettingsRowView final : public QWidget {
+public:
+    SettingsRowView(QWidget* column, QWidget* control) : column(column), control(control) {
+        column->setParent(this);
+        control->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QSize sizeHint() const override {
+        const QSize columnSize = effectiveHint(column);
+        const QSize controlSize = effectiveHint(control);
+        return {columnSize.width() + SettingsForm::kRowGap + controlSize.width(), rowHeight(columnSize.height(), controlSize.height())};
+    }
+    QSize minimumSizeHint() const override {
+        // As narrow as the control allows (the title truncates), and as low as the row is at
+        // its natural width: its height for a given width comes from `heightForWidth`.
+        const QSize controlSize = effectiveHint(control);
+        return {controlSize.width() + SettingsForm::kRowGap + 20, sizeHint().height()};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QSize controlSize = effectiveHint(control);
+        return rowHeight(columnHeight(columnWidth(width, controlSize.width())), controlSize.height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    void showEvent(QShowEvent*) override { place(); }
+
+private:
+    static int rowHeight(int columnHeight, int controlHeight) {
+        return std::max(columnHeight + 2 * SettingsForm::kRowColumnMargin, controlHeight + 2 * SettingsForm::kRowControlMargin);
+    }
+    int columnWidth(int rowWidth, int controlWidth) const {
+        // The column reaches up to 16 points left of the control.
+        return std::max(0, rowWidth - controlWidth - SettingsForm::kRowGap);
+    }
+    int columnHeight(int width) const {
+        if (column->hasHeightForWidth()) return column->heightForWidth(width);
+        return effectiveHint(column).height();
+    }
+    void place() {
+        // The control keeps its natural width (the title truncates first).
+        const QSize controlSize = effectiveHint(control);
+        const int controlWidth = std::min(controlSize.width(), width());
+        const int controlHeight = std::min(controlSize.height(), std::max(0, height() - 2 * SettingsForm::kRowControlMargin));
+        control->setGeometry(width() - controlWidth, (height() - controlHeight) / 2, controlWidth, controlHeight);
+        const int cw = columnWidth(width(), controlWidth);
+        const int ch = std::min(columnHeight(cw), std::max(0, height() - 2 * SettingsForm::kRowColumnMargin));
+        column->setGeometry(0, (height() - ch) / 2, cw, ch);
+    }
+
+    /// What a layout would give the widget: its size hint within its minimum and maximum.
+    static QSize effectiveHint(const QWidget* widget) {
+        return widget->sizeHint().expandedTo(widget->minimumSizeHint()).expandedTo(widget->minimumSize()).boundedTo(
+            widget->maximumSize());
+    }
+
+    QWidget* const column;   // child
+    QWidget* const control;  // child
+};
+
+QLabel* wrappingLabel(const std::string& text) {
+    auto* label = new QLabel(QString::fromStdString(text));
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+namespace SettingsForm {
+
+QWidget* settingsSection(const std::vector<SettingsGroup>& groups, std::optional<int> fillIndex) {
+    auto* body = new QWidget;
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    bool hasPreviousCard = false;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const SettingsGroup& group = groups[i];
+        if (hasPreviousCard) stack->addSpacing(kGroupSpacing);
+        if (group.caption && !group.caption->empty()) {
+            stack->addWidget(settingsGroupCaption(*group.caption));
+            stack->addSpacing(kCaptionSpacing);
+        }
+        if (!group.card) continue;
+        const bool fills = fillIndex && static_cast<std::size_t>(*fillIndex) == i;
+        QSizePolicy policy = group.card->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Preferred);
+        policy.setVerticalPolicy(fills ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+        group.card->setSizePolicy(policy);
+        stack->addWidget(group.card, fills ? 1 : 0);
+        hasPreviousCard = true;
+    }
+    if (!fillIndex) stack->addStretch(0);
+    return body;
+}
+
+QLabel* settingsGroupCaption(const std::string& text) {
+    auto* label = new SettingsElidedLabel(QString::fromStdString(text));
+    label->setFont(SettingsTheme::captionFont());
+    SettingsTheme::useSecondaryLabelColor(label);
+    return label;
+}
+
+QWidget* settingsCard(const std::vector<QWidget*>& rows) {
+    auto* card = new SettingsCardView;
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(kCardInset, kCardEdge, kCardInset, kCardEdge);
+    column->setSpacing(0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            auto* line = new SettingsLineView;
+            line->setFixedHeight(1);
+            column->addWidget(line);
+        }
+        const bool fills = rows[i]->sizePolicy().verticalPolicy() == QSizePolicy::Expanding;
+        column->addWidget(rows[i], fills ? 1 : 0);
+    }
+    return card;
+}
+
+QWidget* settingsRow(const std::string& title, const std::optional<std::string>& subtitle, QLabel* subtitleView,
+                     bool labsTag, QWidget* control) {
+    auto* column = new QWidget;
+    auto* columnStack = new QVBoxLayout(column);
+    columnStack->setContentsMargins(0, 0, 0, 0);
+    columnStack->setSpacing(2);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(6);
+    auto* titleLabel = new SettingsElidedLabel(QString::fromStdString(title));
+    titleLabel->setFont(SettingsTheme::rowTitleFont());
+    titleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    header->addWidget(titleLabel, 0, Qt::AlignBaseline);
+    if (labsTag) {
+        const QString tag = QString::fromStdString(UIStrings::t(LKey::labsTabPrefixFmt, std::string())).trimmed();
+        auto* tagLabel = new QLabel(tag);
+        tagLabel->setFont(SettingsTheme::systemFont(11));
+        SettingsTheme::useSecondaryLabelColor(tagLabel);
+        header->addWidget(tagLabel, 0, Qt::AlignBaseline);
+    }
+    header->addStretch(1);
+    columnStack->addLayout(header);
+
+    if (subtitle && !subtitle->empty()) {
+        QLabel* sub = wrappingLabel(*subtitle);
+        sub->setFont(SettingsTheme::rowSubtitleFont());
+        SettingsTheme::useSecondaryLabelColor(sub);
+        sub->setMaximumWidth(kSubtitleMaxWidth);
+        columnStack->addWidget(sub);
+    }
+    if (subtitleView) {
+        subtitleView->setFont(SettingsTheme::rowSubtitleFont());
+        subtitleView->setMaximumWidth(kSubtitleMaxWidth);
+        subtitleView->setSizePolicy(QSizePolicy::Preferred, subtitleView->sizePolicy().verticalPolicy());
+        columnStack->addWidget(subtitleView);
+    }
+    return new SettingsRowView(column, control);
+}
+
+QWidget* settingsFullRow(QWidget* view, int top, int bottom, bool fills) {
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, top, 0, bottom);
+    column->setSpacing(0);
+    column->addWidget(view, fills ? 1 : 0);
+    if (fills) {
+        view->setSizePolicy(view->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    }
+    return row;
+}
+
+QWidget* settingsNoteRow(QLabel* label) {
+    label->setFont(SettingsTheme::rowSubtitleFont());
+    return settingsFullRow(label, 9, 9, false);
+}
+
+QWidget* settingsNoteRow(const std::string& text) {
+    QLabel* label = wrappingLabel(text);
+    SettingsTheme::useSecondaryLabelColor(label);
+    return settingsNoteRow(label);
+}
+
+QLabel* settingsValueLabel(bool wrapping, int maxWidth) {
+    QLabel* label = wrapping ? wrappingLabel(std::string()) : new QLabel;
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMaximumWidth(maxWidth);
+    return label;
+}
+
+QWidget* settingsControlWithNote(QWidget* control, QLabel* note) {
+    note->setFont(SettingsTheme::rowSubtitleFont());
+    note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* stack = new QWidget;
+    auto* column = new QVBoxLayout(stack);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(control, 0, Qt::AlignRight);
+    column->addWidget(note, 0, Qt::AlignRight);
+    return stack;
+}
+
+QWidget* settingsButtonRow(const std::vector<QWidget*>& views) {
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (QWidget* view : views) row->addWidget(view, 0, Qt::AlignVCenter);
+    return settingsRow(std::string(), std::nullopt, nullptr, false, buttons);
+}
+
+QPushButton* settingsButton(const std::string& title, std::function<void()> action) {
+    auto* button = new QPushButton(QString::fromStdString(title));
+    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
+        if (action) action();
+    });
+    return button;
+}
+
+SettingsSwitch* settingsSwitch(std::function<void(bool on)> action) {
+    auto* toggle = new SettingsSwitch;
+    toggle->onToggle = std::move(action);
+    return toggle;
+}
+
+}  // namespace SettingsForm
+
+}  // namespace qor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/shell_seams.h"
+
+#include <memory>
+
+namespace qor {
+
+/// The settings window as the application shell reaches it: a `SettingsWindowController` on
+/// the core behind `core` (the real dictation core; none for any other core).
+/// Queue: main.
+std::unique_ptr<SettingsWindowLink> makeSettingsWindowLink(DictationCore& core);
+
+}  // namespace qor

@@ -1,0 +1,32 @@
+#include "settings_window/settings_window_link.h"
+
+#include "app/coordinator_core.h"
+#include "settings_window_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+class SettingsWindowLinkTest : public testing::SettingsWindowTest {};
+
+TEST_F(SettingsWindowLinkTest, ShellOpensTheWindowOnTheRealCore) {
+    CoordinatorCore core(makeCoordinator());
+    std::unique_ptr<SettingsWindowLink> link = makeSettingsWindowLink(core);
+    ASSERT_NE(link, nullptr);
+    int changed = 0;
+    SettingsWindowCallbacks callbacks;
+    callbacks.onChanged = [&] { ++changed; };
+    link->setCallbacks(std::move(callbacks));
+    EXPECT_FALSE(link->isWindowVisible());
+    link->reloadEngineControls();  // harmless before the window exists
+    link->show();
+    pump();
+    EXPECT_TRUE(link->isWindowVisible());
+    link->reloadInputModeControl();
+    link->reloadWakeWordControl();
+    EXPECT_EQ(changed, 0);
+}
+
+}  // namespace
+}  // namespace qor
