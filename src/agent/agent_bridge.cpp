@@ -129,14 +129,18 @@ std::shared_ptr<AgentCardCenter> AgentBridge::cards() const {
 }
 
 QuickReplyDriver& AgentBridge::quickReply() {
-    std::lock_guard guard(partsLock);
-    if (!quick) {
-        quick = QuickReplyDriver::create(hub);
-        quick->setEnabled([weak = weak_from_this()] {
-            auto self = weak.lock();
-            return self && self->settings().quickReply;
-        });
+    {
+        std::lock_guard guard(partsLock);
+        if (quick) return *quick;
     }
+    // Made outside the lock: the driver has a lock of its own.
+    std::shared_ptr<QuickReplyDriver> made = QuickReplyDriver::create(hub);
+    made->setEnabled([weak = weak_from_this()] {
+        auto self = weak.lock();
+        return self && self->settings().quickReply;
+    });
+    std::lock_guard guard(partsLock);
+    if (!quick) quick = std::move(made);
     return *quick;
 }
 

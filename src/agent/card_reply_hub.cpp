@@ -80,40 +80,49 @@ std::optional<std::string> CardReplyHub::armForUtterance() {
 }
 
 bool CardReplyHub::offer(const std::string& text) {
+    // The reply text with the field's attachments is composed outside the lock (the composer
+    // belongs to the card area), then applied only if the same session is still armed.
+    std::optional<std::string> armedBefore;
+    std::vector<std::string> paths;
+    CardReplyModel::Composer compose;
+    {
+        std::lock_guard guard(lock);
+        armedBefore = model.armed;
+        if (armedBefore) {
+            const auto pending = pendingAttachments.find(*armedBefore);
+            if (pending != pendingAttachments.end()) paths = pending->second;
+        }
+        compose = composer;
+    }
+    const CardReplyModel::VoiceText voice = armedBefore && !paths.empty()
+                                                ? CardReplyModel::voiceText(text, paths, compose)
+                                                : CardReplyModel::VoiceText{text, false};
+
     std::optional<std::string> additionKey;
     bool additionMade = false;
     std::optional<std::string> attachmentKey;
-    std::vector<std::string> takenPaths;
     std::optional<CardReplyModel::Taken> taken;
     Reply reply;
     AttachmentsListener attachmentsListener;
     {
         std::lock_guard guard(lock);
         const std::optional<std::string> armed = model.armed;
+        const bool composedForArmed = voice.consumed && armed == armedBefore;
         std::size_t sentBefore = 0;
-        std::string offered = text;
-        if (armed) {
-            if (!model.waiter(*armed)) {
-                additionKey = armed;
-                sentBefore = model.sent[*armed].size();
-            }
-            const auto pending = pendingAttachments.find(*armed);
-            const std::vector<std::string> paths =
-                pending != pendingAttachments.end() ? pending->second : std::vector<std::string>{};
-            // The composer is a pure text function: it takes no lock and calls nothing.
-            CardReplyModel::VoiceText voice = CardReplyModel::voiceText(text, paths, composer);
-            if (voice.consumed) {
-                attachmentKey = armed;
-                takenPaths = paths;
-                pendingAttachments.erase(*armed);
-                attachmentsListener = onAttachmentsTaken;
-            }
-            offered = std::move(voice.text);
+        if (armed && !model.waiter(*armed)) {
+            additionKey = armed;
+            sentBefore = model.sent[*armed].size();
         }
-        taken = model.take(offered);
+        if (composedForArmed) {
+            attachmentKey = armed;
+            pendingAttachments.erase(*armed);
+            attachmentsListener = onAttachmentsTaken;
+        }
+        taken = model.take(composedForArmed ? voice.text : text);
         if (taken) reply = takeReplyLocked(taken->id);
         if (additionKey) additionMade = model.sent[*additionKey].size() > sentBefore;
     }
+    const std::vector<std::string>& takenPaths = paths;
     if (attachmentKey) {
         logLine(fmt::format("음성 대답에 입력칸 첨부 {}개를 함께 보냄", takenPaths.size()));
         if (attachmentsListener) {

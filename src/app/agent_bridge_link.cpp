@@ -1,10 +1,37 @@
 #include "app/agent_bridge_link.h"
 
+#include "agent/agent_announcer.h"
 #include "agent/agent_bridge.h"
 #include "agent/agent_claude_link.h"
+#include "agent/quick_reply_driver.h"
 #include "app/agent_connect_prompt.h"
+#include "app/coordinator_core.h"
+#include "dictation/agent_gate.h"
+#include "dictation/coordinator.h"
 
 namespace qor {
+
+namespace {
+
+/// The dictation core's agent gate: the bridge's four questions of every utterance.
+/// Queue: any (the bridge guards itself).
+class BridgeAgentGate final : public AgentGate {
+public:
+    explicit BridgeAgentGate(std::shared_ptr<AgentBridge> bridge) : bridge(std::move(bridge)) {}
+
+    bool blocksSpeechStart() override { return bridge->blocksSpeechStart(); }
+    AgentUtteranceStart beginUtterance() override {
+        AgentBridge::UtteranceStart start = bridge->beginUtterance();
+        return {start.capture, std::move(start.previewTarget)};
+    }
+    bool holdsPrefix(const std::string& text) override { return bridge->holdsPrefix(text); }
+    bool consumeFinal(const std::string& text) override { return bridge->consumeFinal(text); }
+
+private:
+    const std::shared_ptr<AgentBridge> bridge;
+};
+
+}  // namespace
 
 AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {
     // The coding-agent link reads and changes the agent settings only through the bridge.
@@ -30,11 +57,20 @@ AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {
 
 AgentBridgeAdapter::~AgentBridgeAdapter() { AgentClaudeLink::shared().settingsHooks = {}; }
 
-void AgentBridgeAdapter::attachGate(DictationCore&) {}
+void AgentBridgeAdapter::attachGate(DictationCore& core) {
+    // Only the real core has a coordinator to route utterances from; a stand-in core has none.
+    auto* real = dynamic_cast<CoordinatorCore*>(&core);
+    if (!real) return;
+    real->coordinator().setAgentGate(std::make_shared<BridgeAgentGate>(bridge.shared_from_this()));
+}
 
-void AgentBridgeAdapter::setAnnouncerBusyTest(std::function<bool()> isUserBusy) { announcerBusy = std::move(isUserBusy); }
+void AgentBridgeAdapter::setAnnouncerBusyTest(std::function<bool()> isUserBusy) {
+    bridge.announcer().isUserBusy = std::move(isUserBusy);
+}
 
-void AgentBridgeAdapter::setQuickReplyBusyTest(std::function<bool()> userBusy) { quickReplyBusy = std::move(userBusy); }
+void AgentBridgeAdapter::setQuickReplyBusyTest(std::function<bool()> userBusy) {
+    bridge.quickReply().setUserBusy(std::move(userBusy));
+}
 
 void AgentBridgeAdapter::setOnWaitingChanged(std::function<void(bool waiting)> onWaitingChanged) {
     bridge.router().setOnWaitingChanged(std::move(onWaitingChanged));
@@ -48,7 +84,7 @@ bool AgentBridgeAdapter::isEnabled() const { return bridge.settings().enabled; }
 
 bool AgentBridgeAdapter::hasAnswerCardPlacement() const { return bridge.settings().answerCardPlacement.has_value(); }
 
-void AgentBridgeAdapter::cancelQuickReply(const std::string&) {}
+void AgentBridgeAdapter::cancelQuickReply(const std::string& reason) { bridge.quickReply().cancel(std::nullopt, reason); }
 
 void AgentBridgeAdapter::startupCheck(std::function<void()> showPrompt) {
     AgentClaudeLink::shared().startupCheck(std::move(showPrompt));

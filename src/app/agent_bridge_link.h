@@ -6,10 +6,10 @@ namespace qor {
 
 class AgentBridge;
 
-/// The shell's view of the process's agent bridge: its socket, its settings, its question router,
-/// the coding-agent check (`AgentClaudeLink`, whose settings hooks it wires to the bridge) and the
-/// connect prompt. The bridge offers no agent gate, announcer or quick-reply driver yet; those
-/// calls keep their callbacks for when it does and otherwise do nothing.
+/// The shell's view of the process's agent bridge: the core's agent gate, the announcer's and
+/// the quick-reply driver's busy tests, its socket, its settings, its question router, the
+/// coding-agent check (`AgentClaudeLink`, whose settings hooks it wires to the bridge) and the
+/// connect prompt.
 /// Queue: main (as `AgentBridgeLink`).
 class AgentBridgeAdapter final : public AgentBridgeLink {
 public:
@@ -31,8 +31,6 @@ public:
 
 private:
     AgentBridge& bridge;
-    std::function<bool()> announcerBusy;
-    std::function<bool()> quickReplyBusy;
 };
 
 }  // namespace qor

@@ -1,5 +1,9 @@
 #include "agent/agent_bridge.h"
+
+#include "agent/agent_announcer.h"
 #include "agent/agent_bridge_services.h"
+#include "agent/agent_voice_gate.h"
+#include "agent/card_reply_hub.h"
 #include "agent/agent_socket_client.h"
 #include "agent_test_support.h"
 #include "support/log_capture.h"
@@ -75,8 +79,9 @@ public:
 class AgentBridgeTest : public testing::PlatformTest {
 protected:
     AgentBridgeTest() {
-        bridge = AgentBridge::create(home() / "agent.json");
+        bridge = AgentBridge::create(home() / "agent.json", nullptr, &gate);
         bridge->setServices(services);
+        bridge->setCards(cards);
     }
     void enable(const std::function<void(AgentSettings&)>& change = nullptr) {
         AgentSettings settings = bridge->settings();
@@ -99,7 +104,9 @@ protected:
         return result;
     }
 
+    AgentVoiceGate gate;
     std::shared_ptr<FakeServices> services = std::make_shared<FakeServices>();
+    std::shared_ptr<testing::FakeCards> cards = std::make_shared<testing::FakeCards>();
     std::shared_ptr<AgentBridge> bridge;
     testing::TempDir socketFolder;
 };
@@ -273,6 +280,108 @@ TEST_F(AgentBridgeTest, ApplySavesAndStartsOrStopsTheSocketServer) {
     EXPECT_FALSE(bridge->isListening());
     EXPECT_FALSE(std::filesystem::exists(path));
     ::unsetenv("VELMORA_AGENT_SOCK");
+}
+
+TEST_F(AgentBridgeTest, FinalTextGoesToTheFirstConsumerThatTakesIt) {
+    enum class Question { none, speaking, listening };
+    enum class Taker { nobody, question, scrapSent, inserted, card, codex };
+    struct Case {
+        const char* name;
+        bool enabled;
+        Question question;
+        bool focused;
+        bool hasScrap;
+        bool cardArmed;
+        bool codexOn;
+        const char* text;
+        Taker taker;
+        const char* label;  // the preview label at the speech start; nullptr for none
+    };
+    const Case cases[] = {
+        {"bridge off takes nothing", false, Question::listening, true, true, true, true, "codex", Taker::nobody, nullptr},
+        {"a listening question comes first", true, Question::listening, true, true, true, true, "send the scrap",
+         Taker::question, nullptr},
+        {"a question still being spoken does not take it", true, Question::speaking, false, false, false, false,
+         "hello", Taker::nobody, nullptr},
+        {"focused field, highlight phrase with a highlight", true, Question::none, true, true, true, true,
+         "send the scrap now", Taker::scrapSent, "→ web"},
+        {"focused field, highlight phrase without a highlight", true, Question::none, true, false, false, false,
+         "send the scrap", Taker::inserted, "→ web"},
+        {"focused field before the card and Codex", true, Question::none, true, false, true, true, "codex",
+         Taker::inserted, "→ web"},
+        {"highlight phrase with a highlight, no field", true, Question::none, false, true, true, true,
+         "send the scrap", Taker::scrapSent, "→ api"},
+        {"highlight phrase without a highlight goes to the armed card", true, Question::none, false, false, true, true,
+         "send the scrap", Taker::card, "→ api"},
+        {"the armed card before Codex", true, Question::none, false, false, true, true, "codex", Taker::card, "→ api"},
+        {"Codex call without a card", true, Question::none, false, false, false, true, "codex", Taker::codex, nullptr},
+        {"Codex off: typed", true, Question::none, false, false, false, false, "codex", Taker::nobody, nullptr},
+        {"highlight phrase with nothing to take: typed", true, Question::none, false, false, false, false,
+         "send the scrap", Taker::nobody, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge = AgentBridge::create(home() / "agent.json", nullptr, &gate);
+        bridge->setServices(services);
+        *cards = testing::FakeCards();
+        bridge->setCards(cards);
+        services->spoken.clear();
+        services->pendingSpeech.clear();
+        enable([&](AgentSettings& s) { s.codexEnabled = c.codexOn; });
+        std::optional<std::string> answer;
+        if (c.question != Question::none) {
+            bridge->ask("Which?", 60, [&](std::optional<std::string> text) { answer = text; });
+            if (c.question == Question::listening) services->finishSpeaking();
+        }
+        cards->focused = c.focused;
+        cards->hasScrap = c.hasScrap;
+        std::optional<std::string> cardReply;
+        if (c.cardArmed) {
+            bridge->setCardProject("s", "api");
+            (void)bridge->cardReply().wait("s", 600, [&](std::optional<std::string> text) { cardReply = text; });
+            bridge->cardReply().select("s");
+        }
+        if (!c.enabled) enable([](AgentSettings& s) { s.enabled = false; });
+        const std::size_t spokenBefore = services->spoken.size();
+
+        const AgentBridge::UtteranceStart start = bridge->beginUtterance();
+        EXPECT_EQ(start.capture, c.enabled && (c.question != Question::none || c.focused || c.cardArmed));
+        EXPECT_EQ(start.previewTarget, c.label ? std::optional<std::string>(c.label) : std::nullopt);
+        const bool taken = bridge->consumeFinal(c.text);
+        EXPECT_TRUE(cards->inserted.empty() && cards->scrapsSent.empty()) << "window work waits for the main queue";
+        pump();
+
+        EXPECT_EQ(taken, c.taker != Taker::nobody);
+        EXPECT_EQ(answer.has_value(), c.taker == Taker::question);
+        EXPECT_EQ(cards->scrapsSent.size(), c.taker == Taker::scrapSent ? 1u : 0u);
+        EXPECT_EQ(cards->inserted, c.taker == Taker::inserted ? std::vector<std::string>{c.text}
+                                                               : std::vector<std::string>{});
+        EXPECT_EQ(cardReply.has_value(), c.taker == Taker::card);
+        EXPECT_EQ(services->spoken.size() > spokenBefore, c.taker == Taker::codex) << "Codex asks what to do";
+    }
+    EXPECT_EQ(cards->scrapsSent, std::vector<std::string>{});
+}
+
+TEST_F(AgentBridgeTest, SpeechStartAndPrefixQuestionsAnswerNoWhileOff) {
+    gate.beginSpeaking();
+    EXPECT_FALSE(bridge->blocksSpeechStart()) << "off: never blocked, even while the agent speaks";
+    EXPECT_FALSE(bridge->holdsPrefix("코덱"));
+    EXPECT_FALSE(bridge->beginUtterance().capture);
+    enable();
+    EXPECT_TRUE(bridge->blocksSpeechStart());
+    EXPECT_FALSE(bridge->holdsPrefix("코덱")) << "Codex off";
+    enable([](AgentSettings& s) { s.codexEnabled = true; });
+    EXPECT_TRUE(bridge->holdsPrefix("코덱"));
+    gate.endSpeaking();
+    advance(AgentVoiceGate::kHoldAfterEndSec + 0.01);
+    EXPECT_FALSE(bridge->blocksSpeechStart());
+
+    // A held Stop without a remembered project is labelled "Claude".
+    (void)bridge->cardReply().wait("s", 600, [](std::optional<std::string>) {});
+    bridge->cardReply().select("s");
+    EXPECT_EQ(bridge->beginUtterance().previewTarget, "→ Claude");
+    bridge->routedPartial("live words");
+    EXPECT_EQ(cards->liveWords, std::vector<std::string>{"live words"});
 }
 
 TEST(AgentBridgePayloadTest, SessionKeysAndTargets) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/agent_card_center.h"
 #include "agent/agent_socket_server.h"
 #include "support/test_platform.h"
 
@@ -78,6 +79,41 @@ private:
     std::string buffered;
     std::string outputRest;
     std::string errorText;
+};
+
+/// Answer cards that record what the bridge asks of them.
+class FakeCards final : public AgentCardCenter {
+public:
+    void post(const std::optional<std::string>& sessionID, const std::optional<std::string>&, const std::string& markdown,
+              const std::optional<std::string>&) override {
+        posts.push_back(sessionID.value_or("-") + "|" + markdown);
+    }
+    void terminalPrompt(const std::string& key, const std::optional<std::string>&, const std::string& text,
+                        const std::optional<std::string>&, bool) override {
+        terminalPrompts.push_back(key + "|" + text);
+    }
+    void voiceText(const std::string& text) override { liveWords.push_back(text); }
+    AgentScrapRequest matchScrap(const std::string& text) override {
+        const std::string phrase = "send the scrap";
+        if (text.rfind(phrase, 0) != 0) return {};
+        return {true, text.size() > phrase.size() ? text.substr(phrase.size() + 1) : ""};
+    }
+    bool hasLastScrap() override { return hasScrap; }
+    bool sendLastScrap(const std::string& extra) override {
+        if (!hasScrap) return false;
+        scrapsSent.push_back(extra);
+        return true;
+    }
+    bool fieldFocused() override { return focused; }
+    std::string focusedProject() override { return "web"; }
+    void insertDictation(const std::string& text) override { inserted.push_back(text); }
+    std::optional<std::string> composeReply(std::string_view text, const std::vector<std::string>&) override {
+        return std::string(text);
+    }
+
+    bool focused = false;
+    bool hasScrap = false;
+    std::vector<std::string> posts, terminalPrompts, liveWords, scrapsSent, inserted;
 };
 
 /// Runs the executable once with `input` on standard input and returns (exit status, stdout,

@@ -1,0 +1,342 @@
+#include "agent/agent_bridge_events.h"
+
+#include "agent/agent_announcer.h"
+#include "agent/agent_bridge.h"
+#include "agent/agent_card_center.h"
+#include "agent/agent_project_mute.h"
+#include "agent/agent_voice_gate.h"
+#include "agent/card_reply_hub.h"
+#include "agent_test_support.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "platform/speech/simulated_speech_synthesizer.h"
+#include "settings/ui_strings.h"
+#include "support/log_capture.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace qor {
+namespace {
+
+using nlohmann::json;
+
+/// Records every sound the announcer plays; the test ends them.
+class RecordingAudioOut final : public AgentAnnouncer::AudioOut {
+public:
+    class Handle final : public AgentAnnouncer::Playback {
+    public:
+        void stop() override {}
+    };
+    std::unique_ptr<AgentAnnouncer::Playback> play(const std::string&, std::function<void()> onFinished) override {
+        playing.push_back(std::move(onFinished));
+        return std::make_unique<Handle>();
+    }
+    /// Ends the oldest sound still playing; false when none plays.
+    bool finishOne() {
+        if (playing.empty()) return false;
+        auto done = std::move(playing.front());
+        playing.erase(playing.begin());
+        done();
+        return true;
+    }
+    std::vector<std::function<void()>> playing;  // main queue only
+};
+
+/// The real bridge with its own event handling, a real announcer over a recording output and
+/// the simulated system voices.
+class AgentBridgeEventsTest : public testing::PlatformTest {
+public:  // the cases' lambdas reach the fixture through a reference
+    AgentBridgeEventsTest() {
+        platform::SpeechSynthesizer::install(&synthesizer);
+        synthesizer.setVoices({{"voice.en", "Samantha", "en-US", 1}});
+        (void)UIStrings::setUILanguage("en");
+        auto announcer = std::make_unique<AgentAnnouncer>(out, &gate);
+        announcer->outputIsBluetooth = [] { return false; };
+        bridge = AgentBridge::create(home() / "agent.json", std::move(announcer), &gate);
+        bridge->setServices(std::make_shared<AgentBridgeEvents>(bridge, &mute));
+        bridge->setCards(cards);
+        configure(nullptr);
+    }
+    ~AgentBridgeEventsTest() override {
+        bridge->stop();
+        platform::SpeechSynthesizer::install(nullptr);
+    }
+    void configure(const std::function<void(AgentSettings&)>& change) {
+        AgentSettings settings = bridge->settings();
+        settings.enabled = true;
+        settings.voiceID = "voice.en";
+        if (change) change(settings);
+        bridge->apply(settings);
+        bridge->stop();  // the dispatcher is called directly
+    }
+    /// Sends one request; the reply lands in `replies`.
+    void send(const json& request, std::shared_ptr<AgentSocketHangup> hangup = std::make_shared<AgentSocketHangup>()) {
+        bridge->handle(AgentSocketRequest{request, std::move(hangup)}, [this](const json& reply) {
+            std::lock_guard guard(repliesLock);
+            replies.push_back(reply);
+        });
+    }
+    std::vector<json> repliesNow() {
+        std::lock_guard guard(repliesLock);
+        return replies;
+    }
+    void later(double seconds) { advance(seconds); }
+    /// Speaks every line queued so far to its end.
+    int speakAll() {
+        int lines = 0;
+        pump();
+        while (out->finishOne()) {
+            ++lines;
+            pump();
+        }
+        return lines;
+    }
+
+    platform::SimulatedSpeechSynthesizer synthesizer;
+    AgentVoiceGate gate;
+    std::shared_ptr<RecordingAudioOut> out = std::make_shared<RecordingAudioOut>();
+    std::shared_ptr<testing::FakeCards> cards = std::make_shared<testing::FakeCards>();
+    testing::TempDir muteFolder;
+    AgentProjectMute mute{muteFolder / "muted-projects.json"};
+    std::shared_ptr<AgentBridge> bridge;
+    std::mutex repliesLock;
+    std::vector<json> replies;
+};
+
+json stopPayload(const std::string& message) {
+    return {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/work/api"}, {"last_assistant_message", message}};
+}
+
+TEST_F(AgentBridgeEventsTest, AStopIsHeldUntilTheSpokenReplyInTheQuickWindow) {
+    testing::LogCapture log;
+    send({{"op", "stop"}, {"payload", stopPayload("Done. [voice] Tests pass.")}});
+    EXPECT_TRUE(repliesNow().empty()) << "held";
+    EXPECT_EQ(cards->posts, std::vector<std::string>{"s1|Done. [voice] Tests pass."});
+    EXPECT_TRUE(log.containsLine("카드 대답 대기 시작(600초)"));
+    EXPECT_EQ(bridge->cardReply().selectedKey(), std::nullopt) << "the window opens after the spoken line";
+    EXPECT_EQ(speakAll(), 1);
+    EXPECT_EQ(bridge->cardReply().selectedKey(), "s1");
+
+    const AgentBridge::UtteranceStart start = bridge->beginUtterance();
+    EXPECT_TRUE(start.capture);
+    EXPECT_EQ(start.previewTarget, "→ api");
+    EXPECT_TRUE(bridge->consumeFinal("also update the docs"));
+    EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}, {"reply", "also update the docs"}})});
+}
+
+TEST_F(AgentBridgeEventsTest, StopsAnsweredAtOnce) {
+    struct Case {
+        const char* name;
+        json payload;
+        std::function<void(AgentSettings&)> settings;
+        std::size_t posts;
+        int linesSpoken;
+    };
+    json sdk = stopPayload("Done.");
+    sdk["velmora_entrypoint"] = "sdk-py";
+    json noKey = stopPayload("Done.");
+    noKey.erase("session_id");
+    noKey.erase("cwd");
+    const Case cases[] = {
+        {"no last message: no card", {{"hook_event_name", "Stop"}, {"session_id", "s1"}}, nullptr, 0, 1},
+        {"a blank last message: a card, no hold", stopPayload(" \n "), nullptr, 1, 1},
+        {"a non-interactive session: card and line, no hold", sdk, nullptr, 1, 1},
+        {"no session key", noKey, nullptr, 1, 1},
+        {"card replies off", stopPayload("Done."), [](AgentSettings& s) { s.cardReply = false; }, 1, 1},
+        {"answer cards off: no card either", stopPayload("Done."), [](AgentSettings& s) { s.answerCard = false; }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure([&](AgentSettings& s) {
+            s.cardReply = true;
+            s.answerCard = true;
+            if (c.settings) c.settings(s);
+        });
+        replies.clear();
+        const std::size_t postsBefore = cards->posts.size();
+        send({{"op", "stop"}, {"payload", c.payload}});
+        EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}})});
+        EXPECT_EQ(cards->posts.size() - postsBefore, c.posts);
+        EXPECT_EQ(speakAll(), c.linesSpoken);
+    }
+}
+
+TEST_F(AgentBridgeEventsTest, HeldStopEndings) {
+    struct Case {
+        const char* name;
+        std::function<void(AgentBridgeEventsTest&, AgentSocketHangup&)> end;
+        std::vector<json> replies;
+        std::optional<CardReplyState> state;
+    };
+    const Case cases[] = {
+        {"the wait runs out", [](auto& t, auto&) { t.later(600.1); }, {json({{"ok", true}})},
+         CardReplyState::resting},
+        {"the hook hangs up", [](auto&, AgentSocketHangup& h) { h.takeAction()(); }, {}, CardReplyState::resting},
+        {"a newer Stop replaces it", [](auto& t, auto&) { t.send({{"op", "stop"}, {"payload", stopPayload("Again.")}}); },
+         {json({{"ok", true}})}, CardReplyState::listening},
+        {"a prompt typed in the terminal", [](auto& t, auto&) { t.bridge->cardReply().terminalPrompt("s1", "hi"); },
+         {json({{"ok", true}})}, CardReplyState::working},
+        {"a typed reply", [](auto& t, auto&) { (void)t.bridge->cardReply().submit("s1", " go "); },
+         {json({{"ok", true}, {"reply", "go"}})}, CardReplyState::working},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure([](AgentSettings& s) { s.announce = false; });
+        bridge->cardReply().cancelAll();
+        replies.clear();
+        auto hangup = std::make_shared<AgentSocketHangup>();
+        send({{"op", "stop"}, {"payload", stopPayload("Done.")}}, hangup);
+        ASSERT_TRUE(hangup->hasAction());
+        EXPECT_EQ(bridge->cardReply().selectedKey(), "s1") << "without a spoken line the window opens at once";
+        c.end(*this, *hangup);
+        pump();
+        EXPECT_EQ(repliesNow(), c.replies);
+        EXPECT_EQ(bridge->cardReply().state("s1"), c.state);
+    }
+}
+
+TEST_F(AgentBridgeEventsTest, NoticesSpokenByTypeAndMute) {
+    struct Case {
+        const char* name;
+        json payload;
+        bool voicePermission;
+        bool spoken;
+    };
+    const auto notice = [](const char* type) {
+        return json{{"hook_event_name", "Notification"}, {"session_id", "s2"}, {"cwd", "/w/web"}, {"notification_type", type}};
+    };
+    const Case cases[] = {
+        {"needs input", notice("agent_needs_input"), false, true},
+        {"elicitation", notice("elicitation_dialog"), false, true},
+        {"no type", {{"hook_event_name", "Notification"}, {"cwd", "/w/web"}}, false, true},
+        {"permission prompt, permission by voice off", notice("permission_prompt"), false, true},
+        {"permission prompt, asked by the request itself", notice("permission_prompt"), true, false},
+        {"another type", notice("idle_prompt"), false, false},
+        {"a sub-agent stop, no card", {{"hook_event_name", "SubagentStop"}, {"cwd", "/w/web"}}, false, true},
+        {"another event", {{"hook_event_name", "PreCompact"}}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure([&](AgentSettings& s) { s.voicePermission = c.voicePermission; });
+        replies.clear();
+        send({{"op", "hook"}, {"payload", c.payload}});
+        EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}})});
+        EXPECT_EQ(speakAll(), c.spoken ? 1 : 0);
+    }
+    EXPECT_TRUE(cards->posts.empty());
+
+    testing::LogCapture log;
+    EXPECT_TRUE(mute.toggle("web"));
+    send({{"op", "hook"}, {"payload", notice("agent_needs_input")}});
+    EXPECT_EQ(speakAll(), 0);
+    EXPECT_TRUE(log.containsLine("에이전트 훅 Notification → 폴더 알림 꺼짐: web"));
+    EXPECT_EQ(bridge->cardReply().selectedKey(), std::nullopt);
+}
+
+/// Permission by voice through the real hook process: the agent CLI's PermissionRequest goes
+/// from `velmora-qor --agent-hook` over the socket to this bridge, which asks aloud and hears
+/// the user's final text.
+class PermissionByVoiceTest : public AgentBridgeEventsTest {
+protected:
+    PermissionByVoiceTest() {
+        socketPath = (socketFolder / "agent.sock").string();
+        ::setenv("VELMORA_AGENT_SOCK", socketPath.c_str(), 1);
+        configure([](AgentSettings& s) { s.voicePermission = true; });
+        // The socket worker hands the question to the announcer on the main queue.
+        platform::DispatchRuntime::setMainWakeup([this] {
+            std::lock_guard guard(mainLock);
+            mainPosted = true;
+            mainChanged.notify_all();
+        });
+        bridge->start();
+        ::unsetenv("VELMORA_AGENT_SOCK");
+    }
+    ~PermissionByVoiceTest() override { platform::DispatchRuntime::setMainWakeup(nullptr); }
+
+    /// Pumps whenever main-queue work arrives until a line is being spoken.
+    bool waitForSpeech() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kEventWaitSec);
+        std::unique_lock guard(mainLock);
+        while (true) {
+            mainPosted = false;
+            guard.unlock();
+            pump();
+            const bool speaking = !out->playing.empty();
+            guard.lock();
+            if (speaking) return true;
+            if (!mainChanged.wait_until(guard, deadline, [this] { return mainPosted; })) return false;
+        }
+    }
+
+    /// Runs the hook process for one permission request while the user answers `spoken`.
+    testing::ChildRun answerByVoice(const std::string& spoken) {
+        const json input = {{"hook_event_name", "PermissionRequest"}, {"session_id", "s3"}, {"cwd", "/w/api"},
+                            {"tool_name", "Bash"}, {"tool_input", {{"command", "rm -rf build"}}}};
+        testing::ChildRun run;
+        std::thread hook([&] {
+            run = testing::runChild({"--agent-hook"}, input.dump(),
+                                    {{"VELMORA_AGENT_SOCK", socketPath}, {"CLAUDE_CODE_ENTRYPOINT", "cli"}});
+        });
+        EXPECT_TRUE(waitForSpeech()) << "the permission question was never spoken";
+        EXPECT_EQ(speakAll(), 1) << "the question";
+        (void)bridge->beginUtterance();
+        EXPECT_TRUE(bridge->consumeFinal(spoken));
+        hook.join();
+        EXPECT_EQ(speakAll(), 1) << "the outcome";
+        return run;
+    }
+
+    testing::TempDir socketFolder;
+    std::string socketPath;
+    std::mutex mainLock;
+    std::condition_variable mainChanged;
+    bool mainPosted = false;
+};
+
+TEST_F(PermissionByVoiceTest, ASpokenYesAllows) {
+    testing::LogCapture log;
+    const testing::ChildRun run = answerByVoice("yes");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"allow\"},\"hookEventName\":\"PermissionRequest\"}}\n");
+    EXPECT_TRUE(log.containsLine("에이전트 허락 판정: yes → allow"));
+}
+
+TEST_F(PermissionByVoiceTest, UnsureIsNeverPermission) {
+    testing::LogCapture log;
+    const testing::ChildRun run = answerByVoice("I'm not sure");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "") << "unclear: the agent CLI asks in its terminal";
+    EXPECT_TRUE(log.containsLine("에이전트 허락 판정: I'm not sure → unclear"));
+}
+
+TEST_F(AgentBridgeEventsTest, PermissionWithoutVoiceIsNoneAtOnceAndSilent) {
+    configure([](AgentSettings& s) { s.voicePermission = false; });
+    send({{"op", "permission"}, {"payload", {{"tool_name", "Bash"}}}});
+    EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}, {"decision", "none"}})});
+    EXPECT_EQ(speakAll(), 0);
+}
+
+TEST_F(AgentBridgeEventsTest, NoSpokenAnswerIsUnclear) {
+    testing::LogCapture log;
+    configure([](AgentSettings& s) {
+        s.voicePermission = true;
+        s.permissionTimeout = 5;
+    });
+    send({{"op", "permission"}, {"payload", {{"tool_name", "Bash"}, {"cwd", "/w/api"}}}});
+    EXPECT_EQ(speakAll(), 1);
+    advance(5.1);
+    EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}, {"decision", "unclear"}})});
+    EXPECT_TRUE(log.containsLine("에이전트 허락 판정: (무응답) → unclear"));
+    EXPECT_EQ(speakAll(), 1) << "No clear answer. Please check the terminal.";
+}
+
+}  // namespace
+}  // namespace qor
