@@ -26,9 +26,7 @@ constexpr int kListMinHeight = 160;
 ExcludedAppsView::ExcludedAppsView(QWidget* parent) : QWidget(parent) {
     hint = new QLabel(QString::fromStdString(UIStrings::t(LKey::excludedHint)));
     hint->setWordWrap(true);
-    QFont hintFont = hint->font();
-    hintFont.setPointSizeF(12);
-    hint->setFont(hintFont);
+    hint->setFont(SettingsTheme::systemFont(12));
     SettingsTheme::useSecondaryLabelColor(hint);
 
     add = new QPushButton(QString::fromStdString(UIStrings::t(LKey::excludedAdd)));
@@ -52,9 +50,7 @@ ExcludedAppsView::ExcludedAppsView(QWidget* parent) : QWidget(parent) {
     QObject::connect(table, &QListWidget::itemSelectionChanged, this, [this] { updateRemoveEnabled(); });
 
     empty = new QLabel(QString::fromStdString(UIStrings::t(LKey::excludedEmpty)));
-    QFont emptyFont = empty->font();
-    emptyFont.setPointSizeF(12);
-    empty->setFont(emptyFont);
+    empty->setFont(SettingsTheme::systemFont(12));
     empty->setAlignment(Qt::AlignCenter);
     SettingsTheme::useSecondaryLabelColor(empty);
 

@@ -6,6 +6,7 @@
 #include "settings/ui_strings.h"
 #include "settings_window/settings_form_rows.h"
 #include "settings_window/settings_panel_model.h"
+#include "settings_window/settings_theme.h"
 #include "settings_window/settings_window_controller.h"
 
 #include <QLabel>
@@ -24,10 +25,7 @@ void showStatus(QLabel* label, bool granted) {
 
 QLabel* statusLabel() {
     QLabel* label = SettingsForm::settingsValueLabel(false, 260);
-    QFont font = label->font();
-    font.setPointSizeF(13);
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
+    label->setFont(SettingsTheme::systemFont(13, QFont::DemiBold));
     return label;
 }
 

@@ -17,8 +17,9 @@ namespace {
 
 QPlainTextEdit* makeTextView() {
     auto* text = new QPlainTextEdit;
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(12);
+    QFont mono = SettingsTheme::systemFont(12);
+    mono.setFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
+    mono.setStyleHint(QFont::Monospace);
     text->setFont(mono);
     text->setReadOnly(false);
     text->setUndoRedoEnabled(true);
@@ -32,9 +33,7 @@ QPlainTextEdit* makeTextView() {
 QLabel* wrappingLabel(LKey key, double pointSize) {
     auto* label = new QLabel(QString::fromStdString(UIStrings::t(key)));
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(pointSize);
-    label->setFont(font);
+    label->setFont(SettingsTheme::systemFont(pointSize));
     return label;
 }
 
