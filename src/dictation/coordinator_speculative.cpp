@@ -4,6 +4,7 @@
 #include "dictation/coordinator.h"
 
 #include "audio/audio_trim.h"
+#include "dictation/coordinator_streaming.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/journal_context.h"
@@ -16,13 +17,7 @@
 
 namespace qor {
 
-namespace {
-
-double seconds(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
-
-platform::DispatchQueue& specReplyQueue() { return platform::DispatchQueue::global(platform::QoS::userInitiated); }
-
-}  // namespace
+using namespace CoordinatorStreaming;
 
 /// Queue: "com.velmora.qor.audio-io", for every block while speech is open.
 void Coordinator::maybeSpeculativeFinal(const std::vector<float>& take) {
@@ -73,7 +68,7 @@ void Coordinator::specBatchFinal(const std::vector<float>& take) {
     auto task = std::make_shared<SpecBatchTask>();
     specBatchTask = task;
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    current->transcribeDetailed(std::move(trimmed), specReplyQueue(),
+    current->transcribeDetailed(std::move(trimmed), replyQueue(),
                                 [weak, task, run](EngineResult<DetailedTranscript> result) {
                                     if (auto* transcript = std::get_if<DetailedTranscript>(&result)) {
                                         if (auto self = weak.lock()) self->recordSpecShadow(run, transcript->text);
@@ -140,7 +135,7 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
     }
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     current->transcribeDetailed(
-        std::move(samples), specReplyQueue(),
+        std::move(samples), replyQueue(),
         [weak, task, run, tail, committed, tailStart, gen, token, d](EngineResult<DetailedTranscript> result) {
             auto self = weak.lock();
             const auto releaseSlot = [&self, gen] {

@@ -7,6 +7,7 @@
 #include "audio/audio_trim.h"
 #include "audio/voice_archive.h"
 #include "dictation/char_class.h"
+#include "dictation/coordinator_streaming.h"
 #include "dictation/noise_filter.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -22,6 +23,7 @@
 namespace qor {
 
 using SD = StreamingDictation;
+using namespace CoordinatorStreaming;
 
 /// One streamed take's final pass: what it captured when the take ended.
 /// Queue: the pass's chain on the global queue, then the stream queue.
@@ -47,15 +49,14 @@ struct Coordinator::StreamFinal {
         if (watchdog) watchdog->cancel();
         return true;
     }
+    /// The cancelled watchdog keeps the pass until its time: the take's audio goes now.
+    void dropAudio() {
+        std::vector<float>().swap(audio);
+        std::vector<float>().swap(trimmed);
+    }
 };
 
 namespace {
-
-double seconds(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
-int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
-int unitCount(const std::string& text) { return SD::normalize(text).count(); }
-
-platform::DispatchQueue& finalReplyQueue() { return platform::DispatchQueue::global(platform::QoS::userInitiated); }
 
 bool isLowConfidence(const std::optional<TranscriptionConfidence>& conf) {
     return conf && NoiseFilter::isLowConfidence(conf->avgNoSpeechProb, conf->avgLogProb, conf->segmentCount);
@@ -99,7 +100,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     // An engine that never answers must not leave the take processing (and the pipeline busy,
     // which holds every later automatic Return): the typed text stays as it is.
-    pass->watchdog = finalReplyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+    pass->watchdog = replyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
         auto self = weak.lock();
         if (!self || !pass->claimEnd()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
@@ -107,7 +108,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
             if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);
         });
     });
-    finalReplyQueue().async([weak, pass] {
+    replyQueue().async([weak, pass] {
         if (auto self = weak.lock()) self->runStreamFinal(pass);
     });
 }
@@ -134,6 +135,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             auto self = weak.lock();
             if (!self || !pass->claimEnd()) return;
             self->settleOvertakenStreamFinal(pass, pass->session ? pass->session->committedText() : "");
+            pass->dropAudio();
             self->emitUtteranceDone();
             self->endTranscription();
         });
@@ -159,6 +161,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             // Once a newer take types, backspaces would eat its words: only the take's own
             // session is retracted.
             if (mine && pass->session) pass->session->discardAll();
+            pass->dropAudio();
             self->endStreamingSession(pass->gen);
             self->emitUtteranceDone();
             self->endTranscription();
@@ -176,13 +179,14 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         streamFinalTailOrFull(pass);
         return;
     }
-    pass->spec->task->whenDone(finalReplyQueue(), [weak, pass](std::optional<SpecStreamResult> result) {
+    pass->spec->task->whenDone(replyQueue(), [weak, pass](std::optional<SpecStreamResult> result) {
         if (auto self = weak.lock()) self->reuseSpeculativeStreamFinal(pass, std::move(result));
     });
 }
 
 void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass,
                                               std::optional<SpecStreamResult> result) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     const auto missed = [&pass] {
         if (pass->metric) pass->metric->journal->setSpecMatched(false);
     };
@@ -226,6 +230,7 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
 }
 
 void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     std::string committed;
     double anchor = 0;
     bool stall = false;
@@ -258,7 +263,7 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     std::vector<float> tail(pass->trimmed.begin() + static_cast<std::ptrdiff_t>(first), pass->trimmed.end());
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     pass->engine->transcribeDetailed(
-        std::move(tail), finalReplyQueue(),
+        std::move(tail), replyQueue(),
         [weak, pass, committed, prior, tailStart, trimmedSec](EngineResult<DetailedTranscript> result) {
             auto self = weak.lock();
             if (!self) return;
@@ -286,6 +291,7 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
 }
 
 void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
+    if (pass->ended.load()) return;  // the watchdog ended the take
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     auto reply = [weak, pass](EngineResult<DetailedTranscript> result) {
         auto self = weak.lock();
@@ -313,7 +319,7 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
         reply(EngineError{"Transcriber", 1, "엔진 없음"});
         return;
     }
-    pass->engine->transcribeDetailed(pass->trimmed, finalReplyQueue(), std::move(reply));
+    pass->engine->transcribeDetailed(pass->trimmed, replyQueue(), std::move(reply));
 }
 
 void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass) {
@@ -327,6 +333,7 @@ void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>&
         pass->metric->finish(platform::uptime(), 0, 0, true, std::nullopt, "none");
         pass->metric->emitOnce();
     }
+    pass->dropAudio();
     endStreamingSession(pass->gen);
     emitUtteranceDone();
     endTranscription();
@@ -339,6 +346,7 @@ void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std:
         auto self = weak.lock();
         if (!self || !pass->claimEnd()) return;  // gone, or the watchdog already ended the take
         self->applyFinal(pass, text, conf);
+        pass->dropAudio();
         self->endTranscription();
     });
 }

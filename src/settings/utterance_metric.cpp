@@ -63,6 +63,11 @@ void UtteranceMetric::addSeamFail() {
     ++seamFailCount;
 }
 
+void UtteranceMetric::addReAnchor() {
+    std::lock_guard guard(lock);
+    ++reAnchorCount;
+}
+
 void UtteranceMetric::addSeamTimeFix() {
     std::lock_guard guard(lock);
     ++seamTimeFixCount;

@@ -37,6 +37,8 @@ public:
     void markFirstCommit(double uptime);
     void addPass(double audioSec, double ms);
     void addSeamFail();
+    /// The streaming intake gave up on its seams and widens the next window.
+    void addReAnchor();
     void addSeamTimeFix();
     void addCrossEngineHold();
     void setTrim(double seconds);
@@ -71,7 +73,6 @@ private:
     double passMsTotal = 0;
     int seamFailCount = 0;
     int seamTimeFixCount = 0;
-    // Nothing counts re-anchorings yet; the key keeps its place in the line.
     int reAnchorCount = 0;
     int crossEngineHoldCount = 0;
     double trimSec = 0;

@@ -35,7 +35,10 @@ public:
     virtual QWidget* build() = 0;
     /// Called by every reload, after the controls the controller holds, in section order.
     /// `force` is true on `show()` (rewrite everything) and false when the window becomes key
-    /// (keep what the user is editing).
+    /// (keep what the user is editing: fields through `fillEditable`, an editor's unsaved edits,
+    /// and rows that hold fields, which are rebuilt only when `force` or while
+    /// `controller.isEditingText()` is false). A pane whose height changes while shown calls
+    /// `controller.refitWindowHeight(true)`.
     virtual void reload(const Settings& settings, bool force) {
         (void)settings;
         (void)force;

@@ -256,7 +256,8 @@ void Session::finish(int status) {
 
 void Session::start(const std::vector<std::string>& arguments) {
     const Arguments parsed = parseArguments(arguments);
-    if (parsed.lang) (void)UIStrings::setUILanguage(*parsed.lang);
+    // A code without texts shows what every look-up falls back to: English.
+    if (parsed.lang && !UIStrings::setUILanguage(*parsed.lang)) (void)UIStrings::setUILanguage("en");
     KeychainStore::disableInteractivePrompts();
     // Regular at once, so `show()` builds and shows the window without re-queuing itself.
     AppActivation::setPolicy(AppActivation::Policy::regular);

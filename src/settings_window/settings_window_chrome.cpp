@@ -281,16 +281,18 @@ void SettingsWindowController::fitWindowHeight(SettingsSection section, bool ani
     if (std::abs(content.height() - target) <= 0.5) return;
 
     const QRect frame = windowView->frameGeometry();
-    const int titleBar = frame.height() - content.height();
+    const int titleBar = content.y() - frame.y();  // the frame above the content
+    const int frameBelow = (frame.y() + frame.height()) - (content.y() + content.height());
     // The top edge stays where it is; the content rect grows or shrinks downwards.
     QRect next(content.x(), content.y(), content.width(), target);
     if (const QScreen* screen = screenOf(windowView.get())) {
+        // Onto the visible frame: up when the bottom hangs below it, then down when the top
+        // (title bar included) is above it.
         const QRect visible = screen->availableGeometry();
-        const int frameTop = next.y() - titleBar;
-        const int frameBottom = next.y() + next.height();
-        if (frameBottom > visible.y() + visible.height()) next.moveTop(next.y() - (frameBottom - (visible.y() + visible.height())));
+        const int visibleBottom = visible.y() + visible.height();
+        const int frameBottom = next.y() + next.height() + frameBelow;
+        if (frameBottom > visibleBottom) next.moveTop(next.y() - (frameBottom - visibleBottom));
         if (next.y() - titleBar < visible.y()) next.moveTop(visible.y() + titleBar);
-        (void)frameTop;
     }
     windowView->setGeometry(next);
     layoutSubtree(root);

@@ -2,8 +2,6 @@
 
 #include "settings_window/settings_section.h"
 
-#include <QRect>
-
 #include <cstdint>
 #include <functional>
 #include <map>

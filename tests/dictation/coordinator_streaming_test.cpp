@@ -528,7 +528,7 @@ TEST_F(CoordinatorStreamingTest, FourUncertainSeamsWidenTheNextWindowOnce) {
     speakWords();
     ASSERT_FALSE(HasFatalFailure());
     endTake();
-    EXPECT_TRUE(log.contains("seamFail=4 "));
+    EXPECT_TRUE(log.contains("seamFail=4 seamTimeFix=0 reAnchor=1 "));
     EXPECT_FALSE(log.contains("스트림 tail finalize:")) << "a stall rules the tail out";
     EXPECT_EQ(frontText(), joined(hearing->words));
 }

@@ -86,11 +86,12 @@ TEST_F(UtteranceMetricTest, DerivedValuesFallBackWhenTheirTimesAreMissing) {
              m.addSeamFail();
              m.addSeamFail();
              m.addSeamTimeFix();
+             m.addReAnchor();
              m.addCrossEngineHold();
              m.setTrim(0.125);
              m.finish(101, 4, 9, true, "volume up", "pressed late");
          },
-         "seamFail=2 seamTimeFix=1 reAnchor=0 xengHold=1 trimSec=0.12 backspaces=4 "
+         "seamFail=2 seamTimeFix=1 reAnchor=1 xengHold=1 trimSec=0.12 backspaces=4 "
          "committedChars=9 filtered=1 command=volume up autoEnter=pressed late"},
     };
     for (const Case& c : cases) {

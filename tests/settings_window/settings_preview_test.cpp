@@ -5,6 +5,7 @@
 #include "ui/window.h"
 
 #include <QLabel>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,13 @@ TEST_F(SettingsPreviewTest, SectionAndLanguageOptionsChooseThePaneAndTexts) {
     EXPECT_EQ(statuses, (std::vector<int>{0}));
 }
 
+TEST_F(SettingsPreviewTest, LanguageWithoutTextsShowsEnglish) {
+    ASSERT_TRUE(UIStrings::setUILanguage("ko"));
+    start({"--lang", "xx"});
+    EXPECT_EQ(UIStrings::uiLanguage(), "en");
+    EXPECT_EQ(session->controller()->sectionTitleLabel()->text().toStdString(), "General");
+}
+
 TEST_F(SettingsPreviewTest, UnknownSectionIsReportedAndTheCurrentPaneStays) {
     start({"--section", "bogus", "--lang"});
     EXPECT_EQ(lines, (std::vector<std::string>{"모르는 섹션: bogus"}));
@@ -176,6 +184,108 @@ TEST(SettingsPreviewArgumentsTest, OptionsAreFoundAnywhereAndTrailingOnesWithout
     EXPECT_FALSE(parsed.checkLayout);
     EXPECT_FALSE(parsed.snapshotDir);
     EXPECT_FALSE(parsed.lang);
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+/// A pane with one label placed by hand `overhang` points past the form's right edge.
+class OverhangPane final : public SettingsPane {
+public:
+    explicit OverhangPane(int overhang) : overhang(overhang) {}
+    QWidget* build() override {
+        QWidget* body = SettingsForm::settingsSection(
+            {{std::string("Group"), SettingsForm::settingsCard({SettingsForm::settingsNoteRow(std::string("A note"))})}});
+        body->setMinimumHeight(200);
+        label = new QLabel(QStringLiteral("Sticks out"), body);
+        return body;
+    }
+    void reload(const Settings&, bool) override {
+        // The form is 469 wide in a 720-point window.
+        label->setGeometry(469 - 100 + overhang, 120, 100, 20);
+    }
+    const int overhang;
+    QLabel* label = nullptr;
+};
+
+class SettingsLayoutCheckTest : public testing::SettingsWindowTest {};
+
+TEST_F(SettingsLayoutCheckTest, ControlPastTheFormEdgeFailsTheCheckWithItsRange) {
+    struct Case {
+        const char* name;
+        int overhang;
+        int status;
+    };
+    const Case cases[] = {
+        {"ending on the edge", 0, 0},
+        {"ending one point past it", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        std::vector<int> statuses;
+        SettingsPreview::Session::Options options;
+        options.window = windowOptions();
+        const auto samples = options.window.makePane;
+        options.window.makePane = [samples, overhang = c.overhang](SettingsSection section, SettingsWindowController& owner)
+            -> std::unique_ptr<SettingsPane> {
+            if (section == SettingsSection::permissions) return std::make_unique<OverhangPane>(overhang);
+            return samples(section, owner);
+        };
+        options.print = [&](const std::string& line) { lines.push_back(line); };
+        options.onFinish = [&](int status) { statuses.push_back(status); };
+        options.makeCoordinator = [this] { return makeCoordinator(); };
+        auto session = std::make_unique<SettingsPreview::Session>(std::move(options));
+        session->start({"velmora-qor", "--preview-settings", "--check-layout"});
+        pump();
+        advance(0.6);
+        EXPECT_EQ(statuses, (std::vector<int>{c.status}));
+        const bool reported = std::find(lines.begin(), lines.end(),
+                                        "      ⚠️ Sticks out [x " + std::to_string(369 + c.overhang) + "…" +
+                                            std::to_string(469 + c.overhang) + "]") != lines.end();
+        EXPECT_EQ(reported, c.status == 1);
+        session.reset();
+        pump();
+    }
+}
+
+/// A pane far taller than any screen.
+class TallPane final : public SettingsPane {
+public:
+    QWidget* build() override {
+        std::vector<QWidget*> rows;
+        for (int i = 0; i < 60; ++i) rows.push_back(SettingsForm::settingsNoteRow("Row " + std::to_string(i)));
+        return SettingsForm::settingsSection({{std::nullopt, SettingsForm::settingsCard(rows)}});
+    }
+};
+
+TEST_F(SettingsLayoutCheckTest, PaneTallerThanTheScreenScrollsInsideTheLargestWindowTheScreenAllows) {
+    SettingsWindowController::Options options = windowOptions();
+    const auto samples = options.makePane;
+    options.makePane = [samples](SettingsSection section, SettingsWindowController& owner) -> std::unique_ptr<SettingsPane> {
+        if (section == SettingsSection::input) return std::make_unique<TallPane>();
+        return samples(section, owner);
+    };
+    coordinator = makeCoordinator();
+    controller = std::make_unique<SettingsWindowController>(coordinator, std::move(options));
+    controller->show();
+    pump();
+    controller->showSection(SettingsSection::input);
+    const int expected = static_cast<int>(std::max(controller->maxWindowContentHeight(), 540.0));
+    EXPECT_EQ(controller->window()->geometry().height(), expected);
+    EXPECT_GT(controller->measuredSectionHeight(SettingsSection::input), expected);
+    const QRect frame = controller->window()->frameGeometry();
+    const QRect visible = controller->window()->screen()->availableGeometry();
+    EXPECT_LE(frame.bottom(), visible.bottom() + 1);
+    EXPECT_GE(frame.top(), visible.top());
+    // Back and forth between two panes of the same height leaves the frame as it is.
+    controller->showSection(SettingsSection::general);
+    const QRect general = controller->window()->geometry();
+    controller->showSection(SettingsSection::agent);
+    EXPECT_EQ(controller->window()->geometry(), general);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 namespace M = SettingsPanelModel;
 
 TEST(SettingsSectionTest, SectionTableInSidebarOrder) {
+    testing::ensureQtApplication();  // the symbols are drawn into pixmaps
     struct Case {
         SettingsSection section;
         int raw;

@@ -1,0 +1,265 @@
+// Realtime typing beyond the regular passes: early commits of whole re-recognitions (catch-up
+// and speculative runs), the catching-up status, the pause flush and the cross-engine gate.
+#include "dictation/coordinator.h"
+
+#include "dictation/char_class.h"
+#include "dictation/coordinator_streaming.h"
+#include "output/chinese_script.h"
+#include "platform/clock/clock.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/log_line.h"
+#include "settings/utterance_metric.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace qor {
+
+using SD = StreamingDictation;
+using namespace CoordinatorStreaming;
+
+// MARK: early commit (stream queue)
+
+void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64_t gen, std::uint64_t token,
+                                     double trimmedSec, int holdTailWords) {
+    std::shared_ptr<StreamingDictation> s;
+    bool hadSeamHold = false;
+    {
+        std::lock_guard guard(streamLock);
+        if (streamActive && !streamFellBack && gen == streamGeneration && token == specRunToken) s = streaming;
+        hadSeamHold = streamHadSeamHold;
+    }
+    if (!s) {
+        logLine("조기 부분 확정 폐기: 발화 재개/종료·세대 변경(추측 무효) — speechEnd 경로가 처리");
+        return;
+    }
+    const std::string c = s->committedText();
+    const bool isFull = result.kind == SpecStreamResult::Kind::full;
+    if (excludedBlocksTyping()) {
+        logLine("조기 부분 확정 보류: 제외 앱 최전면");
+        return;
+    }
+    if (const auto& conf = result.conf; conf && conf->segmentCount >= 1 &&
+                                        (conf->avgNoSpeechProb > 0.85f ||
+                                         (conf->avgLogProb < -1.0f && conf->avgNoSpeechProb > 0.6f))) {
+        logLine(isFull ? "조기 부분 확정 보류: full 신뢰도 미달(유령 의심)" : "조기 부분 확정 보류: tail 신뢰도 미달(유령 의심)");
+        return;
+    }
+
+    std::string candidate;
+    if (isFull) {
+        candidate = result.text;
+    } else {
+        std::optional<int> kept;
+        {
+            std::lock_guard guard(streamLock);
+            if (slidingWindow) kept = slidingWindow->committedKept(result.tailStartSec);
+        }
+        const auto prior = seamPrior(unitCount(c), kept, false);
+        std::optional<std::string> merged;
+        if (result.committed == c) merged = SD::mergeWindow(c, result.text, prior, 3, 200);
+        if (!merged) {
+            logLine("조기 부분 확정 보류: tail 병합 실패/커밋 변경");
+            return;
+        }
+        candidate = *merged;
+    }
+    if (holdTailWords > 0) {
+        candidate = SD::committablePrefix(candidate, holdTailWords);
+        if (candidate.empty()) {
+            logLine("조기 부분 확정 보류: 끝 어절 보류 후 잔여 없음");
+            return;
+        }
+    }
+    if (SD::isDegenerateRepetition(candidate, 120, 0.25)) {
+        logLine("조기 부분 확정 보류: 가설 퇴화 반복 감지");
+        return;
+    }
+    if (c.empty() && holdsCommandPrefix(candidate)) {
+        logLine("조기 부분 확정 보류: 문두 웨이크워드(명령 후보)");
+        return;
+    }
+    const int gap = unitCount(candidate) - unitCount(c);
+    if (gap < earlyCommitMinGapKept && !hadSeamHold) {
+        logLine(fmt::format("조기 부분 확정 미발동(정상 흐름): 잔량 {}kept < {}, seam보류 무", gap, earlyCommitMinGapKept));
+        return;
+    }
+    if (!crossEngineAllowsCommit(c, candidate, "조기")) return;
+
+    const std::string f =
+        ChineseScript::forOutput(applyDictionaryOnce(candidate, c, settingsNow()->userDictionary), s->language());
+    const StreamingDictation::FinalizeResult appended = s->finalizeAppendOnlySeam(f, false);
+    const std::string committedNow = s->committedText();
+    const bool covered =
+        SD::isKeptPrefix(SD::normalize(candidate), SD::normalize(committedNow)) || !appended.appended.empty();
+    double startTime = 0;
+    {
+        std::lock_guard guard(streamLock);
+        if (slidingWindow) {
+            if (covered) slidingWindow->commitAnchor(trimmedSec, unitCount(committedNow));
+            startTime = slidingWindow->startTime;
+        }
+    }
+    if (covered) noteStreamCommit(gen, committedNow);
+    logLine(fmt::format("조기 부분 확정: +{}자 (확정 {}자, gap {}kept, seam보류 {}, 윈도우 시작 {:.1f}s)",
+                        charCount(appended.appended), charCount(committedNow), gap, hadSeamHold ? "유" : "무",
+                        startTime));
+}
+
+// MARK: catching up and the pause flush (audio queue)
+
+void Coordinator::maybeEmitCatchingUp() {
+    const double now = platform::uptime();
+    double frozen = 0;
+    {
+        // hot path: one short uncontended lock per speaking block reads the commit time.
+        std::lock_guard guard(streamLock);
+        if (!streamActive || catchingUpActive || lastCommitUptime <= 0) return;
+        frozen = now - lastCommitUptime;
+        if (frozen < commitFreezeThreshold) return;
+        catchingUpActive = true;
+    }
+    emit(AppStatus::catchingUp);
+    logLine(fmt::format("커밋 동결 {:.1f}s — 따라잡는 중(⏳) 표시", frozen));
+}
+
+void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
+    if (specRunState != SpecRunState::idle) return;
+    if (vad.trailingSilenceSeconds() >= specSilenceThreshold()) return;  // a pause: the speculative final's turn
+    if (isCloudActive()) return;
+    const double now = platform::uptime();
+    const double after = catchupAfterSec();
+
+    double frozen = 0;
+    bool frozenTrigger = false;
+    std::uint64_t gen = 0;
+    std::uint64_t token = 0;
+    double anchor = 0;
+    {
+        // hot path: one short uncontended lock per speaking block outside a pause.
+        std::lock_guard guard(streamLock);
+        frozen = lastCommitUptime > 0 ? now - lastCommitUptime : 0;
+        const bool deadlock = frozen >= 1.0 && streamSeamFailStreak >= 2;
+        frozenTrigger = catchingUpActive && frozen >= after;
+        const double retry = deadlock ? 2.5 : catchupRetryInterval;
+        if (!streamActive || streamFellBack || !(frozenTrigger || deadlock) || streamPassInFlight) return;
+        if (lastCatchupUptime > 0 && now - lastCatchupUptime < retry) return;
+        lastCatchupUptime = now;
+        streamPassInFlight = true;
+        gen = streamGeneration;
+        token = specRunToken;
+        anchor = slidingWindow ? slidingWindow->anchor() : 0;
+    }
+
+    const double duration = seconds(take.size());
+    double from = 0;
+    if (duration > catchupMaxSliceSec) from = std::max(duration - catchupMaxSliceSec, std::max(anchor - 6, 0.0));
+    std::vector<float> slice = sliceOf(take, from, duration);
+    logLine(fmt::format("캐치업 패스 시작({}): 동결 {:.1f}s, {} {:.1f}s 재전사(연속 발화 — 추측성 최종 불가)",
+                        frozenTrigger ? "동결" : "봉합 교착 조기", frozen,
+                        from > 0 ? fmt::format("앵커 {:.1f}s부터", from) : std::string("전체"), duration - from));
+
+    auto current = engine();
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto reply = [weak, gen, token, duration](EngineResult<DetailedTranscript> result) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->streamQueue->async([weak, result = std::move(result), gen, token, duration] {
+            auto owner = weak.lock();
+            if (!owner) return;
+            const auto* transcript = std::get_if<DetailedTranscript>(&result);
+            if (transcript && !transcript->text.empty()) {
+                SpecStreamResult full;
+                full.kind = SpecStreamResult::Kind::full;
+                full.text = transcript->text;
+                full.conf = transcript->confidence;
+                owner->earlyPartialCommit(full, gen, token, std::max(duration - 2.0, 0.0), 2);
+            } else {
+                logLine("캐치업 패스 폐기: 전사 실패/빈 결과");
+            }
+            std::lock_guard guard(owner->streamLock);
+            if (gen == owner->streamGeneration) owner->streamPassInFlight = false;
+        });
+    };
+    if (!current) {
+        reply(EngineError{"Transcriber", 1, "no engine"});
+        return;
+    }
+    current->transcribeDetailed(std::move(slice), replyQueue(), std::move(reply));
+}
+
+void Coordinator::maybePauseFlush() {
+    const double silence = vad.trailingSilenceSeconds();
+    if (silence == 0) {
+        pauseFlushArmed = true;
+        return;
+    }
+    if (silence < 0.3 || !pauseFlushArmed) return;
+    pauseFlushArmed = false;
+    std::shared_ptr<StreamingDictation> s;
+    std::uint64_t gen = 0;
+    {
+        std::lock_guard guard(streamLock);
+        if (!streamActive || streamFellBack || !streaming) return;
+        s = streaming;
+        gen = streamGeneration;
+    }
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    streamQueue->async([weak, s, gen] {
+        auto self = weak.lock();
+        if (!self) return;
+        {
+            std::lock_guard guard(self->streamLock);
+            if (gen != self->streamGeneration || !self->streamActive) return;
+        }
+        const std::string increment = s->flushHoldback();
+        if (increment.empty()) return;
+        self->noteStreamCommit(gen, s->committedText());
+        logLine(fmt::format("멈춤 방출: +{}자 \"{}\" (침묵 0.3s — 보류 어절 커밋)", charCount(increment),
+                            CharClass::prefix(increment, 20)));
+    });
+}
+
+// MARK: cross-engine agreement (stream queue)
+
+CrossEngineAgreement::Observation Coordinator::crossEngineObservation() const {
+    const PreviewObserverState state = livePreview->observerState();
+    switch (state.kind) {
+        case PreviewObserverState::Kind::none: return CrossEngineAgreement::Observation::unavailable();
+        case PreviewObserverState::Kind::partial: return CrossEngineAgreement::Observation::latest(state.text);
+        case PreviewObserverState::Kind::listening: break;
+    }
+    std::shared_ptr<UtteranceMetric> metric;
+    {
+        std::lock_guard guard(streamLock);
+        metric = streamMetric;
+    }
+    if (!metric || metric->startUptime <= 0) return CrossEngineAgreement::Observation::unavailable();
+    return CrossEngineAgreement::Observation::nothingHeard((platform::uptime() - metric->startUptime) * 1000.0);
+}
+
+void Coordinator::noteCrossEngineHold() {
+    std::shared_ptr<UtteranceMetric> metric;
+    {
+        std::lock_guard guard(streamLock);
+        metric = streamMetric;
+    }
+    if (metric) metric->addCrossEngineHold();
+}
+
+bool Coordinator::crossEngineAllowsCommit(const std::string& committed, const std::string& candidate,
+                                          std::string_view path) {
+    const int kept = unitCount(committed);
+    const CrossEngineAgreement::Gate gate = CrossEngineAgreement::Gate::fromConfig(streamConfig);
+    const CrossEngineAgreement::Observation observation = crossEngineObservation();
+    const auto decision = CrossEngineAgreement::decide(candidate, kept, observation, gate);
+    if (!decision) return true;
+    noteCrossEngineHold();
+    const PreviewObserverState state = livePreview->observerState();
+    const std::string partial = state.kind == PreviewObserverState::Kind::partial ? state.text : std::string();
+    logLine(CrossEngineAgreement::holdMessage(*decision, path, candidate, partial, gate));
+    return false;
+}
+
+}  // namespace qor

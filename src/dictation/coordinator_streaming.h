@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+namespace platform {
+class DispatchQueue;
+}  // namespace platform
+class StreamingDictation;
+
+/// The small pieces the coordinator's realtime-typing files share: sample counts as seconds,
+/// character and unit counts, slices of a take, and where engines answer.
+/// Queue: any (pure functions, but for the queue, which is a process-wide global queue).
+namespace CoordinatorStreaming {
+
+/// Samples of 16 kHz audio as seconds.
+double seconds(std::size_t samples);
+/// Where engines answer streaming, speculative and streaming-final decodes; every result then
+/// moves to the stream queue (or continues the final pass there).
+platform::DispatchQueue& replyQueue();
+/// User-perceived characters.
+int charCount(const std::string& text);
+/// Characters that are neither whitespace nor punctuation.
+int unitCount(const std::string& text);
+/// The characters a session shows, without walking its text.
+int committedChars(const StreamingDictation& session);
+/// The last `n` characters of `text` (all of it when shorter).
+std::string lastChars(const std::string& text, std::size_t n);
+/// The samples of [fromSec, toSec) of `take`, clamped to it.
+std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec);
+
+}  // namespace CoordinatorStreaming
+
+}  // namespace qor
