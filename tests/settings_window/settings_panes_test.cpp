@@ -13,6 +13,7 @@
 #include "platform/permissions/microphone_authorization.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_panel_model.h"
+#include "settings_window/settings_theme.h"
 #include "settings_window_test_support.h"
 #include "ui/alert.h"
 
@@ -628,6 +629,34 @@ TEST_F(SettingsPanesTest, ExcludedAppsAddAndRemoveWithTheCatalog) {
     controller->windowDidBecomeKey();
     EXPECT_EQ(view.bundleIDs(), (std::vector<std::string>{"com.example.notes"}));
     EXPECT_EQ(view.tableView()->item(0)->text().toStdString(), "Notes");
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST(SettingsRowSubtitle, RowIsTallEnoughForASubtitleWrappedAtItsCap) {
+    testing::ensureQtApplication();
+    auto* control = new QComboBox;
+    control->addItem(QStringLiteral("시스템 기본"));
+    std::unique_ptr<QWidget> row(SettingsForm::settingsRow(
+        "출력 장치", std::string("벨모라 효과음에만 적용돼요. 시스템 출력은 바뀌지 않아요."), nullptr,
+        false, control));
+    auto labels = testing::childrenOfType<QLabel>(row.get());
+    QLabel* subtitle = nullptr;
+    for (QLabel* label : labels) {
+        if (label->wordWrap()) subtitle = label;
+    }
+    ASSERT_NE(subtitle, nullptr);
+    const int width = 440;  // the column is far wider than the subtitle's cap
+    QLabel probe(subtitle->text());
+    probe.setWordWrap(true);
+    probe.setFont(subtitle->font());
+    const int needed = probe.heightForWidth(SettingsForm::kSubtitleMaxWidth);
+    const int title = QFontMetrics(SettingsTheme::rowTitleFont()).height();
+    EXPECT_GE(row->heightForWidth(width), title + 2 + needed + 2 * SettingsForm::kRowColumnMargin);
 }
 
 }  // namespace
