@@ -4,6 +4,7 @@
 #include "audio/audio_devices.h"
 #include "audio/system_output.h"
 #include "dictation/coordinator.h"
+#include "platform/dispatch/dispatch_queue.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
@@ -29,12 +30,40 @@ void fill(QComboBox* popup, const AudioPickerOptions& options, const std::option
     SettingsControlFactory::selectQuietly(popup, static_cast<int>(AudioDevicePicker::selectedIndex(options.uids, saved)));
 }
 
+const platform::AudioObjectPropertyAddress kWatched[] = {
+    {platform::HALProperty::hardwareDevices, platform::HALScope::global, platform::kAudioObjectPropertyElementMain},
+    {platform::HALProperty::defaultOutputDevice, platform::HALScope::global, platform::kAudioObjectPropertyElementMain},
+};
+
 std::optional<std::string> selectedUID(const QComboBox* popup, const std::vector<std::optional<std::string>>& uids) {
     if (!popup) return std::nullopt;
     return AudioDevicePicker::uid(popup->currentIndex(), uids);
 }
 
 }  // namespace
+
+AudioDeviceRows::~AudioDeviceRows() {
+    alive.reset();
+    if (!deviceListener) return;
+    for (const auto& address : kWatched) {
+        platform::AudioHAL::current().removePropertyListener(platform::kAudioObjectSystemObject, address,
+                                                             watchQueue, deviceListener);
+    }
+}
+
+void AudioDeviceRows::watchDevices() {
+    if (deviceListener) return;
+    deviceListener = std::make_shared<const platform::PropertyListenerBlock>(
+        [this, weak = std::weak_ptr<int>(alive)](std::span<const platform::AudioObjectPropertyAddress>) {
+            platform::DispatchQueue::main().async([this, weak] {
+                if (weak.lock()) reloadAudioDevicePopups(controller.coordinator().settings());
+            });
+        });
+    for (const auto& address : kWatched) {
+        platform::AudioHAL::current().addPropertyListener(platform::kAudioObjectSystemObject, address,
+                                                          watchQueue, deviceListener);
+    }
+}
 
 std::vector<QWidget*> AudioDeviceRows::build() {
     using SettingsForm::settingsRow;
@@ -46,6 +75,7 @@ std::vector<QWidget*> AudioDeviceRows::build() {
     QObject::connect(inputFallbackPopup, &QComboBox::activated, inputFallbackPopup, [this](int) { inputFallbackChanged(); });
     QObject::connect(outputDevicePopup, &QComboBox::activated, outputDevicePopup, [this](int) { outputDeviceChanged(); });
     QObject::connect(systemOutputPopup, &QComboBox::activated, systemOutputPopup, [this](int) { systemOutputChanged(); });
+    watchDevices();
     return {settingsRow(UIStrings::t(LKey::settingsInputDevice), std::nullopt, nullptr, false, inputDevicePopup),
             settingsRow(UIStrings::t(LKey::settingsInputFallback), std::nullopt, nullptr, false, inputFallbackPopup),
             settingsRow(UIStrings::t(LKey::settingsOutputDevice), UIStrings::t(LKey::settingsOutputDeviceHint), nullptr,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/audio_hal/audio_hal.h"
+#include "platform/dispatch/dispatch_queue.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +21,15 @@ class SettingsWindowController;
 /// (changed directly, never stored). The item lists are rebuilt from the HAL on every reload;
 /// reloading never writes a setting, so a saved device that is unplugged shows "System
 /// Default" while its UID stays saved.
+/// While the rows exist they also follow the HAL: a device plugged in or out, or a new system
+/// default output, refills the pop-ups at once (still without writing a setting).
 /// Queue: main.
 class AudioDeviceRows final {
 public:
     explicit AudioDeviceRows(SettingsWindowController& controller) : controller(controller) {}
+    ~AudioDeviceRows();
+    AudioDeviceRows(const AudioDeviceRows&) = delete;
+    AudioDeviceRows& operator=(const AudioDeviceRows&) = delete;
 
     /// The four rows; their pop-ups are filled by the reloads.
     std::vector<QWidget*> build();
@@ -44,7 +51,13 @@ public:
     std::vector<platform::AudioDeviceID> systemOutputIDs;
 
 private:
+    void watchDevices();
+
     SettingsWindowController& controller;
+    std::shared_ptr<platform::DispatchQueue> watchQueue =
+        platform::DispatchQueue::serial("com.velmora.qor.settings-devices");  // HAL reports, passed on to main
+    platform::PropertyListener deviceListener;  // registered by `build`, removed by the destructor
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 }  // namespace qor

@@ -332,22 +332,23 @@ TEST_F(AudioDeviceRowsTest, RowsFollowDevicesAcrossAddRemoveAndDefaultChange) {
     EXPECT_EQ(saved().outputDeviceUID, std::optional<std::string>("spk-phones"));
     EXPECT_EQ(changes, 1);  // backup and sound output do not refresh the menu
 
-    // A device appears: listed at the next reload (the window becoming key).
+    // A device appears while the window stays key: listed at once, the selection kept.
     microphone("mic-c", "Studio Mic");
-    controller->windowDidBecomeKey();
+    pump();
     EXPECT_EQ(items(rows().inputDevicePopup).back(), "Studio Mic");
     EXPECT_EQ(rows().inputDevicePopup->currentIndex(), 2);
 
     // The saved sound output is unplugged: "System Default" shows, the saved UID stays.
     hal.removeDevice(phones);
-    controller->windowDidBecomeKey();
+    pump();
     EXPECT_EQ(rows().outputDevicePopup->currentIndex(), 0);
+    EXPECT_EQ(items(rows().outputDevicePopup), (std::vector<std::string>{systemDefault, "Desk Speakers"}));
     EXPECT_EQ(saved().outputDeviceUID, std::optional<std::string>("spk-phones"));
 
     // The system's default output changes elsewhere, then from the pop-up.
     const auto monitor = speaker("spk-monitor", "Monitor");
     hal.setDefaultOutput(monitor);
-    controller->windowDidBecomeKey();
+    pump();
     EXPECT_EQ(rows().systemOutputPopup->currentText().toStdString(), "Monitor");
     choose(rows().systemOutputPopup, 0);
     EXPECT_EQ(SystemOutput::currentDefault(), std::optional<platform::AudioDeviceID>(desk));
