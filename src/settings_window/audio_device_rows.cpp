@@ -71,10 +71,10 @@ std::vector<QWidget*> AudioDeviceRows::build() {
     inputFallbackPopup = makePopup({});
     outputDevicePopup = makePopup({});
     systemOutputPopup = makePopup({});
-    QObject::connect(inputDevicePopup, &QComboBox::activated, inputDevicePopup, [this](int) { inputDeviceChanged(); });
-    QObject::connect(inputFallbackPopup, &QComboBox::activated, inputFallbackPopup, [this](int) { inputFallbackChanged(); });
-    QObject::connect(outputDevicePopup, &QComboBox::activated, outputDevicePopup, [this](int) { outputDeviceChanged(); });
-    QObject::connect(systemOutputPopup, &QComboBox::activated, systemOutputPopup, [this](int) { systemOutputChanged(); });
+    SettingsControlFactory::onChoose(inputDevicePopup, [this] { inputDeviceChanged(); });
+    SettingsControlFactory::onChoose(inputFallbackPopup, [this] { inputFallbackChanged(); });
+    SettingsControlFactory::onChoose(outputDevicePopup, [this] { outputDeviceChanged(); });
+    SettingsControlFactory::onChoose(systemOutputPopup, [this] { systemOutputChanged(); });
     watchDevices();
     return {settingsRow(UIStrings::t(LKey::settingsInputDevice), std::nullopt, nullptr, false, inputDevicePopup),
             settingsRow(UIStrings::t(LKey::settingsInputFallback), std::nullopt, nullptr, false, inputFallbackPopup),

@@ -50,12 +50,12 @@ QWidget* GeneralPane::build() {
     std::vector<std::string> languageTitles;
     for (const LanguageOption& option : kLanguageOptions) languageTitles.emplace_back(option.title);
     c.languagePopup = makePopup(languageTitles);
-    QObject::connect(c.languagePopup, &QComboBox::activated, c.languagePopup, [this](int) { languageChanged(); });
+    SettingsControlFactory::onChoose(c.languagePopup, [this] { languageChanged(); });
 
     std::vector<std::string> engineTitles;
     for (const EngineType engine : SettingsPanelModel::engineOrder()) engineTitles.push_back(displayName(engine));
     c.enginePopup = makePopup(engineTitles);
-    QObject::connect(c.enginePopup, &QComboBox::activated, c.enginePopup, [this](int) { engineChanged(); });
+    SettingsControlFactory::onChoose(c.enginePopup, [this] { engineChanged(); });
 
     c.launchSwitch = settingsSwitch([this](bool on) { controller.launchToggled(on); });
     c.voiceArchiveSwitch = settingsSwitch([this](bool on) { voiceArchiveToggled(on); });

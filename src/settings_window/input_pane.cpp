@@ -27,16 +27,8 @@ using SettingsControlFactory::makePopup;
 using SettingsControlFactory::makeTextField;
 namespace Model = SettingsPanelModel;
 
-template <typename Keys>
-std::vector<std::string> titlesOf(const Keys& keys) {
-    std::vector<std::string> titles;
-    for (const LKey key : keys) titles.push_back(UIStrings::t(key));
-    return titles;
-}
-
-void onChoose(QComboBox* popup, std::function<void()> handler) {
-    QObject::connect(popup, &QComboBox::activated, popup, [handler = std::move(handler)](int) { handler(); });
-}
+using SettingsControlFactory::onChoose;
+using SettingsControlFactory::titles;
 
 void alertOK(LKey message, std::optional<LKey> informative) {
     ui::Alert alert;
@@ -100,9 +92,9 @@ QWidget* InputPane::build() {
         controller.commitOnEditingEnd(field, [this] { applyCallwordConfig(); });
     }
 
-    c.inputModePopup = makePopup(titlesOf(Model::inputModeLabelKeys));
+    c.inputModePopup = makePopup(titles(Model::inputModeLabelKeys));
     onChoose(c.inputModePopup, [this] { inputModeChanged(); });
-    c.speedPopup = makePopup(titlesOf(std::array{LKey::speedFast, LKey::speedMedium, LKey::speedSlow}));
+    c.speedPopup = makePopup(titles(std::array{LKey::speedFast, LKey::speedMedium, LKey::speedSlow}));
     onChoose(c.speedPopup, [this] { speedChanged(); });
     c.enterPopup = makePopup({UIStrings::t(LKey::enterOff), UIStrings::t(LKey::enterImmediate),
                               UIStrings::t(LKey::secondsFmt, std::string("0.5")), UIStrings::t(LKey::secondsFmt, std::string("1")),
@@ -114,7 +106,7 @@ QWidget* InputPane::build() {
     c.enterCustomField->hide();
     controller.commitOnEditingEnd(c.enterCustomField, [this] { applyEnterCustom(); });
     QWidget* enterStack = hstack({c.enterPopup, c.enterCustomField}, 8);
-    c.speedPresetPopup = makePopup(titlesOf(Model::speedPresetLabelKeys));
+    c.speedPresetPopup = makePopup(titles(Model::speedPresetLabelKeys));
     onChoose(c.speedPresetPopup, [this] { speedPresetChanged(); });
 
     std::vector<std::string> sensTitles;

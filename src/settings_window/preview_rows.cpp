@@ -21,12 +21,8 @@ namespace {
 using SettingsControlFactory::makePopup;
 namespace Model = SettingsPanelModel;
 
-template <typename Table>
-std::vector<std::string> titlesOf(const Table& keys) {
-    std::vector<std::string> titles;
-    for (const LKey key : keys) titles.push_back(UIStrings::t(key));
-    return titles;
-}
+using SettingsControlFactory::onChoose;
+using SettingsControlFactory::titles;
 
 constexpr std::array<LKey, 4> kPositionKeys = {LKey::previewPosScreenBottom, LKey::previewPosScreenTop,
                                                LKey::previewPosWindowBottom, LKey::previewPosCaret};
@@ -64,7 +60,7 @@ PreviewRows::~PreviewRows() = default;
 std::vector<QWidget*> PreviewRows::build() {
     using SettingsForm::settingsRow;
     livePreviewSwitch = SettingsForm::settingsSwitch([this](bool on) { livePreviewToggled(on); });
-    previewPositionPopup = makePopup(titlesOf(kPositionKeys));
+    previewPositionPopup = makePopup(titles(kPositionKeys));
     previewScreenPopup = makePopup({});
     rebuildPreviewScreenItems(std::nullopt);
     if (!screenParamsObserver) {
@@ -76,12 +72,9 @@ std::vector<QWidget*> PreviewRows::build() {
             QObject::connect(app, &QGuiApplication::primaryScreenChanged, screenParamsObserver.get(), rebuild);
         }
     }
-    previewFontSizePopup = makePopup(titlesOf(kFontSizeKeys));
-    previewContrastPopup = makePopup(titlesOf(kContrastKeys));
-    previewOpacityPopup = makePopup(titlesOf(kOpacityKeys));
-    auto onChoose = [](QComboBox* popup, auto handler) {
-        QObject::connect(popup, &QComboBox::activated, popup, [handler](int) { handler(); });
-    };
+    previewFontSizePopup = makePopup(titles(kFontSizeKeys));
+    previewContrastPopup = makePopup(titles(kContrastKeys));
+    previewOpacityPopup = makePopup(titles(kOpacityKeys));
     onChoose(previewPositionPopup, [this] { previewPositionChanged(); });
     onChoose(previewScreenPopup, [this] { previewScreenChanged(); });
     onChoose(previewFontSizePopup, [this] { previewFontSizeChanged(); });

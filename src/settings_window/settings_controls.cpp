@@ -1,5 +1,7 @@
 #include "settings_window/settings_controls.h"
 
+#include "settings/ui_strings.h"
+
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -51,6 +53,18 @@ QWidget* hstack(const std::vector<QWidget*>& views, int spacing) {
     row->setSpacing(spacing);
     for (QWidget* view : views) row->addWidget(view, 0, Qt::AlignVCenter);
     return stack;
+}
+
+std::vector<std::string> titles(std::span<const LKey> keys) {
+    std::vector<std::string> texts;
+    for (const LKey key : keys) texts.push_back(UIStrings::t(key));
+    return texts;
+}
+
+void onChoose(QComboBox* popup, std::function<void()> action) {
+    QObject::connect(popup, &QComboBox::activated, popup, [action = std::move(action)](int) {
+        if (action) action();
+    });
 }
 
 void replaceItems(QComboBox* popup, const std::vector<std::string>& titles) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "settings/lkey.h"
+
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,10 @@ QComboBox* makeComboBox(int width, const std::vector<std::string>& presets);
 QWidget* makeSmallSpinner();
 /// `views` side by side, `spacing` apart, centred vertically, in a plain container.
 QWidget* hstack(const std::vector<QWidget*>& views, int spacing);
+/// The interface texts of `keys`, in order (a pop-up's titles).
+std::vector<std::string> titles(std::span<const LKey> keys);
+/// Runs `action` when the user picks an item (never when the window selects one).
+void onChoose(QComboBox* popup, std::function<void()> action);
 /// Replaces the pop-up's items without reporting a selection change.
 void replaceItems(QComboBox* popup, const std::vector<std::string>& titles);
 /// Selects `index` without reporting it; an index outside the items selects nothing.
