@@ -7,6 +7,7 @@
 #include "app/app_modes.h"
 #include "app/coordinator_core.h"
 #include "dictation/coordinator.h"
+#include "platform/backends/real_backends.h"
 #include "platform/desktop/key_event_monitors.h"
 #include "settings/log_line.h"
 #include "ui/qt_key_events.h"
@@ -21,6 +22,9 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     ui::UIApplication application(argc, argv);
     ui::UIApplication::bindMainQueue();
     application.quitOnTerminationSignals();
+    // PulseAudio and the X11 desktop when they answer, the simulated ones otherwise; before the
+    // capture starts or anything reads the front application.
+    platform::installRealBackendsIfAvailable();
     // This host has no system-wide key tap; the application's own windows feed the local
     // monitors (push-to-talk in its windows, the key recorder).
     static platform::SimulatedKeyEventMonitors keyMonitors;

@@ -53,16 +53,8 @@ protected:
 
     std::string opened() const { return capture->openedDeviceUID().value_or("(none)"); }
 
-    /// Moves the capture's clock on as far as the server's real time has passed, so its
-    /// watchdog sees the device's own pace.
     bool runUntil(const std::function<bool()>& done, double timeoutSec) {
-        auto last = std::chrono::steady_clock::now();
-        return pumpUntil([&] {
-            const auto now = std::chrono::steady_clock::now();
-            advance(std::chrono::duration<double>(now - last).count());
-            last = now;
-            return done();
-        }, timeoutSec);
+        return testing::pumpAdvancingUntil(platform, done, timeoutSec);
     }
 
     testing::PrivatePulseServer server;

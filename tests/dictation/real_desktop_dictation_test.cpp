@@ -60,15 +60,8 @@ protected:
         platform::AudioHAL::install(nullptr);
     }
 
-    /// Moves the clock on as far as real time has passed while the servers work.
     bool runUntil(const std::function<bool()>& done, double timeoutSec) {
-        auto last = std::chrono::steady_clock::now();
-        return pumpUntil([&] {
-            const auto now = std::chrono::steady_clock::now();
-            advance(std::chrono::duration<double>(now - last).count());
-            last = now;
-            return done();
-        }, timeoutSec);
+        return testing::pumpAdvancingUntil(platform, done, timeoutSec);
     }
 
     testing::PrivatePulseServer pulse;
@@ -115,13 +108,15 @@ TEST_F(RealDesktopDictationTest, SpeechIntoTheNullSinkEndsAsTextInTheFrontWindow
     coordinator->start();
     ASSERT_TRUE(runUntil([&] { return CoordinatorTestPeer::capture(*coordinator) &&
                                       CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic"; }, 10));
-    // The detector learns the room (the null sink's silence) for 2.5 s before anyone speaks.
-    (void)runUntil([] { return false; }, 2.5);
-
     int rate = 0;
     std::vector<float> speech = testing::synthesizeSpeech("Hello from the null sink, this is a dictation test.", &rate);
     ASSERT_FALSE(speech.empty());
-    speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);  // the pause that ends the take
+    float peak = 0;
+    for (const float x : speech) peak = std::max(peak, std::fabs(x));
+    ASSERT_GT(peak, 0.05f) << "the synthesiser made silence";
+    // 2.5 s of room for the detector to learn before anyone speaks, and the pause that ends the take.
+    speech.insert(speech.begin(), static_cast<std::size_t>(rate) * 5 / 2, 0.0f);
+    speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);
     const auto wav = home() / "speech.wav";
     testing::writeWav(wav, speech, rate);
     player = std::thread([&] { played = pulse.play(wav); });

@@ -2,12 +2,14 @@
 
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/sound/pulse_sound_system.h"
+#include "platform/log/log_sink.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -16,6 +18,34 @@ namespace {
 
 using testing::PlatformTest;
 using testing::pumpUntil;
+
+std::mutex platformLogLock;
+std::string platformLog;  // guarded by platformLogLock
+
+void keepPlatformLine(std::string_view line) {
+    std::lock_guard guard(platformLogLock);
+    platformLog += std::string(line) + "\n";
+}
+
+/// The platform layer's lines while it lives (this binary has no process log).
+struct PlatformLogCapture {
+    PlatformLogCapture() {
+        (void)setLogSink(&keepPlatformLine);
+        std::lock_guard guard(platformLogLock);
+        platformLog.clear();
+    }
+    ~PlatformLogCapture() { (void)setLogSink(nullptr); }
+    std::string text() const {
+        std::lock_guard guard(platformLogLock);
+        return platformLog;
+    }
+    int count(std::string_view fragment) const {
+        const std::string all = text();
+        int n = 0;
+        for (std::size_t at = all.find(fragment); at != std::string::npos; at = all.find(fragment, at + 1)) ++n;
+        return n;
+    }
+};
 
 /// A private PulseAudio server and the HAL connected to it.
 class PulseAudioHALTest : public PlatformTest {
@@ -192,6 +222,26 @@ TEST_F(PulseAudioHALTest, AServerThatGoesAwayLeavesNoDevicesAndNoHang) {
     EXPECT_TRUE(ids.empty());
     EXPECT_EQ(hal->deviceStart(mic, proc), HALStatus::badDevice);
     EXPECT_EQ(hal->destroyIOProc(mic, proc), HALStatus::noError);
+}
+
+TEST_F(PulseAudioHALTest, AServerThatComesBackBringsItsDevicesBackUnderTheSameIDs) {
+    const AudioDeviceID mic = *deviceNamed("qor_mic");
+    const PlatformLogCapture log;
+    server.stop();
+    ASSERT_TRUE(pumpUntil([&] { return !hal->isConnected(); }));
+    // Attempts while nothing answers fail quietly.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(4500);
+    (void)pumpUntil([&] { return std::chrono::steady_clock::now() >= deadline; }, 5);
+    testing::PrivatePulseServer again;  // points PULSE_SERVER at itself
+    ASSERT_TRUE(again.running()) << again.failure();
+    ASSERT_TRUE(pumpUntil([&] { return hal->isConnected() && deviceNamed("qor_mic").has_value(); }, 10));
+    EXPECT_EQ(deviceNamed("qor_mic"), mic) << "a UID keeps its object id across reconnects";
+    std::uint32_t defaultIn = 0;
+    EXPECT_EQ(hal->uint32Property(kAudioObjectSystemObject, {HALProperty::defaultInputDevice}, defaultIn),
+              HALStatus::noError);
+    EXPECT_EQ(defaultIn, mic);
+    EXPECT_EQ(log.count("PulseAudio 서버 연결 끊김"), 1) << log.text();
+    EXPECT_EQ(log.count("PulseAudio 서버에 다시 연결됨"), 1) << log.text();
 }
 
 TEST_F(PulseAudioHALTest, TheSoundSystemPlaysFilesOnTheChosenSink) {

@@ -109,6 +109,16 @@ bool pumpUntil(const std::function<bool()>& done, double timeoutSec) {
     }
 }
 
+bool pumpAdvancingUntil(TestPlatform& platform, const std::function<bool()>& done, double timeoutSec) {
+    auto last = std::chrono::steady_clock::now();
+    return pumpUntil([&] {
+        const auto now = std::chrono::steady_clock::now();
+        platform.advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+        return done();
+    }, timeoutSec);
+}
+
 // ---- PulseAudio ----
 
 PrivatePulseServer::PrivatePulseServer() {

@@ -19,6 +19,9 @@ std::optional<std::string> runProgram(const std::vector<std::string>& argv);
 /// Real servers may take real time: waits up to `timeoutSec` for `done`, pumping the test's
 /// queues between looks. False when time ran out.
 bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 5.0);
+/// The same, moving the test's clock on as far as real time has passed between looks, so
+/// watchdogs and timers see the servers' own pace.
+bool pumpAdvancingUntil(TestPlatform& platform, const std::function<bool()>& done, double timeoutSec);
 
 /// A tests' private PulseAudio server with its own runtime folder: a null sink "qor_feed"
 /// whose monitor feeds the remapped source "qor_mic" (the microphone the tests speak into),

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -92,6 +93,13 @@ X11TextWindow::X11TextWindow(const std::string& name, const std::string& instanc
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pidValue), 1);
     XSelectInput(d, w, KeyPressMask | FocusChangeMask | PropertyChangeMask);
+    // Like every toolkit, follow keymap changes through XKB's notices: an XKB-aware client gets
+    // no core MappingNotify, and Xlib's cached keymap would go stale.
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(d, &opcode, &xkbEventBase, &error, &major, &minor)) {
+        const unsigned mask = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
+        XkbSelectEvents(d, XkbUseCoreKbd, mask, mask);
+    }
     XMapWindow(d, w);
     XSync(d, False);
     window = w;
@@ -141,7 +149,7 @@ void X11TextWindow::run() {
         while (XPending(d) > 0) {
             XEvent event;
             XNextEvent(d, &event);
-            if (event.type == MappingNotify) {
+            if (event.type == MappingNotify || (xkbEventBase >= 0 && event.type == xkbEventBase)) {
                 XRefreshKeyboardMapping(&event.xmapping);
                 continue;
             }

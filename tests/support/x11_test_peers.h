@@ -38,6 +38,7 @@ private:
 
     void* display = nullptr;  // Display*
     unsigned long window = 0;
+    int xkbEventBase = -1;
     int wake[2] = {-1, -1};
     std::thread thread;
     std::atomic<bool> quitting{false};

@@ -341,6 +341,16 @@ struct PulseAudioHAL::Impl {
         }
         if (state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED) return;
         if (self->stopping || !self->firstSnapshot) return;
+        bool wasConnected = false;
+        {
+            std::lock_guard guard(self->lock);
+            wasConnected = self->connected;
+        }
+        if (!wasConnected) {
+            // Another attempt while the server is still away: no new line, no new notices.
+            self->scheduleReconnect();
+            return;
+        }
         log(fmt::format("PulseAudio 서버 연결 끊김({}) → 장치 없음, {}초 뒤 다시 연결", pa_strerror(pa_context_errno(c)),
                         kReconnectDelaySec));
         self->refreshing = false;

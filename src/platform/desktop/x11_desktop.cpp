@@ -124,6 +124,7 @@ struct X11Desktop::Impl {
     std::size_t nextSpare = 0;
     std::vector<::KeyCode> heldModifiers;
     mutable std::map<std::string, std::pair<std::string, std::filesystem::path>> desktopIDs;  // by WM_CLASS
+    mutable std::string desktopFoldersStamp;  // the folders and their change times the cache was made from
 
     // ---- The event connection: owns the clipboard, watches the root (event thread) ----
     Display* events = nullptr;
@@ -200,8 +201,6 @@ struct X11Desktop::Impl {
     /// StartupWMClass names the class, in the XDG data folders.
     std::pair<std::string, std::filesystem::path> desktopIDFor(const std::string& instance,
                                                                const std::string& windowClass) const {
-        const std::string key = instance + "\n" + windowClass;
-        if (const auto it = desktopIDs.find(key); it != desktopIDs.end()) return it->second;
         std::vector<std::filesystem::path> folders;
         if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home) folders.emplace_back(home);
         else if (const char* h = std::getenv("HOME"); h && *h) folders.push_back(std::filesystem::path(h) / ".local/share");
@@ -212,6 +211,19 @@ struct X11Desktop::Impl {
             if (end > at) folders.emplace_back(list.substr(at, end - at));
             at = end + 1;
         }
+        // An application installed (or removed) since changes its folder's time: look again.
+        std::string stamp;
+        for (const auto& folder : folders) {
+            std::error_code error;
+            const auto time = std::filesystem::last_write_time(folder / "applications", error);
+            stamp += folder.string() + "=" + (error ? "-" : std::to_string(time.time_since_epoch().count())) + ";";
+        }
+        if (stamp != desktopFoldersStamp) {
+            desktopIDs.clear();
+            desktopFoldersStamp = stamp;
+        }
+        const std::string key = instance + "\n" + windowClass;
+        if (const auto it = desktopIDs.find(key); it != desktopIDs.end()) return it->second;
         std::pair<std::string, std::filesystem::path> found;
         const std::string wantClass = lower(windowClass), wantInstance = lower(instance);
         for (const auto& folder : folders) {
@@ -433,10 +445,19 @@ struct X11Desktop::Impl {
 
     // ---- Owning the selection (event thread, except `takeOwnership`) ----
 
+    /// Returns once the server has made us the owner, so a paste that follows on the other
+    /// connection asks us and not the previous owner.
     void takeOwnership() {
         if (lost.load()) return;
-        XSetSelectionOwner(events, atom(events, "CLIPBOARD"), owner, CurrentTime);
-        XFlush(events);
+        const Atom clipboard = atom(events, "CLIPBOARD");
+        XSetSelectionOwner(events, clipboard, owner, CurrentTime);
+        (void)XGetSelectionOwner(events, clipboard);  // the round trip
+        // The round trip may have read events into Xlib's queue, where the event thread's poll
+        // cannot see them: wake it.
+        const char byte = 0;
+        if (write(wake[1], &byte, 1) < 0) {
+            // The event thread also wakes on the next request.
+        }
     }
 
     std::optional<std::string> itemFor(Atom target) {
@@ -556,8 +577,12 @@ struct X11Desktop::Impl {
                     if (fixesEvent < 0) ++count;
                 } else if (fixesEvent >= 0 && event.type == fixesEvent + XFixesSelectionNotify) {
                     const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
-                    if (notice.owner != owner) {
-                        std::lock_guard guard(lock);
+                    // A notice of an owner that came before our own taking over is stale: the
+                    // server says who owns the selection now.
+                    // Checked under the lock our own taking over holds, so a notice and a
+                    // takeover never interleave.
+                    std::lock_guard guard(lock);
+                    if (notice.owner != owner && XGetSelectionOwner(events, notice.selection) != owner) {
                         owned = false;
                         ++count;
                     }
@@ -571,6 +596,12 @@ struct X11Desktop::Impl {
             std::array<pollfd, 2> fds{pollfd{ConnectionNumber(events), POLLIN, 0}, pollfd{wake[0], POLLIN, 0}};
             if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
             if (fds[0].revents & (POLLHUP | POLLERR)) lost.store(true);
+            if (fds[1].revents & POLLIN) {
+                char drained[64];
+                if (read(wake[0], drained, sizeof drained) < 0) {
+                    // Nothing to drain after all.
+                }
+            }
         }
         if (lost.load()) log("X11 디스플레이 연결이 닫힘: 키 입력, 클립보드와 앞 창 알림 멈춤");
     }
@@ -797,33 +828,27 @@ std::vector<std::string> X11Desktop::types() const {
 }
 
 std::int64_t X11Desktop::clearContents() {
-    std::int64_t now = 0;
-    {
-        std::lock_guard guard(impl->lock);
-        impl->items.clear();
-        impl->owned = true;
-        now = ++impl->count;
-    }
-    impl->takeOwnership();
-    return now;
+    // The takeover happens under the lock (one round trip to the server) so an owner-change
+    // notice the event thread handles is judged either wholly before it or wholly after it.
+    std::lock_guard guard(impl->lock);
+    impl->items.clear();
+    if (!impl->owned) impl->takeOwnership();
+    impl->owned = true;
+    return ++impl->count;
 }
 
 bool X11Desktop::setString(std::string_view value, std::string_view type) {
-    bool take = false;
-    {
-        std::lock_guard guard(impl->lock);
-        if (!impl->owned) {
-            // Another owner's items cannot be kept alongside ours: the clipboard starts over.
-            impl->items.clear();
-            impl->owned = true;
-            ++impl->count;
-            take = true;
-        }
-        auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
-        if (it != impl->items.end()) it->value = std::string(value);
-        else impl->items.push_back({std::string(type), std::string(value)});
+    std::lock_guard guard(impl->lock);  // held over the takeover, as in clearContents
+    if (!impl->owned) {
+        // Another owner's items cannot be kept alongside ours: the clipboard starts over.
+        impl->items.clear();
+        impl->takeOwnership();
+        impl->owned = true;
+        ++impl->count;
     }
-    if (take) impl->takeOwnership();
+    auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
+    if (it != impl->items.end()) it->value = std::string(value);
+    else impl->items.push_back({std::string(type), std::string(value)});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sound/pulse_sound_system.h"
 
 #include "platform/audio_hal/pulse_audio_hal.h"
+#include "platform/sound/sound_file_bytes.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,19 +17,7 @@ constexpr double kBeepRate = 48000;
 constexpr double kBeepSec = 0.15;
 constexpr double kBeepHz = 880;
 
-std::uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t be32(const unsigned char* p) { return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
-std::uint16_t be16(const unsigned char* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
-
-double extended80(const unsigned char* p) {
-    const int exponent = ((p[0] & 0x7F) << 8) | p[1];
-    std::uint64_t mantissa = 0;
-    for (int i = 0; i < 8; ++i) mantissa = (mantissa << 8) | p[2 + i];
-    if (exponent == 0 && mantissa == 0) return 0;
-    const double value = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
-    return (p[0] & 0x80) ? -value : value;
-}
+using namespace SoundFileBytes;
 
 enum class Encoding { unsignedInt, signedInt, floating };
 

@@ -1,6 +1,7 @@
 #include "platform/sound/sound_system.h"
 
 #include "platform/sound/simulated_sound_system.h"
+#include "platform/sound/sound_file_bytes.h"
 
 #include <array>
 #include <atomic>
@@ -14,20 +15,7 @@ namespace {
 
 std::atomic<SoundSystem*> installed{nullptr};
 
-std::uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t be32(const unsigned char* p) { return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
-std::uint16_t be16(const unsigned char* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
-
-// The 80-bit IEEE extended float of an AIFF COMM chunk.
-double extended80(const unsigned char* p) {
-    const int exponent = ((p[0] & 0x7F) << 8) | p[1];
-    std::uint64_t mantissa = 0;
-    for (int i = 0; i < 8; ++i) mantissa = (mantissa << 8) | p[2 + i];
-    if (exponent == 0 && mantissa == 0) return 0;
-    const double value = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
-    return (p[0] & 0x80) ? -value : value;
-}
+using namespace SoundFileBytes;
 
 }  // namespace
 
