@@ -80,9 +80,11 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
     beginTranscription();
 
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    pass->watchdog = finalPassQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+    pass->watchdog = finalPassQueue().asyncAfter(kFinalPassTimeoutSec, [weak, weakPass = std::weak_ptr(pass)] {
+        // The pass holds this work item: a strong capture would keep both alive for good.
         auto self = weak.lock();
-        if (!self || pass->ended.load()) return;
+        auto pass = weakPass.lock();
+        if (!self || !pass || pass->ended.load()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
         self->endFinalPass(pass);
     });

@@ -100,9 +100,11 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     // An engine that never answers must not leave the take processing (and the pipeline busy,
     // which holds every later automatic Return): the typed text stays as it is.
-    pass->watchdog = replyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+    pass->watchdog = replyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, weakPass = std::weak_ptr(pass)] {
+        // The pass holds this work item: a strong capture would keep both alive for good.
         auto self = weak.lock();
-        if (!self || !pass->claimEnd()) return;
+        auto pass = weakPass.lock();
+        if (!self || !pass || !pass->claimEnd()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
         self->streamQueue->async([weak, pass] {
             if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);

@@ -38,7 +38,7 @@ protected:
 /// without activating, stays above normal windows and, when set to ignore the mouse, lets
 /// clicks through to what lies beneath.
 /// Queue: main.
-class Panel final : public QWidget {
+class Panel : public QWidget {
 public:
     explicit Panel(QSize contentSize, QWidget* parent = nullptr);
 

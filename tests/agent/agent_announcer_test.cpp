@@ -173,7 +173,11 @@ protected:
         announcer.outputIsBluetooth = [] { return false; };
         announcer.savedVoiceID = [] { return std::string("supertonic:F1"); };
     }
-    ~AgentAnnouncerModelTest() override { platform::SpeechSynthesizer::install(nullptr); }
+    ~AgentAnnouncerModelTest() override {
+        // The store is process-wide: later tests must not find this model loaded.
+        (void)TTSModelStore::shared().deleteModel(TTSEngineKind::supertonic);
+        platform::SpeechSynthesizer::install(nullptr);
+    }
 
     platform::SimulatedSpeechSynthesizer synthesizer;
     std::shared_ptr<RecordingAudioOut> out = std::make_shared<RecordingAudioOut>();

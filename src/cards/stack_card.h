@@ -1,0 +1,68 @@
+#pragma once
+
+#include "agent/card_reply_state.h"
+#include "agent/card_sent_item.h"
+#include "cards/answer_entry.h"
+#include "platform/geometry/geometry.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qor {
+
+class StackCard;
+
+/// The handlers the card centre gives each card it makes.
+struct StackCardHandlers {
+    std::function<void(StackCard&)> onClose;
+    std::function<void(StackCard&)> onResize;
+    std::function<void(StackCard&)> onLoaded;
+    std::function<void(StackCard&)> onClick;
+    std::function<void(StackCard&)> onUserExpand;
+};
+
+/// What the card centre needs of one card window: its entry, heights and stack state, placing,
+/// folding, updating and closing, and its reply-state visuals. The card window implements it;
+/// the centre's tests use a fake.
+/// Queue: main.
+class StackCard {
+public:
+    virtual ~StackCard() = default;
+
+    virtual const AnswerEntry& stackEntry() const = 0;
+    virtual void setHandlers(StackCardHandlers handlers) = 0;
+    /// Takes or drops `onResize` only, so a fold made by the layout starts no new layout.
+    virtual void setResizeHandler(std::function<void(StackCard&)> onResize) = 0;
+    virtual std::function<void(StackCard&)> resizeHandler() const = 0;
+    virtual void setMaxBody(double points) = 0;
+    virtual void setAutoClose(double seconds) = 0;
+
+    virtual void updateEntry(AnswerEntry entry) = 0;
+    virtual void closeCard() = 0;
+    virtual void placeAt(platform::Point topLeft) = 0;
+    virtual void fold(bool collapsed) = 0;
+    virtual void bringToFront() = 0;
+    virtual void arrive() = 0;
+    virtual void restartCountdown() = 0;
+    virtual void showReplyState(std::optional<CardReplyState> state, bool selected,
+                                const std::vector<CardSentItem>& items) = 0;
+
+    virtual bool isCollapsed() const = 0;
+    virtual bool isUserCollapsed() const = 0;
+    virtual void setUserCollapsed(bool collapsed) = 0;
+    virtual bool isLoaded() const = 0;
+    virtual bool isDisplayed() const = 0;
+    virtual void setDisplayed(bool displayed) = 0;
+    virtual bool isExcludedFromStack() const = 0;
+    virtual void setAssigned(std::optional<double> height) = 0;
+    virtual std::optional<double> laidHeight() const = 0;
+    virtual void setLaidHeight(std::optional<double> height) = 0;
+    virtual double cardNaturalHeight() const = 0;
+    virtual double cardTargetHeight() const = 0;
+    virtual double cardHeight() const = 0;
+    virtual double cardWidth() const = 0;
+    virtual std::optional<platform::Point> topLeft() const = 0;
+};
+
+}  // namespace qor

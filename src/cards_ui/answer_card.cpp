@@ -1,0 +1,524 @@
+#include "cards_ui/answer_card.h"
+
+#include "agent/agent_project_mute.h"
+#include "cards/answer_card_page.h"
+#include "cards/answer_card_reply_fx.h"
+#include "cards/answer_card_style.h"
+#include "cards/answer_markdown.h"
+#include "cards/card_live_section.h"
+#include "cards/card_live_thread.h"
+#include "cards_ui/answer_card_panel.h"
+#include "cards_ui/answer_card_web_view.h"
+#include "platform/dispatch/dispatch_queue.h"
+#include "settings/log_line.h"
+#include "settings/ui_strings.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qor {
+
+namespace {
+
+constexpr double kButton = 24;
+
+QColor qcolor(const AnswerCardThemes::RGBA& c) { return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha); }
+
+/// The top edge of the screens in the window system's coordinates (y down) turned into the
+/// y-up coordinates of the cards: the primary screen's height is the pivot.
+double flipHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 900;
+}
+
+QToolButton* headerButton(QWidget* parent, const QString& glyph) {
+    auto* button = new QToolButton(parent);
+    button->setText(glyph);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(static_cast<int>(kButton), static_cast<int>(kButton));
+    return button;
+}
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+AnswerCardBackground::AnswerCardBackground(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+}
+
+void AnswerCardBackground::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, 12, 12);
+    QColor base = fill.value_or(dark ? QColor(0x2E, 0x2E, 0x33) : QColor(0xFF, 0xFF, 0xFF));
+    base.setAlphaF(static_cast<float>(fillAlpha));
+    painter.fillPath(shape, base);
+    const QColor line = dark ? QColor(0x3D, 0x3D, 0x44) : QColor(0xD9, 0xD9, 0xDE);
+    if (showsDivider && height() > 37) {
+        painter.fillRect(QRectF(0, AnswerCard::kHeader - 1, width(), 1), line);
+    }
+    const CardFX::Colour accent = CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light);
+    QPen pen(selected ? QColor::fromRgbF(accent.red, accent.green, accent.blue, accent.alpha) : line);
+    pen.setWidthF(selected ? 1.5 : 1);
+    painter.setPen(pen);
+    painter.drawPath(shape);
+}
+
+void AnswerCardBackground::enterEvent(QEnterEvent*) {
+    if (onHover) onHover(true);
+}
+
+void AnswerCardBackground::leaveEvent(QEvent*) {
+    if (onHover) onHover(false);
+}
+
+AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle cardStyle)
+    : width(cardWidth), current(std::move(entry)), style(cardStyle) {
+    window = std::make_unique<AnswerCardPanel>();
+    root = new AnswerCardBackground(window.get());
+    title = new QLabel(root);
+    timeText = new QLabel(root);
+    quote = new QLabel(root);
+    preview = new QLabel(root);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(13);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    QFont small = timeText->font();
+    small.setPixelSize(12);
+    timeText->setFont(small);
+    quote->setFont(small);
+    preview->setFont(small);
+    preview->hide();
+    quote->hide();
+    buildHeader();
+    web = new AnswerCardWebView(root);
+    std::weak_ptr<int> alive = lifetime;
+    root->onHover = [this, alive](bool inside) {
+        if (!alive.expired()) setHovered(inside);
+    };
+    web->onPointerUp = [this, alive](QPoint p) {
+        if (alive.expired()) return;
+        const QRect r = web->geometry();
+        clicked({double(r.x() + p.x()), double(root->height() - (r.y() + p.y()))});
+    };
+    web->bridge().onPost = [alive](const std::string&, const QVariant&) {
+        // The thread pager and the highlighter attach their handlers when they are wired.
+        (void)alive;
+    };
+    QObject::connect(web, &QWebEngineView::loadFinished, root, [this, alive](bool) {
+        if (alive.expired()) return;
+        const std::uint64_t generation = loadGeneration;
+        web->evaluate(std::string(AnswerCardPage::kContentHeightScript), [this, alive, generation](const QVariant& v) {
+            if (alive.expired() || generation != loadGeneration) return;
+            measured(v);
+        });
+    });
+    liveSection = std::make_unique<CardLiveSection>(*this);
+    fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
+    muteObserver = AgentProjectMute::shared().addObserver([this, alive](const std::string&) {
+        platform::DispatchQueue::main().async([this, alive] {
+            if (!alive.expired()) refreshMute();
+        });
+    });
+    applyTheme();
+    window->setWindowOpacity(1);
+    fillHeader();
+    load();
+}
+
+AnswerCard::~AnswerCard() {
+    lifetime.reset();
+    AgentProjectMute::shared().removeObserver(muteObserver);
+    if (autoCloseTimer) autoCloseTimer->cancel();
+    fade.stop();
+}
+
+void AnswerCard::buildHeader() {
+    muteButton = headerButton(root, QStringLiteral("🔔"));
+    copyButton = headerButton(root, QStringLiteral("⧉"));
+    foldButton = headerButton(root, QStringLiteral("⌃"));
+    closeButton = headerButton(root, QStringLiteral("✕"));
+    copyButton->setToolTip(qs(UIStrings::t(LKey::cardCopy)));
+    closeButton->setToolTip(qs(UIStrings::t(LKey::cardClose)));
+    std::weak_ptr<int> alive = lifetime;
+    auto guarded = [this, alive](void (AnswerCard::*action)()) {
+        return [this, alive, action] {
+            if (!alive.expired()) (this->*action)();
+        };
+    };
+    QObject::connect(muteButton, &QToolButton::clicked, root, guarded(&AnswerCard::toggleFolderMute));
+    QObject::connect(copyButton, &QToolButton::clicked, root, guarded(&AnswerCard::copyOriginal));
+    QObject::connect(foldButton, &QToolButton::clicked, root, guarded(&AnswerCard::toggleFold));
+    QObject::connect(closeButton, &QToolButton::clicked, root, guarded(&AnswerCard::close));
+}
+
+std::vector<QToolButton*> AnswerCard::headerButtons() const {
+    return {muteButton, copyButton, foldButton, closeButton};
+}
+
+void AnswerCard::applyTheme() {
+    const bool dark = style.theme == AnswerCardTheme::dark || style.theme == AnswerCardTheme::terminal ||
+                      style.theme == AnswerCardTheme::solarized;
+    root->dark = dark;
+    if (const auto bg = AnswerCardThemes::background(style.theme)) {
+        root->fill = qcolor(*bg);
+    } else {
+        root->fill.reset();
+    }
+    root->fillAlpha = style.opacity;
+    const QString fg = dark ? QStringLiteral("#F2F2F5") : QStringLiteral("#1D1D1F");
+    const QString muted = dark ? QStringLiteral("#9A9AA2") : QStringLiteral("#6E6E73");
+    title->setStyleSheet(QStringLiteral("color:%1").arg(fg));
+    for (QLabel* label : {timeText, quote, preview}) label->setStyleSheet(QStringLiteral("color:%1").arg(muted));
+    for (QToolButton* button : headerButtons()) {
+        button->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;background:transparent}").arg(muted));
+    }
+    root->update();
+}
+
+void AnswerCard::fillHeader() {
+    title->setText(qs(cardTitle(current)));
+    timeText->setText(qs(shortTime(current.time)));
+    preview->setText(qs(AnswerMarkdown::headline(current.markdown, 120)));
+    refreshMute();
+}
+
+void AnswerCard::refreshMute() {
+    const bool muted = AgentProjectMute::shared().isMuted(current.project);
+    muteButton->setText(muted ? QStringLiteral("🔕") : QStringLiteral("🔔"));
+    muteButton->setToolTip(qs(UIStrings::t(muted ? LKey::cardUnmuteFolder : LKey::cardMuteFolder)));
+    muteButton->setVisible(!current.project.empty());
+}
+
+void AnswerCard::load() {
+    const std::string& bodyHTML = current.threadHTML ? *current.threadHTML : current.html;
+    document = AnswerCardPage::document(bodyHTML + CardLiveThread::section(liveSection->liveHTML()), style,
+                                        current.thread != nullptr);
+    ++loadGeneration;
+    web->loadDocument(document);
+}
+
+void AnswerCard::measured(const QVariant& value) {
+    bool isNumber = false;
+    double height = value.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(height) || value.typeId() == QMetaType::QString) height = kFallbackBody;
+    body = std::min(std::ceil(height) + 1 + 8, maxBodyHeight);
+    const bool wasLoaded = isPageLoaded;
+    isPageLoaded = true;
+    requestResize();
+    if (!wasLoaded && onLoaded) onLoaded(*this);
+    reapplyHighlights();
+    liveSection->pageDidLoad();
+}
+
+void AnswerCard::update(AnswerEntry entry) {
+    current = std::move(entry);
+    fillHeader();
+    quoteExpanded = false;
+    showQuote({}, false);
+    isPageLoaded = false;
+    liveSection->resetShown();
+    liveSection->setNewPill(false);
+    liveSection->setLive(fx->items(), fx->state() == CardReplyState::working);
+    load();
+    restartAutoClose();
+}
+
+double AnswerCard::quoteHeight() const {
+    if (quoteText.empty() || !collapsed) return quoteText.empty() ? 0 : 26;
+    return 26;
+}
+
+double AnswerCard::inputHeight() const { return 0; }
+
+double AnswerCard::naturalHeight() const {
+    if (customHeight) return *customHeight;
+    return quoteHeight() + kHeader + body + fx->bandTarget() + inputHeight();
+}
+
+double AnswerCard::targetHeight() const {
+    if (collapsed) return kHeader;
+    const double natural = naturalHeight();
+    return assigned ? std::min(natural, *assigned) : natural;
+}
+
+double AnswerCard::height() const {
+    if (pinned || resizing || !laid) return targetHeight();
+    return *laid;
+}
+
+double AnswerCard::webHeight() const {
+    return std::max(0.0, height() - kHeader - quoteHeight() - fx->bandTarget() - inputHeight());
+}
+
+double AnswerCard::baseAlpha() const { return fx->state() == CardReplyState::resting ? 0.9 : 1.0; }
+
+platform::Rect AnswerCard::screenRect() const {
+    return {frame.x + kMargin, frame.y + kMargin, frame.width - 2 * kMargin,
+            frame.height - 2 * kMargin};
+}
+
+QRect AnswerCard::toRoot(const platform::Rect& r) const {
+    const double h = height();
+    return QRect(static_cast<int>(std::lround(r.x)),
+                 static_cast<int>(std::lround(h - r.y - r.height)),
+                 static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
+}
+
+void AnswerCard::applyFrame(platform::Point topLeft) {
+    lastTopLeft = topLeft;
+    const double w = width, h = height(), hb = h - kHeader;
+    frame = {topLeft.x - kMargin, topLeft.y - h - kMargin, w + 2 * kMargin, h + 2 * kMargin};
+    window->setGeometry(static_cast<int>(std::lround(frame.x)),
+                        static_cast<int>(std::lround(flipHeight() - frame.maxY())),
+                        static_cast<int>(std::lround(frame.width)),
+                        static_cast<int>(std::lround(frame.height)));
+    root->setGeometry(static_cast<int>(kMargin), static_cast<int>(kMargin), static_cast<int>(std::lround(w)),
+                      static_cast<int>(std::lround(h)));
+
+    const platform::Rect close{w - 8 - kButton, hb + 6, kButton, kButton};
+    const platform::Rect fold{close.x - 24, close.y, kButton, kButton};
+    const platform::Rect copy{fold.x - 24, fold.y, kButton, kButton};
+    const platform::Rect mute{copy.x - 24, copy.y, kButton, kButton};
+    closeButton->setGeometry(toRoot(close));
+    foldButton->setGeometry(toRoot(fold));
+    copyButton->setGeometry(toRoot(copy));
+    muteButton->setGeometry(toRoot(mute));
+
+    const QSize timeSize = timeText->sizeHint();
+    const QSize titleSize = title->sizeHint();
+    const double th = timeSize.height();
+    const double chip = 0;
+    const double ty = hb + (kHeader - th) * 0.5;
+    const double titleWidth = std::min<double>(
+        titleSize.width(),
+        std::max(mute.minX() - 16 - 8 - timeSize.width() - 8 - (chip > 0 ? chip + 8 : 0), 40.0));
+    const platform::Rect titleRect{16, hb + (kHeader - titleSize.height()) * 0.5, titleWidth,
+                                   double(titleSize.height())};
+    title->setGeometry(toRoot(titleRect));
+    const platform::Rect timeRect{titleRect.maxX() + 8, ty, double(timeSize.width()), th};
+    timeText->setGeometry(toRoot(timeRect));
+
+    const double right = (chip > 0 ? mute.minX() - 4 - chip : mute.minX()) - 8;
+    const double left = timeRect.maxX() + 10;
+    const double avail = right - left;
+    const bool showPreview = collapsed && avail >= 30 && !preview->text().isEmpty();
+    preview->setVisible(showPreview);
+    if (showPreview) {
+        const double ph = std::ceil(preview->sizeHint().height());
+        preview->setGeometry(toRoot({left, hb + (kHeader - ph) * 0.5, avail, ph}));
+    }
+
+    const double band = collapsed ? 0 : fx->bandTarget();
+    const double ih = inputHeight();
+    const double pad = (ih < 0.5 && band < 0.5) ? 7 : 0;
+    web->setGeometry(toRoot({8, band + 1 + ih + pad, w - 16, std::max(webHeight() - 2 - pad, 0.0)}));
+
+    const double q = quoteHeight();
+    quote->setGeometry(toRoot({16, hb - q + 5, w - 32, std::max(q - 10, 16.0)}));
+    quote->setVisible(!quoteText.empty() && !collapsed);
+
+    web->setVisible(!collapsed);
+    root->showsDivider = !collapsed;
+    foldButton->setText(collapsed ? QStringLiteral("⌄") : QStringLiteral("⌃"));
+    foldButton->setToolTip(qs(UIStrings::t(collapsed ? LKey::cardExpand : LKey::cardCollapse)));
+    root->update();
+}
+
+void AnswerCard::setCollapsed(bool value) {
+    if (collapsed == value) return;
+    collapsed = value;
+    requestResize();
+}
+
+void AnswerCard::toggleFold() {
+    logLine((collapsed ? "답변 카드 펼치기 단추: " : "답변 카드 접기 단추: ") + current.project);
+    if (collapsed) {
+        userCollapsed = false;
+        if (onUserExpand) onUserExpand(*this);
+    } else {
+        userCollapsed = true;
+    }
+    setCollapsed(userCollapsed);
+}
+
+void AnswerCard::setHovered(bool inside) {
+    hovered = inside;
+    fx->setHover(inside);
+    window->setWindowOpacity(baseAlpha());
+    if (inside) {
+        if (autoCloseTimer) autoCloseTimer->cancel();
+        autoCloseTimer.reset();
+        return;
+    }
+    restartAutoClose();
+}
+
+void AnswerCard::restartAutoClose() {
+    if (autoCloseTimer) autoCloseTimer->cancel();
+    autoCloseTimer.reset();
+    if (autoCloseSeconds <= 0 || hovered) return;
+    std::weak_ptr<int> alive = lifetime;
+    autoCloseTimer = platform::DispatchQueue::main().asyncAfter(autoCloseSeconds, [this, alive] {
+        if (!alive.expired()) close();
+    });
+}
+
+void AnswerCard::close() {
+    if (closing) return;
+    closing = true;
+    if (autoCloseTimer) autoCloseTimer->cancel();
+    autoCloseTimer.reset();
+    std::weak_ptr<int> alive = lifetime;
+    const double startAlpha = window->windowOpacity();
+    fade.run(
+        0.25,
+        [this, alive, startAlpha](double t) {
+            if (!alive.expired()) window->setWindowOpacity(startAlpha * (1 - t));
+        },
+        [this, alive] {
+            if (alive.expired()) return;
+            window->hide();
+            if (onClose) onClose(*this);
+        },
+        CardFX::easeOut, reduceMotion);
+}
+
+void AnswerCard::copyOriginal() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(qs(current.markdown));
+    copyButton->setText(QStringLiteral("✓"));
+    std::weak_ptr<int> alive = lifetime;
+    platform::DispatchQueue::main().asyncAfter(1.2, [this, alive] {
+        if (!alive.expired()) copyButton->setText(QStringLiteral("⧉"));
+    });
+}
+
+void AnswerCard::toggleFolderMute() { (void)AgentProjectMute::shared().toggle(current.project); }
+
+void AnswerCard::fxRelayout(bool heightChanged) {
+    if (!displayed || !isPageLoaded) return;
+    if (heightChanged) {
+        requestResize();
+        return;
+    }
+    if (lastTopLeft) applyFrame(*lastTopLeft);
+}
+
+void AnswerCard::requestResize() {
+    if (onResize) onResize(*this);
+    if (stackResize) stackResize(*this);
+}
+
+void AnswerCard::setHandlers(StackCardHandlers handlers) {
+    stackResize = std::move(handlers.onResize);
+    onClose = [h = std::move(handlers.onClose)](AnswerCard& card) {
+        if (h) h(card);
+    };
+    onLoaded = [h = std::move(handlers.onLoaded)](AnswerCard& card) {
+        if (h) h(card);
+    };
+    onClick = [h = std::move(handlers.onClick)](AnswerCard& card) {
+        if (h) h(card);
+    };
+    onUserExpand = [h = std::move(handlers.onUserExpand)](AnswerCard& card) {
+        if (h) h(card);
+    };
+}
+
+void AnswerCard::bringToFront() { window->orderFrontRegardless(); }
+
+void AnswerCard::showReplyState(std::optional<CardReplyState> state, bool selected,
+                                const std::vector<CardSentItem>& items) {
+    fx->set(state, selected, items);
+    root->selected = selected;
+    root->update();
+}
+
+void AnswerCard::showQuote(const std::string& text, bool expanded) {
+    quoteText = text;
+    quoteExpanded = expanded;
+    quote->setText(qs(text));
+    quote->setWordWrap(expanded);
+}
+
+void AnswerCard::evaluate(const std::string& script, std::function<void(const CardScriptNumbers&)> done) {
+    std::weak_ptr<int> alive = lifetime;
+    web->evaluate(script, [alive, done = std::move(done)](const QVariant& value) {
+        if (alive.expired() || !done) return;
+        CardScriptNumbers numbers;
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+            value.typeId() == QMetaType::LongLong) {
+            numbers = std::vector<double>{value.toDouble()};
+        } else if (value.typeId() == QMetaType::QVariantList) {
+            std::vector<double> list;
+            bool allNumbers = true;
+            for (const QVariant& item : value.toList()) {
+                bool ok = false;
+                const double n = item.toDouble(&ok);
+                if (!ok || item.typeId() == QMetaType::QString) {
+                    allNumbers = false;
+                    break;
+                }
+                list.push_back(n);
+            }
+            if (allNumbers) numbers = std::move(list);
+        }
+        done(numbers);
+    });
+}
+
+void AnswerCard::clicked(platform::Point p) {
+    for (QToolButton* button : headerButtons()) {
+        if (button->isVisible() && button->geometry().contains(toRoot({p.x, p.y, 0, 0}).topLeft())) return;
+    }
+    const QPoint inRoot = toRoot({p.x, p.y, 0, 0}).topLeft();
+    if (quote->isVisible() && quote->geometry().adjusted(0, -4, 0, 4).contains(inRoot)) {
+        liveSection->toggleQuote();
+        return;
+    }
+    if (!web->isVisible() || !web->geometry().contains(inRoot)) {
+        if (onClick) onClick(*this);
+        return;
+    }
+    const QPoint inWeb = inRoot - web->geometry().topLeft();
+    std::weak_ptr<int> alive = lifetime;
+    linkHref({double(inWeb.x()), double(inWeb.y())}, [this, alive](std::optional<std::string> href) {
+        if (alive.expired()) return;
+        if (href) {
+            if (onLink) onLink(*href);
+            return;
+        }
+        if (onClick) onClick(*this);
+    });
+}
+
+void AnswerCard::linkHref(platform::Point pagePoint, std::function<void(std::optional<std::string>)> done) {
+    const std::string script = "(function(){var e=document.elementFromPoint(" + std::to_string(pagePoint.x) + "," +
+                               std::to_string(pagePoint.y) +
+                               ");var a=e&&e.closest?e.closest('a[href]'):null;return a?a.getAttribute('href'):null})()";
+    std::weak_ptr<int> alive = lifetime;
+    web->evaluate(script, [alive, done = std::move(done)](const QVariant& value) {
+        if (alive.expired() || !done) return;
+        if (value.typeId() == QMetaType::QString) {
+            done(value.toString().toStdString());
+            return;
+        }
+        done(std::nullopt);
+    });
+}
+
+}  // namespace qor

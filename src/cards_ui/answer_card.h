@@ -1,0 +1,233 @@
+#pragma once
+
+#include "cards/answer_entry.h"
+#include "cards/card_fx.h"
+#include "cards/card_surface.h"
+#include "cards/stack_card.h"
+#include "agent/answer_card_style.h"
+#include "platform/geometry/geometry.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QToolButton;
+
+namespace qor {
+
+namespace platform {
+class DispatchWorkItem;
+}
+
+class AnswerCardPanel;
+class AnswerCardReplyFX;
+class AnswerCardWebView;
+class CardLiveSection;
+
+/// The rounded background of a card, parent of every card view: fill, border, the line under
+/// the header, and the pointer's entering and leaving.
+/// Queue: main.
+class AnswerCardBackground final : public QWidget {
+public:
+    explicit AnswerCardBackground(QWidget* parent);
+
+    std::function<void(bool inside)> onHover;
+    bool showsDivider = true;
+    /// None: the settings window's card colour.
+    std::optional<QColor> fill;
+    double fillAlpha = 1;
+    bool selected = false;
+    bool dark = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+/// One floating answer card: its panel, header, page and heights, folding, auto-close and
+/// closing, and where a click inside it goes. Created, placed, updated and closed by the card
+/// centre. Coordinates given to and read from the card are screen points with y growing
+/// upwards; the card turns them into the window system's own.
+/// Queue: main.
+class AnswerCard final : public CardSurface, public StackCard {
+public:
+    static constexpr double kHeader = 36;
+    static constexpr double kMargin = 26;
+    static constexpr double kDefaultMaxBody = 460;
+    /// Body height taken when the page cannot be measured.
+    static constexpr double kFallbackBody = 120;
+
+    AnswerCard(AnswerEntry entry, double width, AnswerCardStyle style);
+    ~AnswerCard() override;
+    AnswerCard(const AnswerCard&) = delete;
+    AnswerCard& operator=(const AnswerCard&) = delete;
+
+    const AnswerEntry& entry() const { return current; }
+    void update(AnswerEntry entry);
+    /// Places the window so that the card's top-left corner is at `topLeft` and lays it out.
+    void applyFrame(platform::Point topLeft);
+    void setCollapsed(bool collapsed);
+    void toggleFold();
+    /// Fades the window out, hides it and reports `onClose`.
+    void close();
+    void restartAutoClose();
+    void copyOriginal();
+    void toggleFolderMute();
+    void refreshMute();
+
+    double naturalHeight() const;
+    double targetHeight() const;
+    double height() const;
+    double quoteHeight() const;
+    double inputHeight() const;
+    double webHeight() const;
+    bool excludedFromStack() const { return pinned || resizing; }
+    double baseAlpha() const;
+    void fxRelayout(bool heightChanged);
+
+    /// A click at `p` in card coordinates (origin bottom left): buttons and the reply field
+    /// keep theirs, the quote toggles, the page is asked for a link, anything else is a plain
+    /// click.
+    void clicked(platform::Point p);
+    /// The link under a point of the page (CSS pixels from the page's top left).
+    void linkHref(platform::Point pagePoint, std::function<void(std::optional<std::string>)> done);
+    void setHovered(bool inside);
+
+    // State the centre reads and writes.
+    bool collapsed = false;
+    bool userCollapsed = false;
+    std::optional<double> assigned;
+    std::optional<double> laid;
+    bool displayed = false;
+    double maxBodyHeight = kDefaultMaxBody;
+    double autoCloseSeconds = 0;
+    double width = 400;
+    std::optional<double> customHeight;
+    bool pinned = false;
+    bool resizing = false;
+    bool inputVisible = false;
+    bool hovered = false;
+    bool isPageLoaded = false;
+    bool reduceMotion = false;
+    std::optional<platform::Point> lastTopLeft;
+
+    std::function<void(AnswerCard&)> onClose;
+    std::function<void(AnswerCard&)> onResize;
+    std::function<void(AnswerCard&)> onLoaded;
+    std::function<void(AnswerCard&)> onClick;
+    std::function<void(AnswerCard&)> onUserExpand;
+    /// Every link the user clicks in the page (the link rules decide what it may do).
+    std::function<void(const std::string& href)> onLink;
+
+    AnswerCardPanel& panel() { return *window; }
+    AnswerCardBackground& background() { return *root; }
+    AnswerCardWebView& webView() { return *web; }
+    AnswerCardReplyFX& effects() { return *fx; }
+    CardLiveSection& live() { return *liveSection; }
+    std::vector<QToolButton*> headerButtons() const;
+    QLabel& titleLabel() { return *title; }
+    QLabel& timeLabel() { return *timeText; }
+    QLabel& previewLabel() { return *preview; }
+    QLabel& quoteLabel() { return *quote; }
+    /// The window's frame in screen points (y up), margin included.
+    platform::Rect windowFrame() const { return frame; }
+    /// The card's own rectangle on screen (y up).
+    platform::Rect screenRect() const;
+
+    // CardSurface
+    bool pageLoaded() const override { return isPageLoaded; }
+    void evaluate(const std::string& script, std::function<void(const CardScriptNumbers&)> done) override;
+    std::string entryID() const override { return current.id; }
+    std::vector<std::string> threadUserTail() const override { return current.threadUserTail; }
+    std::shared_ptr<CardThreadSource> thread() const override { return current.thread; }
+    double bodyHeight() const override { return body; }
+    void setBodyHeight(double points) override { body = points; }
+    double maxBody() const override { return maxBodyHeight; }
+    void requestResize() override;
+    void relayout(bool heightChanged) override { fxRelayout(heightChanged); }
+    void showNewPill(bool shown) override { newPillShown = shown; }
+    void showQuote(const std::string& text, bool expanded) override;
+    void reapplyHighlights() override {}
+
+    // StackCard: the card centre's view of the card.
+    const AnswerEntry& stackEntry() const override { return current; }
+    void setHandlers(StackCardHandlers handlers) override;
+    void setResizeHandler(std::function<void(StackCard&)> handler) override { stackResize = std::move(handler); }
+    std::function<void(StackCard&)> resizeHandler() const override { return stackResize; }
+    void setMaxBody(double points) override { maxBodyHeight = points; }
+    void setAutoClose(double seconds) override { autoCloseSeconds = seconds; }
+    void updateEntry(AnswerEntry next) override { update(std::move(next)); }
+    void closeCard() override { close(); }
+    void placeAt(platform::Point point) override { applyFrame(point); }
+    void fold(bool value) override { setCollapsed(value); }
+    void bringToFront() override;
+    void arrive() override {}
+    void restartCountdown() override { restartAutoClose(); }
+    void showReplyState(std::optional<CardReplyState> state, bool selected,
+                        const std::vector<CardSentItem>& items) override;
+    bool isCollapsed() const override { return collapsed; }
+    bool isUserCollapsed() const override { return userCollapsed; }
+    void setUserCollapsed(bool value) override { userCollapsed = value; }
+    bool isLoaded() const override { return isPageLoaded; }
+    bool isDisplayed() const override { return displayed; }
+    void setDisplayed(bool value) override { displayed = value; }
+    bool isExcludedFromStack() const override { return excludedFromStack(); }
+    void setAssigned(std::optional<double> height) override { assigned = height; }
+    std::optional<double> laidHeight() const override { return laid; }
+    void setLaidHeight(std::optional<double> height) override { laid = height; }
+    double cardNaturalHeight() const override { return naturalHeight(); }
+    double cardTargetHeight() const override { return targetHeight(); }
+    double cardHeight() const override { return height(); }
+    double cardWidth() const override { return width; }
+    std::optional<platform::Point> topLeft() const override { return lastTopLeft; }
+
+    /// The page document as loaded (for tests and the snapshot harness).
+    const std::string& documentHTML() const { return document; }
+
+private:
+    void buildHeader();
+    void fillHeader();
+    void load();
+    void measured(const QVariant& value);
+    void applyTheme();
+    /// A rectangle in card coordinates (y up) as a child-widget rectangle of `root`.
+    QRect toRoot(const platform::Rect& r) const;
+
+    AnswerEntry current;
+    AnswerCardStyle style;
+    std::unique_ptr<AnswerCardPanel> window;
+    AnswerCardBackground* root = nullptr;
+    QLabel* title = nullptr;
+    QLabel* timeText = nullptr;
+    QLabel* preview = nullptr;
+    QLabel* quote = nullptr;
+    QToolButton* muteButton = nullptr;
+    QToolButton* copyButton = nullptr;
+    QToolButton* foldButton = nullptr;
+    QToolButton* closeButton = nullptr;
+    AnswerCardWebView* web = nullptr;
+    std::unique_ptr<CardLiveSection> liveSection;
+    std::unique_ptr<AnswerCardReplyFX> fx;
+    CardTween fade;
+    std::shared_ptr<platform::DispatchWorkItem> autoCloseTimer;
+    std::string document;
+    std::string quoteText;
+    bool quoteExpanded = false;
+    bool newPillShown = false;
+    bool closing = false;
+    double body = 0;
+    platform::Rect frame;
+    int muteObserver = 0;
+    std::uint64_t loadGeneration = 0;
+    std::function<void(StackCard&)> stackResize;
+    // Reset first in the destructor: closures handed out check it before touching the card.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+};
+
+}  // namespace qor

@@ -1,0 +1,161 @@
+#include "cards_ui/answer_card_web_view.h"
+
+#include "cards/answer_card_page.h"
+#include "settings/log_line.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMouseEvent>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace qor {
+
+namespace {
+
+/// Sets `window.qorBridge` in the application's world once the channel is up.
+constexpr const char* kChannelScript =
+    "(function(){if(typeof QWebChannel==='undefined'||!window.qt||!qt.webChannelTransport)return;"
+    "new QWebChannel(qt.webChannelTransport,function(c){window.qorBridge=c.objects.qorBridge;});})();";
+
+QString channelLibrary() {
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        logLine("답변 카드: qwebchannel.js를 읽지 못함");
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QWebEngineScript userScript(const QString& name, const QString& source,
+                            QWebEngineScript::InjectionPoint point) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(point);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+}  // namespace
+
+CardExternalLinkSink::CardExternalLinkSink() : QObject(qApp) {
+    QDesktopServices::setUrlHandler(QStringLiteral("velmora-path"), this, "refuse");
+}
+
+CardExternalLinkSink& CardExternalLinkSink::shared() {
+    static CardExternalLinkSink* const sink = new CardExternalLinkSink();
+    return *sink;
+}
+
+void CardExternalLinkSink::refuse(const QUrl&) {
+    ++count;
+    logLine("답변 카드 링크: 페이지 안의 경로 링크는 열지 않음");
+}
+
+QWebEngineProfile& answerCardProfile() {
+    CardExternalLinkSink::shared();
+    // A profile without a storage name is off the record; parented to the application so it
+    // outlives every card page and goes with the application.
+    static QWebEngineProfile* const profile = new QWebEngineProfile(qApp);
+    return *profile;
+}
+
+AnswerCardWebPage::AnswerCardWebPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {}
+
+bool AnswerCardWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    // Our own document arrives as a data address; nothing else may ever load into the card.
+    if (ownLoadPending && isMainFrame && url.scheme() == QLatin1String("data")) {
+        ownLoadPending = false;
+        return true;
+    }
+    ++cancelled;
+    if (onCancelled) onCancelled(url, type);
+    return false;
+}
+
+QWebEnginePage* AnswerCardWebPage::createWindow(WebWindowType) {
+    // No pop-ups and no new windows: a target="_blank" link is refused here too.
+    ++cancelled;
+    return nullptr;
+}
+
+AnswerCardWebView::AnswerCardWebView(QWidget* parent) : QWebEngineView(parent) {
+    webPage = new AnswerCardWebPage(&answerCardProfile(), this);
+    webPage->setBackgroundColor(Qt::transparent);
+    QWebEngineSettings* settings = webPage->settings();
+    // The page's own scripts stay off; ours run in the application's world regardless.
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    scriptBridge = new CardScriptBridge(this);
+    channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("qorBridge"), scriptBridge);
+    webPage->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    installUserScripts();
+    setPage(webPage);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QStringLiteral("background: transparent"));
+}
+
+AnswerCardWebView::~AnswerCardWebView() {
+    // The page goes before the view so it never outlives the widget it draws into.
+    setPage(nullptr);
+    delete webPage;
+}
+
+void AnswerCardWebView::installUserScripts() {
+    QWebEngineScriptCollection& scripts = webPage->scripts();
+    scripts.insert(userScript(QStringLiteral("qor-channel"),
+                              channelLibrary() + QString::fromLatin1(kChannelScript) +
+                                  QString::fromUtf8(AnswerCardPage::bridgeScript().data(),
+                                                    static_cast<qsizetype>(AnswerCardPage::bridgeScript().size())),
+                              QWebEngineScript::DocumentCreation));
+    const std::string_view watcher = AnswerCardPage::scrollWatcherScript();
+    scripts.insert(userScript(QStringLiteral("qor-scroll"),
+                              QString::fromUtf8(watcher.data(), static_cast<qsizetype>(watcher.size())),
+                              QWebEngineScript::DocumentReady));
+}
+
+void AnswerCardWebView::loadDocument(const std::string& html) {
+    webPage->expectOwnLoad();
+    webPage->setHtml(QString::fromStdString(html));
+}
+
+void AnswerCardWebView::evaluate(const std::string& script, std::function<void(const QVariant&)> done) {
+    webPage->runJavaScript(QString::fromStdString(script), QWebEngineScript::ApplicationWorld,
+                           [done = std::move(done)](const QVariant& value) {
+                               if (done) done(value);
+                           });
+}
+
+void AnswerCardWebView::childEvent(QChildEvent* event) {
+    QWebEngineView::childEvent(event);
+    // The page draws into a child widget that receives the pointer events; watch it.
+    if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+}
+
+bool AnswerCardWebView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && onPointerUp) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* widget = static_cast<QWidget*>(watched);
+        onPointerUp(widget->mapTo(this, mouse->position().toPoint()));
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+}  // namespace qor

@@ -1,0 +1,19 @@
+#include "cards_ui/qt_card_screens.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace qor {
+
+std::optional<platform::Rect> QtCardScreens::pointerScreenVisibleFrame() const {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) return std::nullopt;
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = primary;
+    const QRect r = screen->availableGeometry();
+    const double pivot = primary->geometry().height();
+    return platform::Rect{double(r.x()), pivot - r.y() - r.height(), double(r.width()), double(r.height())};
+}
+
+}  // namespace qor

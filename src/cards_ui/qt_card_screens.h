@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cards/answer_card_center.h"
+
+namespace qor {
+
+/// The card centre's screens from Qt's screen list: the screen under the pointer, else the
+/// primary one, its available geometry turned into y-up points (the primary screen's height is
+/// the pivot, as the card window uses).
+/// Queue: main.
+class QtCardScreens final : public CardScreens {
+public:
+    std::optional<platform::Rect> pointerScreenVisibleFrame() const override;
+    bool reduceMotion() const override { return reduceMotionOn; }
+    bool reduceMotionOn = false;
+};
+
+}  // namespace qor

@@ -1,0 +1,256 @@
+#include "cards_ui/answer_card.h"
+
+#include "agent/card_reply_hub.h"
+#include "cards/answer_card_center.h"
+#include "cards/answer_markdown.h"
+#include "cards_ui/answer_card_panel.h"
+#include "cards_ui/answer_card_web_view.h"
+#include "cards_ui/cards_ui_test_support.h"
+#include "cards_ui/qt_card_screens.h"
+#include "support/test_platform.h"
+#include "ui/png_render.h"
+
+#include <QDesktopServices>
+#include <QImage>
+#include <QUrl>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace qor {
+namespace {
+
+AnswerEntry entryWithHTML(std::string html, std::string project = "velmora") {
+    AnswerEntry entry;
+    entry.id = "e1";
+    entry.key = "session-1";
+    entry.project = std::move(project);
+    entry.markdown = "answer";
+    entry.html = std::move(html);
+    return entry;
+}
+
+class AnswerCardTest : public testing::PlatformTest {
+protected:
+    void SetUp() override { testing::cardsApplication(); }
+
+    std::unique_ptr<AnswerCard> loadedCard(AnswerEntry entry, double width = 400) {
+        auto card = std::make_unique<AnswerCard>(std::move(entry), width, AnswerCardStyle{});
+        card->reduceMotion = true;
+        card->applyFrame({100, 800});
+        card->panel().show();
+        EXPECT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+        card->applyFrame({100, 800});  // the measured page gives the card its height
+        return card;
+    }
+
+    /// Evaluates a script and waits for its value.
+    QVariant evaluated(AnswerCard& card, const std::string& script) {
+        std::optional<QVariant> result;
+        card.webView().evaluate(script, [&](const QVariant& v) { result = v; });
+        EXPECT_TRUE(testing::runUntil([&] { return result.has_value(); }));
+        return result.value_or(QVariant());
+    }
+
+    void waitForBridge(AnswerCard& card) {
+        ASSERT_TRUE(testing::runUntil([&] {
+            std::optional<bool> ready;
+            card.webView().evaluate("!!(window.qorBridge && window.qorBridge.thread)",
+                                    [&](const QVariant& v) { ready = v.toBool(); });
+            testing::runUntil([&] { return ready.has_value(); });
+            return ready.value_or(false);
+        }));
+    }
+};
+
+TEST_F(AnswerCardTest, MeasuresTheLoadedPageAndClampsTheBody) {
+    int loads = 0;
+    auto card = std::make_unique<AnswerCard>(entryWithHTML("<p>short</p>"), 400, AnswerCardStyle{});
+    card->onLoaded = [&](AnswerCard&) { ++loads; };
+    ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+    EXPECT_EQ(loads, 1);
+    EXPECT_GT(card->bodyHeight(), 9);
+    EXPECT_LT(card->bodyHeight(), 120);
+
+    std::string tall;
+    for (int i = 0; i < 80; ++i) tall += "<p>line " + std::to_string(i) + "</p>";
+    auto big = loadedCard(entryWithHTML(tall));
+    EXPECT_EQ(big->bodyHeight(), AnswerCard::kDefaultMaxBody);
+    EXPECT_EQ(big->naturalHeight(), AnswerCard::kHeader + AnswerCard::kDefaultMaxBody);
+}
+
+TEST_F(AnswerCardTest, ScriptPostsReachTheApplicationThroughTheChannel) {
+    auto card = loadedCard(entryWithHTML("<p>hello</p>"));
+    std::vector<std::pair<std::string, std::string>> posts;
+    card->webView().bridge().onPost = [&](const std::string& handler, const QVariant& body) {
+        posts.emplace_back(handler, body.toString().toStdString());
+    };
+    waitForBridge(*card);
+    evaluated(*card, "qorPost('thread','top'); qorPost('hl','{\"msg\":\"add\"}'); 1");
+    ASSERT_TRUE(testing::runUntil([&] { return posts.size() == 2; }));
+    EXPECT_EQ(posts[0], (std::pair<std::string, std::string>{"thread", "top"}));
+    EXPECT_EQ(posts[1].first, "hl");
+}
+
+TEST_F(AnswerCardTest, ThePagesOwnScriptsNeverRun) {
+    auto card = loadedCard(entryWithHTML("<p id=\"t\">x</p><img src=x onerror=\"document.title='ran'\">"
+                                         "<script>document.title='ran'</script>"));
+    EXPECT_EQ(evaluated(*card, "document.title").toString().toStdString(), "");
+    // The page's policy stays in force for our world's requests too: no script element loads.
+    EXPECT_EQ(evaluated(*card, "typeof window.qorPost").toString().toStdString(), "function");
+}
+
+TEST_F(AnswerCardTest, EveryNavigationInsideTheCardIsCancelled) {
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"scripted location change", "location.href='https://example.com/'; 1"},
+        {"form submit", "document.getElementById('f').submit(); 1"},
+        {"link click without a gesture", "document.getElementById('a').click(); 1"},
+    };
+    const std::string body =
+        "<p><a id=\"a\" href=\"https://example.com/\">web</a> <a id=\"b\" target=\"_blank\" "
+        "href=\"https://example.org/\">new</a> <a id=\"p\" href=\"velmora-path:/etc/hosts\">path</a></p>"
+        "<form id=\"f\" action=\"https://example.com/submit\" method=\"post\"><input name=\"q\" value=\"1\"></form>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = loadedCard(entryWithHTML(body));
+        std::vector<std::string> opened;
+        card->onLink = [&](const std::string& href) { opened.push_back(href); };
+        const int before = card->webView().cardPage().cancelledNavigations();
+        const int refusedBefore = CardExternalLinkSink::shared().refused();
+        evaluated(*card, c.script);
+        ASSERT_TRUE(testing::runUntil([&] {
+            return card->webView().cardPage().cancelledNavigations() > before ||
+                   CardExternalLinkSink::shared().refused() > refusedBefore;
+        }));
+        // The card still shows its own page, and nothing was handed to the browser.
+        EXPECT_EQ(card->webView().url().scheme().toStdString(), "data");
+        EXPECT_EQ(evaluated(*card, "document.querySelectorAll('main').length").toInt(), 1);
+        EXPECT_TRUE(opened.empty());
+    }
+}
+
+TEST_F(AnswerCardTest, PathLinksHandedToTheDesktopAreRefused) {
+    auto card = loadedCard(entryWithHTML("<p>x</p>"));
+    const int before = CardExternalLinkSink::shared().refused();
+    EXPECT_TRUE(QDesktopServices::openUrl(QUrl("velmora-path:/bin/sh")));
+    EXPECT_EQ(CardExternalLinkSink::shared().refused(), before + 1);
+}
+
+TEST_F(AnswerCardTest, AUserClickOnALinkGoesToTheLinkRulesNotTheView) {
+    auto card = loadedCard(entryWithHTML("<p><a href=\"https://example.com/x\" style=\"display:block;height:40px\">"
+                                         "go</a></p>"));
+    std::vector<std::string> opened;
+    int plain = 0;
+    card->onLink = [&](const std::string& href) { opened.push_back(href); };
+    card->onClick = [&](AnswerCard&) { ++plain; };
+    // A point over the link: page coordinates 20, 20 (the page has 10 px of padding on top).
+    const QRect web = card->webView().geometry();
+    card->clicked({double(web.x() + 20), card->height() - double(web.y() + 20)});
+    ASSERT_TRUE(testing::runUntil([&] { return !opened.empty() || plain > 0; }));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://example.com/x");
+    EXPECT_EQ(card->webView().cardPage().cancelledNavigations(), 0);
+
+    // A click in the header is a plain click.
+    card->clicked({30, card->height() - 10});
+    EXPECT_EQ(plain, 1);
+}
+
+TEST_F(AnswerCardTest, FoldingShowsTheHeaderOnly) {
+    auto card = loadedCard(entryWithHTML("<p>body</p>"));
+    int resizes = 0;
+    card->onResize = [&](AnswerCard&) { ++resizes; };
+    card->toggleFold();
+    EXPECT_TRUE(card->collapsed);
+    EXPECT_TRUE(card->userCollapsed);
+    EXPECT_EQ(card->targetHeight(), AnswerCard::kHeader);
+    card->applyFrame({100, 800});
+    EXPECT_FALSE(card->webView().isVisible());
+    EXPECT_TRUE(card->previewLabel().isVisible());
+    card->setCollapsed(true);
+    EXPECT_EQ(resizes, 1);
+}
+
+TEST_F(AnswerCardTest, AutoCloseWaitsWhileHoveredAndRestartsInFull) {
+    auto card = loadedCard(entryWithHTML("<p>body</p>"));
+    int closes = 0;
+    card->onClose = [&](AnswerCard&) { ++closes; };
+    card->autoCloseSeconds = 10;
+    card->restartAutoClose();
+    advance(6);
+    card->setHovered(true);
+    advance(20);
+    EXPECT_EQ(closes, 0);
+    card->setHovered(false);
+    advance(9);
+    EXPECT_EQ(closes, 0);
+    advance(1.5);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(card->panel().isVisible());
+}
+
+TEST_F(AnswerCardTest, RendersALongKoreanAnswerWithCodeToPNG) {
+    const std::string markdown =
+        "## 빌드 오류 정리\n\n"
+        "요청하신 대로 `src/cards` 폴더의 빌드 오류를 모두 고쳤습니다. 원인은 헤더 두 곳에서 같은 "
+        "이름의 함수를 서로 다르게 선언한 것이었고, 선언을 하나로 합친 뒤 호출하는 쪽을 모두 새 "
+        "이름으로 바꾸었습니다. 테스트는 전부 통과했고, 경고도 더 이상 나오지 않습니다.\n\n"
+        "- 카드 창은 이제 화면 오른쪽 위에 차례로 쌓입니다.\n"
+        "- 긴 답변은 본문 높이 한도에서 잘리고 스크롤됩니다.\n\n"
+        "```cpp\nint main() {\n    std::puts(\"안녕하세요\");\n    return 0;\n}\n```\n\n"
+        "다음 단계로는 대화 연결과 터미널 프롬프트 표시를 붙일 예정입니다. 더 필요한 것이 있으면 "
+        "말씀해 주세요.";
+    AnswerEntry entry = entryWithHTML(AnswerMarkdown::render(markdown), "velmora-qor");
+    entry.markdown = markdown;
+    auto card = loadedCard(std::move(entry), 420);
+    card->applyFrame({100, 900});
+    testing::runUntil([] { return false; }, 400);  // the compositor's first frames
+    const auto path = home() / "answer_card_korean.png";
+    ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
+    const QImage image = ui::PNGRender::grab(card->panel());
+    EXPECT_EQ(image.width(), 420 + 52);
+    if (const char* keep = std::getenv("QOR_CARD_PNG")) ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST_F(AnswerCardTest, TheCentreStacksRealCardsAtTheTopRight) {
+    QtCardScreens screens;
+    screens.reduceMotionOn = true;
+    auto center = AnswerCardCenter::create(
+        [](AnswerEntry entry, double width, AnswerCardStyle style) -> std::unique_ptr<StackCard> {
+            auto card = std::make_unique<AnswerCard>(std::move(entry), width, style);
+            card->reduceMotion = true;
+            return card;
+        },
+        screens, CardReplyHub::create(), AnswerCardCenterSettings{});
+    center->post(std::string("s1"), std::string("/work/velmora"), "**첫** 답변입니다.", std::nullopt);
+    center->post(std::string("s2"), std::string("/work/other"), "둘째 답변", std::nullopt);
+    ASSERT_TRUE(testing::runUntil([&] {
+        return center->openCards().size() == 2 && center->openCards()[0]->isDisplayed() &&
+               center->openCards()[1]->isDisplayed();
+    }));
+    auto& top = static_cast<AnswerCard&>(*center->openCards()[0]);
+    auto& below = static_cast<AnswerCard&>(*center->openCards()[1]);
+    const auto vf = *screens.pointerScreenVisibleFrame();
+    EXPECT_EQ(top.stackEntry().key, "s2");
+    EXPECT_EQ(top.lastTopLeft->x, vf.maxX() - 12 - 400);
+    EXPECT_EQ(top.lastTopLeft->y, vf.maxY() - 12);
+    EXPECT_EQ(below.lastTopLeft->y, top.lastTopLeft->y - top.height() - 10);
+    below.close();
+    ASSERT_TRUE(testing::runUntil([&] { return center->openCards().size() == 1; }));
+}
+
+}  // namespace
+}  // namespace qor

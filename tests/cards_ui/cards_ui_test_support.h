@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/dispatch/dispatch_queue.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdlib>
+#include <functional>
+
+namespace qor::testing {
+
+/// The one application object of the card window tests, made offscreen with the web engine's
+/// sandbox and GPU off (the tests may run as root on a machine without a display).
+inline QApplication& cardsApplication() {
+    static QApplication* const app = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
+        ::setenv("QT_QUICK_BACKEND", "software", 0);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        static int argc = 1;
+        static char name[] = "qor_cards_ui_tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+/// Runs the web engine's events and the main queue until `done` holds. The engine works in
+/// other processes, so only its own replies end the wait; the bound only keeps a broken engine
+/// from hanging the run.
+inline bool runUntil(const std::function<bool()>& done, int boundMs = 30000) {
+    QElapsedTimer bound;
+    bound.start();
+    while (!done()) {
+        if (bound.elapsed() > boundMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        platform::DispatchRuntime::pumpUntilIdle();
+    }
+    return true;
+}
+
+}  // namespace qor::testing
