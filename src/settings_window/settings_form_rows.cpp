@@ -81,6 +81,14 @@ private:
     QWidget* const control;  // child
 };
 
+/// A wrapping label whose height for a width respects its maximum width (a layout asks with
+/// the whole column's width, while the text wraps at the cap).
+class CappedWrappingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override { return QLabel::heightForWidth(std::min(width, maximumWidth())); }
+};
+
 QLabel* wrappingLabel(const std::string& text) {
     auto* label = new QLabel(QString::fromStdString(text));
     label->setWordWrap(true);
@@ -166,7 +174,8 @@ QWidget* settingsRow(const std::string& title, const std::optional<std::string>&
     columnStack->addLayout(header);
 
     if (subtitle && !subtitle->empty()) {
-        QLabel* sub = wrappingLabel(*subtitle);
+        QLabel* sub = new CappedWrappingLabel(QString::fromStdString(*subtitle));
+        sub->setWordWrap(true);
         sub->setFont(SettingsTheme::rowSubtitleFont());
         SettingsTheme::useSecondaryLabelColor(sub);
         sub->setMaximumWidth(kSubtitleMaxWidth);

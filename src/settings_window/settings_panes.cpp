@@ -1,6 +1,11 @@
 #include "settings_window/settings_pane.h"
 
+#include "settings_window/excluded_pane.h"
+#include "settings_window/general_pane.h"
+#include "settings_window/input_pane.h"
+#include "settings_window/permissions_pane.h"
 #include "settings_window/settings_window_controller.h"
+#include "settings_window/vocab_pane.h"
 
 namespace qor {
 
@@ -8,13 +13,13 @@ std::unique_ptr<SettingsPane> makeSettingsPane(SettingsSection section, Settings
     (void)controller;
     // One line per pane: `case SettingsSection::x: return std::make_unique<XPane>(controller);`
     switch (section) {
-        case SettingsSection::general:
-        case SettingsSection::input:
-        case SettingsSection::vocab:
-        case SettingsSection::permissions:
+        case SettingsSection::general: return std::make_unique<GeneralPane>(controller);
+        case SettingsSection::input: return std::make_unique<InputPane>(controller);
+        case SettingsSection::vocab: return std::make_unique<VocabPane>(controller);
+        case SettingsSection::permissions: return std::make_unique<PermissionsPane>(controller);
+        case SettingsSection::excluded: return std::make_unique<ExcludedPane>(controller);
         case SettingsSection::cloud:
         case SettingsSection::polish:
-        case SettingsSection::excluded:
         case SettingsSection::nav:
         case SettingsSection::agent:
             return nullptr;

@@ -44,6 +44,7 @@ SettingsWindowController::~SettingsWindowController() {
     // The panes may hold pointers into the window's views: they go before the window.
     panes.clear();
     if (windowView) windowView->onWillClose = nullptr;
+    windowView.reset();  // its fields report their destruction to `loadedFieldText`, declared later
 }
 
 SettingsPane* SettingsWindowController::pane(SettingsSection section) const {

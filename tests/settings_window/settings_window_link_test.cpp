@@ -11,6 +11,8 @@ namespace {
 class SettingsWindowLinkTest : public testing::SettingsWindowTest {};
 
 TEST_F(SettingsWindowLinkTest, ShellOpensTheWindowOnTheRealCore) {
+    // The login item of the test home is off: a stored "on" would be reconciled (and reported).
+    saveSettings([](Settings& s) { s.launchAtLogin = false; });
     CoordinatorCore core(makeCoordinator());
     std::unique_ptr<SettingsWindowLink> link = makeSettingsWindowLink(core);
     ASSERT_NE(link, nullptr);
