@@ -33,7 +33,7 @@ constexpr std::array<LKey, 3> kContrastKeys = {LKey::previewContrastOutline, LKe
 constexpr std::array<LKey, 4> kOpacityKeys = {LKey::previewOpacityClear, LKey::previewOpacityLight,
                                               LKey::previewOpacityMedium, LKey::previewOpacityStrong};
 
-ScreenRect rectOf(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
+platform::ScreenRect rectOf(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
 
 }  // namespace
 

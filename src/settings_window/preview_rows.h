@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/preview_display_config.h"
-#include "settings_window/preview_screens.h"
+#include "preview/preview_screens.h"
 
 #include <functional>
 #include <memory>
