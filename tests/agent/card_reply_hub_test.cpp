@@ -141,7 +141,9 @@ TEST_F(CardReplyHubTest, StateTable) {
             case Effect::answeredWith:
                 ASSERT_EQ(answers.size(), 1u);
                 ASSERT_TRUE(answers[0].text);
-                if (c.text) EXPECT_EQ(*answers[0].text, c.text);
+                if (c.text) {
+                    EXPECT_EQ(*answers[0].text, c.text);
+                }
                 break;
             case Effect::answeredEmpty:
                 ASSERT_EQ(answers.size(), 1u);
