@@ -13,7 +13,7 @@
 #include "dictation/ptt_hotkey.h"
 #include "dictation/sample_ring.h"
 #include "dictation/sliding_window.h"
-#include "dictation/spec_task.h"
+#include "dictation/speculative_task.h"
 #include "dictation/streaming_config.h"
 #include "dictation/streaming_dictation.h"
 #include "output/command.h"
