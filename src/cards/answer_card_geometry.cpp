@@ -23,7 +23,7 @@ CardGrabZone zone(platform::Point p, platform::Size size, double header, bool re
         if (edges != 0) return CardGrabZone::resize({edges});
     }
     for (const auto& rect : blocked) {
-        if (rect.contains(p)) return CardGrabZone::none();
+        if (platform::containsHalfOpen(rect, p)) return CardGrabZone::none();
     }
     return p.y >= h - header ? CardGrabZone::move() : CardGrabZone::none();
 }

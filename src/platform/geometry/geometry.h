@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/desktop/screen_list.h"
+
 namespace qor::platform {
 
-/// Plain screen geometry in points, y growing upwards (the platform's screen coordinates).
-struct Point {
-    double x = 0;
-    double y = 0;
-    bool operator==(const Point&) const = default;
-};
+/// Screen geometry in points, y growing upwards: the screen list's rectangle and point serve
+/// the cards too, so one pair of types crosses between the areas.
+using Rect = ScreenRect;
+using Point = ScreenPoint;
 
 struct Size {
     double width = 0;
@@ -15,19 +15,9 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-struct Rect {
-    double x = 0;  // left
-    double y = 0;  // bottom
-    double width = 0;
-    double height = 0;
-
-    double minX() const { return x; }
-    double minY() const { return y; }
-    double maxX() const { return x + width; }
-    double maxY() const { return y + height; }
-    /// Half-open: the left and bottom edges are inside, the right and top edges are not.
-    bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
-    bool operator==(const Rect&) const = default;
-};
+/// Half-open containment: the left and bottom edges are inside, the right and top edges not.
+inline bool containsHalfOpen(const Rect& rect, Point p) {
+    return p.x >= rect.minX() && p.x < rect.maxX() && p.y >= rect.minY() && p.y < rect.maxY();
+}
 
 }  // namespace qor::platform
