@@ -7,15 +7,22 @@
 #include "cards/answer_markdown.h"
 #include "cards/card_live_section.h"
 #include "cards/card_live_thread.h"
+#include "cards_ui/answer_card_hover_view.h"
 #include "cards_ui/answer_card_panel.h"
 #include "cards_ui/answer_card_web_view.h"
+#include "cards_ui/card_highlight_proxy.h"
+#include "cards_ui/card_link_opener.h"
+#include "platform/desktop/url_opener.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
 
+#include <fmt/format.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -115,10 +122,15 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
         const QRect r = web->geometry();
         clicked({double(r.x() + p.x()), double(root->height() - (r.y() + p.y()))});
     };
-    web->bridge().onPost = [alive](const std::string&, const QVariant&) {
-        // The thread pager and the highlighter attach their handlers when they are wired.
-        (void)alive;
+    highlightProxy = installHighlight(*web);
+    highlightProxy->attach(*this, lifetime);
+    web->bridge().onPost = [this, alive](const std::string& handler, const QVariant& body) {
+        if (alive.expired()) return;
+        if (handler == "hl") highlightProxy->receive(body);
     };
+    hoverView = new AnswerCardHoverView(root);
+    hoverView->excludeBottom = [this, alive] { return alive.expired() ? 0.0 : inputHeight(); };
+    hoverView->reduceMotion = [this, alive] { return !alive.expired() && reduceMotion; };
     QObject::connect(web, &QWebEngineView::loadFinished, root, [this, alive](bool) {
         if (alive.expired()) return;
         const std::uint64_t generation = loadGeneration;
@@ -174,6 +186,7 @@ void AnswerCard::applyTheme() {
     const bool dark = style.theme == AnswerCardTheme::dark || style.theme == AnswerCardTheme::terminal ||
                       style.theme == AnswerCardTheme::solarized;
     root->dark = dark;
+    hoverView->dark = dark;
     if (const auto bg = AnswerCardThemes::background(style.theme)) {
         root->fill = qcolor(*bg);
     } else {
@@ -332,6 +345,8 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
     quote->setGeometry(toRoot({16, hb - q + 5, w - 32, std::max(q - 10, 16.0)}));
     quote->setVisible(!quoteText.empty() && !collapsed);
 
+    hoverView->setGeometry(root->rect());
+    hoverView->raise();
     web->setVisible(!collapsed);
     root->showsDivider = !collapsed;
     foldButton->setText(collapsed ? QStringLiteral("⌄") : QStringLiteral("⌃"));
@@ -495,20 +510,32 @@ void AnswerCard::clicked(platform::Point p) {
         return;
     }
     const QPoint inWeb = inRoot - web->geometry().topLeft();
+    const platform::Point page{double(inWeb.x()), double(inWeb.y())};
     std::weak_ptr<int> alive = lifetime;
-    linkHref({double(inWeb.x()), double(inWeb.y())}, [this, alive](std::optional<std::string> href) {
+    highlightID(page, [this, alive, page, p](std::optional<std::string> id) {
         if (alive.expired()) return;
-        if (href) {
-            if (onLink) onLink(*href);
+        if (id) {
+            showHighlightMenu(*id, p);
             return;
         }
-        if (onClick) onClick(*this);
+        linkHref(page, [this, alive](std::optional<std::string> href) {
+            if (alive.expired()) return;
+            if (!href) {
+                if (onClick) onClick(*this);
+                return;
+            }
+            if (onLink) {
+                onLink(*href);
+                return;
+            }
+            (void)CardLinkOpener::perform(*href, platform::URLOpener::current());
+        });
     });
 }
 
 void AnswerCard::linkHref(platform::Point pagePoint, std::function<void(std::optional<std::string>)> done) {
-    const std::string script = "(function(){var e=document.elementFromPoint(" + std::to_string(pagePoint.x) + "," +
-                               std::to_string(pagePoint.y) +
+    const std::string script = "(function(){var e=document.elementFromPoint(" + fmt::format("{:.3f}", pagePoint.x) + "," +
+                               fmt::format("{:.3f}", pagePoint.y) +
                                ");var a=e&&e.closest?e.closest('a[href]'):null;return a?a.getAttribute('href'):null})()";
     std::weak_ptr<int> alive = lifetime;
     web->evaluate(script, [alive, done = std::move(done)](const QVariant& value) {

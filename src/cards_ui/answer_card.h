@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/answer_entry.h"
+#include "cards/card_scrap.h"
 #include "cards/card_fx.h"
 #include "cards/card_surface.h"
 #include "cards/stack_card.h"
@@ -9,6 +10,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +18,9 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QToolButton;
+class QVariant;
 
 namespace qor {
 
@@ -24,9 +28,11 @@ namespace platform {
 class DispatchWorkItem;
 }
 
+class AnswerCardHoverView;
 class AnswerCardPanel;
 class AnswerCardReplyFX;
 class AnswerCardWebView;
+class CardHighlightProxy;
 class CardLiveSection;
 
 /// The rounded background of a card, parent of every card view: fill, border, the line under
@@ -99,6 +105,47 @@ public:
     void linkHref(platform::Point pagePoint, std::function<void(std::optional<std::string>)> done);
     void setHovered(bool inside);
 
+    // Highlights (answer_card_highlights.cpp). The highlighter runs in the page as
+    // `window.__shl`, in the application's script world.
+    /// Adds the highlighter to `view`'s scripts (document end, main frame) and gives the proxy
+    /// that receives its "hl" posts; the card attaches itself to the proxy.
+    static std::unique_ptr<CardHighlightProxy> installHighlight(AnswerCardWebView& view);
+    /// Evaluates `js` in the page's main frame, in the application's world; `done` (main queue)
+    /// gets the script's value, an invalid value when evaluation failed. Nothing after the card
+    /// is gone.
+    void evalHL(const std::string& js, std::function<void(const QVariant&)> done = nullptr);
+    /// Paints the session's stored highlights (`highlightSource`); nothing when there are none.
+    void reapplyHighlights() override;
+    /// A selection was released in the page: copies `copied`, shows the copy notice, paints the
+    /// new highlight in place of those it overlaps in the same block, and reports `onScrap`.
+    void selectionReleased(const std::string& msg, std::int64_t start, std::int64_t end, const std::string& text,
+                           const std::string& copied);
+    /// The id of the highlight under a page point (CSS pixels from the top left); none when
+    /// there is none or the script fails.
+    void highlightID(platform::Point pagePoint, std::function<void(std::optional<std::string>)> done);
+    /// The highlight menu at `at` in card coordinates (y up): "Put in message box" and
+    /// "Remove". Nothing when the id is not among the session's highlights.
+    void showHighlightMenu(const std::string& id, platform::Point at);
+    /// Scrolls the page so that the highlight is centred.
+    void scrollToHighlight(const std::string& id);
+    /// The highlight menu last shown (for tests); none before the first.
+    QMenu* highlightMenu() const { return hlMenu.get(); }
+
+    /// The stored highlights of this card's session, newest first (set by the card centre).
+    std::function<std::vector<CardScrap>()> highlightSource = [] { return std::vector<CardScrap>{}; };
+    std::function<void(const CardScrap&)> onScrap;
+    std::function<void(const std::string& id)> onScrapRemove;
+    /// Shows a short notice on the card (the reply wiring's toast); unset, none shows.
+    std::function<void(const std::string& text)> onToast;
+    /// Whether the reply field can send now (the reply wiring sets it).
+    std::function<bool()> inputSendable = [] { return false; };
+    /// Puts `quoted` at the reply field's caret and gives the field the keyboard focus (the
+    /// reply wiring sets it).
+    std::function<void(const std::string& quoted)> insertQuote;
+
+    /// The hover-to-listen view over the card.
+    AnswerCardHoverView& hover() { return *hoverView; }
+
     // State the centre reads and writes.
     bool collapsed = false;
     bool userCollapsed = false;
@@ -153,7 +200,6 @@ public:
     void relayout(bool heightChanged) override { fxRelayout(heightChanged); }
     void showNewPill(bool shown) override { newPillShown = shown; }
     void showQuote(const std::string& text, bool expanded) override;
-    void reapplyHighlights() override {}
 
     // StackCard: the card centre's view of the card.
     const AnswerEntry& stackEntry() const override { return current; }
@@ -213,6 +259,9 @@ private:
     QToolButton* closeButton = nullptr;
     AnswerCardWebView* web = nullptr;
     std::unique_ptr<CardLiveSection> liveSection;
+    std::unique_ptr<CardHighlightProxy> highlightProxy;
+    std::unique_ptr<QMenu> hlMenu;
+    AnswerCardHoverView* hoverView = nullptr;
     std::unique_ptr<AnswerCardReplyFX> fx;
     CardTween fade;
     std::shared_ptr<platform::DispatchWorkItem> autoCloseTimer;

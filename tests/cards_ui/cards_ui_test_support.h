@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QVariant>
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace qor::testing {
 
@@ -38,6 +41,16 @@ inline bool runUntil(const std::function<bool()>& done, int boundMs = 30000) {
         platform::DispatchRuntime::pumpUntilIdle();
     }
     return true;
+}
+
+/// Evaluates a script in the application's world of `evaluate`'s page and waits for its value
+/// (an invalid value when the engine never answers).
+template <typename View>
+QVariant evaluatedIn(View& view, const std::string& script) {
+    std::optional<QVariant> result;
+    view.evaluate(script, [&](const QVariant& v) { result = v; });
+    runUntil([&] { return result.has_value(); });
+    return result.value_or(QVariant());
 }
 
 }  // namespace qor::testing
