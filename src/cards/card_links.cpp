@@ -2,12 +2,15 @@
 
 #include "cards/answer_markdown.h"
 #include "cards/markup_text.h"
+#include "platform/desktop/url_opener.h"
 #include "platform/files/file_system.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace qor::CardLinks {
@@ -238,7 +241,50 @@ std::size_t matchAnchor(std::string_view text, std::size_t at) {
     return close + 4;
 }
 
+/// The text with every "%XX" turned into its byte; none for a broken escape or a result that
+/// is not UTF-8 or holds a NUL.
+std::optional<std::string> percentDecoded(std::string_view text) {
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int high = hex(text[i + 1]), low = hex(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    if (!MarkupText::isValidUtf8(out) || out.find('\0') != std::string::npos) return std::nullopt;
+    return out;
+}
+
+std::string lowerScheme(std::string_view href) {
+    std::string scheme(href.substr(0, href.find(':')));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
 }  // namespace
+
+Action action(std::string_view href) {
+    if (!platform::URLOpener::isValidAddress(href)) return Action::block();
+    const std::string scheme = lowerScheme(href);
+    if (scheme == "http" || scheme == "https" || scheme == "mailto") return Action::open(std::string(href));
+    if (scheme != "velmora-path") return Action::block();
+    const auto path = percentDecoded(href.substr(kPathScheme.size()));
+    if (!path) return Action::block();
+    if (path->rfind("/", 0) == 0 || path->rfind("~/", 0) == 0) return Action::reveal(*path);
+    return Action::block();
+}
 
 bool pathExists(const std::string& path) {
     const std::string expanded = expand(path);

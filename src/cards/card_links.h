@@ -36,6 +36,27 @@ std::string expand(std::string_view path);
 /// trailing non-ASCII characters one at a time (a path run into Korean particles); else the path
 /// without its trailing non-ASCII characters, trimmed with `trimTrailing`.
 std::string resolvePath(std::string_view path, const PathExists& exists);
+/// The decision for one clicked link target.
+struct Action {
+    enum class Kind { open, reveal, block };
+
+    Kind kind = Kind::block;
+    /// The address to open (`open`), or the percent-decoded local path, possibly beginning
+    /// with "~/" (`reveal`); empty for `block`.
+    std::string target;
+
+    static Action open(std::string url) { return {Kind::open, std::move(url)}; }
+    static Action reveal(std::string path) { return {Kind::reveal, std::move(path)}; }
+    static Action block() { return {}; }
+    friend bool operator==(const Action&, const Action&) = default;
+};
+
+/// The scheme rules: web and mail addresses ("http", "https", "mailto", in any case) open; a
+/// "velmora-path:" target whose decoded path begins with "/" or "~/" is revealed; everything
+/// else, and anything that is not a valid address, is blocked. A path that does not decode
+/// (a broken escape, bytes that are not UTF-8, a NUL) is blocked.
+Action action(std::string_view href);
+
 /// Drops trailing punctuation that ends a sentence rather than a link (".", ",", ";", ":", "!",
 /// "?", "'", double quote, "]", "}", "*"), and ")" while the text holds more ")" than "(".
 std::string trimTrailing(std::string_view text);

@@ -12,7 +12,6 @@
 #include "cards_ui/answer_card_web_view.h"
 #include "cards_ui/card_highlight_proxy.h"
 #include "cards_ui/card_link_opener.h"
-#include "platform/desktop/url_opener.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
@@ -528,7 +527,7 @@ void AnswerCard::clicked(platform::Point p) {
                 onLink(*href);
                 return;
             }
-            (void)CardLinkOpener::perform(*href, platform::URLOpener::current());
+            (void)CardLinkOpener::perform(*href);
         });
     });
 }

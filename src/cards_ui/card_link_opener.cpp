@@ -1,65 +1,66 @@
 #include "cards_ui/card_link_opener.h"
 
 #include "cards/card_links.h"
+#include "platform/desktop/file_browser.h"
 #include "platform/desktop/url_opener.h"
+#include "platform/sound/sound_system.h"
+#include "platform/text/text.h"
 #include "settings/log_line.h"
 
-#include <QUrl>
-
-#include <filesystem>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <system_error>
 
 namespace qor::CardLinkOpener {
 
 namespace {
 
-constexpr std::string_view kPathScheme = "velmora-path:";
+// The folder kinds of the system the link rules were written for that its file manager shows
+// as single items.
+constexpr std::array<std::string_view, 5> kPackageExtensions = {".app", ".bundle", ".framework", ".plugin",
+                                                                ".kext"};
 
-std::string lowerScheme(std::string_view href) {
-    const auto colon = href.find(':');
-    if (colon == std::string_view::npos) return {};
-    std::string scheme(href.substr(0, colon));
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return scheme;
+bool reveal(const std::string& linked, platform::FileBrowser& browser, platform::SoundSystem& sound) {
+    const std::string path = CardLinks::expand(CardLinks::resolvePath(linked, CardLinks::pathExists));
+    std::error_code error;
+    const std::filesystem::path target(path);
+    if (!std::filesystem::exists(target, error)) {
+        logLine("카드 경로 링크: 없음 → 무시(" + path + ")");
+        sound.beep();
+        return false;
+    }
+    if (std::filesystem::is_directory(target, error) && !isPackage(target)) return browser.openFolder(path);
+    return browser.showSelected(path);
 }
 
 }  // namespace
 
-Action classify(std::string_view href) {
-    const std::string scheme = lowerScheme(href);
-    if (scheme == "http" || scheme == "https" || scheme == "mailto") {
-        return platform::URLOpener::isValidAddress(href) ? Action::openAddress : Action::refuse;
-    }
-    if (scheme + ":" == kPathScheme && href.size() > kPathScheme.size()) return Action::revealPath;
-    return Action::refuse;
-}
-
-std::string revealFolder(std::string_view href) {
-    if (classify(href) != Action::revealPath) return {};
-    const QByteArray encoded(href.data() + kPathScheme.size(), static_cast<qsizetype>(href.size() - kPathScheme.size()));
-    const std::string path = CardLinks::expand(QUrl::fromPercentEncoding(encoded).toStdString());
-    if (path.empty() || path.find('\0') != std::string::npos) return {};
+bool isPackage(const std::filesystem::path& path) {
     std::error_code error;
-    const std::filesystem::path target(path);
-    // A folder is shown itself; a file (or anything else) by the folder that holds it, so
-    // nothing but the file manager ever starts.
-    if (std::filesystem::is_directory(target, error)) return target.lexically_normal().string();
-    return target.parent_path().lexically_normal().string();
+    if (!std::filesystem::is_directory(path, error)) return false;
+    const std::string extension = path.extension().string();
+    return std::find(kPackageExtensions.begin(), kPackageExtensions.end(), extension) != kPackageExtensions.end();
 }
 
-bool perform(std::string_view href, platform::URLOpener& opener) {
-    switch (classify(href)) {
-    case Action::openAddress:
-        return opener.open(std::string(href));
-    case Action::revealPath: {
-        const std::string folder = revealFolder(href);
-        if (folder.empty()) return false;
-        return opener.open(QUrl::fromLocalFile(QString::fromStdString(folder)).toString(QUrl::FullyEncoded).toStdString());
-    }
-    case Action::refuse:
-        logLine("답변 카드 링크: 열지 않음 (" + lowerScheme(href) + ")");
+bool perform(std::string_view href, platform::URLOpener& opener, platform::FileBrowser& browser,
+             platform::SoundSystem& sound) {
+    const CardLinks::Action decided = CardLinks::action(href);
+    switch (decided.kind) {
+    case CardLinks::Action::Kind::open:
+        return opener.open(decided.target);
+    case CardLinks::Action::Kind::reveal:
+        return reveal(decided.target, browser, sound);
+    case CardLinks::Action::Kind::block:
+        logLine("카드 링크 차단(허용 안 한 스킴): " + platform::Text::graphemePrefix(href, 40));
         return false;
     }
     return false;
+}
+
+bool perform(std::string_view href) {
+    return perform(href, platform::URLOpener::current(), platform::FileBrowser::current(),
+                   platform::SoundSystem::current());
 }
 
 }  // namespace qor::CardLinkOpener

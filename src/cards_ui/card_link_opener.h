@@ -1,28 +1,32 @@
 #pragma once
 
-#include <string>
+#include <filesystem>
 #include <string_view>
 
 namespace qor {
 
 namespace platform {
+class FileBrowser;
+class SoundSystem;
 class URLOpener;
-}
+}  // namespace platform
 
-/// What a link the user clicked in a card may do: web and mail addresses open in the user's
-/// browser or mail program, an internal path link shows its file in the file manager (its
-/// folder opens; the file itself is never launched), anything else does nothing.
-/// Queue: main.
+/// What a link the user clicked in a card does, following `CardLinks::action`: web and mail
+/// addresses open with the user's default application; a local path link opens its folder, or
+/// shows a file or package selected in the file manager (the file itself is never launched); a
+/// missing path logs and beeps; anything else logs that it was blocked.
+/// Queue: main (it is called from a click).
 namespace CardLinkOpener {
 
-enum class Action { openAddress, revealPath, refuse };
+/// Whether `path` is a folder the file manager shows as one item (an application or another
+/// bundle), which is shown selected rather than opened.
+bool isPackage(const std::filesystem::path& path);
 
-/// The action for `href` as written in the page.
-Action classify(std::string_view href);
-/// The folder to show for an internal path link ("" when the link holds no path).
-std::string revealFolder(std::string_view href);
-/// Carries out the action through `opener`; false when nothing was opened.
-bool perform(std::string_view href, platform::URLOpener& opener);
+/// Acts on `href`; true when something was opened or shown.
+bool perform(std::string_view href, platform::URLOpener& opener, platform::FileBrowser& browser,
+             platform::SoundSystem& sound);
+/// The same through the desktop's current services.
+bool perform(std::string_view href);
 
 }  // namespace CardLinkOpener
 

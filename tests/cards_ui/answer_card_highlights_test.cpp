@@ -363,7 +363,9 @@ TEST_F(AnswerCardHighlightsTest, RendersACardWithHighlightsToPNG) {
     testing::runUntil([] { return false; }, 400);  // the compositor's first frames
     const auto path = home() / "answer_card_highlights.png";
     ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
-    if (const char* keep = std::getenv("QOR_CARD_HL_PNG")) ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+    if (const char* keep = std::getenv("QOR_CARD_HL_PNG")) {
+        ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+    }
 }
 
 }  // namespace
