@@ -66,10 +66,14 @@ std::shared_ptr<AnswerCardCenter> AnswerCardCenter::create(CardFactory factory, 
     std::weak_ptr<AnswerCardCenter> weak = center;
     if (center->hub) {
         center->hub->setOnChange([weak](const std::string& key, std::optional<CardReplyState> state, bool selected,
-                                        const std::optional<std::string>&) {
-            if (auto self = weak.lock()) self->syncReplyState(key, state, selected);
+                                        const std::optional<std::string>& sent) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->syncReplyState(key, state, selected);
+            self->syncHover(key, sent.has_value());
         });
     }
+    wireHoverLock(center);
     return center;
 }
 
@@ -199,6 +203,7 @@ void AnswerCardCenter::present(const AnswerEntry& entry) {
         self->relayout();
     };
     card->setHandlers(std::move(handlers));
+    wireHover(*card);
     if (hub) {
         card->showReplyState(hub->state(entry.key), hub->selectedKey() == entry.key, hub->sentItems(entry.key));
     }

@@ -42,6 +42,8 @@ struct AnswerCardCenterSettings {
     std::function<std::optional<AnswerCardPlacement>()> placement = [] { return std::nullopt; };
     std::function<void(std::optional<AnswerCardPlacement>)> savePlacement = [](auto) {};
     std::function<bool()> inputEnabled = [] { return true; };
+    /// Hover to listen: the agent settings `cardHoverListen` and `cardReply` both on.
+    std::function<bool()> hoverListen = [] { return false; };
     /// The user's home folder, for the transcript paths an answer may name.
     std::function<std::string()> home;
 };
@@ -103,6 +105,12 @@ private:
     AnswerEntry buildEntry(const std::string& text, const std::string& key, const std::optional<std::string>& cwd,
                            const std::optional<std::string>& transcriptPath) const;
     void syncReplyState(const std::string& key, std::optional<CardReplyState> state, bool selected);
+    // Hover to listen (answer_card_center_hover.cpp).
+    /// Makes the one-listener lock ask this centre whether an utterance is being taken.
+    static void wireHoverLock(const std::weak_ptr<AnswerCardCenter>& center);
+    void wireHover(StackCard& card);
+    void syncHover(const std::string& key, bool delivered);
+    bool hoverEligible(const StackCard& card) const;
     void removeCard(StackCard& card);
     void clicked(StackCard& card);
     void stepHeights(bool jump, double dt);

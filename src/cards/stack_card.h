@@ -22,6 +22,16 @@ struct StackCardHandlers {
     std::function<void(StackCard&)> onUserExpand;
 };
 
+/// Hover to listen: what the card's hover view asks the card centre, and tells it.
+struct StackCardHoverHooks {
+    /// Whether the card may listen now.
+    std::function<bool()> eligible;
+    /// Listening started: the session becomes the voice target.
+    std::function<void()> onListen;
+    /// The pointer ended listening.
+    std::function<void()> onRelease;
+};
+
 /// What the card centre needs of one card window: its entry, heights and stack state, placing,
 /// folding, updating and closing, and its reply-state visuals. The card window implements it;
 /// the centre's tests use a fake.
@@ -63,6 +73,14 @@ public:
     virtual double cardHeight() const = 0;
     virtual double cardWidth() const = 0;
     virtual std::optional<platform::Point> topLeft() const = 0;
+
+    // Hover to listen; a card without a hover view ignores them.
+    virtual void setHoverHooks(StackCardHoverHooks hooks) { (void)hooks; }
+    /// The reply state changed for the card's session: `selected` it is the voice target,
+    /// `delivered` the change delivered a reply.
+    virtual void syncHover(bool selected, bool delivered) { (void)selected, (void)delivered; }
+    /// The reply state the card shows (the last one given to `showReplyState`).
+    virtual std::optional<CardReplyState> shownReplyState() const { return std::nullopt; }
 };
 
 }  // namespace qor

@@ -232,6 +232,9 @@ public:
     double cardHeight() const override { return height(); }
     double cardWidth() const override { return width; }
     std::optional<platform::Point> topLeft() const override { return lastTopLeft; }
+    void setHoverHooks(StackCardHoverHooks hooks) override;
+    void syncHover(bool selected, bool delivered) override;
+    std::optional<CardReplyState> shownReplyState() const override;
 
     /// The page document as loaded (for tests and the snapshot harness).
     const std::string& documentHTML() const { return document; }

@@ -1,8 +1,11 @@
 #include "cards_ui/answer_card_hover_view.h"
 
+#include "agent/card_reply_hub.h"
+#include "cards/answer_card_center.h"
 #include "cards_ui/answer_card.h"
 #include "cards_ui/answer_card_panel.h"
 #include "cards_ui/cards_ui_test_support.h"
+#include "cards_ui/qt_card_screens.h"
 #include "support/test_platform.h"
 #include "ui/png_render.h"
 
@@ -291,6 +294,72 @@ TEST_F(AnswerCardHoverViewTest, PointerEventsOfTheCardWindowReachTheView) {
     QEvent leaveEvent(QEvent::Leave);
     QCoreApplication::sendEvent(&card.host, &leaveEvent);
     EXPECT_FALSE(card.view->model().inside);
+}
+
+TEST_F(AnswerCardHoverViewTest, ListeningSelectsTheSessionAndLeavingDeselectsIt) {
+    QtCardScreens screens;
+    screens.reduceMotionOn = true;
+    auto hub = CardReplyHub::create();
+    bool hoverOn = true;
+    AnswerCardCenterSettings settings;
+    settings.hoverListen = [&] { return hoverOn; };
+    auto center = AnswerCardCenter::create(
+        [](AnswerEntry entry, double width, AnswerCardStyle style) -> std::unique_ptr<StackCard> {
+            auto card = std::make_unique<AnswerCard>(std::move(entry), width, style);
+            card->reduceMotion = true;
+            return card;
+        },
+        screens, hub, settings);
+    center->post(std::string("s1"), std::string("/work/velmora"), "답변입니다.", std::nullopt);
+    ASSERT_TRUE(testing::runUntil([&] { return !center->openCards().empty() && center->openCards()[0]->isDisplayed(); }));
+    auto& card = static_cast<AnswerCard&>(*center->openCards()[0]);
+    card.hover().reduceMotion = [] { return false; };
+    const double h = card.hover().height();
+    const platform::Point body{150, h / 2};
+
+    // A resting session cannot take a reply: the pointer does not charge its card.
+    pointer = body;
+    card.hover().pointerMoved(body);
+    advance(1);
+    EXPECT_EQ(card.hover().model().charge, 0);
+    card.hover().pointerLeft();
+
+    // The agent waits for a reply: resting on the card selects its session.
+    std::optional<std::optional<std::string>> answered;
+    ASSERT_TRUE(hub->wait("s1", 600, [&](std::optional<std::string> text) { answered = text; }));
+    pump();
+    ASSERT_EQ(card.shownReplyState(), CardReplyState::listening);
+    card.hover().pointerMoved(body);
+    advance(0.5);
+    EXPECT_EQ(hub->selectedKey(), "s1");
+    pump();
+    EXPECT_TRUE(card.hover().model().listening);
+
+    // While an utterance goes to the card, the lock reports the user speaking.
+    EXPECT_FALSE(HoverListenLock::shared().speaking());
+    ASSERT_EQ(hub->armForUtterance(), "s1");
+    EXPECT_TRUE(HoverListenLock::shared().speaking());
+    EXPECT_TRUE(hub->offer("네, 그렇게 해 주세요"));
+    pump();
+    EXPECT_EQ(answered, std::optional<std::string>("네, 그렇게 해 주세요"));
+    EXPECT_FALSE(HoverListenLock::shared().speaking());
+
+    // The reply went out: the session works now, and the card listens again under the pointer.
+    advance(0.4);
+    EXPECT_EQ(hub->selectedKey(), "s1");
+    EXPECT_TRUE(card.hover().model().listening);
+    pointer = {-500, -500};
+    card.hover().pointerLeft();
+    pump();
+    EXPECT_EQ(hub->selectedKey(), std::nullopt);
+
+    // With hover to listen off nothing charges.
+    hoverOn = false;
+    pointer = body;
+    card.hover().pointerMoved(body);
+    advance(1);
+    EXPECT_EQ(card.hover().model().charge, 0);
+    EXPECT_EQ(hub->selectedKey(), std::nullopt);
 }
 
 TEST_F(AnswerCardHoverViewTest, RendersTheChargingSpiralOverACard) {
