@@ -117,7 +117,8 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
         if (!alive.expired()) setHovered(inside);
     };
     web->onPointerUp = [this, alive](QPoint p) {
-        if (alive.expired()) return;
+        // A drag selects text for a highlight; only a click goes on to the click handling.
+        if (alive.expired() || web->pointerDragged()) return;
         const QRect r = web->geometry();
         clicked({double(r.x() + p.x()), double(root->height() - (r.y() + p.y()))});
     };

@@ -18,6 +18,9 @@ namespace qor {
 
 namespace {
 
+/// How far a press may travel and still be a click, in points.
+constexpr int kClickSlop = 4;
+
 /// Sets `window.qorBridge` in the application's world once the channel is up.
 constexpr const char* kChannelScript =
     "(function(){if(typeof QWebChannel==='undefined'||!window.qt||!qt.webChannelTransport)return;"
@@ -150,10 +153,15 @@ void AnswerCardWebView::childEvent(QChildEvent* event) {
 }
 
 bool AnswerCardWebView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && onPointerUp) {
+    if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* widget = static_cast<QWidget*>(watched);
-        onPointerUp(widget->mapTo(this, mouse->position().toPoint()));
+        pressPoint = static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
+        dragged = (at - pressPoint).manhattanLength() > kClickSlop;
+        if (onPointerUp) onPointerUp(at);
     }
     return QWebEngineView::eventFilter(watched, event);
 }

@@ -94,6 +94,9 @@ public:
 
     /// Called after every mouse release in the view, with the point in view coordinates.
     std::function<void(QPoint)> onPointerUp;
+    /// Whether the last release ended a drag (a text selection, say) rather than a click: it
+    /// came more than 4 points from its press.
+    bool pointerDragged() const { return dragged; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +108,8 @@ private:
     AnswerCardWebPage* webPage = nullptr;
     CardScriptBridge* scriptBridge = nullptr;
     QWebChannel* channel = nullptr;
+    QPoint pressPoint;
+    bool dragged = false;
 };
 
 /// The off-the-record profile all cards share, so no web data is ever written to disk.

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,37 @@ TEST_F(AnswerCardHighlightsTest, ASelectionBecomesAScrapThatIsCopiedPaintedAndSe
     const ScrapVoice::Match said = ScrapVoice::match("send the scrap, please check this");
     ASSERT_TRUE(said.matched);
     EXPECT_EQ(ScrapVoice::message(*store->last(), said.extra), "> lo bold wor\n\nplease check this");
+}
+
+/// A left-button pointer event on the widget that draws the page.
+void sendMouse(QWidget& target, QEvent::Type type, QPointF at) {
+    const bool moving = type == QEvent::MouseMove;
+    QMouseEvent event(type, at, target.mapToGlobal(at), moving ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &event);
+}
+
+TEST_F(AnswerCardHighlightsTest, DraggingOverTheTextWithThePointerMakesAHighlightNotAClick) {
+    auto card = wiredCard(entryWithHTML("<p style=\"font-size:20px\">Hello bold world again</p>"));
+    int plainClicks = 0;
+    card->onClick = [&](AnswerCard&) { ++plainClicks; };
+    testing::runUntil([] { return false; }, 300);  // the first frames, so the page takes input
+    QWidget* page = card->webView().focusProxy();
+    ASSERT_NE(page, nullptr);
+    sendMouse(*page, QEvent::MouseButtonPress, {12, 20});
+    for (int x = 14; x <= 150; x += 8) {
+        sendMouse(*page, QEvent::MouseMove, {double(x), 20});
+        QCoreApplication::processEvents();
+    }
+    sendMouse(*page, QEvent::MouseButtonRelease, {150, 20});
+    ASSERT_TRUE(testing::runUntil([&] { return scrapsMade == 1; }));
+    ASSERT_TRUE(store->last().has_value());
+    EXPECT_EQ(store->last()->start, 0);
+    EXPECT_EQ(store->last()->text.rfind("Hello bold", 0), 0u) << store->last()->text;
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), store->last()->text);
+    ASSERT_TRUE(testing::runUntil([&] { return marks(*card) > 0; }));
+    EXPECT_EQ(plainClicks, 0);
+    EXPECT_EQ(card->highlightMenu(), nullptr);
 }
 
 TEST_F(AnswerCardHighlightsTest, AReloadedPageGetsItsHighlightsBackAndClearingRemovesThem) {
