@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/nav_target_edit_sheet.h"
+#include "settings_window/qt_support.h"
 #include "settings_window/settings_controls.h"
 #include "settings_window/settings_form_rows.h"
 #include "settings_window/settings_theme.h"
@@ -36,8 +37,6 @@ constexpr int kNameFieldWidth = 110;
 constexpr int kTmuxFieldWidth = 90;
 constexpr int kButtonPadding = 24;
 
-QString text(LKey key) { return QString::fromStdString(UIStrings::t(key)); }
-
 /// The name an identifier carries after `prefix`, or none for another identifier.
 std::optional<std::string> nameAfter(const QObject* sender, std::string_view prefix) {
     if (!sender) return std::nullopt;
@@ -58,7 +57,7 @@ std::string kindText(const NavTarget& target) {
 }
 
 QPushButton* rowButton(LKey title, std::string_view prefix, const std::string& name) {
-    auto* button = new QPushButton(text(title));
+    auto* button = new QPushButton(uiText(title));
     button->setObjectName(identifier(prefix, name));
     // As wide as the title needs: the style's minimum push-button width would leave the kind
     // label no room in a row.
@@ -88,15 +87,7 @@ QWidget* NavPane::build() {
     documentColumn->addLayout(navListStack);
     documentColumn->addStretch(1);  // rows from the top
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);  // the document is as wide as the clip view
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(document);
-    document->setAutoFillBackground(false);  // after `setWidget`, which turns it on: the card shows through
+    QScrollArea* scroll = SettingsControlFactory::makeScrollView(document);  // only the list scrolls
 
     navKakaoToggle = settingsSwitch([this](bool on) { navKakaoToggled(on); });
     navKakaoToggle->setChecked(controller.coordinator().settings().kakaoNavBeta);
@@ -134,7 +125,7 @@ void NavPane::rebuildNavList() {
     // after whatever asked for the rebuild has looked at the list.
     const std::vector<NavTarget> targets = NavRegistry::shared().all();
     if (targets.empty()) {
-        auto* empty = new QLabel(text(LKey::navEmpty));
+        auto* empty = new QLabel(uiText(LKey::navEmpty));
         SettingsTheme::useSecondaryLabelColor(empty);
         navListStack->addWidget(empty);
         empty->show();
@@ -156,7 +147,11 @@ QWidget* NavPane::navRow(const NavTarget& target) {
     QLineEdit* nameField = SettingsControlFactory::makeTextField(kNameFieldWidth);
     nameField->setObjectName(identifier(kNamePrefix, target.name));
     controller.fillEditable(nameField, target.name, true);
-    controller.commitOnEditingEnd(nameField, [this, nameField, oldName = target.name] { applyNavRename(nameField, oldName); });
+    // The window, and with it the fields, outlive the pane by a little: a late commit is dropped.
+    const std::weak_ptr<void> alive = lifetime;
+    controller.commitOnEditingEnd(nameField, [this, alive, nameField, oldName = target.name] {
+        if (alive.lock()) applyNavRename(nameField, oldName);
+    });
     stack->addWidget(nameField, 0, Qt::AlignVCenter);
 
     // The kind gives way first when the row is narrow.
@@ -168,9 +163,11 @@ QWidget* NavPane::navRow(const NavTarget& target) {
     if (target.kind == "itermTab") {
         QLineEdit* tmuxField = SettingsControlFactory::makeTextField(kTmuxFieldWidth);
         tmuxField->setObjectName(identifier(kTmuxPrefix, target.name));
-        tmuxField->setPlaceholderText(text(LKey::navTmuxPlaceholder));
+        tmuxField->setPlaceholderText(uiText(LKey::navTmuxPlaceholder));
         controller.fillEditable(tmuxField, target.tmuxWindow.value_or(std::string()), true);
-        controller.commitOnEditingEnd(tmuxField, [this, tmuxField, name = target.name] { applyNavTmux(tmuxField, name); });
+        controller.commitOnEditingEnd(tmuxField, [this, alive, tmuxField, name = target.name] {
+            if (alive.lock()) applyNavTmux(tmuxField, name);
+        });
         stack->addWidget(tmuxField, 0, Qt::AlignVCenter);
     }
 

@@ -9,6 +9,7 @@
 #include "platform/text/text.h"
 #include "settings/app_constants.h"
 #include "settings/ui_strings.h"
+#include "settings_window/qt_support.h"
 #include "settings_window/settings_theme.h"
 
 #include <QComboBox>
@@ -36,10 +37,8 @@ constexpr int kGridSpacing = 10;
 constexpr int kButtonGap = 18;
 constexpr double kTickSec = 1.0;
 
-QString text(LKey key) { return QString::fromStdString(UIStrings::t(key)); }
-
 QLabel* gridLabel(LKey key) {
-    auto* label = new QLabel(text(key));
+    auto* label = new QLabel(uiText(key));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -52,7 +51,9 @@ public:
     std::function<void()> onCancel;
 
     void reject() override {
-        if (onCancel) onCancel();
+        // A copy: cancelling may destroy the sheet, which clears `onCancel`.
+        const std::function<void()> cancel = onCancel;
+        if (cancel) cancel();
     }
 };
 
@@ -91,24 +92,24 @@ void NavTargetEditSheet::buildWindow(QWidget* parent) {
     // Titled only: no close, minimise or resize controls.
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(text(existing ? LKey::navEditTitle : LKey::navAddTitle));
+    dialog->setWindowTitle(uiText(existing ? LKey::navEditTitle : LKey::navAddTitle));
     dialog->onCancel = [this] { cancelClicked(); };
     // A sheet is a window of its own: it takes the settings window's appearance.
     SettingsTheme::setAppearance(dialog, parent ? std::optional(SettingsTheme::effectiveAppearance(parent)) : std::nullopt);
 
     name = new QLineEdit;
     kind = new QComboBox;
-    for (const LKey key : {LKey::navKindApp, LKey::navKindWindow, LKey::navKindTab}) kind->addItem(text(key));
+    for (const LKey key : {LKey::navKindApp, LKey::navKindWindow, LKey::navKindTab}) kind->addItem(uiText(key));
     app = new QComboBox;
     bundle = new QLineEdit;
-    bundle->setPlaceholderText(text(LKey::navManualBundlePlaceholder));
+    bundle->setPlaceholderText(uiText(LKey::navManualBundlePlaceholder));
     paramCaption = gridLabel(LKey::navFieldParamWindow);
     param = new QLineEdit;
     tmux = new QLineEdit;
-    tmux->setPlaceholderText(text(LKey::navTmuxPlaceholder));
+    tmux->setPlaceholderText(uiText(LKey::navTmuxPlaceholder));
     for (QLineEdit* field : {name, bundle, param, tmux}) field->setFixedWidth(kFieldWidth);
     for (QComboBox* popup : {kind, app}) popup->setFixedWidth(kPopupWidth);
-    capture = new QPushButton(text(LKey::navCapture));
+    capture = new QPushButton(uiText(LKey::navCapture));
     capture->setAutoDefault(false);
     status = new QLabel;
     status->setFont(SettingsTheme::systemFont(11));
@@ -139,9 +140,9 @@ void NavTargetEditSheet::buildWindow(QWidget* parent) {
     grid->addWidget(capture, 6, 1, right);
     grid->addWidget(status, 7, 1, right);
 
-    cancel = new QPushButton(text(LKey::btnCancel));
+    cancel = new QPushButton(uiText(LKey::btnCancel));
     cancel->setAutoDefault(false);
-    save = new QPushButton(text(LKey::btnSave));
+    save = new QPushButton(uiText(LKey::btnSave));
     save->setDefault(true);  // Return saves; Escape reaches `reject`, which cancels
     QObject::connect(cancel, &QPushButton::clicked, dialog, [this] { cancelClicked(); });
     QObject::connect(save, &QPushButton::clicked, dialog, [this] { saveClicked(); });
@@ -187,7 +188,7 @@ void NavTargetEditSheet::buildAppMenu(const std::string& selecting) {
         app->addItem(QString::fromStdString(running.name), QString::fromStdString(running.bundleID));
     }
     app->insertSeparator(app->count());
-    app->addItem(text(LKey::navManualBundle), QString::fromStdString(manualSentinel()));
+    app->addItem(uiText(LKey::navManualBundle), QString::fromStdString(manualSentinel()));
     app->setCurrentIndex(0);
     const bool manual = app->currentData().toString().toStdString() == manualSentinel();
     setManualVisible(selecting.empty() && manual);
@@ -220,7 +221,7 @@ void NavTargetEditSheet::kindChanged() { updateKindDependentUI(); }
 
 void NavTargetEditSheet::updateKindDependentUI() {
     const std::string current = currentKind();
-    paramCaption->setText(text(current == "itermTab" ? LKey::navFieldParamTab : LKey::navFieldParamWindow));
+    paramCaption->setText(uiText(current == "itermTab" ? LKey::navFieldParamTab : LKey::navFieldParamWindow));
     // Rows never hide with the kind, and disabled fields keep their text.
     param->setEnabled(current != "app");
     tmux->setEnabled(current == "itermTab");
@@ -296,7 +297,7 @@ void NavTargetEditSheet::performCapture() {
     const std::optional<NavActions::CapturedWindow> captured = NavActions::captureFrontmostLive();
     // The settings window still in front means the user clicked nothing else.
     if (!captured || captured->bundleID == kBundleID) {
-        status->setText(text(LKey::navCaptureFail));
+        status->setText(uiText(LKey::navCaptureFail));
         return;
     }
     const auto* kindAt = std::find(kinds.begin(), kinds.end(), captured->kind);
@@ -304,7 +305,7 @@ void NavTargetEditSheet::performCapture() {
     buildAppMenu(captured->bundleID);
     param->setText(QString::fromStdString(captured->title));
     updateKindDependentUI();
-    status->setText(text(LKey::navCaptureDone));
+    status->setText(uiText(LKey::navCaptureDone));
 }
 
 }  // namespace qor

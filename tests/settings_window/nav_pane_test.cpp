@@ -419,6 +419,8 @@ TEST_F(NavPaneTest, SheetValidationKeepsItOpenWithTheEntryAndTheStoreUntouched) 
         c.fill(s);
         const std::string typedName = s.nameField()->text().toStdString();
         const int beepsBefore = sound.beeps();
+        s.window()->activateWindow();
+        s.kindPopup()->setFocus();
         // Return presses the default button, as the user would.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(s.window(), &press);
@@ -432,6 +434,7 @@ TEST_F(NavPaneTest, SheetValidationKeepsItOpenWithTheEntryAndTheStoreUntouched) 
             EXPECT_TRUE(s.window()->isVisible());
             EXPECT_EQ(s.nameField()->text().toStdString(), typedName) << "the entry is kept";
             EXPECT_EQ(s.statusLabel()->text().toStdString(), c.status);
+            EXPECT_EQ(s.window()->focusWidget(), s.nameField());
             EXPECT_EQ(sound.beeps(), beepsBefore + 1);
             EXPECT_EQ(storedTargets(), before);
             EXPECT_EQ(changes, 0);
@@ -541,13 +544,19 @@ TEST_F(NavPaneTest, CaptureCountsDownThenFillsTheFieldsFromTheWindowInFront) {
     s.saveClicked();
     EXPECT_EQ(storedTargets().back(), target("mine", "windowTitle", kSafari, "Statements"));
 
-    // A sheet closed while counting: the next tick finds it gone.
-    pane().navAddClicked();
-    sheet().captureClicked();
-    sheet().cancelClicked();
-    advance(3.0);
-    pump();
-    EXPECT_EQ(pane().navEditSheet, nullptr);
+    // A sheet cancelled, or released, while counting: the countdown stops with it.
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "released" : "cancelled");
+        pane().navAddClicked();
+        sheet().captureClicked();
+        advance(1.0);
+        if (released) pane().navEditSheet.reset();
+        else sheet().cancelClicked();
+        advance(3.0);
+        pump();
+        EXPECT_EQ(pane().navEditSheet, nullptr);
+    }
+    EXPECT_EQ(storedTargets().back(), target("mine", "windowTitle", kSafari, "Statements"));
 }
 
 // ---- Pictures ------------------------------------------------------------------------------
