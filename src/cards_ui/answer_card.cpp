@@ -7,8 +7,10 @@
 #include "cards/answer_markdown.h"
 #include "cards/card_live_section.h"
 #include "cards/card_live_thread.h"
+#include "cards_ui/answer_card_grip.h"
 #include "cards_ui/answer_card_panel.h"
 #include "cards_ui/answer_card_web_view.h"
+#include "cards_ui/card_reply_fx_view.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
@@ -129,6 +131,16 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     });
     liveSection = std::make_unique<CardLiveSection>(*this);
     fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
+    fxView = std::make_unique<CardReplyFXView>(*fx, *window);
+    fxView->onRelayout = [this, alive](bool heightChanged) {
+        if (!alive.expired()) fxRelayout(heightChanged);
+    };
+    fxView->onPanelAlpha = [this, alive](double alpha) {
+        if (!alive.expired() && !closing) window->setWindowOpacity(alpha);
+    };
+    fxView->attach(*root);
+    grip = new AnswerCardGrip(root);
+    setupGrip();
     muteObserver = AgentProjectMute::shared().addObserver([this, alive](const std::string&) {
         platform::DispatchQueue::main().async([this, alive] {
             if (!alive.expired()) refreshMute();
@@ -180,6 +192,9 @@ void AnswerCard::applyTheme() {
         root->fill.reset();
     }
     root->fillAlpha = style.opacity;
+    fxView->setDark(dark);
+    grip->dark = dark;
+    grip->update();
     const QString fg = dark ? QStringLiteral("#F2F2F5") : QStringLiteral("#1D1D1F");
     const QString muted = dark ? QStringLiteral("#9A9AA2") : QStringLiteral("#6E6E73");
     title->setStyleSheet(QStringLiteral("color:%1").arg(fg));
@@ -228,14 +243,20 @@ void AnswerCard::measured(const QVariant& value) {
 void AnswerCard::update(AnswerEntry entry) {
     current = std::move(entry);
     fillHeader();
-    quoteExpanded = false;
-    showQuote({}, false);
+    // The replies sent during the last turn become this answer's quote line.
+    if (!current.thread && fx->lastSent) {
+        liveSection->setQuote(*fx->lastSent);
+    } else {
+        liveSection->clearQuote();
+    }
+    fx->lastSent.reset();
     isPageLoaded = false;
     liveSection->resetShown();
     liveSection->setNewPill(false);
     liveSection->setLive(fx->items(), fx->state() == CardReplyState::working);
     load();
     restartAutoClose();
+    if (displayed) fxView->arrive();
 }
 
 double AnswerCard::quoteHeight() const {
@@ -247,7 +268,7 @@ double AnswerCard::inputHeight() const { return 0; }
 
 double AnswerCard::naturalHeight() const {
     if (customHeight) return *customHeight;
-    return quoteHeight() + kHeader + body + fx->bandTarget() + inputHeight();
+    return quoteHeight() + kHeader + body + bandHeight() + inputHeight();
 }
 
 double AnswerCard::targetHeight() const {
@@ -262,14 +283,14 @@ double AnswerCard::height() const {
 }
 
 double AnswerCard::webHeight() const {
-    return std::max(0.0, height() - kHeader - quoteHeight() - fx->bandTarget() - inputHeight());
+    return std::max(0.0, height() - kHeader - quoteHeight() - bandHeight() - inputHeight());
 }
 
 double AnswerCard::baseAlpha() const { return fx->state() == CardReplyState::resting ? 0.9 : 1.0; }
 
 platform::Rect AnswerCard::screenRect() const {
-    return {frame.x + kMargin, frame.y + kMargin, frame.width - 2 * kMargin,
-            frame.height - 2 * kMargin};
+    if (!lastTopLeft) return {0, 0, width, height()};
+    return {lastTopLeft->x, lastTopLeft->y - height(), width, height()};
 }
 
 QRect AnswerCard::toRoot(const platform::Rect& r) const {
@@ -282,13 +303,16 @@ QRect AnswerCard::toRoot(const platform::Rect& r) const {
 void AnswerCard::applyFrame(platform::Point topLeft) {
     lastTopLeft = topLeft;
     const double w = width, h = height(), hb = h - kHeader;
-    frame = {topLeft.x - kMargin, topLeft.y - h - kMargin, w + 2 * kMargin, h + 2 * kMargin};
+    fx->reduceMotion = reduceMotion;
+    fxView->reduceMotion = reduceMotion;
+    frame = {topLeft.x - kMargin, topLeft.y - h - kMargin + fxView->dropOffset(), w + 2 * kMargin, h + 2 * kMargin};
     window->setGeometry(static_cast<int>(std::lround(frame.x)),
                         static_cast<int>(std::lround(flipHeight() - frame.maxY())),
                         static_cast<int>(std::lround(frame.width)),
                         static_cast<int>(std::lround(frame.height)));
     root->setGeometry(static_cast<int>(kMargin), static_cast<int>(kMargin), static_cast<int>(std::lround(w)),
                       static_cast<int>(std::lround(h)));
+    fxView->layoutHost();
 
     const platform::Rect close{w - 8 - kButton, hb + 6, kButton, kButton};
     const platform::Rect fold{close.x - 24, close.y, kButton, kButton};
@@ -302,7 +326,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
     const QSize timeSize = timeText->sizeHint();
     const QSize titleSize = title->sizeHint();
     const double th = timeSize.height();
-    const double chip = 0;
+    const double chip = fxView->layoutChip(mute.minX() - 4, hb);
     const double ty = hb + (kHeader - th) * 0.5;
     const double titleWidth = std::min<double>(
         titleSize.width(),
@@ -323,14 +347,20 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
         preview->setGeometry(toRoot({left, hb + (kHeader - ph) * 0.5, avail, ph}));
     }
 
-    const double band = collapsed ? 0 : fx->bandTarget();
+    const double band = collapsed ? 0 : bandHeight();
     const double ih = inputHeight();
+    fxView->baseY = ih;
     const double pad = (ih < 0.5 && band < 0.5) ? 7 : 0;
     web->setGeometry(toRoot({8, band + 1 + ih + pad, w - 16, std::max(webHeight() - 2 - pad, 0.0)}));
 
     const double q = quoteHeight();
     quote->setGeometry(toRoot({16, hb - q + 5, w - 32, std::max(q - 10, 16.0)}));
     quote->setVisible(!quoteText.empty() && !collapsed);
+
+    grip->setGeometry(root->rect());
+    grip->setResizable(!collapsed);
+    grip->refreshZones();
+    fxView->layoutBand(w, band);
 
     web->setVisible(!collapsed);
     root->showsDivider = !collapsed;
@@ -437,6 +467,9 @@ void AnswerCard::setHandlers(StackCardHandlers handlers) {
     onUserExpand = [h = std::move(handlers.onUserExpand)](AnswerCard& card) {
         if (h) h(card);
     };
+    onPlaced = [h = std::move(handlers.onPlaced)](AnswerCard& card, const CardGrabZone& zone) {
+        if (h) h(card, zone);
+    };
 }
 
 void AnswerCard::bringToFront() { window->orderFrontRegardless(); }
@@ -444,7 +477,9 @@ void AnswerCard::bringToFront() { window->orderFrontRegardless(); }
 void AnswerCard::showReplyState(std::optional<CardReplyState> state, bool selected,
                                 const std::vector<CardSentItem>& items) {
     fx->set(state, selected, items);
-    root->selected = selected;
+    // Only a listening or working card can be the selected target.
+    root->selected = fx->isSelected();
+    fxView->sync();
     root->update();
 }
 
