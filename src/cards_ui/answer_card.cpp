@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -87,6 +88,14 @@ void AnswerCardBackground::leaveEvent(QEvent*) {
     if (onHover) onHover(false);
 }
 
+void AnswerCardBackground::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void AnswerCardBackground::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClickAt) {
+        onClickAt(event->position());
+    }
+}
+
 AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle cardStyle)
     : width(cardWidth), current(std::move(entry)), style(cardStyle) {
     window = std::make_unique<AnswerCardPanel>();
@@ -111,6 +120,9 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     std::weak_ptr<int> alive = lifetime;
     root->onHover = [this, alive](bool inside) {
         if (!alive.expired()) setHovered(inside);
+    };
+    root->onClickAt = [this, alive](QPointF p) {
+        if (!alive.expired()) clicked({p.x(), root->height() - p.y()});
     };
     web->onPointerUp = [this, alive](QPoint p) {
         if (alive.expired()) return;

@@ -39,6 +39,8 @@ public:
     explicit AnswerCardBackground(QWidget* parent);
 
     std::function<void(bool inside)> onHover;
+    /// A press and release on the background itself (not on a view above it), at this point.
+    std::function<void(QPointF point)> onClickAt;
     bool showsDivider = true;
     /// None: the settings window's card colour.
     std::optional<QColor> fill;
@@ -50,6 +52,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 /// One floating answer card: its panel, header, page and heights, folding, auto-close and
