@@ -42,9 +42,16 @@ double flipHeight() {
     return screen ? screen->geometry().height() : 900;
 }
 
-QToolButton* headerButton(QWidget* parent, const QString& glyph) {
+/// Draws `symbol` on a header button in the secondary label colour of the card's appearance.
+void showSymbol(QToolButton* button, const char* symbol, bool dark) {
+    button->setProperty("symbol", symbol);
+    button->setIcon(CardSymbols::icon(symbol, CardFXColours::secondaryLabel(dark), 14));
+}
+
+QToolButton* headerButton(QWidget* parent, const char* symbol) {
     auto* button = new QToolButton(parent);
-    button->setText(glyph);
+    showSymbol(button, symbol, false);
+    button->setIconSize(QSize(14, 14));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->resize(static_cast<int>(kButton), static_cast<int>(kButton));
@@ -52,6 +59,19 @@ QToolButton* headerButton(QWidget* parent, const QString& glyph) {
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+/// The header's one-line labels keep their whole text aside and show it cut with an ellipsis
+/// to the width they are given.
+void setFullText(QLabel* label, const QString& text) {
+    label->setProperty("fullText", text);
+    label->setText(text);
+}
+
+QString fullText(const QLabel* label) { return label->property("fullText").toString(); }
+
+void elideTo(QLabel* label, double width) {
+    label->setText(label->fontMetrics().elidedText(fullText(label), Qt::ElideRight, static_cast<int>(width)));
+}
 
 }  // namespace
 
@@ -172,10 +192,10 @@ AnswerCard::~AnswerCard() {
 }
 
 void AnswerCard::buildHeader() {
-    muteButton = headerButton(root, QStringLiteral("🔔"));
-    copyButton = headerButton(root, QStringLiteral("⧉"));
-    foldButton = headerButton(root, QStringLiteral("⌃"));
-    closeButton = headerButton(root, QStringLiteral("✕"));
+    muteButton = headerButton(root, "bell");
+    copyButton = headerButton(root, "doc.on.doc");
+    foldButton = headerButton(root, "chevron.up");
+    closeButton = headerButton(root, "xmark");
     copyButton->setToolTip(qs(UIStrings::t(LKey::cardCopy)));
     closeButton->setToolTip(qs(UIStrings::t(LKey::cardClose)));
     std::weak_ptr<int> alive = lifetime;
@@ -212,21 +232,22 @@ void AnswerCard::applyTheme() {
     title->setStyleSheet(QStringLiteral("color:%1").arg(fg));
     for (QLabel* label : {timeText, quote, preview}) label->setStyleSheet(QStringLiteral("color:%1").arg(muted));
     for (QToolButton* button : headerButtons()) {
+        showSymbol(button, button->property("symbol").toByteArray().constData(), dark);
         button->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;background:transparent}").arg(muted));
     }
     root->update();
 }
 
 void AnswerCard::fillHeader() {
-    title->setText(qs(cardTitle(current)));
+    setFullText(title, qs(cardTitle(current)));
     timeText->setText(qs(shortTime(current.time)));
-    preview->setText(qs(AnswerMarkdown::headline(current.markdown, 120)));
+    setFullText(preview, qs(AnswerMarkdown::headline(current.markdown, 120)));
     refreshMute();
 }
 
 void AnswerCard::refreshMute() {
     const bool muted = AgentProjectMute::shared().isMuted(current.project);
-    muteButton->setText(muted ? QStringLiteral("🔕") : QStringLiteral("🔔"));
+    showSymbol(muteButton, muted ? "bell.slash" : "bell", root->dark);
     muteButton->setToolTip(qs(UIStrings::t(muted ? LKey::cardUnmuteFolder : LKey::cardMuteFolder)));
     muteButton->setVisible(!current.project.empty());
 }
@@ -336,6 +357,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
     muteButton->setGeometry(toRoot(mute));
 
     const QSize timeSize = timeText->sizeHint();
+    title->setText(fullText(title));
     const QSize titleSize = title->sizeHint();
     const double th = timeSize.height();
     const double chip = fxView->layoutChip(mute.minX() - 4, hb);
@@ -346,17 +368,19 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
     const platform::Rect titleRect{16, hb + (kHeader - titleSize.height()) * 0.5, titleWidth,
                                    double(titleSize.height())};
     title->setGeometry(toRoot(titleRect));
+    elideTo(title, titleWidth);
     const platform::Rect timeRect{titleRect.maxX() + 8, ty, double(timeSize.width()), th};
     timeText->setGeometry(toRoot(timeRect));
 
     const double right = (chip > 0 ? mute.minX() - 4 - chip : mute.minX()) - 8;
     const double left = timeRect.maxX() + 10;
     const double avail = right - left;
-    const bool showPreview = collapsed && avail >= 30 && !preview->text().isEmpty();
+    const bool showPreview = collapsed && avail >= 30 && !fullText(preview).isEmpty();
     preview->setVisible(showPreview);
     if (showPreview) {
         const double ph = std::ceil(preview->sizeHint().height());
         preview->setGeometry(toRoot({left, hb + (kHeader - ph) * 0.5, avail, ph}));
+        elideTo(preview, avail);
     }
 
     const double band = collapsed ? 0 : bandHeight();
@@ -367,6 +391,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
 
     const double q = quoteHeight();
     quote->setGeometry(toRoot({16, hb - q + 5, w - 32, std::max(q - 10, 16.0)}));
+    if (!quoteExpanded) elideTo(quote, w - 32);
     quote->setVisible(!quoteText.empty() && !collapsed);
 
     grip->setGeometry(root->rect());
@@ -376,7 +401,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
 
     web->setVisible(!collapsed);
     root->showsDivider = !collapsed;
-    foldButton->setText(collapsed ? QStringLiteral("⌄") : QStringLiteral("⌃"));
+    showSymbol(foldButton, collapsed ? "chevron.down" : "chevron.up", root->dark);
     foldButton->setToolTip(qs(UIStrings::t(collapsed ? LKey::cardExpand : LKey::cardCollapse)));
     root->update();
 }
@@ -442,10 +467,10 @@ void AnswerCard::close() {
 
 void AnswerCard::copyOriginal() {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(qs(current.markdown));
-    copyButton->setText(QStringLiteral("✓"));
+    showSymbol(copyButton, "checkmark", root->dark);
     std::weak_ptr<int> alive = lifetime;
     platform::DispatchQueue::main().asyncAfter(1.2, [this, alive] {
-        if (!alive.expired()) copyButton->setText(QStringLiteral("⧉"));
+        if (!alive.expired()) showSymbol(copyButton, "doc.on.doc", root->dark);
     });
 }
 
@@ -498,7 +523,7 @@ void AnswerCard::showReplyState(std::optional<CardReplyState> state, bool select
 void AnswerCard::showQuote(const std::string& text, bool expanded) {
     quoteText = text;
     quoteExpanded = expanded;
-    quote->setText(qs(text));
+    setFullText(quote, qs(text));
     quote->setWordWrap(expanded);
 }
 

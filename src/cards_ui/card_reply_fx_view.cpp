@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -123,8 +124,50 @@ void paint(QPainter& painter, std::string_view name, const QRectF& box, const QC
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawPolygon(QPolygonF({at(0.06, 0.46), at(0.94, 0.08), at(0.62, 0.92), at(0.46, 0.58)}));
+    } else if (name == "doc.on.doc") {
+        painter.setPen(pen);
+        painter.drawRoundedRect(QRectF(at(0.34, 0.06), at(0.90, 0.70)), s * 0.1, s * 0.1);
+        painter.setBrush(Qt::NoBrush);
+        QPainterPath front;
+        front.addRoundedRect(QRectF(at(0.10, 0.30), at(0.66, 0.94)), s * 0.1, s * 0.1);
+        painter.drawPath(front);
+    } else if (name == "checkmark") {
+        painter.setPen(pen);
+        painter.drawPolyline(QPolygonF({at(0.16, 0.52), at(0.40, 0.76), at(0.86, 0.26)}));
+    } else if (name == "chevron.up" || name == "chevron.down") {
+        painter.setPen(pen);
+        const bool up = name == "chevron.up";
+        const double tip = up ? 0.32 : 0.68, ends = up ? 0.66 : 0.34;
+        painter.drawPolyline(QPolygonF({at(0.18, ends), at(0.5, tip), at(0.82, ends)}));
+    } else if (name == "xmark") {
+        painter.setPen(pen);
+        painter.drawLine(at(0.22, 0.22), at(0.78, 0.78));
+        painter.drawLine(at(0.78, 0.22), at(0.22, 0.78));
+    } else if (name == "bell" || name == "bell.slash") {
+        painter.setPen(pen);
+        QPainterPath bell;
+        bell.moveTo(at(0.14, 0.76));
+        bell.cubicTo(at(0.26, 0.64), at(0.24, 0.56), at(0.25, 0.44));
+        bell.cubicTo(at(0.26, 0.20), at(0.38, 0.12), at(0.5, 0.12));
+        bell.cubicTo(at(0.62, 0.12), at(0.74, 0.20), at(0.75, 0.44));
+        bell.cubicTo(at(0.76, 0.56), at(0.74, 0.64), at(0.86, 0.76));
+        bell.closeSubpath();
+        painter.drawPath(bell);
+        painter.drawLine(at(0.42, 0.88), at(0.58, 0.88));
+        if (name == "bell.slash") painter.drawLine(at(0.12, 0.10), at(0.88, 0.94));
     }
     painter.restore();
+}
+
+QIcon icon(std::string_view name, const QColor& colour, int points) {
+    QPixmap pixmap(points * 2, points * 2);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        paint(painter, name, QRectF(0, 0, points * 2, points * 2), colour);
+    }
+    pixmap.setDevicePixelRatio(2);
+    return QIcon(pixmap);
 }
 
 }  // namespace CardSymbols

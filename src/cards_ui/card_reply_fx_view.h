@@ -5,6 +5,7 @@
 #include "platform/geometry/geometry.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QWidget>
 
 #include <array>
@@ -20,11 +21,14 @@ class QPainter;
 namespace qor {
 
 /// The small pictures of the reply states ("mic.fill", "checkmark.circle", "ellipsis.circle",
-/// "plus.bubble", "moon", "paperplane.fill"), drawn with the painter so they look the same on
-/// every machine; an unknown name draws nothing.
+/// "plus.bubble", "moon", "paperplane.fill") and of the header buttons ("doc.on.doc",
+/// "checkmark", "chevron.up", "chevron.down", "xmark", "bell", "bell.slash"), drawn with the
+/// painter so they look the same on every machine; an unknown name draws nothing.
 /// Queue: main.
 namespace CardSymbols {
 void paint(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour);
+/// The symbol as an icon `points` square (drawn at twice the resolution).
+QIcon icon(std::string_view name, const QColor& colour, int points);
 }
 
 /// The cards' colours as Qt colours, resolved for the light or the dark appearance.

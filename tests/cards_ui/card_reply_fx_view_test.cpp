@@ -171,6 +171,7 @@ TEST_F(CardReplyFXViewTest, ALongTitleGivesWayToTheTimeAndTheChip) {
     const QRect time = card->timeLabel().geometry();
     const QRect chip = card->effectsView().chip().geometry();
     EXPECT_GE(title.width(), 40);
+    EXPECT_TRUE(card->titleLabel().text().endsWith(QChar(0x2026)));  // cut with an ellipsis
     EXPECT_LE(time.right(), chip.left() - 8);
     EXPECT_EQ(time.left(), title.right() + 1 + 8);
 }
@@ -190,10 +191,12 @@ TEST_F(CardReplyFXViewTest, RendersCardsWithTheirChipBandAndGripToPNG) {
         AnswerCardTheme theme;
         CardReplyState state;
         bool selected;
+        bool collapsed;
     };
     const Case cases[] = {
-        {"card_listening_light.png", AnswerCardTheme::light, CardReplyState::listening, true},
-        {"card_working_terminal.png", AnswerCardTheme::terminal, CardReplyState::working, false},
+        {"card_listening_light.png", AnswerCardTheme::light, CardReplyState::listening, true, false},
+        {"card_working_terminal.png", AnswerCardTheme::terminal, CardReplyState::working, false, false},
+        {"card_resting_collapsed_dark.png", AnswerCardTheme::dark, CardReplyState::resting, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -205,7 +208,12 @@ TEST_F(CardReplyFXViewTest, RendersCardsWithTheirChipBandAndGripToPNG) {
         auto card = testing::loadedCard(std::move(e), 420, {100, 900}, true, style);
         card->displayed = true;
         card->showReplyState(c.state, c.selected, {});
+        card->setCollapsed(c.collapsed);
         card->applyFrame({100, 900});
+        if (c.collapsed) {
+            EXPECT_TRUE(card->previewLabel().isVisible());
+            EXPECT_LE(card->previewLabel().geometry().right(), card->effectsView().chip().geometry().left() - 8);
+        }
         advance(0.1);
         card->voiceLevel(0.02f);
         card->voiceText("네, 그 방향으로 계속 진행해 주세요");
