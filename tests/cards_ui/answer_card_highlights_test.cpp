@@ -71,8 +71,7 @@ protected:
     }
 
     std::unique_ptr<AnswerCard> wiredCard(AnswerEntry entry) {
-        auto card = std::make_unique<AnswerCard>(std::move(entry), 400, AnswerCardStyle{});
-        card->reduceMotion = true;
+        auto card = testing::loadedCard(std::move(entry));
         AnswerCard* raw = card.get();
         card->highlightSource = [this, raw] { return store->file().highlights(raw->entry().key); };
         card->onScrap = [this](const CardScrap& scrap) {
@@ -85,10 +84,6 @@ protected:
             raw->evalHL("window.__shl && window.__shl.clear()");
             raw->reapplyHighlights();
         };
-        card->applyFrame({100, 800});
-        card->panel().show();
-        EXPECT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
-        card->applyFrame({100, 800});
         waitForHighlighter(*card);
         return card;
     }
