@@ -266,6 +266,14 @@ TEST_F(AnswerCardHighlightsTest, BlankSelectionsAndMalformedPostsMakeNothing) {
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "real");
 }
 
+TEST_F(AnswerCardHighlightsTest, AScrapOfAnAnswerWithoutAProjectBelongsToClaude) {
+    auto card = wiredCard(entryWithHTML("<p>no project here</p>", ""));
+    highlight(*card, "project", "here");
+    ASSERT_TRUE(store->last().has_value());
+    EXPECT_EQ(store->last()->project, "Claude");
+    EXPECT_EQ(store->last()->session, "session-1");
+}
+
 TEST_F(AnswerCardHighlightsTest, OverlappingHighlightsReplaceTouchingOnesStay) {
     auto card = wiredCard(entryWithHTML("<p>alpha beta gamma delta</p>"));
     highlight(*card, "alpha", "beta");  // [0, 10)

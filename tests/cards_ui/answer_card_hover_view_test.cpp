@@ -362,6 +362,23 @@ TEST_F(AnswerCardHoverViewTest, ListeningSelectsTheSessionAndLeavingDeselectsIt)
     EXPECT_EQ(hub->selectedKey(), std::nullopt);
 }
 
+TEST_F(AnswerCardHoverViewTest, ACardsResizeEdgesAndReplyStripDoNotCharge) {
+    AnswerEntry entry;
+    entry.id = "e1";
+    entry.key = "session-1";
+    entry.html = "<p>body</p><p>more body</p><p>and more</p>";
+    auto card = testing::loadedCard(entry);
+    AnswerCardHoverView& view = card->hover();
+    const double w = view.width(), h = view.height();
+    ASSERT_GT(h, 60);
+    EXPECT_FALSE(view.inBody({w - 1, h / 2}));  // the right resize edge
+    EXPECT_FALSE(view.inBody({1, h / 2}));      // the left one
+    EXPECT_FALSE(view.inBody({w / 2, h - 10}));  // the header
+    EXPECT_TRUE(view.inBody({w / 2, h / 2}));
+    card->inputVisible = true;  // the reply strip's height comes from the card
+    EXPECT_EQ(view.excludeBottom(), card->inputHeight());
+}
+
 TEST_F(AnswerCardHoverViewTest, RendersTheChargingSpiralOverACard) {
     AnswerEntry entry;
     entry.id = "e1";
