@@ -4,6 +4,7 @@
 #include "cards/markup_text.h"
 #include "platform/desktop/url_opener.h"
 #include "platform/files/file_system.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>
@@ -316,22 +317,8 @@ std::string autolink(std::string_view html, std::vector<std::string>& tokens, co
 }
 
 std::string pathHref(std::string_view path) {
-    static constexpr std::string_view kAllowed = "!$&'()*+,-./:=@_~";
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out(kPathScheme);
-    out.reserve(kPathScheme.size() + path.size());
-    for (char c : path) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool alnum = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
-        if (alnum || (b < 0x80 && kAllowed.find(c) != std::string_view::npos)) {
-            out.push_back(c);
-            continue;
-        }
-        out.push_back('%');
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0x0F]);
-    }
-    return out;
+    // The URL path characters, less "?", "#", "%" and ";".
+    return std::string(kPathScheme) + platform::Text::percentEncoded(path, "!$&'()*+,-./:=@_~");
 }
 
 std::string expand(std::string_view path) {

@@ -51,15 +51,7 @@ std::string selectAndRelease(const std::string& from, const std::string& to) {
            AnswerCardPage::jsonStringArray(from) + "[0]," + AnswerCardPage::jsonStringArray(to) + "[0])";
 }
 
-AnswerEntry entryWithHTML(std::string html, std::string project = "velmora") {
-    AnswerEntry entry;
-    entry.id = "e1";
-    entry.key = "session-1";
-    entry.project = std::move(project);
-    entry.markdown = "answer";
-    entry.html = std::move(html);
-    return entry;
-}
+using testing::entryWithHTML;
 
 /// A card wired to a real scrap store the way the card centre wires it: the store holds the
 /// highlights, and every change clears and re-paints the page.

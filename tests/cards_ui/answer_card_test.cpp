@@ -23,15 +23,7 @@
 namespace qor {
 namespace {
 
-AnswerEntry entryWithHTML(std::string html, std::string project = "velmora") {
-    AnswerEntry entry;
-    entry.id = "e1";
-    entry.key = "session-1";
-    entry.project = std::move(project);
-    entry.markdown = "answer";
-    entry.html = std::move(html);
-    return entry;
-}
+using testing::entryWithHTML;
 
 class AnswerCardTest : public testing::PlatformTest {
 protected:

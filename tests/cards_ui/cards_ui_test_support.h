@@ -47,6 +47,17 @@ inline bool runUntil(const std::function<bool()>& done, int boundMs = 30000) {
     return true;
 }
 
+/// The entry of session "session-1" with the answer markup `html`.
+inline AnswerEntry entryWithHTML(std::string html, std::string project = "velmora") {
+    AnswerEntry entry;
+    entry.id = "e1";
+    entry.key = "session-1";
+    entry.project = std::move(project);
+    entry.markdown = "answer";
+    entry.html = std::move(html);
+    return entry;
+}
+
 /// A card shown at `topLeft` (screen points, y up) whose page has loaded and been measured,
 /// laid out again at its measured height; Reduce Motion on unless `reduceMotion` is false.
 inline std::unique_ptr<AnswerCard> loadedCard(AnswerEntry entry, double width = 400,

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/process/process_runner.h"
+#include "platform/text/text.h"
 
 #include <atomic>
 #include <filesystem>
@@ -43,24 +44,7 @@ FileBrowser& FileBrowser::current() {
 
 void FileBrowser::install(FileBrowser* browser) { installedBrowser.store(browser); }
 
-std::string FileBrowser::fileURI(const std::string& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "file://";
-    out.reserve(out.size() + path.size());
-    for (const char c : path) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '/' ||
-                           c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out.push_back(c);
-            continue;
-        }
-        out.push_back('%');
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0x0F]);
-    }
-    return out;
-}
+std::string FileBrowser::fileURI(const std::string& path) { return "file://" + Text::percentEncoded(path, "/-._~"); }
 
 bool DesktopFileBrowser::openFolder(const std::string& path) {
     if (!isAbsolute(path)) return false;

@@ -172,6 +172,24 @@ std::string fromUtf16(std::u16string_view text) {
 
 std::size_t utf16Length(std::string_view text) { return static_cast<std::size_t>(toUnicode(text).length()); }
 
+std::string percentEncoded(std::string_view text, std::string_view keep) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool alnum = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
+        if (alnum || (b < 0x80 && keep.find(c) != std::string_view::npos)) {
+            out.push_back(c);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0x0F]);
+    }
+    return out;
+}
+
 bool isValidUtf8(std::string_view text) {
     bool valid = true;
     forEachCodePoint(text, [&valid](UChar32 c) { valid = valid && c >= 0; });

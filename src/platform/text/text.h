@@ -48,6 +48,10 @@ std::size_t utf16Length(std::string_view text);
 /// True when `text` is valid UTF-8.
 bool isValidUtf8(std::string_view text);
 
+/// The text with every byte percent-encoded ("%2F", upper-case hexadecimal) except ASCII
+/// letters, digits and the ASCII characters in `keep`.
+std::string percentEncoded(std::string_view text, std::string_view keep);
+
 /// Unicode properties of one code point.
 bool isWhitespace(char32_t c);
 bool isPunctuation(char32_t c);        // general categories P*
