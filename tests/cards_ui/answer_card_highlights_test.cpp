@@ -334,6 +334,10 @@ TEST_F(AnswerCardHighlightsTest, AClickOnAHighlightOpensItsMenu) {
     EXPECT_EQ(items[1]->text().toStdString(), "Remove");
     EXPECT_TRUE(items[1]->isEnabled());
     EXPECT_EQ(plainClicks, 0);
+    ASSERT_TRUE(ui::PNGRender::write(*card->highlightMenu(), home() / "highlight_menu.png"));
+    if (const char* keep = std::getenv("QOR_CARD_HL_MENU_PNG")) {
+        ASSERT_TRUE(ui::PNGRender::write(*card->highlightMenu(), keep));
+    }
 
     card->inputVisible = true;
     card->inputSendable = [] { return true; };
