@@ -7,6 +7,7 @@
 #include "cards/answer_markdown.h"
 #include "cards/card_live_section.h"
 #include "cards/card_live_thread.h"
+#include "cards/card_thread_section.h"
 #include "cards_ui/answer_card_grip.h"
 #include "cards_ui/answer_card_hover_view.h"
 #include "cards_ui/answer_card_panel.h"
@@ -160,7 +161,15 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     highlightProxy->attach(*this, lifetime);
     web->bridge().onPost = [this, alive](const std::string& handler, const QVariant& body) {
         if (alive.expired()) return;
-        if (handler == "hl") highlightProxy->receive(body);
+        if (handler == "hl") {
+            highlightProxy->receive(body);
+            return;
+        }
+        if (handler != "thread") return;
+        const std::string text = body.toString().toStdString();
+        threadPager->handleMessage(body.typeId() == QMetaType::QString ? std::optional<std::string_view>(text)
+                                                                         : std::nullopt,
+                                   [this] { liveSection->setNewPill(false); });
     };
     hoverView = new AnswerCardHoverView(root);
     hoverView->excludeBottom = [this, alive] { return alive.expired() ? 0.0 : inputHeight(); };
@@ -174,6 +183,7 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
         });
     });
     liveSection = std::make_unique<CardLiveSection>(*this);
+    threadPager = std::make_unique<CardThreadPager>(*this);
     fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
     fxView = std::make_unique<CardReplyFXView>(*fx, *window);
     fxView->onRelayout = [this, alive](bool heightChanged) {

@@ -36,6 +36,7 @@ class CardReplyFXView;
 class AnswerCardWebView;
 class CardHighlightProxy;
 class CardLiveSection;
+class CardThreadPager;
 
 /// The rounded background of a card, parent of every card view: fill, border, the line under
 /// the header, and the pointer's entering and leaving.
@@ -295,6 +296,7 @@ private:
     QToolButton* closeButton = nullptr;
     AnswerCardWebView* web = nullptr;
     std::unique_ptr<CardLiveSection> liveSection;
+    std::unique_ptr<CardThreadPager> threadPager;
     std::unique_ptr<CardHighlightProxy> highlightProxy;
     std::unique_ptr<QMenu> hlMenu;
     AnswerCardHoverView* hoverView = nullptr;

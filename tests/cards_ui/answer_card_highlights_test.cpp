@@ -258,6 +258,42 @@ TEST_F(AnswerCardHighlightsTest, BlankSelectionsAndMalformedPostsMakeNothing) {
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "real");
 }
 
+/// A transcript with one older turn to give.
+class OneOlderTurn final : public CardThreadSource {
+public:
+    bool beginLoad() override { return !given; }
+    std::string loadOlderMarkup(int) override {
+        given = true;
+        return "<div class=\"ta\"><p>an older turn of the thread</p></div>";
+    }
+    void endLoad() override { ++ended; }
+    bool given = false;
+    int ended = 0;
+};
+
+TEST_F(AnswerCardHighlightsTest, OlderTurnsPrependedToTheThreadGetTheirHighlights) {
+    CardScrap older;
+    older.id = "OLD";
+    older.session = "session-1";
+    older.msg = fingerprint("an older turn of the thread");
+    older.start = 3;
+    older.end = 8;
+    older.text = "older";
+    store->add(older);
+    AnswerEntry entry = entryWithHTML("");
+    auto thread = std::make_shared<OneOlderTurn>();
+    entry.thread = thread;
+    entry.threadHTML = "<div class=\"ta\"><p>the newest answer</p></div>";
+    auto card = wiredCard(std::move(entry));
+    EXPECT_EQ(marks(*card), 0);
+    // The scroll watcher reports the top of the thread.
+    evaluated(*card, "qorPost('thread','top'); 1");
+    ASSERT_TRUE(testing::runUntil([&] { return thread->ended == 1; }));
+    ASSERT_TRUE(testing::runUntil([&] { return marks(*card) == 1; }));
+    EXPECT_EQ(evaluated(*card, "document.querySelector('mark.hl').textContent").toString().toStdString(), "older");
+    EXPECT_EQ(evaluated(*card, "document.querySelectorAll('.ta').length").toInt(), 2);
+}
+
 TEST_F(AnswerCardHighlightsTest, AScrapOfAnAnswerWithoutAProjectBelongsToClaude) {
     auto card = wiredCard(entryWithHTML("<p>no project here</p>", ""));
     highlight(*card, "project", "here");
