@@ -170,6 +170,13 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     fxView->onPanelAlpha = [this, alive](double alpha) {
         if (!alive.expired() && !closing) window->setWindowOpacity(alpha);
     };
+    // While the session rests the page shows its colours muted to a fifth of their saturation.
+    fxView->onDesaturate = [this, alive](bool desaturated) {
+        if (alive.expired() || !isPageLoaded) return;
+        web->evaluate(desaturated ? "document.documentElement.style.filter='saturate(0.2)';0"
+                                  : "document.documentElement.style.filter='';0",
+                      nullptr);
+    };
     fxView->attach(*root);
     grip = new AnswerCardGrip(root);
     setupGrip();
@@ -271,6 +278,7 @@ void AnswerCard::measured(const QVariant& value) {
     if (!wasLoaded && onLoaded) onLoaded(*this);
     reapplyHighlights();
     liveSection->pageDidLoad();
+    if (fxView->isDesaturated()) fxView->onDesaturate(true);
 }
 
 void AnswerCard::update(AnswerEntry entry) {

@@ -163,6 +163,25 @@ TEST_F(CardReplyFXViewTest, TheBandAndTheArrivalAnimateOnTheClock) {
     EXPECT_FALSE(fx.sweepStrip().isVisibleTo(&card->background()));
 }
 
+TEST_F(CardReplyFXViewTest, ARestingCardsPageLosesMostOfItsColour) {
+    auto card = shown();
+    auto filter = [&] {
+        std::optional<std::string> value;
+        card->webView().evaluate("getComputedStyle(document.documentElement).filter",
+                                 [&](const QVariant& v) { value = v.toString().toStdString(); });
+        EXPECT_TRUE(testing::runUntil([&] { return value.has_value(); }));
+        return value.value_or("");
+    };
+    card->showReplyState(CardReplyState::resting, false, {});
+    EXPECT_EQ(filter(), "saturate(0.2)");
+    // A newer answer's page is muted too.
+    card->update(entry());
+    ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+    EXPECT_EQ(filter(), "saturate(0.2)");
+    card->showReplyState(CardReplyState::listening, false, {});
+    EXPECT_EQ(filter(), "none");
+}
+
 TEST_F(CardReplyFXViewTest, ALongTitleGivesWayToTheTimeAndTheChip) {
     auto card = shown(true, "a-very-long-project-name-that-would-run-under-the-buttons-of-the-card");
     card->showReplyState(CardReplyState::listening, false, {});
