@@ -301,8 +301,12 @@ void AnswerCard::update(AnswerEntry entry) {
 }
 
 double AnswerCard::quoteHeight() const {
-    if (quoteText.empty() || !collapsed) return quoteText.empty() ? 0 : 26;
-    return 26;
+    if (quoteText.empty()) return 0;
+    if (!quoteExpanded) return 26;
+    // The whole quote, wrapped in the label's width.
+    const QRect box(0, 0, static_cast<int>(std::max(width - 32, 40.0)), 10000);
+    const double h = quote->fontMetrics().boundingRect(box, Qt::TextWordWrap, qs(quoteText)).height();
+    return std::max(std::ceil(h) + 2, 16.0) + 10;
 }
 
 double AnswerCard::inputHeight() const { return 0; }
