@@ -86,15 +86,15 @@ void AnswerCardBackground::paintEvent(QPaintEvent*) {
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(bounds, 12, 12);
-    QColor base = fill.value_or(dark ? QColor(0x2E, 0x2E, 0x33) : QColor(0xFF, 0xFF, 0xFF));
+    QColor base = fill.value_or(CardFXColours::cardBackground(dark));
     base.setAlphaF(static_cast<float>(fillAlpha));
     painter.fillPath(shape, base);
-    const QColor line = dark ? QColor(0x3D, 0x3D, 0x44) : QColor(0xD9, 0xD9, 0xDE);
+    const QColor line = CardFXColours::line(dark);
     if (showsDivider && height() > 37) {
         painter.fillRect(QRectF(0, AnswerCard::kHeader - 1, width(), 1), line);
     }
     const CardFX::Colour accent = CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light);
-    QPen pen(selected ? QColor::fromRgbF(accent.red, accent.green, accent.blue, accent.alpha) : line);
+    QPen pen(selected ? CardFXColours::qt(accent) : line);
     pen.setWidthF(selected ? 1.5 : 1);
     painter.setPen(pen);
     painter.drawPath(shape);
@@ -234,8 +234,8 @@ void AnswerCard::applyTheme() {
     fxView->setDark(dark);
     grip->dark = dark;
     grip->update();
-    const QString fg = dark ? QStringLiteral("#F2F2F5") : QStringLiteral("#1D1D1F");
-    const QString muted = dark ? QStringLiteral("#9A9AA2") : QStringLiteral("#6E6E73");
+    const QString fg = CardFXColours::label(dark).name();
+    const QString muted = CardFXColours::secondaryLabel(dark).name();
     title->setStyleSheet(QStringLiteral("color:%1").arg(fg));
     for (QLabel* label : {timeText, quote, preview}) label->setStyleSheet(QStringLiteral("color:%1").arg(muted));
     for (QToolButton* button : headerButtons()) {
