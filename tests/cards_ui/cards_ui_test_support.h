@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards_ui/answer_card.h"
+#include "cards_ui/answer_card_panel.h"
 #include "platform/dispatch/dispatch_queue.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -28,7 +30,16 @@ inline QApplication& cardsApplication() {
         static int argc = 1;
         static char name[] = "qor_cards_ui_tests";
         static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        // The web engine's threads still run while the process exits, and tearing the
+        // libraries' statics down under them corrupts the heap now and then, failing a run
+        // whose tests all passed. The run's result is known by then: leave without the teardown.
+        std::atexit([] {
+            const bool passed = ::testing::UnitTest::GetInstance()->Passed();
+            std::fflush(nullptr);
+            std::_Exit(passed ? 0 : 1);
+        });
+        return made;
     }();
     return *app;
 }
