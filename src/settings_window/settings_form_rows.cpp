@@ -87,6 +87,15 @@ class CappedWrappingLabel final : public QLabel {
 public:
     using QLabel::QLabel;
     int heightForWidth(int width) const override { return QLabel::heightForWidth(std::min(width, maximumWidth())); }
+    /// The text wrapped at the cap (Qt's own hint wraps narrower, taller than any row shows it),
+    /// so the row's minimum height is not that of lines it never has.
+    QSize sizeHint() const override {
+        const QSize natural = QLabel::sizeHint();
+        if (maximumWidth() >= QWIDGETSIZE_MAX) return natural;
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth();
+        const int width = std::min(maximumWidth(), std::max(natural.width(), oneLine));
+        return {width, heightForWidth(width)};
+    }
 };
 
 QLabel* wrappingLabel(const std::string& text) {
@@ -212,6 +221,12 @@ QWidget* settingsNoteRow(const std::string& text) {
     QLabel* label = wrappingLabel(text);
     SettingsTheme::useSecondaryLabelColor(label);
     return settingsNoteRow(label);
+}
+
+QLabel* settingsWrappingLabel(const std::string& text) {
+    auto* label = new CappedWrappingLabel(QString::fromStdString(text));
+    label->setWordWrap(true);
+    return label;
 }
 
 QLabel* settingsValueLabel(bool wrapping, int maxWidth) {
