@@ -94,6 +94,8 @@ QWidget* CloudPane::build() {
 
 void CloudPane::reload(const Settings&, bool) { reloadCloudStatus(); }
 
+void CloudPane::engineDidChange() { reloadCloudStatus(); }
+
 void CloudPane::reloadCloudStatus() {
     if (!statusLabel) return;
     const bool active = controller.coordinator().isCloudActive();
@@ -104,7 +106,7 @@ void CloudPane::reloadCloudStatus() {
     const bool hintWasHidden = keyHintLabel->isHidden();
     ServerPaneKit::showNote(keyHintLabel, key ? ServerPaneKit::maskedKeyHint(*key) : std::string());
     models.refreshNoteVisibility();
-    keyField->setPlaceholderText(QString::fromStdString(UIStrings::t(key ? LKey::cloudKeyKeep : LKey::cloudKeyPlaceholder)));
+    ServerPaneKit::setKeyPlaceholder(keyField, key.has_value());
     if (hintWasHidden != keyHintLabel->isHidden()) controller.refitWindowHeight(true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/http/http_client.h"
 #include "settings_window/model_list_control.h"
+#include "settings_window/server_pane_kit.h"
 #include "settings_window/settings_pane.h"
 
 class QLabel;
@@ -23,16 +23,15 @@ enum class EngineType;
 /// Queue: main.
 class CloudPane final : public SettingsPane {
 public:
-    struct Options {
-        /// The model list's time-outs.
-        platform::HttpClientOptions catalogSession{10.0, 10.0};
-    };
+    using Options = ServerPaneOptions;
 
     explicit CloudPane(SettingsWindowController& controller);
     CloudPane(SettingsWindowController& controller, Options options);
 
     QWidget* build() override;
     void reload(const Settings& settings, bool force) override;
+    /// The status row follows a finished switch at once.
+    void engineDidChange() override;
 
     void reloadCloudStatus();
     void applyClicked();

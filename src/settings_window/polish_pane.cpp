@@ -135,7 +135,7 @@ void PolishPane::reloadPolishTab(const Settings& s, bool force) {
     else if (cloudKeyFor(s.polishBaseURL, s)) hint = UIStrings::t(LKey::polishKeyFallback);
     ServerPaneKit::showNote(keyHintLabel, hint);
     models.refreshNoteVisibility();
-    keyField->setPlaceholderText(QString::fromStdString(UIStrings::t(own ? LKey::cloudKeyKeep : LKey::cloudKeyPlaceholder)));
+    ServerPaneKit::setKeyPlaceholder(keyField, own.has_value());
     realtimeNoticeLabel->setVisible(s.realtimeTyping);
 
     if (noticeWasHidden != realtimeNoticeLabel->isHidden() || hintWasHidden != keyHintLabel->isHidden()) {

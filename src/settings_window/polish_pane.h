@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/http/http_client.h"
 #include "settings_window/model_list_control.h"
+#include "settings_window/server_pane_kit.h"
 #include "settings_window/settings_pane.h"
 
 #include <string>
@@ -25,10 +25,7 @@ enum class PolishPreset;
 /// Queue: main.
 class PolishPane final : public SettingsPane {
 public:
-    struct Options {
-        /// The model list's time-outs.
-        platform::HttpClientOptions catalogSession{10.0, 10.0};
-    };
+    using Options = ServerPaneOptions;
 
     explicit PolishPane(SettingsWindowController& controller);
     PolishPane(SettingsWindowController& controller, Options options);

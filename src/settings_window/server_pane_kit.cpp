@@ -28,6 +28,13 @@ QLineEdit* makeKeyField() {
     return field;
 }
 
+void setKeyPlaceholder(QLineEdit* field, bool keyStored) {
+    if (!field) return;
+    const QString text = QString::fromStdString(UIStrings::t(keyStored ? LKey::cloudKeyKeep : LKey::cloudKeyPlaceholder));
+    field->setPlaceholderText(text);
+    field->setToolTip(text);
+}
+
 std::string trimmedText(const QLineEdit* field) {
     return field ? platform::Text::trim(field->text().toStdString()) : std::string();
 }

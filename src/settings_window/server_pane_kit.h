@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http/http_client.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,12 @@ namespace qor {
 /// What the two server panes (Cloud, Polish) share besides their model list: the modal alert,
 /// the masked key field and hint, the note colours, and storing a typed key.
 /// Queue: main.
+/// What a server pane's owner may set.
+struct ServerPaneOptions {
+    /// The model list's time-outs.
+    platform::HttpClientOptions catalogSession{10.0, 10.0};
+};
+
 namespace ServerPaneKit {
 
 /// The colour a status or note label shows its text in.
@@ -25,6 +33,9 @@ void alert(const std::string& title, const std::string& body);
 /// A key entry field `kFieldWidth` wide whose text is never shown (dots), copied or offered to
 /// input methods.
 QLineEdit* makeKeyField();
+/// The key field's placeholder: that the stored key is kept while one is, else the key's form.
+/// Its tool tip repeats it, since the longer text does not fit the field.
+void setKeyPlaceholder(QLineEdit* field, bool keyStored);
 /// The field's text trimmed of white space and line breaks.
 std::string trimmedText(const QLineEdit* field);
 /// "API Key (sk-…abcd)": the stored key only ever in its masked form.

@@ -125,7 +125,12 @@ QWidget* settingsSection(const std::vector<SettingsGroup>& groups, std::optional
         const bool fills = fillIndex && static_cast<std::size_t>(*fillIndex) == i;
         QSizePolicy policy = group.card->sizePolicy();
         policy.setHorizontalPolicy(QSizePolicy::Preferred);
-        policy.setVerticalPolicy(fills ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+        // A card is as tall as its rows at its width (wrapped notes need more lines there than
+        // at their preferred width, so a cap at the hint would cut them); the stretch below
+        // takes the rest. Only a card holding a stretching row is capped, so that it does not
+        // stretch without the fill index.
+        const bool stretchingRows = group.card->layout() && (group.card->layout()->expandingDirections() & Qt::Vertical);
+        policy.setVerticalPolicy(fills ? QSizePolicy::Expanding : stretchingRows ? QSizePolicy::Maximum : QSizePolicy::Preferred);
         group.card->setSizePolicy(policy);
         stack->addWidget(group.card, fills ? 1 : 0);
         hasPreviousCard = true;

@@ -1,9 +1,6 @@
 #include "settings_window/settings_views.h"
 
 #include <QEvent>
-#include <QResizeEvent>
-
-#include <algorithm>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,18 +43,6 @@ SettingsCardView::SettingsCardView(QWidget* parent) : QWidget(parent) {}
 
 QRectF SettingsCardView::borderRect() const {
     return QRectF(rect()).adjusted(kBorderInset, kBorderInset, -kBorderInset, -kBorderInset);
-}
-
-QSize SettingsCardView::sizeHint() const {
-    QSize hint = QWidget::sizeHint();
-    if (hasHeightForWidth() && width() > 0) hint.setHeight(std::max(hint.height(), heightForWidth(width())));
-    return hint;
-}
-
-void SettingsCardView::resizeEvent(QResizeEvent* event) {
-    // A new width can change the hint: the section lays the card out again.
-    if (event->oldSize().width() != event->size().width()) updateGeometry();
-    QWidget::resizeEvent(event);
 }
 
 void SettingsCardView::paintEvent(QPaintEvent*) {

@@ -55,14 +55,10 @@ public:
     explicit SettingsCardView(QWidget* parent = nullptr);
     /// The rectangle the border is stroked along.
     QRectF borderRect() const;
-    /// At least the height its rows need at the card's present width: a section caps a card at
-    /// its hint, and wrapped text needs more lines there than at its preferred width.
-    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 };
 
 /// A one-line label that truncates its text at the end with an ellipsis instead of growing.
