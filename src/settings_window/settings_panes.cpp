@@ -4,6 +4,7 @@
 #include "settings_window/excluded_pane.h"
 #include "settings_window/general_pane.h"
 #include "settings_window/input_pane.h"
+#include "settings_window/nav_pane.h"
 #include "settings_window/permissions_pane.h"
 #include "settings_window/polish_pane.h"
 #include "settings_window/settings_window_controller.h"
@@ -22,7 +23,7 @@ std::unique_ptr<SettingsPane> makeSettingsPane(SettingsSection section, Settings
         case SettingsSection::excluded: return std::make_unique<ExcludedPane>(controller);
         case SettingsSection::cloud: return std::make_unique<CloudPane>(controller);
         case SettingsSection::polish: return std::make_unique<PolishPane>(controller);
-        case SettingsSection::nav:
+        case SettingsSection::nav: return std::make_unique<NavPane>(controller);
         case SettingsSection::agent:
             return nullptr;
     }
