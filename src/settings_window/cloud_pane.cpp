@@ -12,7 +12,6 @@
 #include "settings_window/settings_form_rows.h"
 #include "settings_window/settings_panel_model.h"
 #include "settings_window/settings_theme.h"
-#include "settings_window/settings_views.h"
 #include "settings_window/settings_window_controller.h"
 
 #include <QComboBox>
@@ -37,13 +36,6 @@ std::vector<std::string> transcriptionFirst(const std::vector<std::string>& ids)
     return ordered;
 }
 
-QLabel* secondaryLabel() {
-    auto* label = new SettingsElidedLabel;
-    SettingsTheme::useSecondaryLabelColor(label);
-    label->hide();
-    return label;
-}
-
 }  // namespace
 
 CloudPane::CloudPane(SettingsWindowController& controller) : CloudPane(controller, Options{}) {}
@@ -59,7 +51,7 @@ QWidget* CloudPane::build() {
 
     statusLabel = settingsValueLabel(true, 260);
     statusLabel->setFont(SettingsTheme::systemFont(12, QFont::DemiBold));
-    keyHintLabel = secondaryLabel();
+    keyHintLabel = ServerPaneKit::makeKeyHintLabel();
     keyField = ServerPaneKit::makeKeyField();
     // Ending an edit stores nothing: only Apply does (and Return, its key equivalent).
     urlField = SettingsControlFactory::makeTextField(ServerPaneKit::kFieldWidth);

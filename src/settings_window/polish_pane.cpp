@@ -11,7 +11,6 @@
 #include "settings_window/server_pane_kit.h"
 #include "settings_window/settings_controls.h"
 #include "settings_window/settings_form_rows.h"
-#include "settings_window/settings_theme.h"
 #include "settings_window/settings_views.h"
 #include "settings_window/settings_window_controller.h"
 
@@ -87,9 +86,7 @@ QWidget* PolishPane::build() {
     urlField = SettingsControlFactory::makeTextField(ServerPaneKit::kFieldWidth);
     urlField->setPlaceholderText(QString::fromStdString(Settings().polishBaseURL));
     keyField = ServerPaneKit::makeKeyField();
-    keyHintLabel = new SettingsElidedLabel;
-    SettingsTheme::useSecondaryLabelColor(keyHintLabel);
-    keyHintLabel->hide();
+    keyHintLabel = ServerPaneKit::makeKeyHintLabel();
 
     applyButton = settingsButton(UIStrings::t(LKey::btnApply), [this] { applyClicked(); });
     applyButton->setDefault(true);

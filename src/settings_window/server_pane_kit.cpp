@@ -5,6 +5,7 @@
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
 #include "settings_window/settings_theme.h"
+#include "settings_window/settings_views.h"
 #include "ui/alert.h"
 
 #include <QLabel>
@@ -26,6 +27,13 @@ QLineEdit* makeKeyField() {
     field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     field->setContextMenuPolicy(Qt::NoContextMenu);
     return field;
+}
+
+QLabel* makeKeyHintLabel() {
+    auto* label = new SettingsElidedLabel;
+    SettingsTheme::useSecondaryLabelColor(label);
+    label->hide();
+    return label;
 }
 
 void setKeyPlaceholder(QLineEdit* field, bool keyStored) {

@@ -10,15 +10,16 @@ class QLineEdit;
 
 namespace qor {
 
-/// What the two server panes (Cloud, Polish) share besides their model list: the modal alert,
-/// the masked key field and hint, the note colours, and storing a typed key.
-/// Queue: main.
 /// What a server pane's owner may set.
+/// Queue: a plain value.
 struct ServerPaneOptions {
     /// The model list's time-outs.
     platform::HttpClientOptions catalogSession{10.0, 10.0};
 };
 
+/// What the two server panes (Cloud, Polish) share besides their model list: the modal alert,
+/// the masked key field and hint, the note colours, and storing a typed key.
+/// Queue: main.
 namespace ServerPaneKit {
 
 /// The colour a status or note label shows its text in.
@@ -33,6 +34,8 @@ void alert(const std::string& title, const std::string& body);
 /// A key entry field `kFieldWidth` wide whose text is never shown (dots), copied or offered to
 /// input methods.
 QLineEdit* makeKeyField();
+/// The empty, hidden note under a key field (secondary colour, one line).
+QLabel* makeKeyHintLabel();
 /// The key field's placeholder: that the stored key is kept while one is, else the key's form.
 /// Its tool tip repeats it, since the longer text does not fit the field.
 void setKeyPlaceholder(QLineEdit* field, bool keyStored);
