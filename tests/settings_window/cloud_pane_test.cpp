@@ -3,6 +3,7 @@
 #include "dictation/engines/engine_type.h"
 #include "settings_window/settings_panel_model.h"
 #include "server_pane_test_support.h"
+#include "ui/window.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,27 @@ TEST_F(CloudPaneTest, LoadModelsReportsFailuresInOrangeAndLeavesTheListAlone) {
         EXPECT_TRUE(alerts.empty()) << "a failed load never raises an alert";
         server.release();
     }
+}
+
+TEST_F(CloudPaneTest, ReturnInAFieldIsApplyAndALoadFinishesIntoAClosedWindow) {
+    LocalHttpServer server;
+    serveModels(server, 200, R"({"data": [{"id": "whisper-1"}]})");
+    open();
+    CloudPane& pane = cloud();
+    setText(pane.keyField, "sk-live-abcd1234");
+    setText(pane.urlField, server.baseURL());
+    Q_EMIT pane.urlField->returnPressed();
+    EXPECT_EQ(storedKey(CloudKeyStore::kAccount), "sk-live-abcd1234");
+    EXPECT_EQ(saved().cloudBaseURL, server.baseURL());
+
+    pane.models.loadButton->click();
+    controller->window()->close();  // the controller and its panes live on
+    pump();
+    EXPECT_EQ(text(pane.models.note), "Loaded 1 models");
+    controller->show();
+    pump();
+    EXPECT_EQ(text(pane.models.note), "Loaded 1 models");
+    EXPECT_FALSE(pane.models.note->isHidden());
 }
 
 TEST_F(CloudPaneTest, AReplyAfterThePaneIsGoneIsDropped) {
