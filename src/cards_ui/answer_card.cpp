@@ -129,6 +129,7 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     });
     liveSection = std::make_unique<CardLiveSection>(*this);
     fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
+    setupChat();
     muteObserver = AgentProjectMute::shared().addObserver([this, alive](const std::string&) {
         platform::DispatchQueue::main().async([this, alive] {
             if (!alive.expired()) refreshMute();
@@ -141,6 +142,7 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
 }
 
 AnswerCard::~AnswerCard() {
+    CardInputFocus::shared().forget(*this);
     lifetime.reset();
     AgentProjectMute::shared().removeObserver(muteObserver);
     if (autoCloseTimer) autoCloseTimer->cancel();
@@ -243,8 +245,6 @@ double AnswerCard::quoteHeight() const {
     return 26;
 }
 
-double AnswerCard::inputHeight() const { return 0; }
-
 double AnswerCard::naturalHeight() const {
     if (customHeight) return *customHeight;
     return quoteHeight() + kHeader + body + fx->bandTarget() + inputHeight();
@@ -325,6 +325,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
 
     const double band = collapsed ? 0 : fx->bandTarget();
     const double ih = inputHeight();
+    layoutChat(w, ih);
     const double pad = (ih < 0.5 && band < 0.5) ? 7 : 0;
     web->setGeometry(toRoot({8, band + 1 + ih + pad, w - 16, std::max(webHeight() - 2 - pad, 0.0)}));
 
@@ -486,6 +487,8 @@ void AnswerCard::clicked(platform::Point p) {
         if (button->isVisible() && button->geometry().contains(toRoot({p.x, p.y, 0, 0}).topLeft())) return;
     }
     const QPoint inRoot = toRoot({p.x, p.y, 0, 0}).topLeft();
+    if (clickIsInField(inRoot)) return;
+    focusFromCardClick();
     if (quote->isVisible() && quote->geometry().adjusted(0, -4, 0, 4).contains(inRoot)) {
         liveSection->toggleQuote();
         return;
