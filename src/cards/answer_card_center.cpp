@@ -420,7 +420,7 @@ void AnswerCardCenter::wireChat(StackCard& card) {
         if (auto center = weak.lock()) center->scraps->remove(id);
     };
     handlers.onLeave = [weak, key] {
-        if (auto center = weak.lock()) center->settings.cancelQuickReply(key);
+        if (auto center = weak.lock()) center->settings.cancelQuickReply(key, "Esc");
     };
     chat->setConversationHandlers(std::move(handlers));
 }

@@ -52,8 +52,10 @@ struct AnswerCardCenterSettings {
     std::function<bool()> scrapRemember = [] { return true; };
     /// The scrap file; none: "scraps.json" next to the settings file.
     std::optional<std::filesystem::path> scrapsURL;
-    /// Closes the session's quick-reply window (Escape in its card's reply field).
-    std::function<void(const std::string& key)> cancelQuickReply = [](const std::string&) {};
+    /// Closes the session's quick-reply window, logging `reason` (Escape in its card's reply
+    /// field): the quick-reply driver's `cancel`.
+    std::function<void(const std::string& key, const std::string& reason)> cancelQuickReply =
+        [](const std::string&, const std::string&) {};
     /// The reply-field focus; none: the process-wide one.
     CardInputFocus* inputFocus = nullptr;
 };

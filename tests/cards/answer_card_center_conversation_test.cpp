@@ -139,7 +139,9 @@ protected:
         settings.home = [this] { return home().string(); };
         settings.scrapsURL = home() / "scraps.json";
         settings.inputFocus = &focus;
-        settings.cancelQuickReply = [this](const std::string& key) { quickCancelled.push_back(key); };
+        settings.cancelQuickReply = [this](const std::string& key, const std::string& reason) {
+            quickCancelled.push_back(key + " " + reason);
+        };
         center = AnswerCardCenter::create(
             [this](AnswerEntry entry, double, AnswerCardStyle) {
                 auto card = std::make_unique<FakeChatCard>(std::move(entry), focus);
@@ -247,7 +249,7 @@ TEST_F(AnswerCardCenterConversationTest, SubmittingTheField) {
 TEST_F(AnswerCardCenterConversationTest, EscapeClosesTheSessionsQuickReplyWindow) {
     FakeChatCard& card = show("s1");
     card.chat.onLeave();
-    EXPECT_EQ(quickCancelled, std::vector<std::string>{"s1"});
+    EXPECT_EQ(quickCancelled, std::vector<std::string>{"s1 Esc"});
 }
 
 TEST_F(AnswerCardCenterConversationTest, ASpokenReplyTakesTheChipsAlongAndTheyLeaveTheField) {
