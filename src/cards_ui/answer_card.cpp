@@ -182,6 +182,7 @@ void AnswerCard::applyTheme() {
         root->fill.reset();
     }
     root->fillAlpha = style.opacity;
+    applyChatTheme(dark);
     const QString fg = dark ? QStringLiteral("#F2F2F5") : QStringLiteral("#1D1D1F");
     const QString muted = dark ? QStringLiteral("#9A9AA2") : QStringLiteral("#6E6E73");
     title->setStyleSheet(QStringLiteral("color:%1").arg(fg));

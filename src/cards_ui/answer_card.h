@@ -271,6 +271,7 @@ private:
     /// Places the reply field, the drop overlay and the toast for a card of width `w`.
     void layoutChat(double w, double fieldHeight);
     bool fieldAcceptsDrops() const;
+    void applyChatTheme(bool dark);
     /// A point of `root` inside the shown reply field.
     bool clickIsInField(QPoint inRoot) const;
     void buildHeader();

@@ -113,8 +113,7 @@ void AnswerCard::setupChat() {
     web->setDropSink(this);
     field->text().setDropSink(this);
     field->hide();
-    field->setDark(root->dark);
-    overlay->setDark(root->dark);
+    applyChatTheme(root->dark);
 
     std::weak_ptr<int> alive = lifetime;
     CardInputTextView& text = field->text();
@@ -164,6 +163,12 @@ void AnswerCard::setupChat() {
         }
         menu->popup(button.mapToGlobal(QPoint(0, button.height() + 4)));
     };
+}
+
+void AnswerCard::applyChatTheme(bool dark) {
+    if (!field) return;
+    field->setDark(dark);
+    overlay->setDark(dark);
 }
 
 void AnswerCard::setConversationHandlers(CardConversationHandlers handlers) { chat = std::move(handlers); }

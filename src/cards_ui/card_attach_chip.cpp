@@ -1,6 +1,6 @@
 #include "cards_ui/card_attach_chip.h"
 
-#include "cards/card_fx.h"
+#include "cards_ui/card_palette.h"
 #include "settings/ui_strings.h"
 
 #include <QFileInfo>
@@ -25,8 +25,6 @@ constexpr std::array<const char*, 9> kPictureExtensions = {"png", "jpg", "jpeg",
                                                            "tiff", "tif", "bmp", "webp"};
 // Thumbnails are made from pictures up to this size only; bigger ones show their type's icon.
 constexpr qint64 kMaxThumbnailBytes = 64ll * 1024 * 1024;
-
-QColor qcolor(const CardFX::Colour& c) { return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha); }
 
 bool isPicture(const std::filesystem::path& url) {
     std::string ext = url.extension().string();
@@ -124,8 +122,8 @@ QPixmap CardAttachChip::thumbnail(const std::filesystem::path& url, int size) {
 
 void CardAttachChip::setDark(bool isDark) {
     dark = isDark;
-    const QString fg = dark ? QStringLiteral("#F2F2F5") : QStringLiteral("#1D1D1F");
-    const QString muted = dark ? QStringLiteral("#9A9AA2") : QStringLiteral("#6E6E73");
+    const QString fg = CardPalette::label(dark).name();
+    const QString muted = CardPalette::secondaryLabel(dark).name();
     name->setStyleSheet(QStringLiteral("color:%1;background:transparent").arg(fg));
     remove->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;background:transparent}").arg(muted));
     update();
@@ -136,8 +134,8 @@ void CardAttachChip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
-    painter.fillPath(shape, qcolor(CardFX::neutralChip(dark ? CardFX::Appearance::dark : CardFX::Appearance::light)));
-    painter.setPen(QPen(dark ? QColor(0x3D, 0x3D, 0x44) : QColor(0xD9, 0xD9, 0xDE), 1));
+    painter.fillPath(shape, CardPalette::neutralChip(dark));
+    painter.setPen(QPen(CardPalette::line(dark), 1));
     painter.drawPath(shape);
 }
 

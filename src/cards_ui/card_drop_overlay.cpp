@@ -1,5 +1,6 @@
 #include "cards_ui/card_drop_overlay.h"
 
+#include "cards_ui/card_palette.h"
 #include "settings/ui_strings.h"
 
 #include <QGraphicsOpacityEffect>
@@ -13,8 +14,6 @@
 namespace qor {
 
 namespace {
-
-QColor qcolor(const CardFX::Colour& c) { return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha); }
 
 std::optional<LKey> hintKey(CardDropState state) {
     switch (state) {
@@ -80,14 +79,15 @@ void CardDropOverlay::setDark(bool isDark) {
     if (current != CardDropState::hidden) applyColours();
 }
 
+bool CardDropOverlay::isReady() const { return current == CardDropState::ready || current == CardDropState::readyText; }
+
+QColor CardDropOverlay::tone() const { return isReady() ? CardPalette::accent(dark) : CardPalette::secondaryLabel(dark); }
+
 void CardDropOverlay::applyColours() {
-    const bool ready = current == CardDropState::ready || current == CardDropState::readyText;
-    const QColor tone = ready ? qcolor(CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light))
-                              : (dark ? QColor(0x9A, 0x9A, 0xA2) : QColor(0x6E, 0x6E, 0x73));
-    QColor back = dark ? QColor(0x2E, 0x2E, 0x33) : QColor(0xFF, 0xFF, 0xFF);
+    QColor back = CardPalette::cardBackground(dark);
     back.setAlphaF(0.92f);
     text->setStyleSheet(QStringLiteral("color:%1;background:%2;border-radius:9px")
-                            .arg(tone.name(QColor::HexRgb), back.name(QColor::HexArgb)));
+                            .arg(tone().name(QColor::HexRgb), back.name(QColor::HexArgb)));
     update();
 }
 
@@ -103,15 +103,12 @@ void CardDropOverlay::resizeEvent(QResizeEvent*) { layoutLabel(); }
 void CardDropOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool ready = current == CardDropState::ready || current == CardDropState::readyText;
-    const QColor tone = ready ? qcolor(CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light))
-                              : (dark ? QColor(0x9A, 0x9A, 0xA2) : QColor(0x6E, 0x6E, 0x73));
     QPainterPath outer;
     outer.addRoundedRect(QRectF(rect()), 12, 12);
-    QColor wash = tone;
-    wash.setAlphaF(ready ? 0.07f : 0.05f);
+    QColor wash = tone();
+    wash.setAlphaF(isReady() ? 0.07f : 0.05f);
     painter.fillPath(outer, wash);
-    QPen dash(tone, 1.5);
+    QPen dash(tone(), 1.5);
     dash.setDashPattern({6 / 1.5, 4 / 1.5});
     painter.setPen(dash);
     painter.setBrush(Qt::NoBrush);

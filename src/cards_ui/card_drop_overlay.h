@@ -34,6 +34,8 @@ protected:
 
 private:
     void applyColours();
+    bool isReady() const;
+    QColor tone() const;
     void fade(double to);
     void layoutLabel();
 

@@ -2,8 +2,8 @@
 
 #include "cards/card_chip_layout.h"
 #include "cards/card_composer.h"
-#include "cards/card_fx.h"
 #include "cards_ui/card_attach_chip.h"
+#include "cards_ui/card_palette.h"
 #include "cards_ui/qt_card_pasteboard.h"
 #include "settings/ui_strings.h"
 
@@ -32,8 +32,6 @@ constexpr int kInsetX = 2;
 constexpr int kInsetY = 5;
 constexpr int kLinePadding = 5;
 
-QColor qcolor(const CardFX::Colour& c) { return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha); }
-QColor lineColour(bool dark) { return dark ? QColor(0x3D, 0x3D, 0x44) : QColor(0xD9, 0xD9, 0xDE); }
 
 std::uint16_t keyCodeOf(const QKeyEvent& event) {
     switch (event.key()) {
@@ -70,7 +68,7 @@ QIcon highlighterIcon(bool dark) {
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor tone = dark ? QColor(0x9A, 0x9A, 0xA2) : QColor(0x6E, 0x6E, 0x73);
+    const QColor tone = CardPalette::secondaryLabel(dark);
     p.translate(12, 12);
     p.rotate(45);
     p.setPen(QPen(tone, 1.3));
@@ -301,9 +299,8 @@ void CardInputView::setFieldFocused(bool focused) {
 void CardInputView::setDark(bool isDark) {
     dark = isDark;
     scrap->setIcon(highlighterIcon(dark));
-    const QString fg = dark ? QStringLiteral("#F2F2F5") : QStringLiteral("#1D1D1F");
     QPalette palette = editor->palette();
-    palette.setColor(QPalette::Text, QColor(fg));
+    palette.setColor(QPalette::Text, CardPalette::label(dark));
     palette.setColor(QPalette::PlaceholderText, dark ? QColor(0x8A, 0x8A, 0x92) : QColor(0x9A, 0x9A, 0xA0));
     editor->setPalette(palette);
     for (CardAttachChip* chip : chipViews) chip->setDark(dark);
@@ -435,17 +432,17 @@ void CardInputView::resizeEvent(QResizeEvent*) { layoutField(); }
 void CardInputView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(0, 0, width(), 1), lineColour(dark));
+    painter.fillRect(QRectF(0, 0, width(), 1), CardPalette::line(dark));
     const QRect qtBox = toQt(box);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(qtBox).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    QColor fill = qcolor(CardFX::neutralChip(dark ? CardFX::Appearance::dark : CardFX::Appearance::light));
+    QColor fill = CardPalette::neutralChip(dark);
     if (!sendable) fill.setAlphaF(0.03f);
     painter.fillPath(shape, fill);
     if (focusRing) {
-        painter.setPen(QPen(qcolor(CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light)), 1.5));
+        painter.setPen(QPen(CardPalette::accent(dark), 1.5));
     } else {
-        painter.setPen(QPen(lineColour(dark), 1));
+        painter.setPen(QPen(CardPalette::line(dark), 1));
     }
     painter.drawPath(shape);
 }

@@ -144,8 +144,8 @@ TEST_F(AnswerCardConversationTest, DropsOnTheCardFollowItsState) {
         EXPECT_EQ(card->dropOverlay().state(), CardDropState::hidden);
         EXPECT_EQ(card->inputText(), c.fieldAfter);
         EXPECT_EQ(card->input().attachments(), c.chips);
-        if (!c.chips.empty()) EXPECT_TRUE(log.containsLine("카드 첨부(드롭): 1개"));
-        if (c.fieldAfter != c.fieldBefore) EXPECT_TRUE(log.containsLine("카드 입력칸 글(드롭): 7자"));
+        EXPECT_EQ(log.containsLine("카드 첨부(드롭): 1개"), !c.chips.empty());
+        EXPECT_EQ(log.containsLine("카드 입력칸 글(드롭): 7자"), c.fieldAfter != c.fieldBefore);
     }
     EXPECT_EQ(testing::readText(notes), "content");  // never copied, opened or changed
 }
