@@ -225,6 +225,8 @@ public:
     void copyBodySelection();
     [[nodiscard]] bool dropAttach(const std::vector<std::filesystem::path>& urls);
     [[nodiscard]] bool dropInsertText(const std::string& text);
+    /// The centre's handlers: the session's highlights, making and removing one, the scrap menu.
+    const CardConversationHandlers& conversationHandlers() const { return chat; }
     /// Through these the card reaches the highlights of its page (set by whoever owns them).
     std::function<void(const std::string& id)> scrollToHighlight;
 

@@ -43,7 +43,8 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 /// focus; undoes both when destroyed.
 class QtCardFocusWatch final : public QObject, public CardFocusWatch {
 public:
-    QtCardFocusWatch(QWidget& panel, CardFocusWatchHandlers handlers) : panel(&panel), handlers(std::move(handlers)) {
+    QtCardFocusWatch(QWidget& panel, CardFocusWatchHandlers handlers)
+        : panel(&panel), handlers(std::move(handlers)), wasKey(panel.isActiveWindow()) {
         qApp->installEventFilter(this);
         // This platform tells no application of another's clicks; a click elsewhere shows as
         // this application losing the keyboard.
@@ -66,7 +67,11 @@ public:
                 const QWidget* window = static_cast<QWidget*>(watched)->window();
                 if (handlers.mouseDownHere) handlers.mouseDownHere(window == panel.data());
             }
-        } else if (event->type() == QEvent::WindowDeactivate && watched == panel.data()) {
+        } else if (event->type() == QEvent::WindowActivate && watched == panel.data()) {
+            wasKey = true;
+        } else if (event->type() == QEvent::WindowDeactivate && watched == panel.data() && wasKey) {
+            // Only a panel that became key can resign: re-showing it while its flags change
+            // deactivates it once on the way.
             if (handlers.resignedKey) handlers.resignedKey();
         }
         return false;  // the event always goes on unchanged
@@ -76,6 +81,7 @@ private:
     QPointer<QWidget> panel;
     CardFocusWatchHandlers handlers;
     QMetaObject::Connection stateConnection;
+    bool wasKey = false;
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -283,6 +284,23 @@ TEST_F(AnswerCardConversationTest, LosingTheRightToSendEndsTheFocus) {
     card->setSendable(false);
     EXPECT_FALSE(CardInputFocus::shared().isActive());
     EXPECT_FALSE(card->panel().allowsKey());
+}
+
+TEST_F(AnswerCardConversationTest, AClickOnAnotherCardEndsTheFocusButAClickInsideKeepsIt) {
+    auto first = loadedCard(entry("s1"));
+    auto second = loadedCard(entry("s2"));
+    first->focusFromCardClick();
+    ASSERT_EQ(CardInputFocus::shared().card(), static_cast<CardFocusTarget*>(first.get()));
+    auto click = [](QWidget& target) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), target.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &press);
+    };
+    click(first->background());
+    EXPECT_TRUE(CardInputFocus::shared().isActive());
+    click(second->background());
+    EXPECT_FALSE(CardInputFocus::shared().isActive());
+    EXPECT_FALSE(first->panel().allowsKey());
 }
 
 TEST_F(AnswerCardConversationTest, RendersACardWithItsReplyFieldTwoChipRowsAndAToastToPNG) {

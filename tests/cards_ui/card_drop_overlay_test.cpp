@@ -15,12 +15,13 @@ class CardDropOverlayTest : public testing::PlatformTest {
 protected:
     void SetUp() override {
         testing::cardsApplication();
-        parent.resize(400, 300);
-        overlay = new CardDropOverlay(&parent);
-        overlay->setGeometry(parent.rect());
-        parent.show();
+        parent = std::make_unique<QWidget>();
+        parent->resize(400, 300);
+        overlay = new CardDropOverlay(parent.get());
+        overlay->setGeometry(parent->rect());
+        parent->show();
     }
-    QWidget parent;
+    std::unique_ptr<QWidget> parent;
     CardDropOverlay* overlay = nullptr;
 };
 
