@@ -330,5 +330,30 @@ TEST_F(AnswerCardConversationTest, RendersACardWithItsReplyFieldTwoChipRowsAndAT
     EXPECT_EQ(card->input().chipsHeight(), 58);
 }
 
+TEST_F(AnswerCardConversationTest, RendersTheDropHintOverADarkRestingCardToPNG) {
+    AnswerCardStyle dark;
+    dark.theme = AnswerCardTheme::dark;
+    auto card = std::make_unique<AnswerCard>(entry(), 420, dark);
+    card->reduceMotion = true;
+    card->dropOverlay().reduceMotion = true;
+    card->applyFrame({100, 800});
+    card->panel().show();
+    ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+    card->setInputVisible(true);
+    card->setSendable(false);
+    card->applyFrame({100, 800});
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&card->background(), &enter);
+    ASSERT_EQ(card->dropOverlay().state(), CardDropState::blocked);
+    testing::runUntil([] { return false; }, 300);
+    const auto path = home() / "answer_card_drop_hint.png";
+    ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
+    if (const char* keep = std::getenv("QOR_CARD_DROP_PNG")) ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+    EXPECT_TRUE(card->dropOverlay().isVisible());
+    EXPECT_EQ(card->dropOverlay().geometry(), card->background().rect());
+}
+
 }  // namespace
 }  // namespace qor
