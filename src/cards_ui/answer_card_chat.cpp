@@ -309,7 +309,7 @@ void AnswerCard::showToast(const std::string& text) {
 void AnswerCard::layoutToast() {
     if (toast->isHidden()) return;
     const double w = toast->sizeHint().width() + 8;
-    const double y = inputHeight() + fx->bandTarget() + 10;
+    const double y = inputHeight() + bandHeight() + 10;
     toast->setGeometry(toRoot({(width - w) / 2, y, w, 22}));
 }
 

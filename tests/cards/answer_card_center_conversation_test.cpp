@@ -55,6 +55,14 @@ public:
     double cardHeight() const override { return 200; }
     double cardWidth() const override { return 400; }
     std::optional<platform::Point> topLeft() const override { return std::nullopt; }
+    void unpin(double) override {}
+    void applyCardStyle(const AnswerCardStyle&, bool) override {}
+    bool isReplySelected() const override { return false; }
+    void runQuickCountdown(std::optional<double>, double) override {}
+    void voiceLevel(float) override {}
+    void voiceText(const std::string&) override {}
+    platform::Rect cardScreenRect() const override { return {}; }
+    platform::Rect cardVisibleFrame() const override { return {}; }
     CardConversation* conversation() override { return this; }
 
     // CardConversation

@@ -350,7 +350,9 @@ TEST_F(AnswerCardConversationTest, RendersTheDropHintOverADarkRestingCardToPNG) 
     testing::runUntil([] { return false; }, 300);
     const auto path = home() / "answer_card_drop_hint.png";
     ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
-    if (const char* keep = std::getenv("QOR_CARD_DROP_PNG")) ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+    if (const char* keep = std::getenv("QOR_CARD_DROP_PNG")) {
+        ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+    }
     EXPECT_TRUE(card->dropOverlay().isVisible());
     EXPECT_EQ(card->dropOverlay().geometry(), card->background().rect());
 }
