@@ -11,6 +11,7 @@
 #include "cards_ui/card_input_view.h"
 #include "cards_ui/cards_ui_test_support.h"
 #include "cards_ui/qt_card_screens.h"
+#include "settings/ui_strings.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 #include "ui/png_render.h"
@@ -22,6 +23,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -269,6 +272,23 @@ TEST_F(AnswerCardConversationTest, TypedRepliesAndEscapeRunThroughTheCentre) {
     EXPECT_EQ(card.inputText(), "");
     EXPECT_TRUE(card.input().attachments().empty());
     EXPECT_FALSE(CardInputFocus::shared().isActive());
+
+    // The highlighter button opens the scrap menu the centre builds: no scraps yet, and the file
+    // just sent among the recent attachments.
+    card.input().scrapButton().click();
+    QMenu* menu = card.input().scrapButton().findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_FALSE(items[0]->isEnabled());
+    EXPECT_EQ(items[0]->text().toStdString(), UIStrings::t(LKey::cardNoScraps));
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text().toStdString(), UIStrings::t(LKey::cardRecentAttachments));
+    EXPECT_EQ(items[3]->toolTip().toStdString(), "/tmp/a.png");
+    items[3]->trigger();
+    EXPECT_EQ(card.input().attachments(), std::vector<std::filesystem::path>{"/tmp/a.png"});
+    card.clearInput();
+    menu->close();
 
     // The agent works on it now: the field still takes additions.
     pump();

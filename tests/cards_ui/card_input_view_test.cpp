@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
@@ -210,6 +211,23 @@ TEST_F(CardInputViewTest, RestingFieldIsNotEditableAndSaysWhy) {
     field->sendable = true;
     field->applySendable();
     EXPECT_EQ(field->text().placeholder(), UIStrings::t(LKey::cardInputPlaceholder));
+}
+
+TEST_F(CardInputViewTest, AClickWithoutTheKeyboardAsksForTheFocusFirst) {
+    int requests = 0;
+    field->text().onFocusRequest = [&] { ++requests; };
+    auto click = [this] {
+        QWidget* target = field->text().viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), target->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), target->mapToGlobal(QPointF(4, 4)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+    };
+    field->text().clearFocus();
+    click();
+    EXPECT_EQ(requests, 1);
 }
 
 TEST_F(CardInputViewTest, ThePlaceholderGivesWayToMarkedText) {
