@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -48,11 +49,17 @@ public:
         qApp->installEventFilter(this);
         // This platform tells no application of another's clicks; a click elsewhere shows as
         // this application losing the keyboard.
+        // The state is read again a turn later: keys moving between two of our own windows can
+        // leave the application inactive for a moment.
         stateConnection = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
                                            [this](Qt::ApplicationState state) {
-                                               if (state != Qt::ApplicationActive && this->handlers.mouseDownElsewhere) {
-                                                   this->handlers.mouseDownElsewhere();
-                                               }
+                                               if (state == Qt::ApplicationActive) return;
+                                               QTimer::singleShot(0, this, [this] {
+                                                   if (QGuiApplication::applicationState() != Qt::ApplicationActive &&
+                                                       this->handlers.mouseDownElsewhere) {
+                                                       this->handlers.mouseDownElsewhere();
+                                                   }
+                                               });
                                            });
     }
     ~QtCardFocusWatch() override {
