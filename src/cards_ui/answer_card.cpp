@@ -86,15 +86,15 @@ void AnswerCardBackground::paintEvent(QPaintEvent*) {
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(bounds, 12, 12);
-    QColor base = fill.value_or(dark ? QColor(0x2E, 0x2E, 0x33) : QColor(0xFF, 0xFF, 0xFF));
+    QColor base = fill.value_or(CardFXColours::cardBackground(dark));
     base.setAlphaF(static_cast<float>(fillAlpha));
     painter.fillPath(shape, base);
-    const QColor line = dark ? QColor(0x3D, 0x3D, 0x44) : QColor(0xD9, 0xD9, 0xDE);
+    const QColor line = CardFXColours::line(dark);
     if (showsDivider && height() > 37) {
         painter.fillRect(QRectF(0, AnswerCard::kHeader - 1, width(), 1), line);
     }
     const CardFX::Colour accent = CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light);
-    QPen pen(selected ? QColor::fromRgbF(accent.red, accent.green, accent.blue, accent.alpha) : line);
+    QPen pen(selected ? CardFXColours::qt(accent) : line);
     pen.setWidthF(selected ? 1.5 : 1);
     painter.setPen(pen);
     painter.drawPath(shape);
@@ -171,6 +171,13 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     fxView->onPanelAlpha = [this, alive](double alpha) {
         if (!alive.expired() && !closing) window->setWindowOpacity(alpha);
     };
+    // While the session rests the page shows its colours muted to a fifth of their saturation.
+    fxView->onDesaturate = [this, alive](bool desaturated) {
+        if (alive.expired() || !isPageLoaded) return;
+        web->evaluate(desaturated ? "document.documentElement.style.filter='saturate(0.2)';0"
+                                  : "document.documentElement.style.filter='';0",
+                      nullptr);
+    };
     fxView->attach(*root);
     grip = new AnswerCardGrip(root);
     setupGrip();
@@ -230,8 +237,8 @@ void AnswerCard::applyTheme() {
     fxView->setDark(dark);
     grip->dark = dark;
     grip->update();
-    const QString fg = dark ? QStringLiteral("#F2F2F5") : QStringLiteral("#1D1D1F");
-    const QString muted = dark ? QStringLiteral("#9A9AA2") : QStringLiteral("#6E6E73");
+    const QString fg = CardFXColours::label(dark).name();
+    const QString muted = CardFXColours::secondaryLabel(dark).name();
     title->setStyleSheet(QStringLiteral("color:%1").arg(fg));
     for (QLabel* label : {timeText, quote, preview}) label->setStyleSheet(QStringLiteral("color:%1").arg(muted));
     for (QToolButton* button : headerButtons()) {
@@ -274,6 +281,7 @@ void AnswerCard::measured(const QVariant& value) {
     if (!wasLoaded && onLoaded) onLoaded(*this);
     reapplyHighlights();
     liveSection->pageDidLoad();
+    if (fxView->isDesaturated()) fxView->onDesaturate(true);
 }
 
 void AnswerCard::update(AnswerEntry entry) {
@@ -296,8 +304,12 @@ void AnswerCard::update(AnswerEntry entry) {
 }
 
 double AnswerCard::quoteHeight() const {
-    if (quoteText.empty() || !collapsed) return quoteText.empty() ? 0 : 26;
-    return 26;
+    if (quoteText.empty()) return 0;
+    if (!quoteExpanded) return 26;
+    // The whole quote, wrapped in the label's width.
+    const QRect box(0, 0, static_cast<int>(std::max(width - 32, 40.0)), 10000);
+    const double h = quote->fontMetrics().boundingRect(box, Qt::TextWordWrap, qs(quoteText)).height();
+    return std::max(std::ceil(h) + 2, 16.0) + 10;
 }
 
 double AnswerCard::naturalHeight() const {

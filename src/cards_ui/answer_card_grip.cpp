@@ -1,5 +1,7 @@
 #include "cards_ui/answer_card_grip.h"
 
+#include "cards_ui/card_reply_fx_view.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -84,7 +86,7 @@ void AnswerCardGrip::paintEvent(QPaintEvent*) {
     if (!showsHandle()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor colour = dark ? QColor(0xF2, 0xF2, 0xF5) : QColor(0x1D, 0x1D, 0x1F);
+    QColor colour = CardFXColours::label(dark);
     colour.setAlphaF(static_cast<float>(handleOpacity()));
     painter.setPen(QPen(colour, 1.2, Qt::SolidLine, Qt::RoundCap));
     const double h = height();

@@ -238,6 +238,7 @@ CardVoiceBand::CardVoiceBand(QWidget* parent) : QWidget(parent), lastLevel(platf
     label->setFont(pixelFont(label->font(), 13, QFont::Normal));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     bars.fill(CardVoiceBars::kRest);
+    drawnBars = bars;
     random = [engine = std::make_shared<std::mt19937>(std::random_device{}())] {
         return std::uniform_real_distribution<double>(0.55, 1.0)(*engine);
     };
@@ -251,7 +252,9 @@ void CardVoiceBand::reset(const std::string& text) {
     hint = text;
     showingHint = true;
     label->setText(QString::fromStdString(hint));
+    barTween.stop();
     bars.fill(CardVoiceBars::kRest);
+    drawnBars = bars;
     recolour();
     update();
 }
@@ -268,7 +271,15 @@ void CardVoiceBand::setLevel(float level) {
     if (now - lastLevel < CardVoiceBars::kMinIntervalSec) return;
     lastLevel = now;
     bars = CardVoiceBars::heights(level, now, reduceMotion, random);
-    update();
+    // The bars move to the new level in the time until the next one is taken.
+    const auto from = drawnBars;
+    barTween.run(
+        CardVoiceBars::kMinIntervalSec,
+        [this, from](double p) {
+            for (std::size_t i = 0; i < bars.size(); ++i) drawnBars[i] = from[i] + (bars[i] - from[i]) * p;
+            update();
+        },
+        nullptr, [](double p) { return p; }, reduceMotion);
 }
 
 void CardVoiceBand::runCountdown(std::optional<double> remaining, double total) {
@@ -334,7 +345,7 @@ void CardVoiceBand::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(accent);
     for (int i = 0; i < CardVoiceBars::kCount; ++i) {
-        const double bar = bars[static_cast<std::size_t>(i)];
+        const double bar = drawnBars[static_cast<std::size_t>(i)];
         painter.drawRoundedRect(QRectF(14 + 4 * i, (AnswerCardReplyFX::kBandOpenHeight - bar) / 2, 2, bar), 1, 1);
     }
     if (const double cw = countdownWidth(); cw > 0) painter.fillRect(QRectF(0, 0, cw, 2), accent);
@@ -555,6 +566,10 @@ void CardReplyFXView::sync() {
     if (root) root->setToolTip(QString::fromStdString(look.toolTip));
     applySelection();
     if (onPanelAlpha) onPanelAlpha(look.panelAlpha);
+    if (look.desaturated != desaturatedShown) {
+        desaturatedShown = look.desaturated;
+        if (onDesaturate) onDesaturate(desaturatedShown);
+    }
     if (!root) return;
     if (!look.chip.visible || !look.restTipShown) restTipLabel->hide();
     auto* sweep = static_cast<CardSweepStrip*>(sweepView);

@@ -96,6 +96,7 @@ public:
     /// not positive hides it.
     void runCountdown(std::optional<double> remaining, double total);
 
+    /// The heights the bars move to (over 0.09 s; at once under Reduce Motion).
     const std::array<double, CardVoiceBars::kCount>& barHeights() const { return bars; }
     QString labelText() const;
     bool showsHint() const { return showingHint; }
@@ -120,6 +121,8 @@ private:
     std::string hint;
     bool showingHint = true;
     std::array<double, CardVoiceBars::kCount> bars{};
+    std::array<double, CardVoiceBars::kCount> drawnBars{};
+    CardTween barTween;
     double lastLevel = 0;
     QuickCountdown countdownModel;
     QuickCountdown::Action countdown;
@@ -194,6 +197,9 @@ public:
     std::function<void(bool heightChanged)> onRelayout;
     /// The panel's resting alpha changed.
     std::function<void(double alpha)> onPanelAlpha;
+    /// The card's colours are to be muted (while its session rests) or shown in full again.
+    std::function<void(bool desaturated)> onDesaturate;
+    bool isDesaturated() const { return desaturatedShown; }
 
     AnswerCardHost& host() { return *hostView; }
     CardStateChip& chip() { return *chipView; }
@@ -224,6 +230,7 @@ private:
     double band = 0;
     double drop = 0;
     bool selectedShown = false;
+    bool desaturatedShown = false;
     bool sweepRunning = false;
     double sweepStart = 0;
     bool dark = false;

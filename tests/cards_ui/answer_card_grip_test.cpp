@@ -1,10 +1,13 @@
 #include "cards_ui/answer_card_grip.h"
 
+#include "agent/card_reply_hub.h"
+#include "cards/answer_card_center.h"
 #include "cards/answer_markdown.h"
 #include "cards_ui/answer_card.h"
 #include "cards_ui/answer_card_panel.h"
 #include "cards_ui/answer_card_web_view.h"
 #include "cards_ui/cards_ui_test_support.h"
+#include "cards_ui/qt_card_screens.h"
 #include "support/test_platform.h"
 
 #include <QApplication>
@@ -282,6 +285,52 @@ TEST_F(AnswerCardGripTest, AppliedStyleRemeasuresTheLoadedPage) {
     EXPECT_GT(c->bodyHeight(), before);
     EXPECT_TRUE(c->background().dark);
     EXPECT_EQ(c->background().fillAlpha, 0.8);
+}
+
+TEST_F(AnswerCardGripTest, AMovedCardLeavesTheStackAndItsPlaceIsSavedUntilTheReset) {
+    QtCardScreens screens;
+    screens.reduceMotionOn = true;
+    std::optional<AnswerCardPlacement> saved;
+    AnswerCardCenterSettings settings;
+    settings.placement = [&] { return saved; };
+    settings.savePlacement = [&](std::optional<AnswerCardPlacement> p) { saved = p; };
+    auto center = AnswerCardCenter::create(
+        [](AnswerEntry e, double width, AnswerCardStyle style) -> std::unique_ptr<StackCard> {
+            auto made = std::make_unique<AnswerCard>(std::move(e), width, style);
+            made->reduceMotion = true;
+            return made;
+        },
+        screens, CardReplyHub::create(), settings);
+    center->post(std::string("s1"), std::string("/work/one"), "첫 답변", std::nullopt);
+    center->post(std::string("s2"), std::string("/work/two"), "둘째 답변", std::nullopt);
+    ASSERT_TRUE(testing::runUntil([&] {
+        return center->openCards().size() == 2 && center->openCards()[0]->isDisplayed() &&
+               center->openCards()[1]->isDisplayed();
+    }));
+    auto& top = static_cast<AnswerCard&>(*center->openCards()[0]);
+    auto& below = static_cast<AnswerCard&>(*center->openCards()[1]);
+    const platform::Rect vf = *screens.pointerScreenVisibleFrame();
+    const double stackTop = vf.maxY() - 12;
+    ASSERT_EQ(top.lastTopLeft->y, stackTop);
+
+    drag(top, {60, 12}, {{-40, 0}, {-100, 50}});
+    EXPECT_TRUE(top.pinned);
+    ASSERT_TRUE(saved.has_value());
+    const platform::Rect r = top.screenRect();
+    EXPECT_DOUBLE_EQ(saved->relX, (r.minX() - vf.minX()) / vf.width);
+    EXPECT_DOUBLE_EQ(saved->relY, (r.maxY() - vf.minY()) / vf.height);
+    EXPECT_EQ(saved->width, 400);
+    // The stack is anchored at the saved place now; the pinned card keeps its own.
+    center->relayout();
+    EXPECT_EQ(below.lastTopLeft->x, r.minX());
+    EXPECT_EQ(below.lastTopLeft->y, r.maxY());
+    EXPECT_EQ(top.lastTopLeft->y, r.maxY());
+
+    center->resetPlacement();
+    EXPECT_FALSE(saved.has_value());
+    EXPECT_FALSE(top.pinned);
+    EXPECT_EQ(top.lastTopLeft->x, vf.maxX() - 12 - 400);
+    EXPECT_EQ(top.lastTopLeft->y, stackTop);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "support/test_platform.h"
 #include "ui/png_render.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -161,6 +163,55 @@ TEST_F(CardReplyFXViewTest, TheBandAndTheArrivalAnimateOnTheClock) {
 
     card->showReplyState(CardReplyState::listening, false, {});
     EXPECT_FALSE(fx.sweepStrip().isVisibleTo(&card->background()));
+}
+
+TEST_F(CardReplyFXViewTest, ARestingCardsPageLosesMostOfItsColour) {
+    auto card = shown();
+    auto filter = [&] {
+        std::optional<std::string> value;
+        card->webView().evaluate("getComputedStyle(document.documentElement).filter",
+                                 [&](const QVariant& v) { value = v.toString().toStdString(); });
+        EXPECT_TRUE(testing::runUntil([&] { return value.has_value(); }));
+        return value.value_or("");
+    };
+    card->showReplyState(CardReplyState::resting, false, {});
+    EXPECT_EQ(filter(), "saturate(0.2)");
+    // A newer answer's page is muted too.
+    card->update(entry());
+    ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+    EXPECT_EQ(filter(), "saturate(0.2)");
+    card->showReplyState(CardReplyState::listening, false, {});
+    EXPECT_EQ(filter(), "none");
+}
+
+TEST_F(CardReplyFXViewTest, TheRepliesOfATurnQuoteTheNextAnswerAndAClickOnTheQuoteUnfoldsIt) {
+    auto card = shown();
+    const std::string reply = "테스트도 같이 돌려 주세요. 그리고 실패한 것이 있으면 원인을 찾아서 고친 다음 "
+                              "다시 한 번 전부 돌려 보고, 결과를 짧게 정리해서 알려 주세요.";
+    card->showReplyState(CardReplyState::working, false, {{reply, true, CardSentSource::voice}});
+    card->update(entry());
+    ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+    card->applyFrame(*card->lastTopLeft);
+    QLabel& quote = card->quoteLabel();
+    ASSERT_TRUE(quote.isVisible());
+    EXPECT_NE(quote.text().indexOf(QStringLiteral("테스트도 같이 돌려 주세요")), -1);
+    EXPECT_FALSE(quote.wordWrap());
+    // The click lands on the label, which leaves it to the card's background.
+    const QPointF at(10, quote.height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, quote.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, quote.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    const double oneLine = card->naturalHeight();
+    QApplication::sendEvent(&quote, &press);
+    QApplication::sendEvent(&quote, &release);
+    EXPECT_TRUE(quote.wordWrap());
+    EXPECT_GT(card->quoteHeight(), 40);  // two lines or more
+    EXPECT_EQ(card->naturalHeight(), oneLine - 26 + card->quoteHeight());
+    if (const char* dir = std::getenv("QOR_CARD_PNG_DIR")) {
+        card->applyFrame(*card->lastTopLeft);
+        ASSERT_TRUE(ui::PNGRender::write(card->panel(), std::filesystem::path(dir) / "card_quote_expanded.png"));
+    }
 }
 
 TEST_F(CardReplyFXViewTest, ALongTitleGivesWayToTheTimeAndTheChip) {
