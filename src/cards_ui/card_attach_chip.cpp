@@ -1,6 +1,6 @@
 #include "cards_ui/card_attach_chip.h"
 
-#include "cards_ui/card_palette.h"
+#include "cards_ui/card_reply_fx_view.h"
 #include "settings/ui_strings.h"
 
 #include <QFileInfo>
@@ -122,8 +122,8 @@ QPixmap CardAttachChip::thumbnail(const std::filesystem::path& url, int size) {
 
 void CardAttachChip::setDark(bool isDark) {
     dark = isDark;
-    const QString fg = CardPalette::label(dark).name();
-    const QString muted = CardPalette::secondaryLabel(dark).name();
+    const QString fg = CardFXColours::label(dark).name();
+    const QString muted = CardFXColours::secondaryLabel(dark).name();
     name->setStyleSheet(QStringLiteral("color:%1;background:transparent").arg(fg));
     remove->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;background:transparent}").arg(muted));
     update();
@@ -134,8 +134,8 @@ void CardAttachChip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
-    painter.fillPath(shape, CardPalette::neutralChip(dark));
-    painter.setPen(QPen(CardPalette::line(dark), 1));
+    painter.fillPath(shape, CardFXColours::neutralChip(dark));
+    painter.setPen(QPen(CardFXColours::line(dark), 1));
     painter.drawPath(shape);
 }
 

@@ -1,6 +1,6 @@
 #include "cards_ui/card_drop_overlay.h"
 
-#include "cards_ui/card_palette.h"
+#include "cards_ui/card_reply_fx_view.h"
 #include "settings/ui_strings.h"
 
 #include <QGraphicsOpacityEffect>
@@ -81,10 +81,10 @@ void CardDropOverlay::setDark(bool isDark) {
 
 bool CardDropOverlay::isReady() const { return current == CardDropState::ready || current == CardDropState::readyText; }
 
-QColor CardDropOverlay::tone() const { return isReady() ? CardPalette::accent(dark) : CardPalette::secondaryLabel(dark); }
+QColor CardDropOverlay::tone() const { return isReady() ? CardFXColours::accent(dark) : CardFXColours::secondaryLabel(dark); }
 
 void CardDropOverlay::applyColours() {
-    QColor back = CardPalette::cardBackground(dark);
+    QColor back = CardFXColours::cardBackground(dark);
     back.setAlphaF(0.92f);
     text->setStyleSheet(QStringLiteral("color:%1;background:%2;border-radius:9px")
                             .arg(tone().name(QColor::HexRgb), back.name(QColor::HexArgb)));

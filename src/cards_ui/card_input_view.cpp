@@ -3,7 +3,7 @@
 #include "cards/card_chip_layout.h"
 #include "cards/card_composer.h"
 #include "cards_ui/card_attach_chip.h"
-#include "cards_ui/card_palette.h"
+#include "cards_ui/card_reply_fx_view.h"
 #include "cards_ui/qt_card_pasteboard.h"
 #include "settings/ui_strings.h"
 
@@ -68,7 +68,7 @@ QIcon highlighterIcon(bool dark) {
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor tone = CardPalette::secondaryLabel(dark);
+    const QColor tone = CardFXColours::secondaryLabel(dark);
     p.translate(12, 12);
     p.rotate(45);
     p.setPen(QPen(tone, 1.3));
@@ -300,7 +300,7 @@ void CardInputView::setDark(bool isDark) {
     dark = isDark;
     scrap->setIcon(highlighterIcon(dark));
     QPalette palette = editor->palette();
-    palette.setColor(QPalette::Text, CardPalette::label(dark));
+    palette.setColor(QPalette::Text, CardFXColours::label(dark));
     palette.setColor(QPalette::PlaceholderText, dark ? QColor(0x8A, 0x8A, 0x92) : QColor(0x9A, 0x9A, 0xA0));
     editor->setPalette(palette);
     for (CardAttachChip* chip : chipViews) chip->setDark(dark);
@@ -432,17 +432,17 @@ void CardInputView::resizeEvent(QResizeEvent*) { layoutField(); }
 void CardInputView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(0, 0, width(), 1), CardPalette::line(dark));
+    painter.fillRect(QRectF(0, 0, width(), 1), CardFXColours::line(dark));
     const QRect qtBox = toQt(box);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(qtBox).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    QColor fill = CardPalette::neutralChip(dark);
+    QColor fill = CardFXColours::neutralChip(dark);
     if (!sendable) fill.setAlphaF(0.03f);
     painter.fillPath(shape, fill);
     if (focusRing) {
-        painter.setPen(QPen(CardPalette::accent(dark), 1.5));
+        painter.setPen(QPen(CardFXColours::accent(dark), 1.5));
     } else {
-        painter.setPen(QPen(CardPalette::line(dark), 1));
+        painter.setPen(QPen(CardFXColours::line(dark), 1));
     }
     painter.drawPath(shape);
 }
