@@ -9,6 +9,10 @@
 #include <string>
 
 class QWebChannel;
+
+namespace qor {
+class CardDropSink;
+}
 class QWebEngineProfile;
 
 namespace qor {
@@ -96,8 +100,14 @@ public:
 
     /// Called after every mouse release in the view, with the point in view coordinates.
     std::function<void(QPoint)> onPointerUp;
+    /// The card that takes drags over the page (none: they are refused).
+    void setDropSink(CardDropSink* sink);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
 
@@ -107,6 +117,7 @@ private:
     AnswerCardWebPage* webPage = nullptr;
     CardScriptBridge* scriptBridge = nullptr;
     QWebChannel* channel = nullptr;
+    CardDropSink* dropSink = nullptr;
 };
 
 /// The off-the-record profile all cards share, so no web data is ever written to disk.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards_ui/answer_card.h"
+#include "cards_ui/answer_card_panel.h"
 #include "platform/dispatch/dispatch_queue.h"
 
 #include <QApplication>
