@@ -3,6 +3,7 @@
 #include "cards_ui/answer_card.h"
 #include "cards_ui/answer_card_panel.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "support/test_teardown.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +27,11 @@ inline QApplication& cardsApplication() {
         static int argc = 1;
         static char name[] = "qor_cards_ui_tests";
         static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        // The web engine's threads must stop before the process's static destructors run:
+        // leaving them to exit() corrupts the heap now and then under load.
+        atTestsEnd([made] { delete made; });
+        return made;
     }();
     return *app;
 }
