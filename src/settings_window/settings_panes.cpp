@@ -1,5 +1,6 @@
 #include "settings_window/settings_pane.h"
 
+#include "settings_window/agent_settings_pane.h"
 #include "settings_window/excluded_pane.h"
 #include "settings_window/general_pane.h"
 #include "settings_window/input_pane.h"
@@ -21,8 +22,8 @@ std::unique_ptr<SettingsPane> makeSettingsPane(SettingsSection section, Settings
         case SettingsSection::cloud:
         case SettingsSection::polish:
         case SettingsSection::nav:
-        case SettingsSection::agent:
             return nullptr;
+        case SettingsSection::agent: return std::make_unique<AgentSettingsPane>(controller);
     }
     return nullptr;
 }
