@@ -21,6 +21,8 @@
 #include "tts/voice_summary.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -250,6 +252,8 @@ void AgentSettingsPane::reload() {
         if (weak.expired()) return;
         reload();
     };
+    const QString linkLine = statusLabel->text();
+    const bool resultWasShown = !resultLabel->isHidden();
     statusLabel->setText(qs(status.text()));
     using LinkKind = ClaudeLinkStatus::Kind;
     const bool linked =
@@ -284,6 +288,11 @@ void AgentSettingsPane::reload() {
     }
 
     resultLabel->setVisible(!resultLabel->text().isEmpty());
+    if (statusLabel->text() != linkLine || resultLabel->isHidden() == resultWasShown) {
+        // The link row changed its size: lay it out now, then fit the window to the pane.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        controller.refitWindowHeight(true);
+    }
 
     reloadVoices();
     voicePopup->setEnabled(e && s.announce);
