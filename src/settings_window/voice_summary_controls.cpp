@@ -1,6 +1,7 @@
 #include "settings_window/voice_summary_controls.h"
 
 #include "agent/agent_bridge.h"
+#include "platform/text/text.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
 #include "settings_window/settings_form_rows.h"
@@ -186,11 +187,12 @@ void VoiceSummaryControls::changed(const QObject* sender) {
 }
 
 void VoiceSummaryControls::textDidChange() {
-    const QString text = customText->toPlainText();
-    placeholder->setVisible(text.isEmpty());
-    if (text.size() <= kMaxCustomChars) return;
+    const std::string text = customText->toPlainText().toStdString();
+    placeholder->setVisible(text.empty());
+    constexpr std::size_t kMax = VoiceSummarySettings::kMaxCustomCharacters;
+    if (platform::Text::graphemeCount(text) <= kMax) return;
     // A paste past the limit keeps its first 500 characters; nothing is saved while typing.
-    customText->setPlainText(text.left(kMaxCustomChars));
+    customText->setPlainText(QString::fromStdString(platform::Text::graphemePrefix(text, kMax)));
     customText->moveCursor(QTextCursor::End);
 }
 

@@ -44,8 +44,6 @@ private:
 /// pane's rows.
 class VoiceSummaryControls final {
 public:
-    static constexpr int kMaxCustomChars = 500;
-
     explicit VoiceSummaryControls(AgentBridge& bridge);
     VoiceSummaryControls(const VoiceSummaryControls&) = delete;
     VoiceSummaryControls& operator=(const VoiceSummaryControls&) = delete;

@@ -6,6 +6,7 @@
 #include "agent/agent_phrase.h"
 #include "agent/agent_voice_gate.h"
 #include "platform/sound/simulated_sound_system.h"
+#include "platform/text/text.h"
 #include "platform/speech/espeak_speech_synthesizer.h"
 #include "platform/speech/simulated_speech_synthesizer.h"
 #include "settings/ui_strings.h"
@@ -467,8 +468,13 @@ TEST_F(AgentSettingsPaneTest, SummaryWordingIsEditableOnlyForTheOwnStyleAndSaved
     EXPECT_EQ(saved()["voiceSummary"]["style"], "custom");
     EXPECT_FALSE(summary.customText->isReadOnly());
 
-    summary.customText->setPlainText(QString(600, QChar('a')));
-    EXPECT_EQ(summary.customText->toPlainText().size(), VoiceSummaryControls::kMaxCustomChars);
+    // 600 characters pasted, each two UTF-16 units: the first 500 stay whole.
+    std::string pasted;
+    for (int i = 0; i < 600; ++i) pasted += "😀";
+    summary.customText->setPlainText(QString::fromStdString(pasted));
+    const std::string kept = summary.customText->toPlainText().toStdString();
+    EXPECT_EQ(platform::Text::graphemeCount(kept), VoiceSummarySettings::kMaxCustomCharacters);
+    EXPECT_EQ(kept, pasted.substr(0, 500 * std::string("😀").size()));
     summary.customText->setPlainText("  say   whether\n tests passed ");
     EXPECT_TRUE(summary.placeholder->isHidden());
     EXPECT_EQ(saved()["voiceSummary"]["custom"], "");  // nothing while typing
