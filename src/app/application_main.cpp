@@ -4,6 +4,7 @@
 #include "agent/agent_card_center.h"
 #include "app/agent_bridge_link.h"
 #include "app/agent_connect_prompt.h"
+#include "app/answer_cards_link.h"
 #include "app/app_delegate.h"
 #include "app/app_modes.h"
 #include "app/coordinator_core.h"
@@ -39,6 +40,9 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);
     CoordinatorServices services;
     services.makePreview = PreviewServices::makeLivePreview;
+    // The answer cards replace the bridge's unwired ones before anything can post to them.
+    AnswerCardsAdapter answerCards(AgentBridge::shared());
+    services.cardLevels = answerCards.levelSink();
     CoordinatorCore core(Coordinator::create(modelOverride, std::move(services)));
     AgentBridgeAdapter bridge(AgentBridge::shared());
     // The live words of an utterance routed to a coding agent go to the answer cards too.
@@ -46,6 +50,7 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
 
     AppDelegate::Options options;
     options.links.agentBridge = &bridge;
+    options.links.answerCards = &answerCards;
     options.links.makeSettingsWindow = std::move(makeSettingsWindow);
     AppDelegate delegate(core, std::move(options));
     delegate.applicationDidFinishLaunching();

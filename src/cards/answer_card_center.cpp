@@ -1,6 +1,7 @@
 #include "cards/answer_card_center.h"
 
 #include "agent/card_reply_hub.h"
+#include "agent/terminal_prompt_sync.h"
 #include "agent/transcript_parse.h"
 #include "agent/transcript_thread.h"
 #include "cards/answer_card_geometry.h"
@@ -49,6 +50,19 @@ public:
 private:
     std::unique_ptr<TranscriptThread> source;
 };
+
+/// The fields every entry takes from its answer text: a new id, the session, the project of the
+/// working folder, the time, and the text without its spoken-summary lines, rendered.
+AnswerEntry answerEntry(const std::string& text, const std::string& key, const std::optional<std::string>& cwd) {
+    AnswerEntry entry;
+    entry.id = newID();
+    entry.key = key;
+    entry.project = AgentSummary::projectName(cwd);
+    entry.time = platform::Clock::current().now();
+    entry.markdown = VoiceSummary::strip(text);
+    entry.html = AnswerMarkdown::render(entry.markdown);
+    return entry;
+}
 
 std::size_t characters(const std::string& text) {
     std::size_t n = 0;
@@ -113,7 +127,7 @@ void AnswerCardCenter::post(const std::optional<std::string>& sessionID, const s
 AnswerEntry AnswerCardCenter::buildEntry(const std::string& text, const std::string& key,
                                          const std::optional<std::string>& cwd,
                                          const std::optional<std::string>& transcriptPath) const {
-    AnswerEntry entry;
+    AnswerEntry entry = answerEntry(text, key, cwd);
     const std::string home = settings.home ? settings.home() : std::string();
     std::unique_ptr<TranscriptThread> thread;
     if (const auto path = TranscriptParse::allowedPath(transcriptPath, home)) thread = TranscriptThread::open(*path);
@@ -131,12 +145,21 @@ AnswerEntry AnswerCardCenter::buildEntry(const std::string& text, const std::str
     } else if (transcriptPath && !transcriptPath->empty()) {
         logLine("답변 카드 스레드: 기록 경로 거부(허용 폴더 밖이거나 없음)");
     }
-    entry.id = newID();
-    entry.key = key;
-    entry.project = AgentSummary::projectName(cwd);
-    entry.time = platform::Clock::current().now();
-    entry.markdown = VoiceSummary::strip(text);
-    entry.html = AnswerMarkdown::render(entry.markdown);
+    return entry;
+}
+
+std::optional<AnswerEntry> AnswerCardCenter::terminalEntry(const std::string& path, const std::string& key,
+                                                           const std::optional<std::string>& cwd,
+                                                           const std::string& prompt) const {
+    std::unique_ptr<TranscriptThread> thread = TranscriptThread::open(path);
+    if (!thread) return std::nullopt;
+    const std::vector<TranscriptMessage> messages = TerminalPromptSync::dropEcho(thread->loadOlder(20), prompt);
+    const std::optional<std::string> answer = TerminalPromptSync::lastAnswer(messages);
+    if (!answer) return std::nullopt;
+    // The answer comes from the transcript as it is: not trimmed.
+    AnswerEntry entry = answerEntry(*answer, key, cwd);
+    entry.threadHTML = CardThreadHTML::html(messages);
+    entry.thread = std::make_shared<TranscriptThreadSource>(std::move(thread));
     return entry;
 }
 
@@ -198,10 +221,17 @@ void AnswerCardCenter::present(const AnswerEntry& entry) {
         loaded.restartCountdown();
         self->relayout();
     };
+    handlers.onPlaced = [weak](StackCard& placedCard, const CardGrabZone& zone) {
+        if (auto self = weak.lock()) {
+            self->placed(placedCard, zone.kind == CardGrabZone::Kind::move, placedCard.cardScreenRect(),
+                         placedCard.cardVisibleFrame());
+        }
+    };
     card->setHandlers(std::move(handlers));
     if (hub) {
         card->showReplyState(hub->state(entry.key), hub->selectedKey() == entry.key, hub->sentItems(entry.key));
     }
+    syncQuickStrip(*card);
     cards.insert(cards.begin(), std::move(card));
     std::vector<StackCard*> surplus;
     for (std::size_t i = cards.size(); i > kMaxCards; --i) surplus.push_back(cards[i - 1].get());
@@ -241,7 +271,19 @@ void AnswerCardCenter::closeAll() {
 
 void AnswerCardCenter::resetPlacement() {
     settings.savePlacement(std::nullopt);
+    for (const auto& card : cards) card->unpin(400);
     relayout();
+}
+
+void AnswerCardCenter::applyStyle() {
+    const AnswerCardStyle style = settings.style();
+    for (const auto& card : cards) card->applyCardStyle(style, true);
+}
+
+void AnswerCardCenter::syncQuickStrip(StackCard& card) {
+    std::optional<double> remaining;
+    if (card.isReplySelected()) remaining = settings.quickRemaining(card.stackEntry().key);
+    card.runQuickCountdown(remaining, 8);
 }
 
 void AnswerCardCenter::clicked(StackCard& card) {
@@ -254,6 +296,7 @@ void AnswerCardCenter::syncReplyState(const std::string& key, std::optional<Card
     StackCard* card = cardForKey(key);
     if (!card) return;
     card->showReplyState(state, selected, hub ? hub->sentItems(key) : std::vector<CardSentItem>{});
+    syncQuickStrip(*card);
 }
 
 std::vector<StackCard*> AnswerCardCenter::stacked() const {
@@ -362,9 +405,54 @@ void AnswerCardCenter::placed(StackCard&, bool moved, const platform::Rect& r, c
                         static_cast<int>(r.width), static_cast<int>(r.height)));
 }
 
-void AnswerCardCenter::terminalPrompt(const std::string&, const std::optional<std::string>&, const std::string&,
-                                      const std::optional<std::string>&, bool) {}
+void AnswerCardCenter::terminalPrompt(const std::string& key, const std::optional<std::string>& cwd,
+                                      const std::string& text, const std::optional<std::string>& transcriptPath,
+                                      bool openIfClosed) {
+    std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
+    platform::DispatchQueue::main().async([weak, key, cwd, text, transcriptPath, openIfClosed] {
+        auto self = weak.lock();
+        if (!self) return;
+        // The open card follows through the hub's change notification.
+        if (self->cardForKey(key)) {
+            if (self->hub) self->hub->terminalPrompt(key, text);
+            return;
+        }
+        if (!openIfClosed) return;
+        const std::string home = self->settings.home ? self->settings.home() : std::string();
+        const std::optional<std::string> path = TranscriptParse::allowedPath(transcriptPath, home);
+        if (!path) return;
+        self->postQueue->async([weak, key, cwd, text, path = *path] {
+            auto center = weak.lock();
+            if (!center) return;
+            std::optional<AnswerEntry> entry = center->terminalEntry(path, key, cwd, text);
+            if (!entry) return;
+            // Not added to the history: the recent-answers menu lists only posted answers.
+            platform::DispatchQueue::main().async([weak, entry = std::move(*entry), key, text] {
+                auto shown = weak.lock();
+                if (!shown) return;
+                shown->present(entry);
+                if (shown->hub) shown->hub->terminalPrompt(key, text);
+            });
+        });
+    });
+}
 
-void AnswerCardCenter::voiceText(const std::string&) {}
+void AnswerCardCenter::voiceText(const std::string& text) {
+    std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
+    platform::DispatchQueue::main().async([weak, text] {
+        auto self = weak.lock();
+        if (!self) return;
+        for (const auto& card : self->cards) card->voiceText(text);
+    });
+}
+
+void AnswerCardCenter::voiceLevel(float level) {
+    std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
+    platform::DispatchQueue::main().async([weak, level] {
+        auto self = weak.lock();
+        if (!self) return;
+        for (const auto& card : self->cards) card->voiceLevel(level);
+    });
+}
 
 }  // namespace qor

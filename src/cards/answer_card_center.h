@@ -44,6 +44,10 @@ struct AnswerCardCenterSettings {
     std::function<bool()> inputEnabled = [] { return true; };
     /// The user's home folder, for the transcript paths an answer may name.
     std::function<std::string()> home;
+    /// Seconds left in a session's quick-reply window; none while it has none.
+    std::function<std::optional<double>(const std::string& key)> quickRemaining = [](const std::string&) {
+        return std::optional<double>();
+    };
 };
 
 /// The one owner of all answer cards: builds an entry for every finished agent answer on its
@@ -75,8 +79,14 @@ public:
     void present(const AnswerEntry& entry);
     void reshow(const std::string& id);
     void closeAll();
+    /// Forgets the saved placement and takes every card back into the stack at width 400.
     void resetPlacement();
+    /// Reads the style setting once and applies it to every card, reloading their pages.
+    void applyStyle();
     void relayout();
+    /// Any thread: on the main queue, the level of a microphone block of a spoken card reply
+    /// reaches every card's voice band.
+    void voiceLevel(float level);
     /// The open cards, newest first.
     const std::vector<std::unique_ptr<StackCard>>& openCards() const { return cards; }
     /// The user ended a move (`moved`) or a resize of `card`, now at `rect` on a screen whose
@@ -102,6 +112,11 @@ private:
                      AnswerCardCenterSettings settings);
     AnswerEntry buildEntry(const std::string& text, const std::string& key, const std::optional<std::string>& cwd,
                            const std::optional<std::string>& transcriptPath) const;
+    /// Post queue: the entry of the last answer in the session's transcript, shown for a prompt
+    /// typed in the terminal; none when the transcript cannot be read or holds no answer.
+    std::optional<AnswerEntry> terminalEntry(const std::string& path, const std::string& key,
+                                             const std::optional<std::string>& cwd, const std::string& prompt) const;
+    void syncQuickStrip(StackCard& card);
     void syncReplyState(const std::string& key, std::optional<CardReplyState> state, bool selected);
     void removeCard(StackCard& card);
     void clicked(StackCard& card);

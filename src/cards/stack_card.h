@@ -1,7 +1,9 @@
 #pragma once
 
+#include "agent/answer_card_style.h"
 #include "agent/card_reply_state.h"
 #include "agent/card_sent_item.h"
+#include "cards/answer_card_geometry.h"
 #include "cards/answer_entry.h"
 #include "platform/geometry/geometry.h"
 
@@ -20,6 +22,8 @@ struct StackCardHandlers {
     std::function<void(StackCard&)> onLoaded;
     std::function<void(StackCard&)> onClick;
     std::function<void(StackCard&)> onUserExpand;
+    /// The user ended a move or a resize in this zone.
+    std::function<void(StackCard&, const CardGrabZone&)> onPlaced;
 };
 
 /// What the card centre needs of one card window: its entry, heights and stack state, placing,
@@ -63,6 +67,20 @@ public:
     virtual double cardHeight() const = 0;
     virtual double cardWidth() const = 0;
     virtual std::optional<platform::Point> topLeft() const = 0;
+
+    /// Takes the card back under the stack's control at `defaultWidth`.
+    virtual void unpin(double defaultWidth) = 0;
+    virtual void applyCardStyle(const AnswerCardStyle& style, bool reloadBody) = 0;
+    /// The reply-state visuals show the card as the selected voice-reply target.
+    virtual bool isReplySelected() const = 0;
+    /// The quick-reply countdown in the voice band: seconds left of `total`; none hides it.
+    virtual void runQuickCountdown(std::optional<double> remaining, double total) = 0;
+    /// A microphone level and the live words of a spoken reply, for the voice band.
+    virtual void voiceLevel(float level) = 0;
+    virtual void voiceText(const std::string& text) = 0;
+    /// The card's rectangle on screen (y up), and the visible frame of the screen it stands on.
+    virtual platform::Rect cardScreenRect() const = 0;
+    virtual platform::Rect cardVisibleFrame() const = 0;
 };
 
 }  // namespace qor

@@ -7,8 +7,10 @@
 #include "cards/answer_markdown.h"
 #include "cards/card_live_section.h"
 #include "cards/card_live_thread.h"
+#include "cards_ui/answer_card_grip.h"
 #include "cards_ui/answer_card_panel.h"
 #include "cards_ui/answer_card_web_view.h"
+#include "cards_ui/card_reply_fx_view.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
@@ -16,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -39,9 +42,16 @@ double flipHeight() {
     return screen ? screen->geometry().height() : 900;
 }
 
-QToolButton* headerButton(QWidget* parent, const QString& glyph) {
+/// Draws `symbol` on a header button in the secondary label colour of the card's appearance.
+void showSymbol(QToolButton* button, const char* symbol, bool dark) {
+    button->setProperty("symbol", symbol);
+    button->setIcon(CardSymbols::icon(symbol, CardFXColours::secondaryLabel(dark), 14));
+}
+
+QToolButton* headerButton(QWidget* parent, const char* symbol) {
     auto* button = new QToolButton(parent);
-    button->setText(glyph);
+    showSymbol(button, symbol, false);
+    button->setIconSize(QSize(14, 14));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->resize(static_cast<int>(kButton), static_cast<int>(kButton));
@@ -49,6 +59,19 @@ QToolButton* headerButton(QWidget* parent, const QString& glyph) {
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+/// The header's one-line labels keep their whole text aside and show it cut with an ellipsis
+/// to the width they are given.
+void setFullText(QLabel* label, const QString& text) {
+    label->setProperty("fullText", text);
+    label->setText(text);
+}
+
+QString fullText(const QLabel* label) { return label->property("fullText").toString(); }
+
+void elideTo(QLabel* label, double width) {
+    label->setText(label->fontMetrics().elidedText(fullText(label), Qt::ElideRight, static_cast<int>(width)));
+}
 
 }  // namespace
 
@@ -85,6 +108,14 @@ void AnswerCardBackground::leaveEvent(QEvent*) {
     if (onHover) onHover(false);
 }
 
+void AnswerCardBackground::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void AnswerCardBackground::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClickAt) {
+        onClickAt(event->position());
+    }
+}
+
 AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle cardStyle)
     : width(cardWidth), current(std::move(entry)), style(cardStyle) {
     window = std::make_unique<AnswerCardPanel>();
@@ -110,6 +141,9 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     root->onHover = [this, alive](bool inside) {
         if (!alive.expired()) setHovered(inside);
     };
+    root->onClickAt = [this, alive](QPointF p) {
+        if (!alive.expired()) clicked({p.x(), root->height() - p.y()});
+    };
     web->onPointerUp = [this, alive](QPoint p) {
         if (alive.expired()) return;
         const QRect r = web->geometry();
@@ -129,6 +163,16 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     });
     liveSection = std::make_unique<CardLiveSection>(*this);
     fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
+    fxView = std::make_unique<CardReplyFXView>(*fx, *window);
+    fxView->onRelayout = [this, alive](bool heightChanged) {
+        if (!alive.expired()) fxRelayout(heightChanged);
+    };
+    fxView->onPanelAlpha = [this, alive](double alpha) {
+        if (!alive.expired() && !closing) window->setWindowOpacity(alpha);
+    };
+    fxView->attach(*root);
+    grip = new AnswerCardGrip(root);
+    setupGrip();
     muteObserver = AgentProjectMute::shared().addObserver([this, alive](const std::string&) {
         platform::DispatchQueue::main().async([this, alive] {
             if (!alive.expired()) refreshMute();
@@ -148,10 +192,10 @@ AnswerCard::~AnswerCard() {
 }
 
 void AnswerCard::buildHeader() {
-    muteButton = headerButton(root, QStringLiteral("🔔"));
-    copyButton = headerButton(root, QStringLiteral("⧉"));
-    foldButton = headerButton(root, QStringLiteral("⌃"));
-    closeButton = headerButton(root, QStringLiteral("✕"));
+    muteButton = headerButton(root, "bell");
+    copyButton = headerButton(root, "doc.on.doc");
+    foldButton = headerButton(root, "chevron.up");
+    closeButton = headerButton(root, "xmark");
     copyButton->setToolTip(qs(UIStrings::t(LKey::cardCopy)));
     closeButton->setToolTip(qs(UIStrings::t(LKey::cardClose)));
     std::weak_ptr<int> alive = lifetime;
@@ -180,26 +224,30 @@ void AnswerCard::applyTheme() {
         root->fill.reset();
     }
     root->fillAlpha = style.opacity;
+    fxView->setDark(dark);
+    grip->dark = dark;
+    grip->update();
     const QString fg = dark ? QStringLiteral("#F2F2F5") : QStringLiteral("#1D1D1F");
     const QString muted = dark ? QStringLiteral("#9A9AA2") : QStringLiteral("#6E6E73");
     title->setStyleSheet(QStringLiteral("color:%1").arg(fg));
     for (QLabel* label : {timeText, quote, preview}) label->setStyleSheet(QStringLiteral("color:%1").arg(muted));
     for (QToolButton* button : headerButtons()) {
+        showSymbol(button, button->property("symbol").toByteArray().constData(), dark);
         button->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;background:transparent}").arg(muted));
     }
     root->update();
 }
 
 void AnswerCard::fillHeader() {
-    title->setText(qs(cardTitle(current)));
+    setFullText(title, qs(cardTitle(current)));
     timeText->setText(qs(shortTime(current.time)));
-    preview->setText(qs(AnswerMarkdown::headline(current.markdown, 120)));
+    setFullText(preview, qs(AnswerMarkdown::headline(current.markdown, 120)));
     refreshMute();
 }
 
 void AnswerCard::refreshMute() {
     const bool muted = AgentProjectMute::shared().isMuted(current.project);
-    muteButton->setText(muted ? QStringLiteral("🔕") : QStringLiteral("🔔"));
+    showSymbol(muteButton, muted ? "bell.slash" : "bell", root->dark);
     muteButton->setToolTip(qs(UIStrings::t(muted ? LKey::cardUnmuteFolder : LKey::cardMuteFolder)));
     muteButton->setVisible(!current.project.empty());
 }
@@ -228,14 +276,20 @@ void AnswerCard::measured(const QVariant& value) {
 void AnswerCard::update(AnswerEntry entry) {
     current = std::move(entry);
     fillHeader();
-    quoteExpanded = false;
-    showQuote({}, false);
+    // The replies sent during the last turn become this answer's quote line.
+    if (!current.thread && fx->lastSent) {
+        liveSection->setQuote(*fx->lastSent);
+    } else {
+        liveSection->clearQuote();
+    }
+    fx->lastSent.reset();
     isPageLoaded = false;
     liveSection->resetShown();
     liveSection->setNewPill(false);
     liveSection->setLive(fx->items(), fx->state() == CardReplyState::working);
     load();
     restartAutoClose();
+    if (displayed) fxView->arrive();
 }
 
 double AnswerCard::quoteHeight() const {
@@ -247,7 +301,7 @@ double AnswerCard::inputHeight() const { return 0; }
 
 double AnswerCard::naturalHeight() const {
     if (customHeight) return *customHeight;
-    return quoteHeight() + kHeader + body + fx->bandTarget() + inputHeight();
+    return quoteHeight() + kHeader + body + bandHeight() + inputHeight();
 }
 
 double AnswerCard::targetHeight() const {
@@ -262,14 +316,14 @@ double AnswerCard::height() const {
 }
 
 double AnswerCard::webHeight() const {
-    return std::max(0.0, height() - kHeader - quoteHeight() - fx->bandTarget() - inputHeight());
+    return std::max(0.0, height() - kHeader - quoteHeight() - bandHeight() - inputHeight());
 }
 
 double AnswerCard::baseAlpha() const { return fx->state() == CardReplyState::resting ? 0.9 : 1.0; }
 
 platform::Rect AnswerCard::screenRect() const {
-    return {frame.x + kMargin, frame.y + kMargin, frame.width - 2 * kMargin,
-            frame.height - 2 * kMargin};
+    if (!lastTopLeft) return {0, 0, width, height()};
+    return {lastTopLeft->x, lastTopLeft->y - height(), width, height()};
 }
 
 QRect AnswerCard::toRoot(const platform::Rect& r) const {
@@ -282,13 +336,16 @@ QRect AnswerCard::toRoot(const platform::Rect& r) const {
 void AnswerCard::applyFrame(platform::Point topLeft) {
     lastTopLeft = topLeft;
     const double w = width, h = height(), hb = h - kHeader;
-    frame = {topLeft.x - kMargin, topLeft.y - h - kMargin, w + 2 * kMargin, h + 2 * kMargin};
+    fx->reduceMotion = reduceMotion;
+    fxView->reduceMotion = reduceMotion;
+    frame = {topLeft.x - kMargin, topLeft.y - h - kMargin + fxView->dropOffset(), w + 2 * kMargin, h + 2 * kMargin};
     window->setGeometry(static_cast<int>(std::lround(frame.x)),
                         static_cast<int>(std::lround(flipHeight() - frame.maxY())),
                         static_cast<int>(std::lround(frame.width)),
                         static_cast<int>(std::lround(frame.height)));
     root->setGeometry(static_cast<int>(kMargin), static_cast<int>(kMargin), static_cast<int>(std::lround(w)),
                       static_cast<int>(std::lround(h)));
+    fxView->layoutHost();
 
     const platform::Rect close{w - 8 - kButton, hb + 6, kButton, kButton};
     const platform::Rect fold{close.x - 24, close.y, kButton, kButton};
@@ -300,9 +357,10 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
     muteButton->setGeometry(toRoot(mute));
 
     const QSize timeSize = timeText->sizeHint();
+    title->setText(fullText(title));
     const QSize titleSize = title->sizeHint();
     const double th = timeSize.height();
-    const double chip = 0;
+    const double chip = fxView->layoutChip(mute.minX() - 4, hb);
     const double ty = hb + (kHeader - th) * 0.5;
     const double titleWidth = std::min<double>(
         titleSize.width(),
@@ -310,31 +368,40 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
     const platform::Rect titleRect{16, hb + (kHeader - titleSize.height()) * 0.5, titleWidth,
                                    double(titleSize.height())};
     title->setGeometry(toRoot(titleRect));
+    elideTo(title, titleWidth);
     const platform::Rect timeRect{titleRect.maxX() + 8, ty, double(timeSize.width()), th};
     timeText->setGeometry(toRoot(timeRect));
 
     const double right = (chip > 0 ? mute.minX() - 4 - chip : mute.minX()) - 8;
     const double left = timeRect.maxX() + 10;
     const double avail = right - left;
-    const bool showPreview = collapsed && avail >= 30 && !preview->text().isEmpty();
+    const bool showPreview = collapsed && avail >= 30 && !fullText(preview).isEmpty();
     preview->setVisible(showPreview);
     if (showPreview) {
         const double ph = std::ceil(preview->sizeHint().height());
         preview->setGeometry(toRoot({left, hb + (kHeader - ph) * 0.5, avail, ph}));
+        elideTo(preview, avail);
     }
 
-    const double band = collapsed ? 0 : fx->bandTarget();
+    const double band = collapsed ? 0 : bandHeight();
     const double ih = inputHeight();
+    fxView->baseY = ih;
     const double pad = (ih < 0.5 && band < 0.5) ? 7 : 0;
     web->setGeometry(toRoot({8, band + 1 + ih + pad, w - 16, std::max(webHeight() - 2 - pad, 0.0)}));
 
     const double q = quoteHeight();
     quote->setGeometry(toRoot({16, hb - q + 5, w - 32, std::max(q - 10, 16.0)}));
+    if (!quoteExpanded) elideTo(quote, w - 32);
     quote->setVisible(!quoteText.empty() && !collapsed);
+
+    grip->setGeometry(root->rect());
+    grip->setResizable(!collapsed);
+    grip->refreshZones();
+    fxView->layoutBand(w, band);
 
     web->setVisible(!collapsed);
     root->showsDivider = !collapsed;
-    foldButton->setText(collapsed ? QStringLiteral("⌄") : QStringLiteral("⌃"));
+    showSymbol(foldButton, collapsed ? "chevron.down" : "chevron.up", root->dark);
     foldButton->setToolTip(qs(UIStrings::t(collapsed ? LKey::cardExpand : LKey::cardCollapse)));
     root->update();
 }
@@ -400,10 +467,10 @@ void AnswerCard::close() {
 
 void AnswerCard::copyOriginal() {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(qs(current.markdown));
-    copyButton->setText(QStringLiteral("✓"));
+    showSymbol(copyButton, "checkmark", root->dark);
     std::weak_ptr<int> alive = lifetime;
     platform::DispatchQueue::main().asyncAfter(1.2, [this, alive] {
-        if (!alive.expired()) copyButton->setText(QStringLiteral("⧉"));
+        if (!alive.expired()) showSymbol(copyButton, "doc.on.doc", root->dark);
     });
 }
 
@@ -437,6 +504,9 @@ void AnswerCard::setHandlers(StackCardHandlers handlers) {
     onUserExpand = [h = std::move(handlers.onUserExpand)](AnswerCard& card) {
         if (h) h(card);
     };
+    onPlaced = [h = std::move(handlers.onPlaced)](AnswerCard& card, const CardGrabZone& zone) {
+        if (h) h(card, zone);
+    };
 }
 
 void AnswerCard::bringToFront() { window->orderFrontRegardless(); }
@@ -444,14 +514,16 @@ void AnswerCard::bringToFront() { window->orderFrontRegardless(); }
 void AnswerCard::showReplyState(std::optional<CardReplyState> state, bool selected,
                                 const std::vector<CardSentItem>& items) {
     fx->set(state, selected, items);
-    root->selected = selected;
+    // Only a listening or working card can be the selected target.
+    root->selected = fx->isSelected();
+    fxView->sync();
     root->update();
 }
 
 void AnswerCard::showQuote(const std::string& text, bool expanded) {
     quoteText = text;
     quoteExpanded = expanded;
-    quote->setText(qs(text));
+    setFullText(quote, qs(text));
     quote->setWordWrap(expanded);
 }
 

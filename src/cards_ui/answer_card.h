@@ -24,8 +24,10 @@ namespace platform {
 class DispatchWorkItem;
 }
 
+class AnswerCardGrip;
 class AnswerCardPanel;
 class AnswerCardReplyFX;
+class CardReplyFXView;
 class AnswerCardWebView;
 class CardLiveSection;
 
@@ -37,6 +39,8 @@ public:
     explicit AnswerCardBackground(QWidget* parent);
 
     std::function<void(bool inside)> onHover;
+    /// A press and release on the background itself (not on a view above it), at this point.
+    std::function<void(QPointF point)> onClickAt;
     bool showsDivider = true;
     /// None: the settings window's card colour.
     std::optional<QColor> fill;
@@ -48,6 +52,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 /// One floating answer card: its panel, header, page and heights, folding, auto-close and
@@ -99,6 +105,24 @@ public:
     void linkHref(platform::Point pagePoint, std::function<void(std::optional<std::string>)> done);
     void setHovered(bool inside);
 
+    // Moving, resizing, pinning and the style.
+    /// Wires the grip's press, drag and release to the card (once, while the card is built).
+    void setupGrip();
+    /// The text style: theme, background, opacity and, with `reloadBody`, the page's variables
+    /// (a page still loading is loaded again) and its measured height.
+    void applyStyle(const AnswerCardStyle& style, bool reloadBody);
+    /// Back under the stack's control: not pinned, no own height, `defaultWidth` wide (the page
+    /// is measured again when the width changed).
+    void unpin(double defaultWidth) override;
+    /// The visible frame (y up) of the panel's screen, else of the primary screen, else
+    /// (0, 0, 1440, 900).
+    platform::Rect visibleFrame() const;
+    /// The voice band's height now (animated).
+    double bandHeight() const;
+    AnswerCardGrip& gripView() { return *grip; }
+    CardReplyFXView& effectsView() { return *fxView; }
+    const AnswerCardStyle& cardStyle() const { return style; }
+
     // State the centre reads and writes.
     bool collapsed = false;
     bool userCollapsed = false;
@@ -122,6 +146,8 @@ public:
     std::function<void(AnswerCard&)> onLoaded;
     std::function<void(AnswerCard&)> onClick;
     std::function<void(AnswerCard&)> onUserExpand;
+    /// A move or a resize by the grip ended in this zone.
+    std::function<void(AnswerCard&, const CardGrabZone&)> onPlaced;
     /// Every link the user clicks in the page (the link rules decide what it may do).
     std::function<void(const std::string& href)> onLink;
 
@@ -167,7 +193,7 @@ public:
     void placeAt(platform::Point point) override { applyFrame(point); }
     void fold(bool value) override { setCollapsed(value); }
     void bringToFront() override;
-    void arrive() override {}
+    void arrive() override;
     void restartCountdown() override { restartAutoClose(); }
     void showReplyState(std::optional<CardReplyState> state, bool selected,
                         const std::vector<CardSentItem>& items) override;
@@ -186,6 +212,13 @@ public:
     double cardHeight() const override { return height(); }
     double cardWidth() const override { return width; }
     std::optional<platform::Point> topLeft() const override { return lastTopLeft; }
+    void applyCardStyle(const AnswerCardStyle& next, bool reloadBody) override { applyStyle(next, reloadBody); }
+    bool isReplySelected() const override;
+    void runQuickCountdown(std::optional<double> remaining, double total) override;
+    void voiceLevel(float level) override;
+    void voiceText(const std::string& text) override;
+    platform::Rect cardScreenRect() const override { return screenRect(); }
+    platform::Rect cardVisibleFrame() const override { return visibleFrame(); }
 
     /// The page document as loaded (for tests and the snapshot harness).
     const std::string& documentHTML() const { return document; }
@@ -214,6 +247,8 @@ private:
     AnswerCardWebView* web = nullptr;
     std::unique_ptr<CardLiveSection> liveSection;
     std::unique_ptr<AnswerCardReplyFX> fx;
+    std::unique_ptr<CardReplyFXView> fxView;  // after `fx`: it lets go of the model first
+    AnswerCardGrip* grip = nullptr;           // child of `root`
     CardTween fade;
     std::shared_ptr<platform::DispatchWorkItem> autoCloseTimer;
     std::string document;

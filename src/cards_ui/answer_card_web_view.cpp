@@ -49,6 +49,8 @@ CardExternalLinkSink::CardExternalLinkSink() : QObject(qApp) {
     QDesktopServices::setUrlHandler(QStringLiteral("velmora-path"), this, "refuse");
 }
 
+CardExternalLinkSink::~CardExternalLinkSink() { QDesktopServices::unsetUrlHandler(QStringLiteral("velmora-path")); }
+
 CardExternalLinkSink& CardExternalLinkSink::shared() {
     static CardExternalLinkSink* const sink = new CardExternalLinkSink();
     return *sink;

@@ -43,6 +43,8 @@ class CardExternalLinkSink final : public QObject {
     Q_OBJECT
 public:
     static CardExternalLinkSink& shared();
+    /// Goes with the application; hands the link scheme back to the desktop first.
+    ~CardExternalLinkSink() override;
     int refused() const { return count; }
     Q_INVOKABLE void refuse(const QUrl& url);
 

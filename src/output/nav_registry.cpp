@@ -100,9 +100,8 @@ bool NavRegistry::rename(std::string_view oldName, std::string_view newName) {
             return InstalledApps::normalize(t.name) == oldKey;
         });
         if (it != targets.end()) {
-            clash = std::any_of(targets.begin(), targets.end(), [&](const NavTarget& t) {
-                return &t != &*it && InstalledApps::normalize(t.name) == newKey;
-            });
+            // The renamed target itself holds `oldKey`, so it never counts as the clash.
+            clash = isKeyTakenLocked(targets, newKey, oldKey);
             if (!clash) it->name = trimmed;
         }
         snapshot = targets;
@@ -115,6 +114,21 @@ bool NavRegistry::rename(std::string_view oldName, std::string_view newName) {
     }
     publish(std::move(snapshot));
     return true;
+}
+
+bool NavRegistry::isNameTaken(std::string_view name, std::optional<std::string_view> exceptName) {
+    const std::string key = InstalledApps::normalize(Text::trim(name));
+    std::optional<std::string> exceptKey;
+    if (exceptName) exceptKey = InstalledApps::normalize(*exceptName);
+    std::lock_guard guard(lock);
+    return isKeyTakenLocked(targets, key, exceptKey);
+}
+
+bool NavRegistry::isKeyTakenLocked(const std::vector<NavTarget>& list, const std::string& key,
+                                   const std::optional<std::string>& exceptKey) {
+    if (exceptKey && *exceptKey == key) return false;
+    return std::any_of(list.begin(), list.end(),
+                       [&](const NavTarget& t) { return InstalledApps::normalize(t.name) == key; });
 }
 
 void NavRegistry::updateTmux(std::string_view name, std::optional<std::string> tmuxWindow) {

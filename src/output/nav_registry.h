@@ -36,6 +36,9 @@ public:
     /// nothing; a new name that another target already has (normalised) is refused with a log
     /// line, since the two could no longer be told apart. False when refused or blank.
     bool rename(std::string_view oldName, std::string_view newName);
+    /// Whether a target other than the one named `exceptName` has `name`'s normalised name (the
+    /// clash `rename` refuses); without `exceptName`, whether any target has it.
+    bool isNameTaken(std::string_view name, std::optional<std::string_view> exceptName = std::nullopt);
     /// Sets (or, empty or absent after trimming, clears) the tmux window of the target `name`.
     void updateTmux(std::string_view name, std::optional<std::string> tmuxWindow);
     /// The target named in a spoken text: an exact pass (longest names first; ASCII names
@@ -55,6 +58,9 @@ public:
 
 private:
     void publish(std::vector<NavTarget> snapshot);
+    /// Under `lock`: whether a target of `list` has `key` while `key` is not `exceptKey`.
+    static bool isKeyTakenLocked(const std::vector<NavTarget>& list, const std::string& key,
+                                 const std::optional<std::string>& exceptKey);
 
     std::mutex lock;
     std::vector<NavTarget> targets;

@@ -3,6 +3,7 @@
 #include "agent/agent_bridge.h"
 #include "agent/agent_claude_link.h"
 #include "agent/agent_phrase.h"
+#include "cards/answer_card_center.h"
 #include "cards/answer_card_style.h"
 #include "cards/card_scrap_store.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -87,6 +88,12 @@ AgentSettingsPane::AgentSettingsPane(SettingsWindowController& controller, Agent
     if (!services.fontFamilies) services.fontFamilies = installedFontFamilies;
     if (!services.chooseFolder) services.chooseFolder = chooseFolderWithPanel;
     if (!services.clearScraps) services.clearScraps = clearScrapFile;
+    if (!services.applyCardStyle) {
+        services.applyCardStyle = [target = &bridge] {
+            // The application's cards are the bridge's; a build without them has nothing to restyle.
+            if (auto cards = std::dynamic_pointer_cast<AnswerCardCenter>(target->cards())) cards->applyStyle();
+        };
+    }
 }
 
 AgentSettingsPane::~AgentSettingsPane() { lifetime.reset(); }

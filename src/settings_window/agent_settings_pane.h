@@ -29,8 +29,8 @@ class VoiceSummaryControls;
 
 /// What the Agent pane reaches outside the window. Every member left empty takes the
 /// application's own: the process-wide bridge, plug-in link and model store, the CLI's plug-in
-/// removal, the installed font families, a folder panel, the scrap file, and no card restyling
-/// (open cards are restyled by whoever owns them).
+/// removal, the installed font families, a folder panel, the scrap file, and the bridge's
+/// answer cards.
 struct AgentPaneServices {
     AgentBridge* bridge = nullptr;
     AgentClaudeLink* link = nullptr;

@@ -1,5 +1,7 @@
 #include "settings_window/qt_support.h"
 
+#include "settings/ui_strings.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -16,5 +18,7 @@ std::string unqualifiedTypeName(const QObject* object) {
     const auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
+
+QString uiText(LKey key) { return QString::fromStdString(UIStrings::t(key)); }
 
 }  // namespace qor

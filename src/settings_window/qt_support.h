@@ -1,7 +1,10 @@
 #pragma once
 
+#include "settings/lkey.h"
+
 #include <QEvent>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -29,5 +32,8 @@ private:
 /// The object's class name without namespaces ("SettingsCardView", "QLabel"), also for our
 /// classes, which carry no meta-object of their own.
 std::string unqualifiedTypeName(const QObject* object);
+
+/// The interface text of `key` (`UIStrings::t`) for a Qt view.
+QString uiText(LKey key);
 
 }  // namespace qor

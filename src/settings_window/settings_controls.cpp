@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSignalBlocker>
 
 namespace qor::SettingsControlFactory {
@@ -44,6 +45,19 @@ QWidget* makeSmallSpinner() {
     spinner->setFixedSize(16, 16);
     spinner->hide();
     return spinner;
+}
+
+QScrollArea* makeScrollView(QWidget* document) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(document);
+    document->setAutoFillBackground(false);  // after `setWidget`, which turns it on
+    return scroll;
 }
 
 QWidget* hstack(const std::vector<QWidget*>& views, int spacing) {

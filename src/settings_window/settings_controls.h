@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QScrollArea;
 class QWidget;
 
 namespace qor {
@@ -28,6 +29,9 @@ QLineEdit* makeTextField(int width);
 QComboBox* makeComboBox(int width, const std::vector<std::string>& presets);
 /// A 16 × 16 busy indicator, hidden while stopped.
 QWidget* makeSmallSpinner();
+/// A frameless vertical scroll view around `document`, which is as wide as the view; neither
+/// draws a background, so the surface beneath (window or card) shows through.
+QScrollArea* makeScrollView(QWidget* document);
 /// `views` side by side, `spacing` apart, centred vertically, in a plain container.
 QWidget* hstack(const std::vector<QWidget*>& views, int spacing);
 /// The interface texts of `keys`, in order (a pop-up's titles).

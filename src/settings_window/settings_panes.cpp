@@ -4,6 +4,7 @@
 #include "settings_window/excluded_pane.h"
 #include "settings_window/general_pane.h"
 #include "settings_window/input_pane.h"
+#include "settings_window/nav_pane.h"
 #include "settings_window/permissions_pane.h"
 #include "settings_window/settings_window_controller.h"
 #include "settings_window/vocab_pane.h"
@@ -19,9 +20,9 @@ std::unique_ptr<SettingsPane> makeSettingsPane(SettingsSection section, Settings
         case SettingsSection::vocab: return std::make_unique<VocabPane>(controller);
         case SettingsSection::permissions: return std::make_unique<PermissionsPane>(controller);
         case SettingsSection::excluded: return std::make_unique<ExcludedPane>(controller);
+        case SettingsSection::nav: return std::make_unique<NavPane>(controller);
         case SettingsSection::cloud:
         case SettingsSection::polish:
-        case SettingsSection::nav:
             return nullptr;
         case SettingsSection::agent: return std::make_unique<AgentSettingsPane>(controller);
     }

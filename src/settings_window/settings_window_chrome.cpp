@@ -3,6 +3,7 @@
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
 #include "settings_window/qt_support.h"
+#include "settings_window/settings_controls.h"
 #include "settings_window/settings_pane.h"
 #include "settings_window/settings_panel_model.h"
 #include "settings_window/settings_sidebar_views.h"
@@ -206,16 +207,7 @@ QScrollArea* SettingsWindowController::makeScrollContainer(QWidget* body) {
     column->setSpacing(0);
     column->addWidget(body);
     column->addStretch(0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);  // the document is as wide as the clip view
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    document->setAutoFillBackground(false);
-    scroll->setWidget(document);
-    return scroll;
+    return SettingsControlFactory::makeScrollView(document);
 }
 
 void SettingsWindowController::showSection(SettingsSection section) {

@@ -4,6 +4,7 @@
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -61,6 +62,21 @@ public:
     double cardHeight() const override { return laid.value_or(cardTargetHeight()); }
     double cardWidth() const override { return w; }
     std::optional<platform::Point> topLeft() const override { return at; }
+    void unpin(double defaultWidth) override {
+        pinned = false;
+        w = defaultWidth;
+        ++unpins;
+    }
+    void applyCardStyle(const AnswerCardStyle& s, bool reload) override { styles.emplace_back(s, reload); }
+    bool isReplySelected() const override { return selected && state != CardReplyState::resting; }
+    void runQuickCountdown(std::optional<double> remaining, double total) override {
+        countdown = remaining;
+        countdownTotal = total;
+    }
+    void voiceLevel(float level) override { levels.push_back(level); }
+    void voiceText(const std::string& text) override { texts.push_back(text); }
+    platform::Rect cardScreenRect() const override { return rect; }
+    platform::Rect cardVisibleFrame() const override { return visible; }
 
     void finishLoading() {
         loaded = true;
@@ -77,6 +93,14 @@ public:
     std::optional<CardReplyState> state;
     std::optional<double> assigned, laid;
     std::optional<platform::Point> at;
+    bool pinned = false;
+    int unpins = 0;
+    std::vector<std::pair<AnswerCardStyle, bool>> styles;
+    std::optional<double> countdown;
+    double countdownTotal = 0;
+    std::vector<float> levels;
+    std::vector<std::string> texts;
+    platform::Rect rect, visible;
 };
 
 class FakeScreens final : public CardScreens {
@@ -93,6 +117,16 @@ protected:
         AnswerCardCenterSettings settings;
         settings.autoCloseSeconds = [] { return 30.0; };
         settings.home = [this] { return home().string(); };
+        settings.placement = [this] { return saved; };
+        settings.savePlacement = [this](std::optional<AnswerCardPlacement> p) {
+            saved = p;
+            saves.push_back(p);
+        };
+        settings.style = [this] { return style; };
+        settings.quickRemaining = [this](const std::string& key) -> std::optional<double> {
+            if (key == quickKey) return quickLeft;
+            return std::nullopt;
+        };
         center = AnswerCardCenter::create(
             [this](AnswerEntry entry, double width, AnswerCardStyle) {
                 auto card = std::make_unique<FakeCard>(std::move(entry), width, closedKeys);
@@ -111,7 +145,21 @@ protected:
         return *static_cast<FakeCard*>(center->openCards().front().get());
     }
 
+    /// A session transcript inside the folder the agent CLI keeps them in.
+    std::string transcript(const std::string& name, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        const auto path = home() / ".claude/projects/p" / name;
+        testing::writeText(path, text);
+        return path.string();
+    }
+
     FakeScreens screens;
+    std::optional<AnswerCardPlacement> saved;
+    std::vector<std::optional<AnswerCardPlacement>> saves;
+    AnswerCardStyle style;
+    std::string quickKey;
+    double quickLeft = 0;
     std::shared_ptr<CardReplyHub> hub;
     std::shared_ptr<AnswerCardCenter> center;
     std::vector<FakeCard*> made;
@@ -219,6 +267,166 @@ TEST_F(AnswerCardCenterTest, ReplyStateChangesReachTheSessionsCard) {
     card.handlers.onClick(card);
     pump();
     EXPECT_FALSE(card.selected);
+}
+
+std::string userLine(const std::string& text) {
+    return nlohmann::json{{"type", "user"}, {"message", {{"content", text}}}}.dump();
+}
+
+std::string assistantLine(const std::string& text) {
+    return nlohmann::json{{"type", "assistant"},
+                          {"message", {{"content", nlohmann::json::array({{{"type", "text"}, {"text", text}}})}}}}
+        .dump();
+}
+
+TEST_F(AnswerCardCenterTest, ATerminalPromptReleasesTheOpenCardsWaitWithoutReloadingIt) {
+    FakeCard& card = postAndShow("s1", "answer");
+    std::optional<std::optional<std::string>> reply;
+    ASSERT_TRUE(hub->wait("s1", 600, [&](std::optional<std::string> r) { reply = r; }).has_value());
+    hub->select("s1");
+    pump();
+    const std::string path = transcript("s1.jsonl", {userLine("q"), assistantLine("older answer")});
+    center->terminalPrompt("s1", std::string("/work/s1"), "run the tests", path, true);
+    pump();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_FALSE(reply->has_value());  // the Stop hook is released with no output
+    EXPECT_EQ(card.state, CardReplyState::working);
+    EXPECT_FALSE(card.selected);
+    EXPECT_EQ(hub->sentItems("s1"),
+              (std::vector<CardSentItem>{{"run the tests", true, CardSentSource::terminal}}));
+    EXPECT_EQ(card.updates, 0);
+    EXPECT_EQ(center->openCards().size(), 1u);
+    EXPECT_EQ(center->history().size(), 1u);
+}
+
+TEST_F(AnswerCardCenterTest, ATerminalPromptOpensTheSessionsCardFromItsTranscriptOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        bool openIfClosed;
+        std::vector<std::string> lines;
+        bool insideAllowedFolder;
+        std::optional<std::string> shown;  // the markdown of the card that opens; none: no card
+    };
+    const Case cases[] = {
+        {"the setting is off", false, {userLine("q"), assistantLine("the answer")}, true, std::nullopt},
+        {"a fresh session without an answer", true, {userLine("run the tests")}, true, std::nullopt},
+        {"a transcript outside the allowed folder", true, {userLine("q"), assistantLine("the answer")}, false,
+         std::nullopt},
+        {"the last answer, the typed prompt's echo left out", true,
+         {userLine("q"), assistantLine("the answer\n\n[voice] Done."), userLine("run the tests")}, true,
+         "the answer"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = "t" + std::to_string(++n);
+        std::string path = transcript(key + ".jsonl", c.lines);
+        if (!c.insideAllowedFolder) {
+            path = (home() / "elsewhere" / (key + ".jsonl")).string();
+            testing::writeText(path, testing::readText(transcript(key + ".jsonl", c.lines)));
+        }
+        center->terminalPrompt(key, std::string("/work/velmora"), "run the tests", path, c.openIfClosed);
+        pump();
+        if (!c.shown) {
+            EXPECT_TRUE(center->openCards().empty());
+            EXPECT_FALSE(hub->state(key).has_value());
+            continue;
+        }
+        ASSERT_EQ(center->openCards().size(), 1u);
+        const AnswerEntry& entry = center->openCards().front()->stackEntry();
+        EXPECT_EQ(entry.key, key);
+        EXPECT_EQ(entry.project, "velmora");
+        EXPECT_EQ(entry.markdown, *c.shown);  // without the spoken-summary line
+        ASSERT_TRUE(entry.threadHTML.has_value());
+        EXPECT_EQ(entry.threadHTML->find("run the tests"), std::string::npos);
+        EXPECT_NE(entry.thread, nullptr);
+        EXPECT_TRUE(entry.threadUserTail.empty());
+        // Shown as a reply sent from the terminal, and not listed among the recent answers.
+        EXPECT_EQ(hub->state(key), CardReplyState::working);
+        EXPECT_EQ(hub->sentItems(key), (std::vector<CardSentItem>{{"run the tests", true, CardSentSource::terminal}}));
+        EXPECT_TRUE(center->history().empty());
+        center->closeAll();
+        pump();
+    }
+}
+
+TEST_F(AnswerCardCenterTest, LevelsAndLiveWordsReachEveryOpenCardOnTheMainQueue) {
+    FakeCard& one = postAndShow("s1", "a");
+    FakeCard& two = postAndShow("s2", "b");
+    center->voiceLevel(0.25f);
+    center->voiceText("hello");
+    EXPECT_TRUE(one.levels.empty());  // nothing before the main queue runs
+    pump();
+    EXPECT_EQ(one.levels, std::vector<float>{0.25f});
+    EXPECT_EQ(two.levels, std::vector<float>{0.25f});
+    EXPECT_EQ(two.texts, std::vector<std::string>{"hello"});
+}
+
+TEST_F(AnswerCardCenterTest, TheQuickReplyCountdownRunsOnlyOnTheSelectedCard) {
+    quickKey = "s1";
+    quickLeft = 5.5;
+    FakeCard& card = postAndShow("s1", "answer");
+    EXPECT_FALSE(card.countdown.has_value());
+    ASSERT_TRUE(hub->wait("s1", 600, [](std::optional<std::string>) {}).has_value());
+    hub->select("s1");
+    pump();
+    EXPECT_EQ(card.countdown, 5.5);
+    EXPECT_EQ(card.countdownTotal, 8);
+    hub->deselect("s1");
+    pump();
+    EXPECT_FALSE(card.countdown.has_value());
+}
+
+TEST_F(AnswerCardCenterTest, EndingAMoveOrAResizeSavesThePlacementRelativeToTheScreen) {
+    struct Case {
+        const char* name;
+        bool move;
+        std::optional<AnswerCardPlacement> before;
+        AnswerCardPlacement after;
+    };
+    const platform::Rect vf{0, 0, 1000, 800};
+    const Case cases[] = {
+        {"a move", true, std::nullopt, {0.2, 0.75, 420, 300}},
+        {"a move over a saved placement", true, AnswerCardPlacement{0.9, 0.9, 300, 300}, {0.2, 0.75, 420, 300}},
+        {"a resize without a saved placement: the default anchor", false, std::nullopt,
+         {(1000 - 12 - 420) / 1000.0, (800 - 12) / 800.0, 420, 300}},
+        {"a resize keeps the saved position", false, AnswerCardPlacement{0.1, 0.9, 300, 200}, {0.1, 0.9, 420, 300}},
+    };
+    FakeCard& card = postAndShow("s1", "answer");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saved = c.before;
+        card.rect = {200, 300, 420, 300};
+        card.visible = vf;
+        card.handlers.onPlaced(card, c.move ? CardGrabZone::move() : CardGrabZone::resize({CardEdges::right}));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_DOUBLE_EQ(saved->relX, c.after.relX);
+        EXPECT_DOUBLE_EQ(saved->relY, c.after.relY);
+        EXPECT_EQ(saved->width, c.after.width);
+        EXPECT_EQ(saved->height, c.after.height);
+    }
+}
+
+TEST_F(AnswerCardCenterTest, ResettingThePlacementUnpinsEveryCardAndStylesReachEveryCard) {
+    saved = AnswerCardPlacement{0.1, 0.9, 500, 400};
+    FakeCard& one = postAndShow("s1", "a");
+    FakeCard& two = postAndShow("s2", "b");
+    EXPECT_EQ(one.w, 500);
+    center->resetPlacement();
+    EXPECT_FALSE(saved.has_value());
+    EXPECT_EQ(saves.back(), std::nullopt);
+    EXPECT_EQ(one.unpins, 1);
+    EXPECT_EQ(two.unpins, 1);
+    EXPECT_EQ(one.w, 400);
+    // Back at the right edge of the screen.
+    EXPECT_EQ(one.at->x, 1440 - 12 - 400);
+
+    style.fontSize = 17;
+    center->applyStyle();
+    ASSERT_EQ(one.styles.size(), 1u);
+    EXPECT_EQ(one.styles[0].first.fontSize, 17);
+    EXPECT_TRUE(one.styles[0].second);
+    EXPECT_EQ(two.styles.size(), 1u);
 }
 
 }  // namespace

@@ -38,13 +38,7 @@ protected:
     void SetUp() override { testing::cardsApplication(); }
 
     std::unique_ptr<AnswerCard> loadedCard(AnswerEntry entry, double width = 400) {
-        auto card = std::make_unique<AnswerCard>(std::move(entry), width, AnswerCardStyle{});
-        card->reduceMotion = true;
-        card->applyFrame({100, 800});
-        card->panel().show();
-        EXPECT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
-        card->applyFrame({100, 800});  // the measured page gives the card its height
-        return card;
+        return testing::loadedCard(std::move(entry), width);
     }
 
     /// Evaluates a script and waits for its value.

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "cards_ui/answer_card.h"
 #include "platform/dispatch/dispatch_queue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace qor::testing {
 
@@ -38,6 +42,20 @@ inline bool runUntil(const std::function<bool()>& done, int boundMs = 30000) {
         platform::DispatchRuntime::pumpUntilIdle();
     }
     return true;
+}
+
+/// A card shown at `topLeft` (screen points, y up) whose page has loaded and been measured,
+/// laid out again at its measured height; Reduce Motion on unless `reduceMotion` is false.
+inline std::unique_ptr<AnswerCard> loadedCard(AnswerEntry entry, double width = 400,
+                                              platform::Point topLeft = {100, 800}, bool reduceMotion = true,
+                                              AnswerCardStyle style = {}) {
+    auto card = std::make_unique<AnswerCard>(std::move(entry), width, style);
+    card->reduceMotion = reduceMotion;
+    card->applyFrame(topLeft);
+    card->panel().show();
+    EXPECT_TRUE(runUntil([&] { return card->pageLoaded(); }));
+    card->applyFrame(topLeft);  // the measured page gives the card its height
+    return card;
 }
 
 }  // namespace qor::testing

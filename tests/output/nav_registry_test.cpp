@@ -96,6 +96,28 @@ TEST_F(NavRegistryTest, RenameToAnotherTargetsNameIsRefused) {
     EXPECT_EQ(names(registry.all()), (std::vector<std::string>{"alpha"}));
 }
 
+TEST_F(NavRegistryTest, NameIsTakenOnlyByAnotherTarget) {
+    registry.setTargets({target("alpha"), target("Beta Work")});
+    struct Case {
+        const char* name;
+        const char* candidate;
+        std::optional<std::string_view> except;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a new target under an existing name", "alpha", std::nullopt, true},
+        {"the normalised form of an existing name", "  beta-work ", std::nullopt, true},
+        {"a free name", "gamma", std::nullopt, false},
+        {"the edited target keeps its own name in other letter case", "ALPHA", "alpha", false},
+        {"the edited target takes another target's name", "beta work", "alpha", true},
+        {"a target no longer listed takes a free name", "gamma", "gone", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(registry.isNameTaken(c.candidate, c.except), c.taken);
+    }
+}
+
 TEST_F(NavRegistryTest, UpdateTmuxTrimsAndClears) {
     registry.setTargets({target("dev")});
     watch();

@@ -68,7 +68,7 @@ TEST(UIStringTablesTest, EveryTextObeysTheTableRules) {
             EXPECT_EQ(UIStringTables::shared().text(key, lang), text);
         }
     }
-    EXPECT_EQ(formatKeys, 43u);
+    EXPECT_EQ(formatKeys, 44u);
 }
 
 TEST(UIStringTablesTest, TextsThatNameTheApplicationNameItInEveryLanguage) {
@@ -103,7 +103,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         const char* lastKey;
     };
     const Case cases[] = {
-        {"uiStringsTable", 292, "menuEngine", "loadModelsNetwork"},
+        {"uiStringsTable", 293, "menuEngine", "loadModelsNetwork"},
         {"uiStringsAgentTable", 33, "agentDoneFmt", "agentVoiceSample"},
         {"uiStringsPhraseTable", 4, "agentDonePhrase", "agentPhraseHint"},
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
@@ -128,7 +128,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 429u);
+    EXPECT_EQ(kLKeyCount, 430u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

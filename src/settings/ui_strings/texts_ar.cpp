@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "انقر على النافذة المراد الانتقال إليها… %d",  // navCaptureCountdownFmt
     "اكتمل الالتقاط",  // navCaptureDone
     "فشل الالتقاط",  // navCaptureFail
+    "يوجد هدف آخر باسم “%@” بالفعل.",  // navNameTakenFmt
     "استخدام التنقيح بالذكاء الاصطناعي",  // polishEnable
     "يُرسل النص النهائي بمفتاح API الخاص بك مباشرةً إلى المزوّد (دون المرور بنا) ويُنقَّح قبل الكتابة. إذا فشل ذلك، يُكتب النص الأصلي كما هو. يُخزَّن المفتاح في سلسلة المفاتيح فقط.",  // polishConsentBody
     "متوقف أثناء الإدخال في الوقت الفعلي (النص مكتوب مباشرةً بالفعل)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Klick auf das Zielfenster… %d",  // navCaptureCountdownFmt
     "Erfassung abgeschlossen",  // navCaptureDone
     "Erfassung fehlgeschlagen",  // navCaptureFail
+    "Ein anderes Ziel heißt bereits „%@“.",  // navNameTakenFmt
     "KI-Feinschliff verwenden",  // polishEnable
     "Die fertige Transkription wird mit deinem eigenen API-Schlüssel direkt an den Anbieter gesendet (ohne Umweg über uns) und vor dem Tippen geglättet. Schlägt das fehl, wird der Originaltext unverändert getippt. Der Schlüssel wird nur im Schlüsselbund gespeichert.",  // polishConsentBody
     "Bei Echtzeit-Eingabe aus (bereits live getippt)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Click the window to go to… %d",  // navCaptureCountdownFmt
     "Capture complete",  // navCaptureDone
     "Capture failed",  // navCaptureFail
+    "Another target is already named “%@”.",  // navNameTakenFmt
     "Use AI Polish",  // polishEnable
     "The final transcript is sent with your own API key directly to the provider (no relay through us) and polished before typing. If it fails, the original text is typed as-is. The key is stored only in the Keychain.",  // polishConsentBody
     "Off during real-time input (already typed live)",  // polishRealtimeNotice

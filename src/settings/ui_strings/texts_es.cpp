@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Haz clic en la ventana de destino… %d",  // navCaptureCountdownFmt
     "Captura completada",  // navCaptureDone
     "Falló la captura",  // navCaptureFail
+    "Otro destino ya se llama «%@».",  // navNameTakenFmt
     "Usar pulido con IA",  // polishEnable
     "La transcripción final se envía con tu propia clave de API directamente al proveedor (sin pasar por nosotros) y se pule antes de escribirla. Si falla, se escribe el texto original tal cual. La clave se guarda solo en el llavero.",  // polishConsentBody
     "Desactivado en la entrada en tiempo real (ya se escribió en directo)",  // polishRealtimeNotice

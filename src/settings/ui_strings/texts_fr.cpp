@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Cliquez sur la fenêtre de destination… %d",  // navCaptureCountdownFmt
     "Capture terminée",  // navCaptureDone
     "Échec de la capture",  // navCaptureFail
+    "Une autre cible s’appelle déjà « %@ ».",  // navNameTakenFmt
     "Utiliser la retouche IA",  // polishEnable
     "La transcription finale est envoyée avec votre propre clé API directement au fournisseur (sans passer par nous) et retouchée avant la saisie. En cas d’échec, le texte original est saisi tel quel. La clé est stockée uniquement dans le trousseau.",  // polishConsentBody
     "Désactivée en saisie en temps réel (déjà saisie en direct)",  // polishRealtimeNotice

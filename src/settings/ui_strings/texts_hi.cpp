@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "जिस विंडो पर जाना है उस पर क्लिक करें… %d",  // navCaptureCountdownFmt
     "कैप्चर पूरा हुआ",  // navCaptureDone
     "कैप्चर विफल",  // navCaptureFail
+    "“%@” नाम पहले से किसी दूसरे लक्ष्य का है।",  // navNameTakenFmt
     "AI पॉलिश का उपयोग करें",  // polishEnable
     "अंतिम ट्रांसक्रिप्ट आपकी अपनी API कुंजी के साथ सीधे प्रदाता को भेजी जाती है (हमारे ज़रिए नहीं) और टाइप होने से पहले सँवारी जाती है। विफल होने पर मूल टेक्स्ट जैसा का तैसा टाइप होता है। कुंजी सिर्फ़ कीचेन में रखी जाती है।",  // polishConsentBody
     "रीयल-टाइम इनपुट के दौरान बंद (टेक्स्ट पहले ही लाइव टाइप हो चुका है)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Klik jendela yang ingin dituju… %d",  // navCaptureCountdownFmt
     "Penangkapan selesai",  // navCaptureDone
     "Penangkapan gagal",  // navCaptureFail
+    "Target lain sudah bernama “%@”.",  // navNameTakenFmt
     "Gunakan Penyempurnaan AI",  // polishEnable
     "Transkrip akhir dikirim dengan kunci API Anda sendiri langsung ke penyedia (tanpa melalui kami) dan dirapikan sebelum diketik. Jika gagal, teks asli diketik apa adanya. Kunci hanya disimpan di Keychain.",  // polishConsentBody
     "Mati selama input real-time (sudah diketik langsung)",  // polishRealtimeNotice

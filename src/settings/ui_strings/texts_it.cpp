@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Fai clic sulla finestra da raggiungere… %d",  // navCaptureCountdownFmt
     "Acquisizione completata",  // navCaptureDone
     "Acquisizione non riuscita",  // navCaptureFail
+    "Un’altra destinazione si chiama già “%@”.",  // navNameTakenFmt
     "Usa la rifinitura IA",  // polishEnable
     "La trascrizione finale viene inviata con la tua chiave API direttamente al fornitore (senza passare da noi) e rifinita prima di essere scritta. Se non riesce, viene scritto il testo originale così com’è. La chiave è conservata solo nel Portachiavi.",  // polishConsentBody
     "Disattivata durante l’inserimento in tempo reale (il testo è già scritto dal vivo)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "移動先のウインドウをクリックしてください… %d",  // navCaptureCountdownFmt
     "取り込み完了",  // navCaptureDone
     "取り込みに失敗しました",  // navCaptureFail
+    "「%@」という名前はすでに別の移動先が使っています。",  // navNameTakenFmt
     "AI 仕上げを使う",  // polishEnable
     "最終的な書き起こしは、あなたの API キーでプロバイダに直接送られ (私たちのサーバーは経由しません)、入力の前に整えられます。失敗したときは元の文章がそのまま入力されます。キーはキーチェーンにだけ保存されます。",  // polishConsentBody
     "リアルタイム入力ではオフ (すでにライブで入力済み)",  // polishRealtimeNotice

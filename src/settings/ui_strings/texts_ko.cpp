@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "이동할 창을 클릭하세요… %d",  // navCaptureCountdownFmt
     "가져오기 완료",  // navCaptureDone
     "가져오기 실패",  // navCaptureFail
+    "“%@” 이름은 이미 다른 대상이 쓰고 있어요.",  // navNameTakenFmt
     "AI 다듬기 사용",  // polishEnable
     "최종 전사문이 내 API 키로 제공자에게 바로 전송되고 (중간 서버 없음), 입력 전에 다듬어져요. 실패하면 원래 문장이 그대로 입력돼요. 키는 키체인에만 저장돼요.",  // polishConsentBody
     "실시간 입력에서는 꺼져요 (이미 라이브로 입력됨)",  // polishRealtimeNotice

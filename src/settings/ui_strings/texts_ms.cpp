@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Klik tetingkap yang hendak dituju… %d",  // navCaptureCountdownFmt
     "Tangkapan selesai",  // navCaptureDone
     "Tangkapan gagal",  // navCaptureFail
+    "Sasaran lain sudah bernama “%@”.",  // navNameTakenFmt
     "Guna Penggilapan AI",  // polishEnable
     "Transkrip akhir dihantar dengan kunci API anda sendiri terus kepada pembekal (tidak melalui kami) dan digilap sebelum ditaip. Jika gagal, teks asal ditaip seperti sedia ada. Kunci hanya disimpan dalam Keychain.",  // polishConsentBody
     "Mati semasa input masa nyata (sudah ditaip secara langsung)",  // polishRealtimeNotice

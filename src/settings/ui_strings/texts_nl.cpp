@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Klik op het venster om naartoe te gaan… %d",  // navCaptureCountdownFmt
     "Vastleggen voltooid",  // navCaptureDone
     "Vastleggen mislukt",  // navCaptureFail
+    "Een ander doel heet al ‘%@’.",  // navNameTakenFmt
     "AI-bijschaving gebruiken",  // polishEnable
     "Het definitieve transcript wordt met je eigen API-sleutel rechtstreeks naar de aanbieder gestuurd (niet via ons) en bijgeschaafd voordat het wordt getypt. Als dat mislukt, wordt de oorspronkelijke tekst ongewijzigd getypt. De sleutel wordt alleen in de sleutelhanger bewaard.",  // polishConsentBody
     "Uit tijdens realtime invoer (al live getypt)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Kliknij okno, do którego chcesz przejść… %d",  // navCaptureCountdownFmt
     "Przechwycono",  // navCaptureDone
     "Nie udało się przechwycić",  // navCaptureFail
+    "Inny cel ma już nazwę „%@”.",  // navNameTakenFmt
     "Używaj szlifu AI",  // polishEnable
     "Końcowa transkrypcja jest wysyłana z Twoim własnym kluczem API bezpośrednio do dostawcy (nie przez nas) i szlifowana przed wpisaniem. Jeśli to się nie uda, oryginalny tekst zostanie wpisany bez zmian. Klucz jest przechowywany tylko w pęku kluczy.",  // polishConsentBody
     "Wyłączone przy wprowadzaniu w czasie rzeczywistym (tekst już wpisany na żywo)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Clique na janela de destino… %d",  // navCaptureCountdownFmt
     "Captura concluída",  // navCaptureDone
     "Falha na captura",  // navCaptureFail
+    "Outro destino já se chama “%@”.",  // navNameTakenFmt
     "Usar polimento com IA",  // polishEnable
     "A transcrição final é enviada com sua própria chave de API direto ao provedor (sem passar por nós) e polida antes de ser digitada. Se falhar, o texto original é digitado como está. A chave fica guardada só nas Chaves.",  // polishConsentBody
     "Desativado na entrada em tempo real (o texto já é digitado ao vivo)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Klicka på fönstret du vill gå till… %d",  // navCaptureCountdownFmt
     "Fångsten är klar",  // navCaptureDone
     "Fångsten misslyckades",  // navCaptureFail
+    "Ett annat mål heter redan ”%@”.",  // navNameTakenFmt
     "Använd AI-putsning",  // polishEnable
     "Den färdiga transkriptionen skickas med din egen API-nyckel direkt till leverantören (inte via oss) och putsas innan den skrivs. Om det misslyckas skrivs originaltexten som den är. Nyckeln sparas bara i nyckelringen.",  // polishConsentBody
     "Av vid inmatning i realtid (redan skrivet direkt)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "คลิกหน้าต่างที่จะไป… %d",  // navCaptureCountdownFmt
     "จับเสร็จแล้ว",  // navCaptureDone
     "จับไม่สำเร็จ",  // navCaptureFail
+    "มีเป้าหมายอื่นใช้ชื่อ “%@” อยู่แล้ว",  // navNameTakenFmt
     "ใช้การเกลาด้วย AI",  // polishEnable
     "ข้อความถอดเสียงสุดท้ายจะถูกส่งด้วยคีย์ API ของคุณเองตรงไปยังผู้ให้บริการ (ไม่ผ่านเรา) และเกลาก่อนพิมพ์ ถ้าล้มเหลว จะพิมพ์ข้อความต้นฉบับตามเดิม คีย์เก็บไว้ใน Keychain เท่านั้น",  // polishConsentBody
     "ปิดระหว่างการป้อนแบบเรียลไทม์ (ข้อความถูกพิมพ์สดไปแล้ว)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Gidilecek pencereye tıklayın… %d",  // navCaptureCountdownFmt
     "Yakalama tamamlandı",  // navCaptureDone
     "Yakalama başarısız",  // navCaptureFail
+    "Başka bir hedefin adı zaten “%@”.",  // navNameTakenFmt
     "YZ ile Düzeltmeyi Kullan",  // polishEnable
     "Son döküm kendi API anahtarınızla doğrudan sağlayıcıya gönderilir (bizim üzerimizden geçmez) ve yazılmadan önce düzeltilir. Başarısız olursa özgün metin olduğu gibi yazılır. Anahtar yalnızca Anahtar Zinciri’nde saklanır.",  // polishConsentBody
     "Gerçek zamanlı girişte kapalı (zaten canlı yazıldı)",  // polishRealtimeNotice

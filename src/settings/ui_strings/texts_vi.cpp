@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Bấm vào cửa sổ muốn chuyển tới… %d",  // navCaptureCountdownFmt
     "Đã chụp xong",  // navCaptureDone
     "Chụp thất bại",  // navCaptureFail
+    "Một đích khác đã có tên “%@”.",  // navNameTakenFmt
     "Dùng trau chuốt AI",  // polishEnable
     "Bản chép lời cuối cùng được gửi bằng khóa API của riêng bạn thẳng tới nhà cung cấp (không qua chúng tôi) và được trau chuốt trước khi gõ. Nếu thất bại, văn bản gốc sẽ được gõ nguyên vẹn. Khóa chỉ được lưu trong Chuỗi khóa.",  // polishConsentBody
     "Tắt khi nhập thời gian thực (văn bản đã được gõ trực tiếp)",  // polishRealtimeNotice

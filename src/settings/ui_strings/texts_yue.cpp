@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "請撳一下要去嘅視窗… %d",  // navCaptureCountdownFmt
     "擷取完成",  // navCaptureDone
     "擷取失敗",  // navCaptureFail
+    "「%@」呢個名已經有另一個目標用緊。",  // navNameTakenFmt
     "使用 AI 潤飾",  // polishEnable
     "最後嘅轉寫會用你自己嘅 API 金鑰直接傳去供應商 (唔經我哋)，打字之前會潤飾。失敗嘅話會照原文打出嚟。金鑰只會儲存喺鎖匙圈。",  // polishConsentBody
     "即時輸入時關閉 (已經即時打咗)",  // polishRealtimeNotice

@@ -280,6 +280,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "请点按要前往的窗口… %d",  // navCaptureCountdownFmt
     "获取完成",  // navCaptureDone
     "获取失败",  // navCaptureFail
+    "“%@”这个名称已被另一个目标使用。",  // navNameTakenFmt
     "使用 AI 润色",  // polishEnable
     "最终转写会用你自己的 API 密钥直接发送给服务商 (不经过我们)，并在输入前润色。失败时会原样输入原文。密钥只保存在钥匙串中。",  // polishConsentBody
     "实时输入时关闭 (已经实时输入)",  // polishRealtimeNotice
