@@ -4,6 +4,7 @@
 #include "settings_window/settings_theme.h"
 #include "settings_window/settings_views.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
     void showEvent(QShowEvent*) override { place(); }
+    bool event(QEvent* event) override {
+        // A control whose size changed while shown (a status label's new text, a button shown
+        // or hidden) asks for a new layout: the row gives it its new width and may grow.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
 
 private:
     static int rowHeight(int columnHeight, int controlHeight) {

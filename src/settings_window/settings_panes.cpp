@@ -1,5 +1,6 @@
 #include "settings_window/settings_pane.h"
 
+#include "settings_window/agent_settings_pane.h"
 #include "settings_window/cloud_pane.h"
 #include "settings_window/excluded_pane.h"
 #include "settings_window/general_pane.h"
@@ -13,7 +14,6 @@
 namespace qor {
 
 std::unique_ptr<SettingsPane> makeSettingsPane(SettingsSection section, SettingsWindowController& controller) {
-    (void)controller;
     // One line per pane: `case SettingsSection::x: return std::make_unique<XPane>(controller);`
     switch (section) {
         case SettingsSection::general: return std::make_unique<GeneralPane>(controller);
@@ -24,8 +24,7 @@ std::unique_ptr<SettingsPane> makeSettingsPane(SettingsSection section, Settings
         case SettingsSection::cloud: return std::make_unique<CloudPane>(controller);
         case SettingsSection::polish: return std::make_unique<PolishPane>(controller);
         case SettingsSection::nav: return std::make_unique<NavPane>(controller);
-        case SettingsSection::agent:
-            return nullptr;
+        case SettingsSection::agent: return std::make_unique<AgentSettingsPane>(controller);
     }
     return nullptr;
 }
