@@ -42,6 +42,10 @@ AnswerCardCenterSettings settingsOf(AgentBridge& bridge) {
     settings.hoverListen = [source] { return source->settings().cardHoverListen && source->settings().cardReply; };
     settings.home = [] { return platform::FileSystem::homeDirectory().string(); };
     settings.quickRemaining = [source](const std::string& key) { return source->quickReply().remaining(key); };
+    settings.scrapRemember = [source] { return source->settings().scrapRemember; };
+    settings.cancelQuickReply = [source](const std::string& key, const std::string& reason) {
+        source->quickReply().cancel(key, reason);
+    };
     return settings;
 }
 

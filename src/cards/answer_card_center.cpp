@@ -7,7 +7,13 @@
 #include "cards/answer_card_geometry.h"
 #include "cards/answer_card_split.h"
 #include "cards/answer_markdown.h"
+#include "cards/card_composer.h"
+#include "cards/card_input_focus.h"
+#include "cards/card_scrap_store.h"
 #include "cards/card_thread_html.h"
+#include "cards/scrap_voice.h"
+#include "platform/sound/sound_system.h"
+#include "settings/ui_strings.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
@@ -86,7 +92,11 @@ std::shared_ptr<AnswerCardCenter> AnswerCardCenter::create(CardFactory factory, 
             self->syncReplyState(key, state, selected);
             self->syncHover(key, sent.has_value());
         });
+        center->hub->setOnAttachmentsTaken([weak](const std::string& key, const std::vector<std::string>& paths) {
+            if (auto self = weak.lock()) self->attachmentsTaken(key, paths);
+        });
     }
+    center->wireScraps();
     wireHoverLock(center);
     return center;
 }
@@ -97,7 +107,10 @@ AnswerCardCenter::AnswerCardCenter(CardFactory factory, CardScreens& cardScreens
       screens(cardScreens),
       hub(std::move(replyHub)),
       settings(std::move(centerSettings)),
-      postQueue(platform::DispatchQueue::serial("velmora.answercard.post")) {}
+      postQueue(platform::DispatchQueue::serial("velmora.answercard.post")),
+      scraps(std::make_unique<CardScrapStore>(settings.scrapsURL.value_or(CardScrapStore::defaultURL()),
+                                              settings.scrapRemember)),
+      focus(settings.inputFocus ? *settings.inputFocus : CardInputFocus::shared()) {}
 
 AnswerCardCenter::~AnswerCardCenter() {
     if (heightTimer) heightTimer->cancel();
@@ -232,9 +245,13 @@ void AnswerCardCenter::present(const AnswerEntry& entry) {
         }
     };
     card->setHandlers(std::move(handlers));
+    wireChat(*card);
     wireHover(*card);
     if (hub) {
         card->showReplyState(hub->state(entry.key), hub->selectedKey() == entry.key, hub->sentItems(entry.key));
+    }
+    if (CardConversation* chat = card->conversation()) {
+        chat->setSendable(CardComposer::canSend(hub ? hub->state(entry.key) : std::nullopt));
     }
     syncQuickStrip(*card);
     cards.insert(cards.begin(), std::move(card));
@@ -301,6 +318,7 @@ void AnswerCardCenter::syncReplyState(const std::string& key, std::optional<Card
     StackCard* card = cardForKey(key);
     if (!card) return;
     card->showReplyState(state, selected, hub ? hub->sentItems(key) : std::vector<CardSentItem>{});
+    if (CardConversation* chat = card->conversation()) chat->setSendable(CardComposer::canSend(state));
     syncQuickStrip(*card);
 }
 
@@ -458,6 +476,165 @@ void AnswerCardCenter::voiceLevel(float level) {
         if (!self) return;
         for (const auto& card : self->cards) card->voiceLevel(level);
     });
+}
+
+bool AnswerCardCenter::isOpen(const StackCard* card) const {
+    return std::any_of(cards.begin(), cards.end(), [&](const auto& c) { return c.get() == card; });
+}
+
+void AnswerCardCenter::wireChat(StackCard& card) {
+    CardConversation* chat = card.conversation();
+    if (!chat) return;
+    const std::string key = card.stackEntry().key;
+    chat->setInputVisible(!key.empty() && settings.inputEnabled());
+    // The handlers live in the card, so its own pointer cannot outlive it; the centre may go.
+    std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
+    StackCard* self = &card;
+    CardConversationHandlers handlers;
+    handlers.onSubmit = [weak, self] {
+        if (auto center = weak.lock()) center->submitInput(*self);
+    };
+    handlers.onAttachmentsChange = [weak, key](const std::vector<std::string>& paths) {
+        auto center = weak.lock();
+        if (center && center->hub) center->hub->setPendingAttachments(key, paths);
+    };
+    handlers.scrapMenu = [weak, self] {
+        auto center = weak.lock();
+        return center ? center->scrapMenu(*self) : std::vector<ScrapMenuEntry>{};
+    };
+    handlers.highlightSource = [weak, key] {
+        auto center = weak.lock();
+        return center ? center->scraps->file().highlights(key) : std::vector<CardScrap>{};
+    };
+    handlers.onScrap = [weak](const CardScrap& scrap) {
+        if (auto center = weak.lock()) center->scraps->add(scrap);
+    };
+    handlers.onScrapRemove = [weak](const std::string& id) {
+        if (auto center = weak.lock()) center->scraps->remove(id);
+    };
+    handlers.onLeave = [weak, key] {
+        if (auto center = weak.lock()) center->settings.cancelQuickReply(key, "Esc");
+    };
+    chat->setConversationHandlers(std::move(handlers));
+}
+
+void AnswerCardCenter::wireScraps() {
+    std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
+    scraps->onChange = [weak] {
+        auto center = weak.lock();
+        if (!center) return;
+        for (const auto& card : center->cards) {
+            if (CardConversation* chat = card->conversation()) chat->refreshHighlights();
+        }
+    };
+}
+
+void AnswerCardCenter::attachmentsTaken(const std::string& key, const std::vector<std::string>& paths) {
+    scraps->rememberAttachments(paths);
+    for (const auto& card : cards) {
+        if (key.empty() || card->stackEntry().key != key) continue;
+        CardConversation* chat = card->conversation();
+        if (!chat) continue;
+        for (const std::string& path : paths) chat->removeAttachmentPath(path);
+    }
+}
+
+void AnswerCardCenter::submitInput(StackCard& card) {
+    CardConversation* chat = card.conversation();
+    if (!chat) return;
+    const std::vector<std::string> paths = chat->attachmentPaths();
+    const auto message = CardComposer::message(chat->inputText(), paths);
+    if (!message) return;
+    if (!hub || !hub->submit(card.stackEntry().key, *message)) {
+        platform::SoundSystem::current().beep();
+        logLine("카드 입력칸: 보낼 수 없는 상태(쉬는 중) — 보내지 않음");
+        return;
+    }
+    if (!paths.empty()) scraps->rememberAttachments(paths);
+    chat->clearInput();
+    focus.end(CardFocusRestore::previousApp);
+}
+
+std::vector<ScrapMenuEntry> AnswerCardCenter::scrapMenu(StackCard& card) {
+    constexpr std::size_t kScrapItems = 15;
+    constexpr std::size_t kAttachmentItems = 10;
+    std::vector<ScrapMenuEntry> menu;
+    std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
+    StackCard* target = &card;
+    const CardScrapFile& file = scraps->file();
+    for (std::size_t i = 0; i < file.scraps.size() && i < kScrapItems; ++i) {
+        const CardScrap& scrap = file.scraps[i];
+        ScrapMenuEntry item;
+        item.title = scrap.project + " · " + shortTime(scrap.time) + " · " + scrap.firstLine();
+        item.action = [weak, target, scrap] {
+            auto center = weak.lock();
+            if (center && center->isOpen(target)) center->insertScrap(scrap, *target);
+        };
+        menu.push_back(std::move(item));
+    }
+    if (menu.empty()) {
+        ScrapMenuEntry none;
+        none.title = UIStrings::t(LKey::cardNoScraps);
+        none.enabled = false;
+        menu.push_back(std::move(none));
+    }
+    if (file.attachments.empty()) return menu;
+    menu.push_back({ScrapMenuEntry::Kind::separator, {}, false, {}, {}, nullptr});
+    menu.push_back({ScrapMenuEntry::Kind::heading, UIStrings::t(LKey::cardRecentAttachments), false, {}, {}, nullptr});
+    for (std::size_t i = 0; i < file.attachments.size() && i < kAttachmentItems; ++i) {
+        const std::string path = file.attachments[i].path;
+        ScrapMenuEntry item;
+        item.title = std::filesystem::path(path).filename().string();
+        item.image = path;
+        item.toolTip = path;
+        item.action = [weak, target, path] {
+            auto center = weak.lock();
+            if (!center || !center->isOpen(target)) return;
+            if (CardConversation* chat = target->conversation()) chat->addAttachmentPaths({path});
+        };
+        menu.push_back(std::move(item));
+    }
+    return menu;
+}
+
+void AnswerCardCenter::insertScrap(const CardScrap& scrap, StackCard& card) {
+    if (CardConversation* chat = card.conversation(); chat && chat->canTakeInput()) {
+        chat->focusInput();
+        chat->insertInput(CardComposer::quote(scrap.text));
+    }
+    if (StackCard* holder = cardForKey(scrap.session)) {
+        if (CardConversation* chat = holder->conversation()) chat->scrollToScrap(scrap.id);
+    }
+}
+
+bool AnswerCardCenter::sendLastScrap(const std::string& extra) {
+    const auto scrap = scraps->last();
+    if (!scrap) return false;
+    if (CardFocusTarget* field = focus.card()) {
+        field->insertFieldText(CardComposer::quote(scrap->text) + extra);
+        return true;
+    }
+    const bool sent = hub && hub->submit(scrap->session, ScrapVoice::message(*scrap, extra));
+    logLine(std::string("음성 스크랩 보내기: ") + (sent ? "보냄" : "그 세션이 받을 수 없는 상태"));
+    return sent;
+}
+
+AgentScrapRequest AnswerCardCenter::matchScrap(const std::string& text) {
+    const ScrapVoice::Match match = ScrapVoice::match(text);
+    return {match.matched, match.extra};
+}
+
+bool AnswerCardCenter::hasLastScrap() { return scraps->hasLast(); }
+
+bool AnswerCardCenter::fieldFocused() { return focus.isActive(); }
+
+std::string AnswerCardCenter::focusedProject() { return focus.projectName(); }
+
+void AnswerCardCenter::insertDictation(const std::string& text) { focus.insertDictation(text); }
+
+std::optional<std::string> AnswerCardCenter::composeReply(std::string_view text,
+                                                          const std::vector<std::string>& attachments) {
+    return CardComposer::message(text, attachments);
 }
 
 }  // namespace qor

@@ -4,9 +4,11 @@
 #include "agent/answer_card_placement.h"
 #include "agent/answer_card_style.h"
 #include "cards/answer_entry.h"
+#include "cards/card_conversation.h"
 #include "cards/stack_card.h"
 #include "platform/geometry/geometry.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,7 +23,9 @@ class DispatchQueue;
 class DispatchWorkItem;
 }  // namespace platform
 
+class CardInputFocus;
 class CardReplyHub;
+class CardScrapStore;
 
 /// The screens the cards stand on.
 /// Queue: main.
@@ -46,6 +50,16 @@ struct AnswerCardCenterSettings {
     std::function<bool()> hoverListen = [] { return false; };
     /// The user's home folder, for the transcript paths an answer may name.
     std::function<std::string()> home;
+    /// The agent setting `scrapRemember`: whether highlights are kept on disk.
+    std::function<bool()> scrapRemember = [] { return true; };
+    /// The scrap file; none: "scraps.json" next to the settings file.
+    std::optional<std::filesystem::path> scrapsURL;
+    /// Closes the session's quick-reply window, logging `reason` (Escape in its card's reply
+    /// field): the quick-reply driver's `cancel`.
+    std::function<void(const std::string& key, const std::string& reason)> cancelQuickReply =
+        [](const std::string&, const std::string&) {};
+    /// The reply-field focus; none: the process-wide one.
+    CardInputFocus* inputFocus = nullptr;
     /// Seconds left in a session's quick-reply window; none while it has none.
     std::function<std::optional<double>(const std::string& key)> quickRemaining = [](const std::string&) {
         return std::optional<double>();
@@ -99,15 +113,25 @@ public:
     void terminalPrompt(const std::string& key, const std::optional<std::string>& cwd, const std::string& text,
                         const std::optional<std::string>& transcriptPath, bool openIfClosed) override;
     void voiceText(const std::string& text) override;
-    AgentScrapRequest matchScrap(const std::string&) override { return {}; }
-    bool hasLastScrap() override { return false; }
-    bool sendLastScrap(const std::string&) override { return false; }
-    bool fieldFocused() override { return false; }
-    std::string focusedProject() override { return {}; }
-    void insertDictation(const std::string&) override {}
-    std::optional<std::string> composeReply(std::string_view, const std::vector<std::string>&) override {
-        return std::nullopt;
-    }
+    AgentScrapRequest matchScrap(const std::string& text) override;
+    bool hasLastScrap() override;
+    /// The newest scrap, quoted, into the focused reply field (then `extra`), else sent to the
+    /// scrap's session; false when there is no scrap or the session cannot take it.
+    bool sendLastScrap(const std::string& extra) override;
+    bool fieldFocused() override;
+    std::string focusedProject() override;
+    void insertDictation(const std::string& text) override;
+    std::optional<std::string> composeReply(std::string_view text, const std::vector<std::string>& attachments) override;
+
+    // The conversation of the cards' reply fields.
+    CardScrapStore& scrapStore() { return *scraps; }
+    /// The reply field's text and attachments go to the session's reply hub; a refusal beeps
+    /// and keeps them.
+    void submitInput(StackCard& card);
+    /// The 15 newest scraps (or one disabled item when there are none), then the 10 newest
+    /// recent attachments under a heading.
+    std::vector<ScrapMenuEntry> scrapMenu(StackCard& card);
+    void insertScrap(const CardScrap& scrap, StackCard& card);
 
 private:
     AnswerCardCenter(CardFactory factory, CardScreens& screens, std::shared_ptr<CardReplyHub> hub,
@@ -132,6 +156,10 @@ private:
     void tick();
     std::vector<StackCard*> stacked() const;
     StackCard* cardForKey(const std::string& key) const;
+    bool isOpen(const StackCard* card) const;
+    void wireChat(StackCard& card);
+    void wireScraps();
+    void attachmentsTaken(const std::string& key, const std::vector<std::string>& paths);
 
     CardFactory makeCard;
     CardScreens& screens;
@@ -149,6 +177,8 @@ private:
     std::shared_ptr<platform::DispatchWorkItem> heightTimer;
     double lastTick = 0;
     std::shared_ptr<platform::DispatchQueue> postQueue;
+    std::unique_ptr<CardScrapStore> scraps;
+    CardInputFocus& focus;
 };
 
 }  // namespace qor

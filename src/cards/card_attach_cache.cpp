@@ -2,6 +2,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/text/date_format.h"
+#include "platform/text/text.h"
 #include "settings/log_line.h"
 
 #include <sys/stat.h>
@@ -78,6 +79,30 @@ int cleanup(const std::filesystem::path& dir, platform::WallTime now) {
         if (!removeError) ++deleted;
     }
     return deleted;
+}
+
+std::string safeFileName(std::string_view name) {
+    constexpr std::size_t kMaxBytes = 200;
+    std::u32string kept;
+    for (const char32_t c : platform::Text::toUtf32(name)) {
+        // Control and format characters (bidirectional overrides among them) could hide what a
+        // name really is; line separators would break the reply's attachment line.
+        const std::string category = platform::Text::generalCategory(c);
+        if (category == "Cc" || category == "Cf" || category == "Zl" || category == "Zp") continue;
+        if (c == U'/' || c == U'\\') {
+            kept += U'_';
+            continue;
+        }
+        if (kept.empty() && (c == U'.' || platform::Text::isWhitespace(c))) continue;
+        kept += c;
+    }
+    std::string out = platform::Text::fromUtf32(kept);
+    if (out.size() > kMaxBytes) {
+        std::size_t cut = kMaxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
+    return out.empty() ? std::string("file") : out;
 }
 
 }  // namespace qor::CardAttachCache

@@ -31,6 +31,10 @@ std::optional<std::filesystem::path> save(std::string_view png, const std::files
 /// than seven days before `now`; an entry without a readable time stays. The number deleted; 0
 /// when the folder cannot be listed.
 int cleanup(const std::filesystem::path& dir, platform::WallTime now);
+/// A name that is safe to create inside the cache folder from a name an outside source gave:
+/// path separators become "_", control characters go, leading dots and blanks go, at most 200
+/// bytes (cut on a character boundary); "file" when nothing is left.
+std::string safeFileName(std::string_view name);
 
 }  // namespace CardAttachCache
 

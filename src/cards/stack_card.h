@@ -13,6 +13,7 @@
 
 namespace qor {
 
+class CardConversation;
 class StackCard;
 
 /// The handlers the card centre gives each card it makes.
@@ -77,6 +78,8 @@ public:
     virtual double cardHeight() const = 0;
     virtual double cardWidth() const = 0;
     virtual std::optional<platform::Point> topLeft() const = 0;
+    /// The card's reply field and conversation; none for a card without one.
+    virtual CardConversation* conversation() { return nullptr; }
 
     /// Takes the card back under the stack's control at `defaultWidth`.
     virtual void unpin(double defaultWidth) = 0;

@@ -185,6 +185,7 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     liveSection = std::make_unique<CardLiveSection>(*this);
     threadPager = std::make_unique<CardThreadPager>(*this);
     fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
+    setupChat();
     fxView = std::make_unique<CardReplyFXView>(*fx, *window);
     fxView->onRelayout = [this, alive](bool heightChanged) {
         if (!alive.expired()) fxRelayout(heightChanged);
@@ -218,6 +219,7 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
 }
 
 AnswerCard::~AnswerCard() {
+    CardInputFocus::shared().forget(*this);
     lifetime.reset();
     AgentProjectMute::shared().removeObserver(muteObserver);
     if (autoCloseTimer) autoCloseTimer->cancel();
@@ -258,6 +260,7 @@ void AnswerCard::applyTheme() {
         root->fill.reset();
     }
     root->fillAlpha = style.opacity;
+    applyChatTheme(dark);
     fxView->setDark(dark);
     grip->dark = dark;
     grip->update();
@@ -335,8 +338,6 @@ double AnswerCard::quoteHeight() const {
     const double h = quote->fontMetrics().boundingRect(box, Qt::TextWordWrap, qs(quoteText)).height();
     return std::max(std::ceil(h) + 2, 16.0) + 10;
 }
-
-double AnswerCard::inputHeight() const { return 0; }
 
 double AnswerCard::naturalHeight() const {
     if (customHeight) return *customHeight;
@@ -424,6 +425,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
 
     const double band = collapsed ? 0 : bandHeight();
     const double ih = inputHeight();
+    layoutChat(w, ih);
     fxView->baseY = ih;
     const double pad = (ih < 0.5 && band < 0.5) ? 7 : 0;
     web->setGeometry(toRoot({8, band + 1 + ih + pad, w - 16, std::max(webHeight() - 2 - pad, 0.0)}));
@@ -598,6 +600,8 @@ void AnswerCard::clicked(platform::Point p) {
         if (button->isVisible() && button->geometry().contains(toRoot({p.x, p.y, 0, 0}).topLeft())) return;
     }
     const QPoint inRoot = toRoot({p.x, p.y, 0, 0}).topLeft();
+    if (clickIsInField(inRoot)) return;
+    focusFromCardClick();
     if (quote->isVisible() && quote->geometry().adjusted(0, -4, 0, 4).contains(inRoot)) {
         liveSection->toggleQuote();
         return;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "cards/answer_entry.h"
+#include "cards/card_conversation.h"
+#include "cards/card_drop_payload.h"
 #include "cards/card_scrap.h"
 #include "cards/card_fx.h"
+#include "cards/card_input_focus.h"
 #include "cards/card_surface.h"
 #include "cards/stack_card.h"
 #include "agent/answer_card_style.h"
@@ -10,6 +13,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +39,8 @@ class AnswerCardReplyFX;
 class CardReplyFXView;
 class AnswerCardWebView;
 class CardHighlightProxy;
+class CardDropOverlay;
+class CardInputView;
 class CardLiveSection;
 class CardThreadPager;
 
@@ -54,6 +60,8 @@ public:
     double fillAlpha = 1;
     bool selected = false;
     bool dark = false;
+    /// The card that takes drags over the background (none: they are refused).
+    void setDropSink(CardDropSink* sink);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +69,13 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    CardDropSink* dropSink = nullptr;
 };
 
 /// One floating answer card: its panel, header, page and heights, folding, auto-close and
@@ -68,7 +83,11 @@ protected:
 /// centre. Coordinates given to and read from the card are screen points with y growing
 /// upwards; the card turns them into the window system's own.
 /// Queue: main.
-class AnswerCard final : public CardSurface, public StackCard {
+class AnswerCard final : public CardSurface,
+                         public StackCard,
+                         public CardConversation,
+                         public CardFocusTarget,
+                         public CardDropSink {
 public:
     static constexpr double kHeader = 36;
     static constexpr double kMargin = 26;
@@ -138,17 +157,11 @@ public:
     /// The highlight menu last shown (for tests); none before the first.
     QMenu* highlightMenu() const { return hlMenu.get(); }
 
-    /// The stored highlights of this card's session, newest first (set by the card centre).
+    /// The stored highlights of this card's session, newest first; the card centre's
+    /// conversation handlers set these three.
     std::function<std::vector<CardScrap>()> highlightSource = [] { return std::vector<CardScrap>{}; };
     std::function<void(const CardScrap&)> onScrap;
     std::function<void(const std::string& id)> onScrapRemove;
-    /// Shows a short notice on the card (the reply wiring's toast); unset, none shows.
-    std::function<void(const std::string& text)> onToast;
-    /// Whether the reply field can send now (the reply wiring sets it).
-    std::function<bool()> inputSendable = [] { return false; };
-    /// Puts `quoted` at the reply field's caret and gives the field the keyboard focus (the
-    /// reply wiring sets it).
-    std::function<void(const std::string& quoted)> insertQuote;
 
     /// The hover-to-listen view over the card.
     AnswerCardHoverView& hover() { return *hoverView; }
@@ -259,6 +272,62 @@ public:
     double cardHeight() const override { return height(); }
     double cardWidth() const override { return width; }
     std::optional<platform::Point> topLeft() const override { return lastTopLeft; }
+    CardConversation* conversation() override { return this; }
+
+    // The conversation: reply field, drops, the toast and copying the body's selection.
+    static constexpr double kToastSeconds = 1.2;
+    static constexpr double kToastFadeSeconds = 0.25;
+    /// Replaces the attachment cache folder for drops when set.
+    static std::optional<std::filesystem::path>& dropCacheOverride();
+    static std::filesystem::path dropCacheDir();
+    CardInputView& input() { return *field; }
+    CardDropOverlay& dropOverlay() { return *overlay; }
+    QLabel& toastLabel() { return *toast; }
+    /// A click on the card gives the reply field the keyboard when it is shown and can send.
+    void focusFromCardClick();
+    /// Shows the text above the reply field; it fades out 1.2 s later unless a newer one came.
+    void showToast(const std::string& text);
+    void layoutToast();
+    /// Copies the selection of the answer's page to the clipboard.
+    void copyBodySelection();
+    [[nodiscard]] bool dropAttach(const std::vector<std::filesystem::path>& urls);
+    [[nodiscard]] bool dropInsertText(const std::string& text);
+    /// The centre's handlers: the session's highlights, making and removing one, the scrap menu.
+    const CardConversationHandlers& conversationHandlers() const { return chat; }
+
+    // CardConversation
+    void setConversationHandlers(CardConversationHandlers handlers) override;
+    void setInputVisible(bool visible) override;
+    void setSendable(bool sendable) override;
+    bool canTakeInput() const override;
+    std::string inputText() const override;
+    std::vector<std::string> attachmentPaths() const override;
+    void addAttachmentPaths(const std::vector<std::string>& paths) override;
+    void removeAttachmentPath(const std::string& path) override;
+    void clearInput() override;
+    void insertInput(const std::string& text) override;
+    void focusInput() override { CardInputFocus::shared().begin(*this); }
+    void refreshHighlights() override;
+    void scrollToScrap(const std::string& id) override;
+
+    // CardFocusTarget
+    std::string focusProject() const override { return current.project; }
+    bool isPanelKey() const override;
+    bool isTextFirstResponder() const override;
+    void makeTextFirstResponder() override;
+    void resignTextFirstResponder() override;
+    void setPanelAllowsKey(bool allows) override;
+    void makePanelKey() override;
+    void setFieldFocused(bool focused) override;
+    std::string fieldText() const override { return inputText(); }
+    void insertFieldText(const std::string& text) override { insertInput(text); }
+    std::unique_ptr<CardFocusWatch> watchFocus(CardFocusWatchHandlers handlers) override;
+
+    // CardDropSink
+    CardDropState dropState(const CardPasteboard& pasteboard) override;
+    CardDragOperation cardDropEntered(const CardPasteboard& pasteboard) override;
+    bool cardDropPerform(const CardPasteboard& pasteboard) override;
+    void cardDropExited() override;
     void setHoverHooks(StackCardHoverHooks hooks) override;
     void syncHover(bool selected, bool delivered) override;
     std::optional<CardReplyState> shownReplyState() const override;
@@ -274,6 +343,14 @@ public:
     const std::string& documentHTML() const { return document; }
 
 private:
+    void setupChat();
+    void inputHeightChanged();
+    /// Places the reply field, the drop overlay and the toast for a card of width `w`.
+    void layoutChat(double w, double fieldHeight);
+    bool fieldAcceptsDrops() const;
+    void applyChatTheme(bool dark);
+    /// A point of `root` inside the shown reply field.
+    bool clickIsInField(QPoint inRoot) const;
     void buildHeader();
     void fillHeader();
     void load();
@@ -315,6 +392,13 @@ private:
     int muteObserver = 0;
     std::uint64_t loadGeneration = 0;
     std::function<void(StackCard&)> stackResize;
+    CardInputView* field = nullptr;
+    CardDropOverlay* overlay = nullptr;
+    QLabel* toast = nullptr;
+    std::uint64_t toastToken = 0;
+    CardTween toastFade;
+    double lastInputHeight = 0;
+    CardConversationHandlers chat;
     // Reset first in the destructor: closures handed out check it before touching the card.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };

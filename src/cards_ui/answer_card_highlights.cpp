@@ -63,7 +63,7 @@ void AnswerCard::selectionReleased(const std::string& msg, std::int64_t start, s
         clipboard->clear();
         clipboard->setText(QString::fromStdString(copied));
     }
-    if (onToast) onToast(UIStrings::t(LKey::cardCopied));
+    showToast(UIStrings::t(LKey::cardCopied));
     CardScrap scrap;
     scrap.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
     scrap.session = current.key;
@@ -102,10 +102,11 @@ void AnswerCard::showHighlightMenu(const std::string& id, platform::Point at) {
     const std::string quoted = CardComposer::quote(found->text);
     std::weak_ptr<int> alive = lifetime;
     hlMenu = std::make_unique<QMenu>();
-    const bool canPut = inputVisible && inputSendable && inputSendable();
-    hlMenu->addAction(new CardMenuItem(UIStrings::t(LKey::cardHighlightToInput), canPut,
+    hlMenu->addAction(new CardMenuItem(UIStrings::t(LKey::cardHighlightToInput), canTakeInput(),
                                        [this, alive, quoted] {
-                                           if (!alive.expired() && insertQuote) insertQuote(quoted);
+                                           if (alive.expired()) return;
+                                           insertInput(quoted);
+                                           focusInput();
                                        },
                                        hlMenu.get()));
     hlMenu->addAction(new CardMenuItem(UIStrings::t(LKey::cardHighlightRemove), true,

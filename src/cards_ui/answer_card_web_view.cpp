@@ -1,10 +1,12 @@
 #include "cards_ui/answer_card_web_view.h"
 
 #include "cards/answer_card_page.h"
+#include "cards_ui/qt_card_pasteboard.h"
 #include "settings/log_line.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QDragEnterEvent>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMouseEvent>
@@ -151,10 +153,40 @@ void AnswerCardWebView::evaluate(const std::string& script, std::function<void(c
 void AnswerCardWebView::childEvent(QChildEvent* event) {
     QWebEngineView::childEvent(event);
     // The page draws into a child widget that receives the pointer events; watch it.
-    if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+    if (event->added() && event->child()->isWidgetType()) {
+        event->child()->installEventFilter(this);
+        // Drags go to the view itself (and from there to the card), never into the engine.
+        static_cast<QWidget*>(event->child())->setAcceptDrops(false);
+    }
 }
 
+void AnswerCardWebView::setDropSink(CardDropSink* sink) {
+    CardDropForwarding::setSink(*this, dropSink, sink);
+    for (QObject* child : children()) {
+        if (child->isWidgetType()) static_cast<QWidget*>(child)->setAcceptDrops(false);
+    }
+}
+
+void AnswerCardWebView::dragEnterEvent(QDragEnterEvent* event) { CardDropForwarding::enter(dropSink, *event); }
+void AnswerCardWebView::dragMoveEvent(QDragMoveEvent* event) { CardDropForwarding::enter(dropSink, *event); }
+void AnswerCardWebView::dragLeaveEvent(QDragLeaveEvent*) { CardDropForwarding::leave(dropSink); }
+void AnswerCardWebView::dropEvent(QDropEvent* event) { CardDropForwarding::drop(dropSink, *event); }
+
 bool AnswerCardWebView::eventFilter(QObject* watched, QEvent* event) {
+    // Drags over the page's own widget go to the card, never to the engine.
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            CardDropForwarding::enter(dropSink, *static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::DragLeave:
+            CardDropForwarding::leave(dropSink);
+            return true;
+        case QEvent::Drop:
+            CardDropForwarding::drop(dropSink, *static_cast<QDropEvent*>(event));
+            return true;
+        default: break;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         pressPoint = static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());

@@ -9,6 +9,10 @@
 #include <string>
 
 class QWebChannel;
+
+namespace qor {
+class CardDropSink;
+}
 class QWebEngineProfile;
 
 namespace qor {
@@ -96,11 +100,17 @@ public:
 
     /// Called after every mouse release in the view, with the point in view coordinates.
     std::function<void(QPoint)> onPointerUp;
+    /// The card that takes drags over the page (none: they are refused).
+    void setDropSink(CardDropSink* sink);
     /// Whether the last release ended a drag (a text selection, say) rather than a click: it
     /// came more than 4 points from its press.
     bool pointerDragged() const { return dragged; }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
 
@@ -110,6 +120,7 @@ private:
     AnswerCardWebPage* webPage = nullptr;
     CardScriptBridge* scriptBridge = nullptr;
     QWebChannel* channel = nullptr;
+    CardDropSink* dropSink = nullptr;
     QPoint pressPoint;
     bool dragged = false;
 };

@@ -180,6 +180,10 @@ QColor cardBackground(bool dark) { return dark ? QColor(0x2E, 0x2E, 0x33) : QCol
 QColor label(bool dark) { return dark ? QColor(0xF2, 0xF2, 0xF5) : QColor(0x1D, 0x1D, 0x1F); }
 QColor secondaryLabel(bool dark) { return dark ? QColor(0x9A, 0x9A, 0xA2) : QColor(0x6E, 0x6E, 0x73); }
 QColor tertiaryLabel(bool dark) { return dark ? QColor(0x6C, 0x6C, 0x73) : QColor(0xA1, 0xA1, 0xA6); }
+QColor accent(bool dark) { return qt(CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light)); }
+QColor neutralChip(bool dark) {
+    return qt(CardFX::neutralChip(dark ? CardFX::Appearance::dark : CardFX::Appearance::light));
+}
 
 }  // namespace CardFXColours
 

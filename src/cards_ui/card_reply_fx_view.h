@@ -42,6 +42,8 @@ QColor cardBackground(bool dark);
 QColor label(bool dark);
 QColor secondaryLabel(bool dark);
 QColor tertiaryLabel(bool dark);
+QColor accent(bool dark);
+QColor neutralChip(bool dark);
 }  // namespace CardFXColours
 
 /// The state chip in a card's header: a capsule with a symbol and a word, in the accent or the

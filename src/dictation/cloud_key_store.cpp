@@ -36,12 +36,15 @@ void setStore(std::shared_ptr<SecretStore> replacement) {
     state.store = std::move(replacement);
 }
 
+bool hasControlCharacters(std::string_view key) {
+    return std::any_of(key.begin(), key.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
 bool storeTrimmedKey(SecretStore& target, std::string_view service, std::string_view account,
                      std::string_view raw) {
     const std::string trimmed = platform::Text::trim(raw);
     if (trimmed.empty()) return false;
-    // A key travels in an HTTP header; control characters inside it are never part of a key.
-    if (std::any_of(trimmed.begin(), trimmed.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+    if (hasControlCharacters(trimmed)) {
         logLine("API 키 저장 거부: 제어 문자가 들어 있음");
         return false;
     }

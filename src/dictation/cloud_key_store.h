@@ -25,8 +25,11 @@ std::shared_ptr<SecretStore> store();
 /// own `setStore`; a harness sets both.
 void setStore(std::shared_ptr<SecretStore> store);
 
-/// Stores the trimmed key; false (writing nothing, keeping a stored key) for a blank key or
-/// when the store refuses the write.
+/// Whether the key holds a control character (a line break or tab inside it, say): a key
+/// travels in an HTTP header, so such text is never a key and is never stored.
+bool hasControlCharacters(std::string_view key);
+/// Stores the trimmed key; false (writing nothing, keeping a stored key) for a blank key, a key
+/// with control characters, or when the store refuses the write.
 [[nodiscard]] bool setKey(std::string_view key);
 /// The stored key; nullopt when missing, empty or unreadable.
 std::optional<std::string> key();

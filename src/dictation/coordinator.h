@@ -194,6 +194,11 @@ public:
     bool shouldSuggestWhisper(std::string_view language) const;
     void markEngineHintShown(const std::string& language);
     bool isCloudActive() const;
+    /// The cloud engine's base URL and model are fixed when it is created: while it is the
+    /// engine in use, this creates it anew from the stored ones and installs it once loaded,
+    /// reported through `onEngineChanged`; until then, and when the new one fails to load, the
+    /// running engine keeps serving. False, doing nothing, while another engine is in use.
+    bool reloadCloudEngine();
     /// The command word the settings window shows: the user's wake word, else the first wake
     /// word of the loaded commands (main queue).
     std::string displayWakeWord() { return dispatcher->displayWakeWord(); }
@@ -436,6 +441,7 @@ private:
                             std::optional<EngineError> failure);
     void languageLoadFinished(int generation, const std::string& language, EngineType type,
                               std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure);
+    void cloudReloadFinished(int generation, std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure);
     void startKeepWarm();
     void armKeepWarm();
     void keepWarmTick();

@@ -243,6 +243,39 @@ void Coordinator::switchLoadFinished(int generation, EngineType target, std::sha
     });
 }
 
+bool Coordinator::reloadCloudEngine() {
+    if (!isCloudActive()) return false;
+    const int generation = beginEngineLoad();
+    emit(AppStatus::loading);
+    auto loading = makeEngine(EngineType::cloud, *settingsNow(), makeProgressHandler());
+    logLine("클라우드 엔진 재생성: 저장된 주소·모델 적용 중…");
+    const std::weak_ptr<Coordinator> weak = weak_from_this();
+    loading->load(platform::DispatchQueue::main(), [weak, generation, loading](std::optional<EngineError> failure) {
+        if (auto self = weak.lock()) self->cloudReloadFinished(generation, loading, std::move(failure));
+    });
+    return true;
+}
+
+/// Queue: main.
+void Coordinator::cloudReloadFinished(int generation, std::shared_ptr<STTEngine> loaded,
+                                      std::optional<EngineError> failure) {
+    if (!isLatestEngineLoad(generation)) {
+        logLine("클라우드 엔진 재생성 결과가 최신 아님 → 폐기");
+        return;
+    }
+    // Like a language reload, this one overtook any switch still loading: that switch is stale
+    // and will never clear the flag itself.
+    clearEngineLoadPendingIfLatest(generation);
+    if (failure) {
+        logLine("클라우드 엔진 재생성 실패, 이전 엔진 유지: " + failure->description);
+    } else {
+        setEngine(std::move(loaded), EngineType::cloud);
+        logLine("클라우드 엔진 재생성 완료");
+    }
+    emitEngineChanged(savedEngineType());
+    emit(AppStatus::idle);
+}
+
 /// Queue: main.
 void Coordinator::languageLoadFinished(int generation, const std::string& language, EngineType type,
                                        std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure) {

@@ -4,6 +4,7 @@
 #include "settings_window/settings_theme.h"
 #include "settings_window/settings_views.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
     void showEvent(QShowEvent*) override { place(); }
+    bool event(QEvent* event) override {
+        // A control whose size changed while shown (a status label's new text, a button shown
+        // or hidden) asks for a new layout: the row gives it its new width and may grow.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
 
 private:
     static int rowHeight(int columnHeight, int controlHeight) {
@@ -87,6 +97,15 @@ class CappedWrappingLabel final : public QLabel {
 public:
     using QLabel::QLabel;
     int heightForWidth(int width) const override { return QLabel::heightForWidth(std::min(width, maximumWidth())); }
+    /// The text wrapped at the cap (Qt's own hint wraps narrower, taller than any row shows it),
+    /// so the row's minimum height is not that of lines it never has.
+    QSize sizeHint() const override {
+        const QSize natural = QLabel::sizeHint();
+        if (maximumWidth() >= QWIDGETSIZE_MAX) return natural;
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth();
+        const int width = std::min(maximumWidth(), std::max(natural.width(), oneLine));
+        return {width, heightForWidth(width)};
+    }
 };
 
 QLabel* wrappingLabel(const std::string& text) {
@@ -116,7 +135,12 @@ QWidget* settingsSection(const std::vector<SettingsGroup>& groups, std::optional
         const bool fills = fillIndex && static_cast<std::size_t>(*fillIndex) == i;
         QSizePolicy policy = group.card->sizePolicy();
         policy.setHorizontalPolicy(QSizePolicy::Preferred);
-        policy.setVerticalPolicy(fills ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+        // A card is as tall as its rows at its width (wrapped notes need more lines there than
+        // at their preferred width, so a cap at the hint would cut them); the stretch below
+        // takes the rest. Only a card holding a stretching row is capped, so that it does not
+        // stretch without the fill index.
+        const bool stretchingRows = group.card->layout() && (group.card->layout()->expandingDirections() & Qt::Vertical);
+        policy.setVerticalPolicy(fills ? QSizePolicy::Expanding : stretchingRows ? QSizePolicy::Maximum : QSizePolicy::Preferred);
         group.card->setSizePolicy(policy);
         stack->addWidget(group.card, fills ? 1 : 0);
         hasPreviousCard = true;
@@ -212,6 +236,12 @@ QWidget* settingsNoteRow(const std::string& text) {
     QLabel* label = wrappingLabel(text);
     SettingsTheme::useSecondaryLabelColor(label);
     return settingsNoteRow(label);
+}
+
+QLabel* settingsWrappingLabel(const std::string& text) {
+    auto* label = new CappedWrappingLabel(QString::fromStdString(text));
+    label->setWordWrap(true);
+    return label;
 }
 
 QLabel* settingsValueLabel(bool wrapping, int maxWidth) {

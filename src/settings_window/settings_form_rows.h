@@ -63,6 +63,9 @@ QWidget* settingsFullRow(QWidget* view, int top, int bottom, bool fills);
 QWidget* settingsNoteRow(QLabel* label);
 /// A full-width note row with a new wrapping label in the secondary colour.
 QWidget* settingsNoteRow(const std::string& text);
+/// A new wrapping label that wraps at its maximum width also when a layout offers it more (a
+/// row's `subtitleView`).
+QLabel* settingsWrappingLabel(const std::string& text);
 /// An empty right-aligned value label at most `maxWidth` wide, filled in by its pane.
 QLabel* settingsValueLabel(bool wrapping, int maxWidth);
 /// A control with a small right-aligned note under it, for the control side of a row.

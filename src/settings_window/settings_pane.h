@@ -45,6 +45,9 @@ public:
     }
     /// The window is about to close (commit what only closing commits).
     virtual void windowWillClose() {}
+    /// The core finished an engine switch while the window is built (after the controller's
+    /// own engine controls).
+    virtual void engineDidChange() {}
 };
 
 /// The pane of `section`, or none while that pane is not part of the build (its body is then

@@ -172,6 +172,9 @@ void SettingsWindowController::reloadEngineControls() {
     selectIndex(controls.enginePopup, SettingsPanelModel::indexOf(SettingsPanelModel::engineOrder(), engine, 0));
     reloadInputModeControl();
     applyVocabHintVisibility(engine);
+    for (const SettingsSection section : kAllSettingsSections) {
+        if (SettingsPane* p = pane(section)) p->engineDidChange();
+    }
 }
 
 void SettingsWindowController::applyVocabHintVisibility(EngineType engine) {

@@ -118,7 +118,7 @@ public:
     /// the window is not built.
     void reloadFromSettings(bool force);
     /// After a finished engine switch: clears `cloudSwitchInFlight`, selects the engine, the
-    /// input mode and the vocabulary hint.
+    /// input mode and the vocabulary hint, then lets every pane follow (`engineDidChange`).
     void reloadEngineControls();
     /// After a language change: the command word, unless the user is editing it.
     void reloadWakeWordControl();

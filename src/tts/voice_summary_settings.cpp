@@ -8,8 +8,6 @@ namespace qor {
 
 namespace {
 
-constexpr std::size_t kMaxCustomCharacters = 500;
-
 template <typename Enum, std::size_t N>
 std::optional<Enum> fromRaw(const nlohmann::json& json, const char* key, const Enum (&cases)[N]) {
     const auto it = json.find(key);

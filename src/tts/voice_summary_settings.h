@@ -20,6 +20,9 @@ struct VoiceSummarySettings {
     Length length = Length::normal;
     bool projectFirst = true;
 
+    /// The most characters (grapheme clusters) the user's wording keeps.
+    static constexpr std::size_t kMaxCustomCharacters = 500;
+
     bool operator==(const VoiceSummarySettings&) const = default;
 
     static std::string_view rawValue(Style style);

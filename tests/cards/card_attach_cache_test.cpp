@@ -121,3 +121,33 @@ TEST_F(CardAttachCacheTest, CleanupRemovesAnOldLinkButNotItsTarget) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST(CardAttachCacheSafeNameTest, NamesFromOutsideCannotLeaveOrHideInTheFolder) {
+    struct Case {
+        const char* name;
+        std::string given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain name", "photo.png", "photo.png"},
+        {"separators", "a/b\\c.txt", "a_b_c.txt"},
+        {"walk up", "../../x", "_.._x"},
+        {"leading dots and blanks", " ..hidden", "hidden"},
+        {"only dots", "..", "file"},
+        {"control characters", "a\x01\x7F" "b\nc", "abc"},
+        {"bidirectional override", "evil\xE2\x80\xAEgpj.exe", "evilgpj.exe"},
+        {"empty", "", "file"},
+        {"Korean", "보고서.pdf", "보고서.pdf"},
+        {"long name cut on a character", std::string(199, 'a') + "한", std::string(199, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CardAttachCache::safeFileName(c.given), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace qor

@@ -14,6 +14,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -71,7 +72,6 @@ protected:
             store->add(scrap);
         };
         card->onScrapRemove = [this](const std::string& id) { store->remove(id); };
-        card->onToast = [this](const std::string& text) { toasts.push_back(text); };
         store->onChange = [raw] {
             raw->evalHL("window.__shl && window.__shl.clear()");
             raw->reapplyHighlights();
@@ -103,7 +103,6 @@ protected:
 
     std::unique_ptr<CardScrapStore> store;
     int scrapsMade = 0;
-    std::vector<std::string> toasts;
 };
 
 constexpr const char* kThread =
@@ -125,7 +124,8 @@ TEST_F(AnswerCardHighlightsTest, ASelectionBecomesAScrapThatIsCopiedPaintedAndSe
     EXPECT_EQ(scrap.text, "lo bold wor");
     EXPECT_EQ(scrap.id.size(), 36u);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "lo bold wor");
-    EXPECT_EQ(toasts, std::vector<std::string>{"Copied"});
+    EXPECT_TRUE(card->toastLabel().isVisible());
+    EXPECT_EQ(card->toastLabel().text().trimmed().toStdString(), "Copied");
     EXPECT_TRUE(log.containsLine("카드 형광펜·복사: 11자"));
 
     // Painted as one mark per text-node slice ("lo ", "bold", " wor"), all with the scrap's id.
@@ -247,10 +247,10 @@ TEST_F(AnswerCardHighlightsTest, BlankSelectionsAndMalformedPostsMakeNothing) {
     evaluated(*card, "qorPost('hl','text'); qorPost('hl',{msg:1,start:0,end:1,text:'x'});"
                      "qorPost('hl',{msg:'a',start:'0',end:1,text:'x'}); qorPost('hl',{msg:'a',start:0,end:1}); 1");
     // A real selection afterwards is the first and only scrap: nothing before it got through.
+    EXPECT_TRUE(card->toastLabel().isHidden());
     highlight(*card, "real", "words");
     EXPECT_EQ(scrapsMade, 1);
     EXPECT_EQ(store->last()->text, "real words");
-    EXPECT_EQ(toasts.size(), 1u);
 
     // `sel` that is not a string: the block text is what is copied.
     evaluated(*card, "qorPost('hl',{msg:'abc',start:0,end:4,text:'real',sel:7}); 1");
@@ -346,8 +346,6 @@ TEST_F(AnswerCardHighlightsTest, AClickOnAHighlightOpensItsMenu) {
     const std::string id = store->last()->id;
     int plainClicks = 0;
     card->onClick = [&](AnswerCard&) { ++plainClicks; };
-    std::vector<std::string> quoted;
-    card->insertQuote = [&](const std::string& text) { quoted.push_back(text); };
 
     std::optional<std::optional<std::string>> hit;
     card->highlightID({20, 25}, [&](std::optional<std::string> found) { hit = found; });
@@ -375,13 +373,13 @@ TEST_F(AnswerCardHighlightsTest, AClickOnAHighlightOpensItsMenu) {
         ASSERT_TRUE(ui::PNGRender::write(*card->highlightMenu(), keep));
     }
 
-    card->inputVisible = true;
-    card->inputSendable = [] { return true; };
+    card->setInputVisible(true);
+    card->setSendable(true);
     card->showHighlightMenu(id, {20, 20});
     items = card->highlightMenu()->actions();
     ASSERT_TRUE(items[0]->isEnabled());
     items[0]->trigger();
-    EXPECT_EQ(quoted, std::vector<std::string>{"> mark me\n"});
+    EXPECT_EQ(card->inputText(), "> mark me\n");
 
     items[1]->trigger();
     ASSERT_TRUE(testing::runUntil([&] { return marks(*card) == 0; }));

@@ -375,7 +375,8 @@ TEST_F(AnswerCardHoverViewTest, ACardsResizeEdgesAndReplyStripDoNotCharge) {
     EXPECT_FALSE(view.inBody({1, h / 2}));      // the left one
     EXPECT_FALSE(view.inBody({w / 2, h - 10}));  // the header
     EXPECT_TRUE(view.inBody({w / 2, h / 2}));
-    card->inputVisible = true;  // the reply strip's height comes from the card
+    card->setInputVisible(true);  // the reply strip's height comes from the card
+    EXPECT_GT(card->inputHeight(), 0);
     EXPECT_EQ(view.excludeBottom(), card->inputHeight());
 }
 

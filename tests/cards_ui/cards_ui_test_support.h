@@ -3,6 +3,7 @@
 #include "cards_ui/answer_card.h"
 #include "cards_ui/answer_card_panel.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "support/test_teardown.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,14 +32,9 @@ inline QApplication& cardsApplication() {
         static char name[] = "qor_cards_ui_tests";
         static char* argv[] = {name, nullptr};
         auto* made = new QApplication(argc, argv);
-        // The web engine's threads still run while the process exits, and tearing the
-        // libraries' statics down under them corrupts the heap now and then, failing a run
-        // whose tests all passed. The run's result is known by then: leave without the teardown.
-        std::atexit([] {
-            const bool passed = ::testing::UnitTest::GetInstance()->Passed();
-            std::fflush(nullptr);
-            std::_Exit(passed ? 0 : 1);
-        });
+        // The web engine's threads must stop before the process's static destructors run:
+        // leaving them to exit() corrupts the heap now and then under load.
+        atTestsEnd([made] { delete made; });
         return made;
     }();
     return *app;

@@ -212,6 +212,53 @@ TEST_F(CoordinatorEngineTest, ALanguageReloadThatOvertakesASwitchClearsThePendin
     EXPECT_EQ(world->warmups.size(), 1u);
 }
 
+TEST_F(CoordinatorEngineTest, ReloadingTheCloudEngineInstallsAFreshOneOnlyWhileTheCloudIsInUse) {
+    startOn(EngineType::qwen3);
+    const auto local = current();
+    EXPECT_FALSE(coordinator->reloadCloudEngine());
+    pump();
+    EXPECT_EQ(current(), local);
+    EXPECT_TRUE(engineChanges.empty());
+
+    coordinator.reset();
+    startOn(EngineType::cloud);
+    const auto running = current();
+    world->loadModes[EngineType::cloud] = FakeEngine::LoadMode::hold;
+    const testing::LogCapture log;
+    ASSERT_TRUE(coordinator->reloadCloudEngine());
+    const auto fresh = engines.back();
+    pump();
+    EXPECT_EQ(current(), running) << "the running engine serves until the new one is loaded";
+    EXPECT_EQ(statuses.back(), AppStatus::loading);
+
+    ASSERT_TRUE(fresh->finishLoad(true));
+    pump();
+    EXPECT_EQ(current(), fresh);
+    EXPECT_EQ(engineChanges, std::vector<EngineType>{EngineType::cloud});
+    EXPECT_EQ(statuses.back(), AppStatus::idle);
+    EXPECT_TRUE(log.containsLine("클라우드 엔진 재생성 완료"));
+
+    // A failed load keeps the engine in use and still reports, so the window unlocks.
+    engineChanges.clear();
+    ASSERT_TRUE(coordinator->reloadCloudEngine());
+    ASSERT_TRUE(engines.back()->finishLoad(false));
+    pump();
+    EXPECT_EQ(current(), fresh);
+    EXPECT_EQ(savedEngine(), "cloud");
+    EXPECT_EQ(engineChanges, std::vector<EngineType>{EngineType::cloud});
+    EXPECT_TRUE(log.contains("클라우드 엔진 재생성 실패, 이전 엔진 유지: "));
+
+    // A newer reload overtakes an older one still loading.
+    ASSERT_TRUE(coordinator->reloadCloudEngine());
+    const auto older = engines.back();
+    ASSERT_TRUE(coordinator->reloadCloudEngine());
+    const auto newer = engines.back();
+    ASSERT_TRUE(older->finishLoad(true));
+    ASSERT_TRUE(newer->finishLoad(true));
+    pump();
+    EXPECT_EQ(current(), newer);
+}
+
 TEST_F(CoordinatorEngineTest, KeepWarmTicksEveryThirtySecondsOnlyWhileThePipelineIsIdle) {
     addMic();
     startOn(EngineType::qwen3);

@@ -219,5 +219,28 @@ TEST_F(SettingsFormRowsTest, CardBorderLiesHalfAPointInsideItsBounds) {
     EXPECT_EQ(SettingsCardView::kCornerRadius, 10);
 }
 
+TEST_F(SettingsFormRowsTest, CardsAreAsTallAsTheirWrappedTextAtTheirWidth) {
+    // A note wraps into more lines at the card's width than at its own preferred width, and a
+    // subtitle view wraps at its cap however wide its column is: neither is cut off, and the
+    // row is no taller than its lines.
+    const std::string note =
+        "Turning this on sends your audio to the chosen provider (e.g. OpenAI, Groq). API costs are yours.\n\n"
+        "Your API key is stored only in this Mac's Keychain and is never sent to anyone. Audio goes directly "
+        "to the provider you choose.";
+    QLabel* subtitle = settingsWrappingLabel("Off during real-time input (already typed live), a line that wraps");
+    QWidget* card = settingsCard({settingsNoteRow(note),
+                                  settingsRow("Use it", std::nullopt, subtitle, false, settingsSwitch(nullptr))});
+    host(settingsSection({{std::nullopt, card}}), 437);
+    for (QLabel* label : testing::childrenOfType<QLabel>(card)) {
+        if (!label->wordWrap()) continue;
+        SCOPED_TRACE(label->text().left(20).toStdString());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    }
+    EXPECT_EQ(subtitle->width(), kSubtitleMaxWidth);
+    const int lines = subtitle->height() / QFontMetrics(subtitle->font()).lineSpacing();
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+}
+
 }  // namespace
 }  // namespace qor

@@ -1,4 +1,5 @@
 #include "platform/dispatch/dispatch_queue.h"
+#include "support/test_teardown.h"
 
 #include <gtest/gtest.h>
 
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
     }
     // Every test binary runs its queues manually unless a test switches to threads itself.
     qor::platform::DispatchRuntime::setMode(qor::platform::DispatchRuntime::Mode::manual);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    qor::testing::runTestsEnd();
+    return result;
 }

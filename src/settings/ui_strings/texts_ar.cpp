@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "عنوان URL غير صالح.",  // cloudURLInvalidBody
     "فشل حفظ المفتاح",  // cloudKeySaveFailTitle
     "تعذّر الحفظ في سلسلة المفاتيح. يُرجى المحاولة مرة أخرى.",  // cloudKeySaveFailBody
+    "يحتوي المفتاح على محارف تحكّم (مثل فاصل سطر أو علامة جدولة). الصق المفتاح فقط.",  // cloudKeyControlCharsBody
     "أدخل مفتاح API",  // cloudKeyNeededTitle
     "يحتاج التفريغ السحابي إلى مفتاح API من المزوّد.",  // cloudKeyNeededBody
     "صيغة URL غير صالحة",  // errURLMalformed

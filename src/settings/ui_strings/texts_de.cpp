@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Die URL ist ungültig.",  // cloudURLInvalidBody
     "Schlüssel konnte nicht gesichert werden",  // cloudKeySaveFailTitle
     "Sichern im Schlüsselbund fehlgeschlagen. Bitte versuch es erneut.",  // cloudKeySaveFailBody
+    "Der Schlüssel enthält Steuerzeichen (etwa einen Zeilenumbruch oder Tab). Füge nur den Schlüssel ein.",  // cloudKeyControlCharsBody
     "Gib einen API-Schlüssel ein",  // cloudKeyNeededTitle
     "Für die Cloud-Transkription ist ein API-Schlüssel des Anbieters nötig.",  // cloudKeyNeededBody
     "Das URL-Format ist ungültig",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "The URL is not valid.",  // cloudURLInvalidBody
     "Key Save Failed",  // cloudKeySaveFailTitle
     "Couldn’t save to the Keychain. Please try again.",  // cloudKeySaveFailBody
+    "The key contains control characters (such as a line break or tab). Paste only the key.",  // cloudKeyControlCharsBody
     "Enter an API Key",  // cloudKeyNeededTitle
     "Cloud transcription needs a provider API key.",  // cloudKeyNeededBody
     "The URL format is invalid",  // errURLMalformed

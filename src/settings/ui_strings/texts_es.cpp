@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "La URL no es válida.",  // cloudURLInvalidBody
     "No se pudo guardar la clave",  // cloudKeySaveFailTitle
     "No se pudo guardar en el llavero. Inténtalo de nuevo.",  // cloudKeySaveFailBody
+    "La clave contiene caracteres de control (como un salto de línea o un tabulador). Pega solo la clave.",  // cloudKeyControlCharsBody
     "Introduce una clave de API",  // cloudKeyNeededTitle
     "La transcripción en la nube necesita una clave de API del proveedor.",  // cloudKeyNeededBody
     "El formato de la URL no es válido",  // errURLMalformed

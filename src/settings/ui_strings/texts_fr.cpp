@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "L’URL n’est pas valide.",  // cloudURLInvalidBody
     "Échec de l’enregistrement de la clé",  // cloudKeySaveFailTitle
     "Impossible d’enregistrer dans le trousseau. Veuillez réessayer.",  // cloudKeySaveFailBody
+    "La clé contient des caractères de contrôle (saut de ligne ou tabulation, par exemple). Collez uniquement la clé.",  // cloudKeyControlCharsBody
     "Saisissez une clé API",  // cloudKeyNeededTitle
     "La transcription dans le cloud nécessite une clé API du fournisseur.",  // cloudKeyNeededBody
     "Le format de l’URL n’est pas valide",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "URL मान्य नहीं है।",  // cloudURLInvalidBody
     "कुंजी सहेजना विफल",  // cloudKeySaveFailTitle
     "कीचेन में सहेजा नहीं जा सका। कृपया फिर से कोशिश करें।",  // cloudKeySaveFailBody
+    "कुंजी में नियंत्रण वर्ण (जैसे लाइन ब्रेक या टैब) हैं। केवल कुंजी ही चिपकाएँ।",  // cloudKeyControlCharsBody
     "API कुंजी दर्ज करें",  // cloudKeyNeededTitle
     "क्लाउड ट्रांसक्रिप्शन के लिए प्रदाता की API कुंजी चाहिए।",  // cloudKeyNeededBody
     "URL का प्रारूप अमान्य है",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "URL tidak valid.",  // cloudURLInvalidBody
     "Gagal Menyimpan Kunci",  // cloudKeySaveFailTitle
     "Tidak dapat menyimpan ke Keychain. Silakan coba lagi.",  // cloudKeySaveFailBody
+    "Kunci berisi karakter kontrol (seperti baris baru atau tab). Tempel kuncinya saja.",  // cloudKeyControlCharsBody
     "Masukkan Kunci API",  // cloudKeyNeededTitle
     "Transkripsi cloud memerlukan kunci API dari penyedia.",  // cloudKeyNeededBody
     "Format URL tidak valid",  // errURLMalformed

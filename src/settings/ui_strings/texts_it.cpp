@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "L’URL non è valido.",  // cloudURLInvalidBody
     "Salvataggio della chiave non riuscito",  // cloudKeySaveFailTitle
     "Impossibile salvare nel Portachiavi. Riprova.",  // cloudKeySaveFailBody
+    "La chiave contiene caratteri di controllo (come un a capo o una tabulazione). Incolla solo la chiave.",  // cloudKeyControlCharsBody
     "Inserisci una chiave API",  // cloudKeyNeededTitle
     "La trascrizione nel cloud richiede una chiave API del fornitore.",  // cloudKeyNeededBody
     "Il formato dell’URL non è valido",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "URL が正しくありません。",  // cloudURLInvalidBody
     "キーを保存できませんでした",  // cloudKeySaveFailTitle
     "キーチェーンに保存できませんでした。もう一度お試しください。",  // cloudKeySaveFailBody
+    "キーに制御文字(改行やタブなど)が含まれています。キーだけを貼り付けてください。",  // cloudKeyControlCharsBody
     "API キーを入力してください",  // cloudKeyNeededTitle
     "クラウドでの書き起こしにはプロバイダの API キーが必要です。",  // cloudKeyNeededBody
     "URL の形式が正しくありません",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "URL이 올바르지 않습니다.",  // cloudURLInvalidBody
     "키 저장 실패",  // cloudKeySaveFailTitle
     "키체인에 저장하지 못했습니다. 다시 시도해 주세요.",  // cloudKeySaveFailBody
+    "키에 제어 문자(줄바꿈·탭 등)가 들어 있습니다. 키만 붙여 넣으세요.",  // cloudKeyControlCharsBody
     "API 키를 입력하세요",  // cloudKeyNeededTitle
     "클라우드 전사를 사용하려면 제공자 API 키가 필요합니다.",  // cloudKeyNeededBody
     "URL 형식이 올바르지 않습니다",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "URL tidak sah.",  // cloudURLInvalidBody
     "Gagal Menyimpan Kunci",  // cloudKeySaveFailTitle
     "Tidak dapat menyimpan ke Keychain. Sila cuba lagi.",  // cloudKeySaveFailBody
+    "Kunci mengandungi aksara kawalan (seperti baris baharu atau tab). Tampal kunci sahaja.",  // cloudKeyControlCharsBody
     "Masukkan Kunci API",  // cloudKeyNeededTitle
     "Transkripsi awan memerlukan kunci API pembekal.",  // cloudKeyNeededBody
     "Format URL tidak sah",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "De URL is ongeldig.",  // cloudURLInvalidBody
     "Sleutel bewaren mislukt",  // cloudKeySaveFailTitle
     "Kan niet in de sleutelhanger bewaren. Probeer het opnieuw.",  // cloudKeySaveFailBody
+    "De sleutel bevat stuurtekens (zoals een regeleinde of tab). Plak alleen de sleutel.",  // cloudKeyControlCharsBody
     "Voer een API-sleutel in",  // cloudKeyNeededTitle
     "Uitschrijven in de cloud heeft een API-sleutel van een aanbieder nodig.",  // cloudKeyNeededBody
     "De URL-opmaak is ongeldig",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "URL jest nieprawidłowy.",  // cloudURLInvalidBody
     "Nie udało się zapisać klucza",  // cloudKeySaveFailTitle
     "Nie można zapisać w pęku kluczy. Spróbuj ponownie.",  // cloudKeySaveFailBody
+    "Klucz zawiera znaki sterujące (np. znak nowego wiersza lub tabulator). Wklej tylko sam klucz.",  // cloudKeyControlCharsBody
     "Wpisz klucz API",  // cloudKeyNeededTitle
     "Transkrypcja w chmurze wymaga klucza API dostawcy.",  // cloudKeyNeededBody
     "Format URL jest nieprawidłowy",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "A URL não é válida.",  // cloudURLInvalidBody
     "Falha ao salvar a chave",  // cloudKeySaveFailTitle
     "Não foi possível salvar nas Chaves. Tente novamente.",  // cloudKeySaveFailBody
+    "A chave contém caracteres de controlo (como uma quebra de linha ou uma tabulação). Cole apenas a chave.",  // cloudKeyControlCharsBody
     "Digite uma chave de API",  // cloudKeyNeededTitle
     "A transcrição na nuvem precisa de uma chave de API do provedor.",  // cloudKeyNeededBody
     "O formato da URL é inválido",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "URL недействителен.",  // cloudURLInvalidBody
     "Не удалось сохранить ключ",  // cloudKeySaveFailTitle
     "Не удалось сохранить в связку ключей. Попробуйте ещё раз.",  // cloudKeySaveFailBody
+    "Ключ содержит управляющие символы (например, перевод строки или табуляцию). Вставьте только сам ключ.",  // cloudKeyControlCharsBody
     "Введите ключ API",  // cloudKeyNeededTitle
     "Для облачной транскрипции нужен ключ API провайдера.",  // cloudKeyNeededBody
     "Неверный формат URL",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "URL:en är ogiltig.",  // cloudURLInvalidBody
     "Nyckeln kunde inte sparas",  // cloudKeySaveFailTitle
     "Det gick inte att spara i nyckelringen. Försök igen.",  // cloudKeySaveFailBody
+    "Nyckeln innehåller styrtecken (som radbrytning eller tabb). Klistra bara in nyckeln.",  // cloudKeyControlCharsBody
     "Ange en API-nyckel",  // cloudKeyNeededTitle
     "Transkribering i molnet kräver en API-nyckel från en leverantör.",  // cloudKeyNeededBody
     "URL-formatet är ogiltigt",  // errURLMalformed

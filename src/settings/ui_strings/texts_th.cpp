@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "URL ไม่ถูกต้อง",  // cloudURLInvalidBody
     "บันทึกคีย์ไม่สำเร็จ",  // cloudKeySaveFailTitle
     "บันทึกลง Keychain ไม่ได้ โปรดลองอีกครั้ง",  // cloudKeySaveFailBody
+    "คีย์มีอักขระควบคุม (เช่น การขึ้นบรรทัดใหม่หรือแท็บ) โปรดวางเฉพาะตัวคีย์",  // cloudKeyControlCharsBody
     "ป้อนคีย์ API",  // cloudKeyNeededTitle
     "การถอดเสียงบนคลาวด์ต้องใช้คีย์ API ของผู้ให้บริการ",  // cloudKeyNeededBody
     "รูปแบบ URL ไม่ถูกต้อง",  // errURLMalformed

@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "URL geçerli değil.",  // cloudURLInvalidBody
     "Anahtar Kaydedilemedi",  // cloudKeySaveFailTitle
     "Anahtar Zinciri’ne kaydedilemedi. Lütfen yeniden deneyin.",  // cloudKeySaveFailBody
+    "Anahtar denetim karakterleri (satır sonu veya sekme gibi) içeriyor. Yalnızca anahtarı yapıştırın.",  // cloudKeyControlCharsBody
     "Bir API Anahtarı Girin",  // cloudKeyNeededTitle
     "Bulutta yazıya dökme için bir sağlayıcı API anahtarı gerekir.",  // cloudKeyNeededBody
     "URL biçimi geçersiz",  // errURLMalformed

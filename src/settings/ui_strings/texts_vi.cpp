@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "URL không hợp lệ.",  // cloudURLInvalidBody
     "Lưu khóa thất bại",  // cloudKeySaveFailTitle
     "Không thể lưu vào Chuỗi khóa. Vui lòng thử lại.",  // cloudKeySaveFailBody
+    "Khóa chứa ký tự điều khiển (như xuống dòng hoặc tab). Chỉ dán chính khóa.",  // cloudKeyControlCharsBody
     "Nhập khóa API",  // cloudKeyNeededTitle
     "Chép lời trên đám mây cần khóa API của nhà cung cấp.",  // cloudKeyNeededBody
     "Định dạng URL không hợp lệ",  // errURLMalformed

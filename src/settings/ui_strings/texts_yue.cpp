@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "呢個 URL 唔啱。",  // cloudURLInvalidBody
     "儲存金鑰失敗",  // cloudKeySaveFailTitle
     "儲存唔到落鎖匙圈。請再試一次。",  // cloudKeySaveFailBody
+    "金鑰包含控制字元(例如換行或 Tab)。請只貼上金鑰本身。",  // cloudKeyControlCharsBody
     "請輸入 API 金鑰",  // cloudKeyNeededTitle
     "雲端轉寫需要供應商嘅 API 金鑰。",  // cloudKeyNeededBody
     "URL 格式唔啱",  // errURLMalformed

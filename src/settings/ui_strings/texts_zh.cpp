@@ -141,6 +141,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "URL 无效。",  // cloudURLInvalidBody
     "密钥保存失败",  // cloudKeySaveFailTitle
     "无法保存到钥匙串。请重试。",  // cloudKeySaveFailBody
+    "密钥包含控制字符(如换行符或制表符)。请只粘贴密钥本身。",  // cloudKeyControlCharsBody
     "请输入 API 密钥",  // cloudKeyNeededTitle
     "云端转写需要服务商的 API 密钥。",  // cloudKeyNeededBody
     "URL 格式无效",  // errURLMalformed
