@@ -291,6 +291,8 @@ public:
     /// Copies the selection of the answer's page to the clipboard.
     void copyBodySelection();
     [[nodiscard]] bool dropAttach(const std::vector<std::filesystem::path>& urls);
+    /// Says on the card which dropped or pasted file was too large to go with the reply.
+    void tellRefused(const std::vector<CardAttachRefusal>& refused);
     [[nodiscard]] bool dropInsertText(const std::string& text);
     /// The centre's handlers: the session's highlights, making and removing one, the scrap menu.
     const CardConversationHandlers& conversationHandlers() const { return chat; }

@@ -146,8 +146,9 @@ void AnswerCard::setupChat() {
     };
     text.onPasteAttachments = [this, alive](const CardPasteboard& pasteboard) {
         if (alive.expired()) return false;
-        // A file over the size limit is refused with its own log line.
-        const auto urls = CardAttachPasteboard::attachments(pasteboard, CardAttachCache::defaultDir());
+        std::vector<CardAttachRefusal> refused;
+        const auto urls = CardAttachPasteboard::attachments(pasteboard, CardAttachCache::defaultDir(), &refused);
+        tellRefused(refused);
         if (!urls) return false;
         field->addAttachments(*urls);
         return true;
@@ -318,6 +319,14 @@ void AnswerCard::showToast(const std::string& text) {
     });
 }
 
+void AnswerCard::tellRefused(const std::vector<CardAttachRefusal>& refused) {
+    if (refused.empty()) return;
+    // The name is cut in the middle so the toast stays inside the card.
+    const QString name = toast->fontMetrics().elidedText(qs(refused.front().path.filename().string()),
+                                                          Qt::ElideMiddle, static_cast<int>(width / 2));
+    showToast(UIStrings::t(LKey::cardAttachTooLargeFmt, name.toStdString()));
+}
+
 void AnswerCard::layoutToast() {
     if (toast->isHidden()) return;
     const double w = toast->sizeHint().width() + 8;
@@ -363,7 +372,9 @@ bool AnswerCard::cardDropPerform(const CardPasteboard& pasteboard) {
     switch (state) {
         case CardDropState::readyText: return insertText();
         case CardDropState::ready: {
-            const auto urls = CardDropPayload::attachments(pasteboard, dropCacheDir());
+            std::vector<CardAttachRefusal> refused;
+            const auto urls = CardDropPayload::attachments(pasteboard, dropCacheDir(), &refused);
+            tellRefused(refused);
             if (urls) return dropAttach(*urls);
             std::weak_ptr<int> alive = lifetime;
             const bool started = CardDropPayload::receivePromises(

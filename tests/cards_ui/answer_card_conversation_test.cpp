@@ -111,6 +111,7 @@ TEST_F(AnswerCardConversationTest, DropsOnTheCardFollowItsState) {
         bool taken;
         std::string fieldAfter;
         std::vector<std::filesystem::path> chips;
+        const char* toast = nullptr;  // what the card says about the drop, if anything
     };
     auto fileDrag = [&](QMimeData& d) { d.setUrls({QUrl::fromLocalFile(QString::fromStdString(notes.string()))}); };
     auto textDrag = [](QMimeData& d) { d.setText(QStringLiteral("dropped")); };
@@ -126,7 +127,7 @@ TEST_F(AnswerCardConversationTest, DropsOnTheCardFollowItsState) {
          CardDropState::hidden, false, "", {}},
         {"a 1 GB file is refused", nullptr, [&](QMimeData& d) {
              d.setUrls({QUrl::fromLocalFile(QString::fromStdString(huge.string()))});
-         }, "", CardDropState::ready, false, "", {}},
+         }, "", CardDropState::ready, false, "", {}, "“huge.bin” is too large to attach (up to 512 MB)."},
     };
     auto card = loadedCard();
     for (const Case& c : cases) {
@@ -150,6 +151,8 @@ TEST_F(AnswerCardConversationTest, DropsOnTheCardFollowItsState) {
         EXPECT_EQ(card->input().attachments(), c.chips);
         EXPECT_EQ(log.containsLine("카드 첨부(드롭): 1개"), !c.chips.empty());
         EXPECT_EQ(log.containsLine("카드 입력칸 글(드롭): 7자"), c.fieldAfter != c.fieldBefore);
+        EXPECT_EQ(!card->toastLabel().isHidden(), c.toast != nullptr);
+        if (c.toast) EXPECT_EQ(card->toastLabel().text().trimmed().toStdString(), c.toast);
     }
     EXPECT_EQ(testing::readText(notes), "content");  // never copied, opened or changed
 }

@@ -68,7 +68,7 @@ TEST(UIStringTablesTest, EveryTextObeysTheTableRules) {
             EXPECT_EQ(UIStringTables::shared().text(key, lang), text);
         }
     }
-    EXPECT_EQ(formatKeys, 44u);
+    EXPECT_EQ(formatKeys, 45u);
 }
 
 TEST(UIStringTablesTest, TextsThatNameTheApplicationNameItInEveryLanguage) {
@@ -108,7 +108,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         {"uiStringsPhraseTable", 4, "agentDonePhrase", "agentPhraseHint"},
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
         {"uiStringsTTSTable", 20, "ttsGroupFound", "ttsConfirmBody"},
-        {"uiStringsCardTable", 56, "agentAnswerCard", "agentScrapClearAll"},
+        {"uiStringsCardTable", 57, "agentAnswerCard", "agentScrapClearAll"},
         {"uiStringsConnectTable", 11, "cardSourceTerminal", "agentStatusNewSession"},
     };
     ASSERT_EQ(kLKeySubTables.size(), std::size(cases));
@@ -128,7 +128,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 431u);
+    EXPECT_EQ(kLKeyCount, 432u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

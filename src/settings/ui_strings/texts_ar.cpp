@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "القصاصات",  // cardScraps
     "إزالة المرفق",  // cardAttachRemove
     "تم النسخ",  // cardCopied
+    "“%@” أكبر من أن يُرفق (الحد 512 ميغابايت).",  // cardAttachTooLargeFmt
     "وضعه في مربع الرسالة",  // cardHighlightToInput
     "إزالة",  // cardHighlightRemove
     "المرفقات الأخيرة",  // cardRecentAttachments

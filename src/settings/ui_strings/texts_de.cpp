@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Schnipsel",  // cardScraps
     "Anhang entfernen",  // cardAttachRemove
     "Kopiert",  // cardCopied
+    "„%@“ ist zu groß zum Anhängen (höchstens 512 MB).",  // cardAttachTooLargeFmt
     "Ins Nachrichtenfeld übernehmen",  // cardHighlightToInput
     "Entfernen",  // cardHighlightRemove
     "Letzte Anhänge",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Scraps",  // cardScraps
     "Remove attachment",  // cardAttachRemove
     "Copied",  // cardCopied
+    "“%@” is too large to attach (up to 512 MB).",  // cardAttachTooLargeFmt
     "Put in message box",  // cardHighlightToInput
     "Remove",  // cardHighlightRemove
     "Recent attachments",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Recortes",  // cardScraps
     "Quitar adjunto",  // cardAttachRemove
     "Copiado",  // cardCopied
+    "«%@» es demasiado grande para adjuntarlo (máximo 512 MB).",  // cardAttachTooLargeFmt
     "Poner en el cuadro de mensaje",  // cardHighlightToInput
     "Eliminar",  // cardHighlightRemove
     "Adjuntos recientes",  // cardRecentAttachments

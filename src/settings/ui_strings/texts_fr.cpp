@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Extraits",  // cardScraps
     "Retirer la pièce jointe",  // cardAttachRemove
     "Copié",  // cardCopied
+    "« %@ » est trop volumineux pour être joint (512 Mo au plus).",  // cardAttachTooLargeFmt
     "Mettre dans le champ de message",  // cardHighlightToInput
     "Retirer",  // cardHighlightRemove
     "Pièces jointes récentes",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "अंश",  // cardScraps
     "अटैचमेंट हटाएँ",  // cardAttachRemove
     "कॉपी हो गया",  // cardCopied
+    "“%@” संलग्न करने के लिए बहुत बड़ी है (अधिकतम 512 MB)।",  // cardAttachTooLargeFmt
     "संदेश बॉक्स में डालें",  // cardHighlightToInput
     "हटाएँ",  // cardHighlightRemove
     "हाल के अटैचमेंट",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Cuplikan",  // cardScraps
     "Hapus lampiran",  // cardAttachRemove
     "Disalin",  // cardCopied
+    "“%@” terlalu besar untuk dilampirkan (maks. 512 MB).",  // cardAttachTooLargeFmt
     "Masukkan ke kotak pesan",  // cardHighlightToInput
     "Hapus",  // cardHighlightRemove
     "Lampiran terbaru",  // cardRecentAttachments

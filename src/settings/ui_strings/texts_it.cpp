@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Ritagli",  // cardScraps
     "Rimuovi allegato",  // cardAttachRemove
     "Copiato",  // cardCopied
+    "“%@” è troppo grande da allegare (massimo 512 MB).",  // cardAttachTooLargeFmt
     "Metti nella casella del messaggio",  // cardHighlightToInput
     "Rimuovi",  // cardHighlightRemove
     "Allegati recenti",  // cardRecentAttachments

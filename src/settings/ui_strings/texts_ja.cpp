@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "スクラップ",  // cardScraps
     "添付を削除",  // cardAttachRemove
     "コピーしました",  // cardCopied
+    "「%@」は大きすぎて添付できません（最大 512 MB）。",  // cardAttachTooLargeFmt
     "メッセージ欄に入れる",  // cardHighlightToInput
     "削除",  // cardHighlightRemove
     "最近の添付",  // cardRecentAttachments

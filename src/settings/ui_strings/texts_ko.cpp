@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "스크랩",  // cardScraps
     "첨부 삭제",  // cardAttachRemove
     "복사했어요",  // cardCopied
+    "“%@” 파일은 너무 커서 첨부할 수 없어요 (최대 512MB).",  // cardAttachTooLargeFmt
     "입력창에 넣기",  // cardHighlightToInput
     "삭제",  // cardHighlightRemove
     "최근 첨부",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Keratan",  // cardScraps
     "Alih keluar lampiran",  // cardAttachRemove
     "Disalin",  // cardCopied
+    "“%@” terlalu besar untuk dilampirkan (maks. 512 MB).",  // cardAttachTooLargeFmt
     "Letak dalam kotak mesej",  // cardHighlightToInput
     "Alih Keluar",  // cardHighlightRemove
     "Lampiran terkini",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Knipsels",  // cardScraps
     "Bijlage verwijderen",  // cardAttachRemove
     "Gekopieerd",  // cardCopied
+    "‘%@’ is te groot om bij te voegen (maximaal 512 MB).",  // cardAttachTooLargeFmt
     "In het berichtvak zetten",  // cardHighlightToInput
     "Verwijder",  // cardHighlightRemove
     "Recente bijlagen",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Wycinki",  // cardScraps
     "Usuń załącznik",  // cardAttachRemove
     "Skopiowano",  // cardCopied
+    "„%@” jest za duży, by go załączyć (maks. 512 MB).",  // cardAttachTooLargeFmt
     "Wstaw do pola wiadomości",  // cardHighlightToInput
     "Usuń",  // cardHighlightRemove
     "Ostatnie załączniki",  // cardRecentAttachments

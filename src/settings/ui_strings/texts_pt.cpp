@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Recortes",  // cardScraps
     "Remover anexo",  // cardAttachRemove
     "Copiado",  // cardCopied
+    "“%@” é grande demais para anexar (máximo 512 MB).",  // cardAttachTooLargeFmt
     "Colocar na caixa de mensagem",  // cardHighlightToInput
     "Remover",  // cardHighlightRemove
     "Anexos recentes",  // cardRecentAttachments

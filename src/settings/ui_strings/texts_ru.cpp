@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Фрагменты",  // cardScraps
     "Удалить вложение",  // cardAttachRemove
     "Скопировано",  // cardCopied
+    "«%@» слишком большой для вложения (не больше 512 МБ).",  // cardAttachTooLargeFmt
     "Вставить в поле сообщения",  // cardHighlightToInput
     "Удалить",  // cardHighlightRemove
     "Недавние вложения",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Klipp",  // cardScraps
     "Ta bort bilaga",  // cardAttachRemove
     "Kopierat",  // cardCopied
+    "”%@” är för stor för att bifogas (högst 512 MB).",  // cardAttachTooLargeFmt
     "Lägg i meddelanderutan",  // cardHighlightToInput
     "Ta bort",  // cardHighlightRemove
     "Senaste bilagor",  // cardRecentAttachments

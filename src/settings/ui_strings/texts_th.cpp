@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ข้อความที่เก็บไว้",  // cardScraps
     "เอาไฟล์แนบออก",  // cardAttachRemove
     "คัดลอกแล้ว",  // cardCopied
+    "“%@” ใหญ่เกินกว่าจะแนบได้ (สูงสุด 512 MB)",  // cardAttachTooLargeFmt
     "ใส่ในช่องข้อความ",  // cardHighlightToInput
     "เอาออก",  // cardHighlightRemove
     "ไฟล์แนบล่าสุด",  // cardRecentAttachments

@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Kırpıntılar",  // cardScraps
     "Eki kaldır",  // cardAttachRemove
     "Kopyalandı",  // cardCopied
+    "“%@” eklenemeyecek kadar büyük (en fazla 512 MB).",  // cardAttachTooLargeFmt
     "İleti kutusuna koy",  // cardHighlightToInput
     "Kaldır",  // cardHighlightRemove
     "Son ekler",  // cardRecentAttachments

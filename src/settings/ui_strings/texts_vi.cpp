@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Mẩu trích",  // cardScraps
     "Gỡ tệp đính kèm",  // cardAttachRemove
     "Đã sao chép",  // cardCopied
+    "“%@” quá lớn để đính kèm (tối đa 512 MB).",  // cardAttachTooLargeFmt
     "Đưa vào ô tin nhắn",  // cardHighlightToInput
     "Xóa",  // cardHighlightRemove
     "Tệp đính kèm gần đây",  // cardRecentAttachments

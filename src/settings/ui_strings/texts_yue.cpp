@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "摘錄",  // cardScraps
     "移除附件",  // cardAttachRemove
     "複製咗",  // cardCopied
+    "「%@」太大，附加唔到（最多 512 MB）。",  // cardAttachTooLargeFmt
     "放入訊息欄",  // cardHighlightToInput
     "移除",  // cardHighlightRemove
     "最近嘅附件",  // cardRecentAttachments

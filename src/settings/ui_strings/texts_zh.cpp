@@ -417,6 +417,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "摘录",  // cardScraps
     "移除附件",  // cardAttachRemove
     "已拷贝",  // cardCopied
+    "“%@”太大，无法附加（最多 512 MB）。",  // cardAttachTooLargeFmt
     "放入消息框",  // cardHighlightToInput
     "移除",  // cardHighlightRemove
     "最近的附件",  // cardRecentAttachments
