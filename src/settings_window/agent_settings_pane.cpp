@@ -87,7 +87,14 @@ AgentSettingsPane::AgentSettingsPane(SettingsWindowController& controller, Agent
     if (!services.disconnect) services.disconnect = [] { return AgentClaudeInstall::disconnect(); };
     if (!services.fontFamilies) services.fontFamilies = installedFontFamilies;
     if (!services.chooseFolder) services.chooseFolder = chooseFolderWithPanel;
-    if (!services.clearScraps) services.clearScraps = clearScrapFile;
+    if (!services.clearScraps) {
+        services.clearScraps = [target = &bridge] {
+            // The running cards hold the scraps in memory and paint them: clear them there, so
+            // every open card drops its highlights and no later save brings them back.
+            if (auto cards = std::dynamic_pointer_cast<AnswerCardCenter>(target->cards())) cards->scrapStore().clearAll();
+            else clearScrapFile();
+        };
+    }
     if (!services.applyCardStyle) {
         services.applyCardStyle = [target = &bridge] {
             // The application's cards are the bridge's; a build without them has nothing to restyle.

@@ -5,6 +5,9 @@
 #include "agent/agent_claude_link.h"
 #include "agent/agent_phrase.h"
 #include "agent/agent_voice_gate.h"
+#include "agent/card_reply_hub.h"
+#include "cards/answer_card_center.h"
+#include "cards/card_scrap_store.h"
 #include "platform/sound/simulated_sound_system.h"
 #include "platform/text/text.h"
 #include "platform/speech/espeak_speech_synthesizer.h"
@@ -521,6 +524,35 @@ TEST_F(AgentSettingsPaneTest, ClearAllEmptiesTheScrapFileWithoutAsking) {
     EXPECT_EQ(file["other"], 1);
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"스크랩 모두 지우기"}));
+}
+
+TEST_F(AgentSettingsPaneTest, ClearAllEmptiesTheRunningCardsScrapsSoNoLaterSaveBringsThemBack) {
+    struct NoScreens final : CardScreens {
+        std::optional<platform::Rect> pointerScreenVisibleFrame() const override { return std::nullopt; }
+        bool reduceMotion() const override { return true; }
+    } screens;
+    AnswerCardCenterSettings settings;
+    settings.scrapsURL = home() / "scraps.json";
+    auto center = AnswerCardCenter::create([](AnswerEntry, double, AnswerCardStyle) { return nullptr; }, screens,
+                                           CardReplyHub::create(), settings);
+    CardScrap scrap;
+    scrap.id = "a";
+    scrap.session = "s";
+    scrap.text = "keep";
+    center->scrapStore().add(scrap);
+    int changes = 0;
+    center->scrapStore().onChange = [&] { ++changes; };
+    open(allOn().toJSON());
+    bridge->setCards(center);
+
+    pane->scrapClearButton->click();
+    EXPECT_FALSE(center->scrapStore().last().has_value());
+    EXPECT_EQ(changes, 1);  // the cards hear of it and drop their highlights
+    center->scrapStore().rememberAttachments({"/tmp/x"});  // a later save of the same store
+    const json file = json::parse(readText(home() / "scraps.json"), nullptr, false);
+    ASSERT_TRUE(file.is_object());
+    EXPECT_EQ(file["scraps"], json::array());
+    bridge->setCards(nullptr);
 }
 
 TEST_F(AgentSettingsPaneTest, CodexFolderIsChosenAndShownWithATilde) {
