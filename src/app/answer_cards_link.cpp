@@ -39,7 +39,10 @@ AnswerCardCenterSettings settingsOf(AgentBridge& bridge) {
         source->apply(next);
     };
     settings.inputEnabled = [source] { return source->settings().cardReply; };
-    settings.hoverListen = [source] { return source->settings().cardHoverListen && source->settings().cardReply; };
+    settings.hoverListen = [source] {
+        const AgentSettings current = source->settings();
+        return current.cardHoverListen && current.cardReply;
+    };
     settings.home = [] { return platform::FileSystem::homeDirectory().string(); };
     settings.quickRemaining = [source](const std::string& key) { return source->quickReply().remaining(key); };
     settings.scrapRemember = [source] { return source->settings().scrapRemember; };

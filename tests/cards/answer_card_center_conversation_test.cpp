@@ -4,6 +4,7 @@
 #include "cards/card_composer.h"
 #include "cards/card_input_focus.h"
 #include "cards/card_scrap_store.h"
+#include "cards/fake_card_screens.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/sound/simulated_sound_system.h"
 #include "settings/ui_strings.h"
@@ -115,11 +116,7 @@ public:
     std::vector<std::string> scrolledTo;
 };
 
-class FakeScreens final : public CardScreens {
-public:
-    std::optional<platform::Rect> pointerScreenVisibleFrame() const override { return platform::Rect{0, 0, 1440, 1000}; }
-    bool reduceMotion() const override { return true; }
-};
+using FakeScreens = testing::FakeCardScreens;
 
 CardScrap scrap(std::string id, std::string session, std::string text, std::int64_t start = 0) {
     CardScrap s;

@@ -1,6 +1,7 @@
 #include "cards/answer_card_center.h"
 
 #include "agent/card_reply_hub.h"
+#include "cards/fake_card_screens.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +104,7 @@ public:
     platform::Rect rect, visible;
 };
 
-class FakeScreens final : public CardScreens {
-public:
-    std::optional<platform::Rect> pointerScreenVisibleFrame() const override { return frame; }
-    bool reduceMotion() const override { return true; }
-    std::optional<platform::Rect> frame = platform::Rect{0, 0, 1440, 1000};
-};
+using FakeScreens = testing::FakeCardScreens;
 
 class AnswerCardCenterTest : public testing::PlatformTest {
 protected:

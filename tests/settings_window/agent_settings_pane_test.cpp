@@ -8,6 +8,7 @@
 #include "agent/card_reply_hub.h"
 #include "cards/answer_card_center.h"
 #include "cards/card_scrap_store.h"
+#include "cards/fake_card_screens.h"
 #include "platform/sound/simulated_sound_system.h"
 #include "platform/text/text.h"
 #include "platform/speech/espeak_speech_synthesizer.h"
@@ -527,10 +528,7 @@ TEST_F(AgentSettingsPaneTest, ClearAllEmptiesTheScrapFileWithoutAsking) {
 }
 
 TEST_F(AgentSettingsPaneTest, ClearAllEmptiesTheRunningCardsScrapsSoNoLaterSaveBringsThemBack) {
-    struct NoScreens final : CardScreens {
-        std::optional<platform::Rect> pointerScreenVisibleFrame() const override { return std::nullopt; }
-        bool reduceMotion() const override { return true; }
-    } screens;
+    testing::FakeCardScreens screens;
     AnswerCardCenterSettings settings;
     settings.scrapsURL = home() / "scraps.json";
     auto center = AnswerCardCenter::create([](AnswerEntry, double, AnswerCardStyle) { return nullptr; }, screens,
