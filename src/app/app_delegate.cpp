@@ -276,18 +276,15 @@ void AppDelegate::promptAccessibilityTrust() {
 }
 
 void AppDelegate::openAccessibilitySettings() {
-    logLine("시스템 설정(손쉬운 사용) 열기");
-    (void)SystemSettings::openPrivacyPane("Privacy_Accessibility");
+    (void)SystemSettings::openPane(SystemSettings::Pane::accessibility, "시스템 설정(손쉬운 사용) 열기");
 }
 
 void AppDelegate::openMicrophoneSettings() {
-    logLine("시스템 설정(마이크) 열기");
-    (void)SystemSettings::openPrivacyPane("Privacy_Microphone");
+    (void)SystemSettings::openPane(SystemSettings::Pane::microphone, "시스템 설정(마이크) 열기");
 }
 
 void AppDelegate::openSoundInputSettings() {
-    logLine("시스템 설정(소리 입력) 열기");
-    (void)SystemSettings::openSoundInput();
+    (void)SystemSettings::openPane(SystemSettings::Pane::soundInput, "시스템 설정(소리 입력) 열기");
 }
 
 std::string AppDelegate::aboutText() const {
