@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "فشل التحقق من التحديثات",  // updateCheckFailed
     "تخطّي هذا الإصدار",  // updateSkipVersion
     "ذكّرني لاحقًا",  // updateRemindLater
+    "تعذّر تنفيذ %@",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Die Suche nach Updates ist fehlgeschlagen",  // updateCheckFailed
     "Diese Version überspringen",  // updateSkipVersion
     "Später erinnern",  // updateRemindLater
+    "%@ hat nicht geklappt",  // cmdFailedFmt
 });
 
 }  // namespace qor

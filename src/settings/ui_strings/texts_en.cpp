@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "The update check failed",  // updateCheckFailed
     "Skip This Version",  // updateSkipVersion
     "Remind Me Later",  // updateRemindLater
+    "%@ did not work",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "No se pudo buscar actualizaciones",  // updateCheckFailed
     "Omitir esta versión",  // updateSkipVersion
     "Recordármelo más tarde",  // updateRemindLater
+    "%@ no funcionó",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "La recherche de mises à jour a échoué",  // updateCheckFailed
     "Ignorer cette version",  // updateSkipVersion
     "Me le rappeler plus tard",  // updateRemindLater
+    "%@ n’a pas fonctionné",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "अपडेट जाँच विफल रही",  // updateCheckFailed
     "यह संस्करण छोड़ें",  // updateSkipVersion
     "बाद में याद दिलाएँ",  // updateRemindLater
+    "%@ नहीं हो सका",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Pemeriksaan pembaruan gagal",  // updateCheckFailed
     "Lewati Versi Ini",  // updateSkipVersion
     "Ingatkan Nanti",  // updateRemindLater
+    "%@ tidak berhasil",  // cmdFailedFmt
 });
 
 }  // namespace qor

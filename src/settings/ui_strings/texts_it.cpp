@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Controllo degli aggiornamenti non riuscito",  // updateCheckFailed
     "Salta questa versione",  // updateSkipVersion
     "Ricordamelo più tardi",  // updateRemindLater
+    "%@ non è riuscito",  // cmdFailedFmt
 });
 
 }  // namespace qor

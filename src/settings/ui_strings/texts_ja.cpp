@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "アップデートを確認できませんでした",  // updateCheckFailed
     "このバージョンをスキップ",  // updateSkipVersion
     "後で通知",  // updateRemindLater
+    "%@ を実行できませんでした",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "업데이트를 확인하지 못했어요",  // updateCheckFailed
     "이 버전 건너뛰기",  // updateSkipVersion
     "나중에 알림",  // updateRemindLater
+    "%@ 실행 못 함",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Semakan kemas kini gagal",  // updateCheckFailed
     "Langkau Versi Ini",  // updateSkipVersion
     "Ingatkan Saya Nanti",  // updateRemindLater
+    "%@ tidak berjaya",  // cmdFailedFmt
 });
 
 }  // namespace qor

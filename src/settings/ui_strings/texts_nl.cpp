@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Zoeken naar updates is mislukt",  // updateCheckFailed
     "Deze versie overslaan",  // updateSkipVersion
     "Later herinneren",  // updateRemindLater
+    "%@ is niet gelukt",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Sprawdzanie aktualizacji nie powiodło się",  // updateCheckFailed
     "Pomiń tę wersję",  // updateSkipVersion
     "Przypomnij później",  // updateRemindLater
+    "%@ nie zadziałało",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "A verificação de atualizações falhou",  // updateCheckFailed
     "Ignorar esta versão",  // updateSkipVersion
     "Lembrar mais tarde",  // updateRemindLater
+    "%@ não funcionou",  // cmdFailedFmt
 });
 
 }  // namespace qor

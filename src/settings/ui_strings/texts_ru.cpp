@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Не удалось проверить обновления",  // updateCheckFailed
     "Пропустить эту версию",  // updateSkipVersion
     "Напомнить позже",  // updateRemindLater
+    "%@ не сработало",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Sökningen efter uppdateringar misslyckades",  // updateCheckFailed
     "Hoppa över den här versionen",  // updateSkipVersion
     "Påminn mig senare",  // updateRemindLater
+    "%@ fungerade inte",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ตรวจหาอัปเดตไม่สำเร็จ",  // updateCheckFailed
     "ข้ามเวอร์ชันนี้",  // updateSkipVersion
     "เตือนภายหลัง",  // updateRemindLater
+    "%@ ไม่สำเร็จ",  // cmdFailedFmt
 });
 
 }  // namespace qor

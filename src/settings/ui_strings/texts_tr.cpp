@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Güncelleme denetimi başarısız oldu",  // updateCheckFailed
     "Bu Sürümü Atla",  // updateSkipVersion
     "Daha Sonra Hatırlat",  // updateRemindLater
+    "%@ çalışmadı",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Kiểm tra cập nhật thất bại",  // updateCheckFailed
     "Bỏ qua phiên bản này",  // updateSkipVersion
     "Nhắc tôi sau",  // updateRemindLater
+    "%@ không thực hiện được",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "檢查更新失敗",  // updateCheckFailed
     "跳過呢個版本",  // updateSkipVersion
     "遲啲提我",  // updateRemindLater
+    "%@ 做唔到",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -450,6 +450,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "检查更新失败",  // updateCheckFailed
     "跳过此版本",  // updateSkipVersion
     "稍后提醒",  // updateRemindLater
+    "%@ 未能执行",  // cmdFailedFmt
 });
 
 }  // namespace qor
