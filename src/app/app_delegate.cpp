@@ -3,6 +3,7 @@
 #include "app/launch_at_login.h"
 #include "app/permission_onboarding_controller.h"
 #include "app/system_settings.h"
+#include "output/command.h"
 #include "output/frontmost_app.h"
 #include "platform/desktop/accessibility.h"
 #include "platform/desktop/desktop.h"
@@ -127,7 +128,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
     callbacks.onMicRank = guarded([this](std::optional<int> rank) { setMicRankBadge(rank); });
     callbacks.onWarning = guarded([this](MicWarning warning, bool active) { setWarning(warning, active); });
-    callbacks.onCommand = guarded([this](const Command& command) { flashCommand(command); });
+    // A command flashes once it has run, with its result; only a voice dictionary command that
+    // the core could not take flashes as it is recognised (it runs nothing).
+    callbacks.onCommand = guarded([this](const Command& command) {
+        if (command.category == "dict") flashCommand(command);
+    });
+    callbacks.onCommandResult = guarded([this](const Command& command, bool acted) {
+        if (acted) flashCommand(command);
+        else flashCommandFailed(command);
+    });
     callbacks.onCommandPreview = guarded([this](const Command& command) { previewCommandFlash(command); });
     callbacks.onCommandPreviewRevert = guarded([this] { revertPreviewFlash(); });
     callbacks.onCommandUnrecognized = guarded([this] { flashUnrecognized(); });
@@ -276,18 +285,15 @@ void AppDelegate::promptAccessibilityTrust() {
 }
 
 void AppDelegate::openAccessibilitySettings() {
-    logLine("시스템 설정(손쉬운 사용) 열기");
-    (void)SystemSettings::openPrivacyPane("Privacy_Accessibility");
+    (void)SystemSettings::openPane(SystemSettings::Pane::accessibility, "시스템 설정(손쉬운 사용) 열기");
 }
 
 void AppDelegate::openMicrophoneSettings() {
-    logLine("시스템 설정(마이크) 열기");
-    (void)SystemSettings::openPrivacyPane("Privacy_Microphone");
+    (void)SystemSettings::openPane(SystemSettings::Pane::microphone, "시스템 설정(마이크) 열기");
 }
 
 void AppDelegate::openSoundInputSettings() {
-    logLine("시스템 설정(소리 입력) 열기");
-    (void)SystemSettings::openSoundInput();
+    (void)SystemSettings::openPane(SystemSettings::Pane::soundInput, "시스템 설정(소리 입력) 열기");
 }
 
 std::string AppDelegate::aboutText() const {

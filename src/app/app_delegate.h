@@ -89,6 +89,8 @@ public:
     void warningClicked();
     void updateEngineChecks(EngineType engine);
     void flashCommand(const Command& command);
+    /// "⚠️" and the command's name: it was recognised but could not act.
+    void flashCommandFailed(const Command& command);
     void previewCommandFlash(const Command& command);
     void revertPreviewFlash();
     void flashUnrecognized();

@@ -184,6 +184,11 @@ void AppDelegate::flashCommand(const Command& command) {
     showFlashText(glyph + " " + CommandFeedback::displayName(command));
 }
 
+void AppDelegate::flashCommandFailed(const Command& command) {
+    startFlash("⚠️", true);
+    showFlashText("⚠️ " + UIStrings::t(LKey::cmdFailedFmt, CommandFeedback::displayName(command)));
+}
+
 void AppDelegate::flashUnrecognized() { startFlash("❓", true); }
 
 void AppDelegate::flashDictAdd(UserDictionary::VoiceEntryCheck check, const std::string& from, const std::string& to) {

@@ -8,6 +8,7 @@
 #include "app/app_delegate.h"
 #include "app/app_modes.h"
 #include "app/coordinator_core.h"
+#include "app/update_feed.h"
 #include "dictation/coordinator.h"
 #include "platform/backends/real_backends.h"
 #include "platform/desktop/key_event_monitors.h"
@@ -52,6 +53,7 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     options.links.agentBridge = &bridge;
     options.links.answerCards = &answerCards;
     options.links.makeSettingsWindow = std::move(makeSettingsWindow);
+    options.updater = UpdateFeed::actions(QOR_UPDATE_FEED_URL, QOR_UPDATE_CURRENT_VERSION);
     AppDelegate delegate(core, std::move(options));
     delegate.applicationDidFinishLaunching();
     const int status = application.run();

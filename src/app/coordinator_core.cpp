@@ -66,6 +66,7 @@ void CoordinatorCore::installCallbacks(CoreCallbacks callbacks) {
     core->onCommandPreview = std::move(callbacks.onCommandPreview);
     core->onCommandPreviewRevert = std::move(callbacks.onCommandPreviewRevert);
     core->onCommandUnrecognized = std::move(callbacks.onCommandUnrecognized);
+    core->onCommandResult = std::move(callbacks.onCommandResult);
     core->onDictAddFeedback = std::move(callbacks.onDictAddFeedback);
     core->onSessionState = std::move(callbacks.onSessionState);
 }

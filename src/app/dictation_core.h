@@ -31,6 +31,8 @@ struct CoreCallbacks {
     std::function<void(const Command&)> onCommandPreview;
     std::function<void()> onCommandPreviewRevert;
     std::function<void()> onCommandUnrecognized;
+    /// After a command has run: whether it acted (the success or the failure flash).
+    std::function<void(const Command&, bool acted)> onCommandResult;
     std::function<void(UserDictionary::VoiceEntryCheck, const std::string& from, const std::string& to)> onDictAddFeedback;
     std::function<void(bool open)> onSessionState;
 };

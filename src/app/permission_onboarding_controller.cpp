@@ -146,14 +146,12 @@ void PermissionOnboardingController::handleMicAllow() {
         });
         return;
     }
-    logLine("권한창: 마이크 거부 상태 → 시스템 설정 열기");
-    (void)SystemSettings::openPrivacyPane("Privacy_Microphone");
+    (void)SystemSettings::openPane(SystemSettings::Pane::microphone, "권한창: 마이크 거부 상태 → 시스템 설정 열기");
 }
 
 void PermissionOnboardingController::handleAxAllow() {
-    logLine("권한창: 손쉬운 사용 프롬프트 + 시스템 설정 열기");
     (void)platform::Desktop::current().accessibility().isProcessTrustedWithPrompt(true);
-    (void)SystemSettings::openPrivacyPane("Privacy_Accessibility");
+    (void)SystemSettings::openPane(SystemSettings::Pane::accessibility, "권한창: 손쉬운 사용 프롬프트 + 시스템 설정 열기");
 }
 
 void PermissionOnboardingController::openPrivacy() {

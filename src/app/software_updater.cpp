@@ -1,8 +1,12 @@
 #include "app/software_updater.h"
 
 #include "platform/dispatch/dispatch_queue.h"
+#include "platform/dispatch/repeating_timer.h"
+#include "settings/ui_strings.h"
+#include "ui/alert.h"
 #include "settings/log_line.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace qor {
@@ -11,15 +15,31 @@ namespace {
 
 void logUpdate(const std::string& text) { logLine(kUpdaterLogPrefix + text); }
 
-// Builds compare as numbers when both are numbers, else as texts.
+// Builds compare part by part ("1.10.0" after "1.9.2", "142" after "100") when both are
+// dotted numbers, else as texts.
+std::optional<std::vector<unsigned long long>> numericParts(const std::string& version) {
+    std::vector<unsigned long long> parts;
+    const char* at = version.data();
+    const char* end = version.data() + version.size();
+    while (true) {
+        unsigned long long value = 0;
+        const auto parsed = std::from_chars(at, end, value);
+        if (parsed.ec != std::errc() || parsed.ptr == at) return std::nullopt;
+        parts.push_back(value);
+        if (parsed.ptr == end) return parts;
+        if (*parsed.ptr != '.') return std::nullopt;
+        at = parsed.ptr + 1;
+    }
+}
+
 bool isNewerBuild(const std::string& candidate, const std::string& current) {
-    unsigned long long a = 0;
-    unsigned long long b = 0;
-    const auto ra = std::from_chars(candidate.data(), candidate.data() + candidate.size(), a);
-    const auto rb = std::from_chars(current.data(), current.data() + current.size(), b);
-    const bool numeric = ra.ec == std::errc() && ra.ptr == candidate.data() + candidate.size() &&
-                         rb.ec == std::errc() && rb.ptr == current.data() + current.size();
-    return numeric ? a > b : candidate > current;
+    auto a = numericParts(candidate);
+    auto b = numericParts(current);
+    if (!a || !b) return candidate > current;
+    const std::size_t length = std::max(a->size(), b->size());
+    a->resize(length, 0);
+    b->resize(length, 0);
+    return *a > *b;
 }
 
 }  // namespace
@@ -76,34 +96,89 @@ bool UpdaterLoggerDelegate::willInstallUpdateOnQuit(const UpdateItem& item, std:
 StandardUpdaterController::StandardUpdaterController(UpdaterLoggerDelegate& delegate, Actions actions)
     : delegate(delegate), configuredActions(std::move(actions)) {}
 
-void StandardUpdaterController::startUpdater() { started = true; }
+StandardUpdaterController::~StandardUpdaterController() {
+    if (firstAutomaticCheck) firstAutomaticCheck->cancel();
+}
 
-void StandardUpdaterController::setAutomaticallyChecksForUpdates(bool on) { automaticChecks = on; }
+void StandardUpdaterController::startUpdater() {
+    started = true;
+    scheduleAutomaticChecks();
+}
 
-void StandardUpdaterController::checkForUpdates() {
+void StandardUpdaterController::setAutomaticallyChecksForUpdates(bool on) {
+    automaticChecks = on;
+    scheduleAutomaticChecks();
+}
+
+void StandardUpdaterController::scheduleAutomaticChecks() {
+    const bool wanted = started && automaticChecks && configuredActions.readFeed;
+    if (!wanted) {
+        automaticTimer.reset();
+        if (firstAutomaticCheck) firstAutomaticCheck->cancel();
+        firstAutomaticCheck.reset();
+        return;
+    }
+    if (automaticTimer) return;
+    auto& main = platform::DispatchQueue::main();
+    std::weak_ptr<void> alive = lifetime;
+    automaticTimer = std::make_unique<platform::RepeatingTimer>(main, kAutomaticCheckIntervalSec, [this, alive] {
+        if (alive.lock()) check(false);
+    });
+    firstAutomaticCheck = main.asyncAfter(kFirstAutomaticCheckSec, [this, alive] {
+        if (alive.lock()) check(false);
+    });
+}
+
+void StandardUpdaterController::checkForUpdates() { check(true); }
+
+void StandardUpdaterController::check(bool userInitiated) {
     if (!configuredActions.readFeed) {
-        delegate.didFinishLoadingFeed("feed", 0);
-        delegate.didNotFindUpdate();
+        delegate.didAbortWithError("no update feed is set for this build");
+        if (userInitiated) tell(UpdateCheckOutcome::noFeed, {});
         return;
     }
-    const auto items = configuredActions.readFeed();
-    if (!items) {
-        delegate.didAbortWithError("the update feed could not be read");
+    if (userInitiated) userWaiting = true;
+    if (checking) return;  // the running read answers this check too
+    checking = true;
+    // The feed is read off the main queue: a slow server must not freeze the menu.
+    std::weak_ptr<void> alive = lifetime;
+    platform::DispatchQueue::global(platform::QoS::utility).async([this, alive, read = configuredActions.readFeed] {
+        auto result = std::make_shared<UpdateFeedResult>(read());
+        platform::DispatchQueue::main().async([this, alive, result] {
+            if (!alive.lock()) return;
+            checking = false;
+            const bool user = userWaiting;
+            userWaiting = false;
+            finishCheck(*result, user);
+        });
+    });
+}
+
+void StandardUpdaterController::finishCheck(const UpdateFeedResult& result, bool userInitiated) {
+    if (!result.items) {
+        const std::string why = result.error.empty() ? "the update feed could not be read" : result.error;
+        delegate.didAbortWithError(why);
+        if (userInitiated) tell(UpdateCheckOutcome::failed, why);
         return;
     }
-    delegate.didFinishLoadingFeed("feed", items->size());
+    const auto& items = *result.items;
+    delegate.didFinishLoadingFeed("feed", items.size());
     const UpdateItem* newest = nullptr;
-    for (const auto& item : *items) {
+    for (const auto& item : items) {
         if (!isNewerBuild(item.version, configuredActions.currentVersion)) continue;
         if (!newest || isNewerBuild(item.version, newest->version)) newest = &item;
     }
     if (!newest) {
         delegate.didNotFindUpdate();
+        if (userInitiated) tell(UpdateCheckOutcome::upToDate, {});
         return;
     }
     const UpdateItem found = *newest;
     delegate.didFindValidUpdate(found);
-    const UpdateChoice choice = configuredActions.askUser ? configuredActions.askUser(found) : UpdateChoice::dismiss;
+    // A background check only badges the update (the menu's update item asks); a skipped
+    // version is not offered again until the user asks.
+    if (!userInitiated) return;
+    const UpdateChoice choice = ask(found);
     if (choice == UpdateChoice::skip) skippedVersion = found.version;
     delegate.userDidMakeChoice(choice, found);
     if (choice != UpdateChoice::install || !configuredActions.install) return;
@@ -112,6 +187,38 @@ void StandardUpdaterController::checkForUpdates() {
         delegate.willInstallUpdate(found);
         install(found);
     });
+}
+
+void StandardUpdaterController::tell(UpdateCheckOutcome outcome, const std::string& detail) {
+    if (configuredActions.tellUser) {
+        configuredActions.tellUser(outcome, detail);
+        return;
+    }
+    ui::Alert alert;
+    switch (outcome) {
+        case UpdateCheckOutcome::upToDate:
+            alert.messageText = UIStrings::t(LKey::updateUpToDate);
+            alert.informativeText = UIStrings::t(LKey::updateUpToDateBodyFmt, configuredActions.currentVersion);
+            break;
+        case UpdateCheckOutcome::noFeed:
+            alert.messageText = UIStrings::t(LKey::updateNoFeed);
+            alert.informativeText = UIStrings::t(LKey::updateNoFeedBody);
+            break;
+        case UpdateCheckOutcome::failed:
+            alert.messageText = UIStrings::t(LKey::updateCheckFailed);
+            alert.informativeText = detail;
+            break;
+    }
+    (void)alert.runModal();
+}
+
+UpdateChoice StandardUpdaterController::ask(const UpdateItem& item) {
+    if (configuredActions.askUser) return configuredActions.askUser(item);
+    ui::Alert alert;
+    alert.messageText = UIStrings::t(LKey::updateFoundFmt, item.displayVersion);
+    alert.informativeText = UIStrings::t(LKey::updateFoundBodyFmt, configuredActions.currentVersion);
+    alert.buttons = {UIStrings::t(LKey::updateRemindLater), UIStrings::t(LKey::updateSkipVersion)};
+    return alert.runModal() == 1 ? UpdateChoice::skip : UpdateChoice::dismiss;
 }
 
 }  // namespace qor

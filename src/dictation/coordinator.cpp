@@ -157,6 +157,13 @@ void Coordinator::wireComponents() {
         return cleanDictation(text, now->userDictionary, now->language);
     };
     dispatcher->setKakaoNavBeta(record->kakaoNavBeta);
+    dispatcher->onCommandFinished = [weak](const Command& command, bool acted) {
+        auto self = weak.lock();
+        if (!self || command.category == "dict") return;
+        if (auto callback = self->onCommandResult.get()) {
+            platform::DispatchQueue::main().async([callback, command, acted] { callback(command, acted); });
+        }
+    };
 
     if (services.warmCommandIndexes) {
         InstalledApps* apps = services.dispatcher.parser.apps;

@@ -264,6 +264,9 @@ public:
     GuardedCallback<void(const Command&)> onCommandPreview;
     GuardedCallback<void()> onCommandPreviewRevert;
     GuardedCallback<void()> onCommandUnrecognized;
+    /// After a command has run: whether its action acted (voice dictionary entries report
+    /// through `onDictAddFeedback` instead).
+    GuardedCallback<void(const Command&, bool acted)> onCommandResult;
     GuardedCallback<void(UserDictionary::VoiceEntryCheck, const std::string& from, const std::string& to)>
         onDictAddFeedback;
     GuardedCallback<void(bool sessionOpen)> onSessionState;

@@ -12,11 +12,11 @@ public:
         missing("runAppleScript");
         return false;
     }
-    void setVolume(const std::optional<std::string>&) override { missing("volume.set"); }
-    void simulateBrightnessKey(int, int) override { missing("brightness"); }
-    void screenshotFull() override { missing("screenshot.full"); }
-    void screenshotRegion() override { missing("screenshot.region"); }
-    void openSiri() override { missing("system.siri"); }
+    bool setVolume(const std::optional<std::string>&) override { return missing("volume.set"); }
+    bool simulateBrightnessKey(int, int) override { return missing("brightness"); }
+    bool screenshotFull() override { return missing("screenshot.full"); }
+    bool screenshotRegion() override { return missing("screenshot.region"); }
+    bool openSiri() override { return missing("system.siri"); }
     void navRegister(const std::string&) override { missing("nav.register"); }
     void navGoto(const std::string&, GotoDone done) override {
         missing("nav.goto");
@@ -30,14 +30,24 @@ public:
         missing("app.launchReady");
         done();
     }
-    void openApp(const std::string&, const std::optional<std::filesystem::path>&) override { missing("app.open"); }
-    void quitApp(const std::optional<std::string>&) override { missing("app.quit"); }
+    bool openApp(const std::string&, const std::optional<std::filesystem::path>&) override {
+        return missing("app.open");
+    }
+    bool quitApp(const std::optional<std::string>&) override { return missing("app.quit"); }
 
 private:
-    static void missing(const char* action) { logLine(std::string("명령 동작 연결 안 됨: ") + action); }
+    static bool missing(const char* action) {
+        logLine(std::string("명령 동작 연결 안 됨: ") + action);
+        return false;
+    }
 };
 
 }  // namespace
+
+std::optional<bool> CommandActions::runNative(const std::string&, const std::optional<std::string>&,
+                                              const std::optional<std::filesystem::path>&) {
+    return std::nullopt;
+}
 
 std::shared_ptr<CommandActions> CommandActions::unwired() { return std::make_shared<UnwiredCommandActions>(); }
 

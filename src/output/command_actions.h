@@ -29,17 +29,26 @@ public:
     /// Runs an AppleScript source; true when it compiled and ran without an error (the error is
     /// logged by the implementation).
     virtual bool runAppleScript(const std::string& source) = 0;
-    virtual void setVolume(const std::optional<std::string>& level) = 0;
-    virtual void simulateBrightnessKey(int keyCode, int times) = 0;
-    virtual void screenshotFull() = 0;
-    virtual void screenshotRegion() = 0;
-    virtual void openSiri() = 0;
+    // Each action below answers whether it acted, so the command's feedback never shows a
+    // success for a command that did nothing.
+    virtual bool setVolume(const std::optional<std::string>& level) = 0;
+    virtual bool simulateBrightnessKey(int keyCode, int times) = 0;
+    virtual bool screenshotFull() = 0;
+    virtual bool screenshotRegion() = 0;
+    virtual bool openSiri() = 0;
     virtual void navRegister(const std::string& name) = 0;
     virtual void navGoto(const std::string& name, GotoDone done) = 0;
     virtual void kakaoOpen(const std::string& name, TextTyper& typer, Done done) = 0;
     virtual void launchReady(const std::string& name, Done done) = 0;
-    virtual void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) = 0;
-    virtual void quitApp(const std::optional<std::string>& name) = 0;
+    virtual bool openApp(const std::string& name, const std::optional<std::filesystem::path>& url) = 0;
+    virtual bool quitApp(const std::optional<std::string>& name) = 0;
+
+    /// Runs the system command `pair` ("volume.up" …) with the machine's own controls where it
+    /// has them instead of the table's scripts: whether it acted, or nothing when these actions
+    /// have no native form of it (the table's row runs). `argument` is the command's argument,
+    /// `appURL` the installed location of an application command's application.
+    virtual std::optional<bool> runNative(const std::string& pair, const std::optional<std::string>& argument,
+                                          const std::optional<std::filesystem::path>& appURL);
 
     /// Stand-ins that only log "명령 동작 연결 안 됨: <action>" until the application wires the
     /// real actions; scripts count as failed and a go-to as not moved.

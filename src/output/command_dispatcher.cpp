@@ -323,7 +323,10 @@ void CommandDispatcher::executeAsync(Command cmd) {
             done();
             return;
         }
-        self->execute(cmd, [done](bool) { done(); });
+        self->execute(cmd, [weak, cmd, done](bool acted) {
+            if (auto again = weak.lock(); again && again->onCommandFinished) again->onCommandFinished(cmd, acted);
+            done();
+        });
     });
 }
 

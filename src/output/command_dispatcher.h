@@ -111,6 +111,10 @@ public:
     std::function<bool()> excludedTypingGuard;
     /// Clean-up for text spoken after a navigation target.
     std::function<std::string(const std::string&)> dictationPostProcess;
+    /// (command, acted) after each command of `handle` has run, on the commands queue: acted is
+    /// false when its action could not act (a missing program, a refused server), so the
+    /// feedback shows the failure instead of a success. Set once at wiring, before any command.
+    std::function<void(const Command&, bool acted)> onCommandFinished;
 
     /// True while a command or paste runs or waits on the commands queue (for tests and
     /// shut-down).

@@ -102,39 +102,51 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
     const std::string pair = cmd.category + "." + cmd.action;
     const std::string argumentOrEmpty = cmd.argument.value_or(std::string());
 
-    auto ran = [this, cmd, finished] {
+    // Whether the command's action acted; the "명령 실행" line is written either way, as it
+    // always was, and the result goes to the feedback.
+    bool acted = true;
+    auto ran = [this, cmd, finished, &acted] {
         logRan(cmd);
-        finished(true);
+        finished(acted);
     };
+    std::optional<std::filesystem::path> appURL;
+    if (pair == "app.launch" || pair == "app.switch") appURL = apps.url(argumentOrEmpty);
+    if (const auto native = actions.runNative(pair, cmd.argument, appURL)) {
+        acted = *native;
+        ran();
+        return;
+    }
 
     if (pair == "volume.up") {
-        actions.runAppleScript(kVolumeUpScript);
+        acted = actions.runAppleScript(kVolumeUpScript);
     } else if (pair == "volume.down") {
-        actions.runAppleScript(kVolumeDownScript);
+        acted = actions.runAppleScript(kVolumeDownScript);
     } else if (pair == "volume.mute") {
-        actions.runAppleScript(kVolumeMuteScript);
+        acted = actions.runAppleScript(kVolumeMuteScript);
     } else if (pair == "volume.set") {
-        actions.setVolume(cmd.argument);
+        acted = actions.setVolume(cmd.argument);
     } else if (pair == "brightness.up") {
-        actions.simulateBrightnessKey(kBrightnessUpKey, kBrightnessPresses);
+        acted = actions.simulateBrightnessKey(kBrightnessUpKey, kBrightnessPresses);
     } else if (pair == "brightness.down") {
-        actions.simulateBrightnessKey(kBrightnessDownKey, kBrightnessPresses);
+        acted = actions.simulateBrightnessKey(kBrightnessDownKey, kBrightnessPresses);
     } else if (pair == "screenshot.full") {
-        actions.screenshotFull();
+        acted = actions.screenshotFull();
     } else if (pair == "screenshot.region") {
-        actions.screenshotRegion();
+        acted = actions.screenshotRegion();
     } else if (pair == "finder.open") {
-        actions.runAppleScript(kFinderOpenScript);
+        acted = actions.runAppleScript(kFinderOpenScript);
     } else if (pair == "finder.new_folder") {
-        actions.runAppleScript(kFinderNewFolderScript);
+        acted = actions.runAppleScript(kFinderNewFolderScript);
     } else if (pair == "system.lock") {
-        if (!actions.runAppleScript(kLockScreenScript)) logLine("화면 잠금 실패 — 손쉬운 사용/자동화 권한 확인");
+        acted = actions.runAppleScript(kLockScreenScript);
+        if (!acted) logLine("화면 잠금 실패 — 손쉬운 사용/자동화 권한 확인");
     } else if (pair == "system.dark_mode") {
-        if (!actions.runAppleScript(kDarkModeScript)) logLine("다크모드 전환 실패 — System Events 자동화 권한 확인");
+        acted = actions.runAppleScript(kDarkModeScript);
+        if (!acted) logLine("다크모드 전환 실패 — System Events 자동화 권한 확인");
     } else if (pair == "system.siri") {
-        actions.openSiri();
+        acted = actions.openSiri();
     } else if (pair == "shortcut.run") {
-        if (cmd.argument) shortcuts.run(*cmd.argument);
+        acted = cmd.argument && shortcuts.run(*cmd.argument);
     } else if (pair == "nav.register") {
         actions.navRegister(argumentOrEmpty);
     } else if (pair == "nav.goto") {
@@ -156,17 +168,19 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
         actions.launchReady(argumentOrEmpty, afterAsyncAction(cmd, finished));
         return;
     } else if (pair == "app.launch" || pair == "app.switch") {
-        const auto url = apps.url(argumentOrEmpty);
-        if (cmd.argument) actions.openApp(*cmd.argument, url);
+        acted = cmd.argument && actions.openApp(*cmd.argument, appURL);
     } else if (pair == "app.quit") {
-        actions.quitApp(cmd.argument);
+        acted = actions.quitApp(cmd.argument);
     } else if (pair == "typing.input") {
         if (excludedTypingGuard && excludedTypingGuard()) {
             logLine("제외 앱 최전면 — typing.input 명령 차단");
             finished(false);
             return;
         }
-        pasteThen(argumentOrEmpty, [ran](PasteResult) { ran(); });
+        pasteThen(argumentOrEmpty, [this, cmd, finished](PasteResult) {
+            logRan(cmd);
+            finished(true);
+        });
         return;
     } else if (pair == "typing.start" || pair == "typing.stop") {
         // The classification has already switched typing mode.

@@ -238,7 +238,8 @@ std::vector<InstalledApps::ScannedApp> InstalledApps::scan() {
         // Listings come in no particular order; sorting keeps the index the same on every run.
         std::sort(entries->begin(), entries->end(), byPath);
         for (const auto& entry : *entries) {
-            if (entry.path.extension() == ".app") {
+            // Bundles, and on a freedesktop desktop the applications' desktop entries.
+            if (entry.path.extension() == ".app" || entry.path.extension() == ".desktop") {
                 consider(entry.path);
                 continue;
             }
@@ -247,7 +248,7 @@ std::vector<InstalledApps::ScannedApp> InstalledApps::scan() {
             if (!inner) continue;
             std::sort(inner->begin(), inner->end(), byPath);
             for (const auto& sub : *inner) {
-                if (sub.path.extension() == ".app") consider(sub.path);
+                if (sub.path.extension() == ".app" || sub.path.extension() == ".desktop") consider(sub.path);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "output/command.h"
+#include "output/command_feedback.h"
 #include "shell_test_support.h"
 #include "support/log_capture.h"
 #include "ui/menu.h"
@@ -8,6 +9,8 @@
 #include "ui/status_item.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace qor {
 namespace {
@@ -180,6 +183,38 @@ TEST_F(StatusDisplayTest, DictionaryFeedbackHasItsOwnTextForEveryCheck) {
         core.callbacks.onDictAddFeedback(c.check, "웨이크", "웨이크워드");
         EXPECT_EQ(title(), c.glyph);
         EXPECT_EQ(log.lines(), std::vector<std::string>({std::string("명령 피드백: ") + c.text}));
+    }
+}
+
+TEST_F(StatusDisplayTest, ACommandFlashesItsResultOnceItHasRun) {
+    Command volume;
+    volume.category = "volume";
+    volume.action = "down";
+    Command dictionary;
+    dictionary.category = "dict";
+    dictionary.action = "add";
+    struct Case {
+        const char* name;
+        std::function<void()> event;
+        std::optional<std::string> glyph;  // the title after the event; nothing: unchanged
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"recognised, not yet run", [&] { core.callbacks.onCommand(volume); }, std::nullopt, {}},
+        {"ran and acted", [&] { core.callbacks.onCommandResult(volume, true); }, "🔉", {"명령 피드백: 🔉 Volume Down"}},
+        {"ran and could not act", [&] { core.callbacks.onCommandResult(volume, false); }, "⚠️",
+         {"명령 피드백: ⚠️ Volume Down did not work"}},
+        {"a dictionary command flashes as recognised", [&] { core.callbacks.onCommand(dictionary); }, "📖",
+         {"명령 피드백: " + CommandFeedback::emoji(dictionary) + " " + CommandFeedback::displayName(dictionary)}},
+    };
+    launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = title();
+        testing::LogCapture log;
+        c.event();
+        EXPECT_EQ(title(), c.glyph.value_or(before));
+        EXPECT_EQ(log.lines(), c.lines);
     }
 }
 

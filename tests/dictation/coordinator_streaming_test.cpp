@@ -122,6 +122,8 @@ TEST_F(CoordinatorStreamingTest, ACommandAfterTypedWordsIsRetractedAndRunsOnce) 
     EXPECT_EQ(frontText(), "") << "the typed words are retracted";
     EXPECT_EQ(log.count("명령 실행: volume.up"), 1);
     EXPECT_EQ(commands, (std::vector<std::string>{"volume.up"}));
+    // The simulated desktop's script host ran the volume script: the result says it acted.
+    EXPECT_EQ(commandResults, (std::vector<std::pair<std::string, bool>>{{"volume.up", true}}));
     EXPECT_TRUE(log.contains("스트림 최종 명령(부분 " + std::to_string(typed.size()) + "자 회수): volume.up"));
     EXPECT_EQ(coordinator->history().items().front(), "hey computer, volume up now");
     EXPECT_TRUE(log.contains("backspaces=" + std::to_string(typed.size()) +

@@ -335,6 +335,7 @@ protected:
         coordinator->onSessionState = [this](bool open) { sessionStates.push_back(open); };
         coordinator->onCommand = [this](const Command& c) { commands.push_back(c.name()); };
         coordinator->onCommandUnrecognized = [this] { ++unrecognized; };
+        coordinator->onCommandResult = [this](const Command& c, bool acted) { commandResults.emplace_back(c.name(), acted); };
         coordinator->onDictAddFeedback = [this](UserDictionary::VoiceEntryCheck check, const std::string& from,
                                                 const std::string& to) { dictFeedback.push_back({check, from, to}); };
         coordinator->setAgentGate(agent);
@@ -401,6 +402,7 @@ protected:
     std::vector<std::pair<MicWarning, bool>> warnings;
     std::vector<bool> sessionStates;
     std::vector<std::string> commands;
+    std::vector<std::pair<std::string, bool>> commandResults;  // (name, acted) once each has run
     int unrecognized = 0;
     struct DictFeedback {
         UserDictionary::VoiceEntryCheck check;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace qor {
 namespace {
 
@@ -49,13 +51,15 @@ public:
         calls.push_back("script:" + source);
         return scriptsSucceed;
     }
-    void setVolume(const std::optional<std::string>& level) override { calls.push_back("volume:" + level.value_or("<none>")); }
-    void simulateBrightnessKey(int keyCode, int times) override {
-        calls.push_back("brightness:" + std::to_string(keyCode) + "x" + std::to_string(times));
+    bool setVolume(const std::optional<std::string>& level) override {
+        return record("volume:" + level.value_or("<none>"));
     }
-    void screenshotFull() override { calls.push_back("screenshot.full"); }
-    void screenshotRegion() override { calls.push_back("screenshot.region"); }
-    void openSiri() override { calls.push_back("siri"); }
+    bool simulateBrightnessKey(int keyCode, int times) override {
+        return record("brightness:" + std::to_string(keyCode) + "x" + std::to_string(times));
+    }
+    bool screenshotFull() override { return record("screenshot.full"); }
+    bool screenshotRegion() override { return record("screenshot.region"); }
+    bool openSiri() override { return record("siri"); }
     void navRegister(const std::string& name) override { calls.push_back("nav.register:" + name); }
     void navGoto(const std::string& name, GotoDone done) override {
         calls.push_back("nav.goto:" + name);
@@ -70,13 +74,25 @@ public:
         if (holdLaunchReady) heldDone = std::move(done);
         else done();
     }
-    void openApp(const std::string& name, const std::optional<std::filesystem::path>& url) override {
-        calls.push_back("open:" + name + "@" + (url ? url->string() : "<none>"));
+    bool openApp(const std::string& name, const std::optional<std::filesystem::path>& url) override {
+        return record("open:" + name + "@" + (url ? url->string() : "<none>"));
     }
-    void quitApp(const std::optional<std::string>& name) override { calls.push_back("quit:" + name.value_or("<none>")); }
+    bool quitApp(const std::optional<std::string>& name) override { return record("quit:" + name.value_or("<none>")); }
+    std::optional<bool> runNative(const std::string& pair, const std::optional<std::string>&,
+                                  const std::optional<std::filesystem::path>&) override {
+        if (!nativePairs.contains(pair)) return std::nullopt;
+        return record("native:" + pair);
+    }
+
+    bool record(std::string call) {
+        calls.push_back(std::move(call));
+        return actionsSucceed;
+    }
 
     std::vector<std::string> calls;
+    std::set<std::string> nativePairs;  // what the machine's own controls take
     bool scriptsSucceed = true;
+    bool actionsSucceed = true;
     bool gotoMoves = true;
     bool holdLaunchReady = false;
     Done heldDone;
@@ -503,6 +519,54 @@ TEST_F(CommandDispatcherTest, FailingLockAndDarkModeScriptsAddTheirLine) {
                                "명령 실행: system.dark_mode",
                                "명령 실행: volume.up",
                            }));
+}
+
+TEST_F(CommandDispatcherTest, EachCommandReportsWhetherItActed) {
+    struct Case {
+        const char* name;
+        Command cmd;
+        std::set<std::string> native;
+        bool succeed;
+        std::vector<std::string> calls;
+        bool acted;
+    };
+    auto cmd = [](std::string category, std::string action, std::optional<std::string> argument = std::nullopt) {
+        Command c;
+        c.category = std::move(category);
+        c.action = std::move(action);
+        c.argument = std::move(argument);
+        return c;
+    };
+    const Case cases[] = {
+        {"a script that ran", cmd("volume", "up"), {}, true, {"script:" + std::string("set curVol to output volume of (get volume settings)\nset newVol to curVol + 10\nif newVol > 100 then set newVol to 100\nset volume output volume newVol")}, true},
+        {"a script that failed", cmd("system", "lock"), {}, false,
+         {"script:tell application \"System Events\" to key code 12 using {control down, command down}"}, false},
+        {"native controls go first", cmd("volume", "down"), {"volume.down"}, true, {"native:volume.down"}, true},
+        {"a native control that failed", cmd("volume", "mute"), {"volume.mute"}, false, {"native:volume.mute"}, false},
+        {"an action that failed", cmd("screenshot", "full"), {}, false, {"screenshot.full"}, false},
+        {"an application that could not open", cmd("app", "launch", "Safari"), {}, false,
+         {"open:Safari@/Applications/Safari.app"}, false},
+        {"an unknown shortcut", cmd("shortcut", "run", "Nothing Here"), {}, true, {}, false},
+        {"an unknown pair", cmd("foo", "bar"), {}, true, {}, false},
+        {"nothing to do is done", cmd("typing", "start"), {}, false, {}, true},
+    };
+    std::vector<std::pair<std::string, bool>> finished;
+    dispatcher->onCommandFinished = [&](const Command& command, bool acted) {
+        finished.emplace_back(command.category + "." + command.action, acted);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actions->calls.clear();
+        actions->nativePairs = c.native;
+        actions->scriptsSucceed = c.succeed;
+        actions->actionsSucceed = c.succeed;
+        finished.clear();
+        dispatcher->executeAsync(c.cmd);
+        pump();
+        EXPECT_EQ(actions->calls, c.calls);
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0].second, c.acted);
+    }
 }
 
 TEST_F(CommandDispatcherTest, TypingInputIsBlockedInAnExcludedApplication) {

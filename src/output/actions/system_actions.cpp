@@ -48,16 +48,18 @@ std::optional<int> VolumeAction::parseLevel(const std::optional<std::string>& le
     return static_cast<int>(std::clamp<long long>(value, 0, 100));
 }
 
-void VolumeAction::set(const std::optional<std::string>& level) {
+bool VolumeAction::set(const std::optional<std::string>& level) {
     const auto clamped = parseLevel(level);
-    if (!clamped) return;
-    runAppleScript("set volume output volume " + std::to_string(*clamped));
+    if (!clamped) return false;
+    return runAppleScript("set volume output volume " + std::to_string(*clamped));
 }
 
-void BrightnessAction::simulateKey(int keyCode, int times) {
+bool BrightnessAction::simulateKey(int keyCode, int times) {
+    bool all = true;
     for (int i = 0; i < times; ++i) {
-        runAppleScript("tell application \"System Events\" to key code " + std::to_string(keyCode));
+        all = runAppleScript("tell application \"System Events\" to key code " + std::to_string(keyCode)) && all;
     }
+    return all;
 }
 
 // ---- Screenshots ----
@@ -119,11 +121,8 @@ bool ScreenshotAction::region() { return run({"-i", screenshotPath().string()});
 
 // ---- Applications ----
 
-void AppAction::open(const std::string& name, const std::optional<std::filesystem::path>& url) {
-    if (!url) {
-        openFallback(name);
-        return;
-    }
+bool AppAction::open(const std::string& name, const std::optional<std::filesystem::path>& url) {
+    if (!url) return openFallback(name);
     platform::Desktop::current().workspace().openApplication(
         *url, /*activates=*/true,
         [name](const std::optional<platform::RunningApplication>& app, const std::optional<std::string>& error) {
@@ -136,6 +135,7 @@ void AppAction::open(const std::string& name, const std::optional<std::filesyste
             // The report may arrive on the main queue, which must never wait for a program.
             platform::DispatchQueue::global(platform::QoS::utility).async([name] { openFallback(name); });
         });
+    return true;
 }
 
 bool AppAction::openFallback(const std::string& name) {
@@ -151,10 +151,10 @@ bool AppAction::openFallback(const std::string& name) {
     return true;
 }
 
-void AppAction::quit(const std::optional<std::string>& name) {
-    if (!name) return;
+bool AppAction::quit(const std::optional<std::string>& name) {
+    if (!name) return false;
     if (const auto literal = appleScriptLiteral(*name, "app.quit")) {
-        if (runAppleScript("tell application " + *literal + " to quit")) return;
+        if (runAppleScript("tell application " + *literal + " to quit")) return true;
     }
     const std::string wanted = platform::Text::lower(*name);
     platform::Workspace& workspace = platform::Desktop::current().workspace();
@@ -166,9 +166,11 @@ void AppAction::quit(const std::optional<std::string>& name) {
     }
     if (matching.empty()) {
         logLine(fmt::format("앱 종료 실패: 실행 중인 '{}' 을 찾지 못함", *name));
-        return;
+        return false;
     }
-    for (const int pid : matching) workspace.terminate(pid);
+    bool any = false;
+    for (const int pid : matching) any = workspace.terminate(pid) || any;
+    return any;
 }
 
 bool SystemAction::openSiri() {

@@ -8,7 +8,7 @@
 namespace qor {
 
 /// What the spoken system commands do to the machine: volume, brightness, screenshots,
-/// applications and Siri. Every failure ends in one log line; nothing is reported back.
+/// applications and Siri. Every failure ends in one log line and a false answer.
 /// Queue: the dispatcher's commands queue; the calls block it while a script or a program
 /// runs (a region screenshot for as long as the user takes to pick the region). The fixed
 /// volume, Finder, lock-screen and appearance scripts belong to the dispatcher's table.
@@ -16,15 +16,15 @@ namespace qor {
 namespace VolumeAction {
 /// Sets the output volume to the whole argument read as a decimal integer (optional sign,
 /// digits only), clamped to 0…100. Anything else, or no argument, does nothing, silently.
-void set(const std::optional<std::string>& level);
+bool set(const std::optional<std::string>& level);
 /// The level `set` would apply, or nullopt.
 std::optional<int> parseLevel(const std::optional<std::string>& level);
 }  // namespace VolumeAction
 
 namespace BrightnessAction {
 /// Presses `keyCode` through System Events `times` times, without pauses; a failing press is
-/// logged and the next still runs.
-void simulateKey(int keyCode, int times);
+/// logged and the next still runs. True when every press ran.
+bool simulateKey(int keyCode, int times);
 }  // namespace BrightnessAction
 
 namespace ScreenshotAction {
@@ -44,13 +44,14 @@ bool region();
 namespace AppAction {
 /// Opens and activates the application at `url`; without a URL, or when the workspace
 /// reports an error or nothing, `openFallback`. The workspace reports later: its fallback
-/// then runs on the global utility queue.
-void open(const std::string& name, const std::optional<std::filesystem::path>& url);
+/// then runs on the global utility queue, and the answer says only that the open started.
+bool open(const std::string& name, const std::optional<std::filesystem::path>& url);
 /// /usr/bin/open -a <name>, waited for; false after one log line when it failed.
 bool openFallback(const std::string& name);
 /// Asks the application of that name to quit by script; when that fails, politely terminates
 /// every running application whose name or bundle file name matches, case-insensitively.
-void quit(const std::optional<std::string>& name);
+/// False when neither reached an application.
+bool quit(const std::optional<std::string>& name);
 }  // namespace AppAction
 
 namespace SystemAction {

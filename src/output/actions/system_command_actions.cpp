@@ -2,6 +2,9 @@
 
 #include "output/actions/apple_script.h"
 #include "output/actions/system_actions.h"
+#include "platform/desktop/system_controls.h"
+#include "platform/files/file_system.h"
+#include "settings/log_line.h"
 
 namespace qor {
 
@@ -11,17 +14,17 @@ std::shared_ptr<CommandActions> SystemCommandActions::create(NavActions::Service
 
 bool SystemCommandActions::runAppleScript(const std::string& source) { return qor::runAppleScript(source); }
 
-void SystemCommandActions::setVolume(const std::optional<std::string>& level) { VolumeAction::set(level); }
+bool SystemCommandActions::setVolume(const std::optional<std::string>& level) { return VolumeAction::set(level); }
 
-void SystemCommandActions::simulateBrightnessKey(int keyCode, int times) {
-    BrightnessAction::simulateKey(keyCode, times);
+bool SystemCommandActions::simulateBrightnessKey(int keyCode, int times) {
+    return BrightnessAction::simulateKey(keyCode, times);
 }
 
-void SystemCommandActions::screenshotFull() { ScreenshotAction::full(); }
+bool SystemCommandActions::screenshotFull() { return ScreenshotAction::full(); }
 
-void SystemCommandActions::screenshotRegion() { ScreenshotAction::region(); }
+bool SystemCommandActions::screenshotRegion() { return ScreenshotAction::region(); }
 
-void SystemCommandActions::openSiri() { SystemAction::openSiri(); }
+bool SystemCommandActions::openSiri() { return SystemAction::openSiri(); }
 
 void SystemCommandActions::navRegister(const std::string& name) { NavActions::registerTarget(name, nav); }
 
@@ -37,10 +40,43 @@ void SystemCommandActions::launchReady(const std::string& name, Done done) {
     NavActions::launchReady(name, std::move(done), nav);
 }
 
-void SystemCommandActions::openApp(const std::string& name, const std::optional<std::filesystem::path>& url) {
-    AppAction::open(name, url);
+bool SystemCommandActions::openApp(const std::string& name, const std::optional<std::filesystem::path>& url) {
+    return AppAction::open(name, url);
 }
 
-void SystemCommandActions::quitApp(const std::optional<std::string>& name) { AppAction::quit(name); }
+bool SystemCommandActions::quitApp(const std::optional<std::string>& name) { return AppAction::quit(name); }
+
+std::optional<bool> SystemCommandActions::runNative(const std::string& pair, const std::optional<std::string>& argument,
+                                                    const std::optional<std::filesystem::path>& appURL) {
+    platform::SystemControls* controls = platform::SystemControls::current();
+    if (!controls) return std::nullopt;
+    // The same steps the scripts take: ten percent of volume, three brightness-key presses of
+    // a sixteenth each.
+    if (pair == "volume.up") return controls->stepVolume(10);
+    if (pair == "volume.down") return controls->stepVolume(-10);
+    if (pair == "volume.mute") return controls->setMuted(true);
+    if (pair == "volume.set") {
+        const auto level = VolumeAction::parseLevel(argument);
+        return level && controls->setVolume(*level);
+    }
+    if (pair == "brightness.up") return controls->stepBrightness(3);
+    if (pair == "brightness.down") return controls->stepBrightness(-3);
+    if (pair == "screenshot.full" || pair == "screenshot.region") {
+        const std::filesystem::path file = ScreenshotAction::screenshotPath();
+        if (!platform::FileSystem::makeDirectories(file.parent_path())) {
+            logLine("스크린샷 실패: 폴더를 만들 수 없음 — " + file.parent_path().string());
+            return false;
+        }
+        return controls->screenshot(file, pair == "screenshot.region");
+    }
+    if (pair == "finder.open") return controls->openFileManager();
+    if (pair == "system.lock") return controls->lockScreen();
+    if (pair == "system.dark_mode") return controls->toggleDarkMode();
+    if ((pair == "app.launch" || pair == "app.switch") && appURL && appURL->extension() == ".desktop") {
+        return controls->openApplication(*appURL);
+    }
+    if (pair == "app.quit" && argument) return controls->quitApplication(*argument);
+    return std::nullopt;
+}
 
 }  // namespace qor

@@ -1,9 +1,11 @@
 #include "platform/backends/real_backends.h"
 
 #include "platform/audio_hal/pulse_audio_hal.h"
+#include "platform/desktop/linux_system_controls.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/log/log_sink.h"
 #include "platform/sound/pulse_sound_system.h"
+#include "platform/workspace/desktop_entry.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -61,6 +63,20 @@ RealBackendChoice installRealBackendsIfAvailable() {
     RealBackendChoice choice;
     choice.audio = installPulseAudioIfAvailable();
     choice.desktop = installX11DesktopIfAvailable();
+    static std::once_flag once;
+    std::call_once(once, [&choice] {
+        if (!choice.audio && !choice.desktop) return;
+        // A Linux desktop session: the spoken system commands use its own controls (each
+        // reports when its service is missing), and applications are its desktop entries.
+        static LinuxSystemControls* const controls = new LinuxSystemControls();
+        SystemControls::install(controls);
+        if (choice.desktop) {
+            static DesktopEntryAppSource* const entries = new DesktopEntryAppSource();
+            InstalledAppSource::install(entries);
+        }
+        log(std::string("시스템 제어: Linux — 볼륨 PulseAudio") + (choice.desktop ? ", 스크린샷 X11, 앱 데스크톱 항목" : "") +
+            ", 잠금 logind/화면보호기, 다크모드 gsettings");
+    });
     return choice;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/desktop/url_opener.h"
 
+#include "platform/desktop/settings_panels.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "platform/log/log_sink.h"
 #include "platform/process/process_runner.h"
 
 #include <atomic>
@@ -46,6 +48,15 @@ void URLOpener::install(URLOpener* opener) { installedOpener.store(opener); }
 
 bool XdgURLOpener::open(const std::string& url) {
     if (!isValidAddress(url)) return false;
+    if (isSystemSettingsAddress(url)) {
+        // Started here rather than on a queue, so the answer says whether the panel opened.
+        const auto panel = desktopSettingsPanel(url);
+        if (!panel) {
+            log("설정 패널 없음: " + url);
+            return false;
+        }
+        return ProcessRunner::shared().spawnDetached(*panel);
+    }
     if (!hasScheme(url, "https:") && !hasScheme(url, "http:") && !hasScheme(url, "mailto:")) return false;
     DispatchQueue::global(QoS::utility).async([url] {
         ProcessRequest request;

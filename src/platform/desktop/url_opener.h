@@ -26,8 +26,9 @@ public:
     static void install(URLOpener* opener);
 };
 
-/// Hands web, mail and file addresses to "xdg-open" on a global queue (an argument vector,
-/// never a shell). This host has no System Settings, so its panes are not opened here.
+/// Hands web and mail addresses to "xdg-open" on a global queue (an argument vector, never a
+/// shell). A system-settings address starts the desktop's own panel for that pane when one is
+/// installed (`desktopSettingsPanel`) and is refused otherwise.
 /// Queue: any (stateless).
 class XdgURLOpener final : public URLOpener {
 public:

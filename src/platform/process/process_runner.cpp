@@ -124,6 +124,11 @@ ProcessRunner& ProcessRunner::shared() {
 
 void ProcessRunner::install(ProcessRunner* runner) { installedRunner.store(runner); }
 
+bool ProcessRunner::spawnDetached(const ProcessRequest& request) {
+    log("외부 프로그램 실행 실패: " + request.executable + " (this runner starts no detached programs)");
+    return false;
+}
+
 std::string findExecutable(const std::string& name) {
     if (name.empty()) return {};
     if (name.find('/') != std::string::npos) return isExecutableFile(name) ? name : std::string();
@@ -283,6 +288,82 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
         result.exitStatus = -1;
     }
     return result;
+}
+
+bool PosixProcessRunner::spawnDetached(const ProcessRequest& request) {
+    const std::string executable = findExecutable(request.executable);
+    if (executable.empty()) {
+        log("외부 프로그램 없음: " + request.executable);
+        return false;
+    }
+    int execPipe[2] = {-1, -1};
+    if (::pipe2(execPipe, O_CLOEXEC) != 0) {
+        log("외부 프로그램 실행 실패: " + executable + " (pipe: " + std::strerror(errno) + ")");
+        return false;
+    }
+    std::vector<std::string> argvStorage;
+    argvStorage.push_back(request.executable);
+    argvStorage.insert(argvStorage.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : argvStorage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStorage = mergedEnvironment(request.environment);
+    std::vector<char*> envp;
+    for (auto& e : envStorage) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    // Two forks: the middle child exits at once, so the program is reparented to init and never
+    // becomes a zombie of ours; setsid takes it out of our session and process group, so ending
+    // the application does not end the panel the user opened.
+    const pid_t middle = ::fork();
+    if (middle < 0) {
+        closeFd(execPipe[0]);
+        closeFd(execPipe[1]);
+        log("외부 프로그램 실행 실패: " + executable + " (fork: " + std::strerror(errno) + ")");
+        return false;
+    }
+    if (middle == 0) {
+        ::setsid();
+        const pid_t child = ::fork();
+        if (child != 0) ::_exit(child < 0 ? 1 : 0);
+        const int devNull = ::open("/dev/null", O_RDWR);
+        if (devNull >= 0) {
+            ::dup2(devNull, STDIN_FILENO);
+            ::dup2(devNull, STDOUT_FILENO);
+            ::dup2(devNull, STDERR_FILENO);
+        }
+        ::signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (!request.workingDirectory.empty() && ::chdir(request.workingDirectory.c_str()) != 0) {
+            const int code = errno;
+            [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
+            ::_exit(127);
+        }
+        ::execve(executable.c_str(), argv.data(), envp.data());
+        const int code = errno;
+        [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
+        ::_exit(127);
+    }
+    closeFd(execPipe[1]);
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    // The pipe closes on a successful exec (close-on-exec) or carries the child's errno.
+    int code = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(execPipe[0], &code, sizeof code);
+    } while (got < 0 && errno == EINTR);
+    closeFd(execPipe[0]);
+    const bool middleOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!middleOk || got > 0) {
+        log("외부 프로그램 실행 실패: " + executable + " (" +
+            (got > 0 ? std::string(std::strerror(code)) : std::string("fork")) + ")");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qor::platform

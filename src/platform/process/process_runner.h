@@ -40,6 +40,12 @@ public:
     virtual ~ProcessRunner() = default;
     /// Never throws; a missing program gives `launched == false` and one log line.
     virtual ProcessResult run(const ProcessRequest& request) = 0;
+    /// Starts a program that outlives the call (a settings panel, an application), detached
+    /// from our process group with standard streams on /dev/null; `timeoutSec` and
+    /// `standardInput` do not apply. Answers whether it started (the executable was found and
+    /// exec succeeded); never waits for it to end. The default refuses, so a recording runner
+    /// that does not take part starts nothing.
+    virtual bool spawnDetached(const ProcessRequest& request);
 
     /// The runner in use (the real one unless a test installed another).
     static ProcessRunner& shared();
@@ -52,6 +58,7 @@ public:
 class PosixProcessRunner final : public ProcessRunner {
 public:
     ProcessResult run(const ProcessRequest& request) override;
+    bool spawnDetached(const ProcessRequest& request) override;
 };
 
 /// Finds `name` on PATH (or returns it when it contains a "/" and exists); empty when absent.

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "المكوّن الإضافي %@",  // agentPluginFmt
     "جارٍ التحديث",  // agentStatusUpdating
     "تلزم جلسة جديدة",  // agentStatusNewSession
+    "تعذّر فتح الإعدادات",  // settingsLinkFailedTitle
+    "لا تحتوي سطح المكتب هذا على لوحة إعدادات للميكروفون. تحقّق في إعدادات الصوت (أو pavucontrol) من أن الميكروفون موصول ومفعّل وغير مكتوم.",  // settingsLinkMicrophoneHelp
+    "لا يحتوي سطح المكتب هذا على لوحة لإمكانية الوصول. فعّل التقنيات المساعدة في إعدادات سطح المكتب ليتمكن Velmora Qor من قراءة حقل النص النشط.",  // settingsLinkAccessibilityHelp
+    "لا يحتوي سطح المكتب هذا على لوحة إعدادات الصوت. اختر جهاز الإدخال في إعدادات الصوت أو pavucontrol، ثم اختره في قائمة Velmora Qor.",  // settingsLinkSoundInputHelp
+    "لديك أحدث إصدار",  // updateUpToDate
+    "Velmora Qor %@ هو أحدث إصدار متاح.",  // updateUpToDateBodyFmt
+    "الإصدار %@ من Velmora Qor متاح",  // updateFoundFmt
+    "لديك الإصدار %@. ثبّت الإصدار الجديد من المكان الذي حصلت منه على Velmora Qor.",  // updateFoundBodyFmt
+    "لم يُعيَّن مصدر تحديثات لهذا الإصدار",  // updateNoFeed
+    "لا يتحقق هذا الإصدار من التحديثات. احصل على الإصدارات الجديدة من المكان الذي ثبّت منه Velmora Qor.",  // updateNoFeedBody
+    "فشل التحقق من التحديثات",  // updateCheckFailed
+    "تخطّي هذا الإصدار",  // updateSkipVersion
+    "ذكّرني لاحقًا",  // updateRemindLater
+    "تعذّر تنفيذ %@",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Plug-in %@",  // agentPluginFmt
     "Wird aktualisiert",  // agentStatusUpdating
     "neue Sitzung nötig",  // agentStatusNewSession
+    "Die Einstellungen konnten nicht geöffnet werden",  // settingsLinkFailedTitle
+    "Dieser Desktop hat keine Einstellungen für das Mikrofon. Prüfe in den Klangeinstellungen (oder mit pavucontrol), dass das Mikrofon angeschlossen, aktiviert und nicht stummgeschaltet ist.",  // settingsLinkMicrophoneHelp
+    "Dieser Desktop hat keine Einstellungen für Barrierefreiheit. Schalte in den Desktop-Einstellungen unterstützende Technologien ein, damit Velmora Qor das aktive Textfeld lesen kann.",  // settingsLinkAccessibilityHelp
+    "Dieser Desktop hat keine Klangeinstellungen. Wähle das Eingabegerät in den Klangeinstellungen oder in pavucontrol und dann im Menü von Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Alles aktuell",  // updateUpToDate
+    "Velmora Qor %@ ist die neueste verfügbare Version.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ ist verfügbar",  // updateFoundFmt
+    "Du hast Version %@. Installiere die neue Version dort, woher du Velmora Qor hast.",  // updateFoundBodyFmt
+    "Für diesen Build ist kein Update-Feed eingerichtet",  // updateNoFeed
+    "Dieser Build sucht nicht nach Updates. Neue Versionen gibt es dort, woher du Velmora Qor installiert hast.",  // updateNoFeedBody
+    "Die Suche nach Updates ist fehlgeschlagen",  // updateCheckFailed
+    "Diese Version überspringen",  // updateSkipVersion
+    "Später erinnern",  // updateRemindLater
+    "%@ hat nicht geklappt",  // cmdFailedFmt
 });
 
 }  // namespace qor

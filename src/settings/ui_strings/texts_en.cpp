@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Updating",  // agentStatusUpdating
     "new session needed",  // agentStatusNewSession
+    "The settings could not be opened",  // settingsLinkFailedTitle
+    "This desktop has no settings panel for the microphone. In your sound settings (or pavucontrol), check that the microphone is connected, enabled and not muted.",  // settingsLinkMicrophoneHelp
+    "This desktop has no accessibility settings panel. Turn on assistive technologies in your desktop's settings so that Velmora Qor can read the focused text field.",  // settingsLinkAccessibilityHelp
+    "This desktop has no sound settings panel. Choose the input device in your desktop's sound settings or pavucontrol, then pick it in the Velmora Qor menu.",  // settingsLinkSoundInputHelp
+    "You're up to date",  // updateUpToDate
+    "Velmora Qor %@ is the newest version available.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ is available",  // updateFoundFmt
+    "You have version %@. Install the new version from where you got Velmora Qor.",  // updateFoundBodyFmt
+    "No update feed is set for this build",  // updateNoFeed
+    "This build does not check for updates. Get new versions from where you installed Velmora Qor.",  // updateNoFeedBody
+    "The update check failed",  // updateCheckFailed
+    "Skip This Version",  // updateSkipVersion
+    "Remind Me Later",  // updateRemindLater
+    "%@ did not work",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "complemento %@",  // agentPluginFmt
     "Actualizando",  // agentStatusUpdating
     "hace falta una sesión nueva",  // agentStatusNewSession
+    "No se pudieron abrir los ajustes",  // settingsLinkFailedTitle
+    "Este escritorio no tiene panel de ajustes para el micrófono. En los ajustes de sonido (o pavucontrol), comprueba que el micrófono está conectado, activado y sin silenciar.",  // settingsLinkMicrophoneHelp
+    "Este escritorio no tiene panel de accesibilidad. Activa las tecnologías de asistencia en los ajustes del escritorio para que Velmora Qor pueda leer el campo de texto activo.",  // settingsLinkAccessibilityHelp
+    "Este escritorio no tiene panel de ajustes de sonido. Elige el dispositivo de entrada en los ajustes de sonido o en pavucontrol y luego en el menú de Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Tienes la última versión",  // updateUpToDate
+    "Velmora Qor %@ es la versión más reciente.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ está disponible",  // updateFoundFmt
+    "Tienes la versión %@. Instala la nueva versión desde donde obtuviste Velmora Qor.",  // updateFoundBodyFmt
+    "Esta compilación no tiene fuente de actualizaciones",  // updateNoFeed
+    "Esta compilación no busca actualizaciones. Obtén las nuevas versiones desde donde instalaste Velmora Qor.",  // updateNoFeedBody
+    "No se pudo buscar actualizaciones",  // updateCheckFailed
+    "Omitir esta versión",  // updateSkipVersion
+    "Recordármelo más tarde",  // updateRemindLater
+    "%@ no funcionó",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "module %@",  // agentPluginFmt
     "Mise à jour",  // agentStatusUpdating
     "nouvelle session nécessaire",  // agentStatusNewSession
+    "Impossible d’ouvrir les réglages",  // settingsLinkFailedTitle
+    "Ce bureau n’a pas de panneau de réglages pour le micro. Dans les réglages du son (ou pavucontrol), vérifiez que le micro est branché, activé et non coupé.",  // settingsLinkMicrophoneHelp
+    "Ce bureau n’a pas de panneau d’accessibilité. Activez les technologies d’assistance dans les réglages du bureau pour que Velmora Qor puisse lire le champ de texte actif.",  // settingsLinkAccessibilityHelp
+    "Ce bureau n’a pas de panneau de réglages du son. Choisissez le périphérique d’entrée dans les réglages du son ou pavucontrol, puis dans le menu de Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Vous êtes à jour",  // updateUpToDate
+    "Velmora Qor %@ est la version la plus récente.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ est disponible",  // updateFoundFmt
+    "Vous avez la version %@. Installez la nouvelle version depuis la source de Velmora Qor.",  // updateFoundBodyFmt
+    "Aucun flux de mises à jour n’est défini pour cette version",  // updateNoFeed
+    "Cette version ne recherche pas de mises à jour. Obtenez les nouvelles versions là où vous avez installé Velmora Qor.",  // updateNoFeedBody
+    "La recherche de mises à jour a échoué",  // updateCheckFailed
+    "Ignorer cette version",  // updateSkipVersion
+    "Me le rappeler plus tard",  // updateRemindLater
+    "%@ n’a pas fonctionné",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "प्लग-इन %@",  // agentPluginFmt
     "अपडेट हो रहा है",  // agentStatusUpdating
     "नया सत्र चाहिए",  // agentStatusNewSession
+    "सेटिंग्स नहीं खुल सकीं",  // settingsLinkFailedTitle
+    "इस डेस्कटॉप में माइक्रोफ़ोन का सेटिंग्स पैनल नहीं है। ध्वनि सेटिंग्स (या pavucontrol) में देखें कि माइक्रोफ़ोन जुड़ा है, चालू है और म्यूट नहीं है।",  // settingsLinkMicrophoneHelp
+    "इस डेस्कटॉप में सुलभता सेटिंग्स पैनल नहीं है। डेस्कटॉप सेटिंग्स में सहायक तकनीकें चालू करें ताकि Velmora Qor सक्रिय टेक्स्ट फ़ील्ड पढ़ सके।",  // settingsLinkAccessibilityHelp
+    "इस डेस्कटॉप में ध्वनि सेटिंग्स पैनल नहीं है। ध्वनि सेटिंग्स या pavucontrol में इनपुट डिवाइस चुनें, फिर उसे Velmora Qor मेनू में चुनें।",  // settingsLinkSoundInputHelp
+    "आपके पास नवीनतम संस्करण है",  // updateUpToDate
+    "Velmora Qor %@ सबसे नया उपलब्ध संस्करण है।",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ उपलब्ध है",  // updateFoundFmt
+    "आपका संस्करण %@ है। नया संस्करण वहीं से इंस्टॉल करें जहाँ से आपने Velmora Qor लिया था।",  // updateFoundBodyFmt
+    "इस बिल्ड के लिए कोई अपडेट फ़ीड सेट नहीं है",  // updateNoFeed
+    "यह बिल्ड अपडेट नहीं जाँचता। नए संस्करण वहीं से लें जहाँ से आपने Velmora Qor इंस्टॉल किया था।",  // updateNoFeedBody
+    "अपडेट जाँच विफल रही",  // updateCheckFailed
+    "यह संस्करण छोड़ें",  // updateSkipVersion
+    "बाद में याद दिलाएँ",  // updateRemindLater
+    "%@ नहीं हो सका",  // cmdFailedFmt
 });
 
 }  // namespace qor

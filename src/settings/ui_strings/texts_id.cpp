@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Memperbarui",  // agentStatusUpdating
     "perlu sesi baru",  // agentStatusNewSession
+    "Pengaturan tidak dapat dibuka",  // settingsLinkFailedTitle
+    "Desktop ini tidak punya panel pengaturan mikrofon. Di pengaturan suara (atau pavucontrol), pastikan mikrofon terhubung, aktif, dan tidak dibisukan.",  // settingsLinkMicrophoneHelp
+    "Desktop ini tidak punya panel aksesibilitas. Aktifkan teknologi bantu di pengaturan desktop agar Velmora Qor dapat membaca kolom teks yang aktif.",  // settingsLinkAccessibilityHelp
+    "Desktop ini tidak punya panel pengaturan suara. Pilih perangkat masukan di pengaturan suara atau pavucontrol, lalu pilih di menu Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Sudah versi terbaru",  // updateUpToDate
+    "Velmora Qor %@ adalah versi terbaru.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ sudah tersedia",  // updateFoundFmt
+    "Versi Anda %@. Pasang versi baru dari tempat Anda mendapatkan Velmora Qor.",  // updateFoundBodyFmt
+    "Build ini tidak punya sumber pembaruan",  // updateNoFeed
+    "Build ini tidak memeriksa pembaruan. Dapatkan versi baru dari tempat Anda memasang Velmora Qor.",  // updateNoFeedBody
+    "Pemeriksaan pembaruan gagal",  // updateCheckFailed
+    "Lewati Versi Ini",  // updateSkipVersion
+    "Ingatkan Nanti",  // updateRemindLater
+    "%@ tidak berhasil",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Aggiornamento",  // agentStatusUpdating
     "serve una nuova sessione",  // agentStatusNewSession
+    "Impossibile aprire le impostazioni",  // settingsLinkFailedTitle
+    "Questo desktop non ha un pannello per il microfono. Nelle impostazioni audio (o con pavucontrol) verifica che il microfono sia collegato, attivo e non disattivato.",  // settingsLinkMicrophoneHelp
+    "Questo desktop non ha un pannello di accessibilità. Attiva le tecnologie assistive nelle impostazioni del desktop perché Velmora Qor possa leggere il campo di testo attivo.",  // settingsLinkAccessibilityHelp
+    "Questo desktop non ha un pannello audio. Scegli il dispositivo di ingresso nelle impostazioni audio o in pavucontrol, poi selezionalo nel menu di Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Sei aggiornato",  // updateUpToDate
+    "Velmora Qor %@ è la versione più recente.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ è disponibile",  // updateFoundFmt
+    "Hai la versione %@. Installa la nuova versione da dove hai preso Velmora Qor.",  // updateFoundBodyFmt
+    "Per questa build non è impostato alcun feed di aggiornamento",  // updateNoFeed
+    "Questa build non cerca aggiornamenti. Scarica le nuove versioni da dove hai installato Velmora Qor.",  // updateNoFeedBody
+    "Controllo degli aggiornamenti non riuscito",  // updateCheckFailed
+    "Salta questa versione",  // updateSkipVersion
+    "Ricordamelo più tardi",  // updateRemindLater
+    "%@ non è riuscito",  // cmdFailedFmt
 });
 
 }  // namespace qor

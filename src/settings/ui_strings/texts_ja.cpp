@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "プラグイン %@",  // agentPluginFmt
     "更新中",  // agentStatusUpdating
     "新しいセッションが必要",  // agentStatusNewSession
+    "設定を開けませんでした",  // settingsLinkFailedTitle
+    "このデスクトップにはマイクの設定パネルがありません。サウンド設定(または pavucontrol)で、マイクが接続され、有効で、ミュートされていないことを確認してください。",  // settingsLinkMicrophoneHelp
+    "このデスクトップにはアクセシビリティの設定パネルがありません。Velmora Qor が入力中のテキスト欄を読めるよう、デスクトップの設定で支援技術をオンにしてください。",  // settingsLinkAccessibilityHelp
+    "このデスクトップにはサウンドの設定パネルがありません。デスクトップのサウンド設定か pavucontrol で入力デバイスを選び、Velmora Qor のメニューで選択してください。",  // settingsLinkSoundInputHelp
+    "最新バージョンです",  // updateUpToDate
+    "Velmora Qor %@ が最新のバージョンです。",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ が利用できます",  // updateFoundFmt
+    "現在のバージョンは %@ です。Velmora Qor を入手した場所から新しいバージョンをインストールしてください。",  // updateFoundBodyFmt
+    "このビルドにはアップデートフィードが設定されていません",  // updateNoFeed
+    "このビルドはアップデートを確認しません。Velmora Qor をインストールした場所から新しいバージョンを入手してください。",  // updateNoFeedBody
+    "アップデートを確認できませんでした",  // updateCheckFailed
+    "このバージョンをスキップ",  // updateSkipVersion
+    "後で通知",  // updateRemindLater
+    "%@ を実行できませんでした",  // cmdFailedFmt
 });
 
 }  // namespace qor

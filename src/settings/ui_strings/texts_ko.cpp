@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "플러그인 %@",  // agentPluginFmt
     "업데이트 중",  // agentStatusUpdating
     "새 세션 필요",  // agentStatusNewSession
+    "설정을 열 수 없어요",  // settingsLinkFailedTitle
+    "이 데스크톱에는 마이크 설정 패널이 없어요. 소리 설정(또는 pavucontrol)에서 마이크가 연결되어 있고 켜져 있으며 음소거되지 않았는지 확인하세요.",  // settingsLinkMicrophoneHelp
+    "이 데스크톱에는 손쉬운 사용 설정 패널이 없어요. 벨모라가 입력 중인 텍스트 칸을 읽을 수 있도록 데스크톱 설정에서 보조 기술을 켜세요.",  // settingsLinkAccessibilityHelp
+    "이 데스크톱에는 소리 설정 패널이 없어요. 데스크톱 소리 설정이나 pavucontrol에서 입력 장치를 고른 다음 벨모라 메뉴에서 선택하세요.",  // settingsLinkSoundInputHelp
+    "최신 버전이에요",  // updateUpToDate
+    "벨모라 %@ 버전이 가장 최신이에요.",  // updateUpToDateBodyFmt
+    "벨모라 %@ 버전이 나왔어요",  // updateFoundFmt
+    "지금 버전은 %@예요. 벨모라를 받은 곳에서 새 버전을 설치하세요.",  // updateFoundBodyFmt
+    "이 빌드에는 업데이트 피드가 설정되어 있지 않아요",  // updateNoFeed
+    "이 빌드는 업데이트를 확인하지 않아요. 벨모라를 설치한 곳에서 새 버전을 받으세요.",  // updateNoFeedBody
+    "업데이트를 확인하지 못했어요",  // updateCheckFailed
+    "이 버전 건너뛰기",  // updateSkipVersion
+    "나중에 알림",  // updateRemindLater
+    "%@ 실행 못 함",  // cmdFailedFmt
 });
 
 }  // namespace qor

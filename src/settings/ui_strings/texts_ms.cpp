@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Mengemas kini",  // agentStatusUpdating
     "sesi baharu diperlukan",  // agentStatusNewSession
+    "Tetapan tidak dapat dibuka",  // settingsLinkFailedTitle
+    "Desktop ini tiada panel tetapan mikrofon. Dalam tetapan bunyi (atau pavucontrol), pastikan mikrofon disambung, dihidupkan dan tidak dibisukan.",  // settingsLinkMicrophoneHelp
+    "Desktop ini tiada panel kebolehcapaian. Hidupkan teknologi bantuan dalam tetapan desktop supaya Velmora Qor boleh membaca medan teks yang aktif.",  // settingsLinkAccessibilityHelp
+    "Desktop ini tiada panel tetapan bunyi. Pilih peranti input dalam tetapan bunyi atau pavucontrol, kemudian pilih dalam menu Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Anda sudah dikemas kini",  // updateUpToDate
+    "Velmora Qor %@ ialah versi terkini.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ kini tersedia",  // updateFoundFmt
+    "Versi anda %@. Pasang versi baharu dari tempat anda mendapatkan Velmora Qor.",  // updateFoundBodyFmt
+    "Binaan ini tiada suapan kemas kini",  // updateNoFeed
+    "Binaan ini tidak menyemak kemas kini. Dapatkan versi baharu dari tempat anda memasang Velmora Qor.",  // updateNoFeedBody
+    "Semakan kemas kini gagal",  // updateCheckFailed
+    "Langkau Versi Ini",  // updateSkipVersion
+    "Ingatkan Saya Nanti",  // updateRemindLater
+    "%@ tidak berjaya",  // cmdFailedFmt
 });
 
 }  // namespace qor

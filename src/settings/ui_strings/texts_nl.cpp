@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Bijwerken",  // agentStatusUpdating
     "nieuwe sessie nodig",  // agentStatusNewSession
+    "De instellingen konden niet worden geopend",  // settingsLinkFailedTitle
+    "Dit bureaublad heeft geen instellingenpaneel voor de microfoon. Controleer in de geluidsinstellingen (of pavucontrol) dat de microfoon is aangesloten, ingeschakeld en niet gedempt.",  // settingsLinkMicrophoneHelp
+    "Dit bureaublad heeft geen toegankelijkheidspaneel. Zet ondersteunende technologieën aan in de bureaubladinstellingen, zodat Velmora Qor het actieve tekstveld kan lezen.",  // settingsLinkAccessibilityHelp
+    "Dit bureaublad heeft geen geluidspaneel. Kies het invoerapparaat in de geluidsinstellingen of pavucontrol en daarna in het menu van Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Je bent up-to-date",  // updateUpToDate
+    "Velmora Qor %@ is de nieuwste versie.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ is beschikbaar",  // updateFoundFmt
+    "Je hebt versie %@. Installeer de nieuwe versie via de bron van Velmora Qor.",  // updateFoundBodyFmt
+    "Voor deze build is geen updatefeed ingesteld",  // updateNoFeed
+    "Deze build zoekt niet naar updates. Haal nieuwe versies op waar je Velmora Qor hebt geïnstalleerd.",  // updateNoFeedBody
+    "Zoeken naar updates is mislukt",  // updateCheckFailed
+    "Deze versie overslaan",  // updateSkipVersion
+    "Later herinneren",  // updateRemindLater
+    "%@ is niet gelukt",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "wtyczka %@",  // agentPluginFmt
     "Uaktualnianie",  // agentStatusUpdating
     "potrzebna nowa sesja",  // agentStatusNewSession
+    "Nie udało się otworzyć ustawień",  // settingsLinkFailedTitle
+    "Ten pulpit nie ma panelu ustawień mikrofonu. W ustawieniach dźwięku (lub w pavucontrol) sprawdź, czy mikrofon jest podłączony, włączony i nie wyciszony.",  // settingsLinkMicrophoneHelp
+    "Ten pulpit nie ma panelu dostępności. Włącz technologie wspomagające w ustawieniach pulpitu, aby Velmora Qor mógł odczytać aktywne pole tekstowe.",  // settingsLinkAccessibilityHelp
+    "Ten pulpit nie ma panelu ustawień dźwięku. Wybierz urządzenie wejściowe w ustawieniach dźwięku lub w pavucontrol, a potem w menu Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Masz najnowszą wersję",  // updateUpToDate
+    "Velmora Qor %@ to najnowsza dostępna wersja.",  // updateUpToDateBodyFmt
+    "Dostępna jest wersja Velmora Qor %@",  // updateFoundFmt
+    "Masz wersję %@. Zainstaluj nową wersję ze źródła, z którego masz Velmora Qor.",  // updateFoundBodyFmt
+    "Ta kompilacja nie ma ustawionego źródła aktualizacji",  // updateNoFeed
+    "Ta kompilacja nie sprawdza aktualizacji. Nowe wersje pobieraj ze źródła, z którego zainstalowano Velmora Qor.",  // updateNoFeedBody
+    "Sprawdzanie aktualizacji nie powiodło się",  // updateCheckFailed
+    "Pomiń tę wersję",  // updateSkipVersion
+    "Przypomnij później",  // updateRemindLater
+    "%@ nie zadziałało",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Atualizando",  // agentStatusUpdating
     "é preciso uma nova sessão",  // agentStatusNewSession
+    "Não foi possível abrir as definições",  // settingsLinkFailedTitle
+    "Este ambiente de trabalho não tem painel de definições do microfone. Nas definições de som (ou no pavucontrol), confirme que o microfone está ligado, ativo e sem som desativado.",  // settingsLinkMicrophoneHelp
+    "Este ambiente de trabalho não tem painel de acessibilidade. Ative as tecnologias de apoio nas definições para que o Velmora Qor consiga ler o campo de texto ativo.",  // settingsLinkAccessibilityHelp
+    "Este ambiente de trabalho não tem painel de som. Escolha o dispositivo de entrada nas definições de som ou no pavucontrol e depois no menu do Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Está atualizado",  // updateUpToDate
+    "O Velmora Qor %@ é a versão mais recente.",  // updateUpToDateBodyFmt
+    "O Velmora Qor %@ está disponível",  // updateFoundFmt
+    "Tem a versão %@. Instale a nova versão a partir de onde obteve o Velmora Qor.",  // updateFoundBodyFmt
+    "Esta compilação não tem feed de atualizações",  // updateNoFeed
+    "Esta compilação não procura atualizações. Obtenha novas versões a partir de onde instalou o Velmora Qor.",  // updateNoFeedBody
+    "A verificação de atualizações falhou",  // updateCheckFailed
+    "Ignorar esta versão",  // updateSkipVersion
+    "Lembrar mais tarde",  // updateRemindLater
+    "%@ não funcionou",  // cmdFailedFmt
 });
 
 }  // namespace qor

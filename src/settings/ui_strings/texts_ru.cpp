@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "плагин %@",  // agentPluginFmt
     "Обновление",  // agentStatusUpdating
     "нужен новый сеанс",  // agentStatusNewSession
+    "Не удалось открыть настройки",  // settingsLinkFailedTitle
+    "На этом рабочем столе нет панели настроек микрофона. В настройках звука (или в pavucontrol) проверьте, что микрофон подключён, включён и не выключен.",  // settingsLinkMicrophoneHelp
+    "На этом рабочем столе нет панели специальных возможностей. Включите вспомогательные технологии в настройках, чтобы Velmora Qor мог читать активное текстовое поле.",  // settingsLinkAccessibilityHelp
+    "На этом рабочем столе нет панели настроек звука. Выберите устройство ввода в настройках звука или в pavucontrol, а затем в меню Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Установлена последняя версия",  // updateUpToDate
+    "Velmora Qor %@ — последняя доступная версия.",  // updateUpToDateBodyFmt
+    "Доступна версия Velmora Qor %@",  // updateFoundFmt
+    "У вас версия %@. Установите новую версию оттуда, откуда вы получили Velmora Qor.",  // updateFoundBodyFmt
+    "Для этой сборки не задан источник обновлений",  // updateNoFeed
+    "Эта сборка не проверяет обновления. Новые версии берите там, откуда установили Velmora Qor.",  // updateNoFeedBody
+    "Не удалось проверить обновления",  // updateCheckFailed
+    "Пропустить эту версию",  // updateSkipVersion
+    "Напомнить позже",  // updateRemindLater
+    "%@ не сработало",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Uppdaterar",  // agentStatusUpdating
     "ny session behövs",  // agentStatusNewSession
+    "Inställningarna kunde inte öppnas",  // settingsLinkFailedTitle
+    "Skrivbordet har ingen inställningspanel för mikrofonen. Kontrollera i ljudinställningarna (eller pavucontrol) att mikrofonen är ansluten, påslagen och inte ljudlös.",  // settingsLinkMicrophoneHelp
+    "Skrivbordet har ingen panel för hjälpmedel. Slå på hjälpmedelsteknik i skrivbordets inställningar så att Velmora Qor kan läsa det aktiva textfältet.",  // settingsLinkAccessibilityHelp
+    "Skrivbordet har ingen ljudpanel. Välj indataenheten i ljudinställningarna eller pavucontrol och sedan i menyn i Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Du har den senaste versionen",  // updateUpToDate
+    "Velmora Qor %@ är den senaste versionen.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ finns tillgänglig",  // updateFoundFmt
+    "Du har version %@. Installera den nya versionen där du fick Velmora Qor.",  // updateFoundBodyFmt
+    "Det här bygget har inget uppdateringsflöde",  // updateNoFeed
+    "Det här bygget söker inte efter uppdateringar. Hämta nya versioner där du installerade Velmora Qor.",  // updateNoFeedBody
+    "Sökningen efter uppdateringar misslyckades",  // updateCheckFailed
+    "Hoppa över den här versionen",  // updateSkipVersion
+    "Påminn mig senare",  // updateRemindLater
+    "%@ fungerade inte",  // cmdFailedFmt
 });
 
 }  // namespace qor

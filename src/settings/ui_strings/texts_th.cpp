@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ปลั๊กอิน %@",  // agentPluginFmt
     "กำลังอัปเดต",  // agentStatusUpdating
     "ต้องเปิดเซสชันใหม่",  // agentStatusNewSession
+    "เปิดการตั้งค่าไม่ได้",  // settingsLinkFailedTitle
+    "เดสก์ท็อปนี้ไม่มีแผงตั้งค่าไมโครโฟน ในการตั้งค่าเสียง (หรือ pavucontrol) ให้ตรวจว่าไมโครโฟนเชื่อมต่ออยู่ เปิดใช้งาน และไม่ได้ปิดเสียง",  // settingsLinkMicrophoneHelp
+    "เดสก์ท็อปนี้ไม่มีแผงการช่วยการเข้าถึง ให้เปิดเทคโนโลยีช่วยเหลือในการตั้งค่าเดสก์ท็อป เพื่อให้ Velmora Qor อ่านช่องข้อความที่ใช้อยู่ได้",  // settingsLinkAccessibilityHelp
+    "เดสก์ท็อปนี้ไม่มีแผงตั้งค่าเสียง ให้เลือกอุปกรณ์รับเสียงในการตั้งค่าเสียงหรือ pavucontrol แล้วเลือกในเมนูของ Velmora Qor",  // settingsLinkSoundInputHelp
+    "เป็นเวอร์ชันล่าสุดแล้ว",  // updateUpToDate
+    "Velmora Qor %@ เป็นเวอร์ชันใหม่ล่าสุด",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ พร้อมให้ใช้งานแล้ว",  // updateFoundFmt
+    "คุณใช้เวอร์ชัน %@ ติดตั้งเวอร์ชันใหม่จากที่ที่คุณได้ Velmora Qor มา",  // updateFoundBodyFmt
+    "บิลด์นี้ไม่ได้ตั้งแหล่งอัปเดตไว้",  // updateNoFeed
+    "บิลด์นี้ไม่ตรวจหาอัปเดต รับเวอร์ชันใหม่จากที่ที่คุณติดตั้ง Velmora Qor",  // updateNoFeedBody
+    "ตรวจหาอัปเดตไม่สำเร็จ",  // updateCheckFailed
+    "ข้ามเวอร์ชันนี้",  // updateSkipVersion
+    "เตือนภายหลัง",  // updateRemindLater
+    "%@ ไม่สำเร็จ",  // cmdFailedFmt
 });
 
 }  // namespace qor

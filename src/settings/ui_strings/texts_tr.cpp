@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "eklenti %@",  // agentPluginFmt
     "Güncelleniyor",  // agentStatusUpdating
     "yeni oturum gerekli",  // agentStatusNewSession
+    "Ayarlar açılamadı",  // settingsLinkFailedTitle
+    "Bu masaüstünde mikrofon ayar paneli yok. Ses ayarlarında (veya pavucontrol ile) mikrofonun bağlı, açık ve sessize alınmamış olduğunu denetleyin.",  // settingsLinkMicrophoneHelp
+    "Bu masaüstünde erişilebilirlik paneli yok. Velmora Qor'un etkin metin alanını okuyabilmesi için masaüstü ayarlarında yardımcı teknolojileri açın.",  // settingsLinkAccessibilityHelp
+    "Bu masaüstünde ses ayarları paneli yok. Giriş aygıtını ses ayarlarında veya pavucontrol'da, ardından Velmora Qor menüsünde seçin.",  // settingsLinkSoundInputHelp
+    "Güncelsiniz",  // updateUpToDate
+    "Velmora Qor %@ mevcut en yeni sürümdür.",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ kullanılabilir",  // updateFoundFmt
+    "Sürümünüz %@. Yeni sürümü Velmora Qor'u aldığınız yerden kurun.",  // updateFoundBodyFmt
+    "Bu derleme için güncelleme kaynağı ayarlanmamış",  // updateNoFeed
+    "Bu derleme güncellemeleri denetlemez. Yeni sürümleri Velmora Qor'u kurduğunuz yerden alın.",  // updateNoFeedBody
+    "Güncelleme denetimi başarısız oldu",  // updateCheckFailed
+    "Bu Sürümü Atla",  // updateSkipVersion
+    "Daha Sonra Hatırlat",  // updateRemindLater
+    "%@ çalışmadı",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Đang cập nhật",  // agentStatusUpdating
     "cần phiên mới",  // agentStatusNewSession
+    "Không mở được cài đặt",  // settingsLinkFailedTitle
+    "Màn hình nền này không có bảng cài đặt micrô. Trong cài đặt âm thanh (hoặc pavucontrol), hãy kiểm tra micrô đã được kết nối, bật và không bị tắt tiếng.",  // settingsLinkMicrophoneHelp
+    "Màn hình nền này không có bảng trợ năng. Hãy bật công nghệ hỗ trợ trong cài đặt để Velmora Qor đọc được ô văn bản đang dùng.",  // settingsLinkAccessibilityHelp
+    "Màn hình nền này không có bảng cài đặt âm thanh. Hãy chọn thiết bị đầu vào trong cài đặt âm thanh hoặc pavucontrol, rồi chọn nó trong menu Velmora Qor.",  // settingsLinkSoundInputHelp
+    "Bạn đang dùng bản mới nhất",  // updateUpToDate
+    "Velmora Qor %@ là phiên bản mới nhất.",  // updateUpToDateBodyFmt
+    "Đã có Velmora Qor %@",  // updateFoundFmt
+    "Bạn đang dùng phiên bản %@. Hãy cài bản mới từ nơi bạn đã tải Velmora Qor.",  // updateFoundBodyFmt
+    "Bản dựng này chưa đặt nguồn cập nhật",  // updateNoFeed
+    "Bản dựng này không kiểm tra cập nhật. Hãy lấy phiên bản mới từ nơi bạn đã cài Velmora Qor.",  // updateNoFeedBody
+    "Kiểm tra cập nhật thất bại",  // updateCheckFailed
+    "Bỏ qua phiên bản này",  // updateSkipVersion
+    "Nhắc tôi sau",  // updateRemindLater
+    "%@ không thực hiện được",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "插件 %@",  // agentPluginFmt
     "更新緊",  // agentStatusUpdating
     "要開新會話",  // agentStatusNewSession
+    "開唔到設定",  // settingsLinkFailedTitle
+    "呢個桌面冇咪高峰設定面板。請喺聲音設定(或者 pavucontrol)確認咪高峰已經接駁、已經開咗,而且冇靜音。",  // settingsLinkMicrophoneHelp
+    "呢個桌面冇無障礙設定面板。請喺桌面設定開啟輔助技術,等 Velmora Qor 讀到而家嘅文字欄。",  // settingsLinkAccessibilityHelp
+    "呢個桌面冇聲音設定面板。請喺桌面嘅聲音設定或者 pavucontrol 揀輸入裝置,再喺 Velmora Qor 選單揀返佢。",  // settingsLinkSoundInputHelp
+    "已經係最新版本",  // updateUpToDate
+    "Velmora Qor %@ 係而家最新嘅版本。",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ 已經推出",  // updateFoundFmt
+    "而家嘅版本係 %@。請喺攞 Velmora Qor 嘅地方安裝新版本。",  // updateFoundBodyFmt
+    "呢個版本冇設定更新來源",  // updateNoFeed
+    "呢個版本唔會檢查更新。請喺安裝 Velmora Qor 嘅地方攞新版本。",  // updateNoFeedBody
+    "檢查更新失敗",  // updateCheckFailed
+    "跳過呢個版本",  // updateSkipVersion
+    "遲啲提我",  // updateRemindLater
+    "%@ 做唔到",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -437,6 +437,20 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "插件 %@",  // agentPluginFmt
     "正在更新",  // agentStatusUpdating
     "需要新会话",  // agentStatusNewSession
+    "无法打开设置",  // settingsLinkFailedTitle
+    "此桌面没有麦克风设置面板。请在声音设置(或 pavucontrol)中确认麦克风已连接、已启用且未静音。",  // settingsLinkMicrophoneHelp
+    "此桌面没有辅助功能设置面板。请在桌面设置中开启辅助技术,以便 Velmora Qor 读取当前的文本框。",  // settingsLinkAccessibilityHelp
+    "此桌面没有声音设置面板。请在桌面的声音设置或 pavucontrol 中选择输入设备,然后在 Velmora Qor 菜单中选中它。",  // settingsLinkSoundInputHelp
+    "已是最新版本",  // updateUpToDate
+    "Velmora Qor %@ 是目前最新的版本。",  // updateUpToDateBodyFmt
+    "Velmora Qor %@ 现已推出",  // updateFoundFmt
+    "当前版本为 %@。请从获取 Velmora Qor 的地方安装新版本。",  // updateFoundBodyFmt
+    "此版本未设置更新源",  // updateNoFeed
+    "此版本不检查更新。请从安装 Velmora Qor 的地方获取新版本。",  // updateNoFeedBody
+    "检查更新失败",  // updateCheckFailed
+    "跳过此版本",  // updateSkipVersion
+    "稍后提醒",  // updateRemindLater
+    "%@ 未能执行",  // cmdFailedFmt
 });
 
 }  // namespace qor

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/workspace/installed_app_source.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor::platform {
+
+/// The parts of an application's desktop entry ("*.desktop", the "[Desktop Entry]" group) that
+/// opening it needs.
+/// Queue: a plain value.
+struct DesktopEntry {
+    std::string name;
+    std::string exec;
+    bool terminal = false;
+    /// An application the menus list: Type=Application, not NoDisplay, not Hidden, with Exec.
+    bool listed = false;
+};
+
+/// Parses the text of a desktop entry; keys outside its "[Desktop Entry]" group and localised
+/// keys ("Name[de]") are ignored.
+DesktopEntry parseDesktopEntry(std::string_view text);
+/// Reads and parses one entry file; nullopt when it cannot be read (not a regular file, or over
+/// 256 KB: no real entry is that long).
+std::optional<DesktopEntry> readDesktopEntry(const std::filesystem::path& file);
+
+/// The argument vector of an Exec value: words split at blanks outside double quotes, the
+/// quoting's backslash escapes undone, field codes (%f, %U, %i …) dropped and "%%" as "%".
+/// Never goes through a shell. Empty when the value is malformed (an unclosed quote).
+std::vector<std::string> desktopExecArguments(std::string_view exec);
+
+/// The folders desktop entries are installed in, in order: $XDG_DATA_HOME/applications
+/// (~/.local/share/applications), then "applications" in each of $XDG_DATA_DIRS
+/// (/usr/local/share:/usr/share).
+std::vector<std::filesystem::path> xdgApplicationFolders();
+
+/// The installed applications of a freedesktop desktop: listed desktop entries in the XDG
+/// application folders, named by their "Name".
+/// Queue: any (stateless).
+class DesktopEntryAppSource final : public InstalledAppSource {
+public:
+    std::vector<std::filesystem::path> applicationFolders() const override;
+    /// Sub-folders, and the entries of applications the menus list.
+    std::optional<std::vector<AppFolderEntry>> listFolder(const std::filesystem::path& folder) const override;
+    /// The display and bundle names are the entry's "Name"; the identifier is its desktop ID
+    /// (the file name without ".desktop").
+    std::optional<std::string> infoString(const std::filesystem::path& entry, std::string_view key) const override;
+    std::string displayName(const std::filesystem::path& path) const override;
+};
+
+}  // namespace qor::platform
