@@ -22,6 +22,7 @@ namespace {
 // A text field sits a few levels below its window; large views manage their own descendants.
 constexpr int kMaxDepth = 40;
 constexpr int kMaxNodes = 600;
+constexpr int kStartBoundSec = 3;
 
 /// Whether a session bus (and with it the accessibility bus's address) is there to ask.
 /// Asking without one would have the bus library start a session bus of its own.
@@ -97,7 +98,7 @@ Ref<AtspiAccessible> focusedElement(int pid) {
             g_clear_error(&error);
             continue;
         }
-        // Our own windows answer on the main thread, which may be waiting on us.
+        // This process's own elements answer on its main thread: never wait on ourselves.
         if (appPid == self || (pid > 0 && appPid != static_cast<guint>(pid))) continue;
         const gint windows = atspi_accessible_get_child_count(app.get(), &error);
         if (error) {
@@ -110,11 +111,11 @@ Ref<AtspiAccessible> focusedElement(int pid) {
             Ref<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), w, &error));
             if (error) g_clear_error(&error);
             if (!window) continue;
-            if (hasState(window.get(), ATSPI_STATE_ACTIVE)) active.push_back(Ref<AtspiAccessible>(
-                static_cast<AtspiAccessible*>(g_object_ref(window.get()))));
+            if (hasState(window.get(), ATSPI_STATE_ACTIVE))
+                active.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
             all.push_back(std::move(window));
         }
-        const auto& candidates = !active.empty() || pid <= 0 ? active : all;
+        const auto& candidates = (!active.empty() || pid <= 0) ? active : all;
         for (const auto& window : candidates)
             if (auto found = focusedBelow(window.get(), 0, budget)) return found;
     }
@@ -200,13 +201,18 @@ struct AtspiCaret::Reader {
         return answer.get();
     }
 
-    /// Connects on the thread; false (and the thread ended) when the bus does not answer.
+    /// Connects on the thread; false when the bus does not answer, within a bound so a stuck
+    /// bus cannot hold up the application's start.
     bool start() {
-        std::promise<bool> started;
-        std::future<bool> answered = started.get_future();
-        thread = std::thread([this, &started] {
+        auto started = std::make_shared<std::promise<bool>>();
+        std::future<bool> answered = started->get_future();
+        thread = std::thread([this, started] {
             g_main_context_push_thread_default(context);
-            bool ok = atspi_init() == 0;
+            const int init = atspi_init();
+            bool ok = init == 0;
+            // 1: something else in the process holds the library on its own loop; 2: no bus.
+            if (!ok) log(init == 1 ? "AT-SPI: 접근성 라이브러리를 이미 다른 곳에서 씀 — 캐럿 위치를 읽지 않음"
+                                   : "AT-SPI: 접근성 버스 주소를 얻지 못함 — 캐럿 위치를 읽지 않음");
             if (ok) {
                 atspi_set_main_context(context);
                 atspi_set_timeout(1000, 2000);
@@ -220,13 +226,16 @@ struct AtspiCaret::Reader {
                 // Toolkits do not always announce the changes a cache would need: ask every time.
                 if (desktop) atspi_accessible_set_cache_mask(desktop.get(), ATSPI_CACHE_NONE);
             }
-            started.set_value(ok);
+            started->set_value(ok);
             if (ok) g_main_loop_run(loop);
         });
-        const bool ok = answered.get();
-        if (ok) thread.detach();  // it serves for the rest of the process
-        else thread.join();
-        return ok;
+        // It serves for the rest of the process, or ends on its own after a failed start.
+        thread.detach();
+        if (answered.wait_for(std::chrono::seconds(kStartBoundSec)) != std::future_status::ready) {
+            log("AT-SPI: 접근성 버스가 제때 답하지 않음 — 캐럿 위치를 읽지 않음");
+            return false;
+        }
+        return answered.get();
     }
 };
 
@@ -240,10 +249,11 @@ std::unique_ptr<AtspiCaret> AtspiCaret::connect() {
             log("AT-SPI: 세션 버스가 없어 캐럿 위치를 읽지 않음");
             return nullptr;
         }
-        // Never destroyed on purpose: the library's connection cannot be made again.
+        // Never destroyed on purpose: the library's connection cannot be made again, and a
+        // start that ran late may still finish on its thread.
         auto* reader = new Reader();
         if (reader->start()) return reader;
-        return nullptr;  // the half-made library state stays unused
+        return nullptr;
     }();
     if (!shared) return nullptr;
     return std::unique_ptr<AtspiCaret>(new AtspiCaret(*shared));
