@@ -160,6 +160,15 @@ TEST_F(X11DesktopAnchorTest, TheWindowAnchorIsTheActiveWindowsFrameWithItsDecora
     }
 }
 
+TEST_F(X11DesktopAnchorTest, TheFrameIsOnlyTheAskedApplicationsWhenTheFocusMovedOn) {
+    testing::X11TextWindow editor(xserver->displayName(), "gedit", "Gedit", 4242);
+    ASSERT_TRUE(editor.ok());
+    editor.activate();
+    testing::placeWindow(xserver->displayName(), editor.id(), 40, 30, 200, 100, {0, 0, 0, 0});
+    EXPECT_EQ(geometry->focusedWindowFrame(4242, 0.25), (platform::AXRect{40, 30, 200, 100}));
+    EXPECT_EQ(geometry->focusedWindowFrame(4343, 0.25), std::nullopt);
+}
+
 TEST_F(X11DesktopAnchorTest, WithoutAnActiveWindowThereIsNoWindowAnchor) {
     testing::setActiveWindow(xserver->displayName(), 0);
     const AnchorOverlay anchors = anchorsOfOneUtterance();
