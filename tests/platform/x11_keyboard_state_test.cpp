@@ -22,10 +22,13 @@ struct Key {
 constexpr Key kSuperL{133, XK_Super_L}, kSuperR{134, XK_Super_R}, kAltL{64, XK_Alt_L}, kShiftR{62, XK_Shift_R},
     kCapsLock{66, XK_Caps_Lock}, kSpace{65, XK_space}, kA{38, XK_a}, kF1{67, XK_F1}, kAltGr{108, XK_ISO_Level3_Shift};
 
+constexpr int kKeyboard = 11, kSynthetic = 4;  // the devices keys come from
+
 struct Step {
     bool press;
     Key key;
     std::optional<MonitoredKeyEvent> expected;
+    int source = kKeyboard;
 };
 
 MonitoredKeyEvent flags(std::uint16_t code, std::uint64_t held) { return {Kind::flagsChanged, code, held, false}; }
@@ -70,6 +73,12 @@ TEST(X11KeyboardState, RawKeysBecomeTheEventsAMonitorSees) {
           {true, kA, down(0, kCaps)},
           {true, kCapsLock, flags(57, 0)},
           {false, kCapsLock, std::nullopt}}},
+        {"a synthetic Shift while the user holds the real one changes nothing",
+         {{true, {50, XK_Shift_L}, flags(56, kShift | 0x02)},
+          {true, {50, XK_Shift_L}, std::nullopt, kSynthetic},
+          {true, kA, down(0, kShift | 0x02), kSynthetic},
+          {false, {50, XK_Shift_L}, std::nullopt, kSynthetic},
+          {false, {50, XK_Shift_L}, flags(56, 0)}}},
         {"AltGr counts as the right Option key", {{true, kAltGr, flags(61, kOpt | 0x40)}, {false, kAltGr, flags(61, 0)}}},
         {"a letter whose layout names the capital", {{true, {38, XK_A}, down(0, 0)}, {false, {38, XK_A}, up(0, 0)}}},
         {"keys without a code are not passed on", {{true, kF1, std::nullopt}, {false, kF1, std::nullopt}}},
@@ -80,7 +89,8 @@ TEST(X11KeyboardState, RawKeysBecomeTheEventsAMonitorSees) {
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             SCOPED_TRACE(i);
             const Step& step = c.steps[i];
-            expectEqual(step.press ? state.press(step.key.code, step.key.sym) : state.release(step.key.code, step.key.sym),
+            expectEqual(step.press ? state.press(step.source, step.key.code, step.key.sym)
+                                   : state.release(step.source, step.key.code, step.key.sym),
                         step.expected);
         }
     }
@@ -89,8 +99,8 @@ TEST(X11KeyboardState, RawKeysBecomeTheEventsAMonitorSees) {
 TEST(X11KeyboardState, TheServersLockStateIsTheStart) {
     X11KeyboardState state;
     state.setCapsLock(true);
-    expectEqual(state.press(kSpace.code, kSpace.sym), down(49, kCaps));
-    expectEqual(state.press(kCapsLock.code, kCapsLock.sym), flags(57, 0));
+    expectEqual(state.press(kKeyboard, kSpace.code, kSpace.sym), down(49, kCaps));
+    expectEqual(state.press(kKeyboard, kCapsLock.code, kCapsLock.sym), flags(57, 0));
 }
 
 }  // namespace
