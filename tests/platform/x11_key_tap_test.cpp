@@ -95,6 +95,17 @@ TEST_F(X11DesktopKeyTapTest, NothingIsGrabbedSoTheFocusedApplicationStillGetsIts
     EXPECT_TRUE(pumpUntil([&] { return editor->text() == "x"; })) << editor->text();
 }
 
+TEST_F(X11DesktopKeyTapTest, AKeymapChangedByAnotherClientIsFollowed) {
+    // Another layout puts q where x was.
+    ASSERT_TRUE(testing::remapKey(xserver.displayName(), XK_x, XK_q));
+    const std::size_t before = tap->keysRead();
+    key(XK_q, true);
+    key(XK_q, false);
+    ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() == before + 2; }));
+    ASSERT_TRUE(seenCount(2));
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 12 0x0", "up 12 0x0"}));
+}
+
 TEST_F(X11DesktopKeyTapTest, KeysInThisProcesssOwnWindowsAreLeftToItsLocalMonitors) {
     testing::X11TextWindow own(xserver.displayName(), "velmora-qor", "Velmora-qor", static_cast<int>(getpid()));
     ASSERT_TRUE(own.ok());

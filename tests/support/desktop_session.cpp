@@ -216,6 +216,22 @@ bool pressKey(const std::string& name, unsigned long keysym, bool down) {
     return ok;
 }
 
+bool remapKey(const std::string& name, unsigned long from, unsigned long to) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return false;
+    const KeyCode code = XKeysymToKeycode(d, static_cast<KeySym>(from));
+    int perKeycode = 0;
+    KeySym* row = code ? XGetKeyboardMapping(d, code, 1, &perKeycode) : nullptr;
+    if (row) {
+        for (int i = 0; i < perKeycode; ++i) row[i] = static_cast<KeySym>(to);
+        XChangeKeyboardMapping(d, code, perKeycode, row, 1);
+        XFree(row);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    return row != nullptr;
+}
+
 void placeWindow(const std::string& name, unsigned long window, int x, int y, int width, int height,
                  const std::vector<long>& frameExtents) {
     Display* d = XOpenDisplay(name.c_str());

@@ -59,6 +59,8 @@ private:
 /// XTest key presses on `display` as a keyboard would make them, by keysym; false when the
 /// display has no key for it or no XTest.
 bool pressKey(const std::string& display, unsigned long keysym, bool down);
+/// Remaps the key that types `from` to type `to` alone, as a layout switch would.
+bool remapKey(const std::string& display, unsigned long from, unsigned long to);
 /// Places a top-level window as a window manager would, with its decorations'
 /// _NET_FRAME_EXTENTS (left, right, top, bottom).
 void placeWindow(const std::string& display, unsigned long window, int x, int y, int width, int height,
