@@ -30,12 +30,12 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     // PulseAudio and the X11 desktop when they answer, the simulated ones otherwise; before the
     // capture starts or anything reads the front application.
     platform::installRealBackendsIfAvailable();
-    // This host has no system-wide key tap; the application's own windows feed the local
-    // monitors (push-to-talk in its windows, the key recorder).
+    // The application's own windows feed the local monitors (push-to-talk in its windows, the
+    // key recorder); on X11 the display's system-wide keys feed the global ones.
     static platform::SimulatedKeyEventMonitors keyMonitors;
     platform::KeyEventMonitors::install(&keyMonitors);
     ui::QtKeyEvents::routeToLocalMonitors(&keyMonitors);
-    logLine("키 모니터: 시스템 전역 키 탭 없음 — 이 앱 창의 키만 받음");
+    platform::startX11KeyTapIfAvailable(keyMonitors);
 
     std::optional<std::string> modelOverride;
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);

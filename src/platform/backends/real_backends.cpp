@@ -1,8 +1,12 @@
 #include "platform/backends/real_backends.h"
 
 #include "platform/audio_hal/pulse_audio_hal.h"
+#include "platform/desktop/atspi_caret.h"
+#include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/linux_system_controls.h"
 #include "platform/desktop/x11_desktop.h"
+#include "platform/desktop/x11_focus_geometry.h"
+#include "platform/desktop/x11_key_tap.h"
 #include "platform/log/log_sink.h"
 #include "platform/sound/pulse_sound_system.h"
 #include "platform/workspace/desktop_entry.h"
@@ -55,8 +59,37 @@ bool installX11DesktopIfAvailable() {
         // Never destroyed on purpose, like the simulated default desktop.
         Desktop::install(desktop.release());
         installed = true;
+        std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
+        const bool readsCaret = caret != nullptr;
+        if (std::unique_ptr<X11FocusGeometry> geometry = X11FocusGeometry::open(std::move(caret))) {
+            log(readsCaret ? "미리보기 위치: X11 활성 창 틀과 AT-SPI 캐럿"
+                           : "미리보기 위치: X11 활성 창 틀 (접근성 버스 응답 없음: 캐럿 위치 없음)");
+            // Never destroyed on purpose: a probe on a global queue may still be reading.
+            FocusGeometry::install(geometry.release());
+        }
     });
     return installed;
+}
+
+bool startX11KeyTapIfAvailable(SimulatedKeyEventMonitors& monitors) {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [&monitors] {
+        if (!installX11DesktopIfAvailable()) {
+            log("키 모니터: 시스템 전역 키 탭 없음 — 이 앱 창의 키만 받음");
+            return;
+        }
+        std::unique_ptr<X11KeyTap> tap = X11KeyTap::start(monitors);
+        if (!tap) {
+            log("키 모니터: XInput 2 키 탭을 열지 못함 — 이 앱 창의 키만 받음");
+            return;
+        }
+        log("키 모니터: X11 XInput 2 원시 키 이벤트(잡지 않음) — 다른 앱에 포커스가 있어도 받음");
+        // Never destroyed on purpose: the monitors it feeds live as long as the process.
+        tap.release();
+        started = true;
+    });
+    return started;
 }
 
 RealBackendChoice installRealBackendsIfAvailable() {

@@ -2,11 +2,13 @@
 
 namespace qor::platform {
 
+class SimulatedKeyEventMonitors;
+
 /// Which services run on the host's real backends after `installRealBackendsIfAvailable`.
 /// Queue: a plain value.
 struct RealBackendChoice {
     bool audio = false;    // PulseAudio: the audio HAL and the sound system
-    bool desktop = false;  // X11: key events, clipboard, front application, accessibility trust
+    bool desktop = false;  // X11: key events, clipboard, front application, accessibility trust, focus geometry
 };
 
 /// Connects to the PulseAudio server and installs it as `AudioHAL::current()` and
@@ -16,10 +18,17 @@ struct RealBackendChoice {
 bool installPulseAudioIfAvailable();
 /// Opens the X11 display ($DISPLAY) and installs it as `Desktop::current()` when it answers
 /// (the simulated desktop stays behind it for opening applications, window reading and
-/// scripts); otherwise the simulated desktop stays. One log line saying which; once per process.
+/// scripts), with the preview anchor's focus geometry on the same display (the caret only when
+/// the accessibility bus answers); otherwise the simulated desktop stays. One log line saying
+/// which for each; once per process.
 bool installX11DesktopIfAvailable();
-/// Both of the above. The application calls it once at start, before it starts the capture or
-/// reads the front application.
+/// When the X11 desktop is in use (installing it if need be), feeds the global monitors of
+/// `monitors` (which must live as long as the process) with the display's system-wide keys;
+/// without it only the application's own windows feed the local ones. One log line saying
+/// which; once per process.
+bool startX11KeyTapIfAvailable(SimulatedKeyEventMonitors& monitors);
+/// PulseAudio and the X11 desktop, as above. The application calls it once at start, before it
+/// starts the capture or reads the front application.
 RealBackendChoice installRealBackendsIfAvailable();
 
 }  // namespace qor::platform

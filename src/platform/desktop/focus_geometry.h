@@ -35,8 +35,8 @@ public:
     /// The focused window's frame of the application with `pid`.
     virtual std::optional<AXRect> focusedWindowFrame(int pid, double messagingTimeoutSec) = 0;
 
-    /// The reads in use; never null. Without an installed one nothing is ever found (this
-    /// host has no accessibility API for other applications' elements).
+    /// The reads in use; never null. Without an installed one (no X11 display) nothing is ever
+    /// found.
     static FocusGeometry& current();
     /// Installs `geometry` (not owned; it must outlive its use). nullptr restores the default.
     static void install(FocusGeometry* geometry);

@@ -46,14 +46,14 @@ public:
     /// Unknown ids are ignored.
     virtual void removeMonitor(MonitorId id) = 0;
 
-    /// The service in use; never null. This host has no system-wide key tap, so the default is
-    /// a simulated service (the application feeds it its own windows' key events).
+    /// The service in use; never null. The default is a simulated service: the application
+    /// feeds it its own windows' key events and, on X11, the display's system-wide keys.
     static KeyEventMonitors& current();
     /// Installs `service` (not owned; it must outlive its use). nullptr restores the default.
     static void install(KeyEventMonitors* service);
 };
 
-/// Monitors that tests (and the application's own windows) press keys into.
+/// Monitors that tests, the application's own windows and the X11 key tap press keys into.
 /// Queue: any (guarded by lock); deliveries must be made on the main queue, and no handler runs
 /// under the lock.
 class SimulatedKeyEventMonitors final : public KeyEventMonitors {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/desktop/focus_geometry.h"
+
+#include <memory>
+#include <optional>
+
+namespace qor::platform {
+
+/// The focused text element of another application through the accessibility bus (AT-SPI):
+/// the element in the front application's active window that has the focus, and the bounds of
+/// its selection, or of the character at its caret when nothing is selected. Rectangles are in
+/// screen pixels, y down. Applications that do not expose their elements (or a toolkit whose
+/// accessibility is off) simply have no focused element.
+/// Queue: any (calls are served one at a time on the reader's own thread, each waiting at most
+/// for its messaging time-out per accessibility call, within an overall bound).
+class AtspiCaret final {
+public:
+    /// Connects to the accessibility bus; nullptr when it does not answer. Never starts a
+    /// session bus of its own: without one in the environment there is nothing to ask. The
+    /// connection is made once per process and kept (the accessibility library cannot make it
+    /// again); later calls share it, or answer nullptr as the first did.
+    static std::unique_ptr<AtspiCaret> connect();
+    ~AtspiCaret();
+    AtspiCaret(const AtspiCaret&) = delete;
+    AtspiCaret& operator=(const AtspiCaret&) = delete;
+
+    /// Whether the application with `pid` (0: whichever has an active window) has a focused
+    /// element.
+    bool hasFocusedElement(int pid, double messagingTimeoutSec);
+    /// The focused element's selected range bounds, or its caret; nothing when the element has
+    /// no text or its extents are degenerate.
+    std::optional<AXRect> selectedTextBounds(int pid, double messagingTimeoutSec);
+
+    struct Reader;
+
+private:
+    explicit AtspiCaret(Reader& reader);
+    Reader& reader;
+};
+
+}  // namespace qor::platform

@@ -1,0 +1,111 @@
+#include "app/coordinator_core.h"
+#include "dictation/coordinator.h"
+#include "platform/desktop/x11_key_tap.h"
+#include "settings/settings.h"
+#include "shell_test_support.h"
+#include "support/desktop_session.h"
+#include "support/real_servers.h"
+#include "support/x11_test_peers.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace qor {
+namespace {
+
+using testing::pumpUntil;
+
+/// The shell's own push-to-talk wiring over a real dictation core, fed by the key tap on a
+/// private Xvfb while another application's window has the focus.
+class X11DesktopPushToTalkTest : public testing::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        QOR_REQUIRE_SERVER(xserver);
+        // The microphone stays unasked, so the core never opens a device: the key alone counts.
+        mic.setStatus(platform::MicAuthorizationStatus::denied);
+        editor = std::make_unique<testing::X11TextWindow>(xserver.displayName(), "gedit", "Gedit", 4242);
+        ASSERT_TRUE(editor->ok());
+        editor->activate();
+        tap = platform::X11KeyTap::start(keys, xserver.displayName().c_str());
+        ASSERT_NE(tap, nullptr);
+    }
+
+    void TearDown() override {
+        tap.reset();
+        delegate.reset();
+        pump();
+        realCore.reset();
+        pump();
+        ShellTest::TearDown();
+    }
+
+    void launchWith(const std::string& trigger, PTTHotkey hotkey) {
+        Settings settings;
+        settings.inputTrigger = trigger;
+        settings.pttKeyCode = hotkey.keyCode;
+        settings.pttModifiers = hotkey.modifiers;
+        settings.pttModifierOnly = hotkey.isModifierOnly;
+        ASSERT_TRUE(settings.save());
+        Coordinator::Services services;
+        services.dispatcher.frontmost = &front;
+        services.ghostRingURL = home() / "ghost-ring.json";
+        realCore = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        delegate = std::make_unique<AppDelegate>(*realCore, options);
+        delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
+        delegate->applicationDidFinishLaunching();
+        pump();
+    }
+
+    void key(unsigned long keysym, bool down) {
+        const std::size_t before = tap->keysRead();
+        ASSERT_TRUE(testing::pressKey(xserver.displayName(), keysym, down));
+        ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() > before; }));
+        pump();
+    }
+    bool listening() const { return delegate->isEarAnimating(); }
+
+    testing::PrivateXServer xserver;
+    std::unique_ptr<testing::X11TextWindow> editor;
+    std::unique_ptr<CoordinatorCore> realCore;
+    std::unique_ptr<platform::X11KeyTap> tap;
+};
+
+TEST_F(X11DesktopPushToTalkTest, TheRightSuperKeyInAnotherApplicationStartsAndStopsATake) {
+    launchWith("button", PTTHotkey{54, 0, true});
+    ASSERT_FALSE(listening());
+    key(XK_Super_R, true);
+    EXPECT_TRUE(listening());
+    EXPECT_EQ(trace->back(), "bridge.cancelQuickReply 받아쓰기 단축키");
+    key(XK_Super_R, false);
+    EXPECT_FALSE(listening());
+    // Its left twin is another key.
+    key(XK_Super_L, true);
+    EXPECT_FALSE(listening());
+    key(XK_Super_L, false);
+}
+
+TEST_F(X11DesktopPushToTalkTest, ACombinationStartsWithItsModifierAndEndsWithItsKey) {
+    launchWith("button", PTTHotkey{49, PTTHotkey::kOptionFlag, false});
+    key(XK_space, true);
+    key(XK_space, false);
+    EXPECT_FALSE(listening()) << "Space alone is typing";
+    key(XK_Alt_L, true);
+    key(XK_space, true);
+    EXPECT_TRUE(listening());
+    key(XK_Alt_L, false);
+    EXPECT_TRUE(listening());
+    key(XK_space, false);
+    EXPECT_FALSE(listening());
+}
+
+TEST_F(X11DesktopPushToTalkTest, AnotherTriggerIgnoresTheKey) {
+    launchWith("always", PTTHotkey{54, 0, true});
+    key(XK_Super_R, true);
+    EXPECT_FALSE(listening());
+    key(XK_Super_R, false);
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,135 @@
+#include "platform/desktop/x11_key_tap.h"
+
+#include "support/desktop_session.h"
+#include "platform/log/log_sink.h"
+#include "support/real_servers.h"
+#include "support/test_platform.h"
+#include "support/x11_test_peers.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include <X11/keysym.h>
+
+namespace qor::platform {
+namespace {
+
+using Kind = MonitoredKeyEvent::Kind;
+using testing::pumpUntil;
+
+std::mutex sunkLock;
+std::vector<std::string> sunk;  // the tap logs from its own thread
+void recordingSink(std::string_view message) {
+    std::lock_guard guard(sunkLock);
+    sunk.emplace_back(message);
+}
+bool logged(std::string_view fragment) {
+    std::lock_guard guard(sunkLock);
+    for (const std::string& line : sunk)
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+std::string describe(const MonitoredKeyEvent& e) {
+    const char* kind = e.kind == Kind::keyDown ? "down" : e.kind == Kind::keyUp ? "up" : "flags";
+    return std::string(kind) + " " + std::to_string(e.keyCode) + " 0x" + fmt::format("{:x}", e.modifierFlags) +
+           (e.isARepeat ? " repeat" : "");
+}
+
+/// A private Xvfb, the key tap on it feeding a global monitor, and another application's
+/// window with the focus.
+class X11DesktopKeyTapTest : public testing::PlatformTest {
+protected:
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(xserver);
+        constexpr std::uint64_t all = KeyEventMask::keyDown | KeyEventMask::keyUp | KeyEventMask::flagsChanged;
+        monitors.addGlobalMonitor(all, [this](const MonitoredKeyEvent& event) { seen.push_back(describe(event)); });
+        tap = X11KeyTap::start(monitors, xserver.displayName().c_str());
+        ASSERT_NE(tap, nullptr);
+        editor = std::make_unique<testing::X11TextWindow>(xserver.displayName(), "gedit", "Gedit", 4242);
+        ASSERT_TRUE(editor->ok());
+        editor->activate();
+    }
+
+    void key(unsigned long keysym, bool down) { ASSERT_TRUE(testing::pressKey(xserver.displayName(), keysym, down)); }
+    bool seenCount(std::size_t n) {
+        return pumpUntil([&] { return seen.size() >= n; });
+    }
+
+    testing::PrivateXServer xserver;
+    SimulatedKeyEventMonitors monitors;
+    std::vector<std::string> seen;
+    std::unique_ptr<testing::X11TextWindow> editor;
+    std::unique_ptr<X11KeyTap> tap;  // last: stops first
+};
+
+TEST_F(X11DesktopKeyTapTest, KeysPressedInAnotherApplicationReachTheGlobalMonitors) {
+    struct Press {
+        unsigned long keysym;
+        bool down;
+    };
+    const std::vector<Press> presses = {
+        {XK_Super_R, true}, {XK_Super_R, false},                     // the right Command key alone
+        {XK_Super_L, true}, {XK_Super_L, false},                     // its left twin
+        {XK_Alt_L, true},   {XK_space, true}, {XK_space, true},      // Option+Space, held
+        {XK_Alt_L, false},  {XK_space, false},                       // Option let go first
+    };
+    const std::vector<std::string> expected = {
+        "flags 54 0x100010", "flags 54 0x0", "flags 55 0x100008", "flags 55 0x0", "flags 58 0x80020",
+        "down 49 0x80020",   "down 49 0x80020 repeat", "flags 58 0x0", "up 49 0x0",
+    };
+    for (const Press& p : presses) key(p.keysym, p.down);
+    ASSERT_TRUE(seenCount(expected.size())) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(X11DesktopKeyTapTest, NothingIsGrabbedSoTheFocusedApplicationStillGetsItsKeys) {
+    key(XK_x, true);
+    key(XK_x, false);
+    ASSERT_TRUE(seenCount(2));
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 7 0x0", "up 7 0x0"}));
+    EXPECT_TRUE(pumpUntil([&] { return editor->text() == "x"; })) << editor->text();
+}
+
+TEST_F(X11DesktopKeyTapTest, AKeymapChangedByAnotherClientIsFollowed) {
+    // Another layout puts q where x was.
+    ASSERT_TRUE(testing::remapKey(xserver.displayName(), XK_x, XK_q));
+    const std::size_t before = tap->keysRead();
+    key(XK_q, true);
+    key(XK_q, false);
+    ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() == before + 2; }));
+    ASSERT_TRUE(seenCount(2));
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 12 0x0", "up 12 0x0"}));
+}
+
+TEST_F(X11DesktopKeyTapTest, KeysInThisProcesssOwnWindowsAreLeftToItsLocalMonitors) {
+    testing::X11TextWindow own(xserver.displayName(), "velmora-qor", "Velmora-qor", static_cast<int>(getpid()));
+    ASSERT_TRUE(own.ok());
+    own.activate();
+    key(XK_Super_R, true);
+    ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() == 1; }));
+    // The release goes where the press went, though the focus moved on in between.
+    editor->activate();
+    key(XK_Super_R, false);
+    key(XK_Super_L, true);
+    key(XK_Super_L, false);
+    ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() == 4; }));
+    pump();
+    EXPECT_EQ(seen, (std::vector<std::string>{"flags 55 0x100008", "flags 55 0x0"}));
+}
+
+TEST_F(X11DesktopKeyTapTest, AServerThatGoesAwayEndsTheTapWithALogLine) {
+    (void)setLogSink(&recordingSink);
+    editor.reset();
+    xserver.stop();
+    EXPECT_TRUE(pumpUntil([] { return logged("X11 키 탭: 디스플레이 연결이 닫혀"); }));
+    tap.reset();  // joins its thread without hanging in Xlib
+    (void)setLogSink(nullptr);
+}
+
+}  // namespace
+}  // namespace qor::platform

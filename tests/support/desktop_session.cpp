@@ -1,0 +1,256 @@
+#include "support/desktop_session.h"
+
+#include "support/real_servers.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+extern char** environ;
+
+namespace qor::testing {
+
+namespace {
+
+std::vector<char*> pointersOf(const std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (const std::string& s : strings) out.push_back(const_cast<char*>(s.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> out;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& x : extra) replaced = replaced || x.substr(0, x.find('=')) == name;
+        if (!replaced) out.push_back(entry);
+    }
+    out.insert(out.end(), extra.begin(), extra.end());
+    return out;
+}
+
+/// Starts `argv` with `stdoutFd` as its standard output (or /dev/null), optionally `stdinFd`,
+/// in a process group of its own when `ownGroup`; -1 when it did not start.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int stdoutFd,
+            int stdinFd, bool ownGroup, const std::vector<int>& closeInChild) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : closeInChild) posix_spawn_file_actions_addclose(&actions, fd);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
+    else posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    std::vector<char*> args = pointersOf(argv);
+    std::vector<char*> env = pointersOf(environment);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, args[0], &actions, &attributes, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return spawned == 0 ? child : -1;
+}
+
+/// Reads from `fd` until a newline or the deadline; appends to `pending`.
+std::optional<std::string> lineFrom(int fd, std::string& pending, double timeoutSec) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
+    while (pending.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return std::nullopt;
+        pending.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::size_t end = pending.find('\n');
+    std::string line = pending.substr(0, end);
+    pending.erase(0, end + 1);
+    return line;
+}
+
+void stopChild(pid_t pid, int signal) {
+    if (pid <= 0) return;
+    ::kill(pid, signal);
+    ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+// ---- The accessibility bus ----
+
+PrivateAccessibilityBus::PrivateAccessibilityBus() {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        why = "no pipe";
+        return;
+    }
+    const std::string socket = "unix:path=" + (dir / "session-bus").string();
+    // The launcher keeps its bus socket and settings under these folders: never the real home.
+    const std::string folder = dir.path().string();
+    const std::vector<std::string> own{"HOME=" + folder, "XDG_RUNTIME_DIR=" + folder, "XDG_CACHE_HOME=" + folder,
+                                       "XDG_CONFIG_HOME=" + folder, "GSETTINGS_BACKEND=memory"};
+    session = spawn({"dbus-daemon", "--session", "--nofork", "--address=" + socket, "--print-address=1"},
+                    environmentWith(own), ready[1], -1, false, {ready[0]});
+    ::close(ready[1]);
+    std::string pending;
+    const std::optional<std::string> printed = session > 0 ? lineFrom(ready[0], pending, 10) : std::nullopt;
+    ::close(ready[0]);
+    if (!printed) {
+        stopChild(session, SIGKILL);
+        session = -1;
+        why = "dbus-daemon did not start (is dbus installed?)";
+        return;
+    }
+    address = *printed;
+    if (const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS")) previousAddress = previous;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    launcher = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"},
+                     environmentWith([&] {
+                         std::vector<std::string> env = own;
+                         env.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+                         return env;
+                     }()),
+                     -1, -1, true, {});
+    // The launcher answers for the accessibility bus once that bus is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool answered = false;
+    while (launcher > 0 && !answered && std::chrono::steady_clock::now() < deadline) {
+        answered = runProgram({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                               "org.a11y.Bus.GetAddress"})
+                       .has_value();
+        if (!answered) ::poll(nullptr, 0, 50);
+    }
+    if (!answered) {
+        if (launcher > 0) {
+            ::kill(-launcher, SIGKILL);
+            ::waitpid(launcher, nullptr, 0);
+        }
+        launcher = -1;
+        why = "the accessibility bus launcher did not answer (is at-spi2-core installed?)";
+    }
+}
+
+PrivateAccessibilityBus::~PrivateAccessibilityBus() {
+    if (launcher > 0) {
+        // The launcher, its bus daemon and the registry the daemon started share its group.
+        ::kill(-launcher, SIGTERM);
+        ::waitpid(launcher, nullptr, 0);
+        ::kill(-launcher, SIGKILL);
+    }
+    stopChild(session, SIGTERM);
+    if (session > 0) {
+        if (previousAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", previousAddress->c_str(), 1);
+        else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+}
+
+// ---- A child program ----
+
+ChildProgram::ChildProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+    int out[2], in[2];
+    if (::pipe(out) != 0) return;
+    if (::pipe(in) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return;
+    }
+    pid = spawn(argv, environmentWith(extraEnvironment), out[1], in[0], false, {out[0], in[1]});
+    ::close(out[1]);
+    ::close(in[0]);
+    output = out[0];
+    input = in[1];
+}
+
+ChildProgram::~ChildProgram() {
+    if (input >= 0) ::close(input);
+    if (pid > 0) {
+        // Closing its input ends it; one that lingers goes by its id.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                stopChild(pid, SIGKILL);
+                break;
+            }
+            ::poll(nullptr, 0, 20);
+        }
+    }
+    if (output >= 0) ::close(output);
+}
+
+std::optional<std::string> ChildProgram::readLine(double timeoutSec) {
+    if (output < 0) return std::nullopt;
+    return lineFrom(output, pending, timeoutSec);
+}
+
+// ---- X11 ----
+
+bool pressKey(const std::string& name, unsigned long keysym, bool down) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return false;
+    const KeyCode code = XKeysymToKeycode(d, static_cast<KeySym>(keysym));
+    int event = 0, error = 0, major = 0, minor = 0;
+    const bool ok = code != 0 && XTestQueryExtension(d, &event, &error, &major, &minor);
+    if (ok) XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return ok;
+}
+
+bool remapKey(const std::string& name, unsigned long from, unsigned long to) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return false;
+    const KeyCode code = XKeysymToKeycode(d, static_cast<KeySym>(from));
+    int perKeycode = 0;
+    KeySym* row = code ? XGetKeyboardMapping(d, code, 1, &perKeycode) : nullptr;
+    if (row) {
+        for (int i = 0; i < perKeycode; ++i) row[i] = static_cast<KeySym>(to);
+        XChangeKeyboardMapping(d, code, perKeycode, row, 1);
+        XFree(row);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    return row != nullptr;
+}
+
+void placeWindow(const std::string& name, unsigned long window, int x, int y, int width, int height,
+                 const std::vector<long>& frameExtents) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return;
+    XMoveResizeWindow(d, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XChangeProperty(d, window, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(frameExtents.data()), static_cast<int>(frameExtents.size()));
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+void setActiveWindow(const std::string& name, unsigned long window) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return;
+    const long active = static_cast<long>(window);
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&active), 1);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+}  // namespace qor::testing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "support/test_platform.h"
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor::testing {
+
+/// A private session bus with the accessibility bus launched on it (at-spi-bus-launcher, its
+/// own bus daemon and the registry, which the bus starts on demand) for the X display in
+/// DISPLAY, with accessibility announced as on. The process points DBUS_SESSION_BUS_ADDRESS
+/// at it while the object lives; the launcher's process group and the session bus are stopped
+/// by their ids at the end.
+class PrivateAccessibilityBus final {
+public:
+    PrivateAccessibilityBus();
+    ~PrivateAccessibilityBus();
+    PrivateAccessibilityBus(const PrivateAccessibilityBus&) = delete;
+    PrivateAccessibilityBus& operator=(const PrivateAccessibilityBus&) = delete;
+
+    bool running() const { return launcher > 0; }
+    const std::string& failure() const { return why; }
+    const std::string& sessionAddress() const { return address; }
+
+private:
+    TempDir dir;
+    pid_t session = -1;
+    pid_t launcher = -1;  // also its process group
+    std::string why;
+    std::string address;
+    std::optional<std::string> previousAddress;
+};
+
+/// A program of another application run as a child with extra environment, whose standard
+/// output is read line by line; its standard input stays open until the object goes, which
+/// ends it (then killed by its id if it lingers).
+class ChildProgram final {
+public:
+    ChildProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment);
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    bool running() const { return pid > 0; }
+    /// The next line of its output; nothing when it ended or `timeoutSec` passed first.
+    std::optional<std::string> readLine(double timeoutSec);
+
+private:
+    pid_t pid = -1;
+    int output = -1;
+    int input = -1;
+    std::string pending;
+};
+
+/// XTest key presses on `display` as a keyboard would make them, by keysym; false when the
+/// display has no key for it or no XTest.
+bool pressKey(const std::string& display, unsigned long keysym, bool down);
+/// Remaps the key that types `from` to type `to` alone, as a layout switch would.
+bool remapKey(const std::string& display, unsigned long from, unsigned long to);
+/// Places a top-level window as a window manager would, with its decorations'
+/// _NET_FRAME_EXTENTS (left, right, top, bottom).
+void placeWindow(const std::string& display, unsigned long window, int x, int y, int width, int height,
+                 const std::vector<long>& frameExtents);
+/// Plays the window manager's part of an activation: `window` becomes _NET_ACTIVE_WINDOW.
+void setActiveWindow(const std::string& display, unsigned long window);
+
+}  // namespace qor::testing
