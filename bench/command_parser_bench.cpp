@@ -54,26 +54,43 @@ World& world() {
     return *instance;
 }
 
-void parseTranscripts(benchmark::State& state, const char* language, std::vector<std::string> transcripts) {
+// One benchmark per transcript, so a slow kind of input cannot hide behind fast ones: plain
+// dictation (the commonest input: no rule may match), and commands of each kind.
+struct Transcript {
+    const char* language;
+    const char* label;
+    const char* text;
+};
+
+constexpr Transcript kTranscripts[] = {
+    {"en", "dictation", "this is just a sentence nobody meant as a command"},
+    {"en", "dictation_long", "so I think we should move the meeting to Thursday afternoon and ask Sam to bring the numbers"},
+    {"en", "app", "open Safari please"},
+    {"en", "volume", "turn the volume up a bit"},
+    {"en", "nav_with_rest", "switch to budget sheet and type hello"},
+    {"en", "dictionary", "replace teh with the"},
+    {"ko", "dictation", "오늘 회의는 세 시에 시작합니다"},
+    {"ko", "app", "크롬 열어줘"},
+    {"ko", "volume", "볼륨 30으로 해줘"},
+    {"ko", "nav_with_rest", "회의록으로 가서 안녕하세요 입력해줘"},
+    {"ko", "shortcut", "단축어 퇴근 실행해줘"},
+};
+
+void parseOne(benchmark::State& state, const Transcript& transcript) {
     World& w = world();
-    CommandParser parser(language, CommandParserServices{&w.apps, &w.shortcuts, &w.nav, {}});
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(parser.peek(transcripts[i++ % transcripts.size()]));
-    }
+    CommandParser parser(transcript.language, CommandParserServices{&w.apps, &w.shortcuts, &w.nav, {}});
+    const std::string text = transcript.text;
+    for (auto _ : state) benchmark::DoNotOptimize(parser.peek(text));
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ParseEnglish(benchmark::State& state) {
-    parseTranscripts(state, "en", {"open Safari please", "turn the volume up a bit", "switch to budget sheet and type hello",
-                                   "replace teh with the", "this is just a sentence nobody meant as a command"});
-}
-BENCHMARK(BM_ParseEnglish)->Unit(benchmark::kMicrosecond);
-
-void BM_ParseKorean(benchmark::State& state) {
-    parseTranscripts(state, "ko", {"크롬 열어줘", "볼륨 30으로 해줘", "회의록으로 가서 안녕하세요 입력해줘",
-                                   "단축어 퇴근 실행해줘", "오늘 회의는 세 시에 시작합니다"});
-}
-BENCHMARK(BM_ParseKorean)->Unit(benchmark::kMicrosecond);
+const bool registered = [] {
+    for (const Transcript& t : kTranscripts) {
+        benchmark::RegisterBenchmark((std::string("BM_Parse/") + t.language + "/" + t.label).c_str(),
+                                     [&t](benchmark::State& state) { parseOne(state, t); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "output/nav_registry.h"
 #include "output/shortcuts.h"
 #include "platform/text/regex.h"
+#include "platform/text/regex_literals.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
 
@@ -23,10 +24,16 @@ struct CommandParser::CompiledRule {
     bool captureName = false;
     std::optional<std::string> argument;
     std::vector<platform::Regex> regexes;
+    /// For each regex, texts one of which every match holds (case-folded): most transcripts
+    /// hold none of a rule's words, and this test is far cheaper than the regex engine.
+    std::vector<std::optional<std::vector<std::string>>> literals;
 
-    bool anyMatches(std::string_view text) const {
-        return std::any_of(regexes.begin(), regexes.end(),
-                           [&](const platform::Regex& re) { return re.contains(text); });
+    /// `folded` is `text` case-folded once for all rules.
+    bool anyMatches(std::string_view text, std::string_view folded) const {
+        for (std::size_t i = 0; i < regexes.size(); ++i) {
+            if (platform::holdsAnyLiteral(folded, literals[i]) && regexes[i].contains(text)) return true;
+        }
+        return false;
     }
 
     /// Group 1 of the first pattern whose first match captured something non-blank.
@@ -195,6 +202,7 @@ void CommandParser::reload(std::string language) {
             // A pattern that does not compile is left out; the rule stays (and may never match).
             if (auto re = platform::Regex::compile(pattern, platform::Regex::caseInsensitive)) {
                 c.regexes.push_back(std::move(*re));
+                c.literals.push_back(platform::requiredLiterals(pattern, /*caseInsensitive=*/true));
             }
         }
         compiled.push_back(std::move(c));
@@ -233,10 +241,11 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
     }
     if (containsAny(text, foldedStartWords)) return makeCommand("typing", "start", std::nullopt, text);
 
-    if (auto shortcut = explicitShortcut(text, text)) return shortcut;
+    const std::string folded = Text::foldCase(text);
+    if (auto shortcut = explicitShortcut(text, folded, text)) return shortcut;
 
     for (const CompiledRule& rule : rules) {
-        if (rule.regexes.empty() || !rule.anyMatches(text)) continue;
+        if (rule.regexes.empty() || !rule.anyMatches(text, folded)) continue;
         const std::string& category = rule.category;
         if (category == "app") {
             if (rule.action == "launchReady") {
@@ -306,9 +315,10 @@ bool CommandParser::isStopPhraseAlone(std::string_view text) const {
     return false;
 }
 
-std::optional<Command> CommandParser::explicitShortcut(std::string_view text, const std::string& raw) const {
+std::optional<Command> CommandParser::explicitShortcut(std::string_view text, std::string_view folded,
+                                                      const std::string& raw) const {
     for (const CompiledRule& rule : rules) {
-        if (rule.category != "shortcut" || !rule.anyMatches(text)) continue;
+        if (rule.category != "shortcut" || !rule.anyMatches(text, folded)) continue;
         auto name = shortcuts().matchName(text);
         if (!name || name->empty() || residualIsOnlyAppControlVerbs(*name)) return std::nullopt;
         return makeCommand("shortcut", "run", std::move(name), raw);

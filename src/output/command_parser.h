@@ -70,7 +70,7 @@ public:
 private:
     struct CompiledRule;
 
-    std::optional<Command> explicitShortcut(std::string_view text, const std::string& raw) const;
+    std::optional<Command> explicitShortcut(std::string_view text, std::string_view folded, const std::string& raw) const;
     bool residualIsOnlyAppControlVerbs(std::string_view name) const;
     /// In typing mode a stop phrase ends it only as the whole transcript (marks and blanks
     /// aside, with at most a short politeness word): inside a sentence it is dictated text.

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "platform/files/file_system.h"
 #include "platform/text/regex.h"
+#include "platform/text/regex_literals.h"
 #include "platform/text/text.h"
 #include "support/test_platform.h"
 
@@ -249,6 +250,44 @@ TEST_P(ShippedCommandsDispatchTest, WholeTranscriptsComeOutAsHeard) {
         sawOrdinarySentence = sawOrdinarySentence || (!typing && expected == "dictation");
     }
     EXPECT_TRUE(sawOrdinarySentence) << "an ordinary sentence beginning with the wake word's noun";
+}
+
+// The parser skips a pattern's regex when the transcript holds none of the words the pattern
+// requires: those words must then stand in every text the pattern matches. Checked for every
+// shipped pattern against every example and transcript of every language (a pattern of one
+// language may well match a sentence of another).
+TEST(ShippedPatternWordsTest, EveryTextAPatternMatchesHoldsOneOfItsRequiredWords) {
+    std::vector<std::string> texts;
+    std::vector<std::pair<std::string, std::string>> patterns;  // language, pattern
+    for (std::string_view language : CommandSpecLoader::kSupportedLanguages) {
+        const auto text = platform::FileSystem::readFile(fileOf(language));
+        ASSERT_TRUE(text);
+        const auto json = nlohmann::json::parse(*text, nullptr, false);
+        for (const char* key : {"examples", "spoken"}) {
+            if (!json.contains(key)) continue;
+            for (const auto& e : json[key]) texts.push_back(e["text"].get<std::string>());
+        }
+        for (const auto& rule : json["commands"]) {
+            for (const auto& pattern : rule["patterns"]) patterns.emplace_back(std::string(language), pattern.get<std::string>());
+        }
+    }
+    std::size_t filtered = 0;
+    std::size_t matches = 0;
+    for (const auto& [language, pattern] : patterns) {
+        SCOPED_TRACE(language + ": " + pattern);
+        const auto regex = platform::Regex::compile(pattern, platform::Regex::caseInsensitive);
+        ASSERT_TRUE(regex);
+        const auto literals = platform::requiredLiterals(pattern, true);
+        filtered += literals ? 1 : 0;
+        for (const std::string& text : texts) {
+            if (!regex->contains(text)) continue;
+            ++matches;
+            EXPECT_TRUE(platform::holdsAnyLiteral(platform::Text::foldCase(text), literals)) << text;
+        }
+    }
+    EXPECT_GT(matches, texts.size() / 2);
+    // Nearly every shipped pattern names a word; the few that do not always run.
+    EXPECT_GT(filtered * 10, patterns.size() * 9) << filtered << " of " << patterns.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, ShippedCommandsDispatchTest,

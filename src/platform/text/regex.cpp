@@ -5,35 +5,62 @@
 #include <unicode/regex.h>
 #include <unicode/utext.h>
 
+#include <mutex>
+
 namespace qor::platform {
 
+/// The compiled pattern, and one matcher kept for reuse: making a matcher allocates its
+/// backtracking stack and state, which costs more than most matches themselves. The matcher is
+/// taken under its lock; a caller that finds it busy (another thread matching the same
+/// pattern) makes a matcher of its own for that call.
 struct Regex::Impl {
     std::unique_ptr<icu::RegexPattern> pattern;
+    mutable std::mutex lock;
+    mutable std::unique_ptr<icu::RegexMatcher> spareMatcher;
+    mutable UText* spareText = nullptr;
+
+    ~Impl() {
+        spareMatcher.reset();
+        if (spareText) utext_close(spareText);
+    }
 };
 
 namespace {
 
 /// A matcher over the UTF-8 subject, so match offsets are byte offsets.
-struct Matcher {
-    UText* text = nullptr;
-    std::unique_ptr<icu::RegexMatcher> matcher;
-
-    Matcher(const icu::RegexPattern& pattern, std::string_view subject) {
+class Matcher final {
+public:
+    Matcher(const Regex::Impl& impl, std::string_view subject) : owned(impl.lock, std::try_to_lock) {
         UErrorCode status = U_ZERO_ERROR;
-        text = utext_openUTF8(nullptr, subject.data(), static_cast<int64_t>(subject.size()), &status);
-        matcher.reset(pattern.matcher(status));
+        if (owned.owns_lock()) {
+            text = impl.spareText = utext_openUTF8(impl.spareText, subject.data(), static_cast<int64_t>(subject.size()), &status);
+            if (!impl.spareMatcher && U_SUCCESS(status)) impl.spareMatcher.reset(impl.pattern->matcher(status));
+            matcher = impl.spareMatcher.get();
+        } else {
+            text = utext_openUTF8(nullptr, subject.data(), static_cast<int64_t>(subject.size()), &status);
+            ownMatcher.reset(impl.pattern->matcher(status));
+            matcher = ownMatcher.get();
+        }
         if (U_FAILURE(status) || !matcher) {
-            matcher.reset();
+            matcher = nullptr;
             return;
         }
         matcher->reset(text);
     }
     ~Matcher() {
-        matcher.reset();
-        if (text) utext_close(text);
+        ownMatcher.reset();
+        if (!owned.owns_lock() && text) utext_close(text);
     }
     Matcher(const Matcher&) = delete;
     Matcher& operator=(const Matcher&) = delete;
+
+    icu::RegexMatcher* get() const { return matcher; }
+
+private:
+    std::unique_lock<std::mutex> owned;
+    UText* text = nullptr;
+    std::unique_ptr<icu::RegexMatcher> ownMatcher;
+    icu::RegexMatcher* matcher = nullptr;
 };
 
 Regex::Match currentMatch(icu::RegexMatcher& matcher, std::string_view subject) {
@@ -82,27 +109,33 @@ Regex& Regex::operator=(Regex&&) noexcept = default;
 Regex::~Regex() = default;
 
 bool Regex::matches(std::string_view subject) const {
-    Matcher m(*impl->pattern, subject);
-    if (!m.matcher) return false;
+    Matcher m(*impl, subject);
+    if (!m.get()) return false;
     UErrorCode status = U_ZERO_ERROR;
-    return m.matcher->matches(status) && U_SUCCESS(status);
+    return m.get()->matches(status) && U_SUCCESS(status);
 }
 
-bool Regex::contains(std::string_view subject) const { return firstMatch(subject).has_value(); }
+bool Regex::contains(std::string_view subject) const {
+    // Only whether there is a match: no groups are built.
+    Matcher m(*impl, subject);
+    if (!m.get()) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    return m.get()->find(0, status) && U_SUCCESS(status);
+}
 
 std::optional<Regex::Match> Regex::firstMatch(std::string_view subject, std::size_t fromByte) const {
-    Matcher m(*impl->pattern, subject);
-    if (!m.matcher || fromByte > subject.size()) return std::nullopt;
+    Matcher m(*impl, subject);
+    if (!m.get() || fromByte > subject.size()) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    if (!m.matcher->find(static_cast<int64_t>(fromByte), status) || U_FAILURE(status)) return std::nullopt;
-    return currentMatch(*m.matcher, subject);
+    if (!m.get()->find(static_cast<int64_t>(fromByte), status) || U_FAILURE(status)) return std::nullopt;
+    return currentMatch(*m.get(), subject);
 }
 
 std::vector<Regex::Match> Regex::allMatches(std::string_view subject) const {
     std::vector<Match> result;
-    Matcher m(*impl->pattern, subject);
-    if (!m.matcher) return result;
-    while (m.matcher->find()) result.push_back(currentMatch(*m.matcher, subject));
+    Matcher m(*impl, subject);
+    if (!m.get()) return result;
+    while (m.get()->find()) result.push_back(currentMatch(*m.get(), subject));
     return result;
 }
 

@@ -46,8 +46,9 @@ public:
     std::string replaceAll(std::string_view subject, std::string_view replacement) const;
     const std::string& pattern() const { return source; }
 
+    struct Impl;  // the compiled form; defined by the implementation only
+
 private:
-    struct Impl;
     Regex(std::string source, std::shared_ptr<const Impl> impl);
     std::string source;
     std::shared_ptr<const Impl> impl;
