@@ -241,17 +241,28 @@ TEST_F(JournalTest, ARecordCutShortByAFullDiskIsTakenBackAndTheNextOneSurvives) 
     EXPECT_EQ(testing::readText(file), first + third);
 }
 
-TEST_F(JournalTest, AFragmentLeftByACrashIsEndedBeforeTheNextRecord) {
+TEST_F(JournalTest, AFragmentLeftByACrashIsCutBackBeforeTheNextRecord) {
     const std::filesystem::path dir = home() / "journal-fragment";
     const platform::WallTime at = seoulAfternoon();
-    testing::writeText(dir / "2025-03-07.jsonl", R"({"id":1,"finalTe)");
-    const std::string next = R"({"id":2})" "\n";
-    ASSERT_TRUE(Journal::append(next, at, dir));
-    std::istringstream in(testing::readText(dir / "2025-03-07.jsonl"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1] + "\n", next) << "the new record starts a line of its own";
+    const std::string whole = R"({"id":1,"finalText":"kept"})" "\n";
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a fragment after whole records", whole + R"({"id":2,"finalTe)", whole},
+        {"a fragment alone", R"({"id":2,"fin)", ""},
+        {"a fragment longer than one read", whole + "{\"finalText\":\"" + std::string(10000, 'x'), whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::writeText(dir / "2025-03-07.jsonl", c.before);
+        const std::string next = R"({"id":3})" "\n";
+        ASSERT_TRUE(Journal::append(next, at, dir));
+        // Every line stays a whole record: the cut one can never be read back.
+        EXPECT_EQ(testing::readText(dir / "2025-03-07.jsonl"), c.kept + next);
+    }
 }
 
 TEST_F(JournalTest, TextThatCannotBeSerialisedIsLoggedAndLost) {
