@@ -3,6 +3,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/date_format.h"
 #include "settings/journal_context.h"
+#include "support/comma_locale.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,18 @@ TEST_F(JournalTest, AFragmentLeftByACrashIsCutBackBeforeTheNextRecord) {
         // Every line stays a whole record: the cut one can never be read back.
         EXPECT_EQ(testing::readText(dir / "2025-03-07.jsonl"), c.kept + next);
     }
+}
+
+TEST_F(JournalTest, DurationsKeepTheirPointUnderACommaLocale) {
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
+    auto context = allowedContext();
+    JournalMetricFields f = fields(5);
+    f.durSec = 1.254;
+    ASSERT_TRUE(flushAndPump(context, f));
+    const std::string text = testing::readText(Journal::directory() / "2025-03-07.jsonl");
+    EXPECT_NE(text.find("\"durSec\":1.25,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"startAt\":\"2025-03-07T14:05:09.042+09:00\""), std::string::npos) << text;
 }
 
 TEST_F(JournalTest, TextThatCannotBeSerialisedIsLoggedAndLost) {

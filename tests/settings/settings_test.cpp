@@ -2,6 +2,7 @@
 
 #include "settings/qor_logger.h"
 #include "settings/settings_file_merge.h"
+#include "support/comma_locale.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 
@@ -271,6 +272,20 @@ TEST_F(SettingsTest, SomethingOtherThanAFileInPlaceOfTheSettingsGivesDefaultsAtO
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(url())));
         EXPECT_EQ(Settings::load().autoEnterDelay, 1.5);
     }
+}
+
+TEST_F(SettingsTest, FractionsAreWrittenAndReadWithAPointUnderACommaLocale) {
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
+    Settings s;
+    s.autoEnterDelay = 1.5;
+    s.vadSilence = 0.75;
+    s.callSilenceTimeout = 12.5;
+    ASSERT_TRUE(s.save());
+    const std::string text = testing::readText(url());
+    EXPECT_NE(text.find("\"autoEnterDelay\": 1.5"), std::string::npos) << text;
+    EXPECT_TRUE(Settings::decode(text).has_value()) << "the file stays JSON";
+    EXPECT_EQ(Settings::load(), s);
 }
 
 TEST_F(SettingsTest, TheLoadAtStartSweepsTemporariesOfKilledSaves) {
