@@ -196,8 +196,9 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& path) {
         if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
         const std::string_view rest = std::string_view(name).substr(prefix.size());
         pid_t writer = 0;
-        const auto [end_, parseError] = std::from_chars(rest.data(), rest.data() + rest.size(), writer);
-        if (parseError != std::errc() || end_ == rest.data() || *end_ != '-' || writer <= 0) continue;
+        const char* const restEnd = rest.data() + rest.size();
+        const auto [digitsEnd, parseError] = std::from_chars(rest.data(), restEnd, writer);
+        if (parseError != std::errc() || digitsEnd == restEnd || *digitsEnd != '-' || writer <= 0) continue;
         if (writer == ::getpid() || isRunning(writer)) continue;  // still being written
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
