@@ -346,9 +346,12 @@ TEST_F(CoordinatorEngineTest, LogindsWakeSignalOnTheSystemBusForcesAKeepWarm) {
 
     world->warmups.clear();
     const testing::LogCapture log;
-    logind.prepareForSleep(true);
-    logind.prepareForSleep(false);
-    ASSERT_TRUE(testing::pumpUntil([&] { return !world->warmups.empty(); }));
+    // The observer subscribes on its own thread: the machine "wakes" at each look until heard.
+    ASSERT_TRUE(testing::pumpUntil([&] {
+        logind.prepareForSleep(true);
+        logind.prepareForSleep(false);
+        return !world->warmups.empty();
+    }));
     EXPECT_TRUE(log.containsLine("절전 해제 감지 — 엔진 강제 keep-warm"));
     EXPECT_TRUE(world->warmups.front().second) << "forced";
     coordinator->stop();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ TEST_F(LogindWakeObserverTest, OnlyLogindsEndOfSleepWakes) {
     ASSERT_TRUE(logind.becomeLogind());
 
     int wakes = 0;
-    std::function<void()> removal = LogindWakeObserver::observe([&] { ++wakes; });
+    std::optional<bool> listening;
+    const auto observer = LogindWakeObserver::start([&] { ++wakes; }, [&](bool on) { listening = on; });
+    ASSERT_TRUE(testing::pumpUntil([&] { return listening.has_value(); }));
+    ASSERT_TRUE(*listening);
     EXPECT_TRUE(logged("절전 해제 감시: logind PrepareForSleep (시스템 버스)"));
     // Anyone may send a signal of that name; only the owner of logind's name is heard. The sleep
     // itself (true) is not a wake.
@@ -57,7 +61,6 @@ TEST_F(LogindWakeObserverTest, OnlyLogindsEndOfSleepWakes) {
     logind.prepareForSleep(false);
     ASSERT_TRUE(testing::pumpUntil([&] { return wakes >= 2; }));
     EXPECT_EQ(wakes, 2) << "the impostor's signals woke it";
-    removal();
 }
 
 TEST_F(LogindWakeObserverTest, WithoutASystemBusNothingIsObservedAndThatIsSaid) {
@@ -65,13 +68,14 @@ TEST_F(LogindWakeObserverTest, WithoutASystemBusNothingIsObservedAndThatIsSaid) 
     const char* previous = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
     const std::string kept = previous ? previous : "";
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
-    EXPECT_EQ(LogindWakeObserver::connect([] {}), nullptr);
-    std::function<void()> removal = LogindWakeObserver::observe([] {});
-    ASSERT_TRUE(removal);
-    removal();  // undoes nothing, and says nothing
+    std::optional<bool> listening;
+    const auto observer = LogindWakeObserver::start([] {}, [&](bool on) { listening = on; });
+    const bool answered = testing::pumpUntil([&] { return listening.has_value(); });
     if (previous) ::setenv("DBUS_SYSTEM_BUS_ADDRESS", kept.c_str(), 1);
     else ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    ASSERT_FALSE(platformLines().empty());
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(*listening);
+    ASSERT_EQ(platformLines().size(), 1u);
     EXPECT_TRUE(platformLines().front().starts_with("절전 해제 감시 없음: 시스템 버스 응답 없음 (unix:path="))
         << platformLines().front();
 }

@@ -10,14 +10,16 @@ namespace qor::platform {
 /// before the sleep and is ignored). Only the bus name's owner is listened to, which on the
 /// system bus is logind alone. The bus is the one `DBUS_SYSTEM_BUS_ADDRESS` names, else the
 /// standard system socket.
-/// Queue: its own thread reads the bus; `onWake` is posted to the main queue. Made and
+/// Queue: its own thread connects to the bus and reads it, so a bus that is slow to answer
+/// never holds the caller; `onWake` and `onListening` are posted to the main queue. Made and
 /// destroyed on any one thread.
 class LogindWakeObserver final {
 public:
-    /// Listens until destroyed; nullptr with one log line when the system bus does not answer.
-    static std::unique_ptr<LogindWakeObserver> connect(std::function<void()> onWake);
-    /// The dictation core's did-wake seam: registers `onWake` and returns what undoes it
-    /// (which does nothing when no bus answered).
+    /// Starts listening. `onListening` (optional) says once whether the bus answered; when it
+    /// did not, one line is logged and nothing more happens.
+    static std::unique_ptr<LogindWakeObserver> start(std::function<void()> onWake,
+                                                     std::function<void(bool listening)> onListening = nullptr);
+    /// The dictation core's did-wake seam: starts listening for `onWake` and returns what stops it.
     static std::function<void()> observe(std::function<void()> onWake);
 
     ~LogindWakeObserver();
