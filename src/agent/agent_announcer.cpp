@@ -150,9 +150,7 @@ void AgentAnnouncer::speakSystem(const std::string& voiceID, const std::string& 
             if (weak.expired() || lineGeneration != generation || !current) return;  // stopped meanwhile
             if (wav.empty()) return finishCurrent();  // the synthesiser has logged why
             player = out->play(wav, [this, weak, lineGeneration] {
-                if (weak.expired() || lineGeneration != generation) return;
-                player.reset();
-                finishCurrent();
+                if (!weak.expired()) playbackEnded(lineGeneration);
             });
             if (!player) finishCurrent();
         });
@@ -177,15 +175,21 @@ void AgentAnnouncer::speakModel(int engineKind, const std::string& voice, const 
             }
             const std::string wav = std::get<TTSAudio>(result).wavData();
             player = out->play(wav, [this, weak, lineGeneration] {
-                if (weak.expired() || lineGeneration != generation) return;
-                player.reset();
-                finishCurrent();
+                if (!weak.expired()) playbackEnded(lineGeneration);
             });
             if (!player) return speakSystem("", lang, "재생 실패");
             openGate();
             logLine(fmt::format("에이전트 음성[{} {} · 첫 소리 {:.2f}초]: {}", kindName, voice, platform::uptime() - started, text));
         });
     });
+}
+
+void AgentAnnouncer::playbackEnded(std::uint64_t lineGeneration) {
+    if (lineGeneration != generation) return;
+    // The playback owns the callback that brought us here: it dies only when this returns,
+    // after the next line has been started.
+    const std::unique_ptr<Playback> ended = std::move(player);
+    finishCurrent();
 }
 
 void AgentAnnouncer::openGate() {

@@ -86,6 +86,8 @@ private:
     void playAudio(const std::string& wavData, std::uint64_t lineGeneration, const std::string& fallbackNote,
                    const std::string& logLine);
     void openGate();
+    /// The playback of line `lineGeneration` has played to its end.
+    void playbackEnded(std::uint64_t lineGeneration);
     void finishCurrent();
     void finishCurrentLater();
     void stopCurrentOutput();

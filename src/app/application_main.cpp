@@ -12,6 +12,7 @@
 #include "dictation/coordinator.h"
 #include "platform/backends/real_backends.h"
 #include "platform/desktop/key_event_monitors.h"
+#include "platform/power/logind_wake_observer.h"
 #include "preview/live_preview.h"
 #include "preview_ui/preview_services.h"
 #include "settings/log_line.h"
@@ -41,6 +42,8 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);
     CoordinatorServices services;
     services.makePreview = PreviewServices::makeLivePreview;
+    // After the machine sleeps the engine is warmed at once: logind says when it woke.
+    services.observeDidWake = platform::LogindWakeObserver::observe;
     // The answer cards replace the bridge's unwired ones before anything can post to them.
     AnswerCardsAdapter answerCards(AgentBridge::shared());
     services.cardLevels = answerCards.levelSink();

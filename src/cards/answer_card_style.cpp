@@ -3,9 +3,10 @@
 #include "cards/markup_text.h"
 #include "platform/text/text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace qor {
 
@@ -96,14 +97,9 @@ std::string safeFamily(std::string_view name) {
 
 std::string num(double value) {
     if (!std::isfinite(value)) return "0";
-    if (value == std::round(value)) {
-        char whole[64];
-        std::snprintf(whole, sizeof whole, "%.0f", value);
-        return whole;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string out(text);
+    // fmt keeps the point under every locale: printf's "1,5" is no CSS number.
+    if (value == std::round(value)) return fmt::format("{:.0f}", value);
+    std::string out = fmt::format("{:.2f}", value);
     while (!out.empty() && out.back() == '0') out.pop_back();
     // 1.999 prints as "2.00": without its zeros "2." is not a CSS number, so the point goes too.
     if (!out.empty() && out.back() == '.') out.pop_back();

@@ -24,8 +24,12 @@ std::string marked(char kind, std::string_view text) {
     return out;
 }
 
+// Only a sign and digits. The reader hands over its token with the C locale's decimal point
+// put in, so under a comma locale a fraction arrives as "1,5": looking for a "." would take it
+// for an integer and write it back as the invalid number 1,5.
 bool isIntegerLiteral(const std::string& text) {
-    return text.find_first_of(".eE") == std::string::npos;
+    const std::size_t digits = !text.empty() && text.front() == '-' ? 1 : 0;
+    return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 /// Builds the value like the library's own builder, but bounded in depth and, when asked, with

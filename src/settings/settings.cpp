@@ -7,11 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 namespace qor {
 
@@ -282,6 +279,9 @@ std::string Settings::encode() const {
 Settings Settings::load() { return load(settingsURL()); }
 
 Settings Settings::load(const std::filesystem::path& url) {
+    // Saves killed mid-write leave their temporaries; each is a whole copy of the settings.
+    (void)platform::FileSystem::removeStaleTemporaries(url);
+    // Anything but a regular file (a FIFO, a link to a device, a folder) is logged by the read.
     const auto bytes = platform::FileSystem::readFile(url);
     if (!bytes) return Settings();
     std::string error;
@@ -296,6 +296,8 @@ Settings Settings::load(const std::filesystem::path& url) {
 bool Settings::save() const { return save(settingsURL()); }
 
 bool Settings::save(const std::filesystem::path& url) const {
+    // Each unreadable file gets a copy of its own ("….unreadable", "….unreadable.2", …): a second
+    // bad file must not replace what the first one held.
     const std::filesystem::path keep = url.string() + ".unreadable";
     std::string readError;
     if (const auto existing = platform::FileSystem::readFile(url, &readError)) {
@@ -303,21 +305,22 @@ bool Settings::save(const std::filesystem::path& url) const {
         // beside it so a hand edit gone wrong loses nothing.
         if (!decode(*existing)) {
             std::string copyError;
-            if (platform::FileSystem::atomicWrite(keep, *existing, 0600, &copyError)) {
-                logLine("설정 파일을 읽을 수 없어 사본 보관: " + keep.string());
+            if (const auto kept = platform::FileSystem::writeNewFile(keep, *existing, 0600, &copyError)) {
+                logLine("설정 파일을 읽을 수 없어 사본 보관: " + kept->string());
             } else {
                 logLine("설정 파일 사본 보관 실패: " + copyError);
             }
         }
     } else if (std::error_code ec; std::filesystem::is_regular_file(url, ec)) {
-        // A file that is there but cannot be read (its mode, say) holds keys of other writers
-        // that the merge cannot see: move it aside instead of writing over it.
-        if (::rename(url.c_str(), keep.c_str()) != 0) {
-            logLine("설정 저장 실패: " + readError + "; " + keep.string() + "(으)로 옮기지 못함: " +
-                    std::strerror(errno));
+        // A file that is there but cannot be read (its mode, its size) holds keys of other
+        // writers that the merge cannot see: move it aside instead of writing over it.
+        std::string moveError;
+        const auto kept = platform::FileSystem::moveToNewName(url, keep, &moveError);
+        if (!kept) {
+            logLine("설정 저장 실패: " + readError + "; " + keep.string() + "(으)로 옮기지 못함: " + moveError);
             return false;
         }
-        logLine("설정 파일을 읽을 수 없어 옮겨 보관: " + keep.string() + " (" + readError + ")");
+        logLine("설정 파일을 읽을 수 없어 옮겨 보관: " + kept->string() + " (" + readError + ")");
     }
     std::string error;
     if (!SettingsFileMerge::write(encode(), url, knownKeys(), &error)) {

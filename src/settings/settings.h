@@ -88,12 +88,14 @@ struct Settings {
     /// The pretty-printed JSON object of every field (optional strings only when set).
     std::string encode() const;
 
-    /// Reads `settingsURL()`: defaults silently when the file cannot be read; defaults and the
-    /// line "설정 로드 실패(기본값 사용): …" when it cannot be decoded.
+    /// Reads `settingsURL()`: defaults silently when the file is missing or cannot be opened,
+    /// with one line when something other than a regular file stands there; defaults and the
+    /// line "설정 로드 실패(기본값 사용): …" when it cannot be decoded. Removes the temporaries
+    /// of saves that were killed mid-write first.
     static Settings load();
     /// Writes through the merging writer; on failure logs "설정 저장 실패: …" and returns false.
     /// Before the first save over a file that does not decode, the old bytes are kept beside it
-    /// as "settings.json.unreadable".
+    /// as "settings.json.unreadable" (then ".unreadable.2", …: every such file keeps its copy).
     bool save() const;
     bool save(const std::filesystem::path& url) const;
     static Settings load(const std::filesystem::path& url);

@@ -38,6 +38,8 @@ bool write(std::string_view encoded, const std::filesystem::path& url, const std
     if (url.has_parent_path() && !platform::FileSystem::makeDirectories(url.parent_path(), 0700, error)) {
         return false;
     }
+    // A save killed mid-write left its temporary behind: a whole copy of the record, gone stale.
+    (void)platform::FileSystem::removeStaleTemporaries(url);
     const auto existing = platform::FileSystem::readFile(url);
     const auto merged = merge(existing, encoded, knownKeys, error);
     if (!merged) return false;

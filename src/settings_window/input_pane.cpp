@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace qor {
 
@@ -47,14 +49,13 @@ std::optional<double> typedTimeout(const std::string& text) {
     for (char& ch : cleaned) {
         if (ch == ',') ch = '.';
     }
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(cleaned, &used);
-        if (used != cleaned.size() || !std::isfinite(value) || value < 3 || value > 300) return std::nullopt;
-        return value;
-    } catch (...) {
-        return std::nullopt;
-    }
+    // from_chars reads "12.5" the same under every locale; std::stod would stop at the point
+    // where the C locale's decimal separator is a comma.
+    double value = 0;
+    const char* end = cleaned.data() + cleaned.size();
+    const auto [stop, failure] = std::from_chars(cleaned.data(), end, value);
+    if (failure != std::errc() || stop != end || !std::isfinite(value) || value < 3 || value > 300) return std::nullopt;
+    return value;
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QWidget>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -107,11 +107,7 @@ RegionStats sampleRGB(const QImage& image, const QRectF& rect) {
 
 }  // namespace
 
-std::string percentText(double fraction) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f%%", fraction * 100);
-    return buffer;
-}
+std::string percentText(double fraction) { return fmt::format("{:.2f}%", fraction * 100); }
 
 std::optional<QImage> render(const SettingsWindowController& controller) {
     QWidget* content = controller.hostView();

@@ -24,10 +24,10 @@
 #include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace qor {
 
@@ -48,10 +48,9 @@ QScreen* screenOf(const QWidget* window) {
 
 /// A number as the platform prints a coordinate: "720.0", "12.5".
 std::string coordinateText(double value) {
-    char buffer[32];
-    if (std::floor(value) == value) std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    else std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
+    // fmt keeps the point under every locale (printf would write "720,0" in a comma locale).
+    if (std::floor(value) == value) return fmt::format("{:.1f}", value);
+    return fmt::format("{:g}", value);
 }
 
 std::string rectText(const QRect& r) {

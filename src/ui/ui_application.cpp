@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -20,6 +21,12 @@
 namespace qor::ui {
 
 namespace {
+
+/// QApplication adopts the environment's locale for every category (setlocale(LC_ALL, "")),
+/// which under de_DE and the like turns printf's and strtod's decimal point into a comma.
+/// Numbers the program writes or reads (JSON, logs, typed values) must not change with it, so
+/// numbers go back to the C locale; text encoding, collation and messages keep the user's.
+void keepNumbersInTheCLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -66,6 +73,7 @@ void onTerminationSignal(int) {
 UIApplication::UIApplication(int& argc, char** argv) {
     chooseOffscreenWithoutDisplay();
     app = std::make_unique<QApplication>(argc, argv);
+    keepNumbersInTheCLocale();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
 }
@@ -123,6 +131,7 @@ void UIApplication::ensureForTests() {
     static char* argv[] = {name, nullptr};
     // Never destroyed on purpose: widgets of later tests need it until the process ends.
     static QApplication* const instance = new QApplication(argc, argv);
+    keepNumbersInTheCLocale();
     QApplication::setQuitOnLastWindowClosed(false);
     (void)instance;
 }

@@ -134,9 +134,10 @@ TEST_F(VoiceArchiveTest, AnAppendThatFailsPartWayLeavesNoFragmentForTheNextEntry
 TEST_F(VoiceArchiveTest, AFragmentLeftByACrashIsNotGluedToTheNextEntry) {
     testing::writeText(day / "manifest.jsonl", R"({"durSec":0.1,"file":"utt-)");
     ASSERT_TRUE(VoiceArchive::writeNow({0.1f}, "next", "dictation", "qwen3", "m", base));
+    // The cut record is taken back, so every line of the manifest is a whole record.
     const std::vector<std::string> all = lines(testing::readText(day / "manifest.jsonl"));
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(nlohmann::json::parse(all[1], nullptr, false)["text"], "next");
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(all[0], nullptr, false)["text"], "next");
 }
 
 TEST_F(VoiceArchiveTest, ADayFolderThatCannotBeMadeIsLoggedAndNothingIsWritten) {

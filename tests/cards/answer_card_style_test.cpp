@@ -1,5 +1,7 @@
 #include "cards/answer_card_style.h"
 
+#include "support/comma_locale.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,16 @@ TEST(AnswerCardStyleTest, NumbersForCSS) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(AnswerCardStyles::num(c.value), c.text);
     }
+}
+
+TEST(AnswerCardStyleTest, CSSNumbersKeepTheirPointUnderACommaLocale) {
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
+    AnswerCardStyle style;
+    style.fontSize = 13.5;
+    style.lineHeight = 1.6;
+    const std::string css = AnswerCardStyles::cssVariables(style);
+    EXPECT_NE(css.find("--fs:13.5px; --lh:1.6;"), std::string::npos) << css;
 }
 
 TEST(AnswerCardStyleTest, FontStacksAndSafeFamilyNames) {

@@ -2,6 +2,7 @@
 
 #include "platform/text/date_format.h"
 #include "support/log_capture.h"
+#include "support/non_file.h"
 #include "support/test_platform.h"
 
 #include <nlohmann/json.hpp>
@@ -220,6 +221,17 @@ TEST_F(CardScrapStoreTest, AnUnreadableFileIsKeptAsideNotSilentlyEmptied) {
         const json written = json::parse(testing::readText(url()));
         EXPECT_EQ(written["scraps"].size(), 1u);
         EXPECT_EQ(written.contains("other"), c.keepsOtherKey);
+    }
+}
+
+TEST_F(CardScrapStoreTest, SomethingOtherThanAFileIsReadAsNoScrapsAtOnceWithALogLine) {
+    for (const testing::NonFile kind : testing::kNonFiles) {
+        SCOPED_TRACE(testing::nonFileName(kind));
+        testing::LogCapture log;
+        testing::makeNonFile(url(), kind);
+        auto store = makeStore();  // a FIFO here used to hang this for good
+        EXPECT_FALSE(store->hasLast());
+        EXPECT_TRUE(log.contains(url().string() + " — ")) << log.text();
     }
 }
 

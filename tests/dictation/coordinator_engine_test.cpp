@@ -2,7 +2,10 @@
 
 #include "coordinator_test_support.h"
 #include "dictation/engines/language_models.h"
+#include "platform/power/logind_wake_observer.h"
 #include "settings/settings.h"
+#include "support/private_bus.h"
+#include "support/real_servers.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +329,32 @@ TEST_F(CoordinatorEngineTest, ForcedKeepWarmFollowsWakeGraceEndAndAClearedSilenc
 
     coordinator->stop();
     EXPECT_EQ(removed, 1);
+}
+
+TEST_F(CoordinatorEngineTest, LogindsWakeSignalOnTheSystemBusForcesAKeepWarm) {
+    testing::PrivateSystemBus bus;
+    QOR_REQUIRE_SERVER(bus);
+    testing::BusPeer logind(bus.address());
+    ASSERT_TRUE(logind.connected() && logind.becomeLogind());
+    auto services = fakeServices();
+    services.observeDidWake = platform::LogindWakeObserver::observe;  // as the application wires it
+    addMic();
+    saveSettings([](Settings& s) { s.realtimeTyping = false; });
+    makeCoordinator(std::nullopt, services);
+    coordinator->start();
+    pump();
+
+    world->warmups.clear();
+    const testing::LogCapture log;
+    // The observer subscribes on its own thread: the machine "wakes" at each look until heard.
+    ASSERT_TRUE(testing::pumpUntil([&] {
+        logind.prepareForSleep(true);
+        logind.prepareForSleep(false);
+        return !world->warmups.empty();
+    }));
+    EXPECT_TRUE(log.containsLine("절전 해제 감지 — 엔진 강제 keep-warm"));
+    EXPECT_TRUE(world->warmups.front().second) << "forced";
+    coordinator->stop();
 }
 
 TEST_F(CoordinatorEngineTest, AStartLoadThatNeverAnswersStillOpensTheMicrophone) {

@@ -2,6 +2,8 @@
 
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/date_format.h"
+#include "support/log_capture.h"
+#include "support/non_file.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,17 @@ TEST_F(GhostRingTest, ARepeatWithinTheWindowBecomesAKnownGhostThatSurvivesAResta
 
     auto restarted = makeRing();
     EXPECT_TRUE(restarted->note("네", 5000, wall + 6 * 86400)) << "known, without a live repeat";
+}
+
+TEST_F(GhostRingTest, SomethingOtherThanAFileStartsEmptyAtOnceWithALogLine) {
+    for (const testing::NonFile kind : testing::kNonFiles) {
+        SCOPED_TRACE(testing::nonFileName(kind));
+        testing::LogCapture log;
+        testing::makeNonFile(url(), kind);
+        auto ring = makeRing();  // a FIFO here used to hang the start for good
+        EXPECT_TRUE(ring->knownGhosts().empty());
+        EXPECT_TRUE(log.contains(url().string() + " — ")) << log.text();
+    }
 }
 
 TEST_F(GhostRingTest, AKnownGhostKeepsItsFirstTime) {

@@ -1,5 +1,7 @@
 #include "platform/text/printf_format.h"
 
+#include "support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -40,11 +42,10 @@ TEST(PrintfFormatTest, ArgumentsAreNeverReadAsFormats) {
 }
 
 TEST(PrintfFormatTest, DecimalPointIgnoresTheLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // may be missing; then the test still checks "C"
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
     EXPECT_EQ(formatPrintf("%.6f", {0.5}), "0.500000");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(formatPrintf("%@", {0.25}), "0.25");
 }
 
 TEST(PrintfFormatTest, ListsPlaceholders) {

@@ -1,8 +1,13 @@
 #include "platform/process/process_runner.h"
 
+#include "platform/log/log_sink.h"
+#include "support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
+#include <string>
+#include <vector>
 #include <memory>
 #include <thread>
 
@@ -61,6 +66,22 @@ TEST(ProcessRunnerTest, TimeOutEndsTheWholeProcessGroup) {
     EXPECT_TRUE(result.launched);
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.succeeded());
+}
+
+std::vector<std::string>& runnerLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+TEST(ProcessRunnerTest, TheTimeOutLineKeepsItsPointUnderACommaLocale) {
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
+    runnerLines().clear();
+    (void)setLogSink([](std::string_view line) { runnerLines().emplace_back(line); });
+    const auto result = runShell("while :; do :; done", 0.25);
+    (void)setLogSink(nullptr);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_EQ(runnerLines(), (std::vector<std::string>{"외부 프로그램 시간 초과: /bin/sh (0.25초)"}));
 }
 
 TEST(ProcessRunnerTest, AProgramThatIgnoresItsInputDoesNotEndOurProcess) {

@@ -3,6 +3,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/date_format.h"
 #include "settings/journal_context.h"
+#include "support/comma_locale.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -241,17 +242,40 @@ TEST_F(JournalTest, ARecordCutShortByAFullDiskIsTakenBackAndTheNextOneSurvives) 
     EXPECT_EQ(testing::readText(file), first + third);
 }
 
-TEST_F(JournalTest, AFragmentLeftByACrashIsEndedBeforeTheNextRecord) {
+TEST_F(JournalTest, AFragmentLeftByACrashIsCutBackBeforeTheNextRecord) {
     const std::filesystem::path dir = home() / "journal-fragment";
     const platform::WallTime at = seoulAfternoon();
-    testing::writeText(dir / "2025-03-07.jsonl", R"({"id":1,"finalTe)");
-    const std::string next = R"({"id":2})" "\n";
-    ASSERT_TRUE(Journal::append(next, at, dir));
-    std::istringstream in(testing::readText(dir / "2025-03-07.jsonl"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1] + "\n", next) << "the new record starts a line of its own";
+    const std::string whole = R"({"id":1,"finalText":"kept"})" "\n";
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a fragment after whole records", whole + R"({"id":2,"finalTe)", whole},
+        {"a fragment alone", R"({"id":2,"fin)", ""},
+        {"a fragment longer than one read", whole + "{\"finalText\":\"" + std::string(10000, 'x'), whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::writeText(dir / "2025-03-07.jsonl", c.before);
+        const std::string next = R"({"id":3})" "\n";
+        ASSERT_TRUE(Journal::append(next, at, dir));
+        // Every line stays a whole record: the cut one can never be read back.
+        EXPECT_EQ(testing::readText(dir / "2025-03-07.jsonl"), c.kept + next);
+    }
+}
+
+TEST_F(JournalTest, DurationsKeepTheirPointUnderACommaLocale) {
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
+    auto context = allowedContext();
+    JournalMetricFields f = fields(5);
+    f.durSec = 1.254;
+    ASSERT_TRUE(flushAndPump(context, f));
+    const std::string text = testing::readText(Journal::directory() / "2025-03-07.jsonl");
+    EXPECT_NE(text.find("\"durSec\":1.25,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"startAt\":\"2025-03-07T14:05:09.042+09:00\""), std::string::npos) << text;
 }
 
 TEST_F(JournalTest, TextThatCannotBeSerialisedIsLoggedAndLost) {

@@ -2,6 +2,7 @@
 
 #include "settings/qor_logger.h"
 #include "settings/settings_file_merge.h"
+#include "support/comma_locale.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 
@@ -156,12 +157,13 @@ TEST_F(SettingsTest, SavingOverAnUndecodableFileKeepsACopyOfIt) {
     EXPECT_EQ(fileJSON()["myNote"], "keep");
     EXPECT_EQ(fileJSON()["vadSilence"], 2.0);
 
-    // A later save over the now valid file leaves the copy alone.
+    // A second bad file gets a copy of its own; a save over a valid file makes none.
     writeFile("not json at all");
     ASSERT_TRUE(Settings().save());
-    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), "not json at all");
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), broken);
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable.2"), "not json at all");
     ASSERT_TRUE(Settings().save());
-    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), "not json at all");
+    EXPECT_FALSE(std::filesystem::exists(url().string() + ".unreadable.3"));
 }
 
 TEST_F(SettingsTest, AValueNestedTooDeepIsRefusedAtLoadAndTheFileIsKeptAside) {
@@ -237,7 +239,64 @@ TEST_F(SettingsTest, ASettingsPathThatIsAFolderGivesDefaultsWithoutALoadFailure)
     EXPECT_EQ(Settings::load(), Settings());
     EXPECT_EQ(log.count("설정 로드 실패"), 0) << log.text();
     EXPECT_FALSE(Settings().save());
+    EXPECT_FALSE(Settings().save());
     EXPECT_TRUE(std::filesystem::is_directory(url())) << "a folder is never moved or replaced";
+    EXPECT_EQ(log.count(url().string() + " — a folder"), 1) << "said once, not at every save: " << log.text();
+    EXPECT_EQ(log.count("설정 저장 실패: "), 2) << log.text();
+}
+
+TEST_F(SettingsTest, SomethingOtherThanAFileInPlaceOfTheSettingsGivesDefaultsAtOnceAndTheSaveReplacesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        // Opening a FIFO for reading waits for a writer: the start would hang for good.
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        // A link to an endless device would be read until memory runs out.
+        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "a character device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture log;
+        std::filesystem::create_directories(url().parent_path());
+        std::filesystem::remove(url());
+        c.make(url());
+        EXPECT_EQ(Settings::load(), Settings());
+        EXPECT_EQ(log.count(url().string() + " — " + c.said), 1) << log.text();
+        Settings s;
+        s.autoEnterDelay = 1.5;
+        ASSERT_TRUE(s.save());
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(url())));
+        EXPECT_EQ(Settings::load().autoEnterDelay, 1.5);
+    }
+}
+
+TEST_F(SettingsTest, FractionsAreWrittenAndReadWithAPointUnderACommaLocale) {
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
+    Settings s;
+    s.autoEnterDelay = 1.5;
+    s.vadSilence = 0.75;
+    s.callSilenceTimeout = 12.5;
+    ASSERT_TRUE(s.save());
+    const std::string text = testing::readText(url());
+    EXPECT_NE(text.find("\"autoEnterDelay\": 1.5"), std::string::npos) << text;
+    EXPECT_TRUE(Settings::decode(text).has_value()) << "the file stays JSON";
+    EXPECT_EQ(Settings::load(), s);
+}
+
+TEST_F(SettingsTest, TheLoadAtStartSweepsTemporariesOfKilledSaves) {
+    writeFile(R"({"language":"ja"})");
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto stale = url().parent_path() / (".settings.json.tmp-" + std::to_string(gone) + "-12345");
+    testing::writeText(stale, R"({"language":"ja"})");
+    EXPECT_EQ(Settings::load().language, "ja");
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST_F(SettingsTest, UnknownIntegersWiderThanSixtyFourBitsSurviveASaveExactly) {

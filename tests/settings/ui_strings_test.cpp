@@ -6,6 +6,7 @@
 #include "settings/ui_strings/preferred_languages.h"
 #include "settings/ui_strings/ui_string_table.h"
 #include "settings/ui_strings/ui_texts.h"
+#include "support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -345,14 +346,11 @@ struct CommaDecimal final : std::numpunct<char> {
 };
 
 TEST_F(UIStringsTest, FormatsDecimalsWithAPointUnderACommaLocale) {
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-    const std::string previousC = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) break;  // a comma locale, where installed
-    }
     ASSERT_TRUE(UIStrings::setUILanguage("en"));
     const std::string body = UIStrings::t(LKey::micTestResultBodyFmt, 0.0123, "Auto");
-    std::setlocale(LC_NUMERIC, previousC.c_str());
     std::locale::global(previous);
     EXPECT_EQ(body, "RMS level: 0.012300\nRecommended sensitivity: Auto");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/text/date_format.h"
 #include "settings/journal_context.h"
+#include "support/comma_locale.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -123,12 +124,9 @@ TEST_F(UtteranceMetricTest, DecimalsUseAPointUnderACommaLocale) {
     struct CommaPunct : std::numpunct<char> {
         char do_decimal_point() const override { return ','; }
     };
+    const testing::CommaLocale comma;  // the C locale too
+    QOR_REQUIRE_COMMA_LOCALE(comma);
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-    const std::string previousC = std::setlocale(LC_ALL, nullptr);
-    // The C locale too, where the host has one with a decimal comma.
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) break;
-    }
     {
         std::ostringstream probe;
         probe << 1.5;
@@ -138,7 +136,6 @@ TEST_F(UtteranceMetricTest, DecimalsUseAPointUnderACommaLocale) {
     fillExample(metric);
     metric.setTrim(0.5);
     const std::string line = metric.metricLine();
-    std::setlocale(LC_ALL, previousC.c_str());
     std::locale::global(previous);
 
     EXPECT_NE(line.find("speechDurSec=2.40 "), std::string::npos) << line;

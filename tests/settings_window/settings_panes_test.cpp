@@ -15,6 +15,7 @@
 #include "settings_window/settings_panel_model.h"
 #include "settings_window/settings_theme.h"
 #include "settings_window_test_support.h"
+#include "support/comma_locale.h"
 #include "ui/alert.h"
 
 #include <QAction>
@@ -222,6 +223,29 @@ TEST_F(SettingsPanesTest, InputControlsStoreTheirSettingsField) {
         EXPECT_EQ(changes, test.changes);
         EXPECT_TRUE(alerts.empty());
     }
+}
+
+TEST_F(SettingsPanesTest, TypedFractionsReadTheSameUnderACommaLocale) {
+    const testing::CommaLocale comma;
+    QOR_REQUIRE_COMMA_LOCALE(comma);
+    open();
+    SettingsControls& c = controller->controls;
+    struct Case {
+        const char* typed;
+        double stored;
+    };
+    // std::stod stopped at the point here, so a point was refused and "12,5" became 12.
+    const Case timeouts[] = {{"12.5", 12.5}, {"20,25", 20.25}, {"300", 300.0}};
+    for (const Case& t : timeouts) {
+        SCOPED_TRACE(t.typed);
+        type(c.callTimeoutField, t.typed);
+        EXPECT_EQ(saved().callSilenceTimeout, t.stored);
+    }
+    choose(c.enterPopup, 6);
+    type(c.enterCustomField, "1.25");
+    EXPECT_EQ(saved().autoEnterDelay, 1.25);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(Settings::decode(testing::readText(Settings::settingsURL())).has_value());
 }
 
 TEST_F(SettingsPanesTest, RefusedInputKeepsTheStoredValueAndRestoresTheField) {

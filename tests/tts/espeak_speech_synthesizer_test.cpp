@@ -3,7 +3,9 @@
 #include "platform/audio_hal/simulated_audio_hal.h"
 #include "platform/sound/audio_player.h"
 #include "platform/sound/simulated_sound_system.h"
+#include "settings/ui_strings.h"
 #include "support/test_platform.h"
+#include "tts/agent_voice_pick.h"
 #include "tts/tts_engine.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,41 @@ TEST_F(EspeakSpeechSynthesizerTest, ListsVoicesWithSystemStyleTags) {
     ASSERT_TRUE(american.has_value());
     EXPECT_EQ(american->language, "en-US");
     EXPECT_FALSE(espeak->voiceForLanguage("xx-YY").has_value());
+}
+
+// The espeak-ng voice file (the name after its family folder, if any) of a voice we hand out.
+std::string voiceFile(const platform::SpeechVoice& voice) {
+    const std::string file = voice.id.substr(std::string_view(platform::EspeakSpeechSynthesizer::kVoicePrefix).size());
+    return file.substr(file.rfind('/') + 1);
+}
+
+TEST_F(EspeakSpeechSynthesizerTest, EveryInterfaceLanguageSpeaksWithItsOwnVoice) {
+    ASSERT_NE(espeak, nullptr);
+    struct Case {
+        const char* code;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"ko", "ko"},  {"en", "en-US"}, {"ja", "ja"}, {"zh", "cmn"}, {"yue", "yue"}, {"es", "es"},
+        {"ms", "ms"},  {"pt", "pt-BR"}, {"fr", "fr"}, {"de", "de"},  {"ru", "ru"},   {"th", "th"},
+        {"vi", "vi"},  {"hi", "hi"},    {"ar", "ar"}, {"it", "it"},  {"nl", "nl"},   {"sv", "sv"},
+        {"id", "id"},  {"tr", "tr"},    {"pl", "pl"},
+    };
+    ASSERT_EQ(std::size(cases), UIStrings::supported.size());
+    const auto installed = espeak->voices();
+    for (std::string_view code : UIStrings::supported) {
+        SCOPED_TRACE(std::string(code));
+        const auto it = std::find_if(std::begin(cases), std::end(cases), [code](const Case& c) { return c.code == code; });
+        ASSERT_NE(it, std::end(cases)) << "no expected voice for this language";
+        const std::string tag = AgentVoicePick::voiceLanguage(code);
+        // The announcer takes the language's best voice, and asks the synthesiser when none is.
+        const auto best = AgentVoicePick::best(tag, installed);
+        ASSERT_TRUE(best.has_value()) << tag;
+        EXPECT_EQ(voiceFile(*best), it->file) << best->name;
+        const auto asked = espeak->voiceForLanguage(tag);
+        ASSERT_TRUE(asked.has_value()) << tag;
+        EXPECT_EQ(voiceFile(*asked), it->file) << asked->name;
+    }
 }
 
 TEST_F(EspeakSpeechSynthesizerTest, BadInputGivesAClearResult) {

@@ -1,10 +1,19 @@
 #include "platform/files/file_system.h"
 
+#include "platform/log/log_sink.h"
+
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <charconv>
+#include <cstdio>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +28,87 @@ void setError(std::string* error, std::string message) {
 
 std::string errnoText(const std::string& what, const std::filesystem::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+/// One line per refused path, cause and process: the readers of a file look at it on every save.
+void logRefusedOnce(const std::filesystem::path& path, const std::string& why) {
+    static std::mutex* const lock = new std::mutex();
+    static std::set<std::string>* const logged = new std::set<std::string>();
+    {
+        std::lock_guard guard(*lock);
+        if (!logged->insert(path.string() + '\0' + why).second) return;
+    }
+    log(fmt::format("파일을 읽지 않음(읽을 수 없는 것으로 처리): {} — {}", path.string(), why));
+}
+
+std::string temporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + ".tmp-"; }
+
+/// Writes the bytes to a fresh temporary file beside `path` (mode 0600 while it is written,
+/// `mode` once complete and synced); its path, or nullopt with nothing left behind.
+std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& path, std::string_view bytes,
+                                                    unsigned mode, std::string* error) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    const auto temporary = folder / (temporaryPrefix(path) + std::to_string(::getpid()) + "-" +
+                                     std::to_string(random() % 1000000007));
+    // A copy of the user's data: nobody else may read it, even when a kill leaves it behind.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        setError(error, errnoText("open", temporary));
+        return std::nullopt;
+    }
+    bool ok = writeAll(fd, bytes);
+    if (!ok) setError(error, errnoText("write", temporary));
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        setError(error, errnoText("fsync", temporary));
+    }
+    if (ok && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {  // the umask must not widen or narrow it
+        ok = false;
+        setError(error, errnoText("chmod", temporary));
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        setError(error, errnoText("close", temporary));
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return std::nullopt;
+    }
+    return temporary;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);  // makes the rename or link itself durable
+        ::close(dir);
+    }
+}
+
+bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+/// The offset just past the last line feed before `end` (0 when there is none).
+off_t endOfLastLine(int fd, off_t end) {
+    char chunk[4096];
+    while (end > 0) {
+        const off_t from = end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
+        const ssize_t n = ::pread(fd, chunk, static_cast<std::size_t>(end - from), from);
+        if (n <= 0) return -1;
+        for (ssize_t i = n - 1; i >= 0; --i) {
+            if (chunk[i] == '\n') return from + i + 1;
+        }
+        end = from;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -54,61 +144,93 @@ bool makeDirectories(const std::filesystem::path& folder, unsigned mode, std::st
 
 bool atomicWrite(const std::filesystem::path& path, std::string_view bytes, unsigned mode,
                  std::string* error) {
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    const auto temporary = folder / ("." + path.filename().string() + ".tmp-" +
-                                     std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000007));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          static_cast<mode_t>(mode));
-    if (fd < 0) {
-        setError(error, errnoText("open", temporary));
-        return false;
-    }
-    bool ok = writeAll(fd, bytes);
-    if (!ok) setError(error, errnoText("write", temporary));
-    if (ok && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {  // the umask must not widen or narrow it
-        ok = false;
-        setError(error, errnoText("chmod", temporary));
-    }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        setError(error, errnoText("fsync", temporary));
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        setError(error, errnoText("close", temporary));
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
+    const std::optional<std::filesystem::path> temporary = writeTemporary(path, bytes, mode, error);
+    if (!temporary) return false;
+    if (::rename(temporary->c_str(), path.c_str()) != 0) {
         setError(error, errnoText("rename", path));
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary->c_str());
         return false;
     }
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);  // makes the rename itself durable
-        ::close(dir);
-    }
+    syncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
     return true;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::filesystem::path> moveToNewName(const std::filesystem::path& from, const std::filesystem::path& path,
+                                                   std::string* error) {
+    constexpr int kMaxNumber = 1000;
+    for (int number = 1; number <= kMaxNumber; ++number) {
+        const std::filesystem::path candidate =
+            number == 1 ? path : std::filesystem::path(path.string() + "." + std::to_string(number));
+        // Never over an existing name, so two writers cannot take the same one.
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            syncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            setError(error, errnoText("rename", candidate));
+            return std::nullopt;
+        }
+    }
+    setError(error, fmt::format("{}: {} copies exist already", path.string(), kMaxNumber));
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& path, std::string_view bytes,
+                                                  unsigned mode, std::string* error) {
+    const std::optional<std::filesystem::path> temporary = writeTemporary(path, bytes, mode, error);
+    if (!temporary) return std::nullopt;
+    auto written = moveToNewName(*temporary, path, error);
+    if (!written) ::unlink(temporary->c_str());
+    return written;
+}
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& path) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string prefix = temporaryPrefix(path);
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        pid_t writer = 0;
+        const char* const restEnd = rest.data() + rest.size();
+        const auto [digitsEnd, parseError] = std::from_chars(rest.data(), restEnd, writer);
+        if (parseError != std::errc() || digitsEnd == restEnd || *digitsEnd != '-' || writer <= 0) continue;
+        if (writer == ::getpid() || isRunning(writer)) continue;  // still being written
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0) log(fmt::format("끊긴 저장이 남긴 임시 파일 {}개 지움: {}", removed, path.string()));
+    return removed;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error, std::size_t maxBytes) {
+    // Non-blocking: a FIFO put in the file's place must not hold the caller until a writer comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         setError(error, errnoText("open", path));
         return std::nullopt;
     }
-    // A folder opens fine but is no file to read; its read error must not pass for an empty file.
+    const auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        ::close(fd);
+        logRefusedOnce(path, why);
+        setError(error, "read " + path.string() + ": " + why);
+        return std::nullopt;
+    };
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) errno = EISDIR;
-        setError(error, errnoText("read", path));
+    if (::fstat(fd, &info) != 0) {
+        setError(error, errnoText("stat", path));
         ::close(fd);
         return std::nullopt;
     }
+    // A folder opens fine but is no file to read; a device (a link to /dev/zero) never ends.
+    if (!S_ISREG(info.st_mode)) return refuse(kindOf(info.st_mode));
+    const auto tooLarge = [&] { return refuse(fmt::format("larger than {} bytes", maxBytes)); };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
     std::string contents;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -119,6 +241,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::stri
             return std::nullopt;
         }
         if (n == 0) break;
+        if (contents.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();  // it grew meanwhile
         contents.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -172,12 +295,21 @@ bool appendRecord(const std::filesystem::path& path, std::string_view line, unsi
         ::close(fd);
         return false;
     }
-    std::string bytes;
+    off_t kept = original;
     if (original > 0) {
         char last = '\n';
-        if (::pread(fd, &last, 1, original - 1) == 1 && last != '\n') bytes += '\n';
+        if (::pread(fd, &last, 1, original - 1) == 1 && last != '\n') kept = endOfLastLine(fd, original);
     }
-    bytes += line;
+    // What follows the last line feed is a record an earlier crash cut short: it can never be
+    // read back, so it goes before the new record is added.
+    if (kept != original && (kept < 0 || ::ftruncate(fd, kept) != 0 || ::lseek(fd, 0, SEEK_END) < 0)) {
+        setError(error, errnoText("cut back", path));
+        ::close(fd);
+        return false;
+    }
+    if (kept != original) log(fmt::format("잘린 기록 조각 {}바이트 지움: {}", original - kept, path.string()));
+    const off_t before = kept;
+    const std::string_view bytes = line;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const long n = write ? write(fd, bytes.data() + done, bytes.size() - done)
@@ -185,7 +317,7 @@ bool appendRecord(const std::filesystem::path& path, std::string_view line, unsi
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             std::string cause = n < 0 ? std::string(std::strerror(errno)) : "no bytes written";
-            if (::ftruncate(fd, original) != 0) cause += " (cutting back failed)";
+            if (::ftruncate(fd, before) != 0) cause += " (cutting back failed)";
             ::close(fd);
             setError(error, "write " + path.string() + ": " + cause);
             return false;

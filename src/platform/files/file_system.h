@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,12 +22,36 @@ std::filesystem::path expandTilde(std::string_view path);
                                    std::string* error = nullptr);
 
 /// Writes `bytes` to a temporary file in the same folder, fsyncs it, gives it `mode` and renames
-/// it over `path`, so a reader sees the old file or the new one, never half of one.
+/// it over `path`, so a reader sees the old file or the new one, never half of one. The
+/// temporary file is the owner's alone (0600) until it is complete.
 [[nodiscard]] bool atomicWrite(const std::filesystem::path& path, std::string_view bytes,
                                unsigned mode = 0644, std::string* error = nullptr);
 
-/// The whole file, or nullopt when it cannot be read (with the cause in `error`).
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error = nullptr);
+/// What `readFile` reads at most unless told otherwise: far more than any file the program
+/// keeps, far less than a link to an endless device would give.
+inline constexpr std::size_t kMaxReadBytes = 64u << 20;
+
+/// The whole file, or nullopt when it cannot be read (with the cause in `error`). Only a regular
+/// file (links followed) of at most `maxBytes` is read, and opening never waits: a FIFO, a
+/// device, a socket or a folder in its place, or a file past the cap, is unreadable, and that
+/// is logged once per path, since something put it where a file of ours belongs.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                    std::size_t maxBytes = kMaxReadBytes);
+
+/// Removes the temporary files that an `atomicWrite` of `path` killed mid-write left beside it
+/// (".<name>.tmp-<pid>-<n>" whose process is gone); those of a running writer stay.
+/// Returns how many it removed.
+std::size_t removeStaleTemporaries(const std::filesystem::path& path);
+
+/// Writes `bytes` as a new file at `path`, or, when that name is taken, at the first free one
+/// of "<path>.2", "<path>.3", …, atomically and never over an existing file. The path written,
+/// or nullopt with the cause in `error`.
+std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& path, std::string_view bytes,
+                                                  unsigned mode, std::string* error = nullptr);
+/// Renames `from` to `path`, or to the first free one of "<path>.2", "<path>.3", …, never over
+/// an existing file. The new path, or nullopt with the cause in `error`.
+std::optional<std::filesystem::path> moveToNewName(const std::filesystem::path& from, const std::filesystem::path& path,
+                                                   std::string* error = nullptr);
 
 bool exists(const std::filesystem::path& path);
 
@@ -42,8 +67,8 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 
 /// Appends one record line (ending in a line feed) so that the file never keeps a fragment:
 /// a write that fails part-way (a full disk) is cut back to the old size, and a fragment an
-/// earlier crash left at the end is closed with a line feed first, so the new record is never
-/// glued to it. The file is created with `mode` and given `mode` when it exists already.
+/// earlier crash left at the end (bytes after the last line feed) is cut off first, so every
+/// line of the file stays a whole record. The file is created with `mode` and given `mode` when it exists already.
 /// false with the cause in `error`.
 [[nodiscard]] bool appendRecord(const std::filesystem::path& path, std::string_view line,
                                 unsigned mode, std::string* error = nullptr,

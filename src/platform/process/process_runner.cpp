@@ -2,6 +2,8 @@
 
 #include "platform/log/log_sink.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -278,7 +280,8 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
     if (result.timedOut) {
         ::kill(-pid, SIGTERM);
         ::kill(-pid, SIGKILL);
-        log("외부 프로그램 시간 초과: " + executable + " (" + std::to_string(request.timeoutSec) + "초)");
+        // fmt, not std::to_string: the seconds read "1.5" under every locale, never "1,500000".
+        log(fmt::format("외부 프로그램 시간 초과: {} ({}초)", executable, request.timeoutSec));
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }
     if (WIFEXITED(status)) {

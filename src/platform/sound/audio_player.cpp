@@ -88,7 +88,11 @@ bool AudioPlayer::play() {
         DispatchQueue::main().async([this, alive, generation] {
             if (alive.expired() || generation != playGeneration) return;
             engine.reset();
-            if (onFinished) onFinished();
+            // The listener commonly destroys this player, and with it `onFinished`, while it
+            // runs: it runs from a local copy so its captures outlive the call, and nothing of
+            // the player is touched afterwards.
+            const std::function<void()> finished = onFinished;
+            if (finished) finished();
         });
     });
     if (!next->start(&error)) {

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <string_view>
+#include <utility>
 
 namespace qor::platform {
 
@@ -33,6 +35,29 @@ std::string normalizedTag(std::string_view espeakTag) {
         start = dash + 1;
     }
     return tag;
+}
+
+// The language tags the system gives its voices, for the espeak-ng voice files (the name after
+// the family folder) that speak a language of the interface in its standard form. Without them
+// Mandarin ("cmn") and Cantonese ("yue") share no tag with "zh-CN" and "zh-HK" and are never
+// found, and Castilian ("es") and northern Vietnamese ("vi") lose to the regional voices that
+// sort before them by name. espeak-ng gives its romanised Mandarin and Cantonese voices the
+// plain language too, so the file decides, not the language.
+constexpr std::pair<std::string_view, std::string_view> kSystemTags[] = {
+    {"ko", "ko-KR"}, {"en-US", "en-US"}, {"ja", "ja-JP"}, {"cmn", "zh-CN"}, {"yue", "zh-HK"},
+    {"es", "es-ES"}, {"ms", "ms-MY"},    {"pt", "pt-PT"}, {"fr", "fr-FR"},  {"de", "de-DE"},
+    {"ru", "ru-RU"}, {"th", "th-TH"},    {"vi", "vi-VN"}, {"hi", "hi-IN"},  {"ar", "ar-SA"},
+    {"it", "it-IT"}, {"nl", "nl-NL"},    {"sv", "sv-SE"}, {"id", "id-ID"},  {"tr", "tr-TR"},
+    {"pl", "pl-PL"},
+};
+
+std::string systemTag(std::string_view espeakTag, std::string_view fileId) {
+    const std::size_t slash = fileId.rfind('/');
+    const std::string_view file = slash == std::string_view::npos ? fileId : fileId.substr(slash + 1);
+    for (const auto& [name, tag] : kSystemTags) {
+        if (Text::equalsIgnoringCase(file, name)) return std::string(tag);
+    }
+    return normalizedTag(espeakTag);
 }
 
 std::string baseOf(std::string_view tag) {
@@ -79,7 +104,7 @@ EspeakSpeechSynthesizer::EspeakSpeechSynthesizer(int sampleRateHz) : rateHz(samp
         // MBROLA voices need diphone databases this host does not carry.
         if (fileId.rfind("mb/", 0) == 0) continue;
         // `languages` is a list of (priority byte, tag) pairs; the first tag is the voice's own.
-        const std::string tag = normalizedTag(voice->languages + 1);
+        const std::string tag = systemTag(voice->languages + 1, fileId);
         if (tag.empty()) continue;
         cachedVoices.push_back({kVoicePrefix + fileId, voice->name, tag, 1});
         fileIds.push_back(fileId);
