@@ -44,6 +44,14 @@ CommandSpec testSpec(std::vector<std::string> wakeWords) {
     return spec;
 }
 
+Command cmd(std::string category, std::string action, std::optional<std::string> argument = std::nullopt) {
+    Command c;
+    c.category = std::move(category);
+    c.action = std::move(action);
+    c.argument = std::move(argument);
+    return c;
+}
+
 /// Records what the execution table asks of the outside world.
 class RecordingActions final : public CommandActions {
 public:
@@ -461,13 +469,6 @@ TEST_F(CommandDispatcherTest, ExecutionTable) {
         std::vector<std::string> calls;
         const char* logLine;
     };
-    auto cmd = [](std::string category, std::string action, std::optional<std::string> argument = std::nullopt) {
-        Command c;
-        c.category = std::move(category);
-        c.action = std::move(action);
-        c.argument = std::move(argument);
-        return c;
-    };
     const Case cases[] = {
         {"volume.mute runs its script", cmd("volume", "mute"), {"script:set volume output muted true"}, "명령 실행: volume.mute"},
         {"volume.set passes the argument", cmd("volume", "set", "30"), {"volume:30"}, "명령 실행: volume.set (30)"},
@@ -529,13 +530,6 @@ TEST_F(CommandDispatcherTest, EachCommandReportsWhetherItActed) {
         bool succeed;
         std::vector<std::string> calls;
         bool acted;
-    };
-    auto cmd = [](std::string category, std::string action, std::optional<std::string> argument = std::nullopt) {
-        Command c;
-        c.category = std::move(category);
-        c.action = std::move(action);
-        c.argument = std::move(argument);
-        return c;
     };
     const Case cases[] = {
         {"a script that ran", cmd("volume", "up"), {}, true, {"script:" + std::string("set curVol to output volume of (get volume settings)\nset newVol to curVol + 10\nif newVol > 100 then set newVol to 100\nset volume output volume newVol")}, true},

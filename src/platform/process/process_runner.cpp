@@ -52,6 +52,24 @@ std::vector<std::string> mergedEnvironment(const std::map<std::string, std::stri
     return result;
 }
 
+/// The argument and environment vectors of one exec, built before fork (the child may only make
+/// async-signal-safe calls).
+struct ExecVectors {
+    explicit ExecVectors(const ProcessRequest& request) {
+        argvStorage.push_back(request.executable);
+        argvStorage.insert(argvStorage.end(), request.arguments.begin(), request.arguments.end());
+        for (auto& a : argvStorage) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        envStorage = mergedEnvironment(request.environment);
+        for (auto& e : envStorage) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+    std::vector<std::string> argvStorage;
+    std::vector<std::string> envStorage;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
 /// Blocks SIGPIPE on the calling thread for its lifetime, so writing the standard input of a
 /// program that has already exited gives EPIPE instead of ending our process. A SIGPIPE that
 /// such a write raises is taken off the thread before the old mask comes back.
@@ -166,16 +184,7 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
     }
 
     // Everything the child needs is built before fork: only async-signal-safe calls after it.
-    std::vector<std::string> argvStorage;
-    argvStorage.push_back(request.executable);
-    argvStorage.insert(argvStorage.end(), request.arguments.begin(), request.arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : argvStorage) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStorage = mergedEnvironment(request.environment);
-    std::vector<char*> envp;
-    for (auto& e : envStorage) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ExecVectors exec(request);
 
     const ScopedSigpipeBlock sigpipeBlock;
     const pid_t pid = ::fork();
@@ -197,7 +206,7 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
             [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
             ::_exit(127);
         }
-        ::execve(executable.c_str(), argv.data(), envp.data());
+        ::execve(executable.c_str(), exec.argv.data(), exec.envp.data());
         const int code = errno;
         [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
         ::_exit(127);
@@ -304,16 +313,7 @@ bool PosixProcessRunner::spawnDetached(const ProcessRequest& request) {
         log("외부 프로그램 실행 실패: " + executable + " (pipe: " + std::strerror(errno) + ")");
         return false;
     }
-    std::vector<std::string> argvStorage;
-    argvStorage.push_back(request.executable);
-    argvStorage.insert(argvStorage.end(), request.arguments.begin(), request.arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : argvStorage) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStorage = mergedEnvironment(request.environment);
-    std::vector<char*> envp;
-    for (auto& e : envStorage) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ExecVectors exec(request);
 
     // Two forks: the middle child exits at once, so the program is reparented to init and never
     // becomes a zombie of ours; setsid takes it out of our session and process group, so ending
@@ -344,7 +344,7 @@ bool PosixProcessRunner::spawnDetached(const ProcessRequest& request) {
             [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
             ::_exit(127);
         }
-        ::execve(executable.c_str(), argv.data(), envp.data());
+        ::execve(executable.c_str(), exec.argv.data(), exec.envp.data());
         const int code = errno;
         [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
         ::_exit(127);
