@@ -1,6 +1,8 @@
 #include "agent/agent_cli.h"
+#include "app/app_identity.h"
 #include "app/app_modes.h"
 #include "app/application_main.h"
+#include "entry/entry_modes.h"
 #include "platform/notifications/desktop_notification_center.h"
 #include "preview_ui/preview_overlay_preview.h"
 #include "settings/keychain_store.h"
@@ -17,11 +19,17 @@ int main(int argc, char** argv) {
     // The modes are chosen before anything else. The coding agent's hook handler and tool
     // server each run to completion before anything of the application loads (no log file, no
     // keychain, no settings).
+    // Run directly, the application answers help and wrong arguments as the command does.
+    const qor::Entry::Choice choice = qor::Entry::choose(arguments);
+    if (choice.action == qor::Entry::Action::help || choice.action == qor::Entry::Action::usageError) {
+        return qor::Entry::run(argc, argv);
+    }
     const qor::AppMode mode = qor::selectMode(arguments);
     if (mode == qor::AppMode::agentHook) return qor::AgentCLI::hookMain();
     if (mode == qor::AppMode::mcp) return qor::AgentCLI::mcpMain();
     // The log file and the journal folder are chosen from the arguments, so this comes first.
     qor::QorLogger::setProcessArguments(arguments);
+    qor::applyApplicationIdentity();
     // The log file exists before anything logs, so no start-up line misses it.
     qor::QorLogger::shared();
 

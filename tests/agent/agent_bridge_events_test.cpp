@@ -218,7 +218,8 @@ TEST_F(AgentBridgeEventsTest, NoticesSpokenByTypeAndMute) {
         {"no type", {{"hook_event_name", "Notification"}, {"cwd", "/w/web"}}, false, true},
         {"permission prompt, permission by voice off", notice("permission_prompt"), false, true},
         {"permission prompt, asked by the request itself", notice("permission_prompt"), true, false},
-        {"another type", notice("idle_prompt"), false, false},
+        {"waiting for input, as the agent CLI names it", notice("idle_prompt"), false, true},
+        {"another type", notice("auth_success"), false, false},
         {"a sub-agent stop, no card", {{"hook_event_name", "SubagentStop"}, {"cwd", "/w/web"}}, false, true},
         {"another event", {{"hook_event_name", "PreCompact"}}, false, false},
     };
