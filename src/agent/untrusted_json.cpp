@@ -28,6 +28,28 @@ int escapeUnit(std::string_view text, std::size_t at) {
     return unit;
 }
 
+/// Bytes one byte of a string takes in compact JSON (invalid UTF-8 aside).
+std::size_t writtenBytes(unsigned char c) {
+    if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') return 2;
+    return c < 0x20 ? 6 : 1;
+}
+
+std::size_t writtenSize(std::string_view text) {
+    std::size_t size = 0;
+    for (const char c : text) size += writtenBytes(static_cast<unsigned char>(c));
+    return size;
+}
+
+/// The longest prefix length of `text` whose written form takes at most `budget` bytes.
+std::size_t prefixWithin(std::string_view text, std::size_t budget) {
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        used += writtenBytes(static_cast<unsigned char>(text[i]));
+        if (used > budget) return i;
+    }
+    return text.size();
+}
+
 bool isHigh(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLow(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -191,11 +213,11 @@ bool shortenToFit(nlohmann::json& value, std::size_t maxBytes) {
     }
     std::sort(strings.begin(), strings.end(), [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
     for (std::string* text : strings) {
-        // Escapes make the written form longer than the text, so a text is cut by the excess
-        // and measured again until it fits or is gone.
+        // Cut by its written size (escapes count), measured again until it fits or is gone.
         while (current > maxBytes && !text->empty()) {
             const std::size_t excess = current - maxBytes + kEllipsis.size();
-            std::string shortened(cutAtCharacter(*text, text->size() > excess ? text->size() - excess : 0));
+            const std::size_t written = writtenSize(*text);
+            std::string shortened(cutAtCharacter(*text, prefixWithin(*text, written > excess ? written - excess : 0)));
             if (!shortened.empty()) shortened.append(kEllipsis);
             if (shortened.size() >= text->size()) shortened.clear();
             *text = std::move(shortened);

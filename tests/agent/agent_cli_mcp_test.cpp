@@ -249,7 +249,7 @@ TEST(AgentCLIMCPSDKTest, TheOfficialClientSDKCanUseTheServer) {
     ASSERT_TRUE(result.succeeded()) << result.standardError;
     const json seen = json::parse(result.standardOutput, nullptr, false);
     ASSERT_TRUE(seen.is_object()) << result.standardOutput;
-    EXPECT_EQ(seen["server"], json({{"name", "velmora"}, {"version", "1.0"}}));
+    EXPECT_EQ(seen["server"], json({{"name", "velmora"}, {"version", std::string(kAppVersion)}}));
     EXPECT_EQ(seen["capabilities"], json({{"tools", json::object()}}));
     EXPECT_EQ(seen["tools"], json({"speak", "ask_user_by_voice"}));
     EXPECT_EQ(seen["spoken"], json({{"content", {{{"type", "text"}, {"text", "Spoken."}}}}, {"isError", false}}));
