@@ -124,8 +124,10 @@ BENCHMARK(BM_MCPToolsListHandling)->Unit(benchmark::kMicrosecond)->Repetitions(5
 
 /// One hook event from process start to exit: `velmora-qor --agent-hook` (client 0) or the
 /// least client doing the same exchange (client 1), with the application present (a socket
-/// server that answers at once) or absent (no socket). The counters give the children's peak
-/// resident set.
+/// server that answers at once) or absent (no socket). The counter is the children's peak
+/// resident set as the kernel accounts it, which never reads below this benchmark's own (a
+/// spawned child starts from its parent's memory): an upper bound, so equal figures for both
+/// clients mean both are under it.
 void BM_AgentHookProcess(benchmark::State& state) {
     const bool small = state.range(0) == 1;
     const bool stop = state.range(1) == 1;
