@@ -36,6 +36,8 @@ bool setTimeout(int fd, double seconds, int option) {
 }
 
 std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSec) {
+    // The kernel waits in real time, so this deadline is real time too (as the process
+    // runner's), not the injectable clock.
     using Clock = std::chrono::steady_clock;
     const bool bounded = deadlineSec >= 0;
     const Clock::time_point deadline =
