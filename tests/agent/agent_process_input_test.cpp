@@ -62,6 +62,8 @@ std::string mcpLine(std::string_view idText, std::string_view method, std::strin
 
 TEST(AgentProcessInputTest, HostileInputTable) {
     const std::string longMessage(1'280'000, 'x');
+    std::string longKorean;
+    for (int i = 0; i < 400'000; ++i) longKorean += "한";
     const std::string longSpeech = std::string(600'000, 'a') + std::string(300'000, '\0' + 1) + "한국어";
     struct Case {
         const char* name;
@@ -126,6 +128,17 @@ TEST(AgentProcessInputTest, HostileInputTable) {
              EXPECT_LT(text.size(), longSpeech.size());
              EXPECT_TRUE(text.starts_with(std::string(600'000, 'a')));
              EXPECT_LE(AgentSocketIO::encodeLine(requests[0]).size(), AgentSocketIO::kMaxLineBytes + 1);
+         }},
+        {"a long text is cut between characters, never inside one", "--mcp",
+         mcpLine("2", "tools/call", json{{"name", "speak"}, {"arguments", {{"text", longKorean}}}}.dump()),
+         [&](const std::string& output, const std::vector<json>& requests) {
+             EXPECT_NE(output.find("Spoken."), std::string::npos);
+             ASSERT_EQ(requests.size(), 1u);
+             std::string text = requests[0]["text"];
+             ASSERT_TRUE(text.ends_with("…"));
+             text.resize(text.size() - std::string_view("…").size());
+             EXPECT_GT(text.size(), 900'000u);
+             EXPECT_EQ(text, longKorean.substr(0, text.size())) << "whole characters only, none replaced";
          }},
     };
     for (const Case& c : cases) {
