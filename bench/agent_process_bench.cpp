@@ -1,6 +1,8 @@
 // The agent modes on the coding agent's critical path, as real processes: a tools/list round
 // trip through a running "--mcp" server (and the part of it that is our own work, without the
-// pipes), and an "--agent-hook" process from start to exit against a live socket.
+// pipes), and an "--agent-hook" process from start to exit, with the application present and
+// absent, beside the least client that does the same exchange (aim: at most twice its time,
+// peak resident set at most 20 MB).
 #include "agent/agent_cli.h"
 #include "agent/agent_socket_server.h"
 
@@ -9,9 +11,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +34,9 @@ struct Child {
     int in = -1;
     int out = -1;
 
-    explicit Child(const char* mode) {
+    long peakKB = 0;  // the child's peak resident set, once reaped
+
+    explicit Child(const char* mode, const char* executable = QOR_APP_EXECUTABLE) {
         int input[2], output[2];
         if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -38,9 +44,9 @@ struct Child {
         posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string exe = QOR_APP_EXECUTABLE;
+        std::string exe = executable;
         std::string arg = mode;
-        char* argv[] = {exe.data(), arg.data(), nullptr};
+        char* argv[] = {exe.data(), arg.empty() ? nullptr : arg.data(), nullptr};
         if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(input[0]);
@@ -50,7 +56,7 @@ struct Child {
     }
     ~Child() {
         if (in >= 0) ::close(in);
-        if (pid > 0) ::waitpid(pid, nullptr, 0);
+        if (pid > 0) reap();
         if (out >= 0) ::close(out);
     }
     bool writeAll(std::string_view bytes) {
@@ -77,8 +83,13 @@ struct Child {
     int finish() {
         ::close(in);
         in = -1;
+        return reap();
+    }
+    int reap() {
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        peakKB = usage.ru_maxrss;
         pid = -1;
         return status;
     }
@@ -111,27 +122,47 @@ void BM_MCPToolsListHandling(benchmark::State& state) {
 }
 BENCHMARK(BM_MCPToolsListHandling)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+/// One hook event from process start to exit: `velmora-qor --agent-hook` (client 0) or the
+/// least client doing the same exchange (client 1), with the application present (a socket
+/// server that answers at once) or absent (no socket). The counter is the children's peak
+/// resident set as the kernel accounts it, which never reads below this benchmark's own (a
+/// spawned child starts from its parent's memory): an upper bound, so equal figures for both
+/// clients mean both are under it.
 void BM_AgentHookProcess(benchmark::State& state) {
+    const bool small = state.range(0) == 1;
+    const bool stop = state.range(1) == 1;
+    const bool present = state.range(2) == 1;
     const auto folder = std::filesystem::temp_directory_path() / ("qor-bench-hook-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "agent.sock").string();
     AgentSocketServer app(path, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
-    if (!app.start()) {
+    if (present && !app.start()) {
         state.SkipWithError("socket server did not start");
         return;
     }
     ::setenv("VELMORA_AGENT_SOCK", path.c_str(), 1);
-    const std::string event = R"({"hook_event_name":"Notification","session_id":"bench","cwd":"/w"})";
+    const std::string event =
+        stop ? R"({"hook_event_name":"Stop","session_id":"bench","cwd":"/w/api","last_assistant_message":"Done. Tests pass."})"
+             : R"({"hook_event_name":"Notification","session_id":"bench","cwd":"/w/api","notification_type":"idle_prompt"})";
+    long peakKB = 0;
     for (auto _ : state) {
-        Child hook("--agent-hook");
+        Child hook(small ? "" : "--agent-hook", small ? QOR_SMALL_CLIENT : QOR_APP_EXECUTABLE);
         hook.writeAll(event);
         hook.finish();
+        peakKB = std::max(peakKB, hook.peakKB);
     }
     app.stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    state.SetLabel("Notification event, spawn to exit");
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKB) / 1024.0;
+    state.SetLabel(std::string(small ? "small client" : "velmora-qor --agent-hook") + ", " +
+                   (stop ? "Stop" : "Notification") + ", application " + (present ? "present" : "absent"));
 }
-BENCHMARK(BM_AgentHookProcess)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AgentHookProcess)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"small", "stop", "present"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -39,6 +39,16 @@ std::optional<AgentAnswerRouter::Ask> AgentAnswerRouter::expire(int id) {
     return finishCurrent(guard, std::nullopt);
 }
 
+std::optional<AgentAnswerRouter::Ask> AgentAnswerRouter::withdraw(int id) {
+    std::unique_lock guard(lock);
+    if (!current || current->id != id) {
+        std::erase_if(queue, [id](const Ask& waiting) { return waiting.id == id; });
+        return std::nullopt;
+    }
+    current->deliver = nullptr;  // nobody is left to tell
+    return finishCurrent(guard, std::nullopt);
+}
+
 void AgentAnswerRouter::setOnWaitingChanged(std::function<void(bool)> listener) {
     std::lock_guard guard(lock);
     onWaitingChanged = std::move(listener);

@@ -43,6 +43,9 @@ public:
     /// Ends the current question with this id without an answer; the next question to begin, or
     /// nullopt (also when that question was already answered).
     std::optional<Ask> expire(int id);
+    /// Drops the question with this id, current or queued, without delivering anything: its
+    /// asker has gone. The next question to begin when it was current, or nullopt.
+    std::optional<Ask> withdraw(int id);
 
     /// Set once by the owner before questions arrive (the status item's tooltip).
     void setOnWaitingChanged(std::function<void(bool)> listener);

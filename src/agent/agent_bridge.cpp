@@ -153,8 +153,8 @@ CodexAdapter& AgentBridge::codex() {
     return *codexAdapter;
 }
 
-void AgentBridge::askYesNo(const std::string& question, std::function<void(AgentYesNo)> done) {
-    ask(question, settings().permissionTimeout,
+int AgentBridge::askYesNo(const std::string& question, std::function<void(AgentYesNo)> done) {
+    return ask(question, settings().permissionTimeout,
         [weak = weak_from_this(), done = std::move(done)](std::optional<std::string> answer) {
             const AgentYesNo decision = answer ? AgentYesNoClassifier::classify(*answer) : AgentYesNo::unclear;
             logLine("에이전트 허락 판정: " + answer.value_or("(무응답)") + " → " + rawValue(decision));
@@ -324,7 +324,7 @@ void AgentBridge::handle(const AgentSocketRequest& request, AgentSocketReply rep
         reply({{"ok", true}});
         handlePrompt(payload, s);
     } else if (op == "permission") {
-        parts->handlePermission(payload, std::move(reply));
+        parts->handlePermission(payload, request.hangup, std::move(reply));
     } else if (op == "speak") {
         parts->say(optionalString(message, "text").value_or(""), nullptr);
         reply({{"ok", true}});
@@ -333,23 +333,39 @@ void AgentBridge::handle(const AgentSocketRequest& request, AgentSocketReply rep
         double timeout = timeoutField != message.end() && timeoutField->is_number() ? timeoutField->get<double>()
                                                                                    : kDefaultAskTimeoutSec;
         timeout = std::min(std::max(timeout, kMinAskTimeoutSec), kMaxAskTimeoutSec);
-        ask(optionalString(message, "question").value_or(""), timeout,
-            [reply = std::move(reply)](std::optional<std::string> answer) {
-                if (answer) {
-                    reply({{"ok", true}, {"answer", *answer}});
-                } else {
-                    reply({{"ok", true}, {"timeout", true}});
-                }
-            });
+        const int id = ask(optionalString(message, "question").value_or(""), timeout,
+                           [reply = std::move(reply)](std::optional<std::string> answer) {
+                               if (answer) {
+                                   reply({{"ok", true}, {"answer", *answer}});
+                               } else {
+                                   reply({{"ok", true}, {"timeout", true}});
+                               }
+                           });
+        withdrawOnHangup(request.hangup, id);
     } else {
         reply({{"ok", false}, {"error", "unknown op"}});
     }
 }
 
-void AgentBridge::ask(std::string question, double timeoutSec,
-                      std::function<void(std::optional<std::string>)> deliver) {
+int AgentBridge::ask(std::string question, double timeoutSec,
+                     std::function<void(std::optional<std::string>)> deliver) {
     const AgentAnswerRouter::Enqueued queued = answerRouter.enqueue(std::move(question), timeoutSec, std::move(deliver));
     if (queued.start) begin(*queued.start);
+    return queued.id;
+}
+
+void AgentBridge::withdraw(int id) {
+    if (const auto next = answerRouter.withdraw(id)) begin(*next);
+}
+
+void AgentBridge::withdrawOnHangup(const std::shared_ptr<AgentSocketHangup>& hangup, int id) {
+    if (!hangup) return;
+    hangup->setAction([weak = weak_from_this(), id] {
+        if (auto self = weak.lock()) {
+            logLine(fmt::format("에이전트 질문 {}: 요청한 쪽이 연결을 끊어 취소", id));
+            self->withdraw(id);
+        }
+    });
 }
 
 void AgentBridge::begin(const AgentAnswerRouter::Ask& question) {

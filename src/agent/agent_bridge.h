@@ -96,7 +96,8 @@ public:
     CodexAdapter& codex();
     /// Asks `question` aloud, listens `permissionTimeout` seconds and reports the spoken
     /// decision (unclear without an answer), after speaking the outcome.
-    void askYesNo(const std::string& question, std::function<void(AgentYesNo)> done);
+    /// Returns the question's id for `withdraw`.
+    int askYesNo(const std::string& question, std::function<void(AgentYesNo)> done);
     /// Stores the payload's "cwd" as the latest agent folder when it is a non-empty string.
     void noteCwd(const nlohmann::json& payload);
 
@@ -106,7 +107,13 @@ public:
 
     /// Queues a spoken question; `deliver` gets the spoken answer, or nullopt when the time-out
     /// (counted from the end of the spoken question) ran out first.
-    void ask(std::string question, double timeoutSec, std::function<void(std::optional<std::string>)> deliver);
+    /// Returns the question's id for `withdraw`.
+    int ask(std::string question, double timeoutSec, std::function<void(std::optional<std::string>)> deliver);
+    /// Drops a question whose asker has hung up: nothing is delivered or spoken for it, and the
+    /// next question begins when it was the current one.
+    void withdraw(int id);
+    /// Makes the server drop question `id` when the connection of `hangup` closes first.
+    void withdrawOnHangup(const std::shared_ptr<AgentSocketHangup>& hangup, int id);
 
     AgentAnswerRouter& router() { return answerRouter; }
     /// Spoken summaries are asked for: `enabled` and `announce` both on.

@@ -35,7 +35,9 @@ std::string spokenProject(const std::string& project) { return project.empty() ?
 
 /// The notification types that are read aloud ("" for a notice without a type).
 bool isSpokenNotification(const std::string& type) {
-    return type == "permission_prompt" || type == "agent_needs_input" || type == "elicitation_dialog" || type.empty();
+    // The agent CLI reports waiting for the user's input as "idle_prompt".
+    return type == "permission_prompt" || type == "agent_needs_input" || type == "idle_prompt" ||
+           type == "elicitation_dialog" || type.empty();
 }
 
 }  // namespace
@@ -137,7 +139,8 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
     if (openNow) self->quickReply().open(key, busy);
 }
 
-void AgentBridgeEvents::handlePermission(const nlohmann::json& payload, AgentSocketReply reply) {
+void AgentBridgeEvents::handlePermission(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup,
+                                         AgentSocketReply reply) {
     auto self = bridge.lock();
     if (!self) {
         reply({{"ok", true}, {"decision", "none"}});
@@ -152,9 +155,11 @@ void AgentBridgeEvents::handlePermission(const nlohmann::json& payload, AgentSoc
     const auto input = payload.find("tool_input");
     const nlohmann::json* toolInput = input != payload.end() && input->is_object() ? &*input : nullptr;
     const std::string tool = AgentSummary::toolBrief(stringField(payload, "tool_name"), toolInput);
-    self->askYesNo(UIStrings::t(LKey::agentPermAskFmt, project, tool), [reply = std::move(reply)](AgentYesNo decision) {
-        reply({{"ok", true}, {"decision", rawValue(decision)}});
-    });
+    const int id = self->askYesNo(UIStrings::t(LKey::agentPermAskFmt, project, tool),
+                                  [reply = std::move(reply)](AgentYesNo decision) {
+                                      reply({{"ok", true}, {"decision", rawValue(decision)}});
+                                  });
+    self->withdrawOnHangup(hangup, id);
 }
 
 std::optional<std::string> AgentBridgeEvents::takeAppends(const std::string& key) {

@@ -24,7 +24,7 @@ public:
     void handleHook(const nlohmann::json& payload, bool quick) override;
     void handleStop(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup,
                     AgentSocketReply reply) override;
-    void handlePermission(const nlohmann::json& payload, AgentSocketReply reply) override;
+    void handlePermission(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup, AgentSocketReply reply) override;
     std::optional<std::string> takeAppends(const std::string& key) override;
     nlohmann::json promptHookObject(const VoiceSummarySettings& settings) override;
     std::optional<std::string> acceptsTerminalPrompt(const nlohmann::json& payload) override;

@@ -15,7 +15,8 @@ void UnwiredAgentBridgeServices::handleStop(const nlohmann::json&, std::shared_p
     reply({{"ok", true}});
 }
 
-void UnwiredAgentBridgeServices::handlePermission(const nlohmann::json&, AgentSocketReply reply) {
+void UnwiredAgentBridgeServices::handlePermission(const nlohmann::json&, std::shared_ptr<AgentSocketHangup>,
+                                                  AgentSocketReply reply) {
     reply({{"ok", true}, {"decision", "none"}});
 }
 

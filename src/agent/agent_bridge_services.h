@@ -32,7 +32,7 @@ public:
     virtual void handleStop(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup,
                             AgentSocketReply reply) = 0;
     /// A permission request: replies {"ok": true, "decision": "allow" / "deny" / "unclear" / "none"}.
-    virtual void handlePermission(const nlohmann::json& payload, AgentSocketReply reply) = 0;
+    virtual void handlePermission(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup, AgentSocketReply reply) = 0;
     /// The additions a user made for this session while its agent worked, taken (the card
     /// reply hub); nullopt when none wait.
     virtual std::optional<std::string> takeAppends(const std::string& key) = 0;
@@ -56,7 +56,7 @@ public:
     void handleHook(const nlohmann::json& payload, bool quick) override;
     void handleStop(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup,
                     AgentSocketReply reply) override;
-    void handlePermission(const nlohmann::json& payload, AgentSocketReply reply) override;
+    void handlePermission(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup, AgentSocketReply reply) override;
     std::optional<std::string> takeAppends(const std::string& key) override;
     nlohmann::json promptHookObject(const VoiceSummarySettings& settings) override;
     std::optional<std::string> acceptsTerminalPrompt(const nlohmann::json& payload) override;

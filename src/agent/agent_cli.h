@@ -47,7 +47,10 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath);
 /// The response to one JSON-RPC message, or nullopt for a notification (no "id").
 std::optional<nlohmann::json> handleMCP(const nlohmann::json& message, const std::string& socketPath);
 /// The same as one compact response line with its line feed; the form the server writes.
-std::optional<std::string> handleMCPLine(const nlohmann::json& message, const std::string& socketPath);
+/// `rawID` is the request's "id" exactly as it was written (numbers past 2^53 and escapes
+/// come back unchanged); without it the parsed id is written again.
+std::optional<std::string> handleMCPLine(const nlohmann::json& message, const std::string& socketPath,
+                                         const std::optional<std::string>& rawID = std::nullopt);
 
 struct ToolResult {
     std::string text;

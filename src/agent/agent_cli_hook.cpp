@@ -3,6 +3,7 @@
 #include "agent/agent_socket_client.h"
 #include "agent/agent_socket_io.h"
 #include "agent/agent_socket_path.h"
+#include "agent/untrusted_json.h"
 #include "platform/files/file_system.h"
 #include "platform/text/text.h"
 
@@ -40,19 +41,38 @@ nlohmann::json copiedOrEmpty(const nlohmann::json& input, const char* key) {
     return it == input.end() ? nlohmann::json("") : *it;
 }
 
-/// Reads the whole input, or nullopt when it cannot be read or is longer than any request the
-/// socket would take.
+// Room in a request line for the operation around the event.
+constexpr std::size_t kEnvelopeBytes = 64;
+// Longest hook input read at all. Longer events (the agent's long answers) are shortened to a
+// socket line before they go; this bounds only what the process holds while doing so.
+constexpr std::size_t kMaxInputBytes = 32 * 1024 * 1024;
+
+/// Reads the whole input, or nullopt when it cannot be read or is longer than `kMaxInputBytes`
+/// (the rest is still read, so the writer is never left blocked).
 std::optional<std::string> readAllInput(int fd) {
     std::string input;
-    char chunk[16384];
+    bool tooLong = false;
+    char chunk[65536];
     for (;;) {
         const ssize_t count = ::read(fd, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return std::nullopt;
-        if (count == 0) return input;
+        if (count == 0) break;
+        if (tooLong) continue;
         input.append(chunk, static_cast<std::size_t>(count));
-        if (input.size() > AgentSocketIO::kMaxLineBytes) return std::nullopt;
+        if (input.size() > kMaxInputBytes) {
+            tooLong = true;
+            std::string().swap(input);
+        }
     }
+    if (tooLong) return std::nullopt;
+    return input;
+}
+
+/// The request for one operation, its event's long texts shortened so the line fits the socket.
+nlohmann::json requestFor(std::string_view op, nlohmann::json payload) {
+    (void)UntrustedJSON::shortenToFit(payload, AgentSocketIO::kMaxLineBytes - kEnvelopeBytes - op.size());
+    return {{"op", std::string(op)}, {"payload", std::move(payload)}};
 }
 
 }  // namespace
@@ -94,7 +114,7 @@ std::optional<std::string> promptHookOutput(const std::optional<nlohmann::json>&
 
 std::optional<std::string> runHook(std::string_view inputText, const std::string& socketPath,
                                    const std::map<std::string, std::string>& env) {
-    nlohmann::json input = nlohmann::json::parse(inputText, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json input = UntrustedJSON::parse(inputText);
     if (!input.is_object()) return std::nullopt;
     if (const auto it = env.find("CLAUDE_CODE_ENTRYPOINT"); it != env.end() && !it->second.empty()) {
         input["velmora_entrypoint"] = it->second;
@@ -103,7 +123,7 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
     const std::string event = name != input.end() && name->is_string() ? name->get<std::string>() : "";
 
     if (event == "PermissionRequest") {
-        const auto reply = AgentSocketClient::request({{"op", "permission"}, {"payload", input}}, socketPath,
+        const auto reply = AgentSocketClient::request(requestFor("permission", std::move(input)), socketPath,
                                                       kPermissionTimeoutSec);
         return permissionHookOutput(stringField(reply, "decision").value_or("none"));
     }
@@ -111,27 +131,27 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
         const nlohmann::json payload = {{"session_id", copiedOrEmpty(input, "session_id")},
                                         {"cwd", copiedOrEmpty(input, "cwd")},
                                         {"agent_id", copiedOrEmpty(input, "agent_id")}};
-        const auto reply = AgentSocketClient::request({{"op", "posttool"}, {"payload", payload}}, socketPath,
+        const auto reply = AgentSocketClient::request(requestFor("posttool", payload), socketPath,
                                                       kPostToolTimeoutSec);
         const auto answer = postToolHookObject(stringField(reply, "append"));
         if (!answer) return std::nullopt;
         return compactSorted(*answer);
     }
     if (event == "UserPromptSubmit") {
-        const auto reply = AgentSocketClient::request({{"op", "prompt-hook"}, {"payload", input}}, socketPath,
+        const auto reply = AgentSocketClient::request(requestFor("prompt-hook", input), socketPath,
                                                       kPromptTimeoutSec);
         if (stringField(reply, "error") == "unknown op") {
             // An application without the prompt-hook operation still wants to see the prompt.
-            (void)AgentSocketClient::request({{"op", "prompt"}, {"payload", input}}, socketPath, kPromptTimeoutSec);
+            (void)AgentSocketClient::request(requestFor("prompt", input), socketPath, kPromptTimeoutSec);
         }
         return promptHookOutput(reply);
     }
     if (event == "Stop") {
-        const auto reply = AgentSocketClient::request({{"op", "stop"}, {"payload", input}}, socketPath,
+        const auto reply = AgentSocketClient::request(requestFor("stop", std::move(input)), socketPath,
                                                       kStopTimeoutSec);
         return stopHookOutput(stringField(reply, "reply"));
     }
-    (void)AgentSocketClient::request({{"op", "hook"}, {"payload", input}}, socketPath, kOtherHookTimeoutSec);
+    (void)AgentSocketClient::request(requestFor("hook", std::move(input)), socketPath, kOtherHookTimeoutSec);
     return std::nullopt;
 }
 

@@ -1,8 +1,11 @@
 #include "agent/agent_cli.h"
 
 #include "agent/agent_socket_client.h"
+#include "agent/agent_socket_io.h"
 #include "agent/agent_socket_path.h"
+#include "agent/untrusted_json.h"
 #include "platform/files/file_system.h"
+#include "settings/app_version.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,8 +57,11 @@ bool isReplyDisabled(const nlohmann::json& reply) {
 
 ToolResult speak(const nlohmann::json& arguments, const std::string& socketPath) {
     const auto text = arguments.find("text");
-    const nlohmann::json request = {{"op", "speak"},
-                                    {"text", text != arguments.end() && text->is_string() ? *text : nlohmann::json("")}};
+    nlohmann::json request = {{"op", "speak"},
+                              {"text", text != arguments.end() && text->is_string() ? *text : nlohmann::json("")}};
+    // A text longer than a socket line would be refused whole; the start of it is still worth
+    // speaking.
+    (void)UntrustedJSON::shortenToFit(request, AgentSocketIO::kMaxLineBytes);
     const auto reply = AgentSocketClient::request(request, socketPath, kSpeakTimeoutSec);
     if (!reply) return {std::string(kNotRunningText), true};
     if (isReplyDisabled(*reply)) return {std::string(kTurnedOffText), true};
@@ -68,10 +74,11 @@ ToolResult askUserByVoice(const nlohmann::json& arguments, const std::string& so
                                                                                        : kDefaultAskTimeoutSec;
     timeout = std::min(std::max(timeout, kMinAskTimeoutSec), kMaxAskTimeoutSec);
     const auto question = arguments.find("question");
-    const nlohmann::json request = {
+    nlohmann::json request = {
         {"op", "ask"},
         {"question", question != arguments.end() && question->is_string() ? *question : nlohmann::json("")},
         {"timeout", timeout}};
+    (void)UntrustedJSON::shortenToFit(request, AgentSocketIO::kMaxLineBytes);
     const auto reply = AgentSocketClient::request(request, socketPath, timeout + kAskSocketSlackSec);
     if (!reply) return {std::string(kNotRunningText), true};
     if (isReplyDisabled(*reply)) return {std::string(kTurnedOffText), true};
@@ -93,6 +100,16 @@ bool isToolCall(const nlohmann::json& message) {
     if (!message.contains("id")) return false;
     const auto method = message.find("method");
     return method != message.end() && method->is_string() && method->get_ref<const std::string&>() == "tools/call";
+}
+
+/// The request's id as the client wrote it, when that text is the id the message holds: a
+/// client matches responses by it, and parsing rounds integers past 2^53.
+std::optional<std::string> exactID(const nlohmann::json& message, std::string_view line) {
+    const auto id = message.find("id");
+    if (id == message.end()) return std::nullopt;
+    const std::optional<std::string_view> raw = UntrustedJSON::rawMember(line, "id");
+    if (!raw || UntrustedJSON::parse(*raw) != *id) return std::nullopt;
+    return std::string(*raw);
 }
 
 /// Requests still running when input ends; the end waits for them.
@@ -160,10 +177,11 @@ ToolResult callTool(std::string_view name, const nlohmann::json& arguments, cons
     return {"Unknown tool: " + std::string(name), true};
 }
 
-std::optional<std::string> handleMCPLine(const nlohmann::json& message, const std::string& socketPath) {
+std::optional<std::string> handleMCPLine(const nlohmann::json& message, const std::string& socketPath,
+                                         const std::optional<std::string>& rawID) {
     const auto id = message.find("id");
     if (id == message.end()) return std::nullopt;  // a notification: nothing runs, nothing answers
-    const std::string idText = compact(*id);
+    const std::string idText = rawID ? *rawID : compact(*id);
     const auto methodField = message.find("method");
     // Both branches are views: a "" branch would make the result a temporary std::string.
     const std::string_view method = methodField != message.end() && methodField->is_string()
@@ -182,7 +200,7 @@ std::optional<std::string> handleMCPLine(const nlohmann::json& message, const st
             {"protocolVersion", version != params.end() && version->is_string() ? *version
                                                                                  : nlohmann::json(kDefaultProtocolVersion)},
             {"capabilities", {{"tools", nlohmann::json::object()}}},
-            {"serverInfo", {{"name", "velmora"}, {"version", "1.0"}}}};
+            {"serverInfo", {{"name", "velmora"}, {"version", std::string(kAppVersion)}}}};
         return successLine(idText, compact(result));
     }
     if (method == "tools/call") {
@@ -214,17 +232,18 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath) {
     // call gets a worker of its own, so a spoken question that waits never holds back the rest.
     auto handleLine = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        nlohmann::json message = nlohmann::json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
+        nlohmann::json message = UntrustedJSON::parse(line);
         if (!message.is_object()) return;
+        std::optional<std::string> rawID = exactID(message, line);
         if (!isToolCall(message)) {
-            if (const auto response = handleMCPLine(message, socketPath)) writer.write(*response);
+            if (const auto response = handleMCPLine(message, socketPath, rawID)) writer.write(*response);
             return;
         }
         inFlight.enter();
         // Shared, so the call still has its message when no thread can be made for it.
         auto call = std::make_shared<const nlohmann::json>(std::move(message));
-        const auto run = [&writer, &inFlight, &socketPath, call] {
-            if (const auto response = handleMCPLine(*call, socketPath)) writer.write(*response);
+        const auto run = [&writer, &inFlight, &socketPath, call, rawID = std::move(rawID)] {
+            if (const auto response = handleMCPLine(*call, socketPath, rawID)) writer.write(*response);
             inFlight.leave();
         };
         try {

@@ -1,9 +1,11 @@
 #include "agent/agent_project_mute.h"
 
+#include "agent/untrusted_json.h"
 #include "platform/files/file_system.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -18,14 +20,20 @@ AgentProjectMute& AgentProjectMute::shared() {
 AgentProjectMute::AgentProjectMute(std::filesystem::path file) : url(std::move(file)) {
     const auto bytes = platform::FileSystem::readFile(url);
     if (!bytes) return;
-    const auto json = nlohmann::json::parse(*bytes, nullptr, false);
+    const auto json = UntrustedJSON::parse(*bytes);
     if (json.is_discarded() || !json.is_object()) return;
     const auto list = json.find("names");
     if (list == json.end() || !list->is_array()) return;
+    std::size_t skipped = 0;
     for (const auto& name : *list) {
-        if (!name.is_string()) return;  // not the stored shape: nothing is muted
+        // A hand-edited entry that is no name is left out; the names around it still count.
+        if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+            ++skipped;
+            continue;
+        }
         names.names.push_back(name.get<std::string>());
     }
+    if (skipped > 0) logLine(fmt::format("폴더 알림 목록: 이름이 아닌 항목 {}개 건너뜀 ({})", skipped, url.string()));
     std::sort(names.names.begin(), names.names.end());
     names.names.erase(std::unique(names.names.begin(), names.names.end()), names.names.end());
 }

@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -32,13 +35,28 @@ bool setTimeout(int fd, double seconds, int option) {
     return ::setsockopt(fd, SOL_SOCKET, option, &value, sizeof value) == 0;
 }
 
-std::optional<std::string> readLine(int fd, std::size_t limit) {
+std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSec) {
+    // The kernel waits in real time, so this deadline is real time too (as the process
+    // runner's), not the injectable clock.
+    using Clock = std::chrono::steady_clock;
+    const bool bounded = deadlineSec >= 0;
+    const Clock::time_point deadline =
+        bounded ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deadlineSec))
+                : Clock::time_point::max();
     std::string collected;
     char chunk[kReadChunkBytes];
     for (;;) {
         // A line longer than the limit is no line: cut short it could still parse (an object
         // followed by blanks), so it is refused whole.
         if (collected.size() > limit) return std::nullopt;
+        if (bounded) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return std::nullopt;
+            pollfd entry{fd, POLLIN, 0};
+            const int ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left, 1'000'000'000)));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) return std::nullopt;
+        }
         const ssize_t count = ::recv(fd, chunk, sizeof chunk, 0);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {

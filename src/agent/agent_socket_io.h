@@ -35,8 +35,10 @@ bool setTimeout(int fd, double seconds, int option);
 /// Reads up to the first line feed, in chunks of `kReadChunkBytes`. Returns the bytes before it
 /// (what follows in the same chunk is dropped); at end of stream, an error or a receive
 /// time-out, whatever was collected (nullopt when nothing was). A line longer than `limit`
-/// bytes gives nullopt as soon as that is known.
-std::optional<std::string> readLine(int fd, std::size_t limit);
+/// bytes gives nullopt as soon as that is known. With `deadlineSec` >= 0 the whole line must
+/// arrive within that many seconds (a peer trickling bytes gets no longer than that); when it
+/// runs out the result is nullopt.
+std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSec = -1);
 
 /// Sends every byte (MSG_NOSIGNAL, retrying EINTR); false as soon as a send fails.
 [[nodiscard]] bool writeAll(int fd, std::string_view data);

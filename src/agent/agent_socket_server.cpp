@@ -1,6 +1,7 @@
 #include "agent/agent_socket_server.h"
 
 #include "agent/agent_socket_io.h"
+#include "agent/untrusted_json.h"
 #include "platform/files/file_system.h"
 #include "settings/log_line.h"
 
@@ -128,12 +129,14 @@ void serve(int fd, const std::shared_ptr<const AgentSocketServer::Handler>& hand
     }
     AgentSocketIO::setTimeout(fd, kRequestReadTimeoutSec, SO_RCVTIMEO);
     AgentSocketIO::setTimeout(fd, kReplySendTimeoutSec, SO_SNDTIMEO);
-    const std::optional<std::string> line = AgentSocketIO::readLine(fd, AgentSocketIO::kMaxLineBytes);
+    // One deadline for the whole line: a peer sending a byte now and then holds no worker longer.
+    const std::optional<std::string> line =
+        AgentSocketIO::readLine(fd, AgentSocketIO::kMaxLineBytes, kRequestReadTimeoutSec);
     if (!line) {
         ::close(fd);
         return;
     }
-    const nlohmann::json message = nlohmann::json::parse(*line, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json message = UntrustedJSON::parse(*line);
     if (!message.is_object()) {
         ::close(fd);
         return;

@@ -1,6 +1,7 @@
 #include "agent/codex_adapter.h"
 
 #include "agent/agent_claude_install.h"
+#include "agent/untrusted_json.h"
 #include "tts/agent_summary.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/files/file_system.h"
@@ -135,7 +136,7 @@ void CodexSession::readLoop() {
                 scanned = buffer.size();
                 break;
             }
-            const auto message = nlohmann::json::parse(std::string_view(buffer).substr(0, lf), nullptr, false);
+            const auto message = UntrustedJSON::parse(std::string_view(buffer).substr(0, lf));
             buffer.erase(0, lf + 1);
             scanned = 0;
             if (!message.is_discarded() && message.is_object()) handle(message);

@@ -8,8 +8,11 @@
 
 namespace qor {
 
-std::unique_ptr<ReverseLineReader> ReverseLineReader::open(const std::string& path, std::size_t chunk) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::unique_ptr<ReverseLineReader> ReverseLineReader::open(const std::string& path, std::size_t chunk,
+                                                           std::size_t maxLine) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; the kind of
+    // file is checked on what was opened, not on the path.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return nullptr;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -17,11 +20,12 @@ std::unique_ptr<ReverseLineReader> ReverseLineReader::open(const std::string& pa
         return nullptr;
     }
     return std::unique_ptr<ReverseLineReader>(
-        new ReverseLineReader(fd, static_cast<std::uint64_t>(info.st_size), std::max<std::size_t>(chunk, 1)));
+        new ReverseLineReader(fd, static_cast<std::uint64_t>(info.st_size), std::max<std::size_t>(chunk, 1), maxLine));
 }
 
-ReverseLineReader::ReverseLineReader(int fileDescriptor, std::uint64_t length, std::size_t chunkBytes)
-    : fd(fileDescriptor), pos(length), chunk(chunkBytes) {}
+ReverseLineReader::ReverseLineReader(int fileDescriptor, std::uint64_t length, std::size_t chunkBytes,
+                                     std::size_t maxLineBytes)
+    : fd(fileDescriptor), pos(length), chunk(chunkBytes), maxLine(maxLineBytes) {}
 
 ReverseLineReader::~ReverseLineReader() {
     if (fd >= 0) ::close(fd);  // a closing error changes nothing for a read-only file
@@ -39,6 +43,10 @@ std::string ReverseLineReader::takeCarry() {
 bool ReverseLineReader::previousLine(std::string& line) {
     while (pending.empty()) {
         if (pos == 0) {
+            if (carryTooLong) {
+                carryTooLong = false;
+                return false;
+            }
             if (carryBytes == 0) return false;
             line = takeCarry();
             return true;
@@ -63,17 +71,33 @@ bool ReverseLineReader::previousLine(std::string& line) {
             const auto lf = block.rfind('\n', end - 1);
             if (lf == std::string::npos) break;
             std::string segment(block, lf + 1, end - lf - 1);
+            bool skipped = false;
             if (!joinedCarry) {
                 // The bytes after the block's last line feed begin the line carried so far.
-                segment += takeCarry();
+                skipped = carryTooLong || segment.size() + carryBytes > maxLine;
+                if (skipped) {
+                    carry.clear();
+                    carryBytes = 0;
+                    carryTooLong = false;
+                } else {
+                    segment += takeCarry();
+                }
                 joinedCarry = true;
             }
-            if (!segment.empty()) newestFirst.push_back(std::move(segment));
+            if (segment.size() > maxLine) skipped = true;
+            if (!skipped && !segment.empty()) newestFirst.push_back(std::move(segment));
             end = lf;
         }
         block.resize(end);
-        carryBytes += block.size();
-        carry.push_back(std::move(block));
+        if (carryTooLong || carryBytes + block.size() > maxLine) {
+            // Only its length matters now: the line is skipped once its start is found.
+            carry.clear();
+            carryBytes = 0;
+            carryTooLong = true;
+        } else {
+            carryBytes += block.size();
+            carry.push_back(std::move(block));
+        }
         pending.assign(std::make_move_iterator(newestFirst.rbegin()), std::make_move_iterator(newestFirst.rend()));
     }
     line = std::move(pending.back());

@@ -2,6 +2,7 @@
 
 #include "agent/reverse_line_reader.h"
 #include "agent/transcript_parse.h"
+#include "agent/untrusted_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,7 @@
 namespace qor {
 
 std::unique_ptr<TranscriptThread> TranscriptThread::open(const std::string& path) {
-    auto reader = ReverseLineReader::open(path, kChunkBytes);
+    auto reader = ReverseLineReader::open(path, kChunkBytes, kMaxLineBytes);
     if (!reader) return nullptr;
     return std::unique_ptr<TranscriptThread>(new TranscriptThread(path, std::move(reader)));
 }
@@ -31,7 +32,7 @@ std::vector<TranscriptMessage> TranscriptThread::loadOlder(int turns) {
         if (line.size() > kSkipToolResultOverBytes && line.find(TranscriptParse::kToolResult) != std::string::npos) {
             continue;
         }
-        const auto entry = nlohmann::json::parse(line, nullptr, false);
+        const auto entry = UntrustedJSON::parse(line);
         if (entry.is_discarded() || !entry.is_object()) continue;
         auto message = TranscriptParse::message(entry);
         if (!message) continue;

@@ -18,6 +18,8 @@ class TranscriptThread final {
 public:
     static constexpr std::size_t kChunkBytes = 262'144;
     static constexpr std::size_t kSkipToolResultOverBytes = 200'000;
+    /// Any line longer than this (a pasted image, a runaway output) is skipped unread.
+    static constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
 
     /// nullptr when the file cannot be opened.
     static std::unique_ptr<TranscriptThread> open(const std::string& path);

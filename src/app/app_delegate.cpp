@@ -1,5 +1,6 @@
 #include "app/app_delegate.h"
 
+#include "app/app_identity.h"
 #include "app/launch_at_login.h"
 #include "app/permission_onboarding_controller.h"
 #include "app/system_settings.h"
@@ -28,7 +29,6 @@ using platform::MicrophoneAuthorization;
 
 namespace {
 
-constexpr const char* kAppVersion = "0.1.0";
 
 }  // namespace
 
@@ -316,7 +316,7 @@ std::string AppDelegate::aboutText() const {
 
 void AppDelegate::showAbout() {
     ui::Alert alert;
-    alert.messageText = std::string("Velmora (벨모라) v") + kAppVersion;
+    alert.messageText = aboutTitle();
     alert.informativeText = aboutText();
     if (const auto icon = ui::loadResourceImage("menubar-icon", "png")) alert.icon = *icon;
     alert.buttons = {UIStrings::t(LKey::btnOK)};

@@ -1,6 +1,9 @@
 #include "agent/agent_cli.h"
+#include "app/app_identity.h"
 #include "app/app_modes.h"
 #include "app/application_main.h"
+#include "app/web_engine_root.h"
+#include "entry/entry_modes.h"
 #include "platform/notifications/desktop_notification_center.h"
 #include "preview_ui/preview_overlay_preview.h"
 #include "settings/keychain_store.h"
@@ -9,11 +12,18 @@
 #include "settings_window/settings_preview.h"
 #include "settings_window/settings_window_link.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
+    // Run directly, the application answers help and wrong arguments as the command does.
+    const qor::Entry::Choice choice = qor::Entry::choose(arguments);
+    if (choice.action == qor::Entry::Action::help || choice.action == qor::Entry::Action::usageError) {
+        return qor::Entry::run(argc, argv);
+    }
     // The modes are chosen before anything else. The coding agent's hook handler and tool
     // server each run to completion before anything of the application loads (no log file, no
     // keychain, no settings).
@@ -22,8 +32,11 @@ int main(int argc, char** argv) {
     if (mode == qor::AppMode::mcp) return qor::AgentCLI::mcpMain();
     // The log file and the journal folder are chosen from the arguments, so this comes first.
     qor::QorLogger::setProcessArguments(arguments);
+    qor::applyApplicationIdentity();
     // The log file exists before anything logs, so no start-up line misses it.
     qor::QorLogger::shared();
+    // Before any Qt object: the answer cards' web engine reads it once, at its start.
+    (void)qor::allowWebEngineAsRoot(::geteuid());
 
     if (mode == qor::AppMode::previewSettings) return qor::runSettingsHarness(argc, argv, arguments);
     if (mode == qor::AppMode::previewOverlay) return qor::PreviewOverlayPreview::run(argc, argv, arguments);

@@ -218,7 +218,8 @@ TEST_F(AgentBridgeEventsTest, NoticesSpokenByTypeAndMute) {
         {"no type", {{"hook_event_name", "Notification"}, {"cwd", "/w/web"}}, false, true},
         {"permission prompt, permission by voice off", notice("permission_prompt"), false, true},
         {"permission prompt, asked by the request itself", notice("permission_prompt"), true, false},
-        {"another type", notice("idle_prompt"), false, false},
+        {"waiting for input, as the agent CLI names it", notice("idle_prompt"), false, true},
+        {"another type", notice("auth_success"), false, false},
         {"a sub-agent stop, no card", {{"hook_event_name", "SubagentStop"}, {"cwd", "/w/web"}}, false, true},
         {"another event", {{"hook_event_name", "PreCompact"}}, false, false},
     };
@@ -315,6 +316,45 @@ TEST_F(PermissionByVoiceTest, UnsureIsNeverPermission) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "") << "unclear: the agent CLI asks in its terminal";
     EXPECT_TRUE(log.containsLine("에이전트 허락 판정: I'm not sure → unclear"));
+}
+
+TEST_F(PermissionByVoiceTest, AQuestionWhoseAskerHangsUpIsDroppedAndTheNextBegins) {
+    const json permission = {{"hook_event_name", "PermissionRequest"}, {"session_id", "s3"}, {"cwd", "/w/api"},
+                             {"tool_name", "Bash"}, {"tool_input", {{"command", "make"}}}};
+    const json askCall = {{"jsonrpc", "2.0"},
+                          {"id", 1},
+                          {"method", "tools/call"},
+                          {"params", {{"name", "ask_user_by_voice"}, {"arguments", {{"question", "Deploy now?"}}}}}};
+    struct Case {
+        const char* name;
+        const char* mode;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"a permission hook", "--agent-hook", permission.dump()},
+        {"a tool-server question", "--mcp", askCall.dump() + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture log;
+        replies.clear();
+        testing::ChildProcess asker({c.mode}, {{"VELMORA_AGENT_SOCK", socketPath}});
+        asker.write(c.input);
+        asker.closeInput();  // the hook reads to the end; the tool server still finishes its call
+        ASSERT_TRUE(waitForSpeech()) << "the first question was never spoken";
+        EXPECT_EQ(speakAll(), 1);
+        // A second question waits behind the first.
+        send({{"op", "ask"}, {"question", "Which branch?"}, {"timeout", 60}});
+        asker.kill();
+        ASSERT_TRUE(waitForSpeech()) << "the next question waited behind one whose asker is gone";
+        EXPECT_EQ(speakAll(), 1) << "only the next question: no outcome for the dropped one";
+        EXPECT_TRUE(log.contains(": 요청한 쪽이 연결을 끊어 취소"));
+        (void)bridge->beginUtterance();
+        EXPECT_TRUE(bridge->consumeFinal("main"));
+        EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}, {"answer", "main"}})});
+        EXPECT_EQ(speakAll(), 0);
+        EXPECT_FALSE(bridge->router().isActive());
+    }
 }
 
 TEST_F(AgentBridgeEventsTest, PermissionWithoutVoiceIsNoneAtOnceAndSilent) {

@@ -38,7 +38,7 @@ public:
         stopHangup = hangup;
         reply({{"ok", true}, {"reply", "stop:" + payload.value("session_id", "")}});
     }
-    void handlePermission(const json&, AgentSocketReply reply) override { reply({{"ok", true}, {"decision", "deny"}}); }
+    void handlePermission(const json&, std::shared_ptr<AgentSocketHangup>, AgentSocketReply reply) override { reply({{"ok", true}, {"decision", "deny"}}); }
     std::optional<std::string> takeAppends(const std::string& key) override {
         takenFor.push_back(key);
         return appends;

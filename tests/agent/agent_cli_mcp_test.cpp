@@ -1,6 +1,7 @@
 #include "agent/agent_cli.h"
 #include "agent_test_support.h"
 #include "platform/process/process_runner.h"
+#include "settings/app_version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -67,7 +68,7 @@ TEST_F(AgentCLIMCPTest, InitializeEchoesTheClientVersionOrNamesItsOwn) {
                                {"result",
                                 {{"protocolVersion", "2025-06-18"},
                                  {"capabilities", {{"tools", json::object()}}},
-                                 {"serverInfo", {{"name", "velmora"}, {"version", "1.0"}}}}}}));
+                                 {"serverInfo", {{"name", "velmora"}, {"version", std::string(kAppVersion)}}}}}}));
     send({{"jsonrpc", "2.0"}, {"id", "init-2"}, {"method", "initialize"}, {"params", {{"protocolVersion", "2024-11-05"}}}});
     const json second = receive();
     EXPECT_EQ(second["id"], "init-2");
@@ -248,7 +249,7 @@ TEST(AgentCLIMCPSDKTest, TheOfficialClientSDKCanUseTheServer) {
     ASSERT_TRUE(result.succeeded()) << result.standardError;
     const json seen = json::parse(result.standardOutput, nullptr, false);
     ASSERT_TRUE(seen.is_object()) << result.standardOutput;
-    EXPECT_EQ(seen["server"], json({{"name", "velmora"}, {"version", "1.0"}}));
+    EXPECT_EQ(seen["server"], json({{"name", "velmora"}, {"version", std::string(kAppVersion)}}));
     EXPECT_EQ(seen["capabilities"], json({{"tools", json::object()}}));
     EXPECT_EQ(seen["tools"], json({"speak", "ask_user_by_voice"}));
     EXPECT_EQ(seen["spoken"], json({{"content", {{{"type", "text"}, {"text", "Spoken."}}}}, {"isError", false}}));

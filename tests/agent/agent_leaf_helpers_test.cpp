@@ -7,6 +7,7 @@
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
@@ -68,6 +69,17 @@ TEST(AgentProjectMuteTest, AnUnreadableFileMutesNothing) {
         AgentProjectMute mute(file);
         EXPECT_TRUE(mute.set().names.empty());
     }
+}
+
+TEST(AgentProjectMuteTest, EntriesThatAreNoNamesAreSkippedAndTheRestStaySorted) {
+    testing::TestPlatform platform;
+    const auto file = platform.home() / AgentProjectMute::kFileName;
+    testing::writeText(file, R"({"names":["web",1,"api",null,"",{"x":1},"zeta","api"]})");
+    AgentProjectMute mute(file);
+    EXPECT_EQ(mute.set().names, (std::vector<std::string>{"api", "web", "zeta"}));
+    for (const char* name : {"api", "web", "zeta"}) EXPECT_TRUE(mute.isMuted(name)) << name;
+    EXPECT_TRUE(mute.toggle("mid"));
+    EXPECT_EQ(nlohmann::json::parse(testing::readText(file))["names"], nlohmann::json({"api", "mid", "web", "zeta"}));
 }
 
 TEST(AgentPhraseTest, TemplatesAndTheDefault) {

@@ -137,6 +137,13 @@ ChildProcess::~ChildProcess() {
     }
 }
 
+void ChildProcess::kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
 void ChildProcess::write(const std::string& bytes) {
     std::string_view rest = bytes;
     while (!rest.empty()) {

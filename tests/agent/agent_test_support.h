@@ -68,6 +68,9 @@ public:
     /// Closes input, reads the rest of standard output and error and reaps the child; returns
     /// its exit status (-1 when it did not exit normally).
     int finish();
+    /// Ends the child at once (SIGKILL) and reaps it: a client that vanishes mid-request.
+    void kill();
+    pid_t processID() const { return pid; }
     const std::string& remainingOutput() const { return outputRest; }
     const std::string& errorOutput() const { return errorText; }
 

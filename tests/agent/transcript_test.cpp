@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <random>
 
 namespace qor {
@@ -16,8 +22,8 @@ namespace {
 using testing::writeText;
 using Role = TranscriptMessage::Role;
 
-std::vector<std::string> readBackwards(const std::string& path, std::size_t chunk) {
-    auto reader = ReverseLineReader::open(path, chunk);
+std::vector<std::string> readBackwards(const std::string& path, std::size_t chunk, std::size_t maxLine = SIZE_MAX) {
+    auto reader = ReverseLineReader::open(path, chunk, maxLine);
     std::vector<std::string> lines;
     std::string line;
     while (reader && reader->previousLine(line)) lines.push_back(line);
@@ -52,6 +58,15 @@ TEST(ReverseLineReaderTest, MatchesAForwardSplitOnRandomFilesAroundItsChunkSize)
         writeText(path, text);
         SCOPED_TRACE("round " + std::to_string(round) + " size " + std::to_string(size));
         ASSERT_EQ(readBackwards(path, chunk), forwardSplit(text));
+        // With a cap, exactly the lines over it are gone, wherever they cross a chunk.
+        for (const std::size_t cap : {std::size_t{3}, std::size_t{40}, chunk * 2}) {
+            SCOPED_TRACE("cap " + std::to_string(cap));
+            std::vector<std::string> kept;
+            for (const std::string& line : forwardSplit(text)) {
+                if (line.size() <= cap) kept.push_back(line);
+            }
+            ASSERT_EQ(readBackwards(path, chunk, cap), kept);
+        }
     }
 }
 
@@ -183,6 +198,33 @@ TEST(TranscriptThreadTest, HugeToolResultsAndInvalidLinesAreSkipped) {
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(thread->loadOlder(20), (std::vector<TranscriptMessage>{{Role::user, "question"}, {Role::assistant, "done"}}));
     EXPECT_EQ(TranscriptThread::open((dir / "none.jsonl").string()), nullptr);
+}
+
+TEST(TranscriptThreadTest, ALineOverTheCapIsSkippedWhateverItHolds) {
+    testing::TempDir dir;
+    // A pasted image: a user line of several megabytes that is no tool result.
+    const std::string pasted = nlohmann::json{{"type", "user"},
+                                              {"message", {{"content", {{{"type", "image"}, {"source", std::string(TranscriptThread::kMaxLineBytes, 'i')}}}}}}}.dump();
+    writeText(dir / "s.jsonl", userLine("before") + pasted + "\n" + assistantLine("after"));
+    auto thread = TranscriptThread::open((dir / "s.jsonl").string());
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(thread->loadOlder(20), (std::vector<TranscriptMessage>{{Role::user, "before"}, {Role::assistant, "after"}}));
+}
+
+TEST(TranscriptThreadTest, AFifoInPlaceOfTheTranscriptIsRefusedAtOnce) {
+    testing::TempDir dir;
+    const std::string path = (dir / "s.jsonl").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto opening = std::async(std::launch::async, [&] { return TranscriptThread::open(path) == nullptr; });
+    if (opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Release the blocked open so the test can end, then fail.
+        const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        ADD_FAILURE() << "opening a FIFO waited for a writer";
+        (void)opening.get();
+        ::close(writer);
+        return;
+    }
+    EXPECT_TRUE(opening.get());
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// Peer JSON as the hook handler and the tool server read it. Invariants: nothing nested past
+// the limit becomes a value; the exact text of a parsed object's "id" is itself one JSON value;
+// shortening to any size that it reports as reached gives a compact form that long at most,
+// still valid UTF-8.
+#include "agent/untrusted_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    namespace U = qor::UntrustedJSON;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    nlohmann::json value = U::parse(text);
+    if (value.is_discarded()) return 0;
+    if (U::nestingDepth(text) > U::kMaxDepth) std::abort();
+    if (value.is_object()) {
+        if (const auto raw = U::rawMember(text, "id")) {
+            if (U::parse(*raw).is_discarded()) std::abort();
+        }
+    }
+    const std::size_t limit = size / 2;
+    if (U::shortenToFit(value, limit)) {
+        const std::string written = value.dump();  // throws on invalid UTF-8
+        if (written.size() > limit) std::abort();
+    }
+    return 0;
+}

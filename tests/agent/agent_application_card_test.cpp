@@ -1,0 +1,89 @@
+// The whole application as the coding agent meets it: started through `velmora-qor`, a Stop
+// hook with an answer through `velmora-qor --agent-hook`, and the answer card it opens. Run as
+// root (as on this machine and in CI) the card's web engine must not take the application down.
+#include "agent/agent_socket_client.h"
+#include "agent_test_support.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace qor {
+namespace {
+
+using nlohmann::json;
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Waits for `done` to hold, looking again whenever something in `folder` is created or
+/// written; false after `testing::kEventWaitSec`.
+bool waitInFolder(const std::filesystem::path& folder, const std::function<bool()>& done) {
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO) < 0) {
+        if (watch >= 0) ::close(watch);
+        return done();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kEventWaitSec);
+    bool result = done();
+    while (!result && std::chrono::steady_clock::now() < deadline) {
+        pollfd entry{watch, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (::poll(&entry, 1, static_cast<int>(std::max<long long>(left.count(), 1))) > 0) {
+            char events[4096];
+            while (::read(watch, events, sizeof events) > 0) {
+            }
+        }
+        result = done();
+    }
+    ::close(watch);
+    return result;
+}
+
+TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLivesOn) {
+    testing::TempDir home;
+    const auto config = home.path() / ".config" / "velmora-qor";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
+    const auto log = home.path() / "app.log";
+    const std::string socket = (config / "agent.sock").string();
+    const std::map<std::string, std::string> environment = {
+        {"HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}, {"VELMORA_LOG_PATH", log.string()},
+        {"VELMORA_AGENT_SOCK", socket}};
+
+    testing::ChildProcess application({}, environment);
+    ASSERT_TRUE(application.started());
+    ASSERT_TRUE(waitInFolder(config, [&] { return std::filesystem::exists(socket); })) << fileText(log);
+
+    const json stop = {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
+                       {"last_assistant_message", "Done. **Tests pass.**"}};
+    const testing::ChildRun hook = testing::runChild({"--agent-hook"}, stop.dump(), environment);
+    EXPECT_EQ(hook.status, 0);
+    EXPECT_TRUE(waitInFolder(home.path(), [&] { return fileText(log).find("답변 카드 표시: api") != std::string::npos; }))
+        << fileText(log);
+
+    const auto ping = AgentSocketClient::request({{"op", "ping"}}, socket, testing::kEventWaitSec);
+    ASSERT_TRUE(ping.has_value()) << "the application went down with its card\n" << application.errorOutput();
+    EXPECT_EQ((*ping)["ok"], true);
+    if (::geteuid() == 0) {
+        EXPECT_NE(fileText(log).find("웹 엔진: root로 실행 중 — 샌드박스 없이 시작"), std::string::npos);
+    }
+    application.kill();
+}
+
+}  // namespace
+}  // namespace qor
