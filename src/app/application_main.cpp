@@ -15,6 +15,7 @@
 #include "platform/power/logind_wake_observer.h"
 #include "preview/live_preview.h"
 #include "preview_ui/preview_services.h"
+#include "settings/app_version.h"
 #include "settings/log_line.h"
 #include "ui/qt_key_events.h"
 #include "ui/ui_application.h"
@@ -56,7 +57,7 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     options.links.agentBridge = &bridge;
     options.links.answerCards = &answerCards;
     options.links.makeSettingsWindow = std::move(makeSettingsWindow);
-    options.updater = UpdateFeed::actions(QOR_UPDATE_FEED_URL, QOR_UPDATE_CURRENT_VERSION);
+    options.updater = UpdateFeed::actions(QOR_UPDATE_FEED_URL, std::string(kAppVersion));
     AppDelegate delegate(core, std::move(options));
     delegate.applicationDidFinishLaunching();
     const int status = application.run();
