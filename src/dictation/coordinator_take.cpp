@@ -157,7 +157,12 @@ void Coordinator::handleSpeechStart(double now) {
     // speaking blocks never reallocate on the audio queue.
     std::vector<float> take;
     take.reserve(prerollBuffer.capacity() + static_cast<std::size_t>(vad.maxSpeechBlocks() + 2) * kBlockSamples);
-    prerollBuffer.appendNewestTo(kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead()), take);
+    // Speech the length cap cut goes on in this take: the previous take already holds the audio
+    // before this block, so a pre-roll would hear its last words twice.
+    const std::size_t preroll = vad.lastStartContinuesCut()
+                                    ? kBlockSamples
+                                    : kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead());
+    prerollBuffer.appendNewestTo(preroll, take);
     speechBuffer = std::move(take);
 
     cancelSpeculativeTasks();
