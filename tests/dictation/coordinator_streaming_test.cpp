@@ -181,13 +181,14 @@ TEST_F(CoordinatorStreamingTest, ATakeThatEndsWhileAPassIsInFlightIsFinalisedWho
     EXPECT_EQ(textBeforeTake, joined(spokenWords(firstWords(6), 0, 1)));
 }
 
-TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsKeepsTheOlderTakesRecords) {
+TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsTypesAfterThatFinal) {
     LogCapture log;
     speakTakeWhileTheFinalIsHeld();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(CoordinatorTestPeer::takeOpen(*coordinator));
     const std::string oldTyped = frontText();
     ASSERT_FALSE(oldTyped.empty());
+    ASSERT_NE(oldTyped, joined(hearing->words)) << "the older take's last word waits for its final";
     EXPECT_FALSE(log.contains("METRIC utt id=1 ")) << "the final waits for the held speculative decode";
 
     hearing->words = spokenWords({"zulu", "yankee", "xray", "whiskey", "victor"}, 0.6, 0.4);
@@ -195,14 +196,18 @@ TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsKeepsTheOlde
     ASSERT_FALSE(HasFatalFailure());
     const std::string newTyped = Peer::committed(*coordinator);
     ASSERT_FALSE(newTyped.empty());
+    EXPECT_EQ(frontText(), oldTyped) << "the new take waits for the older take's final";
     hearing->holdDetailed = false;
     while (hearing->releaseDetailed()) pump();
+    advance(0.1);  // the typer paces its key events
     pump();
 
-    EXPECT_EQ(frontText(), oldTyped + newTyped) << "neither take's typed text is touched";
+    const std::string oldFinal = joined(spokenWords(firstWords(6), 0, 1));
+    EXPECT_EQ(frontText(), oldFinal + newTyped) << "the older take's final, then the new take's words";
     EXPECT_EQ(Peer::committed(*coordinator), newTyped);
     EXPECT_TRUE(log.contains("METRIC utt id=1 engine=whisper realtime=1"));
-    EXPECT_TRUE(log.contains("스트림 최종 교정 생략: 새 발화가 이미 입력 중"));
+    EXPECT_TRUE(log.contains("스트림 최종: 새 발화가 대기 중 — 앞 발화 최종분 먼저 입력"));
+    EXPECT_TRUE(log.contains("autoEnter=none")) << "no Return between the two takes";
     const auto items = coordinator->history().items();
     EXPECT_NE(std::find(items.begin(), items.end(), joined(spokenWords(firstWords(6), 0, 1))), items.end())
         << "the older take's final text is in the history: " << ::testing::PrintToString(items);

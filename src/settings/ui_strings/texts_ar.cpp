@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "المكوّن الإضافي %@",  // agentPluginFmt
     "جارٍ التحديث",  // agentStatusUpdating
     "تلزم جلسة جديدة",  // agentStatusNewSession
+    "انتقل تطبيق آخر إلى الواجهة أثناء الإملاء: بقية النص في الحافظة.",  // typingTargetChanged
 });
 
 }  // namespace qor

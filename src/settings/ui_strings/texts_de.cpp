@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Plug-in %@",  // agentPluginFmt
     "Wird aktualisiert",  // agentStatusUpdating
     "neue Sitzung nötig",  // agentStatusNewSession
+    "Beim Diktieren kam eine andere App nach vorn: Der Rest liegt in der Zwischenablage.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Updating",  // agentStatusUpdating
     "new session needed",  // agentStatusNewSession
+    "Another app came to the front while you dictated: the rest is on the clipboard.",  // typingTargetChanged
 });
 
 }  // namespace qor

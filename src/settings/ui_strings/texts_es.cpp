@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "complemento %@",  // agentPluginFmt
     "Actualizando",  // agentStatusUpdating
     "hace falta una sesión nueva",  // agentStatusNewSession
+    "Otra app pasó al frente mientras dictabas: el resto está en el portapapeles.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "module %@",  // agentPluginFmt
     "Mise à jour",  // agentStatusUpdating
     "nouvelle session nécessaire",  // agentStatusNewSession
+    "Une autre app est passée au premier plan pendant la dictée : la suite est dans le presse-papiers.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "प्लग-इन %@",  // agentPluginFmt
     "अपडेट हो रहा है",  // agentStatusUpdating
     "नया सत्र चाहिए",  // agentStatusNewSession
+    "डिक्टेशन के दौरान कोई दूसरा ऐप सामने आ गया: बाकी हिस्सा क्लिपबोर्ड पर है।",  // typingTargetChanged
 });
 
 }  // namespace qor

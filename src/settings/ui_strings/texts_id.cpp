@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Memperbarui",  // agentStatusUpdating
     "perlu sesi baru",  // agentStatusNewSession
+    "Aplikasi lain muncul di depan saat Anda mendikte: sisanya ada di papan klip.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Aggiornamento",  // agentStatusUpdating
     "serve una nuova sessione",  // agentStatusNewSession
+    "Un'altra app è passata in primo piano durante la dettatura: il resto è negli appunti.",  // typingTargetChanged
 });
 
 }  // namespace qor

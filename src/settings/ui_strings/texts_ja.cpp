@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "プラグイン %@",  // agentPluginFmt
     "更新中",  // agentStatusUpdating
     "新しいセッションが必要",  // agentStatusNewSession
+    "音声入力中に別のアプリが前面に来たため、残りをクリップボードにコピーしました。",  // typingTargetChanged
 });
 
 }  // namespace qor

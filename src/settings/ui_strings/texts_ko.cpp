@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "플러그인 %@",  // agentPluginFmt
     "업데이트 중",  // agentStatusUpdating
     "새 세션 필요",  // agentStatusNewSession
+    "받아쓰는 중에 다른 앱이 앞으로 나와서 나머지 내용을 클립보드에 복사했어요.",  // typingTargetChanged
 });
 
 }  // namespace qor

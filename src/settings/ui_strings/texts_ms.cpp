@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Mengemas kini",  // agentStatusUpdating
     "sesi baharu diperlukan",  // agentStatusNewSession
+    "Apl lain muncul di hadapan semasa anda mengimlak: bakinya ada dalam papan keratan.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Bijwerken",  // agentStatusUpdating
     "nieuwe sessie nodig",  // agentStatusNewSession
+    "Tijdens het dicteren kwam een andere app naar voren: de rest staat op het klembord.",  // typingTargetChanged
 });
 
 }  // namespace qor

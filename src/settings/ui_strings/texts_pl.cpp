@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "wtyczka %@",  // agentPluginFmt
     "Uaktualnianie",  // agentStatusUpdating
     "potrzebna nowa sesja",  // agentStatusNewSession
+    "Podczas dyktowania na pierwszy plan wyszła inna aplikacja: reszta jest w schowku.",  // typingTargetChanged
 });
 
 }  // namespace qor

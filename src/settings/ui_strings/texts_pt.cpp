@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Atualizando",  // agentStatusUpdating
     "é preciso uma nova sessão",  // agentStatusNewSession
+    "Outro app veio para a frente enquanto você ditava: o restante está na área de transferência.",  // typingTargetChanged
 });
 
 }  // namespace qor

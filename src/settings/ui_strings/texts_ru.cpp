@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "плагин %@",  // agentPluginFmt
     "Обновление",  // agentStatusUpdating
     "нужен новый сеанс",  // agentStatusNewSession
+    "Во время диктовки на передний план вышло другое приложение: остальное скопировано в буфер обмена.",  // typingTargetChanged
 });
 
 }  // namespace qor

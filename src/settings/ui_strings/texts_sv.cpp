@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Uppdaterar",  // agentStatusUpdating
     "ny session behövs",  // agentStatusNewSession
+    "En annan app kom fram medan du dikterade: resten finns i urklippet.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ปลั๊กอิน %@",  // agentPluginFmt
     "กำลังอัปเดต",  // agentStatusUpdating
     "ต้องเปิดเซสชันใหม่",  // agentStatusNewSession
+    "มีแอปอื่นขึ้นมาด้านหน้าระหว่างที่คุณพูด ข้อความที่เหลืออยู่ในคลิปบอร์ดแล้ว",  // typingTargetChanged
 });
 
 }  // namespace qor

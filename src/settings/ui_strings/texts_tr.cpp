@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "eklenti %@",  // agentPluginFmt
     "Güncelleniyor",  // agentStatusUpdating
     "yeni oturum gerekli",  // agentStatusNewSession
+    "Dikte sırasında başka bir uygulama öne geçti: kalan kısım panoya kopyalandı.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Đang cập nhật",  // agentStatusUpdating
     "cần phiên mới",  // agentStatusNewSession
+    "Một ứng dụng khác đã chuyển lên trước khi bạn đang đọc: phần còn lại nằm trong bảng nhớ tạm.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "插件 %@",  // agentPluginFmt
     "更新緊",  // agentStatusUpdating
     "要開新會話",  // agentStatusNewSession
+    "講緊嘢嘅時候另一個應用程式跳咗去前面，其餘內容已經複製到剪貼簿。",  // typingTargetChanged
 });
 
 }  // namespace qor

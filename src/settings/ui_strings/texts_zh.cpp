@@ -437,6 +437,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "插件 %@",  // agentPluginFmt
     "正在更新",  // agentStatusUpdating
     "需要新会话",  // agentStatusNewSession
+    "听写时另一个应用切换到了前台，剩余内容已复制到剪贴板。",  // typingTargetChanged
 });
 
 }  // namespace qor
