@@ -423,6 +423,12 @@ private:
     /// Stream queue. A take that lost its application: what its application did not get goes to
     /// the clipboard, and the user is told.
     void keepUntypedRest(const TakeTypingSink& sink, const std::string& finalText);
+    /// True when the tail decode of a streamed take began at the take's first sample (so it is
+    /// the whole take's recognition) and parses as a command while its merge with the typed
+    /// words does not (the passes misheard the wake word), and the take's application still
+    /// holds exactly what the take typed (`committed`): the command is then the final text.
+    bool tailHeardCommand(const TakeTypingSink* sink, const std::string& committed, const std::string& tailText,
+                          const std::string& merged, double tailStartSec);
     /// The short form of a text for log lines: quoted, and cut to its first and last 40
     /// characters with its length when longer than 80.
     static std::string previewText(const std::string& text);

@@ -240,6 +240,9 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     }
     logLine("추측성 최종 적중(스트림 tail) — 병합·즉시 확정");
     if (pass->metric) pass->metric->journal->setSpecMatched(true);
+    if (tailHeardCommand(pass->sink.get(), committed, result->text, *merged, result->tailStartSec)) {
+        merged = result->text;
+    }
     handStreamFinal(pass, std::move(*merged), std::nullopt);
 }
 
@@ -300,6 +303,9 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
             }
             logLine(fmt::format("스트림 tail finalize: tail {:.1f}~{:.1f}s 전사·병합 성공(committed {}자, 전체재전사 회피)",
                                 tailStart, trimmedSec, charCount(committed)));
+            if (self->tailHeardCommand(pass->sink.get(), committed, transcript.text, *merged, tailStart)) {
+                merged = transcript.text;
+            }
             self->handStreamFinal(pass, std::move(*merged), std::nullopt);
         });
 }

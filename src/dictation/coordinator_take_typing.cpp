@@ -1,9 +1,12 @@
-// A streamed take whose application lost the front before the take had typed everything: the
-// rest is not sent to whatever application is in front now, but kept for the user.
+// What a streamed take's typing means for its final: a take whose application lost the front
+// keeps the rest for the user instead of typing it elsewhere, and a take whose live words
+// missed the wake word becomes the command its whole-take recognition heard.
 #include "dictation/coordinator.h"
 
 #include "dictation/char_class.h"
 #include "dictation/take_typing_sink.h"
+#include "output/classification.h"
+#include "output/command_dispatcher.h"
 #include "output/command_feedback.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/pasteboard.h"
@@ -38,6 +41,16 @@ void Coordinator::keepUntypedRest(const TakeTypingSink& sink, const std::string&
         logLine("타이핑 대상 앱 이탈 — 클립보드 저장 실패");
     }
     CommandFeedback::notify(UIStrings::t(LKey::typingTargetChanged));
+}
+
+bool Coordinator::tailHeardCommand(const TakeTypingSink* sink, const std::string& committed,
+                                   const std::string& tailText, const std::string& merged, double tailStartSec) {
+    if (tailStartSec > 0 || !sink || sink->lostApplication() || sink->deliveredText() != committed) return false;
+    if (dispatcher->classifyResult(merged, true).kind != Classification::Kind::dictation) return false;
+    if (dispatcher->classifyResult(tailText, true).kind != Classification::Kind::command) return false;
+    logLine("스트림 최종: 전체 구간 재인식이 명령 — 라이브 입력분(" + std::to_string(CharClass::count(committed)) +
+            "자) 회수 후 명령 처리");
+    return true;
 }
 
 }  // namespace qor

@@ -106,12 +106,13 @@ namespace testing {
 
 /// Audio whose every sample tells its position in the stream, so a recogniser stand-in knows
 /// which seconds of the take a window holds: speech and room blocks alternate in sign at their
-/// level, scaled by 1 + position × 2⁻²¹.
+/// level, scaled by 1 + position × 2⁻²² (distinct positions for about 230 s).
 class PositionSignal {
 public:
     static constexpr float kSpeech = 0.3f;
+    static constexpr float kSoftSpeech = 0.08f;  // an ordinary voice a little away from the microphone
     static constexpr float kRoom = 0.002f;
-    static constexpr double kStep = 1.0 / (1 << 21);
+    static constexpr double kStep = 1.0 / (1 << 22);
 
     std::vector<float> block(float level) {
         std::vector<float> samples(Coordinator::kBlockSamples);
@@ -127,7 +128,7 @@ public:
     /// The stream position of a sample this signal produced.
     static std::size_t positionOf(float sample) {
         const double magnitude = std::fabs(static_cast<double>(sample));
-        for (const float level : {kSpeech, kRoom}) {
+        for (const float level : {kSpeech, kSoftSpeech, kRoom}) {
             const double f = magnitude / level - 1.0;
             if (f > -kStep / 2 && f < 0.9) return static_cast<std::size_t>(std::llround(f / kStep));
         }
