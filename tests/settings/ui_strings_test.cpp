@@ -103,7 +103,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         const char* lastKey;
     };
     const Case cases[] = {
-        {"uiStringsTable", 294, "menuEngine", "loadModelsNetwork"},
+        {"uiStringsTable", 295, "menuEngine", "typingTargetChanged"},
         {"uiStringsAgentTable", 33, "agentDoneFmt", "agentVoiceSample"},
         {"uiStringsPhraseTable", 4, "agentDonePhrase", "agentPhraseHint"},
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
@@ -128,7 +128,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 432u);
+    EXPECT_EQ(kLKeyCount, 433u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "تم تحميل %d من النماذج",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "خطأ في الشبكة",  // loadModelsNetwork
+    "انتقل تطبيق آخر إلى الواجهة أثناء الإملاء: بقية النص في الحافظة.",  // typingTargetChanged
     "انتهى %@. %@",  // agentDoneFmt
     "%@ يحتاج إلى انتباهك.",  // agentNeedsInputFmt
     "%@ يطلب الإذن: %@. هل تسمح؟",  // agentPermAskFmt
@@ -437,7 +438,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "المكوّن الإضافي %@",  // agentPluginFmt
     "جارٍ التحديث",  // agentStatusUpdating
     "تلزم جلسة جديدة",  // agentStatusNewSession
-    "انتقل تطبيق آخر إلى الواجهة أثناء الإملاء: بقية النص في الحافظة.",  // typingTargetChanged
 });
 
 }  // namespace qor

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "%d Modelle geladen",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Netzwerkfehler",  // loadModelsNetwork
+    "Beim Diktieren kam eine andere App nach vorn: Der Rest liegt in der Zwischenablage.",  // typingTargetChanged
     "%@ ist fertig. %@",  // agentDoneFmt
     "%@ braucht deine Aufmerksamkeit.",  // agentNeedsInputFmt
     "%@ bittet um Erlaubnis: %@. Erlauben?",  // agentPermAskFmt
@@ -437,7 +438,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Plug-in %@",  // agentPluginFmt
     "Wird aktualisiert",  // agentStatusUpdating
     "neue Sitzung nötig",  // agentStatusNewSession
-    "Beim Diktieren kam eine andere App nach vorn: Der Rest liegt in der Zwischenablage.",  // typingTargetChanged
 });
 
 }  // namespace qor
