@@ -247,7 +247,7 @@ private:
 /// manual clock.
 class ReplayTest : public CoordinatorTest {
 protected:
-    static constexpr const char* kOtherApp = "com.apple.TextEdit";
+    static constexpr const char* kOtherApp = "com.apple.Safari";
 
     void makeReplayCoordinator(const std::function<void(Settings&)>& change = {}) {
         saveSettings([&](Settings& s) {

@@ -181,10 +181,12 @@ TEST_F(CoordinatorReplayTest, ATakeNeverTypesIntoAnApplicationThatCameToTheFront
         const char* name;
         const char* finalHeard;  // nullptr: the words as said
         bool expectsCommand;
+        bool switchesAfterTheFinal;  // between the final and its Return
     };
     const Case cases[] = {
-        {"the rest of a dictation", nullptr, false},
-        {"the retraction of a command", "hey computer, volume up", true},
+        {"the rest of a dictation", nullptr, false, false},
+        {"the retraction of a command", "hey computer, volume up", true, false},
+        {"the Return of a finished dictation", nullptr, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +206,17 @@ TEST_F(CoordinatorReplayTest, ATakeNeverTypesIntoAnApplicationThatCameToTheFront
         recogniser->words = scriptedWords({"please", "book", "a", "table", "for", "four", "people", "tonight."});
         speakTake();
         ASSERT_FALSE(typedIn(kFrontApp).empty()) << "words were typed while spoken";
+        const std::string final = said(recogniser->words);
+        if (c.switchesAfterTheFinal) {
+            endTake();
+            ASSERT_EQ(typedIn(kFrontApp), final);
+            desktop.activateBundle(kOtherApp);
+            settle();
+            EXPECT_TRUE(desktop.submits(kOtherApp).empty()) << "the Return stays with the take";
+            EXPECT_EQ(typedIn(kOtherApp), "notes I keep");
+            EXPECT_TRUE(log.contains("event=skipped reason=app-changed app=" + std::string(kOtherApp)));
+            continue;
+        }
         pauseFor(0.2);
         const std::string typedBefore = typedIn(kFrontApp);
         desktop.activateBundle(kOtherApp);  // the user clicks into another application
@@ -216,7 +229,6 @@ TEST_F(CoordinatorReplayTest, ATakeNeverTypesIntoAnApplicationThatCameToTheFront
             EXPECT_EQ(commands, (std::vector<std::string>{"volume.up"}));
             continue;
         }
-        const std::string final = said(recogniser->words);
         EXPECT_TRUE(historyHas(final));
         const std::optional<std::string> clip = desktop.pasteboard().stringForType();
         ASSERT_TRUE(clip.has_value());

@@ -689,6 +689,31 @@ TEST_F(CommandDispatcherTest, ConnectiveEndingAddsTwoSeconds) {
     EXPECT_EQ(autoEnterLines(log).front(), "METRIC autoenter id=0 event=deferred reason=connective delay=2.5");
 }
 
+TEST_F(CommandDispatcherTest, AReturnGoesOnlyToTheApplicationItWasArmedIn) {
+    struct Case {
+        const char* name;
+        const char* frontAtFire;
+        int returns;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"still in front", kTerminal, 1, "METRIC autoenter id=0 event=fired reason=delay"},
+        {"another application came to the front", "com.apple.Safari", 0,
+         "METRIC autoenter id=0 event=skipped reason=app-changed app=com.apple.Safari"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bringToFront(kTerminal);
+        const int before = desktop.returnPresses();
+        const testing::LogCapture log;
+        dispatcher->scheduleEnter("done.");
+        bringToFront(c.frontAtFire);
+        advance(1.1);
+        EXPECT_EQ(desktop.returnPresses() - before, c.returns);
+        EXPECT_EQ(autoEnterLines(log).back(), c.lastLine);
+    }
+}
+
 TEST_F(CommandDispatcherTest, PolicyIsCheckedAgainWhenTheTimerFires) {
     const testing::LogCapture log;
     dispatcher->scheduleEnter("done.");
