@@ -132,14 +132,18 @@ TEST_F(CoordinatorReplayTest, SpeechThatGoesOnPastTheLengthCapIsHeardToTheEnd) {
         const char* name;
         double pauseSec;
         const char* word;  // each case says other words, so no repetition filter takes them
+        bool streams = false;
     };
-    const Case cases[] = {{"straight on", 0, "a"}, {"a 0.5 s pause", 0.5, "b"}, {"a 1.0 s pause", 1.0, "c"}};
+    const Case cases[] = {{"straight on", 0, "a"},
+                          {"a 0.5 s pause", 0.5, "b"},
+                          {"a 1.0 s pause", 1.0, "c"},
+                          {"straight on, typed while spoken", 0, "d", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         coordinator.reset();
         desktop.setText(kFrontApp, "");
         recogniser = std::make_shared<ScriptedRecogniser>();
-        makeReplayCoordinator([](Settings& s) { s.realtimeTyping = false; });
+        makeReplayCoordinator([&](Settings& s) { s.realtimeTyping = c.streams; });
         LogCapture log;
         const double from = static_cast<double>(voice.position()) / Coordinator::kSampleRate + 0.3;
         std::vector<std::string> numbers;
