@@ -57,13 +57,21 @@ void TakeTypingSink::send(const Event& event) {
 
 void TakeTypingSink::holdBehind(const std::shared_ptr<TakeTypingSink>& previous) {
     if (!previous || previous.get() == this) return;
+    // Held before linked: the previous take may settle on its own queue at any moment, and its
+    // release must then find this take held.
+    {
+        std::lock_guard guard(lock);
+        held = true;
+    }
+    bool linked = false;
     {
         std::lock_guard guard(previous->lock);
-        if (previous->settled) return;
-        previous->newer = weak_from_this();
+        if (!previous->settled) {
+            previous->newer = weak_from_this();
+            linked = true;
+        }
     }
-    std::lock_guard guard(lock);
-    held = true;
+    if (!linked) release();
 }
 
 void TakeTypingSink::settle() {
