@@ -285,3 +285,114 @@ TEST_F(CoordinatorReplayTest, ACommandWhoseWakeWordTheLivePassesMissedRuns) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+/// A user's take as segments of words, each followed by a pause (the last by the take's end).
+struct SpokenSegment {
+    std::vector<ScriptedWord> words;
+    double pauseSec = 0;
+};
+
+struct SeamCase {
+    const char* name;
+    const char* language;
+    std::vector<ScriptedWord> words;  // the whole take, times from its start
+    std::vector<double> pausesAt;     // seconds of the take after which the user pauses 0.4 s
+    RecogniserQuirks quirks;
+    std::vector<std::string> expected;  // the field after the take: the final, or with a word the live passes typed
+};
+
+ScriptedWord w(const char* said, double start, double end, const char* live = "", const char* nearEnd = "") {
+    return ScriptedWord{said, start, end, live, nearEnd};
+}
+
+class CoordinatorReplaySeamTest : public CoordinatorReplayTest {
+protected:
+    void play(const SeamCase& c) {
+        coordinator.reset();
+        desktop.setText(kFrontApp, "");
+        recogniser = std::make_shared<ScriptedRecogniser>();
+        recogniser->joiner = std::string(c.language) == "ja" ? "" : " ";
+        recogniser->quirks = c.quirks;
+        makeReplayCoordinator([&](Settings& s) {
+            s.language = c.language;
+            s.autoEnterDelay = -1;
+        });
+        recogniser->words = c.words;
+        speakFor(3 * 0.064);
+        // Speak, pausing where the script says; the pauses are quiet audio inside the take.
+        std::size_t nextPause = 0;
+        const double end = c.words.back().end + 0.2;
+        while (takeSeconds() < end) {
+            if (nextPause < c.pausesAt.size() && takeSeconds() >= c.pausesAt[nextPause]) {
+                pauseFor(0.4);
+                ++nextPause;
+                continue;
+            }
+            block(testing::PositionSignal::kSpeech);
+        }
+        endTake();
+        settle();
+    }
+    double takeSeconds() const {
+        return static_cast<double>(CoordinatorTestPeer::takeSize(*coordinator)) / Coordinator::kSampleRate;
+    }
+};
+
+// The phrases of the seam and final reports (a short seam inside a revised word, a repeated
+// phrase, a final's words after a revised one, a window-final mark, a longer stale hypothesis),
+// spoken to the coordinator with a recogniser that revises near the window's end.
+const std::vector<SeamCase>& seamCases() {
+    static const std::vector<SeamCase> cases = {
+        {"a short seam inside a revised word (\"new\" of \"noon\")",
+         "en",
+         {w("Please", 0.6, 1.0), w("renew", 1.0, 1.4), w("the", 1.4, 1.7), w("contract", 1.7, 2.2),
+          w("for", 2.2, 2.5), w("the", 2.5, 2.8), w("noon", 2.8, 3.2, "", "new"), w("meeting.", 3.2, 3.7)},
+         {3.25},
+         RecogniserQuirks{.revisionReachSec = 0.5},
+         {"Please renew the contract for the noon meeting.", "Please renew the contract for the new meeting."}},
+        {"a repeated phrase the timing places (\"thank you, thank you\")",
+         "en",
+         {w("questions", 0.6, 1.1), w("from", 1.1, 1.4), w("everyone", 1.4, 1.9), w("here.", 1.9, 2.3),
+          w("thank", 2.3, 2.6), w("you,", 2.6, 2.9), w("thank", 2.9, 3.2), w("you", 3.2, 3.5),
+          w("very", 3.5, 3.8), w("much.", 3.8, 4.2)},
+         {2.95},
+         RecogniserQuirks{},
+         {"questions from everyone here. thank you, thank you very much."}},
+        {"the final's new words after a revised one (\"their\" → \"there delayed.\")",
+         "en",
+         {w("the", 0.6, 0.9), w("train", 0.9, 1.3), w("is", 1.3, 1.5), w("fine,", 1.5, 1.9),
+          w("there", 1.9, 2.3, "their"), w("delayed.", 2.5, 3.1, "", "")},
+         {2.35},
+         RecogniserQuirks{},
+         {"the train is fine, their delayed.", "the train is fine, there delayed."}},
+        {"a window-final mark the next words do not confirm (\"moved. before\")",
+         "en",
+         {w("we", 0.6, 0.9), w("have", 0.9, 1.2), w("moved", 1.2, 1.6, "", "moved."), w("before", 2.1, 2.5),
+          w("noon.", 2.5, 2.9)},
+         {1.65},
+         RecogniserQuirks{.revisionReachSec = 0.6},
+         {"we have moved before noon."}},
+        {"a stale hypothesis longer than the final (\"少し\" / \"すこし\")",
+         "ja",
+         {w("明日は", 0.6, 1.1), w("会議が", 1.1, 1.6), w("もう", 1.6, 1.9), w("少し。", 1.9, 2.4, "", "すこし。")},
+         {},
+         RecogniserQuirks{.revisionReachSec = 0.3},
+         {"明日は会議がもう少し。", "明日は会議がもうすこし。"}},
+    };
+    return cases;
+}
+
+TEST_F(CoordinatorReplaySeamTest, TheReportedPhrasesTypeEachWordOnce) {
+    for (const SeamCase& c : seamCases()) {
+        SCOPED_TRACE(c.name);
+        play(c);
+        const std::string typed = typedIn(kFrontApp);
+        EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), typed), c.expected.end()) << typed;
+    }
+}
+
+}  // namespace
+}  // namespace qor
