@@ -153,6 +153,8 @@ void CommandDispatcher::fireEnterIfIdle(std::uint64_t gen) {
 void CommandDispatcher::resolvePendingEnterOnNewSpeech(double gapSec) {
     std::int64_t uttId = 0;
     bool resumption = false;
+    bool movedOn = false;
+    std::string front;
     {
         std::lock_guard guard(lock);
         uttId = enterUttId;
@@ -165,10 +167,16 @@ void CommandDispatcher::resolvePendingEnterOnNewSpeech(double gapSec) {
         pendingIsConnective = false;
         if (!hadPending) return;
         resumption = gapSec < minGapToFireOnNextSpeech || wasConnective;
+        front = effectiveEnterLocked().bundleText;
+        movedOn = front != enterBundleText;
     }
     const bool typerBusy = typer->sentEventWithin(enterTyperQuietWindow, platform::uptime());
     if (resumption) {
         logAutoEnter(uttId, " event=canceled reason=resume");
+        return;
+    }
+    if (movedOn) {
+        logAutoEnter(uttId, " event=canceled reason=app-changed app=" + front);
         return;
     }
     if (typerBusy) {

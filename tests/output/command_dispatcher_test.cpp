@@ -613,9 +613,12 @@ TEST_F(CommandDispatcherTest, NewSpeechDecisionTable) {
         bool typerRecent;
         const char* line;  // nullptr: no line
         int returns;
+        const char* frontAtSpeech = kTerminal;  // the application in front when the speech starts
     };
     const Case cases[] = {
         {"speech resumes within 0.3 s", "done.", 0.2, false, "METRIC autoenter id=5 event=canceled reason=resume", 0},
+        {"long gap in another application", "done.", 2.0, false,
+         "METRIC autoenter id=5 event=canceled reason=app-changed app=com.apple.Safari", 0, "com.apple.Safari"},
         {"long gap, typer quiet: Return at once", "done.", 2.0, false, "METRIC autoenter id=5 event=fired reason=next_speech", 1},
         {"long gap, typer busy", "done.", 2.0, true, "METRIC autoenter id=5 event=canceled reason=typer_busy", 0},
         {"connective deferral yields to any new speech", "bread and", 60.0, false,
@@ -624,11 +627,13 @@ TEST_F(CommandDispatcherTest, NewSpeechDecisionTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        bringToFront(kTerminal);
         makeDispatcher({"computer"});
         dispatcher->setMetricUttId(5);
         const int before = desktop.returnPresses();
         if (c.text) dispatcher->scheduleEnter(c.text);
         if (c.typerRecent) touchTyper();
+        bringToFront(c.frontAtSpeech);
         const testing::LogCapture log;
         dispatcher->resolvePendingEnterOnNewSpeech(c.gap);
         pump();
