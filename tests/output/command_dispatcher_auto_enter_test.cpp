@@ -15,9 +15,6 @@ using namespace dispatcher_test;
 /// The dispatcher tests of the automatic Return.
 class CommandDispatcherAutoEnterTest : public CommandDispatcherTest {};
 
-
-// ---- Auto-Enter ----
-
 TEST_F(CommandDispatcherAutoEnterTest, BusyPipelineRearmsOnceThenFiresWhenIdle) {
     dispatcher->updateAutoEnterDelay(0.5);
     dispatcher->setMetricUttId(9);
