@@ -4,6 +4,8 @@
 #include "coordinator_replay_support.h"
 
 #include "platform/desktop/pasteboard.h"
+#include "platform/notifications/simulated_notification_center.h"
+#include "settings/ui_strings.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,11 @@ TEST_F(CoordinatorReplayTest, ATakeNeverTypesIntoAnApplicationThatCameToTheFront
         SCOPED_TRACE(c.name);
         coordinator.reset();
         commands.clear();
+        platform::SimulatedNotificationCenter notifications;
+        platform::NotificationCenter::install(&notifications);
+        struct Uninstall {
+            ~Uninstall() { platform::NotificationCenter::install(nullptr); }
+        } uninstall;
         desktop.setText(kFrontApp, "");
         desktop.launch(kOtherApp, false);
         desktop.setText(kOtherApp, "notes I keep");
@@ -237,8 +244,11 @@ TEST_F(CoordinatorReplayTest, ATakeNeverTypesIntoAnApplicationThatCameToTheFront
         const std::optional<std::string> clip = desktop.pasteboard().stringForType();
         ASSERT_TRUE(clip.has_value());
         EXPECT_EQ(typedBefore + *clip, final) << "the rest is on the clipboard";
-        EXPECT_EQ(log.count("타이핑 대상 앱 변경("), 1) << "said once";
+        EXPECT_EQ(log.count("타이핑 대상 앱 변경("), 1);
         EXPECT_EQ(log.count("타이핑 대상 앱 이탈 — 입력 못 한"), 1);
+        const auto told = notifications.deliveredNotifications();
+        ASSERT_EQ(told.size(), 1u) << "the user is told once";
+        EXPECT_EQ(told[0].content.title, UIStrings::t(LKey::typingTargetChanged));
     }
 }
 
