@@ -133,11 +133,19 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
     for (int i = 0; i < 40; ++i) block(kRoom);
 
     constexpr int kTakeBlocks = 938;  // 60 s of speech
+    // More than the pre-roll and lead a take starts with (0.5 s and two blocks).
+    constexpr int kFreshPrerollBlocks = 12;
     double ourUs = 0;
     int passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine->passes = 0;
+        // Every take is the same take: its samples count from 0 again (the position code holds
+        // about 118 s, and past it the engine would hear nothing and the passes would have no
+        // merge to do), the pre-roll is quiet audio of this count, and the field starts empty.
+        n = 0;
+        for (int i = 0; i < kFreshPrerollBlocks; ++i) block(kRoom);
+        desktop.setText("com.apple.TextEdit", "");
         // Three loud blocks open the take with 0.5 s of pre-roll and two blocks of lead.
         for (int i = 0; i < 3; ++i) block(kSpeech);
         engine->takeStart = n - (Coordinator::kPrerollSamples + 2 * Coordinator::kBlockSamples);

@@ -46,6 +46,7 @@ class AudioCapture;
 class GhostRing;
 class JournalRouteCapture;
 class StreamingDictation;
+class TakeTypingSink;
 class TextTyper;
 class TypingSink;
 class UtteranceMetric;
@@ -422,6 +423,15 @@ private:
     /// Stream queue. The final of a take whose session a newer take replaced: its typed text
     /// stays as it is, its history entry, METRIC line and journal record are still written.
     void settleOvertakenStreamFinal(const std::shared_ptr<StreamFinal>& pass, const std::string& text);
+    /// Stream queue. A take that lost its application: what its application did not get goes to
+    /// the clipboard, and the user is told.
+    void keepUntypedRest(const TakeTypingSink& sink, const std::string& finalText);
+    /// True when the tail decode of a streamed take began at the take's first sample (so it is
+    /// the whole take's recognition) and parses as a command while its merge with the typed
+    /// words does not (the passes misheard the wake word), and the take's application still
+    /// holds exactly what the take typed (`committed`): the command is then the final text.
+    bool tailHeardCommand(const TakeTypingSink* sink, const std::string& committed, const std::string& tailText,
+                          const std::string& merged, double tailStartSec);
     /// The short form of a text for log lines: quoted, and cut to its first and last 40
     /// characters with its length when longer than 80.
     static std::string previewText(const std::string& text);
@@ -509,6 +519,7 @@ private:
     std::shared_ptr<platform::DispatchQueue> streamQueue;  // "com.velmora.qor.stream"
     mutable std::mutex streamLock;
     std::shared_ptr<TypingSink> typingSink;
+    std::shared_ptr<TakeTypingSink> takeSink;  // guarded by streamLock: the newest streamed take's
     std::shared_ptr<StreamingDictation> streaming;  // guarded by streamLock
     bool streamActive = false;                      // guarded by streamLock
     bool streamPassInFlight = false;                // guarded by streamLock

@@ -9,6 +9,7 @@
 #include "dictation/char_class.h"
 #include "dictation/coordinator_streaming.h"
 #include "dictation/noise_filter.h"
+#include "dictation/take_typing_sink.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/journal_context.h"
@@ -37,6 +38,7 @@ struct Coordinator::StreamFinal {
     bool autoEnterOff = false;
     std::uint64_t gen = 0;
     std::shared_ptr<StreamingDictation> session;  // touched only on the stream queue
+    std::shared_ptr<TakeTypingSink> sink;          // the session's typing; settled when the pass ends
     std::shared_ptr<UtteranceMetric> metric;
     std::string best;       // the longest hypothesis; no merge lands after the take ended
     std::string committed;  // the typed text when the take ended
@@ -91,6 +93,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
         pass->gen = streamGeneration;
         streamActive = false;  // no further stream pass starts for this take
         pass->session = streaming;
+        pass->sink = takeSink;
         pass->metric = streamMetric;
         pass->best = bestHypothesis;
         pass->committed = streamCommittedNow;
@@ -131,12 +134,16 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         current = pass->gen == streamGeneration;
     }
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    if (!current) {
+    // A newer take that waits for this one has typed nothing yet: this take still finishes its
+    // own text, ahead of the newer one's.
+    const bool typesAhead = pass->sink && pass->sink->holdsNewerTake();
+    if (!current && !typesAhead) {
         logLine("스트림 최종 전사 생략: 새 발화가 이미 시작됨(세대 불일치) — 디코드 안 함");
         streamQueue->async([weak, pass] {
             auto self = weak.lock();
             if (!self || !pass->claimEnd()) return;
             self->settleOvertakenStreamFinal(pass, pass->session ? pass->session->committedText() : "");
+            if (pass->sink) pass->sink->settle();
             pass->dropAudio();
             self->emitUtteranceDone();
             self->endTranscription();
@@ -161,8 +168,10 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             }
             if (previewed) self->emitCommandPreviewRevert();
             // Once a newer take types, backspaces would eat its words: only the take's own
-            // session is retracted.
-            if (mine && pass->session) pass->session->discardAll();
+            // session is retracted, or one whose newer take still waits for it.
+            const bool ahead = pass->sink && pass->sink->holdsNewerTake();
+            if ((mine || ahead) && pass->session) pass->session->discardAll();
+            if (pass->sink) pass->sink->settle();
             pass->dropAudio();
             self->endStreamingSession(pass->gen);
             self->emitUtteranceDone();
@@ -231,6 +240,9 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     }
     logLine("추측성 최종 적중(스트림 tail) — 병합·즉시 확정");
     if (pass->metric) pass->metric->journal->setSpecMatched(true);
+    if (tailHeardCommand(pass->sink.get(), committed, result->text, *merged, result->tailStartSec)) {
+        merged = result->text;
+    }
     handStreamFinal(pass, std::move(*merged), std::nullopt);
 }
 
@@ -291,6 +303,9 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
             }
             logLine(fmt::format("스트림 tail finalize: tail {:.1f}~{:.1f}s 전사·병합 성공(committed {}자, 전체재전사 회피)",
                                 tailStart, trimmedSec, charCount(committed)));
+            if (self->tailHeardCommand(pass->sink.get(), committed, transcript.text, *merged, tailStart)) {
+                merged = transcript.text;
+            }
             self->handStreamFinal(pass, std::move(*merged), std::nullopt);
         });
 }
@@ -339,6 +354,7 @@ void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>&
         pass->metric->emitOnce();
     }
     pass->dropAudio();
+    if (pass->sink) pass->sink->settle();
     endStreamingSession(pass->gen);
     emitUtteranceDone();
     endTranscription();
@@ -351,6 +367,7 @@ void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std:
         auto self = weak.lock();
         if (!self || !pass->claimEnd()) return;  // gone, or the watchdog already ended the take
         self->applyFinal(pass, text, conf);
+        if (pass->sink) pass->sink->settle();
         pass->dropAudio();
         self->endTranscription();
     });
@@ -379,17 +396,22 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
     {
         std::lock_guard guard(streamLock);
         current = pass->gen == streamGeneration && streaming == s;
-        previewed = didPreviewCommand;
+        previewed = current && didPreviewCommand;
     }
     if (!s) {
         emitUtteranceDone();
         return;
     }
-    if (!current) {
+    // A newer take opened before this final landed. While it waits for this take (it has typed
+    // nothing), this take's final is applied as usual; its Return is not armed, as the user
+    // went on speaking.
+    const bool overtaken = !current;
+    if (overtaken && !(pass->sink && pass->sink->holdsNewerTake())) {
         settleOvertakenStreamFinal(pass, text);
         emitUtteranceDone();
         return;
     }
+    if (overtaken) logLine("스트림 최종: 새 발화가 대기 중 — 앞 발화 최종분 먼저 입력");
     const std::shared_ptr<UtteranceMetric>& metric = pass->metric;
     const double finalUptime = platform::uptime();
     const double speechDurSec = seconds(pass->trimmed.size());
@@ -540,12 +562,17 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
                 std::to_string(holdback) + "어절) — 최종 전사가 발화 끝을 못 담았을 수 있음");
     }
     recentHistory.insert(t);
+    const bool lostApplication = pass->sink && pass->sink->lostApplication();
+    if (lostApplication) keepUntypedRest(*pass->sink, t);
+    // A Return goes only where the take typed, and not ahead of a newer take's words.
+    const bool armsEnter = !overtaken && !lostApplication;
     if (metric) {
         metric->setFinalJudgement(std::string(SentenceCompleteness::name(judgeSentence(t))));
-        finishMetric(charCount(committed), false, std::nullopt, pass->autoEnterOff ? "off" : "scheduled");
-        dispatcher->setMetricUttId(metric->id);
+        const char* enter = pass->autoEnterOff ? "off" : armsEnter ? "scheduled" : "none";
+        finishMetric(charCount(committed), false, std::nullopt, enter);
+        if (armsEnter) dispatcher->setMetricUttId(metric->id);
     }
-    dispatcher->scheduleEnter(t);
+    if (armsEnter) dispatcher->scheduleEnter(t);
     done();
 }
 

@@ -7,7 +7,9 @@
 #include "audio/audio_trim.h"
 #include "dictation/char_class.h"
 #include "dictation/streaming_prefix_mode.h"
+#include "dictation/take_typing_sink.h"
 #include "dictation/text_typer_sink.h"
+#include "output/frontmost_app.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
@@ -58,8 +60,12 @@ void Coordinator::beginStreaming(double startLead) {
     if (!typingSink) typingSink = std::make_shared<TextTyperSink>(typer);
     const auto record = settingsNow();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
+    auto sink = std::make_shared<TakeTypingSink>(typingSink, [weak]() -> std::optional<std::string> {
+        auto self = weak.lock();
+        return self ? self->frontmost().bundleID() : std::nullopt;
+    });
     auto session = std::make_shared<StreamingDictation>(
-        typingSink,
+        sink,
         [weak](const std::string& text) {
             auto self = weak.lock();
             return self ? self->holdsCommandPrefix(text) : false;
@@ -75,6 +81,9 @@ void Coordinator::beginStreaming(double startLead) {
         std::lock_guard guard(streamLock);
         ++streamGeneration;
         streaming = std::move(session);
+        // The previous take's final may still be out: its words go first, then this take's.
+        sink->holdBehind(takeSink);
+        takeSink = sink;
         streamActive = true;
         streamPassInFlight = false;
         streamFellBack = false;

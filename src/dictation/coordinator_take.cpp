@@ -5,6 +5,7 @@
 #include "audio/voice_archive.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/streaming_dictation.h"
+#include "dictation/take_typing_sink.h"
 #include "output/frontmost_app.h"
 #include "output/speech_start_nav.h"
 #include "platform/clock/clock.h"
@@ -157,7 +158,12 @@ void Coordinator::handleSpeechStart(double now) {
     // speaking blocks never reallocate on the audio queue.
     std::vector<float> take;
     take.reserve(prerollBuffer.capacity() + static_cast<std::size_t>(vad.maxSpeechBlocks() + 2) * kBlockSamples);
-    prerollBuffer.appendNewestTo(kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead()), take);
+    // Speech the length cap cut goes on in this take: the previous take already holds the audio
+    // before this block, so a pre-roll would hear its last words twice.
+    const std::size_t preroll = vad.lastStartContinuesCut()
+                                    ? kBlockSamples
+                                    : kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead());
+    prerollBuffer.appendNewestTo(preroll, take);
     speechBuffer = std::move(take);
 
     cancelSpeculativeTasks();
@@ -307,10 +313,12 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
     }
     std::uint64_t generation = 0;
     std::shared_ptr<StreamingDictation> session;
+    std::shared_ptr<TakeTypingSink> sink;
     bool wasActive = false;
     {
         std::lock_guard guard(streamLock);
         generation = ++streamGeneration;
+        sink = takeSink;
         ++specRunToken;
         catchingUpActive = false;
         wasActive = streamActive;
@@ -321,15 +329,20 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
     }
     if (wasActive && session) {
         const std::weak_ptr<Coordinator> weak = weak_from_this();
-        streamQueue->async([weak, generation, session] {
+        streamQueue->async([weak, generation, session, sink] {
             auto self = weak.lock();
             if (!self) return;
+            bool newerBegun = false;
             {
                 std::lock_guard guard(self->streamLock);
-                if (self->streamGeneration != generation) return;  // a newer take has begun
+                newerBegun = self->streamGeneration != generation;
             }
-            const int deleted = session->discardAll();
-            if (deleted > 0) logLine(fmt::format("장치 전환 — 스트림 부분 입력 회수({}자)", deleted));
+            if (!newerBegun) {
+                const int deleted = session->discardAll();
+                if (deleted > 0) logLine(fmt::format("장치 전환 — 스트림 부분 입력 회수({}자)", deleted));
+            }
+            // The abandoned take types nothing more: a take waiting behind it goes on.
+            if (sink) sink->settle();
         });
     }
     logLine(fmt::format("장치 전환 유예 — 진행 중 발화 폐기 ({:.2f}초)", static_cast<double>(length) / kSampleRate));

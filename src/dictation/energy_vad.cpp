@@ -64,6 +64,7 @@ void EnergyVAD::abortSpeech() {
     candidateAge = 0;
     chainAge.reset();
     lastCandAge.reset();
+    cutWhileSpeaking = false;
 }
 
 void EnergyVAD::reset() {
@@ -77,6 +78,7 @@ void EnergyVAD::beginSpeech(int loudBlocks, int leadBlocks) {
     silentCount = 0;
     speechCount = loudBlocks;
     lastStartLeadBlocks = leadBlocks;
+    lastStartContinued = false;
 }
 
 VADState EnergyVAD::endSpeech(float newFloor) {
@@ -110,11 +112,25 @@ VADState EnergyVAD::process(std::span<const float> block) {
             silentCount = 0;
             speechCount += 1;
             if (speechCount < maxSpeechFrames) return VADState::speaking;
-            return endSpeech(std::max(noiseFloor, level * 0.5f));
+            // The cap cuts a take that is still being spoken. The floor keeps what it learnt from
+            // the room (speech is no background), and the speech that goes on opens the next take
+            // at once instead of having to win a new start over its own level.
+            cutWhileSpeaking = true;
+            return endSpeech(noiseFloor);
         }
         silentCount += 1;
         if (silentCount < silenceLimit) return VADState::speaking;
         return endSpeech(ema);
+    }
+
+    if (cutWhileSpeaking) {
+        cutWhileSpeaking = false;
+        if (level > keep) {
+            beginSpeech(1, 0);
+            lastStartContinued = true;
+            lastBlockLoud = true;
+            return VADState::speechStart;
+        }
     }
 
     if (chainAge) *chainAge += 1;

@@ -50,6 +50,9 @@ public:
     double trailingSilenceSeconds() const { return speaking ? blocksToSeconds(silentCount) : 0.0; }
 
     bool isSpeaking() const { return speaking; }
+    /// The last start carried on speech that the length cap had cut: its audio follows the
+    /// previous take without a gap, so it has no lead and no pre-roll of its own.
+    bool lastStartContinuesCut() const { return lastStartContinued; }
     bool lastBlockWasLoud() const { return lastBlockLoud; }
     float currentNoiseFloor() const { return noiseFloor; }
     int silenceLimitBlocks() const { return silenceLimit; }
@@ -92,6 +95,9 @@ private:
     std::optional<int> lastCandAge;
     int lastStartLeadBlocks = 0;
     bool lastBlockLoud = false;
+    // The length cap ended speech and no quiet block has come since: the talker has not paused.
+    bool cutWhileSpeaking = false;
+    bool lastStartContinued = false;
 };
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 
 #include "dictation/char_class.h"
 #include "dictation/streaming_dictation.h"
+#include "output/spoken_phrase.h"
 #include "platform/text/text.h"
 
 #include <algorithm>
@@ -21,16 +22,33 @@ bool isOpeningMark(const std::string& character) {
     return category == "Ps" || category == "Pi";
 }
 
+// How many of the text's leading units spell the phrase's compared form; nullopt when they
+// differ before the phrase is complete. Units are compared one at a time so the match can be
+// mapped back to a place in the text ("ß" folds to two letters, a width form to one).
+std::optional<int> unitsSpellingPhrase(const StreamingDictation::Normalized& text, const std::string& phrase) {
+    std::string spelled;
+    for (int i = 0; i < text.count(); ++i) {
+        spelled += SpokenPhrase::comparedForm(text.units[static_cast<std::size_t>(i)]);
+        if (spelled.size() < phrase.size()) {
+            if (phrase.compare(0, spelled.size(), spelled) != 0) return std::nullopt;
+            continue;
+        }
+        if (spelled != phrase) return std::nullopt;
+        return i + 1;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string_view phrase) {
-    const StreamingDictation::Normalized np = StreamingDictation::normalize(phrase);
-    if (np.count() == 0) return std::nullopt;
+    const std::string folded = SpokenPhrase::comparedForm(phrase);
+    if (folded.empty()) return std::nullopt;
     const StreamingDictation::Normalized nt = StreamingDictation::normalize(text);
-    if (nt.count() < np.count()) return std::nullopt;
-    if (!std::equal(np.units.begin(), np.units.end(), nt.units.begin())) return std::nullopt;
+    const std::optional<int> matched = unitsSpellingPhrase(nt, folded);
+    if (!matched) return std::nullopt;
 
-    const int position = StreamingDictation::originalCutIndex(nt, np.count());
+    const int position = StreamingDictation::originalCutIndex(nt, *matched);
     const std::vector<std::string> chars = CharClass::characters(text);
     // The phrase must end at a word's end, not inside a longer word.
     if (position < static_cast<int>(chars.size()) &&

@@ -6,7 +6,8 @@
 
 namespace qor {
 
-/// Finds a call phrase at the start of a transcript, comparing without spacing and punctuation.
+/// Finds a call phrase at the start of a transcript, comparing as spoken commands are compared:
+/// whatever the case, width, spacing and punctuation.
 /// Queue: any (pure functions).
 namespace PhraseMatch {
 

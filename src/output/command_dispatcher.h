@@ -174,6 +174,7 @@ private:
     bool enterRearmLogged = false;
     std::int64_t metricUttId = 0;
     std::int64_t enterUttId = 0;
+    std::string enterBundleText;      // the application in front when the pending Return was armed
     std::uint64_t transcriptGen = 0;  // transcripts `handle` has taken
     ConnectiveVeto connectiveVeto;
     bool pendingIsConnective = false;

@@ -52,6 +52,7 @@ void CommandDispatcher::scheduleEnter(const std::string& finalText, const std::o
             now = effectiveEnterLocked();
             gen = ++enterGen;
             enterUttId = ticket ? ticket->uttId : metricUttId;
+            enterBundleText = now.bundleText;
             uttId = enterUttId;
             if (pendingEnter) pendingEnter->cancel();
             pendingEnter.reset();
@@ -109,6 +110,7 @@ void CommandDispatcher::fireEnterIfIdle(std::uint64_t gen) {
     if (idle) {
         PolicyNow now;
         std::int64_t uttId = 0;
+        std::string armedIn;
         {
             std::lock_guard guard(lock);
             if (enterGen != gen) return;
@@ -116,10 +118,17 @@ void CommandDispatcher::fireEnterIfIdle(std::uint64_t gen) {
             // The front application may have changed while the Return waited.
             now = effectiveEnterLocked();
             uttId = enterUttId;
+            armedIn = enterBundleText;
         }
         if (now.policy.delay < 0) {
             logAutoEnter(uttId, fmt::format(" event=skipped reason=app-{} app={}",
                                             TargetPolicy::rawValue(now.policy.reason), now.bundleText));
+            return;
+        }
+        // The Return ends the text typed into the application it was armed in; another one must
+        // not get it (it would send whatever that application holds).
+        if (now.bundleText != armedIn) {
+            logAutoEnter(uttId, fmt::format(" event=skipped reason=app-changed app={}", now.bundleText));
             return;
         }
         logAutoEnter(uttId, " event=fired reason=delay");
@@ -144,6 +153,8 @@ void CommandDispatcher::fireEnterIfIdle(std::uint64_t gen) {
 void CommandDispatcher::resolvePendingEnterOnNewSpeech(double gapSec) {
     std::int64_t uttId = 0;
     bool resumption = false;
+    bool movedOn = false;
+    std::string front;
     {
         std::lock_guard guard(lock);
         uttId = enterUttId;
@@ -156,10 +167,16 @@ void CommandDispatcher::resolvePendingEnterOnNewSpeech(double gapSec) {
         pendingIsConnective = false;
         if (!hadPending) return;
         resumption = gapSec < minGapToFireOnNextSpeech || wasConnective;
+        front = effectiveEnterLocked().bundleText;
+        movedOn = front != enterBundleText;
     }
     const bool typerBusy = typer->sentEventWithin(enterTyperQuietWindow, platform::uptime());
     if (resumption) {
         logAutoEnter(uttId, " event=canceled reason=resume");
+        return;
+    }
+    if (movedOn) {
+        logAutoEnter(uttId, " event=canceled reason=app-changed app=" + front);
         return;
     }
     if (typerBusy) {

@@ -4,6 +4,7 @@
 #include "output/installed_apps.h"
 #include "output/nav_registry.h"
 #include "output/shortcuts.h"
+#include "output/spoken_phrase.h"
 #include "platform/text/regex.h"
 #include "platform/text/regex_literals.h"
 #include "platform/text/text.h"
@@ -98,15 +99,6 @@ bool containsAny(std::string_view text, const std::vector<std::string>& phrases)
                        [&](const std::string& p) { return haystack.find(p) != std::string::npos; });
 }
 
-// What is left of a text for comparing spoken phrases: case-folded, without blanks and marks.
-std::string comparedForm(std::string_view text) {
-    std::u32string kept;
-    for (const char32_t c : Text::toUtf32(Text::foldCase(text))) {
-        if (!Text::isWhitespace(c) && !Text::isPunctuation(c)) kept.push_back(c);
-    }
-    return Text::fromUtf32(kept);
-}
-
 // The short politeness words a stop phrase may carry and still stand alone ("stop typing,
 // please", "타이핑 종료해 주세요", "入力終了してください").
 const std::vector<std::string>& politeForms() {
@@ -121,7 +113,7 @@ const std::vector<std::string>& politeForms() {
             "お願いします", "して", "请", "吧", "谢谢", "唔該", "ครับ", "ค่ะ", "คะ", "หน่อย", "กรุณา",
         };
         auto* out = new std::vector<std::string>();
-        for (std::string_view w : words) out->push_back(comparedForm(w));
+        for (std::string_view w : words) out->push_back(SpokenPhrase::comparedForm(w));
         return out;
     }();
     return *forms;
@@ -213,7 +205,7 @@ void CommandParser::reload(std::string language) {
     foldedStartWords = folded(startWords);
     comparedStopWords.clear();
     for (const std::string& w : stopWords) {
-        std::string form = comparedForm(w);
+        std::string form = SpokenPhrase::comparedForm(w);
         if (!form.empty()) comparedStopWords.push_back(std::move(form));
     }
     wakeWords = spec.wakeWords;
@@ -304,7 +296,7 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
 }
 
 bool CommandParser::isStopPhraseAlone(std::string_view text) const {
-    const std::string said = comparedForm(text);
+    const std::string said = SpokenPhrase::comparedForm(text);
     for (const std::string& stop : comparedStopWords) {
         if (said == stop) return true;
         if (said.size() <= stop.size()) continue;

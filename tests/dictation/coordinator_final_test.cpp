@@ -321,8 +321,12 @@ TEST_F(CoordinatorFinalTest, ANewTakeOpenAtTheEndOfAPassKeepsItsListeningStatus)
 
 class CoordinatorGateTest : public CoordinatorTest {
 protected:
-    void makeWithTrigger(const char* trigger) {
-        saveSettings([trigger](Settings& s) { s.inputTrigger = trigger; });
+    void makeWithTrigger(const char* trigger, const char* callWord = nullptr, const char* stopWord = nullptr) {
+        saveSettings([&](Settings& s) {
+            s.inputTrigger = trigger;
+            if (callWord) s.callWord = callWord;
+            if (stopWord) s.callStopWord = stopWord;
+        });
         makeCoordinator();
     }
     std::optional<std::string> gate(const std::string& text) {
@@ -343,6 +347,8 @@ TEST_F(CoordinatorGateTest, CallWordSessionOpensOnTheCallPhraseAndClosesOnTheSto
         const char* name;
         const char* trigger;
         std::vector<Step> steps;
+        const char* callWord = nullptr;  // the saved phrases; nullptr keeps the defaults
+        const char* stopWord = nullptr;
     };
     const Case cases[] = {
         {"outside a session only the call phrase counts",
@@ -355,6 +361,19 @@ TEST_F(CoordinatorGateTest, CallWordSessionOpensOnTheCallPhraseAndClosesOnTheSto
         {"the call phrase with words after it types the words",
          "callword",
          {{"입력 시작, 회의를 시작합니다", std::string("회의를 시작합니다"), {true}, "호출어 세션 시작"}}},
+        {"phrases said in another case than saved",
+         "callword",
+         {{"Okay listen, send the report.", std::string("send the report."), {true}, "호출어 세션 시작"},
+          {"Okay stop. The salary figures are private.", std::nullopt, {true, false}, "호출어 세션 종료(종료어)"},
+          {"The salary figures are private.", std::nullopt, {true, false}, ""}},
+         "okay listen",
+         "okay stop"},
+        {"german phrases in capitals and width forms",
+         "callword",
+         {{"Hallo Computer, los geht's", std::string("los geht's"), {true}, "호출어 세션 시작"},
+          {"ＥＮＤＥ JETZT", std::nullopt, {true, false}, "호출어 세션 종료(종료어)"}},
+         "hallo computer",
+         "ende jetzt"},
         {"push-to-talk never looks at the phrases",
          "button",
          {{"입력 시작 안녕", std::string("입력 시작 안녕"), {}, ""}, {"입력 끝", std::string("입력 끝"), {}, ""}}},
@@ -363,7 +382,7 @@ TEST_F(CoordinatorGateTest, CallWordSessionOpensOnTheCallPhraseAndClosesOnTheSto
         SCOPED_TRACE(c.name);
         coordinator.reset();
         sessionStates.clear();
-        makeWithTrigger(c.trigger);
+        makeWithTrigger(c.trigger, c.callWord, c.stopWord);
         for (const Step& step : c.steps) {
             SCOPED_TRACE(step.text);
             const testing::LogCapture log;

@@ -3,6 +3,7 @@
 #include "coordinator_test_support.h"
 #include "dictation/coordinator.h"
 #include "dictation/streaming_dictation.h"
+#include "dictation/take_typing_sink.h"
 #include "settings/history.h"
 
 #include <cctype>
@@ -47,6 +48,11 @@ public:
         return c.slidingWindow;
     }
     static Coordinator::SpecRunState specState(const Coordinator& c) { return c.specRunState; }
+    /// The newest streamed take waits for the previous take's final before it types.
+    static bool typingHeld(const Coordinator& c) {
+        std::lock_guard guard(c.streamLock);
+        return c.takeSink && c.takeSink->isHeld();
+    }
     static std::size_t takeSize(const Coordinator& c) { return c.speechBuffer ? c.speechBuffer->size() : 0; }
 
     /// Sets up a streamed take that has typed `committed`, as the passes would have left it.
@@ -100,12 +106,13 @@ namespace testing {
 
 /// Audio whose every sample tells its position in the stream, so a recogniser stand-in knows
 /// which seconds of the take a window holds: speech and room blocks alternate in sign at their
-/// level, scaled by 1 + position × 2⁻²¹.
+/// level, scaled by 1 + position × 2⁻²² (distinct positions for about 230 s).
 class PositionSignal {
 public:
     static constexpr float kSpeech = 0.3f;
+    static constexpr float kSoftSpeech = 0.08f;  // an ordinary voice a little away from the microphone
     static constexpr float kRoom = 0.002f;
-    static constexpr double kStep = 1.0 / (1 << 21);
+    static constexpr double kStep = 1.0 / (1 << 22);
 
     std::vector<float> block(float level) {
         std::vector<float> samples(Coordinator::kBlockSamples);
@@ -121,7 +128,7 @@ public:
     /// The stream position of a sample this signal produced.
     static std::size_t positionOf(float sample) {
         const double magnitude = std::fabs(static_cast<double>(sample));
-        for (const float level : {kSpeech, kRoom}) {
+        for (const float level : {kSpeech, kSoftSpeech, kRoom}) {
             const double f = magnitude / level - 1.0;
             if (f > -kStep / 2 && f < 0.9) return static_cast<std::size_t>(std::llround(f / kStep));
         }
@@ -334,10 +341,19 @@ protected:
         pump();
         advance(0.064);
         pump();
-        if (Peer::hasSession(*coordinator)) {
-            ASSERT_EQ(frontText(), textBeforeTake + Peer::committed(*coordinator))
+        // A take that waits for the previous take's final types nothing until that final lands;
+        // then the field holds that final and after it this take's words.
+        const bool held = Peer::typingHeld(*coordinator);
+        if (Peer::hasSession(*coordinator) && !held) {
+            const std::string committed = Peer::committed(*coordinator);
+            const std::string text = frontText();
+            if (typingWasHeld && text.size() >= committed.size()) {
+                textBeforeTake = text.substr(0, text.size() - committed.size());
+            }
+            ASSERT_EQ(text, textBeforeTake + committed)
                 << "at " << Peer::takeSize(*coordinator) / Coordinator::kSampleRate << " s of the take";
         }
+        typingWasHeld = held;
     }
     void speak(int blocks) {
         for (int i = 0; i < blocks && !::testing::Test::HasFatalFailure(); ++i) block(PositionSignal::kSpeech);
@@ -377,6 +393,7 @@ protected:
     PositionSignal voice;
     std::size_t takeStart = 0;
     std::string textBeforeTake;
+    bool typingWasHeld = false;
     std::vector<std::string> previews;
     int previewReverts = 0;
 };

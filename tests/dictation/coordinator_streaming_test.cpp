@@ -183,13 +183,14 @@ TEST_F(CoordinatorStreamingTest, ATakeThatEndsWhileAPassIsInFlightIsFinalisedWho
     EXPECT_EQ(textBeforeTake, joined(spokenWords(firstWords(6), 0, 1)));
 }
 
-TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsKeepsTheOlderTakesRecords) {
+TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsTypesAfterThatFinal) {
     LogCapture log;
     speakTakeWhileTheFinalIsHeld();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(CoordinatorTestPeer::takeOpen(*coordinator));
     const std::string oldTyped = frontText();
     ASSERT_FALSE(oldTyped.empty());
+    ASSERT_NE(oldTyped, joined(hearing->words)) << "the older take's last word waits for its final";
     EXPECT_FALSE(log.contains("METRIC utt id=1 ")) << "the final waits for the held speculative decode";
 
     hearing->words = spokenWords({"zulu", "yankee", "xray", "whiskey", "victor"}, 0.6, 0.4);
@@ -197,14 +198,18 @@ TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsKeepsTheOlde
     ASSERT_FALSE(HasFatalFailure());
     const std::string newTyped = Peer::committed(*coordinator);
     ASSERT_FALSE(newTyped.empty());
+    EXPECT_EQ(frontText(), oldTyped) << "the new take waits for the older take's final";
     hearing->holdDetailed = false;
     while (hearing->releaseDetailed()) pump();
+    advance(0.1);  // the typer paces its key events
     pump();
 
-    EXPECT_EQ(frontText(), oldTyped + newTyped) << "neither take's typed text is touched";
+    const std::string oldFinal = joined(spokenWords(firstWords(6), 0, 1));
+    EXPECT_EQ(frontText(), oldFinal + newTyped) << "the older take's final, then the new take's words";
     EXPECT_EQ(Peer::committed(*coordinator), newTyped);
     EXPECT_TRUE(log.contains("METRIC utt id=1 engine=whisper realtime=1"));
-    EXPECT_TRUE(log.contains("스트림 최종 교정 생략: 새 발화가 이미 입력 중"));
+    EXPECT_TRUE(log.contains("스트림 최종: 새 발화가 대기 중 — 앞 발화 최종분 먼저 입력"));
+    EXPECT_TRUE(log.contains("autoEnter=none")) << "no Return between the two takes";
     const auto items = coordinator->history().items();
     EXPECT_NE(std::find(items.begin(), items.end(), joined(spokenWords(firstWords(6), 0, 1))), items.end())
         << "the older take's final text is in the history: " << ::testing::PrintToString(items);
@@ -372,125 +377,6 @@ TEST_F(CoordinatorStreamingTest, AFailedTailFallsBackToTheWholeTakeAndAFailedWho
         EXPECT_TRUE(log.contains(c.line));
         EXPECT_FALSE(Peer::hasSession(*coordinator));
     }
-}
-
-TEST_F(CoordinatorStreamingTest, PassesKeepThePresetsIntervalAndWaitForTheFirstSecondsOfAudio) {
-    struct Case {
-        const char* preset;
-        double interval;
-    };
-    const Case cases[] = {{"stable", 0.5}, {"fast", 0.35}, {"max", 0.25}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.preset);
-        coordinator.reset();
-        hearing = std::make_shared<HearingEngine>();
-        makeStreamingCoordinator([&](Settings& s) {
-            s.engineType = "whisper";
-            s.speedPreset = c.preset;
-        });
-        hearing->words = spokenWords(firstWords(10), 0.6, 0.4);
-        speakWords();
-        ASSERT_FALSE(HasFatalFailure());
-        std::vector<double> ends;
-        for (const auto& d : hearing->decodes) {
-            if (d.kind == Kind::pass) ends.push_back(d.end);
-        }
-        ASSERT_GT(ends.size(), 4u);
-        EXPECT_GE(ends.front(), 0.6) << "the first pass needs 9,600 samples";
-        for (std::size_t i = 1; i < ends.size(); ++i) {
-            EXPECT_GE(ends[i] - ends[i - 1], c.interval - 1e-6);
-            EXPECT_LT(ends[i] - ends[i - 1], c.interval + 0.064 + 1e-6) << "a pass runs as soon as it may";
-        }
-        endTake();
-    }
-}
-
-TEST_F(CoordinatorStreamingTest, AnEngineErrorEndsThePassesOfTheTakeAndTheFinalDecidesAlone) {
-    LogCapture log;
-    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
-    hearing->words = spokenWords(firstWords(8), 0.6, 0.4);
-    hearing->scriptedPasses.push_back(EngineError{"Fake", 5, "gpu lost"});
-    speakWords();
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(hearing->count(Kind::pass), 1);
-    EXPECT_TRUE(log.contains("스트리밍 패스 실패 — 이 발화 추가 패스 중단: gpu lost"));
-    EXPECT_EQ(Peer::committed(*coordinator), "");
-    endTake();
-    EXPECT_EQ(frontText(), joined(hearing->words));
-    EXPECT_EQ(log.count("캐치업 패스 시작"), 0) << "no catch-up after the fall-back either";
-}
-
-TEST_F(CoordinatorStreamingTest, FrozenCommitsShowCatchingUpAndACatchUpCommitsTheRecentAudio) {
-    LogCapture log;
-    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
-    hearing->words = spokenWords(firstWords(24), 0.6, 0.4);
-    // Every pass hears something else, so no two hypotheses agree and nothing commits.
-    for (int i = 0; i < 200; ++i) hearing->scriptedPasses.push_back(std::string("noise") + std::to_string(i));
-    speakWords();
-    ASSERT_FALSE(HasFatalFailure());
-    const auto catchingUp = std::find(statuses.begin(), statuses.end(), AppStatus::catchingUp);
-    ASSERT_NE(catchingUp, statuses.end());
-    EXPECT_NE(std::find(catchingUp, statuses.end(), AppStatus::listening), statuses.end())
-        << "the catch-up's commit ends the catching-up status";
-    EXPECT_TRUE(log.contains("커밋 동결 3."));
-    const auto starts = log.linesStartingWith("캐치업 패스 시작(동결)");
-    ASSERT_GE(starts.size(), 1u);
-    EXPECT_NE(starts.front().find("동결 4."), std::string::npos) << starts.front();
-    EXPECT_TRUE(log.contains("조기 부분 확정: +"));
-    const std::string typed = Peer::committed(*coordinator);
-    EXPECT_FALSE(typed.empty());
-    EXPECT_EQ(joined(hearing->words).rfind(typed, 0), 0u) << typed;
-    endTake();
-    EXPECT_EQ(frontText(), joined(hearing->words));
-}
-
-TEST_F(CoordinatorStreamingTest, TheCrossEngineGateHoldsTheFirstWordsUntilTheObserverAgrees) {
-    LogCapture log;
-    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
-    observing->observer = {PreviewObserverState::Kind::partial, "completely different sentence", 0};
-    hearing->words = spokenWords(firstWords(8), 0.6, 0.4);
-    speakWords(-1.0);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(Peer::committed(*coordinator), "");
-    EXPECT_TRUE(log.contains("교차 합의 보류(라이브): 후보=\"alpha bravo"));
-    observing->observer = {PreviewObserverState::Kind::partial, "alpha bravo charlie", 0};
-    speakWords();
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_FALSE(Peer::committed(*coordinator).empty()) << "an agreeing observer lets the words through";
-    endTake();
-    EXPECT_TRUE(log.contains("xengHold="));
-    EXPECT_FALSE(log.contains("xengHold=0 "));
-}
-
-TEST_F(CoordinatorStreamingTest, SpeechAfterAStartedSpeculativeRunCancelsItAndCountsTheResumption) {
-    LogCapture log;
-    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
-    hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
-    speakWords();
-    hearing->holdDetailed = true;
-    pause(12);  // past the 0.7 s threshold: the run starts and waits in the engine
-    ASSERT_EQ(Peer::specState(*coordinator), Coordinator::SpecRunState::started);
-    speak(8);
-    EXPECT_EQ(Peer::specState(*coordinator), Coordinator::SpecRunState::idle);
-    hearing->holdDetailed = false;
-    while (hearing->releaseDetailed()) pump();
-    EXPECT_FALSE(log.contains("조기 부분 확정")) << "the cancelled run commits nothing early";
-    endTake();
-    EXPECT_TRUE(log.contains("resumedAfterSpec=1"));
-    EXPECT_EQ(frontText(), joined(hearing->words));
-}
-
-TEST_F(CoordinatorStreamingTest, TheCloudEngineNeverStreamsNorStartsASpeculativeRun) {
-    LogCapture log;
-    makeStreamingCoordinator([](Settings& s) { s.engineType = "cloud"; });
-    hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
-    speakWords();
-    pause(12);
-    EXPECT_FALSE(Peer::hasSession(*coordinator));
-    EXPECT_EQ(hearing->count(Kind::pass), 0);
-    EXPECT_EQ(hearing->count(Kind::detailed), 0);
-    endTake();
-    EXPECT_EQ(hearing->count(Kind::detailed), 1) << "the final pass alone";
 }
 
 TEST_F(CoordinatorStreamingTest, AFinalThatNeverAnswersEndsTheTakeAfterTheTimeOut) {

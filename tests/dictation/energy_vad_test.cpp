@@ -127,21 +127,56 @@ TEST(EnergyVADTest, StartThresholdDecidesTheFirstLoudBlock) {
     EXPECT_EQ(above.process(block(0.04f)), VADState::speechStart);
 }
 
-TEST(EnergyVADTest, SpeechEndsAtTheCapEvenWhileTalking) {
-    EnergyVAD vad = warmedDetector();
-    ASSERT_EQ(run(vad, "LLL"), "..S");
+// Runs loud blocks of `level` until the cap ends the speech; returns the blocks it took.
+int talkUntilTheCap(EnergyVAD& vad, float level) {
+    std::vector<float> loud = block(level);
+    for (int i = 0; i < 3; ++i) (void)vad.process(loud);
     int blocks = 3;  // the confirming blocks count as speech
     VADState state = VADState::speaking;
     while (state == VADState::speaking && blocks < 5000) {
-        state = vad.process(block(kLoud));
+        state = vad.process(loud);
         ++blocks;
     }
-    EXPECT_EQ(state, VADState::speechEnd);
-    EXPECT_EQ(blocks, 1875);
+    return state == VADState::speechEnd ? blocks : -1;
+}
+
+TEST(EnergyVADTest, SpeechEndsAtTheCapEvenWhileTalking) {
+    EnergyVAD vad = warmedDetector();
+    EXPECT_EQ(talkUntilTheCap(vad, kLoud), 1875);
     EXPECT_FALSE(vad.isSpeaking());
-    // The floor rose to half the speech level, but the capped threshold still hears the voice.
-    EXPECT_FLOAT_EQ(vad.currentNoiseFloor(), 0.25f);
-    EXPECT_EQ(run(vad, "LLL"), "..S");
+    // The floor learns nothing from the speech the cap cut.
+    EXPECT_FLOAT_EQ(vad.currentNoiseFloor(), 0.0f);
+}
+
+TEST(EnergyVADTest, SpeechThatGoesOnAfterTheCapOpensTheNextTake) {
+    // An ordinary voice (0.08 over a 0.01 room) and a loud one; after the cut the talker keeps
+    // going, or pauses briefly. Every case must be heard again, at once when there is no pause.
+    struct Case {
+        const char* name;
+        float room;
+        float voice;
+        int pauseBlocks;
+        std::string expected;  // verdicts of the blocks after the pause
+    };
+    const Case cases[] = {
+        {"ordinary voice, no pause", 0.01f, 0.08f, 0, "Skk"},
+        {"loud voice, no pause", 0.0f, kLoud, 0, "Skk"},
+        {"ordinary voice, 0.5 s pause", 0.01f, 0.08f, 8, "..S"},
+        {"ordinary voice, 1.0 s pause", 0.01f, 0.08f, 16, "..S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnergyVAD vad = warmedDetector(c.room);
+        ASSERT_EQ(talkUntilTheCap(vad, c.voice), 1875);
+        for (int i = 0; i < c.pauseBlocks; ++i) {
+            ASSERT_EQ(vad.process(block(c.room)), VADState::silence);
+        }
+        std::string verdicts;
+        for (int i = 0; i < 3; ++i) verdicts += letter(vad.process(block(c.voice)));
+        EXPECT_EQ(verdicts, c.expected);
+        EXPECT_EQ(vad.lastStartContinuesCut(), c.pauseBlocks == 0);
+        EXPECT_EQ(vad.lastStartLead(), c.pauseBlocks == 0 ? 0 : 2);
+    }
 }
 
 TEST(EnergyVADTest, TrailingSilenceEndsSpeech) {

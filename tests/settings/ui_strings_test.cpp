@@ -104,7 +104,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         const char* lastKey;
     };
     const Case cases[] = {
-        {"uiStringsTable", 294, "menuEngine", "loadModelsNetwork"},
+        {"uiStringsTable", 295, "menuEngine", "typingTargetChanged"},
         {"uiStringsAgentTable", 33, "agentDoneFmt", "agentVoiceSample"},
         {"uiStringsPhraseTable", 4, "agentDonePhrase", "agentPhraseHint"},
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
@@ -129,7 +129,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 446u);
+    EXPECT_EQ(kLKeyCount, 447u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

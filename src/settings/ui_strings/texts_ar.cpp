@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "تم تحميل %d من النماذج",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "خطأ في الشبكة",  // loadModelsNetwork
+    "انتقل تطبيق آخر إلى الواجهة أثناء الإملاء: بقية النص في الحافظة.",  // typingTargetChanged
     "انتهى %@. %@",  // agentDoneFmt
     "%@ يحتاج إلى انتباهك.",  // agentNeedsInputFmt
     "%@ يطلب الإذن: %@. هل تسمح؟",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "%d Modelle geladen",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Netzwerkfehler",  // loadModelsNetwork
+    "Beim Diktieren kam eine andere App nach vorn: Der Rest liegt in der Zwischenablage.",  // typingTargetChanged
     "%@ ist fertig. %@",  // agentDoneFmt
     "%@ braucht deine Aufmerksamkeit.",  // agentNeedsInputFmt
     "%@ bittet um Erlaubnis: %@. Erlauben?",  // agentPermAskFmt

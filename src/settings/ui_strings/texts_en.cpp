@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Loaded %d models",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Network error",  // loadModelsNetwork
+    "Another app came to the front while you dictated: the rest is on the clipboard.",  // typingTargetChanged
     "%@ is done. %@",  // agentDoneFmt
     "%@ needs your attention.",  // agentNeedsInputFmt
     "%@ asks for permission: %@. Allow it?",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "%d modelos cargados",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Error de red",  // loadModelsNetwork
+    "Otra app pasó al frente mientras dictabas: el resto está en el portapapeles.",  // typingTargetChanged
     "%@ ha terminado. %@",  // agentDoneFmt
     "%@ necesita tu atención.",  // agentNeedsInputFmt
     "%@ pide permiso: %@. ¿Lo permites?",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "%d modèles chargés",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Erreur réseau",  // loadModelsNetwork
+    "Une autre app est passée au premier plan pendant la dictée : la suite est dans le presse-papiers.",  // typingTargetChanged
     "%@ a terminé. %@",  // agentDoneFmt
     "%@ a besoin de votre attention.",  // agentNeedsInputFmt
     "%@ demande une autorisation : %@. L’accorder ?",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "%d मॉडल लोड हुए",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "नेटवर्क त्रुटि",  // loadModelsNetwork
+    "डिक्टेशन के दौरान कोई दूसरा ऐप सामने आ गया: बाकी हिस्सा क्लिपबोर्ड पर है।",  // typingTargetChanged
     "%@ का काम पूरा हुआ। %@",  // agentDoneFmt
     "%@ को आपका ध्यान चाहिए।",  // agentNeedsInputFmt
     "%@ अनुमति माँग रहा है: %@। अनुमति दें?",  // agentPermAskFmt

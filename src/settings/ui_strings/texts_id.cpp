@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "%d model dimuat",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Kesalahan jaringan",  // loadModelsNetwork
+    "Aplikasi lain muncul di depan saat Anda mendikte: sisanya ada di papan klip.",  // typingTargetChanged
     "%@ selesai. %@",  // agentDoneFmt
     "%@ memerlukan perhatian Anda.",  // agentNeedsInputFmt
     "%@ meminta izin: %@. Izinkan?",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "%d modelli caricati",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Errore di rete",  // loadModelsNetwork
+    "Un'altra app è passata in primo piano durante la dettatura: il resto è negli appunti.",  // typingTargetChanged
     "%@ ha finito. %@",  // agentDoneFmt
     "%@ ha bisogno di te.",  // agentNeedsInputFmt
     "%@ chiede il permesso: %@. Consentire?",  // agentPermAskFmt

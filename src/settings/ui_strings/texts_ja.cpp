@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "%d 個のモデルを読み込みました",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "ネットワークエラー",  // loadModelsNetwork
+    "音声入力中に別のアプリが前面に来たため、残りをクリップボードにコピーしました。",  // typingTargetChanged
     "%@ が終わりました。%@",  // agentDoneFmt
     "%@ が確認を求めています。",  // agentNeedsInputFmt
     "%@ が許可を求めています: %@。許可しますか?",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "%d model dimuatkan",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Ralat rangkaian",  // loadModelsNetwork
+    "Apl lain muncul di hadapan semasa anda mengimlak: bakinya ada dalam papan keratan.",  // typingTargetChanged
     "%@ sudah selesai. %@",  // agentDoneFmt
     "%@ memerlukan perhatian anda.",  // agentNeedsInputFmt
     "%@ meminta kebenaran: %@. Benarkan?",  // agentPermAskFmt

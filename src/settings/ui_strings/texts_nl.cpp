@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "%d modellen geladen",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Netwerkfout",  // loadModelsNetwork
+    "Tijdens het dicteren kwam een andere app naar voren: de rest staat op het klembord.",  // typingTargetChanged
     "%@ is klaar. %@",  // agentDoneFmt
     "%@ heeft je aandacht nodig.",  // agentNeedsInputFmt
     "%@ vraagt toestemming: %@. Toestaan?",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Wczytane modele: %d",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Błąd sieci",  // loadModelsNetwork
+    "Podczas dyktowania na pierwszy plan wyszła inna aplikacja: reszta jest w schowku.",  // typingTargetChanged
     "%@ skończył. %@",  // agentDoneFmt
     "%@ potrzebuje Twojej uwagi.",  // agentNeedsInputFmt
     "%@ prosi o pozwolenie: %@. Pozwolić?",  // agentPermAskFmt

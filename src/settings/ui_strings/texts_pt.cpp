@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "%d modelos carregados",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Erro de rede",  // loadModelsNetwork
+    "Outro app veio para a frente enquanto você ditava: o restante está na área de transferência.",  // typingTargetChanged
     "%@ terminou. %@",  // agentDoneFmt
     "%@ precisa da sua atenção.",  // agentNeedsInputFmt
     "%@ pede permissão: %@. Permitir?",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Загружено моделей: %d",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Ошибка сети",  // loadModelsNetwork
+    "Во время диктовки на передний план вышло другое приложение: остальное скопировано в буфер обмена.",  // typingTargetChanged
     "%@ завершил работу. %@",  // agentDoneFmt
     "%@ требует вашего внимания.",  // agentNeedsInputFmt
     "%@ просит разрешения: %@. Разрешить?",  // agentPermAskFmt

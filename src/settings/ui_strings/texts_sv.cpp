@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Läste in %d modeller",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Nätverksfel",  // loadModelsNetwork
+    "En annan app kom fram medan du dikterade: resten finns i urklippet.",  // typingTargetChanged
     "%@ är klar. %@",  // agentDoneFmt
     "%@ behöver din uppmärksamhet.",  // agentNeedsInputFmt
     "%@ ber om tillåtelse: %@. Tillåta?",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "โหลดแล้ว %d โมเดล",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "ข้อผิดพลาดของเครือข่าย",  // loadModelsNetwork
+    "มีแอปอื่นขึ้นมาด้านหน้าระหว่างที่คุณพูด ข้อความที่เหลืออยู่ในคลิปบอร์ดแล้ว",  // typingTargetChanged
     "%@ เสร็จแล้ว %@",  // agentDoneFmt
     "%@ ต้องการให้คุณดู",  // agentNeedsInputFmt
     "%@ ขออนุญาต: %@ อนุญาตไหม",  // agentPermAskFmt

@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "%d model yüklendi",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Ağ hatası",  // loadModelsNetwork
+    "Dikte sırasında başka bir uygulama öne geçti: kalan kısım panoya kopyalandı.",  // typingTargetChanged
     "%@ tamamlandı. %@",  // agentDoneFmt
     "%@ ilginizi bekliyor.",  // agentNeedsInputFmt
     "%@ izin istiyor: %@. İzin verilsin mi?",  // agentPermAskFmt

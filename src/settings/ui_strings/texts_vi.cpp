@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Đã tải %d mô hình",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "Lỗi mạng",  // loadModelsNetwork
+    "Một ứng dụng khác đã chuyển lên trước khi bạn đang đọc: phần còn lại nằm trong bảng nhớ tạm.",  // typingTargetChanged
     "%@ đã xong. %@",  // agentDoneFmt
     "%@ cần bạn chú ý.",  // agentNeedsInputFmt
     "%@ xin phép: %@. Cho phép không?",  // agentPermAskFmt

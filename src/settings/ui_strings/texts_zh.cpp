@@ -299,6 +299,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "已加载 %d 个模型",  // loadModelsDoneFmt
     "HTTP %d",  // loadModelsHTTPFmt
     "网络错误",  // loadModelsNetwork
+    "听写时另一个应用切换到了前台，剩余内容已复制到剪贴板。",  // typingTargetChanged
     "%@ 完成了。%@",  // agentDoneFmt
     "%@ 需要你确认。",  // agentNeedsInputFmt
     "%@ 请求权限：%@。允许吗？",  // agentPermAskFmt

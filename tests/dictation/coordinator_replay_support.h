@@ -1,0 +1,323 @@
+#pragma once
+
+#include "coordinator_streaming_support.h"
+#include "coordinator_test_support.h"
+#include "dictation/coordinator.h"
+#include "platform/text/text.h"
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qor::testing {
+
+/// A word of a scripted take, in seconds from the take's first sample. `said` is what the
+/// whole-take recognition hears; the live passes hear `live` (when set), and a window that ends
+/// within the recogniser's revision reach after the word hears `nearEnd` (when set), as real
+/// recognisers do with the last word they have only half heard.
+struct ScriptedWord {
+    std::string said;
+    double start = 0;
+    double end = 0;
+    std::string live;
+    std::string nearEnd;
+};
+
+/// Words of `seconds` each, one after the other from `from`.
+inline std::vector<ScriptedWord> scriptedWords(const std::vector<std::string>& words, double from = 0.6,
+                                               double seconds = 0.4) {
+    std::vector<ScriptedWord> timeline;
+    for (const std::string& word : words) {
+        timeline.push_back({word, from, from + seconds, "", ""});
+        from += seconds;
+    }
+    return timeline;
+}
+
+/// How the scripted recogniser departs from hearing every word as said.
+struct RecogniserQuirks {
+    double revisionReachSec = 0;       // see `ScriptedWord::nearEnd`
+    bool cutsWordsAtEdges = false;     // a word across a window edge is heard as its inside half
+    bool strayMarkAtWindowStart = false;  // a window starting after 0 begins with ", "
+    bool capitalAtWindowStart = false;    // ... or with its first letter in capitals
+    std::set<int> passesDroppingAWord;    // pass numbers (from 0) that lose their middle word
+    bool repeatsForcedPrefix = false;     // a forced decode answers the prefix's last word again
+    std::set<int> failingPasses;          // pass numbers that answer an engine error
+    bool failsFinal = false;              // every whole-take (detailed) decode fails
+    double passDelaySec = 0;              // how long a pass takes to answer
+    double finalDelaySec = 0;             // how long a detailed decode takes to answer
+};
+
+/// A recogniser that hears a script by audio position: each decode answers with the words that
+/// lie inside the seconds of the take its audio covers, shaped by the quirks. The words are
+/// joined by `joiner` (none for Japanese).
+/// Queue: the test's thread (replies are posted to the queue the caller names).
+class ScriptedRecogniser final : public STTEngine {
+public:
+    enum class Kind { pass, forced, detailed };
+    struct Decode {
+        Kind kind;
+        double start;  // seconds of its take
+        double end;
+        std::size_t take = 0;
+        int passNumber = -1;  // for passes and forced passes
+        double wordsFrom = 0;  // the seconds the words are matched on (see `wordsOnStreamClock`)
+        double wordsTo = 0;
+    };
+
+    /// The script of the next take; each take keeps what was set when it opened.
+    std::vector<ScriptedWord> words;
+    std::string joiner = " ";
+    RecogniserQuirks quirks;
+    /// The words' times count from the stream's first sample instead of the take's, so one
+    /// script spans several takes (speech that the detector's length cap cuts).
+    bool wordsOnStreamClock = false;
+    /// Replaces what detailed decodes hear (the final and speculative recognitions).
+    std::function<std::string(const Decode&)> finalText;
+    std::vector<Decode> decodes;
+
+    void noteTakeStart(std::size_t position) { takes.push_back({position, words, joiner, quirks, wordsOnStreamClock}); }
+
+    void load(platform::DispatchQueue& replyQueue, LoadCompletion done) override {
+        postReply(replyQueue, std::move(done), std::optional<EngineError>());
+    }
+    void transcribe(std::vector<float> audio, platform::DispatchQueue& replyQueue, TextCompletion done) override {
+        answerPass(record(Kind::pass, audio), std::string(), replyQueue, std::move(done));
+    }
+    void transcribeForced(std::vector<float> audio, std::string forcedPrefix, platform::DispatchQueue& replyQueue,
+                          TextCompletion done) override {
+        answerPass(record(Kind::forced, audio), forcedPrefix, replyQueue, std::move(done));
+    }
+    void transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
+                            DetailedCompletion done) override {
+        const Decode decode = record(Kind::detailed, audio);
+        const Take* take = takeOf(decode);
+        EngineResult<DetailedTranscript> result = EngineError{"Scripted", 3, "scripted final failure"};
+        if (!take || !take->quirks.failsFinal) {
+            result = DetailedTranscript{finalText ? finalText(decode) : heard(decode), std::nullopt};
+        }
+        reply(replyQueue, take ? take->quirks.finalDelaySec : 0, std::move(done), std::move(result));
+    }
+    void setVocabPrompt(std::optional<std::string>) override {}
+    std::string displayName() const override { return "Scripted"; }
+
+    int count(Kind kind) const {
+        return static_cast<int>(std::count_if(decodes.begin(), decodes.end(),
+                                              [kind](const Decode& d) { return d.kind == kind; }));
+    }
+
+    /// What the decode hears as said: the words inside its seconds, joined.
+    std::string heard(const Decode& decode) const {
+        const Take* take = takeOf(decode);
+        if (!take) return {};
+        std::vector<std::string> inside;
+        for (const ScriptedWord& word : take->words) {
+            if (word.start >= decode.wordsFrom - 1e-6 && word.end <= decode.wordsTo + 1e-6) inside.push_back(word.said);
+        }
+        return join(inside, take->joiner);
+    }
+
+private:
+    struct Take {
+        std::size_t position;
+        std::vector<ScriptedWord> words;
+        std::string joiner;
+        RecogniserQuirks quirks;
+        bool onStreamClock = false;
+    };
+
+    const Take* takeOf(const Decode& decode) const {
+        return decode.take < takes.size() ? &takes[decode.take] : nullptr;
+    }
+    static std::string join(const std::vector<std::string>& parts, const std::string& joiner) {
+        std::string text;
+        for (const std::string& part : parts) text += (text.empty() ? "" : joiner) + part;
+        return text;
+    }
+    Decode record(Kind kind, const std::vector<float>& audio) {
+        const std::size_t position = audio.empty() ? 0 : PositionSignal::positionOf(audio.front());
+        std::size_t take = 0;
+        while (take + 1 < takes.size() && takes[take + 1].position <= position) ++take;
+        const double start =
+            takes.empty() ? 0
+                          : (static_cast<double>(position) - static_cast<double>(takes[take].position)) /
+                                Coordinator::kSampleRate;
+        Decode decode{kind, start, start + static_cast<double>(audio.size()) / Coordinator::kSampleRate, take};
+        if (kind != Kind::detailed) decode.passNumber = passCount++;
+        const double offset = !takes.empty() && takes[take].onStreamClock
+                                  ? static_cast<double>(takes[take].position) / Coordinator::kSampleRate
+                                  : 0.0;
+        decode.wordsFrom = decode.start + offset;
+        decode.wordsTo = decode.end + offset;
+        decodes.push_back(decode);
+        return decode;
+    }
+    /// What a live pass hears: the live forms, revised near the window's end, cut at its edges.
+    std::vector<std::string> liveWords(const Decode& decode, const Take& take) const {
+        const RecogniserQuirks& q = take.quirks;
+        std::vector<std::string> out;
+        for (const ScriptedWord& word : take.words) {
+            const std::string form = word.live.empty() ? word.said : word.live;
+            const bool inside = word.start >= decode.wordsFrom - 1e-6 && word.end <= decode.wordsTo + 1e-6;
+            if (inside) {
+                const bool nearTheEnd = decode.wordsTo - word.end < q.revisionReachSec;
+                out.push_back(nearTheEnd && !word.nearEnd.empty() ? word.nearEnd : form);
+                continue;
+            }
+            if (!q.cutsWordsAtEdges) continue;
+            const std::vector<std::string> letters = platform::Text::graphemes(form);
+            const std::size_t half = (letters.size() + 1) / 2;
+            if (word.start < decode.wordsTo && word.end > decode.wordsTo && letters.size() > 1) {
+                std::string head;
+                for (std::size_t i = 0; i < half; ++i) head += letters[i];
+                out.push_back(head);
+            } else if (word.start < decode.wordsFrom && word.end > decode.wordsFrom && letters.size() > 1) {
+                std::string tail;
+                for (std::size_t i = half; i < letters.size(); ++i) tail += letters[i];
+                out.push_back(tail);
+            }
+        }
+        if (q.passesDroppingAWord.count(decode.passNumber) && out.size() > 2) {
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(out.size() / 2));
+        }
+        return out;
+    }
+    void answerPass(const Decode& decode, const std::string& forcedPrefix, platform::DispatchQueue& replyQueue,
+                    TextCompletion done) {
+        const Take* take = takeOf(decode);
+        if (!take || take->quirks.failingPasses.count(decode.passNumber)) {
+            reply(replyQueue, take ? take->quirks.passDelaySec : 0, std::move(done),
+                  EngineResult<std::string>(EngineError{"Scripted", 2, "scripted pass failure"}));
+            return;
+        }
+        const RecogniserQuirks& q = take->quirks;
+        std::vector<std::string> out = liveWords(decode, *take);
+        if (decode.kind == Kind::forced && !forcedPrefix.empty()) {
+            // The decoder continues after the prefix: what follows its last word, in order.
+            const std::string last = lastWordOf(forcedPrefix, *take);
+            auto at = std::find(out.begin(), out.end(), last);
+            if (at != out.end()) out.erase(out.begin(), q.repeatsForcedPrefix ? at : at + 1);
+        }
+        std::string text = join(out, take->joiner);
+        if (decode.start > 1e-6 && !text.empty() && decode.kind == Kind::pass) {
+            if (q.capitalAtWindowStart) text = platform::Text::upper(platform::Text::graphemePrefix(text, 1)) +
+                                               platform::Text::graphemeSlice(text, 1, text.size());
+            if (q.strayMarkAtWindowStart) text = ", " + text;
+        }
+        reply(replyQueue, q.passDelaySec, std::move(done), EngineResult<std::string>(std::move(text)));
+    }
+    static std::string lastWordOf(const std::string& prefix, const Take& take) {
+        std::string best;
+        std::size_t bestAt = 0;
+        for (const ScriptedWord& word : take.words) {
+            for (const std::string& form : {word.said, word.live, word.nearEnd}) {
+                if (form.empty()) continue;
+                const std::size_t at = prefix.rfind(form);
+                if (at != std::string::npos && at + form.size() == prefix.size() && form.size() > best.size()) {
+                    best = form;
+                    bestAt = at;
+                }
+            }
+        }
+        (void)bestAt;
+        return best;
+    }
+    template <typename Completion, typename Result>
+    static void reply(platform::DispatchQueue& replyQueue, double delaySec, Completion done, Result result) {
+        if (delaySec <= 0) {
+            postReply(replyQueue, std::move(done), std::move(result));
+            return;
+        }
+        replyQueue.asyncAfter(delaySec, [done = std::move(done), result = std::move(result)]() mutable {
+            done(std::move(result));
+        });
+    }
+
+    std::vector<Take> takes;
+    int passCount = 0;
+};
+
+/// The real coordinator on the simulated desktop, with the scripted recogniser as its engine; the
+/// test plays users who speak, pause, resume and switch applications, block by block on the
+/// manual clock.
+class ReplayTest : public CoordinatorTest {
+protected:
+    static constexpr const char* kOtherApp = "com.apple.Safari";
+
+    void makeReplayCoordinator(const std::function<void(Settings&)>& change = {}) {
+        saveSettings([&](Settings& s) {
+            s.language = "en";
+            s.realtimeTyping = true;
+            s.engineType = "whisper";
+            if (change) change(s);
+        });
+        Coordinator::Services services = fakeServices();
+        services.makeEngine = [this](EngineType, const Settings&, EngineProgress) { return recogniser; };
+        makeCoordinator(std::nullopt, services);
+        voice = PositionSignal{};  // each coordinator's stream starts at position 0
+        scheduled.clear();
+        for (int i = 0; i < 40; ++i) {
+            coordinator->handleBlock(voice.block(PositionSignal::kRoom));
+            pump();
+            advance(0.064);
+        }
+    }
+
+    /// One block, then 64 ms of the clock.
+    void block(float level) {
+        const bool wasOpen = CoordinatorTestPeer::takeOpen(*coordinator);
+        coordinator->handleBlock(voice.block(level));
+        if (!wasOpen && CoordinatorTestPeer::takeOpen(*coordinator)) {
+            recogniser->noteTakeStart(voice.position() - CoordinatorTestPeer::takeSize(*coordinator));
+        }
+        pump();
+        advance(0.064);
+        pump();
+        for (auto& [atBlock, action] : scheduled) {
+            if (atBlock == blockCount) action();
+        }
+        ++blockCount;
+    }
+    void speakFor(double seconds) {
+        for (int i = 0; i < blocksIn(seconds); ++i) block(PositionSignal::kSpeech);
+    }
+    void pauseFor(double seconds) {
+        for (int i = 0; i < blocksIn(seconds); ++i) block(PositionSignal::kRoom);
+    }
+    static int blocksIn(double seconds) { return static_cast<int>(std::ceil(seconds / 0.064 - 1e-9)); }
+    /// Speaks the script (set as the recogniser's words) to its last word and `extraSec` more.
+    void speakTake(double extraSec = 0.2) {
+        const double end = recogniser->words.empty() ? 0 : recogniser->words.back().end;
+        speakFor(3 * 0.064);
+        while (static_cast<double>(CoordinatorTestPeer::takeSize(*coordinator)) / Coordinator::kSampleRate <
+               end + extraSec) {
+            block(PositionSignal::kSpeech);
+        }
+    }
+    /// Quiet blocks until the detector ends the take.
+    void endTake() {
+        for (int i = 0; i < 60 && CoordinatorTestPeer::takeOpen(*coordinator); ++i) block(PositionSignal::kRoom);
+    }
+    /// Quiet until every final has landed and the pipeline is idle (bounded by the final pass's
+    /// own time-out).
+    void settle() {
+        for (int i = 0; i < 4000 && !coordinator->isPipelineIdle(); ++i) block(PositionSignal::kRoom);
+        pauseFor(1.0);
+    }
+    /// Runs `action` after the given number of blocks from now.
+    void after(int blocks, std::function<void()> action) { scheduled.emplace_back(blockCount + blocks, std::move(action)); }
+
+    std::string typedIn(const std::string& bundleID) const { return desktop.text(bundleID); }
+
+    std::shared_ptr<ScriptedRecogniser> recogniser = std::make_shared<ScriptedRecogniser>();
+    PositionSignal voice;
+    int blockCount = 0;
+    std::vector<std::pair<int, std::function<void()>>> scheduled;
+};
+
+}  // namespace qor::testing
