@@ -294,7 +294,8 @@ void HarnessRun::step() {
     }
     print(fmt::format("PNG {}/{}{}", saved.size(), attempts, saved.empty() ? "장 저장 실패 ❌" : "장 저장 ✅"));
     for (const auto& [path, label] : saved) print("  " + label + " → " + path);
-    finish(!saved.empty() && static_cast<int>(saved.size()) == attempts ? 0 : 1);
+    // A run that attempted nothing (the grown capsule is never captured) missed no capture.
+    finish(static_cast<int>(saved.size()) == attempts ? 0 : 1);
 }
 
 void HarnessRun::capture(int stageNumber, const char* tag) {

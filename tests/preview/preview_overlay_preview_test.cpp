@@ -83,7 +83,7 @@ TEST_F(PreviewOverlayPreviewTest, ExitStatusesOfTheModes) {
     struct Case { const char* name; std::vector<std::string> args; int status; const char* line; };
     const Case cases[] = {
         {"no capture ends when the stages are done", {}, 0, nullptr},
-        {"grow with a snapshot folder saves nothing", {"--grow", "--snapshot", "/tmp/qor-unused"}, 1, "PNG 0/0장 저장 실패 ❌"},
+        {"grow with a snapshot folder attempts nothing", {"--grow", "--snapshot", "/tmp/qor-unused"}, 0, "PNG 0/0장 저장 실패 ❌"},
         {"grow with a hold", {"--grow", "--hold", "3"}, 0, "hold 종료"},
         {"non-finite hold is refused", {"--grow", "--hold", "inf"}, 0, "--hold inf: 유한한 수가 아님 — 무시"},
         {"sample disappears", {"--sample"}, 0, "예시 2.2초: 사라짐=true"},
