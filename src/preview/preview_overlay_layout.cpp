@@ -106,33 +106,47 @@ PreviewOverlayLayout::Anchor PreviewOverlayLayout::chooseAnchor(PreviewPosition 
     return Anchor::screen;
 }
 
+std::optional<std::size_t> PreviewOverlayLayout::resolveScreen(Anchor anchor, const std::optional<PreviewRect>& caret,
+                                                               const std::optional<PreviewRect>& window,
+                                                               const std::vector<platform::DisplayScreen>& screens,
+                                                               const std::optional<std::string>& hudScreen,
+                                                               const PreviewDisplayConfig& config, PreviewPoint mouse,
+                                                               std::optional<std::size_t> mainScreenIndex) {
+    std::optional<PreviewPoint> point;
+    if (anchor == Anchor::caret && caret) point = PreviewPoint{caret->midX(), caret->midY()};
+    if (anchor == Anchor::window && window) point = PreviewPoint{window->midX(), window->midY()};
+    if (point) {
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            if (rectContainsHalfOpen(screens[i].frame, *point)) return i;
+        }
+    }
+    if (hudScreen && !hudScreen->empty()) {
+        if (const std::optional<long long> index = parseInteger(*hudScreen);
+            index && *index >= 0 && *index < static_cast<long long>(screens.size())) {
+            return static_cast<std::size_t>(*index);
+        }
+    }
+    const std::vector<PreviewScreenInfo> infos = PreviewScreens::infos(screens);
+    if (auto found = PreviewScreens::resolve(PreviewDisplay::effectiveScreenChoice(config), infos, mouse)) {
+        // The first listed screen equal in every field, identity included, is the one resolved.
+        const auto at = std::find(infos.begin(), infos.end(), *found);
+        if (at != infos.end()) return static_cast<std::size_t>(at - infos.begin());
+    }
+    if (mainScreenIndex && *mainScreenIndex < screens.size()) return mainScreenIndex;
+    if (!screens.empty()) return 0;
+    return std::nullopt;
+}
+
 PreviewRect PreviewOverlayLayout::resolveVisibleFrame(Anchor anchor, const std::optional<PreviewRect>& caret,
                                                       const std::optional<PreviewRect>& window,
                                                       const std::vector<platform::DisplayScreen>& screens,
                                                       const std::optional<std::string>& hudScreen,
                                                       const PreviewDisplayConfig& config, PreviewPoint mouse,
                                                       std::optional<std::size_t> mainScreenIndex) {
-    std::optional<PreviewPoint> point;
-    if (anchor == Anchor::caret && caret) point = PreviewPoint{caret->midX(), caret->midY()};
-    if (anchor == Anchor::window && window) point = PreviewPoint{window->midX(), window->midY()};
-    if (point) {
-        for (const auto& screen : screens) {
-            if (rectContainsHalfOpen(screen.frame, *point)) return screen.visibleFrame;
-        }
-    }
-    if (hudScreen && !hudScreen->empty()) {
-        if (const std::optional<long long> index = parseInteger(*hudScreen);
-            index && *index >= 0 && *index < static_cast<long long>(screens.size())) {
-            return screens[static_cast<std::size_t>(*index)].visibleFrame;
-        }
-    }
-    if (auto found = PreviewScreens::resolve(PreviewDisplay::effectiveScreenChoice(config), PreviewScreens::infos(screens),
-                                             mouse)) {
-        return found->visibleFrame;
-    }
-    if (mainScreenIndex && *mainScreenIndex < screens.size()) return screens[*mainScreenIndex].visibleFrame;
-    if (!screens.empty()) return screens.front().visibleFrame;
-    return {0, 0, 1440, 900};
+    const std::optional<std::size_t> index =
+        resolveScreen(anchor, caret, window, screens, hudScreen, config, mouse, mainScreenIndex);
+    if (!index) return {0, 0, 1440, 900};
+    return screens[*index].visibleFrame;
 }
 
 PreviewRect PreviewOverlayLayout::capsuleFrame(Anchor anchor, PreviewSize capsule, const PreviewRect& v,

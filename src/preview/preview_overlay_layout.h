@@ -40,6 +40,15 @@ bool caretUsable(const std::optional<PreviewRect>& caret, const std::vector<Prev
 Anchor chooseAnchor(PreviewPosition position, const std::optional<PreviewRect>& caret,
                     const std::optional<PreviewRect>& window, const std::vector<PreviewRect>& screenFrames);
 
+/// The index in `screens` of the utterance's screen: the screen holding the anchor point, then
+/// the screen index of `hudScreen` (when valid), then the configured choice under the mouse,
+/// then the main or first screen; absent without screens.
+std::optional<std::size_t> resolveScreen(Anchor anchor, const std::optional<PreviewRect>& caret,
+                                         const std::optional<PreviewRect>& window,
+                                         const std::vector<platform::DisplayScreen>& screens,
+                                         const std::optional<std::string>& hudScreen,
+                                         const PreviewDisplayConfig& config, PreviewPoint mouse,
+                                         std::optional<std::size_t> mainScreenIndex);
 /// The utterance's visible frame: the screen holding the anchor point, then the screen index
 /// of `hudScreen` (when valid), then the configured choice under the mouse, then the main or
 /// first screen, and without screens (0, 0, 1440, 900).

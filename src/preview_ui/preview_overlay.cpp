@@ -14,6 +14,7 @@
 #include "settings/qor_logger.h"
 #include "ui/window.h"
 
+#include <QScreen>
 #include <QVariant>
 
 #include <fmt/format.h>
@@ -159,9 +160,11 @@ void PreviewOverlay::prepare(const std::optional<PreviewRect>& caret, const std:
 PreviewRect PreviewOverlay::visibleFrameForUtterance() {
     if (utteranceVisible) return *utteranceVisible;
     const platform::ScreenList& list = platform::ScreenList::current();
-    utteranceVisible = PreviewOverlayLayout::resolveVisibleFrame(
-        utteranceAnchor, caretRect, windowRect, list.screens(), PreviewEnvironment::value("VELMORA_HUD_SCREEN"),
-        configValue, list.mouseLocation(), list.mainScreenIndex());
+    const std::vector<platform::DisplayScreen> screens = list.screens();
+    utteranceScreen = PreviewOverlayLayout::resolveScreen(utteranceAnchor, caretRect, windowRect, screens,
+                                                          PreviewEnvironment::value("VELMORA_HUD_SCREEN"), configValue,
+                                                          list.mouseLocation(), list.mainScreenIndex());
+    utteranceVisible = utteranceScreen ? screens[*utteranceScreen].visibleFrame : PreviewRect{0, 0, 1440, 900};
     return *utteranceVisible;
 }
 
@@ -173,6 +176,12 @@ PreviewRect PreviewOverlay::windowFrame(PreviewSize capsule) {
 
 void PreviewOverlay::applyPanelFrame(const PreviewRect& frame) {
     appliedPanelFrame = frame;
+    // Separate X screens each start at (0, 0): the frame alone cannot say which one it is on,
+    // so the panel is moved to the resolved screen before it is placed.
+    if (QScreen* target = utteranceScreen ? QtScreenList::screenAt(*utteranceScreen) : nullptr;
+        target && panel->screen() != target) {
+        panel->setScreen(target);
+    }
     panel->setGeometry(QtScreenList::toQt(frame));
 }
 

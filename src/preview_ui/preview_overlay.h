@@ -71,6 +71,8 @@ public:
     PreviewSize currentSize() const { return size; }
     /// The panel frame last applied, in bottom-left global points.
     PreviewRect panelFrame() const { return appliedPanelFrame; }
+    /// The index in the screen list of the screen the capsule is placed on, when resolved.
+    std::optional<std::size_t> screenIndex() const { return utteranceScreen; }
     PreviewTextLabel* label() const { return textLabel; }
     PreviewContrastField* contrastField() const { return contrast; }
     PreviewRouteChipView* routeChipView() const { return chipView; }
@@ -114,6 +116,7 @@ private:
     double widthFloor = 0;
     double heightFloor = 0;
     std::optional<PreviewRect> utteranceVisible;
+    std::optional<std::size_t> utteranceScreen;  // index into the screen list, with utteranceVisible
     PreviewSize size;
     std::optional<PreviewRouteChip> routeChip;
     PreviewRouteChipView* chipView = nullptr;  // child of host
