@@ -1,5 +1,6 @@
 #include "preview_ui/preview_overlay.h"
 
+#include "platform/clock/clock.h"
 #include "platform/desktop/screen_list.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
@@ -10,10 +11,12 @@
 #include "preview_ui/preview_route_chip_view.h"
 #include "preview_ui/preview_text_label.h"
 #include "preview_ui/preview_text_layout.h"
+#include "preview_ui/qt_glass.h"
 #include "preview_ui/qt_screen_list.h"
 #include "settings/qor_logger.h"
 #include "ui/window.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
 
@@ -29,6 +32,8 @@ namespace {
 constexpr double kInitialWidth = 240;
 constexpr double kInitialHeight = 40;
 constexpr double kFadeOutSec = 0.25;
+// The backdrop's luminance is read at most ten times a second, the rate the glass reports at.
+constexpr double kLumaIntervalSec = 0.1;
 
 std::string sizeText(PreviewSize s) { return fmt::format("{{{:g}, {:g}}}", s.width, s.height); }
 std::string rectText(const PreviewRect& r) {
@@ -255,6 +260,7 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
         const double width = std::ceil(PreviewTextLayout::measuredWidth(fitted, font, textWidth, 0));
         contrast->update(contrastMode(), *textLabel, QSizeF(width, textLabel->height()));
     }
+    sampleBackdropLuma();
     refreshTone(false);
     if (PreviewEnvironment::traceEnabled()) {
         const QRect labelFrame = textLabel->geometry();
@@ -305,6 +311,19 @@ void PreviewOverlay::placeRouteChip(const std::optional<QSizeF>& chipSize, const
     chipView->setChip(*routeChip);
     if (usesTone()) chipView->setColor(toneState.darkText ? PreviewColors::nearBlack() : QColor(Qt::white));
     else chipView->setColor(textLabel->textColor());
+}
+
+void PreviewOverlay::sampleBackdropLuma() {
+    PreviewLumaTracker* tracker = backdrop ? backdrop->lumaTracker() : nullptr;
+    if (!tracker || !panel) return;
+    const double now = platform::uptime();
+    if (lumaSampleUptime && now - *lumaSampleUptime < kLumaIntervalSec) return;
+    lumaSampleUptime = now;
+    // Around the panel, not under it: the screen's pixels there are the capsule's own.
+    QScreen* screen = panel->screen() ? panel->screen() : QGuiApplication::primaryScreen();
+    if (const std::optional<double> luma = QtGlass::lumaAround(screen, panel->geometry())) {
+        tracker->backdropLayerDidChangeLuma(*luma);
+    }
 }
 
 std::optional<QRectF> PreviewOverlay::debugRouteChipFrame() const {
@@ -367,6 +386,7 @@ void PreviewOverlay::applyThinTextShadowIfNeeded() {
 
 void PreviewOverlay::dismiss() {
     utteranceVisible.reset();
+    lumaSampleUptime.reset();
     if (!shown || !panel) return;
     shown = false;
     showingSample = false;
@@ -389,6 +409,7 @@ void PreviewOverlay::fadeOut() {
 }
 
 void PreviewOverlay::hideNow() {
+    lumaSampleUptime.reset();
     shown = false;
     showingSample = false;
     widthFloor = 0;

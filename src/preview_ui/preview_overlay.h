@@ -60,6 +60,7 @@ public:
     ui::Panel* debugWindow() const { return panel; }
     QWidget* debugBackdrop() const;
     PreviewGlassStyle debugResolvedStyle() const;
+    const GlassClassRegistry& glassRegistry() const { return registry; }
     /// The chip view's frame in the capsule (bottom-left origin) when shown.
     std::optional<QRectF> debugRouteChipFrame() const;
 
@@ -90,6 +91,8 @@ private:
     void placeLabel(const QRectF& rect);
     void placeRouteChip(const std::optional<QSizeF>& chipSize, const std::string& shownName, const std::string& text,
                         const QFont& font, double textWidth, double trailing);
+    /// Reads the luminance behind the capsule from the screen for the glass's tracker.
+    void sampleBackdropLuma();
     void refreshTone(bool animated);
     void applyTone(bool animated, bool flipped);
     void applyThinTextShadowIfNeeded();
@@ -122,6 +125,7 @@ private:
     PreviewRouteChipView* chipView = nullptr;  // child of host
     double alpha = 0;
     PreviewRect appliedPanelFrame;
+    std::optional<double> lumaSampleUptime;  // the last reading of this utterance
     std::shared_ptr<void> lifetime;  // reset first in the destructor; delayed work holds it weakly
 };
 

@@ -51,6 +51,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct SymbolCache {
+        std::optional<QImage> image;
+        double points = 0;
+        QColor color;
+    };
+    const QImage* cachedSymbol(SymbolCache& cache, const QColor& symbolColor) const;
+
     PreviewRouteChip value{"", PreviewRouteState::cancelled, 0};
     std::string shownName;
     QColor color = Qt::white;
@@ -58,6 +65,8 @@ private:
     std::optional<QColor> outlineColor;
     bool darkText = false;
     double alpha = 1;
+    mutable SymbolCache symbolCache;
+    mutable SymbolCache outlineSymbolCache;
 };
 
 }  // namespace qor

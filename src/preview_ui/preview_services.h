@@ -4,6 +4,7 @@
 
 namespace qor {
 
+class PreviewOverlay;
 class PreviewSink;
 struct PreviewDisplayConfig;
 
@@ -11,6 +12,8 @@ struct PreviewDisplayConfig;
 /// coordinator's services. Installs the Qt screen list on first use.
 /// Queue: main (the coordinator is made there).
 namespace PreviewServices {
+/// The application's capsule window: Qt's screens, and the glass capsule drawn by Qt.
+std::unique_ptr<PreviewOverlay> makeOverlay();
 std::shared_ptr<PreviewSink> makeLivePreview(bool enabled, const PreviewDisplayConfig& display);
 }  // namespace PreviewServices
 

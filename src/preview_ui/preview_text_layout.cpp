@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <limits>
+#include <list>
+#include <memory>
 
 namespace qor {
 
@@ -63,10 +65,46 @@ public:
         return widest;
     }
     int length() const { return document.firstBlock().length() - 1; }  // without the block end
-    QTextDocument document;
+    mutable QTextDocument document;  // drawing asks Qt for a non-const layout
 };
 
 double scriptLineHeight(const QFont& font) { return PreviewTextLayout::lineHeight(font); }
+
+/// The texts laid out last. One capsule update asks for the same text's height, width, chip
+/// anchor and drawing several times (and the fitting search for a few candidate tails), so
+/// each is laid out once and reused; a handful covers one update and the paint after it.
+/// Main thread only, like every caller.
+class LayoutCache {
+public:
+    const LaidOutText& get(const std::string& text, const QFont& font, double width, double trailing) {
+        for (auto at = entries.begin(); at != entries.end(); ++at) {
+            if (at->text == text && at->width == width && at->trailing == trailing && at->font == font) {
+                entries.splice(entries.begin(), entries, at);  // most recent first
+                return *entries.front().laidOut;
+            }
+        }
+        if (entries.size() >= kEntries) entries.pop_back();
+        entries.push_front({text, font, width, trailing, std::make_unique<LaidOutText>(text, font, width, trailing)});
+        return *entries.front().laidOut;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 12;
+    struct Entry {
+        std::string text;
+        QFont font;
+        double width;
+        double trailing;
+        std::unique_ptr<LaidOutText> laidOut;
+    };
+    std::list<Entry> entries;
+};
+
+const LaidOutText& laidOutText(const std::string& text, const QFont& font, double width, double trailing) {
+    // Never destroyed on purpose: Qt's text objects must not outlive the application's fonts at exit.
+    static LayoutCache* const cache = new LayoutCache();
+    return cache->get(text, font, width, trailing);
+}
 
 }  // namespace
 
@@ -87,7 +125,7 @@ double PreviewTextLayout::lineHeight(const QFont& font) {
 
 PreviewTextLayout::Measure PreviewTextLayout::measure(const std::string& text, const QFont& font, double width,
                                                       double trailing) {
-    const LaidOutText laidOut(text, font, width, trailing);
+    const LaidOutText& laidOut = laidOutText(text, font, width, trailing);
     return {laidOut.widestLine(), laidOut.height()};
 }
 
@@ -104,7 +142,7 @@ double PreviewTextLayout::measuredWidth(const std::string& text, const QFont& fo
 PreviewTextLayout::ChipAnchor PreviewTextLayout::anchor(const std::string& text, const QFont& font, double width,
                                                         double trailing) {
     if (text.empty()) return {};
-    const LaidOutText laidOut(text, font, width, trailing);
+    const LaidOutText& laidOut = laidOutText(text, font, width, trailing);
     const QTextLayout* lines = laidOut.layout();
     if (!lines || lines->lineCount() == 0) return {};
     const int last = std::max(laidOut.length() - 1, 0);
@@ -126,7 +164,7 @@ PreviewTextLayout::ChipAnchor PreviewTextLayout::anchor(const std::string& text,
 
 void PreviewTextLayout::draw(QPainter& painter, const std::string& text, const QFont& font, double width,
                              double trailing, const QColor& color, QPointF origin) {
-    LaidOutText laidOut(text, font, width, trailing);
+    const LaidOutText& laidOut = laidOutText(text, font, width, trailing);
     painter.save();
     painter.translate(origin);
     QAbstractTextDocumentLayout::PaintContext context;
