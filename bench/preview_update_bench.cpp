@@ -6,6 +6,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 #include "preview/live_preview.h"
 #include "preview_ui/preview_overlay.h"
+#include "preview_ui/preview_services.h"
 #include "ui/ui_application.h"
 #include "ui/window.h"
 
@@ -39,7 +40,7 @@ void paint(PreviewOverlay& overlay, QImage& canvas) {
 void BM_PreviewUpdate(benchmark::State& state) {
     ui::UIApplication::ensureForTests();
     platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::manual);
-    auto owned = std::make_unique<PreviewOverlay>();
+    auto owned = PreviewServices::makeOverlay();  // the application's capsule
     PreviewOverlay* overlay = owned.get();
     auto preview = LivePreview::create(true, PreviewDisplayConfig{}, std::move(owned));
     preview->begin(1, "ko", std::string("→ velmora"));
@@ -52,16 +53,20 @@ void BM_PreviewUpdate(benchmark::State& state) {
     }
     std::size_t at = 0;
     double totalUs = 0;
+    double updateUs = 0;
     QImage canvas;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
         preview->pushHypothesis(hypotheses[at], at > 4 ? "오늘 날씨가" : "");
         platform::DispatchRuntime::pumpUntilIdle();
+        const auto mid = std::chrono::steady_clock::now();
+        updateUs += std::chrono::duration<double, std::micro>(mid - began).count();
         paint(*overlay, canvas);
         totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count();
         at = (at + 1) % hypotheses.size();
     }
     state.counters["us_per_update"] = totalUs / static_cast<double>(state.iterations());
+    state.counters["us_layout"] = updateUs / static_cast<double>(state.iterations());
     preview->finish();
     platform::DispatchRuntime::pumpUntilIdle();
 }

@@ -232,7 +232,7 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
     }
     const std::string fitted = PreviewOverlayLayout::fitTail(
         text, [&](const std::string& candidate) { return PreviewTextLayout::height(candidate, font, textWidth, trailing); },
-        PreviewTextLayout::lineHeight(font), 2);
+        PreviewTextLayout::lineHeight(font), 2, &fitHint);
     textLabel->setText(fitted, trailing);
     textLabel->setWrapWidth(textWidth);
     applyThinTextShadowIfNeeded();

@@ -126,6 +126,7 @@ private:
     double alpha = 0;
     PreviewRect appliedPanelFrame;
     std::optional<double> lumaSampleUptime;  // the last reading of this utterance
+    PreviewOverlayLayout::FitHint fitHint;    // the last fitted text and where its tail started
     std::shared_ptr<void> lifetime;  // reset first in the destructor; delayed work holds it weakly
 };
 

@@ -64,6 +64,18 @@ std::optional<QImage> PreviewRouteChipLayout::symbolImage(double bodyPoints, con
 }
 
 PreviewRouteChipLayout::ChipSize PreviewRouteChipLayout::chipSize(const std::string& name, const QFont& bodyFont) {
+    // Every capsule update asks again for the same chip: the last answer is kept (main thread only).
+    static std::string lastName;
+    static QFont lastFont;
+    static std::optional<ChipSize> lastSize;
+    if (lastSize && name == lastName && bodyFont == lastFont) return *lastSize;
+    lastSize = measureChip(name, bodyFont);
+    lastName = name;
+    lastFont = bodyFont;
+    return *lastSize;
+}
+
+PreviewRouteChipLayout::ChipSize PreviewRouteChipLayout::measureChip(const std::string& name, const QFont& bodyFont) {
     const double b = bodyFont.pointSizeF();
     const QFont font = nameFont(b);
     const std::string shown = truncatedName(name, font, b * 140 / 15);
@@ -129,10 +141,31 @@ const QImage* PreviewRouteChipView::cachedSymbol(SymbolCache& cache, const QColo
 }
 
 void PreviewRouteChipView::paintEvent(QPaintEvent*) {
+    if (width() <= 0 || height() <= 0) return;
+    // The chip stays the same while the words stream in: drawn once per look, copied per paint.
+    const double ratio = devicePixelRatioF();
+    const QString key = QString::number(width()) + 'x' + QString::number(height()) + '@' + QString::number(ratio) +
+                        '|' + QString::fromStdString(shownName) + '|' + QString::number(color.rgba()) + '|' +
+                        QString::number(outlineColor ? outlineColor->rgba() : 0u) + (outlineColor ? 'o' : '-') + '|' +
+                        QString::number(bodyPoints) + '|' + QString::number(alpha) + '|' +
+                        QString::number(static_cast<int>(value.state)) + '|' + QString::number(value.progress) +
+                        (darkText ? 'd' : 'l');
+    if (key != drawnKey) {
+        drawn = QImage(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
+                       QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        drawChip(painter);
+        drawnKey = key;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), drawn);
+}
+
+void PreviewRouteChipView::drawChip(QPainter& painter) const {
     const double W = width();
     const double H = height();
-    if (W <= 0 || H <= 0) return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(alpha);
     QPainterPath pill;

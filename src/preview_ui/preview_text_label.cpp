@@ -79,10 +79,30 @@ void PreviewTextLabel::buildShadow(double lineWidth) {
     shadowOffset = QPoint(-margin, -margin);
 }
 
+const QImage& PreviewTextLabel::textImage(double scale) const {
+    // One drawing of the text per change serves the label's paints and the contrast mask.
+    const double lineWidth = wrap > 0 ? wrap : width();
+    const QString key = QString::fromStdString(shown) + '|' + labelFontValue.key() + '|' + QString::number(lineWidth) +
+                        '|' + QString::number(room) + '|' + QString::number(colorValue.rgba()) + '|' +
+                        QString::number(width()) + 'x' + QString::number(height()) + '@' + QString::number(scale);
+    if (key == textImageKey) return textImageValue;
+    textImageKey = key;
+    textImageValue = QImage();
+    const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
+    if (pixels.isEmpty() || shown.empty()) return textImageValue;
+    textImageValue = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    textImageValue.setDevicePixelRatio(scale);
+    textImageValue.fill(Qt::transparent);
+    QPainter painter(&textImageValue);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    PreviewTextLayout::draw(painter, shown, labelFontValue, lineWidth, room, colorValue,
+                            QPointF((width() - lineWidth) / 2, 0));
+    return textImageValue;
+}
+
 void PreviewTextLabel::paintEvent(QPaintEvent*) {
     if (shown.empty()) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const double lineWidth = wrap > 0 ? wrap : width();
     if (shadow && shadowBlur > 0) {
         const QString key = shadowKey(lineWidth);
@@ -92,8 +112,7 @@ void PreviewTextLabel::paintEvent(QPaintEvent*) {
         }
         if (!shadowImage.isNull()) painter.drawImage(shadowOffset, shadowImage);
     }
-    PreviewTextLayout::draw(painter, shown, labelFontValue, lineWidth, room, colorValue,
-                            QPointF((width() - lineWidth) / 2, 0));
+    painter.drawImage(QPointF(0, 0), textImage(devicePixelRatioF()));
 }
 
 }  // namespace qor

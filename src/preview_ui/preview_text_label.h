@@ -34,6 +34,9 @@ public:
     double wrapWidth() const { return wrap; }
     /// The height the text needs in `width` (or the wrap width when set), rounded up.
     double cellHeight(double width) const;
+    /// The text drawn in its colour over a transparent label-sized image at `scale` pixels per
+    /// point, without the shadow; kept until the text, font, colour, size or scale change.
+    const QImage& textImage(double scale) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +55,8 @@ private:
     QImage shadowImage;  // the halo of the text shown, at shadowOffset
     QPoint shadowOffset;
     QString shadowImageKey;
+    mutable QImage textImageValue;
+    mutable QString textImageKey;
 };
 
 }  // namespace qor

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <list>
 #include <memory>
@@ -27,6 +28,12 @@ double scriptLineHeight(const QFont& font);
 class LaidOutText {
 public:
     LaidOutText(const std::string& text, const QFont& font, double width, double trailing) {
+        fill(text, font, width, trailing);
+    }
+
+    /// Lays out another text in the same document (cheaper than a new document).
+    void fill(const std::string& text, const QFont& font, double width, double trailing) {
+        document.clear();
         document.setDocumentMargin(0);
         document.setDefaultFont(font);
         QTextOption option;
@@ -83,9 +90,19 @@ public:
                 return *entries.front().laidOut;
             }
         }
-        if (entries.size() >= kEntries) entries.pop_back();
-        entries.push_front({text, font, width, trailing, std::make_unique<LaidOutText>(text, font, width, trailing)});
-        return *entries.front().laidOut;
+        if (entries.size() < kEntries) {
+            entries.push_front({text, font, width, trailing, std::make_unique<LaidOutText>(text, font, width, trailing)});
+            return *entries.front().laidOut;
+        }
+        // The oldest entry's document is laid out anew for this text.
+        entries.splice(entries.begin(), entries, std::prev(entries.end()));
+        Entry& reused = entries.front();
+        reused.laidOut->fill(text, font, width, trailing);
+        reused.text = text;
+        reused.font = font;
+        reused.width = width;
+        reused.trailing = trailing;
+        return *reused.laidOut;
     }
 
 private:
