@@ -257,7 +257,8 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
 
     if (contrast && usesTone()) {
         contrast->setGeometry(0, 0, static_cast<int>(W), static_cast<int>(H));
-        const double width = std::ceil(PreviewTextLayout::measuredWidth(fitted, font, textWidth, 0));
+        // The text's own width, from the layout already made with the chip's room.
+        const double width = std::ceil(measured.textWidth);
         contrast->update(contrastMode(), *textLabel, QSizeF(width, textLabel->height()));
     }
     sampleBackdropLuma();

@@ -34,6 +34,7 @@ public:
     /// Lays out another text in the same document (cheaper than a new document).
     void fill(const std::string& text, const QFont& font, double width, double trailing) {
         document.clear();
+        room = trailing;
         document.setDocumentMargin(0);
         document.setDefaultFont(font);
         QTextOption option;
@@ -71,8 +72,26 @@ public:
         for (int i = 0; i < lines->lineCount(); ++i) widest = std::max(widest, lines->lineAt(i).naturalTextWidth());
         return widest;
     }
+    /// The widest line less the placeholder on it. The placeholder breaks like a word of its
+    /// own, so the text's lines are the ones it would have without it.
+    double widestTextLine() const {
+        double widest = 0;
+        const QTextLayout* lines = layout();
+        if (!lines) return 0;
+        const int placeholderAt = room > 0 ? length() - 1 : -1;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            double width = line.naturalTextWidth();
+            if (placeholderAt >= line.textStart() && placeholderAt < line.textStart() + line.textLength()) {
+                width = std::max(0.0, width - room);
+            }
+            widest = std::max(widest, width);
+        }
+        return widest;
+    }
     int length() const { return document.firstBlock().length() - 1; }  // without the block end
     mutable QTextDocument document;  // drawing asks Qt for a non-const layout
+    double room = 0;                 // the placeholder's width (0: none)
 };
 
 double scriptLineHeight(const QFont& font) { return PreviewTextLayout::lineHeight(font); }
@@ -143,7 +162,7 @@ double PreviewTextLayout::lineHeight(const QFont& font) {
 PreviewTextLayout::Measure PreviewTextLayout::measure(const std::string& text, const QFont& font, double width,
                                                       double trailing) {
     const LaidOutText& laidOut = laidOutText(text, font, width, trailing);
-    return {laidOut.widestLine(), laidOut.height()};
+    return {laidOut.widestLine(), laidOut.height(), laidOut.widestTextLine()};
 }
 
 double PreviewTextLayout::height(const std::string& text, const QFont& font, double width, double trailing) {
