@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 
@@ -20,6 +21,38 @@ namespace {
 
 constexpr double kOutlineWidth = 1.6;
 constexpr double kOutlineGlyphAlpha = 0.85;
+
+/// x × a / 255 on each of the four channels at once (two channels per multiplication).
+QRgb scaledBy(QRgb x, std::uint32_t a) {
+    std::uint32_t redBlue = (x & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    std::uint32_t alphaGreen = ((x >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+/// The fill colour wherever the coverage is, at its alpha. A per-pixel scale: Qt composes
+/// anything but plain source-over through its slow generic path, on every mask.
+QImage tintedCoverage(const QImage& coverage, const QColor& color) {
+    const QRgb fill = qPremultiply(color.rgba());
+    // The coverage is black at the mask's alpha: black fill, the overlay's usual one behind
+    // light text, is the coverage itself.
+    if (fill == 0xff000000u) return coverage;
+    QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(coverage.devicePixelRatio());
+    const int width = coverage.width();
+    const int height = coverage.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (fill == 0xffffffffu) {
+            for (int x = 0; x < width; ++x) to[x] = (from[x] >> 24) * 0x01010101u;
+            continue;
+        }
+        for (int x = 0; x < width; ++x) to[x] = scaledBy(fill, from[x] >> 24);
+    }
+    return out;
+}
 
 /// Qt's widget rectangles are top-down; the field works in bottom-up points like the overlay.
 QRectF flipped(const QRectF& rect, double canvasHeight) {
@@ -148,13 +181,7 @@ void PreviewContrastField::paintEvent(QPaintEvent*) {
     if (hidden || !color || !maskImage) return;
     // Tinted once per mask and colour; every other paint copies it.
     if (tintedBuild != builds || tintedColor != *color) {
-        // A flat fill kept where the mask's coverage is (both in full colour: Qt's fast path).
-        tinted = QImage(maskCoverage.size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.fill(*color);
-        QPainter compose(&tinted);
-        compose.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        compose.drawImage(0, 0, maskCoverage);
-        compose.end();
+        tinted = tintedCoverage(maskCoverage, *color);
         tintedBuild = builds;
         tintedColor = *color;
     }
