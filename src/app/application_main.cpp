@@ -26,9 +26,8 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     ui::UIApplication application(argc, argv);
     ui::UIApplication::bindMainQueue();
     application.quitOnTerminationSignals();
-    // PulseAudio, the X11 desktop and the system speech transcriber (the live preview's words)
-    // when they answer, the simulated ones otherwise; before the capture starts or anything
-    // reads the front application.
+    // PulseAudio and the X11 desktop when they answer, the simulated ones otherwise; before the
+    // capture starts or anything reads the front application.
     platform::installRealBackendsIfAvailable();
     // This host has no system-wide key tap; the application's own windows feed the local
     // monitors (push-to-talk in its windows, the key recorder).

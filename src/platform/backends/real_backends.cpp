@@ -4,7 +4,6 @@
 #include "platform/desktop/x11_desktop.h"
 #include "platform/log/log_sink.h"
 #include "platform/sound/pulse_sound_system.h"
-#include "platform/speech/pocketsphinx_transcriber.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -62,7 +61,6 @@ RealBackendChoice installRealBackendsIfAvailable() {
     RealBackendChoice choice;
     choice.audio = installPulseAudioIfAvailable();
     choice.desktop = installX11DesktopIfAvailable();
-    choice.speech = installPocketSphinxIfAvailable();
     return choice;
 }
 

@@ -7,7 +7,6 @@ namespace qor::platform {
 struct RealBackendChoice {
     bool audio = false;    // PulseAudio: the audio HAL and the sound system
     bool desktop = false;  // X11: key events, clipboard, front application, accessibility trust
-    bool speech = false;   // PocketSphinx: the system speech transcriber of the live preview
 };
 
 /// Connects to the PulseAudio server and installs it as `AudioHAL::current()` and
@@ -19,9 +18,8 @@ bool installPulseAudioIfAvailable();
 /// (the simulated desktop stays behind it for opening applications, window reading and
 /// scripts); otherwise the simulated desktop stays. One log line saying which; once per process.
 bool installX11DesktopIfAvailable();
-/// All of the above and the system speech transcriber (`installPocketSphinxIfAvailable`). The
-/// application calls it once at start, before it starts the capture or reads the front
-/// application.
+/// Both of the above. The application calls it once at start, before it starts the capture or
+/// reads the front application.
 RealBackendChoice installRealBackendsIfAvailable();
 
 }  // namespace qor::platform
