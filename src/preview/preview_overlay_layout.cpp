@@ -36,41 +36,115 @@ std::string PreviewOverlayLayout::tailAfterCommitted(const std::string& partial,
     return rest;
 }
 
-std::string PreviewOverlayLayout::trimTail(const std::string& text, int maxChars) {
-    const std::vector<std::string> characters = platform::Text::graphemes(text);
-    const int count = static_cast<int>(characters.size());
-    if (maxChars <= 0 || maxChars >= count) return text;
-    const auto isBlank = [&](int i) { return platform::Text::trim(characters[static_cast<std::size_t>(i)]).empty(); };
+namespace {
+
+bool isBlankCharacter(const std::string& character) { return platform::Text::trim(character).empty(); }
+
+/// Where `trimTail(text, maxChars)` starts, for the text's characters and blank flags.
+std::size_t tailStart(const std::vector<bool>& blank, int maxChars) {
+    const int count = static_cast<int>(blank.size());
+    if (maxChars <= 0 || maxChars >= count) return 0;
     int start = count - maxChars;
     for (int i = start; i <= start + 8 && i < count; ++i) {
-        if (isBlank(i)) {
+        if (blank[static_cast<std::size_t>(i)]) {
             start = i + 1;
             break;
         }
     }
-    while (start < count && isBlank(start)) ++start;
+    while (start < count && blank[static_cast<std::size_t>(start)]) ++start;
+    return static_cast<std::size_t>(start);
+}
+
+std::string joined(const std::vector<std::string>& characters, std::size_t from) {
     std::string tail;
-    for (int i = start; i < count; ++i) tail += characters[static_cast<std::size_t>(i)];
+    for (std::size_t i = from; i < characters.size(); ++i) tail += characters[i];
     return tail;
 }
 
+}  // namespace
+
+std::string PreviewOverlayLayout::trimTail(const std::string& text, int maxChars) {
+    const std::vector<std::string> characters = platform::Text::graphemes(text);
+    const int count = static_cast<int>(characters.size());
+    if (maxChars <= 0 || maxChars >= count) return text;
+    std::vector<bool> blank;
+    blank.reserve(characters.size());
+    for (const std::string& c : characters) blank.push_back(isBlankCharacter(c));
+    return joined(characters, tailStart(blank, maxChars));
+}
+
 std::string PreviewOverlayLayout::fitTail(const std::string& text, const std::function<double(const std::string&)>& heightOf,
-                                          double lineHeight, int maxLines) {
+                                          double lineHeight, int maxLines, FitHint* hint) {
     const double limit = lineHeight * maxLines + 0.5;
-    if (heightOf(text) <= limit) return text;
+    const auto remember = [&](std::size_t start) {
+        if (hint) *hint = FitHint{text, start};
+    };
+    if (heightOf(text) <= limit) {
+        remember(0);
+        return text;
+    }
+    const std::vector<std::string> characters = platform::Text::graphemes(text);
+    std::vector<bool> blank;
+    blank.reserve(characters.size());
+    for (const std::string& c : characters) blank.push_back(isBlankCharacter(c));
+    const int count = static_cast<int>(characters.size());
+    // Tails only grow as the character count does, and so does their height: the answer is
+    // the longest tail that fits, whichever way it is searched for.
+    const auto tailFor = [&](int m) { return m >= count ? text : joined(characters, tailStart(blank, m)); };
+    const auto fits = [&](int m) { return heightOf(tailFor(m)) <= limit; };
+    const auto finish = [&](int m) {
+        remember(m >= count ? 0 : tailStart(blank, m));
+        return tailFor(m);
+    };
+
+    // The text usually grew by a word since the last fit: its tail then starts where the last
+    // one did, or a word or two later. Check there before searching the whole range.
+    if (hint && !hint->text.empty() && hint->start > 0 && text.size() > hint->text.size() &&
+        text.compare(0, hint->text.size(), hint->text) == 0) {
+        int at = 0;
+        for (int m = std::max(1, count - static_cast<int>(hint->start) - 1); m <= count - static_cast<int>(hint->start) + 9 && m < count; ++m) {
+            if (tailStart(blank, m) == hint->start) {
+                at = m;
+                break;
+            }
+        }
+        // The largest count of each start, so one check covers all counts that give that tail.
+        const auto lastOfStart = [&](int m) {
+            const std::size_t s = tailStart(blank, m);
+            while (m + 1 < count && tailStart(blank, m + 1) == s) ++m;
+            return m;
+        };
+        if (at > 0) {
+            at = lastOfStart(at);
+            if (fits(at)) {
+                if (at + 1 >= count || !fits(at + 1)) return finish(at);
+            } else {
+                // Walk towards shorter tails, one start at a time, for a few words.
+                for (int steps = 0; steps < 4; ++steps) {
+                    int shorter = at - 1;
+                    const std::size_t s = tailStart(blank, at);
+                    while (shorter >= 1 && tailStart(blank, shorter) == s) --shorter;
+                    if (shorter < 1) break;
+                    if (fits(shorter)) return finish(shorter);
+                    at = shorter;
+                }
+            }
+        }
+    }
+
     int lo = 1;
-    int hi = static_cast<int>(platform::Text::graphemeCount(text));
+    int hi = count;
     int best = 1;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        if (heightOf(trimTail(text, mid)) <= limit) {
+        if (fits(mid)) {
             best = mid;
             lo = mid + 1;
         } else {
             hi = mid - 1;
         }
     }
-    return trimTail(text, best);
+    return finish(best);
 }
 
 PreviewSize PreviewOverlayLayout::panelSize(double measuredWidth, double measuredHeight, double textWidth,
@@ -106,33 +180,47 @@ PreviewOverlayLayout::Anchor PreviewOverlayLayout::chooseAnchor(PreviewPosition 
     return Anchor::screen;
 }
 
+std::optional<std::size_t> PreviewOverlayLayout::resolveScreen(Anchor anchor, const std::optional<PreviewRect>& caret,
+                                                               const std::optional<PreviewRect>& window,
+                                                               const std::vector<platform::DisplayScreen>& screens,
+                                                               const std::optional<std::string>& hudScreen,
+                                                               const PreviewDisplayConfig& config, PreviewPoint mouse,
+                                                               std::optional<std::size_t> mainScreenIndex) {
+    std::optional<PreviewPoint> point;
+    if (anchor == Anchor::caret && caret) point = PreviewPoint{caret->midX(), caret->midY()};
+    if (anchor == Anchor::window && window) point = PreviewPoint{window->midX(), window->midY()};
+    if (point) {
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            if (rectContainsHalfOpen(screens[i].frame, *point)) return i;
+        }
+    }
+    if (hudScreen && !hudScreen->empty()) {
+        if (const std::optional<long long> index = parseInteger(*hudScreen);
+            index && *index >= 0 && *index < static_cast<long long>(screens.size())) {
+            return static_cast<std::size_t>(*index);
+        }
+    }
+    const std::vector<PreviewScreenInfo> infos = PreviewScreens::infos(screens);
+    if (auto found = PreviewScreens::resolve(PreviewDisplay::effectiveScreenChoice(config), infos, mouse)) {
+        // The first listed screen equal in every field, identity included, is the one resolved.
+        const auto at = std::find(infos.begin(), infos.end(), *found);
+        if (at != infos.end()) return static_cast<std::size_t>(at - infos.begin());
+    }
+    if (mainScreenIndex && *mainScreenIndex < screens.size()) return mainScreenIndex;
+    if (!screens.empty()) return 0;
+    return std::nullopt;
+}
+
 PreviewRect PreviewOverlayLayout::resolveVisibleFrame(Anchor anchor, const std::optional<PreviewRect>& caret,
                                                       const std::optional<PreviewRect>& window,
                                                       const std::vector<platform::DisplayScreen>& screens,
                                                       const std::optional<std::string>& hudScreen,
                                                       const PreviewDisplayConfig& config, PreviewPoint mouse,
                                                       std::optional<std::size_t> mainScreenIndex) {
-    std::optional<PreviewPoint> point;
-    if (anchor == Anchor::caret && caret) point = PreviewPoint{caret->midX(), caret->midY()};
-    if (anchor == Anchor::window && window) point = PreviewPoint{window->midX(), window->midY()};
-    if (point) {
-        for (const auto& screen : screens) {
-            if (rectContainsHalfOpen(screen.frame, *point)) return screen.visibleFrame;
-        }
-    }
-    if (hudScreen && !hudScreen->empty()) {
-        if (const std::optional<long long> index = parseInteger(*hudScreen);
-            index && *index >= 0 && *index < static_cast<long long>(screens.size())) {
-            return screens[static_cast<std::size_t>(*index)].visibleFrame;
-        }
-    }
-    if (auto found = PreviewScreens::resolve(PreviewDisplay::effectiveScreenChoice(config), PreviewScreens::infos(screens),
-                                             mouse)) {
-        return found->visibleFrame;
-    }
-    if (mainScreenIndex && *mainScreenIndex < screens.size()) return screens[*mainScreenIndex].visibleFrame;
-    if (!screens.empty()) return screens.front().visibleFrame;
-    return {0, 0, 1440, 900};
+    const std::optional<std::size_t> index =
+        resolveScreen(anchor, caret, window, screens, hudScreen, config, mouse, mainScreenIndex);
+    if (!index) return {0, 0, 1440, 900};
+    return screens[*index].visibleFrame;
 }
 
 PreviewRect PreviewOverlayLayout::capsuleFrame(Anchor anchor, PreviewSize capsule, const PreviewRect& v,

@@ -25,10 +25,18 @@ std::string tailAfterCommitted(const std::string& partial, const std::string& co
 /// The last `maxChars` characters, moved to the next word start when a blank lies within the
 /// nine characters after the cut; the text unchanged when `maxChars` ≤ 0 or ≥ its length.
 std::string trimTail(const std::string& text, int maxChars);
+/// What the last `fitTail` found: the text it fitted and where its tail started (a character
+/// index; 0 when the whole text fitted).
+struct FitHint {
+    std::string text;
+    std::size_t start = 0;
+};
 /// The longest tail whose laid-out height stays within `maxLines` lines (binary search on
-/// the character count; at least one character).
+/// the character count; at least one character). With a hint from the previous fit of a text
+/// this one extends, the tail is looked for from where that one started first, which spares
+/// most of the layouts; the hint is updated for the next call.
 std::string fitTail(const std::string& text, const std::function<double(const std::string&)>& heightOf,
-                    double lineHeight, int maxLines);
+                    double lineHeight, int maxLines, FitHint* hint = nullptr);
 /// Capsule width and height for a measured text: 16 points of horizontal and 10 of vertical
 /// inner margin on each side, never narrower than `minWidth`.
 PreviewSize panelSize(double measuredWidth, double measuredHeight, double textWidth, double minWidth);
@@ -40,6 +48,15 @@ bool caretUsable(const std::optional<PreviewRect>& caret, const std::vector<Prev
 Anchor chooseAnchor(PreviewPosition position, const std::optional<PreviewRect>& caret,
                     const std::optional<PreviewRect>& window, const std::vector<PreviewRect>& screenFrames);
 
+/// The index in `screens` of the utterance's screen: the screen holding the anchor point, then
+/// the screen index of `hudScreen` (when valid), then the configured choice under the mouse,
+/// then the main or first screen; absent without screens.
+std::optional<std::size_t> resolveScreen(Anchor anchor, const std::optional<PreviewRect>& caret,
+                                         const std::optional<PreviewRect>& window,
+                                         const std::vector<platform::DisplayScreen>& screens,
+                                         const std::optional<std::string>& hudScreen,
+                                         const PreviewDisplayConfig& config, PreviewPoint mouse,
+                                         std::optional<std::size_t> mainScreenIndex);
 /// The utterance's visible frame: the screen holding the anchor point, then the screen index
 /// of `hudScreen` (when valid), then the configured choice under the mouse, then the main or
 /// first screen, and without screens (0, 0, 1440, 900).

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qor {
 
@@ -162,7 +163,31 @@ void PreviewBackdropCapsule::resizeEvent(QResizeEvent* event) {
 
 void PreviewBackdropCapsule::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) return;
+    // The capsule changes only with its size, radius and plate, not with the text: it is drawn
+    // once into an image and copied on each paint (antialiased fills of its outline would
+    // otherwise be spread over Qt's drawing threads on every frame).
+    const double ratio = devicePixelRatioF();
+    const QString key = QString::number(width()) + 'x' + QString::number(height()) + '@' + QString::number(ratio) +
+                        '|' + QString::number(capsule->cornerRadius()) + '|' +
+                        QString::number(capsule->plateHidden() ? -1.0 : capsule->effectivePlateAlpha()) +
+                        (capsule->plateIsWhite() ? 'w' : 'b') + '|' +
+                        QString::number(PreviewBackdropTokens::faceFillAlpha) + '|' +
+                        QString::number(capsule->highlightLayers().size()) + '|' +
+                        QString::number(PreviewBackdropTokens::highlightAmount);
+    if (key != drawnKey) {
+        drawn = QImage(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
+                       QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        drawCapsule(painter);
+        drawnKey = key;
+    }
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), drawn);
+}
+
+void PreviewBackdropCapsule::drawCapsule(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = roundedPath(rect(), capsule->cornerRadius());
     painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, static_cast<float>(PreviewBackdropTokens::faceFillAlpha)));

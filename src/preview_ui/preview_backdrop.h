@@ -3,9 +3,13 @@
 #include "preview/preview_glass_style.h"
 #include "preview/private_glass_runtime.h"
 
+#include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
+
+class QPainter;
 
 namespace qor {
 
@@ -81,7 +85,11 @@ protected:
 
 private:
     PreviewBackdropCapsule(const QRect& frame, std::unique_ptr<PreviewBackdropCapsuleModel> model);
+    void drawCapsule(QPainter& painter) const;
+
     std::unique_ptr<PreviewBackdropCapsuleModel> capsule;
+    QImage drawn;      // the capsule as last drawn, for drawnKey
+    QString drawnKey;  // size, radius and plate it was drawn for
 };
 
 /// The view tree of one capsule style around the host view (the label's container), with the

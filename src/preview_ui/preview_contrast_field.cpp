@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 
@@ -20,6 +21,38 @@ namespace {
 
 constexpr double kOutlineWidth = 1.6;
 constexpr double kOutlineGlyphAlpha = 0.85;
+
+/// x × a / 255 on each of the four channels at once (two channels per multiplication).
+QRgb scaledBy(QRgb x, std::uint32_t a) {
+    std::uint32_t redBlue = (x & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    std::uint32_t alphaGreen = ((x >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+/// The fill colour wherever the coverage is, at its alpha. A per-pixel scale: Qt composes
+/// anything but plain source-over through its slow generic path, on every mask.
+QImage tintedCoverage(const QImage& coverage, const QColor& color) {
+    const QRgb fill = qPremultiply(color.rgba());
+    // The coverage is black at the mask's alpha: black fill, the overlay's usual one behind
+    // light text, is the coverage itself.
+    if (fill == 0xff000000u) return coverage;
+    QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(coverage.devicePixelRatio());
+    const int width = coverage.width();
+    const int height = coverage.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (fill == 0xffffffffu) {
+            for (int x = 0; x < width; ++x) to[x] = (from[x] >> 24) * 0x01010101u;
+            continue;
+        }
+        for (int x = 0; x < width; ++x) to[x] = scaledBy(fill, from[x] >> 24);
+    }
+    return out;
+}
 
 /// Qt's widget rectangles are top-down; the field works in bottom-up points like the overlay.
 QRectF flipped(const QRectF& rect, double canvasHeight) {
@@ -57,12 +90,21 @@ std::vector<QPointF> PreviewContrastField::dilationOffsets(double width, double 
 
 std::optional<QImage> PreviewContrastField::textMask(PreviewTextLabel* label, QSizeF canvas, double scale,
                                                      double width, double alpha, const std::optional<QRectF>& band) {
+    std::optional<QImage> coverage = coverageImage(label, canvas, scale, width, alpha, band);
+    if (coverage) *coverage = coverage->convertToFormat(QImage::Format_Alpha8);
+    return coverage;
+}
+
+std::optional<QImage> PreviewContrastField::coverageImage(PreviewTextLabel* label, QSizeF canvas, double scale,
+                                                          double width, double alpha,
+                                                          const std::optional<QRectF>& band) {
     const double began = platform::uptime();
     const int pw = static_cast<int>(std::ceil(canvas.width() * scale));
     const int ph = static_cast<int>(std::ceil(canvas.height() * scale));
     if (pw <= 0 || ph <= 0) return std::nullopt;
-    QImage mask(pw, ph, QImage::Format_Alpha8);
-    mask.fill(0);
+    // Drawn in full colour, where Qt's blending is fast, and reduced to its alpha at the end.
+    QImage mask(pw, ph, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
@@ -77,13 +119,10 @@ std::optional<QImage> PreviewContrastField::textMask(PreviewTextLabel* label, QS
     }
     double cacheMs = 0;
     if (width > 0 && alpha > 0 && label && label->width() > 0 && label->height() > 0) {
-        QImage cached(static_cast<int>(std::ceil(label->width() * scale)),
-                      static_cast<int>(std::ceil(label->height() * scale)), QImage::Format_ARGB32_Premultiplied);
-        cached.setDevicePixelRatio(scale);
-        cached.fill(Qt::transparent);
-        label->render(&cached, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The label's own drawing of its text (its shadow is never on while a mask is in use).
+        // Its alpha is the glyphs' coverage: the text colour is opaque.
+        const QImage& coverage = label->textImage(scale);
         cacheMs = (platform::uptime() - began) * 1000.0;
-        const QImage coverage = cached.convertToFormat(QImage::Format_Alpha8);
         if (!coverage.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             painter.setOpacity(alpha);
@@ -131,19 +170,21 @@ void PreviewContrastField::update(PreviewTextContrastMode mode, PreviewTextLabel
         dilation = 0;
         glyphAlpha = 0;
     }
-    maskImage = textMask(&label, canvas, scale, dilation, glyphAlpha, band);
+    std::optional<QImage> coverage = coverageImage(&label, canvas, scale, dilation, glyphAlpha, band);
+    maskImage = coverage ? std::optional<QImage>(coverage->convertToFormat(QImage::Format_Alpha8)) : std::nullopt;
+    maskCoverage = coverage ? std::move(*coverage) : QImage();
     ++builds;
     QWidget::update();
 }
 
 void PreviewContrastField::paintEvent(QPaintEvent*) {
     if (hidden || !color || !maskImage) return;
-    QImage tinted(maskImage->size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(*color);
-    QPainter compose(&tinted);
-    compose.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    compose.drawImage(0, 0, *maskImage);
-    compose.end();
+    // Tinted once per mask and colour; every other paint copies it.
+    if (tintedBuild != builds || tintedColor != *color) {
+        tinted = tintedCoverage(maskCoverage, *color);
+        tintedBuild = builds;
+        tintedColor = *color;
+    }
     QPainter painter(this);
     painter.drawImage(QRectF(rect()), tinted);
 }

@@ -41,11 +41,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The mask's drawing before it is reduced to alpha: black at the mask's alpha.
+    static std::optional<QImage> coverageImage(PreviewTextLabel* label, QSizeF canvas, double scale, double width,
+                                               double alpha, const std::optional<QRectF>& band);
+
     bool hidden = true;
     std::string key;
     std::optional<QImage> maskImage;
+    QImage maskCoverage;  // the same mask in full colour, for tinting
     std::optional<QColor> color;
     int builds = 0;
+    QImage tinted;  // the fill shown through the mask of build tintedBuild, in tintedColor
+    int tintedBuild = -1;
+    QColor tintedColor;
 };
 
 }  // namespace qor

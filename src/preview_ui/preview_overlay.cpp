@@ -1,5 +1,6 @@
 #include "preview_ui/preview_overlay.h"
 
+#include "platform/clock/clock.h"
 #include "platform/desktop/screen_list.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
@@ -10,10 +11,13 @@
 #include "preview_ui/preview_route_chip_view.h"
 #include "preview_ui/preview_text_label.h"
 #include "preview_ui/preview_text_layout.h"
+#include "preview_ui/qt_glass.h"
 #include "preview_ui/qt_screen_list.h"
 #include "settings/qor_logger.h"
 #include "ui/window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVariant>
 
 #include <fmt/format.h>
@@ -28,6 +32,8 @@ namespace {
 constexpr double kInitialWidth = 240;
 constexpr double kInitialHeight = 40;
 constexpr double kFadeOutSec = 0.25;
+// The backdrop's luminance is read at most ten times a second, the rate the glass reports at.
+constexpr double kLumaIntervalSec = 0.1;
 
 std::string sizeText(PreviewSize s) { return fmt::format("{{{:g}, {:g}}}", s.width, s.height); }
 std::string rectText(const PreviewRect& r) {
@@ -159,9 +165,11 @@ void PreviewOverlay::prepare(const std::optional<PreviewRect>& caret, const std:
 PreviewRect PreviewOverlay::visibleFrameForUtterance() {
     if (utteranceVisible) return *utteranceVisible;
     const platform::ScreenList& list = platform::ScreenList::current();
-    utteranceVisible = PreviewOverlayLayout::resolveVisibleFrame(
-        utteranceAnchor, caretRect, windowRect, list.screens(), PreviewEnvironment::value("VELMORA_HUD_SCREEN"),
-        configValue, list.mouseLocation(), list.mainScreenIndex());
+    const std::vector<platform::DisplayScreen> screens = list.screens();
+    utteranceScreen = PreviewOverlayLayout::resolveScreen(utteranceAnchor, caretRect, windowRect, screens,
+                                                          PreviewEnvironment::value("VELMORA_HUD_SCREEN"), configValue,
+                                                          list.mouseLocation(), list.mainScreenIndex());
+    utteranceVisible = utteranceScreen ? screens[*utteranceScreen].visibleFrame : PreviewRect{0, 0, 1440, 900};
     return *utteranceVisible;
 }
 
@@ -173,6 +181,12 @@ PreviewRect PreviewOverlay::windowFrame(PreviewSize capsule) {
 
 void PreviewOverlay::applyPanelFrame(const PreviewRect& frame) {
     appliedPanelFrame = frame;
+    // Separate X screens each start at (0, 0): the frame alone cannot say which one it is on,
+    // so the panel is moved to the resolved screen before it is placed.
+    if (QScreen* target = utteranceScreen ? QtScreenList::screenAt(*utteranceScreen) : nullptr;
+        target && panel->screen() != target) {
+        panel->setScreen(target);
+    }
     panel->setGeometry(QtScreenList::toQt(frame));
 }
 
@@ -218,7 +232,7 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
     }
     const std::string fitted = PreviewOverlayLayout::fitTail(
         text, [&](const std::string& candidate) { return PreviewTextLayout::height(candidate, font, textWidth, trailing); },
-        PreviewTextLayout::lineHeight(font), 2);
+        PreviewTextLayout::lineHeight(font), 2, &fitHint);
     textLabel->setText(fitted, trailing);
     textLabel->setWrapWidth(textWidth);
     applyThinTextShadowIfNeeded();
@@ -243,9 +257,11 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
 
     if (contrast && usesTone()) {
         contrast->setGeometry(0, 0, static_cast<int>(W), static_cast<int>(H));
-        const double width = std::ceil(PreviewTextLayout::measuredWidth(fitted, font, textWidth, 0));
+        // The text's own width, from the layout already made with the chip's room.
+        const double width = std::ceil(measured.textWidth);
         contrast->update(contrastMode(), *textLabel, QSizeF(width, textLabel->height()));
     }
+    sampleBackdropLuma();
     refreshTone(false);
     if (PreviewEnvironment::traceEnabled()) {
         const QRect labelFrame = textLabel->geometry();
@@ -296,6 +312,19 @@ void PreviewOverlay::placeRouteChip(const std::optional<QSizeF>& chipSize, const
     chipView->setChip(*routeChip);
     if (usesTone()) chipView->setColor(toneState.darkText ? PreviewColors::nearBlack() : QColor(Qt::white));
     else chipView->setColor(textLabel->textColor());
+}
+
+void PreviewOverlay::sampleBackdropLuma() {
+    PreviewLumaTracker* tracker = backdrop ? backdrop->lumaTracker() : nullptr;
+    if (!tracker || !panel) return;
+    const double now = platform::uptime();
+    if (lumaSampleUptime && now - *lumaSampleUptime < kLumaIntervalSec) return;
+    lumaSampleUptime = now;
+    // Around the panel, not under it: the screen's pixels there are the capsule's own.
+    QScreen* screen = panel->screen() ? panel->screen() : QGuiApplication::primaryScreen();
+    if (const std::optional<double> luma = QtGlass::lumaAround(screen, panel->geometry())) {
+        tracker->backdropLayerDidChangeLuma(*luma);
+    }
 }
 
 std::optional<QRectF> PreviewOverlay::debugRouteChipFrame() const {
@@ -358,6 +387,7 @@ void PreviewOverlay::applyThinTextShadowIfNeeded() {
 
 void PreviewOverlay::dismiss() {
     utteranceVisible.reset();
+    lumaSampleUptime.reset();
     if (!shown || !panel) return;
     shown = false;
     showingSample = false;
@@ -380,6 +410,7 @@ void PreviewOverlay::fadeOut() {
 }
 
 void PreviewOverlay::hideNow() {
+    lumaSampleUptime.reset();
     shown = false;
     showingSample = false;
     widthFloor = 0;

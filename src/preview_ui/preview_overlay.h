@@ -60,6 +60,7 @@ public:
     ui::Panel* debugWindow() const { return panel; }
     QWidget* debugBackdrop() const;
     PreviewGlassStyle debugResolvedStyle() const;
+    const GlassClassRegistry& glassRegistry() const { return registry; }
     /// The chip view's frame in the capsule (bottom-left origin) when shown.
     std::optional<QRectF> debugRouteChipFrame() const;
 
@@ -71,6 +72,8 @@ public:
     PreviewSize currentSize() const { return size; }
     /// The panel frame last applied, in bottom-left global points.
     PreviewRect panelFrame() const { return appliedPanelFrame; }
+    /// The index in the screen list of the screen the capsule is placed on, when resolved.
+    std::optional<std::size_t> screenIndex() const { return utteranceScreen; }
     PreviewTextLabel* label() const { return textLabel; }
     PreviewContrastField* contrastField() const { return contrast; }
     PreviewRouteChipView* routeChipView() const { return chipView; }
@@ -88,6 +91,8 @@ private:
     void placeLabel(const QRectF& rect);
     void placeRouteChip(const std::optional<QSizeF>& chipSize, const std::string& shownName, const std::string& text,
                         const QFont& font, double textWidth, double trailing);
+    /// Reads the luminance behind the capsule from the screen for the glass's tracker.
+    void sampleBackdropLuma();
     void refreshTone(bool animated);
     void applyTone(bool animated, bool flipped);
     void applyThinTextShadowIfNeeded();
@@ -114,11 +119,14 @@ private:
     double widthFloor = 0;
     double heightFloor = 0;
     std::optional<PreviewRect> utteranceVisible;
+    std::optional<std::size_t> utteranceScreen;  // index into the screen list, with utteranceVisible
     PreviewSize size;
     std::optional<PreviewRouteChip> routeChip;
     PreviewRouteChipView* chipView = nullptr;  // child of host
     double alpha = 0;
     PreviewRect appliedPanelFrame;
+    std::optional<double> lumaSampleUptime;  // the last reading of this utterance
+    PreviewOverlayLayout::FitHint fitHint;    // the last fitted text and where its tail started
     std::shared_ptr<void> lifetime;  // reset first in the destructor; delayed work holds it weakly
 };
 

@@ -10,6 +10,7 @@
 #include "preview_ui/preview_colors.h"
 #include "preview_ui/preview_overlay.h"
 #include "preview_ui/preview_text_label.h"
+#include "preview_ui/qt_glass.h"
 #include "preview_ui/qt_screen_list.h"
 #include "settings/lkey.h"
 #include "settings/ui_strings.h"
@@ -219,7 +220,7 @@ void HarnessRun::start() {
     });
     if (hasFlag(args, "--backdrop")) backdropWindow.reset(PreviewBackdropFixture::present());
 
-    overlay = std::make_unique<PreviewOverlay>();
+    overlay = std::make_unique<PreviewOverlay>(QtGlass::registry());
     const auto style = styleOption(args);
     if (style) overlay->setGlassStyle(*style);
     else if (hasFlag(args, "--clear")) overlay->setClearGlass(true);
@@ -294,7 +295,8 @@ void HarnessRun::step() {
     }
     print(fmt::format("PNG {}/{}{}", saved.size(), attempts, saved.empty() ? "장 저장 실패 ❌" : "장 저장 ✅"));
     for (const auto& [path, label] : saved) print("  " + label + " → " + path);
-    finish(!saved.empty() && static_cast<int>(saved.size()) == attempts ? 0 : 1);
+    // A run that attempted nothing (the grown capsule is never captured) missed no capture.
+    finish(static_cast<int>(saved.size()) == attempts ? 0 : 1);
 }
 
 void HarnessRun::capture(int stageNumber, const char* tag) {
@@ -313,8 +315,10 @@ void HarnessRun::capture(int stageNumber, const char* tag) {
         std::string line = "스타일: 요청=" + std::string(PreviewGlassStyles::rawValue(overlay->glassStyle())) +
                            " 실제=" + std::string(PreviewGlassStyles::rawValue(overlay->debugResolvedStyle()));
         if (overlay->glassStyle() == PreviewGlassStyle::backdrop) {
-            line += " 비공개경로=" + (PrivateGlassRuntime::isSupported() ? std::string("OK")
-                                                                      : PrivateGlassRuntime::unsupportedReason());
+            const GlassClassRegistry& pieces = overlay->glassRegistry();
+            line += " 비공개경로=" + (PrivateGlassRuntime::missingPieces(pieces).empty()
+                                          ? std::string("OK")
+                                          : PrivateGlassRuntime::unsupportedReason(pieces));
         }
         print(line);
     }

@@ -64,11 +64,24 @@ std::optional<QImage> PreviewRouteChipLayout::symbolImage(double bodyPoints, con
 }
 
 PreviewRouteChipLayout::ChipSize PreviewRouteChipLayout::chipSize(const std::string& name, const QFont& bodyFont) {
+    // Every capsule update asks again for the same chip: the last answer is kept (main thread only).
+    static std::string lastName;
+    static QFont lastFont;
+    static std::optional<ChipSize> lastSize;
+    if (lastSize && name == lastName && bodyFont == lastFont) return *lastSize;
+    lastSize = measureChip(name, bodyFont);
+    lastName = name;
+    lastFont = bodyFont;
+    return *lastSize;
+}
+
+PreviewRouteChipLayout::ChipSize PreviewRouteChipLayout::measureChip(const std::string& name, const QFont& bodyFont) {
     const double b = bodyFont.pointSizeF();
     const QFont font = nameFont(b);
     const std::string shown = truncatedName(name, font, b * 140 / 15);
-    const std::optional<QImage> symbol = symbolImage(b, Qt::black);
-    const double symbolWidth = std::ceil(symbol ? symbol->deviceIndependentSize().width() : b * 0.8);
+    // The symbol's drawn width (symbolImage's), without drawing it.
+    const double side = b * 0.8;
+    const double symbolWidth = side > 0 ? std::ceil(side * 1.15) : side;
     const double width = 6 + symbolWidth + 3 + textWidth(shown, font) + 6;
     const QFontMetricsF nameMetrics(font);
     const QFontMetricsF bodyMetrics(bodyFont);
@@ -88,35 +101,71 @@ void PreviewRouteChipView::setChip(const PreviewRouteChip& chip) {
 }
 
 void PreviewRouteChipView::setShownName(const std::string& name) {
+    if (name == shownName) return;
     shownName = name;
     update();
 }
 
 void PreviewRouteChipView::setColor(const QColor& newColor) {
+    if (newColor == color) return;
     color = newColor;
     update();
 }
 
 void PreviewRouteChipView::setBodyPoints(double points) {
+    if (points == bodyPoints) return;
     bodyPoints = points;
     update();
 }
 
 void PreviewRouteChipView::setOutlineColor(const std::optional<QColor>& newColor) {
+    if (newColor == outlineColor) return;
     outlineColor = newColor;
     update();
 }
 
 void PreviewRouteChipView::setDarkText(bool dark) {
+    if (dark == darkText) return;
     darkText = dark;
     update();
 }
 
+const QImage* PreviewRouteChipView::cachedSymbol(SymbolCache& cache, const QColor& symbolColor) const {
+    // The symbol only changes with the size and the colour; each paint reuses the last one.
+    if (!cache.image || cache.points != bodyPoints || cache.color != symbolColor) {
+        cache.image = PreviewRouteChipLayout::symbolImage(bodyPoints, symbolColor);
+        cache.points = bodyPoints;
+        cache.color = symbolColor;
+    }
+    return cache.image ? &*cache.image : nullptr;
+}
+
 void PreviewRouteChipView::paintEvent(QPaintEvent*) {
+    if (width() <= 0 || height() <= 0) return;
+    // The chip stays the same while the words stream in: drawn once per look, copied per paint.
+    const double ratio = devicePixelRatioF();
+    const QString key = QString::number(width()) + 'x' + QString::number(height()) + '@' + QString::number(ratio) +
+                        '|' + QString::fromStdString(shownName) + '|' + QString::number(color.rgba()) + '|' +
+                        QString::number(outlineColor ? outlineColor->rgba() : 0u) + (outlineColor ? 'o' : '-') + '|' +
+                        QString::number(bodyPoints) + '|' + QString::number(alpha) + '|' +
+                        QString::number(static_cast<int>(value.state)) + '|' + QString::number(value.progress) +
+                        (darkText ? 'd' : 'l');
+    if (key != drawnKey) {
+        drawn = QImage(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
+                       QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        drawChip(painter);
+        drawnKey = key;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), drawn);
+}
+
+void PreviewRouteChipView::drawChip(QPainter& painter) const {
     const double W = width();
     const double H = height();
-    if (W <= 0 || H <= 0) return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(alpha);
     QPainterPath pill;
@@ -142,12 +191,13 @@ void PreviewRouteChipView::paintEvent(QPaintEvent*) {
         }
     }
     double textX = 6;
-    if (const std::optional<QImage> symbol = PreviewRouteChipLayout::symbolImage(bodyPoints, color)) {
+    if (const QImage* symbol = cachedSymbol(symbolCache, color)) {
         const QSizeF s = symbol->deviceIndependentSize();
         const QPointF at(6, std::floor((H - s.height()) / 2));
         if (outlineColor) {
-            const std::optional<QImage> outline = PreviewRouteChipLayout::symbolImage(bodyPoints, *outlineColor);
-            for (const QPointF& offset : offsets) painter.drawImage(at + offset, *outline);
+            if (const QImage* outline = cachedSymbol(outlineSymbolCache, *outlineColor)) {
+                for (const QPointF& offset : offsets) painter.drawImage(at + offset, *outline);
+            }
         }
         painter.drawImage(at, *symbol);
         textX = std::ceil(s.width()) + 3 + 6;

@@ -6,10 +6,13 @@
 #include <QFont>
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
 #include <string>
+
+class QPainter;
 
 namespace qor {
 
@@ -28,7 +31,10 @@ struct ChipSize {
     QSizeF size;
     std::string shownName;
 };
+/// The chip's size and shown name for a target name next to a body font (the last answer kept).
 ChipSize chipSize(const std::string& name, const QFont& bodyFont);
+/// The same, measured anew.
+ChipSize measureChip(const std::string& name, const QFont& bodyFont);
 }  // namespace PreviewRouteChipLayout
 
 /// The pill with the terminal symbol and the target's name.
@@ -51,6 +57,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct SymbolCache {
+        std::optional<QImage> image;
+        double points = 0;
+        QColor color;
+    };
+    const QImage* cachedSymbol(SymbolCache& cache, const QColor& symbolColor) const;
+    void drawChip(QPainter& painter) const;
+
     PreviewRouteChip value{"", PreviewRouteState::cancelled, 0};
     std::string shownName;
     QColor color = Qt::white;
@@ -58,6 +72,10 @@ private:
     std::optional<QColor> outlineColor;
     bool darkText = false;
     double alpha = 1;
+    mutable SymbolCache symbolCache;
+    mutable SymbolCache outlineSymbolCache;
+    QImage drawn;      // the chip as last drawn, for drawnKey
+    QString drawnKey;
 };
 
 }  // namespace qor

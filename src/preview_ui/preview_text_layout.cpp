@@ -12,7 +12,10 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <list>
+#include <memory>
 
 namespace qor {
 
@@ -25,6 +28,13 @@ double scriptLineHeight(const QFont& font);
 class LaidOutText {
 public:
     LaidOutText(const std::string& text, const QFont& font, double width, double trailing) {
+        fill(text, font, width, trailing);
+    }
+
+    /// Lays out another text in the same document (cheaper than a new document).
+    void fill(const std::string& text, const QFont& font, double width, double trailing) {
+        document.clear();
+        room = trailing;
         document.setDocumentMargin(0);
         document.setDefaultFont(font);
         QTextOption option;
@@ -62,11 +72,75 @@ public:
         for (int i = 0; i < lines->lineCount(); ++i) widest = std::max(widest, lines->lineAt(i).naturalTextWidth());
         return widest;
     }
+    /// The widest line less the placeholder on it. The placeholder breaks like a word of its
+    /// own, so the text's lines are the ones it would have without it.
+    double widestTextLine() const {
+        double widest = 0;
+        const QTextLayout* lines = layout();
+        if (!lines) return 0;
+        const int placeholderAt = room > 0 ? length() - 1 : -1;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            double width = line.naturalTextWidth();
+            if (placeholderAt >= line.textStart() && placeholderAt < line.textStart() + line.textLength()) {
+                width = std::max(0.0, width - room);
+            }
+            widest = std::max(widest, width);
+        }
+        return widest;
+    }
     int length() const { return document.firstBlock().length() - 1; }  // without the block end
-    QTextDocument document;
+    mutable QTextDocument document;  // drawing asks Qt for a non-const layout
+    double room = 0;                 // the placeholder's width (0: none)
 };
 
 double scriptLineHeight(const QFont& font) { return PreviewTextLayout::lineHeight(font); }
+
+/// The texts laid out last. One capsule update asks for the same text's height, width, chip
+/// anchor and drawing several times (and the fitting search for a few candidate tails), so
+/// each is laid out once and reused; a handful covers one update and the paint after it.
+/// Main thread only, like every caller.
+class LayoutCache {
+public:
+    const LaidOutText& get(const std::string& text, const QFont& font, double width, double trailing) {
+        for (auto at = entries.begin(); at != entries.end(); ++at) {
+            if (at->text == text && at->width == width && at->trailing == trailing && at->font == font) {
+                entries.splice(entries.begin(), entries, at);  // most recent first
+                return *entries.front().laidOut;
+            }
+        }
+        if (entries.size() < kEntries) {
+            entries.push_front({text, font, width, trailing, std::make_unique<LaidOutText>(text, font, width, trailing)});
+            return *entries.front().laidOut;
+        }
+        // The oldest entry's document is laid out anew for this text.
+        entries.splice(entries.begin(), entries, std::prev(entries.end()));
+        Entry& reused = entries.front();
+        reused.laidOut->fill(text, font, width, trailing);
+        reused.text = text;
+        reused.font = font;
+        reused.width = width;
+        reused.trailing = trailing;
+        return *reused.laidOut;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 12;
+    struct Entry {
+        std::string text;
+        QFont font;
+        double width;
+        double trailing;
+        std::unique_ptr<LaidOutText> laidOut;
+    };
+    std::list<Entry> entries;
+};
+
+const LaidOutText& laidOutText(const std::string& text, const QFont& font, double width, double trailing) {
+    // Never destroyed on purpose: Qt's text objects must not outlive the application's fonts at exit.
+    static LayoutCache* const cache = new LayoutCache();
+    return cache->get(text, font, width, trailing);
+}
 
 }  // namespace
 
@@ -87,8 +161,8 @@ double PreviewTextLayout::lineHeight(const QFont& font) {
 
 PreviewTextLayout::Measure PreviewTextLayout::measure(const std::string& text, const QFont& font, double width,
                                                       double trailing) {
-    const LaidOutText laidOut(text, font, width, trailing);
-    return {laidOut.widestLine(), laidOut.height()};
+    const LaidOutText& laidOut = laidOutText(text, font, width, trailing);
+    return {laidOut.widestLine(), laidOut.height(), laidOut.widestTextLine()};
 }
 
 double PreviewTextLayout::height(const std::string& text, const QFont& font, double width, double trailing) {
@@ -104,7 +178,7 @@ double PreviewTextLayout::measuredWidth(const std::string& text, const QFont& fo
 PreviewTextLayout::ChipAnchor PreviewTextLayout::anchor(const std::string& text, const QFont& font, double width,
                                                         double trailing) {
     if (text.empty()) return {};
-    const LaidOutText laidOut(text, font, width, trailing);
+    const LaidOutText& laidOut = laidOutText(text, font, width, trailing);
     const QTextLayout* lines = laidOut.layout();
     if (!lines || lines->lineCount() == 0) return {};
     const int last = std::max(laidOut.length() - 1, 0);
@@ -126,7 +200,7 @@ PreviewTextLayout::ChipAnchor PreviewTextLayout::anchor(const std::string& text,
 
 void PreviewTextLayout::draw(QPainter& painter, const std::string& text, const QFont& font, double width,
                              double trailing, const QColor& color, QPointF origin) {
-    LaidOutText laidOut(text, font, width, trailing);
+    const LaidOutText& laidOut = laidOutText(text, font, width, trailing);
     painter.save();
     painter.translate(origin);
     QAbstractTextDocumentLayout::PaintContext context;

@@ -18,8 +18,9 @@ namespace qor {
 namespace PreviewTextLayout {
 
 struct Measure {
-    double width = 0;   // widest line
-    double height = 0;  // all lines
+    double width = 0;      // widest line
+    double height = 0;     // all lines
+    double textWidth = 0;  // widest line without the placeholder: the text's own width
 };
 struct ChipAnchor {
     int lineCount = 1;

@@ -12,6 +12,10 @@ namespace qor {
 
 namespace {
 
+QString identityOf(const QScreen* screen) {
+    return screen->name() + "|" + screen->manufacturer() + "|" + screen->model() + "|" + screen->serialNumber();
+}
+
 QRect primaryGeometry() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     return primary ? primary->geometry() : QRect(0, 0, 1440, 900);
@@ -64,11 +68,24 @@ platform::ScreenPoint QtScreenList::mouseLocation() const {
 std::optional<std::string> QtScreenList::displayUUID(std::uint32_t displayNumber) const {
     const QList<QScreen*> list = QGuiApplication::screens();
     if (displayNumber < 1 || displayNumber > static_cast<std::uint32_t>(list.size())) return std::nullopt;
-    const QScreen* screen = list[static_cast<qsizetype>(displayNumber - 1)];
-    const QString identity = screen->name() + "|" + screen->manufacturer() + "|" + screen->model() + "|" +
-                             screen->serialNumber();
+    const qsizetype at = static_cast<qsizetype>(displayNumber - 1);
+    // Screens that report the same name, maker, model and serial (two X screens are both
+    // "screen" with nothing else; two monitors of one model without a serial) are told apart
+    // by their turn among the like ones, so every listed screen keeps an identity of its own.
+    const QString identity = identityOf(list[at]);
+    int earlierAlike = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (identityOf(list[i]) == identity) ++earlierAlike;
+    }
+    const QString key = earlierAlike == 0 ? identity : identity + "|#" + QString::number(earlierAlike + 1);
     const QUuid namespaceId("{7c5cff00-9b82-4fff-a11e-0e5f1e5c0a7d}");
-    return QUuid::createUuidV5(namespaceId, identity).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    return QUuid::createUuidV5(namespaceId, key).toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
+
+QScreen* QtScreenList::screenAt(std::size_t index) {
+    const QList<QScreen*> list = QGuiApplication::screens();
+    if (index >= static_cast<std::size_t>(list.size())) return nullptr;
+    return list[static_cast<qsizetype>(index)];
 }
 
 void QtScreenList::installShared() {

@@ -1,6 +1,7 @@
 #include "settings_window/preview_rows.h"
 
 #include "dictation/coordinator.h"
+#include "preview/preview_screens.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
@@ -33,23 +34,12 @@ constexpr std::array<LKey, 3> kContrastKeys = {LKey::previewContrastOutline, LKe
 constexpr std::array<LKey, 4> kOpacityKeys = {LKey::previewOpacityClear, LKey::previewOpacityLight,
                                               LKey::previewOpacityMedium, LKey::previewOpacityStrong};
 
-platform::ScreenRect rectOf(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
-
 }  // namespace
 
 std::vector<PreviewScreenInfo> applicationScreens() {
-    std::vector<PreviewScreenInfo> infos;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        PreviewScreenInfo info;
-        info.uuid = (screen->serialNumber().isEmpty() ? screen->name() : screen->serialNumber()).toStdString();
-        info.name = (screen->model().isEmpty() ? screen->name() : screen->model()).toStdString();
-        info.frame = rectOf(screen->geometry());
-        info.visibleFrame = rectOf(screen->availableGeometry());
-        info.isPrimary = screen == primary;
-        infos.push_back(std::move(info));
-    }
-    return infos;
+    // The overlay's own screen list (the application installs Qt's at start), so a chosen
+    // display names the screen the capsule goes to.
+    return PreviewScreens::current();
 }
 
 PreviewRows::PreviewRows(SettingsWindowController& controller, ScreenSource screens)

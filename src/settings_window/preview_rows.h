@@ -64,8 +64,8 @@ private:
     std::unique_ptr<QObject> screenParamsObserver;  // registered once, lives with the rows
 };
 
-/// The application's screens as the preview rows list them (a screen's serial number, else its
-/// name, stands for its UUID; global coordinates with y downwards).
+/// The application's screens as the preview rows list them: the live preview's own list, so
+/// both name a screen by the same identity.
 std::vector<PreviewScreenInfo> applicationScreens();
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 
 #include "dictation/coordinator.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "preview_ui/qt_screen_list.h"
 #include "settings/keychain_store.h"
 #include "settings/ui_strings.h"
 #include "settings_window/app_activation.h"
@@ -304,6 +305,7 @@ void Session::start(const std::vector<std::string>& arguments) {
 int runSettingsHarness(int& argc, char** argv, const std::vector<std::string>& arguments) {
     ui::UIApplication application(argc, argv);
     ui::UIApplication::bindMainQueue();
+    QtScreenList::installShared();  // the Preview pane lists Qt's screens, as in the application
     application.quitOnTerminationSignals();
     int status = 0;
     SettingsPreview::Session::Options options;

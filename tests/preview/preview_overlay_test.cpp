@@ -56,6 +56,26 @@ TEST_F(PreviewOverlayTest, ChipAnchorSitsAfterTheLastGlyph) {
     EXPECT_EQ(two.lastLine, two.lineCount - 1);
 }
 
+TEST_F(PreviewOverlayTest, TextWidthWithTheChipsRoomIsTheWidthWithoutIt) {
+    // The contrast band takes the text's own width from the layout made with the chip's room;
+    // it must be what laying the text out without the room gives.
+    struct Case { const char* name; const char* text; double width; double trailing; };
+    const Case cases[] = {
+        {"one line", "hello there", 400, 90},
+        {"room wraps alone", "The quick brown fox jumps over the lazy dog", 330, 120},
+        {"two lines of Korean", "오늘 날씨가 꽤 좋네요 그래서 점심 먹고 잠깐 산책이라도 다녀올까 하는데 혹시", 300, 80},
+        {"a word longer than the line", "Supercalifragilisticexpialidociouslyextraordinary", 200, 60},
+        {"right to left", "مرحبا بكم في المعاينة المباشرة للكلام", 260, 70},
+        {"no room", "just the words", 300, 0},
+    };
+    const QFont font = bodyFont();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(PreviewTextLayout::measure(c.text, font, c.width, c.trailing).textWidth,
+                    PreviewTextLayout::measuredWidth(c.text, font, c.width, 0), 0.01);
+    }
+}
+
 TEST_F(PreviewOverlayTest, CapsuleNeverShrinksWithinAnUtterance) {
     PreviewOverlay overlay;
     overlay.prepare(std::nullopt, std::nullopt);

@@ -142,6 +142,40 @@ TEST(PreviewOverlayLayoutTest, FitTailKeepsTheLongestTailWithinTheLines) {
     EXPECT_EQ(PreviewOverlayLayout::fitTail("abc", [](const std::string&) { return 100.0; }, 20, 2), "c");
 }
 
+TEST(PreviewOverlayLayoutTest, FitTailFromTheLastStartFindsWhatTheFullSearchFinds) {
+    // Words of uneven length streaming in, as hypotheses grow, and a text that starts afresh.
+    const auto heightOf = [](const std::string& text) {
+        const double chars = static_cast<double>(platform::Text::graphemeCount(text));
+        return std::ceil(chars / 12.0) * 20.0;
+    };
+    const std::vector<std::string> words = {"오늘", "날씨가", "꽤", "좋네요", "그래서", "a", "verylongword",
+                                            "점심", "먹고", "x", "잠깐", "산책이라도", "다녀올까", "하는데"};
+    std::vector<std::string> texts;
+    std::string text;
+    for (const std::string& word : words) {
+        text += text.empty() ? word : " " + word;
+        texts.push_back(text);
+    }
+    texts.push_back("fresh start with other words entirely here");
+    texts.push_back("fresh start with other words entirely here and more");
+    PreviewOverlayLayout::FitHint hint;
+    int heights = 0;
+    const auto counted = [&](const std::string& candidate) {
+        ++heights;
+        return heightOf(candidate);
+    };
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(PreviewOverlayLayout::fitTail(t, counted, 20, 2, &hint), PreviewOverlayLayout::fitTail(t, heightOf, 20, 2));
+    }
+    // Measured against a full search of every text: the hint spares most measurements.
+    int full = 0;
+    for (const std::string& t : texts) {
+        PreviewOverlayLayout::fitTail(t, [&](const std::string& candidate) { ++full; return heightOf(candidate); }, 20, 2);
+    }
+    EXPECT_LT(heights, full);
+}
+
 TEST(PreviewOverlayLayoutTest, AnchorFallsBackFromCaretToWindowToScreen) {
     const std::vector<PreviewRect> screens = {{0, 0, 1440, 900}};
     const PreviewRect window{100, 100, 800, 600};

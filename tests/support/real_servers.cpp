@@ -178,7 +178,7 @@ bool PrivatePulseServer::play(const std::filesystem::path& file, const std::stri
 
 // ---- Xvfb ----
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer(const std::vector<std::string>& screens) {
     int ready[2];
     if (::pipe(ready) != 0) {
         why = "no pipe";
@@ -189,8 +189,8 @@ PrivateXServer::PrivateXServer() {
     posix_spawn_file_actions_addclose(&actions, ready[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
-                                           "-screen", "0", "1024x768x24"};
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp"};
+    for (std::size_t i = 0; i < screens.size(); ++i) argv.insert(argv.end(), {"-screen", std::to_string(i), screens[i]});
     std::vector<char*> args = argvOf(argv);
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);

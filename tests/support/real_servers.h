@@ -53,10 +53,10 @@ private:
 };
 
 /// A private Xvfb display, pointed at by DISPLAY while the object lives, stopped by its
-/// process id at the end.
+/// process id at the end. Each entry of `screens` ("WIDTHxHEIGHTxDEPTH") is one X screen.
 class PrivateXServer final {
 public:
-    PrivateXServer();
+    explicit PrivateXServer(const std::vector<std::string>& screens = {"1024x768x24"});
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
