@@ -80,6 +80,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* disp
     Impl& i = *desktop->impl;
     i.calls = XOpenDisplay(displayName);
     if (!i.calls) return nullptr;
+    i.displayString = DisplayString(i.calls);
     i.events = XOpenDisplay(displayName);
     if (!i.events) return nullptr;
     // Without these Xlib ends the process when the server goes; our calls then answer nothing.

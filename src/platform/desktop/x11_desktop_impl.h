@@ -40,6 +40,7 @@ struct X11Desktop::Impl {
     // ---- The calling connection: XTest, keyboard mapping, reads (callLock) ----
     mutable std::mutex callLock;
     Display* calls = nullptr;
+    std::string displayString;  // as the server named it when the connection opened
     Window reader = 0;  // receives selections we ask other owners for
     bool hasXTest = false;
     std::vector<::KeyCode> spares;
@@ -92,6 +93,8 @@ struct X11Desktop::Impl {
     // ---- Keys (callLock held) ----
 
     void findSpares();
+    /// Sends one fake key event, noted so the system-wide key tap knows it for ours.
+    void fakeKey(::KeyCode code, bool pressed);
     void tap(::KeyCode code);
     /// Presses one character: through the key that already types it when there is one, else
     /// through the next spare keycode mapped to it. Spares rotate so a client that reads the

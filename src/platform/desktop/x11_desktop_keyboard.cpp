@@ -1,5 +1,6 @@
 #include "platform/desktop/x11_desktop.h"
 
+#include "platform/desktop/x11_synthetic_keys.h"
 #include "platform/log/log_sink.h"
 
 #include <fmt/format.h>
@@ -61,9 +62,15 @@ void X11Desktop::Impl::findSpares() {
     XFree(map);
 }
 
+void X11Desktop::Impl::fakeKey(::KeyCode code, bool pressed) {
+    // Noted first: the key tap may read the event back before this call returns.
+    X11SyntheticKeys::shared().noteSent(displayString, code, pressed);
+    XTestFakeKeyEvent(calls, code, pressed ? True : False, CurrentTime);
+}
+
 void X11Desktop::Impl::tap(::KeyCode code) {
-    XTestFakeKeyEvent(calls, code, True, CurrentTime);
-    XTestFakeKeyEvent(calls, code, False, CurrentTime);
+    fakeKey(code, true);
+    fakeKey(code, false);
 }
 
 /// Presses one character: through the key that already types it when there is one, else
@@ -77,9 +84,9 @@ void X11Desktop::Impl::typeCharacter(char32_t c) {
         const bool shifted = !plain && XkbKeycodeToKeysym(calls, existing, 0, 1) == sym;
         if (plain || shifted) {
             const ::KeyCode shift = XKeysymToKeycode(calls, XK_Shift_L);
-            if (shifted && shift) XTestFakeKeyEvent(calls, shift, True, CurrentTime);
+            if (shifted && shift) fakeKey(shift, true);
             tap(existing);
-            if (shifted && shift) XTestFakeKeyEvent(calls, shift, False, CurrentTime);
+            if (shifted && shift) fakeKey(shift, false);
             XSync(calls, False);
             return;
         }
@@ -164,16 +171,16 @@ void X11Desktop::post(const KeyEvent& event) {
             for (const KeySym m : modifiers) {
                 const ::KeyCode mc = XKeysymToKeycode(d, m);
                 if (!mc) continue;
-                XTestFakeKeyEvent(d, mc, True, CurrentTime);
+                impl->fakeKey(mc, true);
                 impl->heldModifiers.push_back(mc);
             }
         }
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        impl->fakeKey(code, true);
     } else {
-        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        impl->fakeKey(code, false);
         if (event.keyCode == KeyCode::v) {
             for (auto it = impl->heldModifiers.rbegin(); it != impl->heldModifiers.rend(); ++it)
-                XTestFakeKeyEvent(d, *it, False, CurrentTime);
+                impl->fakeKey(*it, false);
             impl->heldModifiers.clear();
         }
     }
