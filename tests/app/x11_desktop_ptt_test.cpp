@@ -1,5 +1,8 @@
 #include "app/coordinator_core.h"
 #include "dictation/coordinator.h"
+#include "output/text_typer.h"
+#include "platform/desktop/simulated_desktop.h"
+#include "platform/desktop/x11_desktop.h"
 #include "platform/desktop/x11_key_tap.h"
 #include "settings/settings.h"
 #include "shell_test_support.h"
@@ -8,6 +11,8 @@
 #include "support/x11_test_peers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <X11/keysym.h>
 
@@ -65,6 +70,8 @@ protected:
         pump();
     }
     bool listening() const { return delegate->isEarAnimating(); }
+    /// How many takes the dictation key has started so far.
+    long takesStarted() const { return std::count(trace->begin(), trace->end(), "bridge.cancelQuickReply 받아쓰기 단축키"); }
 
     testing::PrivateXServer xserver;
     std::unique_ptr<testing::X11TextWindow> editor;
@@ -106,6 +113,67 @@ TEST_F(X11DesktopPushToTalkTest, AnotherTriggerIgnoresTheKey) {
     EXPECT_FALSE(listening());
     key(XK_Super_R, false);
 }
+
+/// A dictation key, and the keys the user presses for it from another XTest client.
+struct Binding {
+    const char* name;
+    PTTHotkey hotkey;
+    std::vector<unsigned long> userKeys;
+};
+void PrintTo(const Binding& binding, std::ostream* out) { *out << binding.name; }
+
+/// The application's own typer on the X11 desktop (which fakes Shift for capitals and Control
+/// for the paste through XTest) while the dictation key is one of those keys.
+class X11DesktopPushToTalkTypingTest : public X11DesktopPushToTalkTest,
+                                       public ::testing::WithParamInterface<Binding> {
+protected:
+    void SetUp() override {
+        X11DesktopPushToTalkTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        x11 = platform::X11Desktop::open(fallback, xserver.displayName().c_str());
+        ASSERT_NE(x11, nullptr);
+        platform::Desktop::install(x11.get());
+    }
+
+    void TearDown() override {
+        typer.reset();
+        pump();
+        X11DesktopPushToTalkTest::TearDown();
+    }
+
+    platform::SimulatedDesktop fallback;
+    std::unique_ptr<platform::X11Desktop> x11;
+    std::shared_ptr<TextTyper> typer = TextTyper::create();
+};
+
+TEST_P(X11DesktopPushToTalkTypingTest, TheAppsOwnCapitalsAndPastesStartNoTakeButTheUsersKeyDoes) {
+    launchWith("button", GetParam().hotkey);
+    typer->typeIncremental("Hello World");
+    for (int i = 0; i < 10; ++i) advance(TextTyper::keySpacing);
+    ASSERT_TRUE(pumpUntil([&] { return editor->text() == "Hello World"; })) << editor->text();
+    typer->type(" Pasted Text");
+    pump();
+    advance(TextTyper::pasteLeadIn + 0.001);
+    advance(TextTyper::commandVHold);
+    ASSERT_TRUE(pumpUntil([&] { return editor->text() == "Hello World Pasted Text"; })) << editor->text();
+    EXPECT_EQ(editor->pastes(), std::vector<std::string>{"ctrl"});
+    advance(TextTyper::restoreDelay + 0.01);
+
+    // The user's own press comes after every faked key, so once it is read all of them were.
+    const std::vector<unsigned long>& keys = GetParam().userKeys;
+    for (const unsigned long k : keys) key(k, true);
+    EXPECT_TRUE(listening());
+    EXPECT_EQ(takesStarted(), 1) << "a faked key started a take of its own";
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) key(*it, false);
+    EXPECT_FALSE(listening());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11Desktop, X11DesktopPushToTalkTypingTest,
+    ::testing::Values(Binding{"LeftShiftAlone", PTTHotkey{56, 0, true}, {XK_Shift_L}},
+                      Binding{"LeftControlAlone", PTTHotkey{59, 0, true}, {XK_Control_L}},
+                      Binding{"ControlV", PTTHotkey{9, PTTHotkey::kControlFlag, false}, {XK_Control_L, XK_v}}),
+    [](const ::testing::TestParamInfo<Binding>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qor

@@ -1,7 +1,10 @@
 #include "platform/desktop/x11_key_tap.h"
 
-#include "support/desktop_session.h"
+#include "platform/desktop/simulated_desktop.h"
+#include "platform/desktop/x11_desktop.h"
+#include "platform/desktop/x11_synthetic_keys.h"
 #include "platform/log/log_sink.h"
+#include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/x11_test_peers.h"
@@ -120,6 +123,67 @@ TEST_F(X11DesktopKeyTapTest, KeysInThisProcesssOwnWindowsAreLeftToItsLocalMonito
     ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() == 4; }));
     pump();
     EXPECT_EQ(seen, (std::vector<std::string>{"flags 55 0x100008", "flags 55 0x0"}));
+}
+
+TEST_F(X11DesktopKeyTapTest, KeysThisProcessFakesReachNoMonitorButHoldTheirModifiersForOthers) {
+    SimulatedDesktop fallback;
+    const auto desktop = X11Desktop::open(fallback, xserver.displayName().c_str());
+    ASSERT_NE(desktop, nullptr);
+    auto vDown = desktop->createKeyEvent(KeyCode::v, true);
+    auto vUp = desktop->createKeyEvent(KeyCode::v, false);
+    auto text = desktop->createKeyEvent(KeyCode::unicodeCarrier, true);
+    ASSERT_TRUE(vDown && vUp && text);
+    vDown->flags = KeyFlags::command;
+    text->unicodeString = u"Hi";
+
+    desktop->post(*vDown);  // our Control held until the V's key-up
+    key(XK_x, true);        // another client's keys, from the same XTEST device
+    key(XK_x, false);
+    desktop->post(*vUp);
+    desktop->post(*text);   // a capital: our Shift around the h
+    key(XK_Shift_L, true);
+    key(XK_Shift_L, false);
+    // Control↓ V↓ x↓ x↑ V↑ Control↑, Shift↓ h↓ h↑ Shift↑ i↓ i↑, Shift↓ Shift↑.
+    ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() >= 14; })) << tap->keysRead();
+    pump();
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 7 0x40001", "up 7 0x40001", "flags 56 0x20002", "flags 56 0x0"}));
+    EXPECT_TRUE(pumpUntil([&] { return editor->text() == "Hi"; })) << editor->text();
+}
+
+TEST(X11SyntheticKeysTest, EachListenerClaimsOnlyWhatWasSentToItsDisplaySinceItListened) {
+    X11SyntheticKeys keys;
+    keys.noteSent(":5", 50, true);  // before anyone listened: its event was never selected
+    const auto first = keys.listen(":5");
+    const auto other = keys.listen(":6");
+    keys.noteSent(":5", 50, true);
+    keys.noteSent(":5", 55, true);
+    keys.noteSent(":5", 55, false);
+    keys.noteSent(":5", 50, false);
+    const auto late = keys.listen(":5");
+    keys.noteSent(":5", 37, true);
+
+    struct Claim {
+        X11SyntheticKeys::ListenerId listener;
+        unsigned keycode;
+        bool pressed;
+        bool ours;
+    };
+    const Claim claims[] = {
+        {other, 50, true, false},  // another display's
+        {first, 50, true, true},   {first, 55, true, true},
+        {first, 50, true, false},   // the same key again is the user's
+        // A note whose event the server dropped goes with the next one claimed.
+        {first, 50, false, true},   {first, 55, false, false},
+        {late, 50, false, false},   {late, 37, true, true}, {first, 37, true, true},
+        {first, 37, true, false},
+    };
+    for (const Claim& c : claims)
+        EXPECT_EQ(keys.claim(c.listener, c.keycode, c.pressed), c.ours)
+            << "listener " << c.listener << " key " << c.keycode << (c.pressed ? " down" : " up");
+    keys.stopListening(first);
+    keys.noteSent(":5", 40, true);
+    EXPECT_FALSE(keys.claim(first, 40, true));
+    EXPECT_TRUE(keys.claim(late, 40, true));
 }
 
 TEST_F(X11DesktopKeyTapTest, AServerThatGoesAwayEndsTheTapWithALogLine) {

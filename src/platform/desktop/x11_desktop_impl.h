@@ -1,0 +1,128 @@
+#pragma once
+
+// The state the X11 desktop's parts share: the calling connection (XTest, keyboard mapping,
+// property and selection reads), the event connection that owns the clipboard and watches the
+// root, and what both threads see. Included only by the x11_desktop*.cpp files.
+
+#include "platform/desktop/x11_desktop.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Xlib's macros (None, Status, True …) come last so no other header sees them.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace qor::platform {
+
+struct X11Desktop::Impl {
+    struct Item {
+        std::string type;
+        std::string value;
+    };
+    struct IncrTransfer {
+        Window requestor = 0;
+        Atom property = 0;
+        Atom target = 0;
+        std::string data;
+        std::size_t offset = 0;
+    };
+
+    // ---- The calling connection: XTest, keyboard mapping, reads (callLock) ----
+    mutable std::mutex callLock;
+    Display* calls = nullptr;
+    std::string displayString;  // as the server named it when the connection opened
+    Window reader = 0;  // receives selections we ask other owners for
+    bool hasXTest = false;
+    std::vector<::KeyCode> spares;
+    std::vector<std::vector<KeySym>> sparesOriginal;
+    int keysymsPerKeycode = 0;
+    std::size_t nextSpare = 0;
+    std::vector<::KeyCode> heldModifiers;
+    mutable std::map<std::string, std::pair<std::string, std::filesystem::path>> desktopIDs;  // by WM_CLASS
+    mutable std::string desktopFoldersStamp;  // the folders and their change times the cache was made from
+
+    // ---- The event connection: owns the clipboard, watches the root (event thread) ----
+    Display* events = nullptr;
+    Window owner = 0;
+    int fixesEvent = -1;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+    std::atomic<bool> quitting{false};
+    // Set when the server went away: Xlib may then hang in any further call on the connections.
+    std::atomic<bool> lost{false};
+    std::vector<IncrTransfer> transfers;  // event thread only
+
+    // ---- Shared state (lock) ----
+    mutable std::mutex lock;
+    std::vector<Item> items;
+    bool owned = false;
+    std::int64_t count = 0;
+    std::map<ObserverId, ActivationObserver> observers;
+    ObserverId nextObserver = 1;
+    Window lastActive = 0;
+
+    Atom atom(Display* d, const char* name) const { return XInternAtom(d, name, False); }
+
+    /// ASCII lower case, for WM_CLASS and desktop-file names.
+    static std::string lower(std::string_view s);
+
+    // ---- Properties and the front window (callLock held, except `activeWindowChanged`) ----
+
+    std::optional<std::vector<unsigned long>> cardinals(Window w, const char* name, Atom type) const;
+    std::optional<std::string> utf8Property(Window w, const char* name) const;
+    Window activeWindowLocked() const;
+    std::pair<std::string, std::string> classOf(Window w) const;
+    /// The desktop file of an application with this WM_CLASS: "<class>.desktop" or one whose
+    /// StartupWMClass names the class, in the XDG data folders.
+    std::pair<std::string, std::filesystem::path> desktopIDFor(const std::string& instance,
+                                                               const std::string& windowClass) const;
+    std::optional<RunningApplication> appForLocked(Window w) const;
+    std::vector<Window> clientListLocked() const;
+    void activeWindowChanged(X11Desktop& desktop);
+
+    // ---- Keys (callLock held) ----
+
+    void findSpares();
+    /// Sends one fake key event, noted so the system-wide key tap knows it for ours.
+    void fakeKey(::KeyCode code, bool pressed);
+    void tap(::KeyCode code);
+    /// Presses one character: through the key that already types it when there is one, else
+    /// through the next spare keycode mapped to it. Spares rotate so a client that reads the
+    /// mapping a little late still finds the character it was sent.
+    void typeCharacter(char32_t c);
+    bool frontIsTerminalLocked() const;
+    void dropPendingEvents();
+
+    // ---- The selection: reading another owner's (callLock held), owning ours (event thread,
+    // except `takeOwnership`) ----
+
+    bool waitFor(int type, Window w, XEvent& out);
+    std::optional<std::string> readProperty(Window w, Atom property, Atom* type);
+    /// The bytes another owner gives for `target`, INCR transfers included; nullopt when it
+    /// refuses or does not answer in time.
+    std::optional<std::string> convert(Atom target);
+    std::vector<std::string> foreignTargets();
+    /// Returns once the server has made us the owner, so a paste that follows on the other
+    /// connection asks us and not the previous owner.
+    void takeOwnership();
+    std::optional<std::string> itemFor(Atom target);
+    std::vector<Atom> offeredTargets();
+    void answer(const XSelectionRequestEvent& request);
+    void continueTransfer(const XPropertyEvent& event);
+
+    // ---- The event thread ----
+
+    void run(X11Desktop& desktop);
+};
+
+}  // namespace qor::platform

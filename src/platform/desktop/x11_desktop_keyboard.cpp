@@ -1,0 +1,196 @@
+#include "platform/desktop/x11_desktop.h"
+
+#include "platform/desktop/x11_synthetic_keys.h"
+#include "platform/log/log_sink.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+// The private state and Xlib's macros (None, Status, True …) come last so no other header sees them.
+#include "platform/desktop/x11_desktop_impl.h"
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace qor::platform {
+
+namespace {
+
+constexpr std::size_t kMaxSpareKeycodes = 10;
+
+/// Code points of a UTF-16 string; unpaired surrogates become U+FFFD.
+std::vector<char32_t> codePoints(const std::u16string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out.push_back(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.push_back(0xFFFD);
+        } else {
+            out.push_back(u);
+        }
+    }
+    return out;
+}
+
+KeySym keysymFor(char32_t c) {
+    if (c == U'\n' || c == U'\r') return XK_Return;
+    if (c == U'\t') return XK_Tab;
+    if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF)) return static_cast<KeySym>(c);
+    return static_cast<KeySym>(0x01000000 + c);
+}
+
+}  // namespace
+
+void X11Desktop::Impl::findSpares() {
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(calls, &minCode, &maxCode);
+    KeySym* map = XGetKeyboardMapping(calls, static_cast<::KeyCode>(minCode), maxCode - minCode + 1, &keysymsPerKeycode);
+    if (!map) return;
+    // The lowest keycode is skipped: some clients treat it as no key at all.
+    for (int code = maxCode; code > minCode && spares.size() < kMaxSpareKeycodes; --code) {
+        const KeySym* row = map + (code - minCode) * keysymsPerKeycode;
+        if (std::all_of(row, row + keysymsPerKeycode, [](KeySym s) { return s == NoSymbol; })) {
+            spares.push_back(static_cast<::KeyCode>(code));
+            sparesOriginal.emplace_back(row, row + keysymsPerKeycode);
+        }
+    }
+    XFree(map);
+}
+
+void X11Desktop::Impl::fakeKey(::KeyCode code, bool pressed) {
+    // Noted first: the key tap may read the event back before this call returns.
+    X11SyntheticKeys::shared().noteSent(displayString, code, pressed);
+    XTestFakeKeyEvent(calls, code, pressed ? True : False, CurrentTime);
+}
+
+void X11Desktop::Impl::tap(::KeyCode code) {
+    fakeKey(code, true);
+    fakeKey(code, false);
+}
+
+/// Presses one character: through the key that already types it when there is one, else
+/// through the next spare keycode mapped to it. Spares rotate so a client that reads the
+/// mapping a little late still finds the character it was sent.
+void X11Desktop::Impl::typeCharacter(char32_t c) {
+    const KeySym sym = keysymFor(c);
+    const ::KeyCode existing = XKeysymToKeycode(calls, sym);
+    if (existing != 0) {
+        const bool plain = XkbKeycodeToKeysym(calls, existing, 0, 0) == sym;
+        const bool shifted = !plain && XkbKeycodeToKeysym(calls, existing, 0, 1) == sym;
+        if (plain || shifted) {
+            const ::KeyCode shift = XKeysymToKeycode(calls, XK_Shift_L);
+            if (shifted && shift) fakeKey(shift, true);
+            tap(existing);
+            if (shifted && shift) fakeKey(shift, false);
+            XSync(calls, False);
+            return;
+        }
+    }
+    if (spares.empty()) {
+        log(fmt::format("X11 키 입력: 빈 키코드가 없어 U+{:04X}를 입력하지 못함", static_cast<std::uint32_t>(c)));
+        return;
+    }
+    const ::KeyCode spare = spares[nextSpare++ % spares.size()];
+    std::vector<KeySym> row(static_cast<std::size_t>(std::max(keysymsPerKeycode, 2)), NoSymbol);
+    row[0] = sym;
+    row[1] = sym;
+    XChangeKeyboardMapping(calls, spare, static_cast<int>(row.size()), row.data(), 1);
+    XSync(calls, False);
+    tap(spare);
+    XSync(calls, False);
+}
+
+bool X11Desktop::Impl::frontIsTerminalLocked() const {
+    const Window w = activeWindowLocked();
+    if (!w) return false;
+    const auto [instance, windowClass] = classOf(w);
+    return X11Desktop::isTerminalClass(instance, windowClass);
+}
+
+void X11Desktop::Impl::dropPendingEvents() {
+    // The calling connection only reads replies; mapping notices pile up otherwise.
+    while (XPending(calls) > 0) {
+        XEvent ignored;
+        XNextEvent(calls, &ignored);
+    }
+}
+
+// ---- Keyboard ----
+
+bool X11Desktop::createEventSource() { return impl->hasXTest && !impl->lost.load(); }
+
+std::optional<KeyEvent> X11Desktop::createKeyEvent(std::uint16_t keyCode, bool keyDown) {
+    if (!createEventSource()) return std::nullopt;
+    KeyEvent event;
+    event.keyCode = keyCode;
+    event.keyDown = keyDown;
+    return event;
+}
+
+bool X11Desktop::isTerminalClass(std::string_view instance, std::string_view windowClass) {
+    static constexpr std::string_view terminals[] = {
+        "xterm", "uxterm", "urxvt", "rxvt", "gnome-terminal", "gnome-terminal-server", "org.gnome.terminal",
+        "org.gnome.console", "kgx", "konsole", "org.kde.konsole", "xfce4-terminal", "mate-terminal", "lxterminal",
+        "qterminal", "terminator", "tilix", "com.gexperts.tilix", "alacritty", "kitty", "foot", "footclient",
+        "wezterm", "org.wezfurlong.wezterm", "st", "st-256color", "terminology", "sakura", "guake", "tilda",
+        "yakuake", "cool-retro-term", "ptyxis", "blackbox", "contour", "rio", "ghostty", "com.mitchellh.ghostty",
+    };
+    for (const std::string& name : {Impl::lower(instance), Impl::lower(windowClass)})
+        if (std::find(std::begin(terminals), std::end(terminals), name) != std::end(terminals)) return true;
+    return false;
+}
+
+void X11Desktop::post(const KeyEvent& event) {
+    std::lock_guard guard(impl->callLock);
+    if (!impl->hasXTest || impl->lost.load()) return;
+    Display* d = impl->calls;
+    if (!event.unicodeString.empty()) {
+        if (!event.keyDown) return;
+        for (const char32_t c : codePoints(event.unicodeString)) impl->typeCharacter(c);
+        impl->dropPendingEvents();
+        return;
+    }
+    KeySym sym = NoSymbol;
+    switch (event.keyCode) {
+        case KeyCode::deleteKey: sym = XK_BackSpace; break;
+        case KeyCode::returnKey: sym = XK_Return; break;
+        case KeyCode::v: sym = XK_v; break;
+        default: return;
+    }
+    const ::KeyCode code = XKeysymToKeycode(d, sym);
+    if (!code) return;
+    if (event.keyDown) {
+        if (event.keyCode == KeyCode::v && (event.flags & KeyFlags::command)) {
+            std::vector<KeySym> modifiers{XK_Control_L};
+            if (impl->frontIsTerminalLocked()) modifiers.push_back(XK_Shift_L);
+            for (const KeySym m : modifiers) {
+                const ::KeyCode mc = XKeysymToKeycode(d, m);
+                if (!mc) continue;
+                impl->fakeKey(mc, true);
+                impl->heldModifiers.push_back(mc);
+            }
+        }
+        impl->fakeKey(code, true);
+    } else {
+        impl->fakeKey(code, false);
+        if (event.keyCode == KeyCode::v) {
+            for (auto it = impl->heldModifiers.rbegin(); it != impl->heldModifiers.rend(); ++it)
+                impl->fakeKey(*it, false);
+            impl->heldModifiers.clear();
+        }
+    }
+    XSync(d, False);
+    impl->dropPendingEvents();
+}
+
+// ---- Accessibility ----
+
+bool X11Desktop::isProcessTrusted() const { return impl->hasXTest && !impl->lost.load(); }
+bool X11Desktop::isProcessTrustedWithPrompt(bool) { return isProcessTrusted(); }
+
+}  // namespace qor::platform

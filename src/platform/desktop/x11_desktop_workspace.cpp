@@ -1,0 +1,250 @@
+#include "platform/desktop/x11_desktop.h"
+
+#include "platform/dispatch/dispatch_queue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+// The private state and Xlib's macros (None, Status, True …) come last so no other header sees them.
+#include "platform/desktop/x11_desktop_impl.h"
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace qor::platform {
+
+std::string X11Desktop::Impl::lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<std::vector<unsigned long>> X11Desktop::Impl::cardinals(Window w, const char* name, Atom type) const {
+    Atom actual = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(calls, w, atom(calls, name), 0, 1024, False, type, &actual, &format, &n, &after, &data) !=
+            Success ||
+        actual != type || format != 32) {
+        if (data) XFree(data);
+        return std::nullopt;
+    }
+    std::vector<unsigned long> out(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + n);
+    XFree(data);
+    return out;
+}
+
+std::optional<std::string> X11Desktop::Impl::utf8Property(Window w, const char* name) const {
+    Atom actual = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom utf8 = atom(calls, "UTF8_STRING");
+    if (XGetWindowProperty(calls, w, atom(calls, name), 0, 4096, False, utf8, &actual, &format, &n, &after, &data) !=
+            Success ||
+        actual != utf8 || format != 8) {
+        if (data) XFree(data);
+        return std::nullopt;
+    }
+    std::string out(reinterpret_cast<char*>(data), n);
+    XFree(data);
+    return out;
+}
+
+Window X11Desktop::Impl::activeWindowLocked() const {
+    const auto active = cardinals(DefaultRootWindow(calls), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active && !active->empty() ? static_cast<Window>(active->front()) : 0;
+}
+
+std::pair<std::string, std::string> X11Desktop::Impl::classOf(Window w) const {
+    XClassHint hint{nullptr, nullptr};
+    if (!XGetClassHint(calls, w, &hint)) return {};
+    std::pair<std::string, std::string> out{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return out;
+}
+
+/// The desktop file of an application with this WM_CLASS: "<class>.desktop" or one whose
+/// StartupWMClass names the class, in the XDG data folders.
+std::pair<std::string, std::filesystem::path> X11Desktop::Impl::desktopIDFor(
+    const std::string& instance, const std::string& windowClass) const {
+    std::vector<std::filesystem::path> folders;
+    if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home) folders.emplace_back(home);
+    else if (const char* h = std::getenv("HOME"); h && *h) folders.push_back(std::filesystem::path(h) / ".local/share");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t end = std::min(list.find(':', at), list.size());
+        if (end > at) folders.emplace_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    // An application installed (or removed) since changes its folder's time: look again.
+    std::string stamp;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(folder / "applications", error);
+        stamp += folder.string() + "=" + (error ? "-" : std::to_string(time.time_since_epoch().count())) + ";";
+    }
+    if (stamp != desktopFoldersStamp) {
+        desktopIDs.clear();
+        desktopFoldersStamp = stamp;
+    }
+    const std::string key = instance + "\n" + windowClass;
+    if (const auto it = desktopIDs.find(key); it != desktopIDs.end()) return it->second;
+    std::pair<std::string, std::filesystem::path> found;
+    const std::string wantClass = lower(windowClass), wantInstance = lower(instance);
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder / "applications", error), end; !error && it != end;
+             it.increment(error)) {
+            const std::filesystem::path& path = it->path();
+            if (path.extension() != ".desktop") continue;
+            const std::string id = path.stem().string();
+            const std::string lid = lower(id);
+            bool match = lid == wantClass || lid == wantInstance;
+            if (!match) {
+                std::ifstream in(path);
+                for (std::string line; !match && std::getline(in, line);) {
+                    if (line.rfind("StartupWMClass=", 0) != 0) continue;
+                    const std::string value = lower(line.substr(15));
+                    match = value == wantClass || value == wantInstance;
+                }
+            }
+            if (match) {
+                found = {id, path};
+                break;
+            }
+        }
+        if (!found.first.empty()) break;
+    }
+    desktopIDs[key] = found;
+    return found;
+}
+
+std::optional<RunningApplication> X11Desktop::Impl::appForLocked(Window w) const {
+    if (!w) return std::nullopt;
+    RunningApplication app;
+    if (const auto pid = cardinals(w, "_NET_WM_PID", XA_CARDINAL); pid && !pid->empty())
+        app.pid = static_cast<int>(pid->front());
+    const auto [instance, windowClass] = classOf(w);
+    std::optional<std::string> id = utf8Property(w, "_GTK_APPLICATION_ID");
+    if (!id && !(instance.empty() && windowClass.empty())) {
+        auto [desktopID, path] = desktopIDFor(instance, windowClass);
+        if (!desktopID.empty()) {
+            id = desktopID;
+            app.bundleURL = path;
+        } else {
+            id = windowClass.empty() ? instance : windowClass;
+        }
+    }
+    app.bundleID = id;
+    if (!windowClass.empty()) app.localizedName = windowClass;
+    else if (auto name = utf8Property(w, "_NET_WM_NAME")) app.localizedName = name;
+    return app;
+}
+
+std::vector<Window> X11Desktop::Impl::clientListLocked() const {
+    std::vector<Window> out;
+    if (const auto list = cardinals(DefaultRootWindow(calls), "_NET_CLIENT_LIST", XA_WINDOW))
+        for (const unsigned long w : *list) out.push_back(static_cast<Window>(w));
+    return out;
+}
+
+void X11Desktop::Impl::activeWindowChanged(X11Desktop& desktop) {
+    std::optional<RunningApplication> app;
+    Window active = 0;
+    {
+        std::lock_guard guard(callLock);
+        active = activeWindowLocked();
+        app = appForLocked(active);
+    }
+    std::vector<ActivationObserver> targets;
+    {
+        std::lock_guard guard(lock);
+        if (active == lastActive) return;
+        lastActive = active;
+        for (const auto& [id, observer] : observers) targets.push_back(observer);
+    }
+    (void)desktop;
+    if (!app) return;  // nothing in front: no application was activated
+    for (ActivationObserver& observer : targets)
+        DispatchQueue::main().async([observer = std::move(observer), app] { observer(app); });
+}
+
+// ---- Workspace ----
+
+std::vector<RunningApplication> X11Desktop::runningApplications() const {
+    std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return {};
+    std::vector<RunningApplication> apps;
+    std::set<int> seen;
+    std::vector<Window> windows = impl->clientListLocked();
+    if (windows.empty())
+        if (const Window active = impl->activeWindowLocked()) windows.push_back(active);
+    for (const Window w : windows) {
+        std::optional<RunningApplication> app = impl->appForLocked(w);
+        if (!app || (app->pid != 0 && !seen.insert(app->pid).second)) continue;
+        apps.push_back(std::move(*app));
+    }
+    return apps;
+}
+
+std::optional<RunningApplication> X11Desktop::frontmostApplication() const {
+    std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return std::nullopt;
+    return impl->appForLocked(impl->activeWindowLocked());
+}
+
+Workspace::ObserverId X11Desktop::addActivationObserver(ActivationObserver observer) {
+    std::lock_guard guard(impl->lock);
+    const ObserverId id = impl->nextObserver++;
+    impl->observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void X11Desktop::removeActivationObserver(ObserverId id) {
+    std::lock_guard guard(impl->lock);
+    impl->observers.erase(id);
+}
+
+bool X11Desktop::activate(int pid) {
+    std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return false;
+    Display* d = impl->calls;
+    for (const Window w : impl->clientListLocked()) {
+        const auto owner = impl->cardinals(w, "_NET_WM_PID", XA_CARDINAL);
+        if (!owner || owner->empty() || static_cast<int>(owner->front()) != pid) continue;
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = w;
+        message.xclient.message_type = impl->atom(d, "_NET_ACTIVE_WINDOW");
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = 2;  // from a pager: the window manager obeys without focus-stealing checks
+        message.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+        XFlush(d);
+        return true;
+    }
+    return false;
+}
+
+void X11Desktop::openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) {
+    fallback.workspace().openApplication(url, activates, std::move(completion));
+}
+
+bool X11Desktop::terminate(int pid) { return fallback.workspace().terminate(pid); }
+
+std::optional<std::filesystem::path> X11Desktop::urlForApplication(const std::string& bundleID) const {
+    return fallback.workspace().urlForApplication(bundleID);
+}
+
+std::string X11Desktop::displayName(const std::filesystem::path& path) const {
+    return fallback.workspace().displayName(path);
+}
+
+}  // namespace qor::platform
