@@ -354,14 +354,14 @@ TEST_F(X11DesktopControlsTest, TheWholeScreenIsSavedAsAPNG) {
 
 TEST_F(X11DesktopControlsTest, ARegionIsWhatTheUserDragsAndEscapeCancels) {
     const auto file = home() / "region.png";
-    auto pick = std::async(std::launch::async, [&] { return X11Screenshot(xserver.displayName()).captureRegion(file); });
+    auto pick = std::async(std::launch::async, [&] { return X11Screenshot(xserver.displayName(), 20.0).captureRegion(file); });
     ASSERT_TRUE(waitForPointerGrab());
     drag(70, 50, 20, 20);  // dragged up and to the left: the same rectangle
     EXPECT_EQ(pick.get(), ScreenshotOutcome::saved);
     EXPECT_EQ(pngSize(file), std::make_pair(50, 30));
 
     const auto cancelled = home() / "cancelled.png";
-    auto escape = std::async(std::launch::async, [&] { return X11Screenshot(xserver.displayName()).captureRegion(cancelled); });
+    auto escape = std::async(std::launch::async, [&] { return X11Screenshot(xserver.displayName(), 20.0).captureRegion(cancelled); });
     ASSERT_TRUE(waitForPointerGrab());
     const ::KeyCode key = XKeysymToKeycode(input, XK_Escape);
     XTestFakeKeyEvent(input, key, True, CurrentTime);

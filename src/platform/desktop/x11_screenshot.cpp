@@ -86,12 +86,13 @@ ScreenshotOutcome X11Screenshot::captureRegion(const std::filesystem::path& file
     const auto grabUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     int pointer = AlreadyGrabbed;
     int keyboard = AlreadyGrabbed;
+    // The keyboard first: once the pointer is held, Escape already comes to the pick.
     while (true) {
-        if (pointer != GrabSuccess) {
+        if (keyboard != GrabSuccess) keyboard = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (keyboard == GrabSuccess && pointer != GrabSuccess) {
             pointer = XGrabPointer(d, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                    GrabModeAsync, GrabModeAsync, None, cross, CurrentTime);
         }
-        if (keyboard != GrabSuccess) keyboard = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
         if ((pointer == GrabSuccess && keyboard == GrabSuccess) || std::chrono::steady_clock::now() >= grabUntil) break;
         (void)::poll(nullptr, 0, 20);
     }
