@@ -63,8 +63,8 @@ template <DecodeKind K, bool BigEndian, std::size_t Channels, bool Wide = false>
 inline float frameSum(const std::uint8_t* frame, std::size_t channels) {
     constexpr std::size_t width = StreamDecode{K, false}.bytesPerSample();
     if constexpr (Channels == 2 && isNarrowInteger(K)) {
-        // Two scaled integers add exactly except for the one rounding that converting their
-        // integer sum makes, so this is the float sum bit for bit, without two conversions.
+        // Two 16- or 24-bit samples and their sum (under 2^24) are exact in a float, so adding
+        // the integers first gives the float sum bit for bit with one conversion instead of two.
         const std::int32_t sum = integerSample<K, BigEndian, true>(frame) + integerSample<K, BigEndian, Wide>(frame + width);
         return static_cast<float>(sum) * integerStep<K>();
     }
