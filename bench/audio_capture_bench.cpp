@@ -1,6 +1,9 @@
 // Cost of the capture pipeline per second of device input: decoding, mixing to mono, rate
-// conversion to 16 kHz and cutting into 1,024-sample blocks. The "x_realtime" counter says how
-// many seconds of audio one core handles per second; it must stay at 200 or more.
+// conversion to 16 kHz and cutting into 1,024-sample blocks, for a device that delivers 10 ms
+// buffers. The "x_realtime" counter says how many seconds of audio one core handles per second;
+// for 48 kHz stereo 24-bit big-endian input it must stay at 4,000 or more, and that case's
+// "goal_ratio" is its counter divided by 4,000 (1 or more meets it). The figure includes the
+// simulated device's own per-buffer copy and post, so the capture path alone is a little faster.
 #include "audio/audio_capture.h"
 #include "platform/audio_hal/simulated_audio_hal.h"
 #include "platform/clock/clock.h"
@@ -13,6 +16,8 @@
 #include <filesystem>
 
 namespace {
+
+constexpr double kGoalRealtime = 4000;
 
 using namespace qor;
 using namespace qor::platform;
@@ -71,6 +76,8 @@ void captureOneSecond(benchmark::State& state, const AudioStreamBasicDescription
 
 void BM_Capture48kStereoInt24BigEndian(benchmark::State& state) {
     captureOneSecond(state, makePCMFormat(48000, 2, 24, false, true));
+    state.counters["goal_ratio"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / kGoalRealtime, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Capture48kStereoInt24BigEndian)->Unit(benchmark::kMillisecond);
 

@@ -144,7 +144,8 @@ void BM_PulseAudioCapture(benchmark::State& state) {
 }
 BENCHMARK(BM_PulseAudioCapture)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-/// The same pipeline and format (44.1 kHz stereo float, 20 ms buffers) on the simulated HAL.
+/// The same pipeline and format (44.1 kHz stereo float, 64 ms buffers as the server settles at)
+/// on the simulated HAL.
 void BM_SimulatedCapture44kStereoFloat(benchmark::State& state) {
     DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
     ManualClock clock;
@@ -164,9 +165,9 @@ void BM_SimulatedCapture44kStereoFloat(benchmark::State& state) {
     capture->start();
     DispatchRuntime::pumpUntilIdle();
 
-    const std::size_t frames = 882;
+    const std::size_t frames = 2822;  // what 64 ms comes to at 44.1 kHz, whole frames
     std::vector<std::vector<SimulatedBuffer>> second;
-    for (int b = 0; b < 50; ++b) {
+    for (int b = 0; b < 16; ++b) {
         std::vector<std::vector<float>> channels(2, std::vector<float>(frames));
         for (auto& channel : channels)
             for (std::size_t j = 0; j < frames; ++j)

@@ -1,6 +1,7 @@
 #include "audio/hal_input_stream.h"
 
 #include "audio/audio_devices.h"
+#include "audio/pcm_mixdown.h"
 #include "audio/sample_rate_converter.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
@@ -9,66 +10,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace qor {
 
 using namespace platform;
 
 namespace {
-
-enum class DecodeKind { float32, float64, int16, int24, int32 };
-
-struct StreamDecode {
-    DecodeKind kind = DecodeKind::float32;
-    bool bigEndian = false;
-    constexpr std::size_t bytesPerSample() const {
-        switch (kind) {
-            case DecodeKind::float32: return 4;
-            case DecodeKind::float64: return 8;
-            case DecodeKind::int16: return 2;
-            case DecodeKind::int24: return 3;
-            case DecodeKind::int32: return 4;
-        }
-        return 4;
-    }
-};
-
-const char* kindName(DecodeKind kind) {
-    switch (kind) {
-        case DecodeKind::float32: return "float32";
-        case DecodeKind::float64: return "float64";
-        case DecodeKind::int16: return "int16";
-        case DecodeKind::int24: return "int24";
-        case DecodeKind::int32: return "int32";
-    }
-    return "?";
-}
-
-std::optional<StreamDecode> decodeFor(const AudioStreamBasicDescription& f) {
-    if (f.mFormatID != kAudioFormatLinearPCM) return std::nullopt;
-    const std::uint32_t bytes = (f.mFormatFlags & kAudioFormatFlagIsNonInterleaved)
-                                    ? f.mBytesPerFrame
-                                    : f.mBytesPerFrame / std::max<std::uint32_t>(f.mChannelsPerFrame, 1);
-    const std::uint32_t bits = bytes != 0 ? bytes * 8 : f.mBitsPerChannel;
-    StreamDecode d;
-    d.bigEndian = f.mFormatFlags & kAudioFormatFlagIsBigEndian;
-    if (f.mFormatFlags & kAudioFormatFlagIsFloat) {
-        if (bits == 32) d.kind = DecodeKind::float32;
-        else if (bits == 64) d.kind = DecodeKind::float64;
-        else return std::nullopt;
-        return d;
-    }
-    // Integer samples are read as signed whatever the signed flag says.
-    switch (bits) {
-        case 16: d.kind = DecodeKind::int16; return d;
-        case 24: d.kind = DecodeKind::int24; return d;
-        case 32: d.kind = DecodeKind::int32; return d;
-        default: return std::nullopt;
-    }
-}
 
 std::vector<AudioStreamID> inputStreams(AudioDeviceID device) {
     std::vector<AudioObjectID> ids;
@@ -99,67 +47,6 @@ std::string rateFraction(double rate) {
 
 long long rateWhole(double rate) { return std::isfinite(rate) ? static_cast<long long>(rate) : 0; }
 
-template <typename T>
-T loadSwapped(const std::uint8_t* p, bool bigEndian) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    if (bigEndian) {
-        if constexpr (sizeof(T) == 2) v = std::bit_cast<T>(__builtin_bswap16(std::bit_cast<std::uint16_t>(v)));
-        else if constexpr (sizeof(T) == 4) v = std::bit_cast<T>(__builtin_bswap32(std::bit_cast<std::uint32_t>(v)));
-        else v = std::bit_cast<T>(__builtin_bswap64(std::bit_cast<std::uint64_t>(v)));
-    }
-    return v;
-}
-
-inline float decodeSample(const std::uint8_t* p, DecodeKind kind, bool bigEndian) {
-    switch (kind) {
-        case DecodeKind::float32: return loadSwapped<float>(p, bigEndian);
-        case DecodeKind::float64: return static_cast<float>(loadSwapped<double>(p, bigEndian));
-        case DecodeKind::int16: return static_cast<float>(loadSwapped<std::int16_t>(p, bigEndian)) * 0x1p-15f;
-        case DecodeKind::int24: {
-            const std::uint32_t b0 = bigEndian ? p[2] : p[0];
-            const std::uint32_t b2 = bigEndian ? p[0] : p[2];
-            std::int32_t v = static_cast<std::int32_t>(b0 | (static_cast<std::uint32_t>(p[1]) << 8) | (b2 << 16));
-            if (v & 0x800000) v -= 0x1000000;  // sign-extend from bit 23
-            return static_cast<float>(v) * 0x1p-23f;
-        }
-        case DecodeKind::int32:
-            return static_cast<float>(static_cast<double>(loadSwapped<std::int32_t>(p, bigEndian)) * 0x1p-31);
-    }
-    return 0;
-}
-
-// Adds the channel sum of every frame j < frames to mono[j]. One pass over the buffer.
-template <DecodeKind K>
-void accumulate(const std::uint8_t* data, std::size_t frames, std::size_t channels, bool bigEndian, float* mono) {
-    constexpr std::size_t width = StreamDecode{K, false}.bytesPerSample();
-    for (std::size_t j = 0; j < frames; ++j) {
-        const std::uint8_t* frame = data + j * channels * width;
-        float sum = 0;
-        for (std::size_t c = 0; c < channels; ++c) sum += decodeSample(frame + c * width, K, bigEndian);
-        mono[j] += sum;
-    }
-}
-
-void accumulateBuffer(const StreamDecode& d, const std::uint8_t* data, std::size_t frames, std::size_t channels,
-                      float* mono) {
-    switch (d.kind) {
-        case DecodeKind::float32: accumulate<DecodeKind::float32>(data, frames, channels, d.bigEndian, mono); break;
-        case DecodeKind::float64: accumulate<DecodeKind::float64>(data, frames, channels, d.bigEndian, mono); break;
-        case DecodeKind::int16: accumulate<DecodeKind::int16>(data, frames, channels, d.bigEndian, mono); break;
-        case DecodeKind::int24: accumulate<DecodeKind::int24>(data, frames, channels, d.bigEndian, mono); break;
-        case DecodeKind::int32: accumulate<DecodeKind::int32>(data, frames, channels, d.bigEndian, mono); break;
-    }
-}
-
-/// Replaces NaN and infinities (a damaged or misread buffer) with silence: one of them would
-/// poison the resampler's filter state for the rest of the stream.
-void silenceNonFinite(float* samples, std::size_t count) {
-    for (std::size_t j = 0; j < count; ++j) {
-        if (!std::isfinite(samples[j])) samples[j] = 0.0f;
-    }
-}
-
 std::size_t outCapacityFor(double ratio, std::size_t frames) {
     return static_cast<std::size_t>(std::floor(ratio * static_cast<double>(frames))) + 64;
 }
@@ -176,7 +63,13 @@ struct HALInputStream::IOState {
     // infinities or NaN), so they are dropped.
     std::atomic<bool> layoutStale{false};
     std::vector<StreamDecode> decodes;
+    std::vector<PCMMixdown::Accumulator> accumulators;  // one per buffer, as `decodes`
     std::vector<std::uint32_t> bufferChannels;  // channels of each buffer in the opened layout
+    // Set when the layout is one buffer: it is decoded, mixed and scaled in a single pass.
+    PCMMixdown::Mixer singleBufferMixer = nullptr;
+    // Integer layouts decode into [-1, 1), which neither the mix nor the filter can push past
+    // what a float holds, so only float layouts pay for the non-finite scans.
+    bool mayBeNonFinite = true;
     std::unique_ptr<SampleRateConverter> converter;
     std::vector<float> monoIn;
     std::vector<float> out;
@@ -184,6 +77,7 @@ struct HALInputStream::IOState {
     SamplesCallback onSamples;
 
     void process(std::span<const AudioBuffer> input);
+    void mixBuffers(std::span<const AudioBuffer> input, std::size_t count, float* mono) const;
     bool matchesLayout(std::span<const AudioBuffer> input) const;
 };
 
@@ -222,6 +116,26 @@ bool HALInputStream::IOState::matchesLayout(std::span<const AudioBuffer> input) 
     return true;
 }
 
+/// Queue: "com.velmora.qor.audio-io". The mean of every channel of every buffer that carries
+/// data, for the first `count` frames.
+void HALInputStream::IOState::mixBuffers(std::span<const AudioBuffer> input, std::size_t count, float* mono) const {
+    std::fill(mono, mono + count, 0.0f);
+    std::size_t totalChannels = 0;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const AudioBuffer& b = input[i];
+        if (!b.mData || b.mNumberChannels == 0) continue;
+        const std::size_t n = b.mNumberChannels;
+        const std::size_t ownFrames = b.mDataByteSize / (n * decodes[i].bytesPerSample());
+        accumulators[i](static_cast<const std::uint8_t*>(b.mData), std::min(ownFrames, count), n, mono);
+        totalChannels += n;
+    }
+    if (totalChannels > 1) {
+        const float scale = 1.0f / static_cast<float>(totalChannels);
+        for (std::size_t j = 0; j < count; ++j) mono[j] *= scale;
+    }
+    if (mayBeNonFinite) PCMMixdown::silenceNonFinite(mono, count);
+}
+
 /// Queue: "com.velmora.qor.audio-io". Runs once per device buffer.
 void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
     if (decodes.empty()) return;
@@ -256,23 +170,11 @@ void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
     if (monoIn.empty()) return;
     const std::size_t count = std::min(frames, monoIn.size());
     float* mono = monoIn.data();
-    std::fill(mono, mono + count, 0.0f);
-
-    std::size_t totalChannels = 0;
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        const AudioBuffer& b = input[i];
-        if (!b.mData || b.mNumberChannels == 0) continue;
-        const StreamDecode& d = decodes[i];
-        const std::size_t n = b.mNumberChannels;
-        const std::size_t ownFrames = b.mDataByteSize / (n * d.bytesPerSample());
-        accumulateBuffer(d, static_cast<const std::uint8_t*>(b.mData), std::min(ownFrames, count), n, mono);
-        totalChannels += n;
+    if (singleBufferMixer && input.size() == 1) {
+        singleBufferMixer(static_cast<const std::uint8_t*>(input[0].mData), count, input[0].mNumberChannels, mono);
+    } else {
+        mixBuffers(input, count, mono);
     }
-    if (totalChannels > 1) {
-        const float scale = 1.0f / static_cast<float>(totalChannels);
-        for (std::size_t j = 0; j < count; ++j) mono[j] *= scale;
-    }
-    silenceNonFinite(mono, count);
 
     const std::optional<std::size_t> produced = converter->process(mono, count, out.data(), out.size());
     if (!produced || out.empty()) {
@@ -280,7 +182,7 @@ void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
         return;
     }
     // Finite input can still overflow inside the filter (a huge misread value).
-    silenceNonFinite(out.data(), *produced);
+    if (mayBeNonFinite) PCMMixdown::silenceNonFinite(out.data(), *produced);
     onSamples(std::span<const float>(out.data(), *produced));
 }
 
@@ -298,7 +200,7 @@ std::unique_ptr<HALInputStream> HALInputStream::open(AudioDeviceID deviceID, Aud
     const std::vector<AudioStreamBasicDescription> formats = readFormats(streams);
     std::vector<StreamDecode> decodes;
     for (const AudioStreamBasicDescription& f : formats)
-        if (auto d = decodeFor(f)) decodes.push_back(*d);
+        if (auto d = PCMMixdown::decodeFor(f)) decodes.push_back(*d);
     if (formats.empty() || decodes.size() != formats.size()) {
         logLine(fmt::format("{} 입력 형식을 해석하지 못함(스트림 {}개, 형식 {}개)", prefix, streams.size(), formats.size()));
         return nullptr;
@@ -333,9 +235,12 @@ std::unique_ptr<HALInputStream> HALInputStream::open(AudioDeviceID deviceID, Aud
         const std::uint32_t channels = std::max<std::uint32_t>(formats[i].mChannelsPerFrame, 1);
         for (std::uint32_t b = 0; b < (split ? channels : 1); ++b) {
             io->decodes.push_back(decodes[i]);
+            io->accumulators.push_back(PCMMixdown::accumulatorFor(decodes[i]));
             io->bufferChannels.push_back(split ? 1 : channels);
         }
     }
+    if (io->decodes.size() == 1) io->singleBufferMixer = PCMMixdown::mixerFor(io->decodes[0], io->bufferChannels[0]);
+    io->mayBeNonFinite = std::any_of(decodes.begin(), decodes.end(), [](const StreamDecode& d) { return d.isFloat(); });
     io->ratio = ratio;
     io->onSamples = std::move(onSamples);
 
@@ -396,7 +301,7 @@ std::unique_ptr<HALInputStream> HALInputStream::open(AudioDeviceID deviceID, Aud
     std::string kinds = "[";
     for (std::size_t i = 0; i < decodes.size(); ++i) {
         if (i) kinds += ", ";
-        kinds += fmt::format("\"{}\"", kindName(decodes[i].kind));
+        kinds += fmt::format("\"{}\"", PCMMixdown::kindName(decodes[i].kind));
     }
     kinds += "]";
     logLine(fmt::format("{}(id={}) 열림 — {}Hz {}ch, 스트림 {}개 {}", prefix, deviceID, rateWhole(reference.rate),

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -202,6 +203,45 @@ TEST_F(PulseAudioHALTest, RecordsFloatsAtTheSourceRateAndStopsCleanly) {
     const std::size_t after = bytes;
     pump();
     EXPECT_EQ(bytes, after);
+}
+
+// The capture cuts 64 ms blocks; shorter fragments would only wake the process more often. A
+// stream opens with short fragments (sound starting in a new stream's first fragment is partly
+// lost on a monitored sink) and carries 64 ms ones from its first half second on.
+TEST_F(PulseAudioHALTest, RecordFragmentsSettleAtAboutOneCaptureBlockOfAudio) {
+    const AudioDeviceID mic = *deviceNamed("qor_mic");
+    double rate = 0;
+    ASSERT_EQ(hal->float64Property(mic, {HALProperty::nominalSampleRate}, rate), HALStatus::noError);
+    ASSERT_GT(rate, 0);
+    auto io = DispatchQueue::serial("com.velmora.qor.audio-io");
+    std::mutex lock;
+    std::vector<double> fragmentSec;  // guarded by lock
+    double carriedSec = 0;            // guarded by lock
+    IOProcID proc = 0;
+    ASSERT_EQ(hal->createIOProc(mic, io, [&](std::span<const AudioBuffer> input) {
+        for (const AudioBuffer& b : input) {
+            const double sec = static_cast<double>(b.mDataByteSize) / (4.0 * b.mNumberChannels * rate);
+            std::lock_guard guard(lock);
+            // Past the opening and the server's change of fragment size.
+            if (carriedSec >= 1.0) fragmentSec.push_back(sec);
+            carriedSec += sec;
+        }
+    }, proc), HALStatus::noError);
+    ASSERT_EQ(hal->deviceStart(mic, proc), HALStatus::noError);
+    // The source carries silence without anything playing.
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard guard(lock);
+        return fragmentSec.size() >= 9;
+    }));
+    EXPECT_EQ(hal->deviceStop(mic, proc), HALStatus::noError);
+    EXPECT_EQ(hal->destroyIOProc(mic, proc), HALStatus::noError);
+    pump();
+
+    std::lock_guard guard(lock);
+    std::sort(fragmentSec.begin(), fragmentSec.end());
+    const double median = fragmentSec[fragmentSec.size() / 2];
+    EXPECT_GE(median, 0.055);
+    EXPECT_LE(median, 0.075);
 }
 
 TEST_F(PulseAudioHALTest, AServerThatGoesAwayLeavesNoDevicesAndNoHang) {
