@@ -128,7 +128,9 @@ TEST_F(SoftwareUpdateTest, AManualCheckAlwaysAnswersInAWindow) {
         EXPECT_EQ(alerts, std::vector<std::string>({c.alert}));
         EXPECT_EQ(delegate->updaterController()->skippedVersion, c.skipped);
         EXPECT_EQ(delegate->isUpdateBadgeVisible(), c.badge);
-        if (c.status == 500) EXPECT_EQ(informative, "the update feed answered HTTP 500");
+        if (c.status == 500) {
+            EXPECT_EQ(informative, "the update feed answered HTTP 500");
+        }
         delegate.reset();
         pump();
     }

@@ -161,7 +161,9 @@ TEST_F(LinuxSystemControlsTest, BrightnessMovesTheBacklightBySixteenthsAndNeverT
         testing::writeText(folder.path() / "panel/max_brightness", std::to_string(c.maximum) + "\n");
         LinuxSystemControls controls({.backlightFolder = folder.path()});
         EXPECT_EQ(controls.stepBrightness(c.steps), c.written.has_value());
-        if (c.written) EXPECT_EQ(testing::readText(folder.path() / "panel/brightness"), std::to_string(*c.written));
+        if (c.written) {
+            EXPECT_EQ(testing::readText(folder.path() / "panel/brightness"), std::to_string(*c.written));
+        }
     }
     LinuxSystemControls none({.backlightFolder = "/nonexistent/backlight"});
     EXPECT_FALSE(none.stepBrightness(1));
