@@ -73,3 +73,28 @@ TEST_F(CoordinatorCoreTest, CallbacksAndTheHistoryAreInstalledOnTheCore) {
 
 }  // namespace
 }  // namespace qor
+
+#include "dictation/coordinator_test_support.h"
+
+namespace qor {
+namespace {
+
+/// The adapter over a started coordinator whose capture runs on the simulated microphone.
+class CoordinatorCoreCaptureTest : public testing::CoordinatorTest {};
+
+TEST_F(CoordinatorCoreCaptureTest, TheMicrophoneUsedInPlaceOfThePinnedOneIsNamed) {
+    saveSettings([](Settings& s) { s.inputDeviceUID = "unplugged-mic"; });
+    addMic("built-in");
+    makeCoordinator();
+    CoordinatorCore adapter(coordinator);
+    EXPECT_EQ(adapter.fallbackDeviceName(), "");
+    coordinator->start();
+    for (auto& engine : engines) (void)engine->finishLoad(true);
+    pump();
+    advance(1.0);
+    pump();
+    EXPECT_EQ(adapter.fallbackDeviceName(), "Test Mic");
+}
+
+}  // namespace
+}  // namespace qor
