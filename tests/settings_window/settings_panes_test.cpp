@@ -355,10 +355,21 @@ TEST_F(AudioDeviceRowsTest, RowsFollowDevicesAcrossAddRemoveAndDefaultChange) {
     EXPECT_EQ(rows().systemOutputPopup->currentText().toStdString(), "Desk Speakers");
     EXPECT_EQ(saved().outputDeviceUID, std::optional<std::string>("spk-phones"));
 
+    // The menu's rule: the system default as first choice clears the second, and so does the
+    // second choice made first.
     choose(rows().inputDevicePopup, 0);
     EXPECT_EQ(saved().inputDeviceUID, std::nullopt);
     EXPECT_FALSE(rows().inputFallbackPopup->isEnabled());
+    EXPECT_EQ(saved().inputDeviceFallbackUID, std::nullopt);
+    EXPECT_EQ(rows().inputFallbackPopup->currentIndex(), 0);
+    choose(rows().inputDevicePopup, 2);
+    choose(rows().inputFallbackPopup, 1);
     EXPECT_EQ(saved().inputDeviceFallbackUID, std::optional<std::string>("mic-a"));
+    choose(rows().inputDevicePopup, 1);
+    EXPECT_EQ(saved().inputDeviceUID, std::optional<std::string>("mic-a"));
+    EXPECT_EQ(saved().inputDeviceFallbackUID, std::nullopt);
+    EXPECT_EQ(rows().inputFallbackPopup->currentIndex(), 0);
+    EXPECT_TRUE(rows().inputFallbackPopup->isEnabled());
 }
 
 // ---- Live-preview rows -------------------------------------------------------------------------
