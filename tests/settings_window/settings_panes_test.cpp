@@ -545,6 +545,45 @@ TEST_F(SettingsPanesTest, ClosingTheWindowStoresTheEditorsValues) {
     EXPECT_EQ(saved().userDictionary, (UserDictionary::Map{{"x", "y"}}));
 }
 
+TEST_F(SettingsPanesTest, OnlyTheUsersEditsAreStoredAndRulesAddedMeanwhileSurvive) {
+    saveSettings([](Settings& s) {
+        s.vocabulary = {"Old", "Kept"};
+        s.userDictionary = {{"x", "y"}, {"gone", "G"}, {"same", "S"}};
+    });
+    open();
+    VocabEditorView& editor = *paneOf<VocabPane>(SettingsSection::vocab).vocabEditor;
+    // A rule from the menu's "Add Rule…" and one by voice reach the core while the window is open:
+    // both take the core's current dictionary and add to it.
+    auto addElsewhere = [this](const std::string& wrong, const std::string& right) {
+        UserDictionary::Map rules = coordinator->settings().userDictionary;
+        rules[wrong] = right;
+        coordinator->setUserDictionary(std::move(rules));
+    };
+    addElsewhere("menu", "M");
+    auto extra = coordinator->settings().vocabulary;
+    extra.push_back("Spoken");
+    coordinator->setVocabulary(extra);
+
+    editor.replTextView()->setPlainText(QStringLiteral("x -> Y2\nsame -> S\nnew -> N"));
+    editor.vocabTextView()->setPlainText(QStringLiteral("Kept\nFresh"));
+    for (QPushButton* button : testing::childrenOfType<QPushButton>(controller->sectionViews().at(SettingsSection::vocab))) {
+        if (button->text().toStdString() == UIStrings::t(LKey::btnSave)) button->click();
+    }
+    EXPECT_EQ(saved().userDictionary, (UserDictionary::Map{{"x", "Y2"}, {"same", "S"}, {"new", "N"}, {"menu", "M"}}));
+    EXPECT_EQ(saved().vocabulary, (std::vector<std::string>{"Kept", "Fresh", "Spoken"}));
+
+    // After Save, a voice rule arrives and the window closes with no further edit: it stays.
+    addElsewhere("voice", "V");
+    controller->windowWillClose();
+    EXPECT_EQ(saved().userDictionary.count("voice"), 1u);
+    EXPECT_EQ(saved().userDictionary.at("x"), "Y2");
+
+    // A later edit removes one rule; the others, from wherever, stay.
+    editor.replTextView()->setPlainText(QStringLiteral("same -> S\nnew -> N"));
+    controller->windowWillClose();
+    EXPECT_EQ(saved().userDictionary, (UserDictionary::Map{{"same", "S"}, {"new", "N"}, {"menu", "M"}, {"voice", "V"}}));
+}
+
 TEST_F(SettingsPanesTest, HintNoticeShowsOnlyForEnginesWithoutVocabulary) {
     struct Case {
         const char* engine;
