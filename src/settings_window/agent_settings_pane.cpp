@@ -135,6 +135,10 @@ QWidget* AgentSettingsPane::build() {
     previewButton = btn(LKey::ttsPreview, [this] { previewVoice(); });
     modelButton = btn(LKey::ttsCancel, [this] { modelButtonPressed(); });
     rescanButton = btn(LKey::ttsRescan, [this] { rescanVoices(); });
+    modelNoteLabel = settingsValueLabel(true, SettingsForm::kSubtitleMaxWidth);
+    modelNoteLabel->setText(qs(UIStrings::t(LKey::ttsNoDownloadNote)));
+    SettingsTheme::useSecondaryLabelColor(modelNoteLabel);
+    modelNoteLabel->hide();
 
     // 210 wide (not 230) so the row's title still fits beside the field and its button.
     needsField = SettingsControlFactory::makeTextField(210);
@@ -214,7 +218,8 @@ QWidget* AgentSettingsPane::buildMainCard() {
         row(LKey::agentEnable, enableSwitch),
         row(LKey::agentAnnounce, announceSwitch),
         row(LKey::agentVoice, hstack({voicePopup, previewButton}, 6)),
-        row(LKey::ttsModelRow, hstack({modelButton, rescanButton}, 6)),
+        SettingsForm::settingsRow(UIStrings::t(LKey::ttsModelRow), std::nullopt, modelNoteLabel, false,
+                                  hstack({modelButton, rescanButton}, 6)),
         row(LKey::agentSumStyle, summary->styleRow()),
         row(LKey::agentSumCustomRow, summary->customScroll),
         row(LKey::agentSumProjectFirst, summary->projectSwitch),

@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Plug-in %@",  // agentPluginFmt
     "Wird aktualisiert",  // agentStatusUpdating
     "neue Sitzung nötig",  // agentStatusNewSession
+    "Sprachmodelle lassen sich in diesem Build nicht herunterladen. Die Suche findet ein Modell, das bereits auf diesem Computer liegt.",  // ttsNoDownloadNote
+    "Das Sprachmodell %@ lässt sich in diesem Build nicht herunterladen.",  // ttsNoDownloadFmt
+    "Engine nicht bereit: %@",  // statusEngineNotReadyFmt
+    "Es läuft kein Schlüsselbund-Dienst, daher werden API-Schlüssel nur für diese Sitzung im Speicher gehalten. Gib sie nach einem Neustart erneut ein.",  // keysMemoryOnly
+    "API-Schlüssel werden nicht gespeichert",  // keysMemoryOnlyTitle
+    "1 Modell geladen",  // loadModelsDoneOne
 });
 
 }  // namespace qor

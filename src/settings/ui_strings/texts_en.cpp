@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Updating",  // agentStatusUpdating
     "new session needed",  // agentStatusNewSession
+    "Voice models can’t be downloaded in this build. The search button finds a model already on this computer.",  // ttsNoDownloadNote
+    "The %@ voice model can’t be downloaded in this build.",  // ttsNoDownloadFmt
+    "Engine not ready: %@",  // statusEngineNotReadyFmt
+    "No keyring service is running, so API keys are kept in memory for this run only. Enter them again after a restart.",  // keysMemoryOnly
+    "API keys are not saved",  // keysMemoryOnlyTitle
+    "Loaded 1 model",  // loadModelsDoneOne
 });
 
 }  // namespace qor

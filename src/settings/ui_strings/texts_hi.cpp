@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "प्लग-इन %@",  // agentPluginFmt
     "अपडेट हो रहा है",  // agentStatusUpdating
     "नया सत्र चाहिए",  // agentStatusNewSession
+    "यह संस्करण वॉइस मॉडल डाउनलोड नहीं कर सकता। खोज इस कंप्यूटर पर पहले से मौजूद मॉडल ढूँढ लेती है।",  // ttsNoDownloadNote
+    "इस संस्करण में %@ वॉइस मॉडल डाउनलोड नहीं किया जा सकता।",  // ttsNoDownloadFmt
+    "इंजन तैयार नहीं: %@",  // statusEngineNotReadyFmt
+    "कोई कीरिंग सेवा नहीं चल रही, इसलिए API कुंजियाँ केवल इस सत्र के लिए मेमोरी में रखी जाती हैं। पुनः आरंभ के बाद उन्हें फिर से दर्ज करें।",  // keysMemoryOnly
+    "API कुंजियाँ सहेजी नहीं जातीं",  // keysMemoryOnlyTitle
+    "1 मॉडल लोड हुआ",  // loadModelsDoneOne
 });
 
 }  // namespace qor

@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "plugin %@",  // agentPluginFmt
     "Memperbarui",  // agentStatusUpdating
     "perlu sesi baru",  // agentStatusNewSession
+    "Versi ini tidak dapat mengunduh model suara. Pencarian menemukan model yang sudah ada di komputer ini.",  // ttsNoDownloadNote
+    "Model suara %@ tidak dapat diunduh di versi ini.",  // ttsNoDownloadFmt
+    "Mesin belum siap: %@",  // statusEngineNotReadyFmt
+    "Tidak ada layanan gantungan kunci yang berjalan, jadi kunci API hanya disimpan di memori selama sesi ini. Masukkan lagi setelah memulai ulang.",  // keysMemoryOnly
+    "Kunci API tidak disimpan",  // keysMemoryOnlyTitle
+    "1 model dimuat",  // loadModelsDoneOne
 });
 
 }  // namespace qor

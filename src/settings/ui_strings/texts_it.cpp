@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Aggiornamento",  // agentStatusUpdating
     "serve una nuova sessione",  // agentStatusNewSession
+    "Questa versione non può scaricare modelli vocali. La ricerca trova un modello già presente su questo computer.",  // ttsNoDownloadNote
+    "Il modello vocale %@ non può essere scaricato in questa versione.",  // ttsNoDownloadFmt
+    "Motore non pronto: %@",  // statusEngineNotReadyFmt
+    "Nessun servizio portachiavi è attivo, quindi le chiavi API restano in memoria solo per questa sessione. Inseriscile di nuovo dopo un riavvio.",  // keysMemoryOnly
+    "Le chiavi API non vengono salvate",  // keysMemoryOnlyTitle
+    "1 modello caricato",  // loadModelsDoneOne
 });
 
 }  // namespace qor

@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Bijwerken",  // agentStatusUpdating
     "nieuwe sessie nodig",  // agentStatusNewSession
+    "Deze versie kan geen stemmodellen downloaden. Zoeken vindt een model dat al op deze computer staat.",  // ttsNoDownloadNote
+    "Het stemmodel %@ kan in deze versie niet worden gedownload.",  // ttsNoDownloadFmt
+    "Engine niet klaar: %@",  // statusEngineNotReadyFmt
+    "Er draait geen sleutelhangerdienst, dus API-sleutels worden alleen voor deze sessie in het geheugen bewaard. Voer ze na een herstart opnieuw in.",  // keysMemoryOnly
+    "API-sleutels worden niet bewaard",  // keysMemoryOnlyTitle
+    "1 model geladen",  // loadModelsDoneOne
 });
 
 }  // namespace qor

@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "wtyczka %@",  // agentPluginFmt
     "Uaktualnianie",  // agentStatusUpdating
     "potrzebna nowa sesja",  // agentStatusNewSession
+    "Ta wersja nie może pobierać modeli głosu. Wyszukiwanie znajdzie model, który już jest na tym komputerze.",  // ttsNoDownloadNote
+    "Modelu głosu %@ nie można pobrać w tej wersji.",  // ttsNoDownloadFmt
+    "Silnik nie jest gotowy: %@",  // statusEngineNotReadyFmt
+    "Nie działa żadna usługa pęku kluczy, więc klucze API są trzymane w pamięci tylko do końca tej sesji. Po ponownym uruchomieniu wpisz je jeszcze raz.",  // keysMemoryOnly
+    "Klucze API nie są zapisywane",  // keysMemoryOnlyTitle
+    "Wczytano 1 model",  // loadModelsDoneOne
 });
 
 }  // namespace qor

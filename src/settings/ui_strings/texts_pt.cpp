@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "plug-in %@",  // agentPluginFmt
     "Atualizando",  // agentStatusUpdating
     "é preciso uma nova sessão",  // agentStatusNewSession
+    "Esta versão não pode baixar modelos de voz. A busca encontra um modelo que já esteja neste computador.",  // ttsNoDownloadNote
+    "O modelo de voz %@ não pode ser baixado nesta versão.",  // ttsNoDownloadFmt
+    "Motor não está pronto: %@",  // statusEngineNotReadyFmt
+    "Nenhum serviço de chaveiro está ativo, então as chaves de API ficam na memória só nesta sessão. Digite-as de novo após reiniciar.",  // keysMemoryOnly
+    "As chaves de API não são salvas",  // keysMemoryOnlyTitle
+    "1 modelo carregado",  // loadModelsDoneOne
 });
 
 }  // namespace qor

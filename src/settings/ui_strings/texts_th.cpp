@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ปลั๊กอิน %@",  // agentPluginFmt
     "กำลังอัปเดต",  // agentStatusUpdating
     "ต้องเปิดเซสชันใหม่",  // agentStatusNewSession
+    "รุ่นนี้ดาวน์โหลดโมเดลเสียงไม่ได้ การค้นหาจะพบโมเดลที่มีอยู่แล้วในคอมพิวเตอร์เครื่องนี้",  // ttsNoDownloadNote
+    "ดาวน์โหลดโมเดลเสียง %@ ในรุ่นนี้ไม่ได้",  // ttsNoDownloadFmt
+    "เอนจินยังไม่พร้อม: %@",  // statusEngineNotReadyFmt
+    "ไม่มีบริการพวงกุญแจทำงานอยู่ คีย์ API จึงเก็บไว้ในหน่วยความจำเฉพาะรอบนี้เท่านั้น โปรดป้อนใหม่หลังรีสตาร์ท",  // keysMemoryOnly
+    "ไม่ได้บันทึกคีย์ API",  // keysMemoryOnlyTitle
+    "โหลดแล้ว 1 โมเดล",  // loadModelsDoneOne
 });
 
 }  // namespace qor

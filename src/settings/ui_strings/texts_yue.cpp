@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "插件 %@",  // agentPluginFmt
     "更新緊",  // agentStatusUpdating
     "要開新會話",  // agentStatusNewSession
+    "呢個版本下載唔到語音模型。搜尋可以搵到呢部電腦已經有嘅模型。",  // ttsNoDownloadNote
+    "呢個版本下載唔到 %@ 語音模型。",  // ttsNoDownloadFmt
+    "引擎未準備好：%@",  // statusEngineNotReadyFmt
+    "冇鎖匙圈服務喺度運行，所以 API 鎖匙只會喺今次運行期間留喺記憶體。重新啟動之後要再輸入。",  // keysMemoryOnly
+    "API 鎖匙唔會儲存",  // keysMemoryOnlyTitle
+    "載入咗 1 個模型",  // loadModelsDoneOne
 });
 
 }  // namespace qor

@@ -437,6 +437,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "插件 %@",  // agentPluginFmt
     "正在更新",  // agentStatusUpdating
     "需要新会话",  // agentStatusNewSession
+    "此版本无法下载语音模型。搜索可找到这台电脑上已有的模型。",  // ttsNoDownloadNote
+    "此版本无法下载 %@ 语音模型。",  // ttsNoDownloadFmt
+    "引擎未就绪：%@",  // statusEngineNotReadyFmt
+    "没有运行中的密钥环服务，API 密钥仅在本次运行期间保存在内存中。重新启动后请再次输入。",  // keysMemoryOnly
+    "API 密钥不会被保存",  // keysMemoryOnlyTitle
+    "已加载 1 个模型",  // loadModelsDoneOne
 });
 
 }  // namespace qor
