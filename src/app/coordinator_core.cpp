@@ -53,6 +53,7 @@ std::string CoordinatorCore::sensitivityLabel(const std::string& key) const {
 }
 
 std::string CoordinatorCore::fallbackDeviceName() const { return core->fallbackDeviceName(); }
+std::optional<std::string> CoordinatorCore::engineProblem() const { return core->engineProblem(); }
 
 void CoordinatorCore::installCallbacks(CoreCallbacks callbacks) {
     core->onStatus = std::move(callbacks.onStatus);

@@ -135,8 +135,7 @@ QWidget* AgentSettingsPane::build() {
     previewButton = btn(LKey::ttsPreview, [this] { previewVoice(); });
     modelButton = btn(LKey::ttsCancel, [this] { modelButtonPressed(); });
     rescanButton = btn(LKey::ttsRescan, [this] { rescanVoices(); });
-    modelNoteLabel = settingsValueLabel(true, SettingsForm::kSubtitleMaxWidth);
-    modelNoteLabel->setText(qs(UIStrings::t(LKey::ttsNoDownloadNote)));
+    modelNoteLabel = SettingsForm::settingsWrappingLabel(UIStrings::t(LKey::ttsNoDownloadNote));
     SettingsTheme::useSecondaryLabelColor(modelNoteLabel);
     modelNoteLabel->hide();
 

@@ -1,9 +1,11 @@
 #include "settings_window/server_pane_kit.h"
 
 #include "dictation/cloud_key_store.h"
+#include "platform/keychain/keychain.h"
 #include "platform/text/text.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
+#include "settings_window/settings_form_rows.h"
 #include "settings_window/settings_theme.h"
 #include "settings_window/settings_views.h"
 #include "ui/alert.h"
@@ -71,6 +73,13 @@ void setTone(QLabel* label, NoteTone tone) {
             label->setStyleSheet(QStringLiteral("color: #FF9500;"));  // the system orange
             return;
     }
+}
+
+void addMemoryOnlyKeyNote(std::vector<QWidget*>& rows) {
+    if (!platform::Keychain::current().isMemoryOnly()) return;
+    QLabel* note = SettingsForm::settingsWrappingLabel(UIStrings::t(LKey::keysMemoryOnly));
+    setTone(note, NoteTone::orange);
+    rows.push_back(SettingsForm::settingsNoteRow(note));
 }
 
 bool storeTypedKey(const std::string& key, bool (*setKey)(std::string_view)) {

@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace qor {
 
@@ -46,6 +48,9 @@ std::string maskedKeyHint(std::string_view key);
 /// Sets the label's text and hides it exactly when that text is empty.
 void showNote(QLabel* label, const std::string& text);
 void setTone(QLabel* label, NoteTone tone);
+/// Appends the note that keys last only for this run (orange) to a card's rows when the
+/// keychain in use keeps them in memory only; nothing otherwise.
+void addMemoryOnlyKeyNote(std::vector<QWidget*>& rows);
 /// Stores a typed key through `setKey` (the cloud or the polish key store's). On refusal shows
 /// the key-save alert, whose body says why when the key holds control characters, and answers
 /// false.

@@ -96,5 +96,25 @@ TEST_F(CoordinatorCoreCaptureTest, TheMicrophoneUsedInPlaceOfThePinnedOneIsNamed
     EXPECT_EQ(adapter.fallbackDeviceName(), "Test Mic");
 }
 
+TEST_F(CoordinatorCoreCaptureTest, AnEngineThatCouldNotLoadIsReportedUntilAnotherLoads) {
+    addMic("built-in");
+    world->loadModes[EngineType::qwen3] = testing::FakeEngine::LoadMode::fail;
+    world->loadModes[EngineType::whisper] = testing::FakeEngine::LoadMode::fail;
+    saveSettings([](Settings& s) { s.engineType = "qwen3"; });
+    makeCoordinator();
+    CoordinatorCore adapter(coordinator);
+    coordinator->start();
+    pump();
+    // The saved engine's own failure is the cause shown, not its fallback's.
+    ASSERT_TRUE(adapter.engineProblem().has_value());
+    EXPECT_EQ(*adapter.engineProblem(), "scripted load failure");
+    EXPECT_EQ(statuses.back(), AppStatus::idle);
+
+    world->loadModes.erase(EngineType::whisper);
+    adapter.switchEngine(EngineType::whisper);
+    pump();
+    EXPECT_EQ(adapter.engineProblem(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace qor

@@ -306,3 +306,36 @@ TEST_F(CloudPaneTest, AReplyAfterThePaneIsGoneIsDropped) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+/// Both key panes, over the run's memory keychain (no Secret Service) and over one that keeps
+/// its items across runs.
+class KeyPanesTest : public testing::ServerPaneTest {
+protected:
+    /// The labels of a pane's view that show `text`.
+    std::size_t labelsShowing(SettingsSection section, const std::string& text) {
+        std::size_t count = 0;
+        for (QLabel* label : testing::childrenOfType<QLabel>(controller->sectionViews().at(section))) {
+            if (label->text().toStdString() == text && !label->isHidden()) ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(KeyPanesTest, TheCloudAndPolishPanesSayWhenKeysLastThisRunOnly) {
+    for (const bool keptAcrossRuns : {false, true}) {
+        SCOPED_TRACE(keptAcrossRuns ? "a keyring that keeps keys" : "memory only");
+        keychain.setKeptAcrossRuns(keptAcrossRuns);
+        controller.reset();
+        pump();
+        open();
+        const std::size_t expected = keptAcrossRuns ? 0 : 1;
+        EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::keysMemoryOnly)), expected);
+        EXPECT_EQ(labelsShowing(SettingsSection::polish, UIStrings::t(LKey::keysMemoryOnly)), expected);
+    }
+}
+
+}  // namespace
+}  // namespace qor
