@@ -142,6 +142,7 @@ QWidget* AgentSettingsPane::build() {
     // 210 wide (not 230) so the row's title still fits beside the field and its button.
     needsField = SettingsControlFactory::makeTextField(210);
     needsField->setPlaceholderText(qs(AgentPhrase::defaultNeedsTemplate()));
+    SettingsControlFactory::fitPlaceholder(needsField, 210, 260);
     needsField->setToolTip(qs(UIStrings::t(LKey::agentPhraseHint)));
     controller.commitOnEditingEnd(needsField, [this] { phraseChanged(); });
     phraseResetButton = btn(LKey::agentPhraseReset, [this] { resetPhrases(); });

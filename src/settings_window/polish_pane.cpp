@@ -72,6 +72,7 @@ QWidget* PolishPane::build() {
 
     customField = SettingsControlFactory::makeTextField(ServerPaneKit::kFieldWidth);
     customField->setPlaceholderText(QString::fromStdString(UIStrings::t(LKey::polishCustomPlaceholder)));
+    SettingsControlFactory::fitPlaceholder(customField, ServerPaneKit::kFieldWidth, ServerPaneKit::kWideFieldWidth);
     QWidget* modelControl = models.build();
     models.request = [this] {
         const Settings settings = controller.coordinator().settings();

@@ -43,6 +43,7 @@ void setKeyPlaceholder(QLineEdit* field, bool keyStored) {
     const QString text = QString::fromStdString(UIStrings::t(keyStored ? LKey::cloudKeyKeep : LKey::cloudKeyPlaceholder));
     field->setPlaceholderText(text);
     field->setToolTip(text);
+    SettingsControlFactory::fitPlaceholder(field, kFieldWidth, kWideFieldWidth);
 }
 
 std::string trimmedText(const QLineEdit* field) {

@@ -29,6 +29,9 @@ enum class NoteTone { secondary, green, orange };
 
 /// Width of the panes' key, URL and prompt fields.
 inline constexpr int kFieldWidth = 250;
+/// The widest a field grows to show its placeholder whole: a card's inner width (its row
+/// then puts the title above the field).
+inline constexpr int kWideFieldWidth = 430;
 
 /// An application-modal alert with `title` as message, `body` as informative text and one OK
 /// button; returns when it is dismissed.

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,6 +27,14 @@ QLineEdit* makeTextField(int width) {
     auto* field = new QLineEdit;
     field->setFixedWidth(width);
     return field;
+}
+
+void fitPlaceholder(QLineEdit* field, int baseWidth, int maxWidth) {
+    if (!field) return;
+    // The style's frame and text margins take about 7 points on each side.
+    constexpr int kInsets = 14;
+    const int needed = QFontMetrics(field->font()).horizontalAdvance(field->placeholderText()) + kInsets;
+    field->setFixedWidth(std::clamp(needed, baseWidth, std::max(baseWidth, maxWidth)));
 }
 
 QComboBox* makeComboBox(int width, const std::vector<std::string>& presets) {

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,6 +43,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
         const QSize controlSize = effectiveHint(control);
+        if (stacks(width)) return stackedHeight(width, controlSize.height());
         return rowHeight(columnHeight(columnWidth(width, controlSize.width())), controlSize.height());
     }
 
@@ -70,9 +72,27 @@ private:
         if (column->hasHeightForWidth()) return column->heightForWidth(width);
         return effectiveHint(column).height();
     }
+    /// Whether the title goes above the control: beside it, the title would need two more lines
+    /// than at the row's full width (a long title in a narrow column).
+    bool stacks(int width) const {
+        const int controlWidth = std::min(effectiveHint(control).width(), width);
+        const int beside = columnHeight(columnWidth(width, controlWidth));
+        return beside > columnHeight(width) + 2 * QFontMetrics(SettingsTheme::rowTitleFont()).height();
+    }
+    int stackedHeight(int width, int controlHeight) const {
+        return columnHeight(width) + kStackGap + controlHeight + 2 * SettingsForm::kRowColumnMargin;
+    }
     void place() {
-        // The control keeps its natural width (the title truncates first).
         const QSize controlSize = effectiveHint(control);
+        if (stacks(width())) {
+            const int controlWidth = std::min(controlSize.width(), width());
+            const int ch = columnHeight(width());
+            column->setGeometry(0, SettingsForm::kRowColumnMargin, width(), ch);
+            control->setGeometry(width() - controlWidth, SettingsForm::kRowColumnMargin + ch + kStackGap, controlWidth,
+                                 controlSize.height());
+            return;
+        }
+        // The control keeps its natural width (the title wraps first).
         const int controlWidth = std::min(controlSize.width(), width());
         const int controlHeight = std::min(controlSize.height(), std::max(0, height() - 2 * SettingsForm::kRowControlMargin));
         control->setGeometry(width() - controlWidth, (height() - controlHeight) / 2, controlWidth, controlHeight);
@@ -86,6 +106,8 @@ private:
         return widget->sizeHint().expandedTo(widget->minimumSizeHint()).expandedTo(widget->minimumSize()).boundedTo(
             widget->maximumSize());
     }
+
+    static constexpr int kStackGap = 6;  // between a stacked title and its control
 
     QWidget* const column;   // child
     QWidget* const control;  // child
@@ -105,6 +127,27 @@ public:
         const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth();
         const int width = std::min(maximumWidth(), std::max(natural.width(), oneLine));
         return {width, heightForWidth(width)};
+    }
+};
+
+/// A row's title: one line while the column is wide enough, more lines (the row grows) when
+/// it is not, so a long title is never cut.
+class RowTitleLabel final : public QLabel {
+public:
+    explicit RowTitleLabel(const QString& text) : QLabel(text) {
+        setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QSize sizeHint() const override {
+        // 2 points over the advance: the text layout's fractional widths must not wrap the last word.
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 2 * margin() + 2, metrics.height() + 2 * margin()};
+    }
+    QSize minimumSizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(QStringLiteral("W")), metrics.height()};
     }
 };
 
@@ -183,10 +226,9 @@ QWidget* settingsRow(const std::string& title, const std::optional<std::string>&
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(6);
-    auto* titleLabel = new SettingsElidedLabel(QString::fromStdString(title));
+    auto* titleLabel = new RowTitleLabel(QString::fromStdString(title));
     titleLabel->setFont(SettingsTheme::rowTitleFont());
-    titleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    header->addWidget(titleLabel, 0, Qt::AlignBaseline);
+    header->addWidget(titleLabel, 0);
     if (labsTag) {
         const QString tag = QString::fromStdString(UIStrings::t(LKey::labsTabPrefixFmt, std::string())).trimmed();
         auto* tagLabel = new QLabel(tag);
@@ -245,7 +287,8 @@ QLabel* settingsWrappingLabel(const std::string& text) {
 }
 
 QLabel* settingsValueLabel(bool wrapping, int maxWidth) {
-    QLabel* label = wrapping ? wrappingLabel(std::string()) : new QLabel;
+    // A wrapping value asks for one line up to its cap, so a short status is not broken up.
+    QLabel* label = wrapping ? settingsWrappingLabel(std::string()) : new QLabel;
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMaximumWidth(maxWidth);
     return label;

@@ -193,6 +193,7 @@ Verdict judge(const QImage& image, const SettingsWindowController& controller) {
     if (sidebar.ink < kSidebarMinInk) verdict.reasons.push_back("사이드바가 비어 있음(내용 " + percentText(sidebar.ink) + ")");
     if (right.ink < kRightMinInk) verdict.reasons.push_back("우측 영역이 비어 있음(내용 " + percentText(right.ink) + ")");
     if (sectionInk < kSectionMinInk) verdict.reasons.push_back("섹션 본문이 비어 있음(내용 " + percentText(sectionInk) + ")");
+    for (std::string& clipped : clippedTexts(controller)) verdict.reasons.push_back(std::move(clipped));
     if (sidebar.accentMatches >= kMinAccentPixels) {
         verdict.ok = verdict.reasons.empty();
     } else {

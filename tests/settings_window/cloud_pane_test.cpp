@@ -286,10 +286,10 @@ TEST_F(CloudPaneTest, ReturnInAFieldIsApplyAndALoadFinishesIntoAClosedWindow) {
     pane.models.loadButton->click();
     controller->window()->close();  // the controller and its panes live on
     pump();
-    EXPECT_EQ(text(pane.models.note), "Loaded 1 models");
+    EXPECT_EQ(text(pane.models.note), "Loaded 1 model");
     controller->show();
     pump();
-    EXPECT_EQ(text(pane.models.note), "Loaded 1 models");
+    EXPECT_EQ(text(pane.models.note), "Loaded 1 model");
     EXPECT_FALSE(pane.models.note->isHidden());
 }
 

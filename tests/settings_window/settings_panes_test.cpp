@@ -283,8 +283,11 @@ TEST_F(SettingsPanesTest, RecordKeyAndMicTestCallTheApplication) {
     }
     EXPECT_EQ(recorded, 1);
     EXPECT_EQ(tested, 1);
+    // The key in the interface's language, with no trailing "…" that would read as cut text.
     EXPECT_EQ(controller->controls.pttKeyLabel->text().toStdString(),
-              UIStrings::t(LKey::menuButtonKeyFmt, coordinator->pttHotkey().displayString()));
+              UIStrings::t(LKey::pttKeyLabelFmt, coordinator->pttHotkey().localizedDisplayString()));
+    ASSERT_EQ(coordinator->pttHotkey(), PTTHotkey{});  // the right ⌘ alone
+    EXPECT_EQ(controller->controls.pttKeyLabel->text().toStdString(), "Push-to-Talk Key: Right ⌘");
     EXPECT_EQ(saved().micSensitivity, Settings().micSensitivity);  // the test changes nothing
 }
 

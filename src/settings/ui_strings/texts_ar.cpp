@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "لا تعمل أي خدمة لسلسلة المفاتيح، لذا تُحفظ مفاتيح API في الذاكرة لهذه الجلسة فقط. أدخلها مرة أخرى بعد إعادة التشغيل.",  // keysMemoryOnly
     "لا يتم حفظ مفاتيح API",  // keysMemoryOnlyTitle
     "تم تحميل نموذج واحد",  // loadModelsDoneOne
+    "مفتاح الضغط للتحدث: %@",  // pttKeyLabelFmt
+    "%@ الأيمن",  // keyRightFmt
+    "%@ الأيسر",  // keyLeftFmt
 });
 
 }  // namespace qor

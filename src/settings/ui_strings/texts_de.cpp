@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Es läuft kein Schlüsselbund-Dienst, daher werden API-Schlüssel nur für diese Sitzung im Speicher gehalten. Gib sie nach einem Neustart erneut ein.",  // keysMemoryOnly
     "API-Schlüssel werden nicht gespeichert",  // keysMemoryOnlyTitle
     "1 Modell geladen",  // loadModelsDoneOne
+    "Push-to-Talk-Taste: %@",  // pttKeyLabelFmt
+    "%@ rechts",  // keyRightFmt
+    "%@ links",  // keyLeftFmt
 });
 
 }  // namespace qor

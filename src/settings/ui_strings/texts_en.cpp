@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "No keyring service is running, so API keys are kept in memory for this run only. Enter them again after a restart.",  // keysMemoryOnly
     "API keys are not saved",  // keysMemoryOnlyTitle
     "Loaded 1 model",  // loadModelsDoneOne
+    "Push-to-Talk Key: %@",  // pttKeyLabelFmt
+    "Right %@",  // keyRightFmt
+    "Left %@",  // keyLeftFmt
 });
 
 }  // namespace qor

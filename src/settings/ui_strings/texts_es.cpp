@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "No hay ningún servicio de llavero activo, así que las claves de API solo se guardan en memoria durante esta sesión. Vuelve a introducirlas tras reiniciar.",  // keysMemoryOnly
     "Las claves de API no se guardan",  // keysMemoryOnlyTitle
     "1 modelo cargado",  // loadModelsDoneOne
+    "Tecla de pulsar para hablar: %@",  // pttKeyLabelFmt
+    "%@ derecho",  // keyRightFmt
+    "%@ izquierdo",  // keyLeftFmt
 });
 
 }  // namespace qor

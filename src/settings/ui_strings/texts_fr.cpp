@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Aucun service de trousseau n’est actif : les clés d’API ne sont gardées en mémoire que pour cette session. Saisissez-les à nouveau après un redémarrage.",  // keysMemoryOnly
     "Les clés d’API ne sont pas enregistrées",  // keysMemoryOnlyTitle
     "1 modèle chargé",  // loadModelsDoneOne
+    "Touche « appuyer pour parler » : %@",  // pttKeyLabelFmt
+    "%@ droite",  // keyRightFmt
+    "%@ gauche",  // keyLeftFmt
 });
 
 }  // namespace qor

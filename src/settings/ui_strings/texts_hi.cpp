@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "कोई कीरिंग सेवा नहीं चल रही, इसलिए API कुंजियाँ केवल इस सत्र के लिए मेमोरी में रखी जाती हैं। पुनः आरंभ के बाद उन्हें फिर से दर्ज करें।",  // keysMemoryOnly
     "API कुंजियाँ सहेजी नहीं जातीं",  // keysMemoryOnlyTitle
     "1 मॉडल लोड हुआ",  // loadModelsDoneOne
+    "पुश-टू-टॉक कुंजी: %@",  // pttKeyLabelFmt
+    "दायाँ %@",  // keyRightFmt
+    "बायाँ %@",  // keyLeftFmt
 });
 
 }  // namespace qor

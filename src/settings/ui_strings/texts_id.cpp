@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Tidak ada layanan gantungan kunci yang berjalan, jadi kunci API hanya disimpan di memori selama sesi ini. Masukkan lagi setelah memulai ulang.",  // keysMemoryOnly
     "Kunci API tidak disimpan",  // keysMemoryOnlyTitle
     "1 model dimuat",  // loadModelsDoneOne
+    "Tombol Tekan-untuk-Bicara: %@",  // pttKeyLabelFmt
+    "%@ kanan",  // keyRightFmt
+    "%@ kiri",  // keyLeftFmt
 });
 
 }  // namespace qor

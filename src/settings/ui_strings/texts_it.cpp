@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Nessun servizio portachiavi è attivo, quindi le chiavi API restano in memoria solo per questa sessione. Inseriscile di nuovo dopo un riavvio.",  // keysMemoryOnly
     "Le chiavi API non vengono salvate",  // keysMemoryOnlyTitle
     "1 modello caricato",  // loadModelsDoneOne
+    "Tasto premi per parlare: %@",  // pttKeyLabelFmt
+    "%@ destro",  // keyRightFmt
+    "%@ sinistro",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "キーリングサービスが動作していないため、APIキーはこの実行中だけメモリに保持されます。再起動後にもう一度入力してください。",  // keysMemoryOnly
     "APIキーは保存されません",  // keysMemoryOnlyTitle
     "1 個のモデルを読み込みました",  // loadModelsDoneOne
+    "プッシュトゥトークキー：%@",  // pttKeyLabelFmt
+    "右%@",  // keyRightFmt
+    "左%@",  // keyLeftFmt
 });
 
 }  // namespace qor

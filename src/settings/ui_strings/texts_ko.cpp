@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "키링 서비스가 실행 중이 아니어서 API 키는 이번 실행 동안만 메모리에 보관됩니다. 다시 시작한 뒤에는 다시 입력하세요.",  // keysMemoryOnly
     "API 키가 저장되지 않음",  // keysMemoryOnlyTitle
     "모델 1개 불러옴",  // loadModelsDoneOne
+    "버튼 키: %@",  // pttKeyLabelFmt
+    "오른쪽 %@",  // keyRightFmt
+    "왼쪽 %@",  // keyLeftFmt
 });
 
 }  // namespace qor

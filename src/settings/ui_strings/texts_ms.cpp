@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Tiada perkhidmatan rantai kunci yang berjalan, jadi kunci API hanya disimpan dalam memori untuk sesi ini. Masukkannya semula selepas dimulakan semula.",  // keysMemoryOnly
     "Kunci API tidak disimpan",  // keysMemoryOnlyTitle
     "1 model dimuatkan",  // loadModelsDoneOne
+    "Kekunci Tekan-untuk-Cakap: %@",  // pttKeyLabelFmt
+    "%@ kanan",  // keyRightFmt
+    "%@ kiri",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Er draait geen sleutelhangerdienst, dus API-sleutels worden alleen voor deze sessie in het geheugen bewaard. Voer ze na een herstart opnieuw in.",  // keysMemoryOnly
     "API-sleutels worden niet bewaard",  // keysMemoryOnlyTitle
     "1 model geladen",  // loadModelsDoneOne
+    "Push-to-talk-toets: %@",  // pttKeyLabelFmt
+    "Rechter %@",  // keyRightFmt
+    "Linker %@",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Nie działa żadna usługa pęku kluczy, więc klucze API są trzymane w pamięci tylko do końca tej sesji. Po ponownym uruchomieniu wpisz je jeszcze raz.",  // keysMemoryOnly
     "Klucze API nie są zapisywane",  // keysMemoryOnlyTitle
     "Wczytano 1 model",  // loadModelsDoneOne
+    "Klawisz „naciśnij i mów”: %@",  // pttKeyLabelFmt
+    "Prawy %@",  // keyRightFmt
+    "Lewy %@",  // keyLeftFmt
 });
 
 }  // namespace qor

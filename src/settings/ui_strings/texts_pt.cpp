@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Nenhum serviço de chaveiro está ativo, então as chaves de API ficam na memória só nesta sessão. Digite-as de novo após reiniciar.",  // keysMemoryOnly
     "As chaves de API não são salvas",  // keysMemoryOnlyTitle
     "1 modelo carregado",  // loadModelsDoneOne
+    "Tecla de apertar para falar: %@",  // pttKeyLabelFmt
+    "%@ direito",  // keyRightFmt
+    "%@ esquerdo",  // keyLeftFmt
 });
 
 }  // namespace qor

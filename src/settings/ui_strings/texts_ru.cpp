@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Служба связки ключей не запущена, поэтому ключи API хранятся в памяти только до конца этого сеанса. После перезапуска введите их снова.",  // keysMemoryOnly
     "Ключи API не сохраняются",  // keysMemoryOnlyTitle
     "Загружена 1 модель",  // loadModelsDoneOne
+    "Клавиша «нажми и говори»: %@",  // pttKeyLabelFmt
+    "Правый %@",  // keyRightFmt
+    "Левый %@",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Ingen nyckelringstjänst körs, så API-nycklar sparas bara i minnet under den här körningen. Ange dem igen efter en omstart.",  // keysMemoryOnly
     "API-nycklar sparas inte",  // keysMemoryOnlyTitle
     "Läste in 1 modell",  // loadModelsDoneOne
+    "Tryck-och-tala-tangent: %@",  // pttKeyLabelFmt
+    "Höger %@",  // keyRightFmt
+    "Vänster %@",  // keyLeftFmt
 });
 
 }  // namespace qor

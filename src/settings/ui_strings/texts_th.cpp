@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ไม่มีบริการพวงกุญแจทำงานอยู่ คีย์ API จึงเก็บไว้ในหน่วยความจำเฉพาะรอบนี้เท่านั้น โปรดป้อนใหม่หลังรีสตาร์ท",  // keysMemoryOnly
     "ไม่ได้บันทึกคีย์ API",  // keysMemoryOnlyTitle
     "โหลดแล้ว 1 โมเดล",  // loadModelsDoneOne
+    "ปุ่มกดเพื่อพูด: %@",  // pttKeyLabelFmt
+    "%@ ขวา",  // keyRightFmt
+    "%@ ซ้าย",  // keyLeftFmt
 });
 
 }  // namespace qor

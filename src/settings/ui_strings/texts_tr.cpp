@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Çalışan bir anahtarlık hizmeti yok; API anahtarları yalnızca bu oturum boyunca bellekte tutulur. Yeniden başlattıktan sonra tekrar girin.",  // keysMemoryOnly
     "API anahtarları kaydedilmiyor",  // keysMemoryOnlyTitle
     "1 model yüklendi",  // loadModelsDoneOne
+    "Bas-Konuş Tuşu: %@",  // pttKeyLabelFmt
+    "Sağ %@",  // keyRightFmt
+    "Sol %@",  // keyLeftFmt
 });
 
 }  // namespace qor

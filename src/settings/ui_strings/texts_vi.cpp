@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Không có dịch vụ chùm khóa nào đang chạy, nên khóa API chỉ được giữ trong bộ nhớ cho lần chạy này. Hãy nhập lại sau khi khởi động lại.",  // keysMemoryOnly
     "Khóa API không được lưu",  // keysMemoryOnlyTitle
     "Đã tải 1 mô hình",  // loadModelsDoneOne
+    "Phím nhấn để nói: %@",  // pttKeyLabelFmt
+    "%@ phải",  // keyRightFmt
+    "%@ trái",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "冇鎖匙圈服務喺度運行，所以 API 鎖匙只會喺今次運行期間留喺記憶體。重新啟動之後要再輸入。",  // keysMemoryOnly
     "API 鎖匙唔會儲存",  // keysMemoryOnlyTitle
     "載入咗 1 個模型",  // loadModelsDoneOne
+    "按住講嘢鍵：%@",  // pttKeyLabelFmt
+    "右%@",  // keyRightFmt
+    "左%@",  // keyLeftFmt
 });
 
 }  // namespace qor

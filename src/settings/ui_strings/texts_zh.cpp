@@ -443,6 +443,9 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "没有运行中的密钥环服务，API 密钥仅在本次运行期间保存在内存中。重新启动后请再次输入。",  // keysMemoryOnly
     "API 密钥不会被保存",  // keysMemoryOnlyTitle
     "已加载 1 个模型",  // loadModelsDoneOne
+    "按键说话键：%@",  // pttKeyLabelFmt
+    "右%@",  // keyRightFmt
+    "左%@",  // keyLeftFmt
 });
 
 }  // namespace qor
