@@ -41,9 +41,13 @@ QLabel* makeKeyHintLabel() {
 void setKeyPlaceholder(QLineEdit* field, bool keyStored) {
     if (!field) return;
     const QString text = QString::fromStdString(UIStrings::t(keyStored ? LKey::cloudKeyKeep : LKey::cloudKeyPlaceholder));
-    field->setPlaceholderText(text);
     field->setToolTip(text);
+    field->setPlaceholderText(text);
     SettingsControlFactory::fitPlaceholder(field, kFieldWidth, kWideFieldWidth);
+    if (!SettingsControlFactory::showsPlaceholderWhole(field)) {
+        field->setPlaceholderText(QString::fromStdString(UIStrings::t(LKey::cloudKeyPlaceholder)));
+        SettingsControlFactory::fitPlaceholder(field, kFieldWidth, kWideFieldWidth);
+    }
 }
 
 std::string trimmedText(const QLineEdit* field) {

@@ -29,9 +29,9 @@ enum class NoteTone { secondary, green, orange };
 
 /// Width of the panes' key, URL and prompt fields.
 inline constexpr int kFieldWidth = 250;
-/// The widest a field grows to show its placeholder whole: a card's inner width (its row
-/// then puts the title above the field).
-inline constexpr int kWideFieldWidth = 430;
+/// The widest a field grows to show its placeholder whole: within a card's inner width (its
+/// row then puts the title above the field).
+inline constexpr int kWideFieldWidth = 400;
 
 /// An application-modal alert with `title` as message, `body` as informative text and one OK
 /// button; returns when it is dismissed.
@@ -42,7 +42,8 @@ QLineEdit* makeKeyField();
 /// The empty, hidden note under a key field (secondary colour, one line).
 QLabel* makeKeyHintLabel();
 /// The key field's placeholder: that the stored key is kept while one is, else the key's form.
-/// Its tool tip repeats it, since the longer text does not fit the field.
+/// The field widens to show it whole; where even `kWideFieldWidth` is too narrow, it shows the
+/// key's form and the tool tip the whole text (the hint under the field names the stored key).
 void setKeyPlaceholder(QLineEdit* field, bool keyStored);
 /// The field's text trimmed of white space and line breaks.
 std::string trimmedText(const QLineEdit* field);

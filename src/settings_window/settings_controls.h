@@ -28,6 +28,8 @@ QLineEdit* makeTextField(int width);
 /// Widens a field made `baseWidth` wide so that its placeholder shows whole, up to `maxWidth`
 /// (narrower again when the placeholder gets shorter, never below `baseWidth`).
 void fitPlaceholder(QLineEdit* field, int baseWidth, int maxWidth);
+/// Whether the field's placeholder fits its current width.
+bool showsPlaceholderWhole(QLineEdit* field);
 /// An editable combo box `width` wide holding `presets`, completing typed text from them.
 QComboBox* makeComboBox(int width, const std::vector<std::string>& presets);
 /// A 16 × 16 busy indicator, hidden while stopped.

@@ -124,7 +124,8 @@ public:
     QSize sizeHint() const override {
         const QSize natural = QLabel::sizeHint();
         if (maximumWidth() >= QWIDGETSIZE_MAX) return natural;
-        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth();
+        // 2 points over the advance: the text layout's fractional widths must not wrap the last word.
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth() + 2;
         const int width = std::min(maximumWidth(), std::max(natural.width(), oneLine));
         return {width, heightForWidth(width)};
     }

@@ -68,7 +68,7 @@ TEST(UIStringTablesTest, EveryTextObeysTheTableRules) {
             EXPECT_EQ(UIStringTables::shared().text(key, lang), text);
         }
     }
-    EXPECT_EQ(formatKeys, 45u);
+    EXPECT_EQ(formatKeys, 50u);
 }
 
 TEST(UIStringTablesTest, TextsThatNameTheApplicationNameItInEveryLanguage) {
@@ -109,7 +109,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
         {"uiStringsTTSTable", 20, "ttsGroupFound", "ttsConfirmBody"},
         {"uiStringsCardTable", 57, "agentAnswerCard", "agentScrapClearAll"},
-        {"uiStringsConnectTable", 11, "cardSourceTerminal", "agentStatusNewSession"},
+        {"uiStringsConnectTable", 20, "cardSourceTerminal", "keyLeftFmt"},
     };
     ASSERT_EQ(kLKeySubTables.size(), std::size(cases));
     std::size_t next = 0;
@@ -128,7 +128,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 432u);
+    EXPECT_EQ(kLKeyCount, 441u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

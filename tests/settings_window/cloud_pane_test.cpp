@@ -2,7 +2,9 @@
 
 #include "dictation/engines/engine_type.h"
 #include "settings_window/settings_panel_model.h"
+#include "settings_window/settings_preview.h"
 #include "server_pane_test_support.h"
+#include "ui/png_render.h"
 #include "ui/window.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +337,47 @@ TEST_F(KeyPanesTest, TheCloudAndPolishPanesSayWhenKeysLastThisRunOnly) {
         EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::keysMemoryOnly)), expected);
         EXPECT_EQ(labelsShowing(SettingsSection::polish, UIStrings::t(LKey::keysMemoryOnly)), expected);
     }
+}
+
+TEST_F(KeyPanesTest, TheCloudPaneInUseWithAKeyAndOneModelAndTheKeyLabelFitInEveryLanguage) {
+    LocalHttpServer server;
+    serveModels(server, 200, R"({"data": [{"id": "whisper-1"}]})");
+    saveSettings([&](Settings& s) {
+        s.engineType = "cloud";
+        s.cloudEngineEnabled = true;
+        s.cloudBaseURL = server.baseURL();
+    });
+    storeKey(CloudKeyStore::kAccount, "sk-proj-ab12");
+    for (const std::string_view code : UIStrings::supported) {
+        const std::string lang(code);
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(UIStrings::setUILanguage(lang));
+        controller.reset();
+        pump();
+        open();
+        CloudPane& pane = cloud();
+        pane.models.loadButton->click();
+        pump();
+        ASSERT_EQ(text(pane.models.note), UIStrings::t(LKey::loadModelsDoneOne));
+        EXPECT_EQ(text(pane.statusLabel), UIStrings::t(LKey::settingsCloudActive));
+        // The kept-key text shows whole in the field where it fits, else in its tool tip.
+        EXPECT_EQ(pane.keyField->toolTip().toStdString(), UIStrings::t(LKey::cloudKeyKeep));
+        if (lang == "en") EXPECT_EQ(placeholder(pane.keyField), UIStrings::t(LKey::cloudKeyKeep));
+        for (const SettingsSection section : {SettingsSection::cloud, SettingsSection::input}) {
+            controller->showSection(section);
+            SettingsPreview::redisplay(*controller);
+            std::string found;
+            for (const std::string& clipped : SettingsPreview::clippedTexts(*controller)) found += clipped + "\n";
+            EXPECT_TRUE(found.empty()) << found;
+            if (lang == "en" || lang == "de" || lang == "ja") {
+                const auto picture = SettingsPreview::render(*controller);
+                ASSERT_TRUE(picture);
+                const std::string name = std::string(SettingsSections::caseName(section)) + "-in-use-" + lang;
+                EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath("settings-" + name + ".png")));
+            }
+        }
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
 }
 
 }  // namespace
