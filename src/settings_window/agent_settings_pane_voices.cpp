@@ -9,6 +9,7 @@
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
 #include "settings_window/settings_theme.h"
+#include "settings_window/settings_window_controller.h"
 #include "tts/agent_voice_pick.h"
 #include "tts/file_size_text.h"
 #include "tts/tts_catalog.h"
@@ -93,7 +94,10 @@ void AgentSettingsPane::reloadVoices() {
     const bool downloadImpossible = modelAction && modelAction->second.kind == TTSVoiceList::Action::Kind::download &&
                                     !canDownload(modelAction->first);
     if (downloadImpossible) modelAction.reset();
-    modelNoteLabel->setVisible(downloadImpossible);
+    if (modelNoteLabel->isHidden() == downloadImpossible) {
+        modelNoteLabel->setVisible(downloadImpossible);
+        controller.refitWindowHeight(true);  // the row grows or shrinks by the note's lines
+    }
     if (modelAction) modelButton->setText(qs(modelButtonTitle(modelAction->second)));
     modelButton->setVisible(modelAction.has_value());
     modelButton->setEnabled(speaks);

@@ -49,7 +49,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
-    void showEvent(QShowEvent*) override { place(); }
+    void showEvent(QShowEvent*) override {
+        // What changed while the row was hidden (a note shown, a text set) asked no one for a
+        // new layout, since hidden widgets post no layout requests: the row asks now.
+        updateGeometry();
+        place();
+    }
     bool event(QEvent* event) override {
         // A control whose size changed while shown (a status label's new text, a button shown
         // or hidden) asks for a new layout: the row gives it its new width and may grow.

@@ -1,5 +1,7 @@
 #include "settings_window/settings_preview.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
@@ -210,7 +212,12 @@ Verdict judge(const QImage& image, const SettingsWindowController& controller) {
 void redisplay(SettingsWindowController& controller) {
     QWidget* content = controller.hostView();
     if (!content) return;
-    SettingsWindowController::layoutSubtree(content);
+    // Rows that grew (a note shown, a text set) have asked for a new layout by posted events;
+    // each answer may post the next one up the tree, so they are delivered a few times over.
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        SettingsWindowController::layoutSubtree(content);
+    }
     SettingsWindowController::invalidateSettingsSubtree(content);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/speech/simulated_speech_synthesizer.h"
 #include "settings/ui_strings.h"
 #include "settings_window/agent_settings_model.h"
+#include "settings_window/settings_preview.h"
 #include "settings_window/voice_summary_controls.h"
 #include "settings_window_test_support.h"
 #include "support/log_capture.h"
@@ -23,6 +24,7 @@
 #include "tts/tts_test_support.h"
 #include "tts/voice_summary.h"
 #include "ui/alert.h"
+#include "ui/png_render.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -474,6 +476,12 @@ TEST_F(AgentSettingsPaneTest, ABuildThatCannotDownloadOffersNoDownloadAndSaysWhy
     EXPECT_TRUE(pane->modelButton->isHidden());
     EXPECT_FALSE(pane->modelNoteLabel->isHidden());
     EXPECT_EQ(pane->modelNoteLabel->text().toStdString(), UIStrings::t(LKey::ttsNoDownloadNote));
+    controller->showSection(SettingsSection::agent);
+    SettingsPreview::redisplay(*controller);
+    EXPECT_EQ(SettingsPreview::clippedTexts(*controller), std::vector<std::string>{});
+    const auto picture = SettingsPreview::render(*controller);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath("settings-agent-no-download.png")));
 
     // The model found on the machine: it can be deleted, and the note goes.
     const auto dir = TTSModelStore::cacheDir(TTSCatalog::supertonic().modelId);
