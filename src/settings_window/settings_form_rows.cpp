@@ -9,9 +9,11 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qor {
 
@@ -19,9 +21,28 @@ namespace {
 
 /// A form row: the title column on the left, the control on the right, both centred, with the
 /// margins of the form-row kit. Placed by hand, since the row's height depends on both sides.
+/// The widest line `text` makes when wrapped at `width` (a word wider than that overflows).
+int widestWrappedLine(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(widest));
+}
+
 class SettingsRowView final : public QWidget {
 public:
-    SettingsRowView(QWidget* column, QWidget* control) : column(column), control(control) {
+    /// `title` (a child of `column`) must keep its longest word whole beside the control, or the
+    /// row puts the column above the control.
+    SettingsRowView(QWidget* column, QWidget* control, const QLabel* title)
+        : column(column), control(control), title(title) {
         column->setParent(this);
         control->setParent(this);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -81,7 +102,9 @@ private:
     /// than at the row's full width (a long title in a narrow column).
     bool stacks(int width) const {
         const int controlWidth = std::min(effectiveHint(control).width(), width);
-        const int beside = columnHeight(columnWidth(width, controlWidth));
+        const int besideWidth = columnWidth(width, controlWidth);
+        if (title && widestWrappedLine(title->text(), title->font(), 1) > besideWidth) return true;
+        const int beside = columnHeight(besideWidth);
         return beside > columnHeight(width) + 2 * QFontMetrics(SettingsTheme::rowTitleFont()).height();
     }
     int stackedHeight(int width, int controlHeight) const {
@@ -114,8 +137,9 @@ private:
 
     static constexpr int kStackGap = 6;  // between a stacked title and its control
 
-    QWidget* const column;   // child
-    QWidget* const control;  // child
+    QWidget* const column;       // child
+    QWidget* const control;      // child
+    const QLabel* const title;   // inside `column`; may be null
 };
 
 /// A wrapping label whose height for a width respects its maximum width (a layout asks with
@@ -148,8 +172,10 @@ public:
     }
     QSize sizeHint() const override {
         // 2 points over the advance: the text layout's fractional widths must not wrap the last word.
+        // Shaped scripts (Devanagari, Thai) can lay out wider than the plain advance.
         const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 2 * margin() + 2, metrics.height() + 2 * margin()};
+        const int oneLine = std::max(metrics.horizontalAdvance(text()), widestWrappedLine(text(), font(), QWIDGETSIZE_MAX));
+        return {oneLine + 2 * margin() + 2, metrics.height() + 2 * margin()};
     }
     QSize minimumSizeHint() const override {
         const QFontMetrics metrics(font());
@@ -259,7 +285,7 @@ QWidget* settingsRow(const std::string& title, const std::optional<std::string>&
         subtitleView->setSizePolicy(QSizePolicy::Preferred, subtitleView->sizePolicy().verticalPolicy());
         columnStack->addWidget(subtitleView);
     }
-    return new SettingsRowView(column, control);
+    return new SettingsRowView(column, control, titleLabel);
 }
 
 QWidget* settingsFullRow(QWidget* view, int top, int bottom, bool fills) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -68,6 +69,22 @@ void checkLabel(const QLabel* label, int cut, std::vector<std::string>& found) {
     }
     if (cut > kFitSlack) {
         found.push_back("잘린 줄 " + quoted(text) + " (보이는 폭 " + std::to_string(area.width()) + "pt)");
+        return;
+    }
+    // A word longer than the line overflows it: word wrap cannot break it.
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    if (widest > area.width() + kFitSlack) {
+        found.push_back("잘린 낱말 " + quoted(text) + " " + shortfall(static_cast<int>(widest), area.width()));
         return;
     }
     const int neededHeight = label->heightForWidth(label->width());

@@ -124,15 +124,18 @@ TEST_F(SettingsFormRowsTest, ALongTitleWrapsOrGoesAboveTheControlButIsNeverCut) 
         const char* name;
         int words;
         bool stacked;
+        std::string word = "Wording";
     };
-    const Case cases[] = {{"two lines beside the control", 5, false}, {"above the control", 30, true}};
+    const Case cases[] = {{"two lines beside the control", 5, false},
+                          {"above the control", 30, true},
+                          {"one word wider than the column goes above", 1, true, std::string(22, 'W')}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* popup = new QComboBox;
         popup->addItem(QStringLiteral("A fairly wide pop-up value"));
         const int natural = popup->sizeHint().width();
         std::string title;
-        for (int i = 0; i < c.words; ++i) title += (i ? " " : "") + std::string("Wording");
+        for (int i = 0; i < c.words; ++i) title += (i ? " " : "") + c.word;
         QWidget parent;  // one host per case: a widget takes one layout
         auto* column = new QVBoxLayout(&parent);
         column->setContentsMargins(0, 0, 0, 0);
@@ -152,6 +155,8 @@ TEST_F(SettingsFormRowsTest, ALongTitleWrapsOrGoesAboveTheControlButIsNeverCut) 
         const int titleRight = titleLabel->mapTo(row, QPoint(titleLabel->width(), 0)).x();
         if (c.stacked) {
             EXPECT_GE(popup->y(), titleLabel->mapTo(row, QPoint(0, titleLabel->height())).y());
+            const int wordWidth = QFontMetrics(titleLabel->font()).horizontalAdvance(QString::fromStdString(c.word));
+            EXPECT_LE(wordWidth, titleLabel->width()) << "the longest word is whole";
         } else {
             EXPECT_LE(titleRight + 16, popup->x());
             EXPECT_GT(titleLabel->height(), QFontMetrics(titleLabel->font()).height());  // wrapped

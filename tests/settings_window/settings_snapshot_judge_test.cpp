@@ -192,6 +192,13 @@ TEST_F(SettingsSnapshotJudgeTest, EveryCutOrBadlyWrappedTextOnScreenFailsThePict
              return label;
          },
          QSize(60, 16), "잘린 줄"},
+        {"a word longer than the wrapped label's line",
+         [&] {
+             auto* label = new QLabel(QStringLiteral("Déclenchement de la saisie"));
+             label->setWordWrap(true);
+             return label;
+         },
+         QSize(40, 200), "잘린 낱말"},
         {"a short status wrapped although its cap holds one line",
          [&] {
              QLabel* label = SettingsForm::settingsValueLabel(true, 260);
