@@ -10,6 +10,8 @@
 #include "platform/desktop/desktop.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/dispatch/repeating_timer.h"
+#include "platform/keychain/keychain.h"
+#include "platform/notifications/notification_center.h"
 #include "platform/permissions/microphone_authorization.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
@@ -69,6 +71,30 @@ void AppDelegate::afterDelay(double delaySec, std::function<void()> body) {
     platform::DispatchQueue::main().asyncAfter(delaySec, weakly(std::move(body)));
 }
 
+void AppDelegate::noteMemoryOnlyKeys() {
+    if (!platform::Keychain::current().isMemoryOnly()) return;
+    const Settings settings = core.settings();
+    const bool keyInUse = settings.cloudEngineEnabled || settings.engineType == rawValue(EngineType::cloud) ||
+                          settings.polishEnabled;
+    if (!keyInUse) return;
+    logLine("API 키: 키링 없음 — 이번 실행 동안만 메모리에 보관, 재시작하면 다시 입력 필요");
+    platform::NotificationCenter* center = &platform::NotificationCenter::current();
+    if (!center->applicationIdentifier()) return;
+    platform::NotificationAuthorizationOptions asked;
+    asked.alert = true;
+    center->requestAuthorization(asked, [center](bool granted, std::optional<std::string> error) {
+        if (error) logLine("알림 권한 요청 오류(무시): " + *error);
+        if (error || !granted) return;  // the Cloud and Polish panes say it too
+        platform::NotificationRequest request;
+        request.identifier = "keys-memory-only";
+        request.content.title = UIStrings::t(LKey::keysMemoryOnlyTitle);
+        request.content.body = UIStrings::t(LKey::keysMemoryOnly);
+        center->add(std::move(request), [](std::optional<std::string> addError) {
+            if (addError) logLine("알림 표시 실패(무시): " + *addError);
+        });
+    });
+}
+
 void AppDelegate::applicationDidFinishLaunching() {
     logLine("앱 시작: 메뉴바 구성");
     installEditMenu();
@@ -102,6 +128,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     startUpdater();
     setupMenu();
+    noteMemoryOnlyKeys();
 
     if (const char* autoOpen = std::getenv("VELMORA_AUTO_OPEN_SETTINGS"); autoOpen && std::string(autoOpen) == "1") {
         afterDelay(2.0, [this] { showSettingsWindow(); });

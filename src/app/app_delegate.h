@@ -101,6 +101,9 @@ public:
     void startEarAnimation();
     void stopEarAnimation();
     bool isExcludedAppFrontmost() const;
+    /// At start, when the keychain keeps keys in memory only and a key is in use (the cloud
+    /// engine or polishing): one log line and a notification saying they last this run only.
+    void noteMemoryOnlyKeys();
 
     // ---- Push-to-talk ----
     void setupPTTMonitor();

@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/app_modes.h"
+#include "audio/audio_device_picker.h"
 #include "audio/audio_devices.h"
 #include "output/target_policy.h"
 #include "platform/desktop/desktop.h"
@@ -231,10 +232,8 @@ void AppDelegate::buildDeviceMenu() {
     auto selectDevice = [this](const MenuClick& click) {
         const std::optional<std::string> uid = clickedUID(click);
         const Settings& current = core.settings();
-        // The second choice is cleared first when the new first choice is that device, and
-        // when the first choice becomes the system default (a second choice then has nothing
-        // to stand in for).
-        if (current.inputDeviceFallbackUID && (!uid || *uid == *current.inputDeviceFallbackUID)) {
+        // The second choice is cleared first, so the core never ranks it above the new first.
+        if (AudioDevicePicker::clearsFallback(uid, current.inputDeviceFallbackUID)) {
             core.setFallbackInputDevice(std::nullopt);
         }
         core.setInputDevice(uid);

@@ -49,7 +49,7 @@ void AppDelegate::cancelQuickReply() {
 void AppDelegate::recordPTTKey() {
     ui::Alert alert;
     alert.messageText = UIStrings::t(LKey::pttTitle);
-    alert.informativeText = UIStrings::t(LKey::pttBodyFmt, core.pttHotkey().displayString());
+    alert.informativeText = UIStrings::t(LKey::pttBodyFmt, core.pttHotkey().localizedDisplayString());
     auto label = std::make_unique<QLabel>(QString::fromStdString(UIStrings::t(LKey::pttWaiting)));
     label->setFixedSize(300, 24);
     label->setAlignment(Qt::AlignCenter);
@@ -72,7 +72,7 @@ void AppDelegate::recordPTTKey() {
                 case PTTRecorderReaction::Kind::ignored: break;
                 case PTTRecorderReaction::Kind::captured:
                     captured = reaction.captured;
-                    status->setText(QString::fromStdString(UIStrings::t(LKey::pttSelectedFmt, captured->displayString())));
+                    status->setText(QString::fromStdString(UIStrings::t(LKey::pttSelectedFmt, captured->localizedDisplayString())));
                     break;
                 case PTTRecorderReaction::Kind::plainKeyBlocked:
                     status->setText(QString::fromStdString(UIStrings::t(LKey::pttPlainKeyBlocked)));

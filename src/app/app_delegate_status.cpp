@@ -78,6 +78,16 @@ void AppDelegate::applyStatus() {
         setLine(warningLabel(*warning), clickable, clickable);
         return;
     }
+    // No engine can transcribe: every take would fail, so the status says so (and why) instead
+    // of looking ready.
+    if (lastStatus == AppStatus::idle) {
+        if (const std::optional<std::string> problem = core.engineProblem()) {
+            button.setTitle("⚠️");
+            button.setToolTip(baseToolTip);
+            setLine(UIStrings::t(LKey::statusEngineNotReadyFmt, *problem), false, false);
+            return;
+        }
+    }
     if (lastStatus == AppStatus::loading && loadProgressPct) {
         button.setTitle("⏳");
         button.setToolTip(baseToolTip);

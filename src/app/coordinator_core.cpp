@@ -52,9 +52,8 @@ std::string CoordinatorCore::sensitivityLabel(const std::string& key) const {
     return Sensitivity::preset(key).label();
 }
 
-// The core keeps the stand-in microphone's name to itself; the menu then shows no in-use line
-// and the pinned-fallback warning names no device.
-std::string CoordinatorCore::fallbackDeviceName() const { return {}; }
+std::string CoordinatorCore::fallbackDeviceName() const { return core->fallbackDeviceName(); }
+std::optional<std::string> CoordinatorCore::engineProblem() const { return core->engineProblem(); }
 
 void CoordinatorCore::installCallbacks(CoreCallbacks callbacks) {
     core->onStatus = std::move(callbacks.onStatus);

@@ -39,6 +39,7 @@ public:
     void testMicrophone(std::function<void(std::optional<MicTestReading>)> completion) override;
     std::string sensitivityLabel(const std::string& key) const override;
     std::string fallbackDeviceName() const override;
+    std::optional<std::string> engineProblem() const override;
     void installCallbacks(CoreCallbacks callbacks) override;
     void setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) override;
 

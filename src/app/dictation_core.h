@@ -80,6 +80,8 @@ public:
     virtual std::string sensitivityLabel(const std::string& key) const = 0;
     /// The microphone used in place of the pinned one; empty when none.
     virtual std::string fallbackDeviceName() const = 0;
+    /// Why no engine can transcribe (the user-readable cause); none while one is ready or loading.
+    virtual std::optional<std::string> engineProblem() const = 0;
 
     /// Installs the core's callbacks (once, at launch).
     virtual void installCallbacks(CoreCallbacks callbacks) = 0;

@@ -41,4 +41,9 @@ std::vector<std::string> uniqueTitles(const std::vector<std::string>& titles) {
     return out;
 }
 
+bool clearsFallback(const std::optional<std::string>& newPrimary, const std::optional<std::string>& fallback) {
+    if (!fallback || fallback->empty()) return false;
+    return !newPrimary || newPrimary->empty() || *newPrimary == *fallback;
+}
+
 }  // namespace qor::AudioDevicePicker

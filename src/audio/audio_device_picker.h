@@ -29,6 +29,10 @@ std::optional<std::string> uid(long index, const std::vector<std::optional<std::
 /// Repeated titles get " (2)", " (3)" … (always formed from the title itself), skipping forms
 /// already given out, so two devices of the same model can be told apart.
 std::vector<std::string> uniqueTitles(const std::vector<std::string>& titles);
+/// Whether choosing `newPrimary` as the first microphone clears the second choice `fallback`:
+/// when the first choice becomes that very device, or the system default (nullopt or ""), for
+/// which a second choice has nothing to stand in. False when there is no second choice.
+bool clearsFallback(const std::optional<std::string>& newPrimary, const std::optional<std::string>& fallback);
 
 }  // namespace AudioDevicePicker
 

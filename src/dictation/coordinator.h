@@ -217,6 +217,9 @@ public:
     History& history() { return recentHistory; }
     /// The microphone in use in place of the first-ranked one, "" when none (main queue).
     const std::string& fallbackDeviceName() const { return fallbackName; }
+    /// Why no engine can transcribe: the description of the failed start load (after its
+    /// fallback failed too); none while an engine is ready or loading (main queue).
+    const std::optional<std::string>& engineProblem() const { return engineFailure; }
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
     void setLanguage(const std::string& language);
@@ -576,6 +579,7 @@ private:
 
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
     std::string fallbackName;                      // main
+    std::optional<std::string> engineFailure;      // main
 
     mutable std::mutex engineGenLock;
     int engineLoadGeneration = 0;  // guarded by engineGenLock

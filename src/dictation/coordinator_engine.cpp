@@ -68,6 +68,7 @@ void Coordinator::setEngine(std::shared_ptr<STTEngine> newEngine, EngineType typ
         std::lock_guard guard(engineLock);
         currentEngine = newEngine;
     }
+    engineFailure.reset();  // a new engine is loading or loaded
     if (!newEngine) return;
     std::optional<std::string> prompt;
     if (takesVocabContext(type)) prompt = Vocabulary::promptText(settingsNow()->vocabulary);
@@ -119,17 +120,21 @@ void Coordinator::startLoadFinished(int generation, EngineType type, std::option
     }
     logLine("모델 로드 실패: " + failure->description);
     if (type == EngineType::whisper && !settingsNow()->whisperModelRepo) {
+        if (isLatestEngineLoad(generation)) engineFailure = failure->description;
         finish();  // already the default Whisper: nothing to fall back to
         return;
     }
     logLine("기본 Whisper 모델로 폴백");
-    loadDefaultWhisper(generation, [weak, finish](std::shared_ptr<STTEngine> fallback) {
+    // The saved engine's own failure is the cause the user can act on (a key, a server).
+    const std::string cause = failure->description;
+    loadDefaultWhisper(generation, [weak, finish, generation, cause](std::shared_ptr<STTEngine> fallback) {
         auto self = weak.lock();
         if (!self) return;
         if (fallback) {
             self->adoptDefaultWhisper(std::move(fallback));
         } else {
             logLine("폴백 엔진 로드도 실패 또는 최신 전환에 양보");
+            if (self->isLatestEngineLoad(generation)) self->engineFailure = cause;
         }
         finish();
     });

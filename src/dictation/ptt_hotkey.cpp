@@ -1,5 +1,7 @@
 #include "dictation/ptt_hotkey.h"
 
+#include "settings/ui_strings.h"
+
 #include <utility>
 
 namespace qor {
@@ -44,6 +46,23 @@ std::string PTTHotkey::displayString() const {
         if ((modifiers & flag) != 0) label += symbol;
     }
     return label + keyName(keyCode);
+}
+
+std::string PTTHotkey::localizedDisplayString() const {
+    if (!isModifierOnly) return displayString();
+    const auto right = [](const char* symbol) { return UIStrings::t(LKey::keyRightFmt, std::string(symbol)); };
+    const auto left = [](const char* symbol) { return UIStrings::t(LKey::keyLeftFmt, std::string(symbol)); };
+    switch (keyCode) {
+        case 54: return right("⌘");
+        case 55: return left("⌘");
+        case 56: return left("⇧");
+        case 58: return left("⌥");
+        case 59: return left("⌃");
+        case 60: return right("⇧");
+        case 61: return right("⌥");
+        case 62: return right("⌃");
+        default: return displayString();
+    }
 }
 
 std::string PTTHotkey::keyName(std::uint16_t keyCode) {

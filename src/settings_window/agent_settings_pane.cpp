@@ -135,10 +135,14 @@ QWidget* AgentSettingsPane::build() {
     previewButton = btn(LKey::ttsPreview, [this] { previewVoice(); });
     modelButton = btn(LKey::ttsCancel, [this] { modelButtonPressed(); });
     rescanButton = btn(LKey::ttsRescan, [this] { rescanVoices(); });
+    modelNoteLabel = SettingsForm::settingsWrappingLabel(UIStrings::t(LKey::ttsNoDownloadNote));
+    SettingsTheme::useSecondaryLabelColor(modelNoteLabel);
+    modelNoteLabel->hide();
 
     // 210 wide (not 230) so the row's title still fits beside the field and its button.
     needsField = SettingsControlFactory::makeTextField(210);
     needsField->setPlaceholderText(qs(AgentPhrase::defaultNeedsTemplate()));
+    SettingsControlFactory::fitPlaceholder(needsField, 210, 260);
     needsField->setToolTip(qs(UIStrings::t(LKey::agentPhraseHint)));
     controller.commitOnEditingEnd(needsField, [this] { phraseChanged(); });
     phraseResetButton = btn(LKey::agentPhraseReset, [this] { resetPhrases(); });
@@ -214,7 +218,8 @@ QWidget* AgentSettingsPane::buildMainCard() {
         row(LKey::agentEnable, enableSwitch),
         row(LKey::agentAnnounce, announceSwitch),
         row(LKey::agentVoice, hstack({voicePopup, previewButton}, 6)),
-        row(LKey::ttsModelRow, hstack({modelButton, rescanButton}, 6)),
+        SettingsForm::settingsRow(UIStrings::t(LKey::ttsModelRow), std::nullopt, modelNoteLabel, false,
+                                  hstack({modelButton, rescanButton}, 6)),
         row(LKey::agentSumStyle, summary->styleRow()),
         row(LKey::agentSumCustomRow, summary->customScroll),
         row(LKey::agentSumProjectFirst, summary->projectSwitch),

@@ -82,6 +82,8 @@ public:
     void previewVoice();
     void modelButtonPressed();
     void rescanVoices();
+    /// Tells the user that the model of `spec` cannot be downloaded here (a modal alert).
+    void explainNoDownload(const TTSModelSpec& spec);
 
     // The attention phrase and the sample sentence.
     void reloadPhrases();
@@ -117,6 +119,9 @@ public:
     QPushButton* modelButton = nullptr;
     QPushButton* rescanButton = nullptr;
     std::optional<std::pair<TTSEngineKind, TTSVoiceList::Action>> modelAction;
+    /// Under the model buttons: why no download is offered, shown while the chosen model voice
+    /// needs one that this build cannot make.
+    QLabel* modelNoteLabel = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* resultLabel = nullptr;
     QLabel* folderLabel = nullptr;

@@ -3,9 +3,13 @@
 
 #include "agent/agent_announcer.h"
 #include "agent/agent_bridge.h"
+#include "platform/tts_runtime/qwen3_tts_runtime.h"
+#include "platform/tts_runtime/speech_runtimes.h"
+#include "platform/tts_runtime/supertonic_runtime.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
 #include "settings_window/settings_theme.h"
+#include "settings_window/settings_window_controller.h"
 #include "tts/agent_voice_pick.h"
 #include "tts/file_size_text.h"
 #include "tts/tts_catalog.h"
@@ -14,6 +18,7 @@
 #include "ui/alert.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 
@@ -32,6 +37,16 @@ std::string modelButtonTitle(const TTSVoiceList::Action& action) {
     case TTSVoiceList::Action::Kind::cancel: return UIStrings::t(LKey::ttsCancel);
     }
     return {};
+}
+
+/// Whether this build can fetch the model of `kind` (the system voices need none).
+bool canDownload(TTSEngineKind kind) {
+    switch (kind) {
+    case TTSEngineKind::system: return true;
+    case TTSEngineKind::supertonic: return platform::SpeechRuntimes::supertonic()->canDownload();
+    case TTSEngineKind::qwen3tts: return platform::SpeechRuntimes::qwen3()->canDownload();
+    }
+    return false;
 }
 
 /// The menu's rows: only items can be chosen; a header is a small semibold caption.
@@ -75,6 +90,14 @@ void AgentSettingsPane::reloadVoices() {
         const std::int64_t onDisk = state.isUsable() ? TTSModelStore::diskBytes(choice.engine) : 0;
         if (const auto action = TTSVoiceList::action(choice, state, onDisk)) modelAction = {{choice.engine, *action}};
     }
+    // A download that cannot work here is not offered; the note says why instead.
+    const bool downloadImpossible = modelAction && modelAction->second.kind == TTSVoiceList::Action::Kind::download &&
+                                    !canDownload(modelAction->first);
+    if (downloadImpossible) modelAction.reset();
+    if (modelNoteLabel->isHidden() == downloadImpossible) {
+        modelNoteLabel->setVisible(downloadImpossible);
+        controller.refitWindowHeight(true);  // the row grows or shrinks by the note's lines
+    }
     if (modelAction) modelButton->setText(qs(modelButtonTitle(modelAction->second)));
     modelButton->setVisible(modelAction.has_value());
     modelButton->setEnabled(speaks);
@@ -96,6 +119,11 @@ void AgentSettingsPane::voiceChanged() {
     if (choice.kind == TTSChoice::Kind::model) {
         const std::optional<TTSModelSpec> spec = TTSCatalog::spec(choice.engine);
         if (spec && !models.state(choice.engine).isUsable()) {
+            if (!canDownload(choice.engine)) {
+                explainNoDownload(*spec);
+                reloadVoices();
+                return;
+            }
             if (!confirmDownload(*spec)) {
                 reloadVoices();
                 return;
@@ -137,6 +165,14 @@ bool AgentSettingsPane::confirmDownload(const TTSModelSpec& spec) {
     alert.informativeText = UIStrings::t(LKey::ttsConfirmBody);
     alert.buttons = {UIStrings::t(LKey::ttsDownloadFmt, size), UIStrings::t(LKey::ttsCancel)};
     return alert.runModal() == 0;
+}
+
+void AgentSettingsPane::explainNoDownload(const TTSModelSpec& spec) {
+    ui::Alert alert;
+    alert.messageText = UIStrings::t(LKey::ttsNoDownloadFmt, spec.title);
+    alert.informativeText = UIStrings::t(LKey::ttsNoDownloadNote);
+    alert.buttons = {UIStrings::t(LKey::btnOK)};
+    (void)alert.runModal();
 }
 
 void AgentSettingsPane::save(const std::string& choice) {

@@ -117,8 +117,13 @@ void AudioDeviceRows::reloadSystemOutputPopup() {
 
 void AudioDeviceRows::inputDeviceChanged() {
     const auto uid = selectedUID(inputDevicePopup, inputDeviceUIDs);
-    controller.coordinator().setInputDevice(uid);
-    if (inputFallbackPopup) inputFallbackPopup->setEnabled(uid.has_value());
+    Coordinator& core = controller.coordinator();
+    // The menu's rule: the second choice goes first, so the two never disagree.
+    if (AudioDevicePicker::clearsFallback(uid, core.settings().inputDeviceFallbackUID)) {
+        core.setFallbackInputDevice(std::nullopt);
+    }
+    core.setInputDevice(uid);
+    reloadAudioDevicePopups(core.settings());
     controller.notifyChanged();
 }
 

@@ -76,12 +76,15 @@ QWidget* CloudPane::build() {
     auto row = [](LKey title, QWidget* control) {
         return settingsRow(UIStrings::t(title), std::nullopt, nullptr, false, control);
     };
-    return settingsSection({{std::nullopt,
-                             settingsCard({row(LKey::settingsStatus, statusLabel),
-                                           settingsNoteRow(UIStrings::t(LKey::cloudConsentBody)),
-                                           row(LKey::cloudKeyLabel, settingsControlWithNote(keyField, keyHintLabel)),
-                                           row(LKey::cloudURLLabel, urlField), row(LKey::cloudModelLabel, modelControl),
-                                           settingsButtonRow({deleteButton, applyButton})})}});
+    std::vector<QWidget*> rows = {row(LKey::settingsStatus, statusLabel),
+                                  settingsNoteRow(UIStrings::t(LKey::cloudConsentBody))};
+    ServerPaneKit::addMemoryOnlyKeyNote(rows);
+    for (QWidget* more : {row(LKey::cloudKeyLabel, settingsControlWithNote(keyField, keyHintLabel)),
+                          row(LKey::cloudURLLabel, urlField), row(LKey::cloudModelLabel, modelControl),
+                          settingsButtonRow({deleteButton, applyButton})}) {
+        rows.push_back(more);
+    }
+    return settingsSection({{std::nullopt, settingsCard(rows)}});
 }
 
 void CloudPane::reload(const Settings&, bool) { reloadCloudStatus(); }

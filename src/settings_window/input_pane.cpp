@@ -153,7 +153,7 @@ void InputPane::triggerChanged() {
 void InputPane::refreshPTTLabel() {
     if (QLabel* label = controller.controls.pttKeyLabel) {
         label->setText(QString::fromStdString(
-            UIStrings::t(LKey::menuButtonKeyFmt, controller.coordinator().pttHotkey().displayString())));
+            UIStrings::t(LKey::pttKeyLabelFmt, controller.coordinator().pttHotkey().localizedDisplayString())));
     }
 }
 

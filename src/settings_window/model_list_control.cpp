@@ -93,7 +93,9 @@ void ModelListControl::load(Request asked) {
             }
             SettingsControlFactory::replaceItems(comboBox, order ? order(ids) : ids);
             comboBox->setEditText(QString::fromStdString(current));
-            showNote(UIStrings::t(LKey::loadModelsDoneFmt, static_cast<int>(ids.size())), NoteTone::secondary);
+            showNote(ids.size() == 1 ? UIStrings::t(LKey::loadModelsDoneOne)
+                                     : UIStrings::t(LKey::loadModelsDoneFmt, static_cast<int>(ids.size())),
+                     NoteTone::secondary);
         },
         session);
 }

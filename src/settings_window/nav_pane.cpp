@@ -156,6 +156,7 @@ QWidget* NavPane::navRow(const NavTarget& target) {
 
     // The kind gives way first when the row is narrow.
     auto* kind = new SettingsElidedLabel(QString::fromStdString(kindText(target)));
+    kind->setTruncationExpected(true);  // it ends in the window's own title
     SettingsTheme::useSecondaryLabelColor(kind);
     kind->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stack->addWidget(kind, 1, Qt::AlignVCenter);

@@ -72,6 +72,7 @@ QWidget* PolishPane::build() {
 
     customField = SettingsControlFactory::makeTextField(ServerPaneKit::kFieldWidth);
     customField->setPlaceholderText(QString::fromStdString(UIStrings::t(LKey::polishCustomPlaceholder)));
+    SettingsControlFactory::fitPlaceholder(customField, ServerPaneKit::kFieldWidth, ServerPaneKit::kWideFieldWidth);
     QWidget* modelControl = models.build();
     models.request = [this] {
         const Settings settings = controller.coordinator().settings();
@@ -98,11 +99,13 @@ QWidget* PolishPane::build() {
     auto row = [](LKey title, QWidget* control) {
         return settingsRow(UIStrings::t(title), std::nullopt, nullptr, false, control);
     };
+    std::vector<QWidget*> mainRows = {
+        settingsRow(UIStrings::t(LKey::polishEnable), std::nullopt, realtimeNoticeLabel, false, enableSwitch),
+        settingsNoteRow(UIStrings::t(LKey::polishConsentBody))};
+    ServerPaneKit::addMemoryOnlyKeyNote(mainRows);
+    mainRows.push_back(settingsFullRow(radioStack, kRadioRowInset, kRadioRowInset, false));
     return settingsSection(
-        {{std::nullopt,
-          settingsCard({settingsRow(UIStrings::t(LKey::polishEnable), std::nullopt, realtimeNoticeLabel, false, enableSwitch),
-                        settingsNoteRow(UIStrings::t(LKey::polishConsentBody)),
-                        settingsFullRow(radioStack, kRadioRowInset, kRadioRowInset, false)})},
+        {{std::nullopt, settingsCard(mainRows)},
          {UIStrings::t(LKey::cloudTitle),
           settingsCard({row(LKey::polishCustomLabel, customField), row(LKey::cloudModelLabel, modelControl),
                         row(LKey::cloudURLLabel, urlField),

@@ -1,9 +1,11 @@
 #include "settings_window/server_pane_kit.h"
 
 #include "dictation/cloud_key_store.h"
+#include "platform/keychain/keychain.h"
 #include "platform/text/text.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
+#include "settings_window/settings_form_rows.h"
 #include "settings_window/settings_theme.h"
 #include "settings_window/settings_views.h"
 #include "ui/alert.h"
@@ -39,8 +41,13 @@ QLabel* makeKeyHintLabel() {
 void setKeyPlaceholder(QLineEdit* field, bool keyStored) {
     if (!field) return;
     const QString text = QString::fromStdString(UIStrings::t(keyStored ? LKey::cloudKeyKeep : LKey::cloudKeyPlaceholder));
-    field->setPlaceholderText(text);
     field->setToolTip(text);
+    field->setPlaceholderText(text);
+    SettingsControlFactory::fitPlaceholder(field, kFieldWidth, kWideFieldWidth);
+    if (!SettingsControlFactory::showsPlaceholderWhole(field)) {
+        field->setPlaceholderText(QString::fromStdString(UIStrings::t(LKey::cloudKeyPlaceholder)));
+        SettingsControlFactory::fitPlaceholder(field, kFieldWidth, kWideFieldWidth);
+    }
 }
 
 std::string trimmedText(const QLineEdit* field) {
@@ -71,6 +78,13 @@ void setTone(QLabel* label, NoteTone tone) {
             label->setStyleSheet(QStringLiteral("color: #FF9500;"));  // the system orange
             return;
     }
+}
+
+void addMemoryOnlyKeyNote(std::vector<QWidget*>& rows) {
+    if (!platform::Keychain::current().isMemoryOnly()) return;
+    QLabel* note = SettingsForm::settingsWrappingLabel(UIStrings::t(LKey::keysMemoryOnly));
+    setTone(note, NoteTone::orange);
+    rows.push_back(SettingsForm::settingsNoteRow(note));
 }
 
 bool storeTypedKey(const std::string& key, bool (*setKey)(std::string_view)) {

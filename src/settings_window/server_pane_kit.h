@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace qor {
 
@@ -27,6 +29,9 @@ enum class NoteTone { secondary, green, orange };
 
 /// Width of the panes' key, URL and prompt fields.
 inline constexpr int kFieldWidth = 250;
+/// The widest a field grows to show its placeholder whole: within a card's inner width (its
+/// row then puts the title above the field).
+inline constexpr int kWideFieldWidth = 400;
 
 /// An application-modal alert with `title` as message, `body` as informative text and one OK
 /// button; returns when it is dismissed.
@@ -37,7 +42,8 @@ QLineEdit* makeKeyField();
 /// The empty, hidden note under a key field (secondary colour, one line).
 QLabel* makeKeyHintLabel();
 /// The key field's placeholder: that the stored key is kept while one is, else the key's form.
-/// Its tool tip repeats it, since the longer text does not fit the field.
+/// The field widens to show it whole; where even `kWideFieldWidth` is too narrow, it shows the
+/// key's form and the tool tip the whole text (the hint under the field names the stored key).
 void setKeyPlaceholder(QLineEdit* field, bool keyStored);
 /// The field's text trimmed of white space and line breaks.
 std::string trimmedText(const QLineEdit* field);
@@ -46,6 +52,9 @@ std::string maskedKeyHint(std::string_view key);
 /// Sets the label's text and hides it exactly when that text is empty.
 void showNote(QLabel* label, const std::string& text);
 void setTone(QLabel* label, NoteTone tone);
+/// Appends the note that keys last only for this run (orange) to a card's rows when the
+/// keychain in use keeps them in memory only; nothing otherwise.
+void addMemoryOnlyKeyNote(std::vector<QWidget*>& rows);
 /// Stores a typed key through `setKey` (the cloud or the polish key store's). On refusal shows
 /// the key-save alert, whose body says why when the key holds control characters, and answers
 /// false.

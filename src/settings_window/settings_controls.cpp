@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -27,6 +28,25 @@ QLineEdit* makeTextField(int width) {
     field->setFixedWidth(width);
     return field;
 }
+
+namespace {
+
+// The style's frame and text margins take about 7 points on each side of a field's text.
+constexpr int kFieldTextInsets = 14;
+
+int placeholderNeed(QLineEdit* field) {
+    field->ensurePolished();  // measured in the font it is drawn in
+    return QFontMetrics(field->font()).horizontalAdvance(field->placeholderText()) + kFieldTextInsets;
+}
+
+}  // namespace
+
+void fitPlaceholder(QLineEdit* field, int baseWidth, int maxWidth) {
+    if (!field) return;
+    field->setFixedWidth(std::clamp(placeholderNeed(field), baseWidth, std::max(baseWidth, maxWidth)));
+}
+
+bool showsPlaceholderWhole(QLineEdit* field) { return field && placeholderNeed(field) <= field->width(); }
 
 QComboBox* makeComboBox(int width, const std::vector<std::string>& presets) {
     auto* box = new QComboBox;

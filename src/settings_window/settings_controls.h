@@ -25,6 +25,11 @@ inline constexpr int kPopupMaxWidth = 220;
 QComboBox* makePopup(const std::vector<std::string>& titles);
 /// A plain editable field exactly `width` wide.
 QLineEdit* makeTextField(int width);
+/// Widens a field made `baseWidth` wide so that its placeholder shows whole, up to `maxWidth`
+/// (narrower again when the placeholder gets shorter, never below `baseWidth`).
+void fitPlaceholder(QLineEdit* field, int baseWidth, int maxWidth);
+/// Whether the field's placeholder fits its current width.
+bool showsPlaceholderWhole(QLineEdit* field);
 /// An editable combo box `width` wide holding `presets`, completing typed text from them.
 QComboBox* makeComboBox(int width, const std::vector<std::string>& presets);
 /// A 16 × 16 busy indicator, hidden while stopped.

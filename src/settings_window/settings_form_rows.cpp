@@ -6,11 +6,14 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qor {
 
@@ -18,9 +21,28 @@ namespace {
 
 /// A form row: the title column on the left, the control on the right, both centred, with the
 /// margins of the form-row kit. Placed by hand, since the row's height depends on both sides.
+/// The widest line `text` makes when wrapped at `width` (a word wider than that overflows).
+int widestWrappedLine(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(widest));
+}
+
 class SettingsRowView final : public QWidget {
 public:
-    SettingsRowView(QWidget* column, QWidget* control) : column(column), control(control) {
+    /// `title` (a child of `column`) must keep its longest word whole beside the control, or the
+    /// row puts the column above the control.
+    SettingsRowView(QWidget* column, QWidget* control, const QLabel* title)
+        : column(column), control(control), title(title) {
         column->setParent(this);
         control->setParent(this);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -42,12 +64,18 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
         const QSize controlSize = effectiveHint(control);
+        if (stacks(width)) return stackedHeight(width, controlSize.height());
         return rowHeight(columnHeight(columnWidth(width, controlSize.width())), controlSize.height());
     }
 
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
-    void showEvent(QShowEvent*) override { place(); }
+    void showEvent(QShowEvent*) override {
+        // What changed while the row was hidden (a note shown, a text set) asked no one for a
+        // new layout, since hidden widgets post no layout requests: the row asks now.
+        updateGeometry();
+        place();
+    }
     bool event(QEvent* event) override {
         // A control whose size changed while shown (a status label's new text, a button shown
         // or hidden) asks for a new layout: the row gives it its new width and may grow.
@@ -70,9 +98,29 @@ private:
         if (column->hasHeightForWidth()) return column->heightForWidth(width);
         return effectiveHint(column).height();
     }
+    /// Whether the title goes above the control: beside it, the title would need two more lines
+    /// than at the row's full width (a long title in a narrow column).
+    bool stacks(int width) const {
+        const int controlWidth = std::min(effectiveHint(control).width(), width);
+        const int besideWidth = columnWidth(width, controlWidth);
+        if (title && widestWrappedLine(title->text(), title->font(), 1) > besideWidth) return true;
+        const int beside = columnHeight(besideWidth);
+        return beside > columnHeight(width) + 2 * QFontMetrics(SettingsTheme::rowTitleFont()).height();
+    }
+    int stackedHeight(int width, int controlHeight) const {
+        return columnHeight(width) + kStackGap + controlHeight + 2 * SettingsForm::kRowColumnMargin;
+    }
     void place() {
-        // The control keeps its natural width (the title truncates first).
         const QSize controlSize = effectiveHint(control);
+        if (stacks(width())) {
+            const int controlWidth = std::min(controlSize.width(), width());
+            const int ch = columnHeight(width());
+            column->setGeometry(0, SettingsForm::kRowColumnMargin, width(), ch);
+            control->setGeometry(width() - controlWidth, SettingsForm::kRowColumnMargin + ch + kStackGap, controlWidth,
+                                 controlSize.height());
+            return;
+        }
+        // The control keeps its natural width (the title wraps first).
         const int controlWidth = std::min(controlSize.width(), width());
         const int controlHeight = std::min(controlSize.height(), std::max(0, height() - 2 * SettingsForm::kRowControlMargin));
         control->setGeometry(width() - controlWidth, (height() - controlHeight) / 2, controlWidth, controlHeight);
@@ -87,8 +135,11 @@ private:
             widget->maximumSize());
     }
 
-    QWidget* const column;   // child
-    QWidget* const control;  // child
+    static constexpr int kStackGap = 6;  // between a stacked title and its control
+
+    QWidget* const column;       // child
+    QWidget* const control;      // child
+    const QLabel* const title;   // inside `column`; may be null
 };
 
 /// A wrapping label whose height for a width respects its maximum width (a layout asks with
@@ -102,9 +153,33 @@ public:
     QSize sizeHint() const override {
         const QSize natural = QLabel::sizeHint();
         if (maximumWidth() >= QWIDGETSIZE_MAX) return natural;
-        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth();
+        // 2 points over the advance: the text layout's fractional widths must not wrap the last word.
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth() + 2;
         const int width = std::min(maximumWidth(), std::max(natural.width(), oneLine));
         return {width, heightForWidth(width)};
+    }
+};
+
+/// A row's title: one line while the column is wide enough, more lines (the row grows) when
+/// it is not, so a long title is never cut.
+class RowTitleLabel final : public QLabel {
+public:
+    explicit RowTitleLabel(const QString& text) : QLabel(text) {
+        setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QSize sizeHint() const override {
+        // 2 points over the advance: the text layout's fractional widths must not wrap the last word.
+        // Shaped scripts (Devanagari, Thai) can lay out wider than the plain advance.
+        const QFontMetrics metrics(font());
+        const int oneLine = std::max(metrics.horizontalAdvance(text()), widestWrappedLine(text(), font(), QWIDGETSIZE_MAX));
+        return {oneLine + 2 * margin() + 2, metrics.height() + 2 * margin()};
+    }
+    QSize minimumSizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(QStringLiteral("W")), metrics.height()};
     }
 };
 
@@ -183,10 +258,9 @@ QWidget* settingsRow(const std::string& title, const std::optional<std::string>&
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(6);
-    auto* titleLabel = new SettingsElidedLabel(QString::fromStdString(title));
+    auto* titleLabel = new RowTitleLabel(QString::fromStdString(title));
     titleLabel->setFont(SettingsTheme::rowTitleFont());
-    titleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    header->addWidget(titleLabel, 0, Qt::AlignBaseline);
+    header->addWidget(titleLabel, 0);
     if (labsTag) {
         const QString tag = QString::fromStdString(UIStrings::t(LKey::labsTabPrefixFmt, std::string())).trimmed();
         auto* tagLabel = new QLabel(tag);
@@ -211,7 +285,7 @@ QWidget* settingsRow(const std::string& title, const std::optional<std::string>&
         subtitleView->setSizePolicy(QSizePolicy::Preferred, subtitleView->sizePolicy().verticalPolicy());
         columnStack->addWidget(subtitleView);
     }
-    return new SettingsRowView(column, control);
+    return new SettingsRowView(column, control, titleLabel);
 }
 
 QWidget* settingsFullRow(QWidget* view, int top, int bottom, bool fills) {
@@ -245,7 +319,8 @@ QLabel* settingsWrappingLabel(const std::string& text) {
 }
 
 QLabel* settingsValueLabel(bool wrapping, int maxWidth) {
-    QLabel* label = wrapping ? wrappingLabel(std::string()) : new QLabel;
+    // A wrapping value asks for one line up to its cap, so a short status is not broken up.
+    QLabel* label = wrapping ? settingsWrappingLabel(std::string()) : new QLabel;
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMaximumWidth(maxWidth);
     return label;

@@ -70,7 +70,11 @@ std::optional<QImage> render(const SettingsWindowController& controller);
 RegionStats stats(const QImage& image, const QRectF& rect);
 /// Where the current pane's body lies in the picture; none when it cannot be found.
 std::optional<QRectF> sectionSampleRect(const SettingsWindowController& controller, double scale);
-/// The picture passes when the sidebar and the right side have ink, the pane body has ink, the
+/// Every text on screen that does not fit its space, one reason each: a label, button or
+/// placeholder narrower than its text (elided or cut), a wrapped label shorter than its lines, or
+/// a short text wrapped although its own maximum width holds it on one line.
+std::vector<std::string> clippedTexts(const SettingsWindowController& controller);
+/// The picture passes when no text is clipped (see `clippedTexts`), the sidebar and the right side have ink, the pane body has ink, the
 /// sidebar shows at least 50 accent samples, and its width matches the content (reasons
 /// otherwise, in that order; the width reason first).
 Verdict judge(const QImage& image, const SettingsWindowController& controller);

@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace qor {
 
@@ -32,14 +35,16 @@ SettingsSidebarItemView::SettingsSidebarItemView(const std::string& symbol, cons
     iconLabel = new QLabel(this);
     iconLabel->setFixedWidth(18);
     iconLabel->setAlignment(Qt::AlignCenter);
-    titleLabel = new SettingsElidedLabel(text, this);
+    titleLabel = new QLabel(text, this);
+    titleLabel->setWordWrap(true);
     titleLabel->setFont(SettingsTheme::sidebarItemFont());
     titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 8, 0);
     row->setSpacing(9);
     row->addWidget(iconLabel, 0, Qt::AlignVCenter);
-    row->addWidget(titleLabel, 1, Qt::AlignVCenter);
+    titleLabel->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    row->addWidget(titleLabel, 1);  // the whole height, so a second line has room
     setToolTip(text);
     setAccessibleName(text);
     applyStyle();
@@ -67,6 +72,18 @@ void SettingsSidebarItemView::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 7, 7);
     painter.fillPath(path, SettingsTheme::accent.resolve(this));
+}
+
+void SettingsSidebarItemView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The title's width is known only now (the sidebar's width less the insets and the icon):
+    // a title that needs two lines there makes the entry taller instead of being cut.
+    const QMargins margins = layout()->contentsMargins();
+    const int titleWidth = width() - margins.left() - margins.right() - iconLabel->width() - layout()->spacing();
+    if (titleWidth <= 0) return;
+    const int needed = titleLabel->heightForWidth(titleWidth) + 10;
+    const int wanted = std::max(kHeight, needed);
+    if (wanted != height()) setFixedHeight(wanted);
 }
 
 void SettingsSidebarItemView::mousePressEvent(QMouseEvent* event) {

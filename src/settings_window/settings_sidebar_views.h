@@ -24,8 +24,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-/// One sidebar entry: a symbol and a title, 30 points high; selected, it lies on an accent
-/// rounded rectangle in white. Its tooltip is the whole title, also when the title truncates.
+/// One sidebar entry: a symbol and a title, 30 points high, taller when the title needs a
+/// second line to show whole; selected, it lies on an accent rounded rectangle in white. Its
+/// tooltip is the whole title.
 /// `onClick` runs on mouse down.
 /// Queue: main.
 class SettingsSidebarItemView final : public QWidget {
@@ -48,6 +49,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyStyle();

@@ -1,5 +1,7 @@
 #include "settings_window/settings_preview.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
@@ -189,6 +191,7 @@ Verdict judge(const QImage& image, const SettingsWindowController& controller) {
     if (sidebar.ink < kSidebarMinInk) verdict.reasons.push_back("사이드바가 비어 있음(내용 " + percentText(sidebar.ink) + ")");
     if (right.ink < kRightMinInk) verdict.reasons.push_back("우측 영역이 비어 있음(내용 " + percentText(right.ink) + ")");
     if (sectionInk < kSectionMinInk) verdict.reasons.push_back("섹션 본문이 비어 있음(내용 " + percentText(sectionInk) + ")");
+    for (std::string& clipped : clippedTexts(controller)) verdict.reasons.push_back(std::move(clipped));
     if (sidebar.accentMatches >= kMinAccentPixels) {
         verdict.ok = verdict.reasons.empty();
     } else {
@@ -205,7 +208,12 @@ Verdict judge(const QImage& image, const SettingsWindowController& controller) {
 void redisplay(SettingsWindowController& controller) {
     QWidget* content = controller.hostView();
     if (!content) return;
-    SettingsWindowController::layoutSubtree(content);
+    // Rows that grew (a note shown, a text set) have asked for a new layout by posted events;
+    // each answer may post the next one up the tree, so they are delivered a few times over.
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        SettingsWindowController::layoutSubtree(content);
+    }
     SettingsWindowController::invalidateSettingsSubtree(content);
 }
 

@@ -69,9 +69,16 @@ public:
     QSize minimumSizeHint() const override;
     /// Whether the text does not fit its current width.
     bool isTruncated() const;
+    /// Marks text from outside the interface (a name the user gave, a window title) that may
+    /// be cut where space runs out; the interface's own wording must always fit.
+    void setTruncationExpected(bool expected) { truncationExpected = expected; }
+    bool isTruncationExpected() const { return truncationExpected; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool truncationExpected = false;
 };
 
 /// An on/off switch of the platform's usual shape (38 × 22): the track in the accent colour

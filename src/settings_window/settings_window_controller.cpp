@@ -105,7 +105,7 @@ void SettingsWindowController::reloadFromSettings(bool force) {
         if (c.triggerRadios[i]) c.triggerRadios[i]->setChecked(static_cast<int>(i) == triggerIndex);
     }
     if (c.pttKeyLabel) {
-        c.pttKeyLabel->setText(QString::fromStdString(UIStrings::t(LKey::menuButtonKeyFmt, core->pttHotkey().displayString())));
+        c.pttKeyLabel->setText(QString::fromStdString(UIStrings::t(LKey::pttKeyLabelFmt, core->pttHotkey().localizedDisplayString())));
     }
     fillEditable(c.callWordField, s.callWord, force);
     fillEditable(c.stopWordField, s.callStopWord, force);

@@ -96,6 +96,7 @@ void VocabEditorView::load(const std::vector<std::string>& vocabulary,
     replText->setPlainText(QString::fromStdString(rules));
     // The snapshot is what the areas now hold, so a freshly loaded editor is never dirty.
     loadedSnapshot = Snapshot{vocabText->toPlainText().toStdString(), replText->toPlainText().toStdString()};
+    baseline = currentValues();
     updateWarning();
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -34,6 +35,11 @@ public:
     void load(const std::vector<std::string>& vocabulary, const std::map<std::string, std::string>& replacements);
     /// Both texts parsed now.
     Values currentValues() const;
+    /// What the areas held, parsed, at the last `load` or `markApplied`: the base the user's
+    /// edits are measured against (empty before any load).
+    const Values& baselineValues() const { return baseline; }
+    /// Makes `values` the base for later edits, after they were stored; the text stays as typed.
+    void markApplied(Values values) { baseline = std::move(values); }
     /// Whether either text differs from what the last `load` put in; false before any load.
     bool isDirty() const;
     /// Flat text areas, for hosting inside a settings card.
@@ -53,6 +59,7 @@ private:
     void updateWarning();
 
     std::optional<Snapshot> loadedSnapshot;
+    Values baseline;
     QPlainTextEdit* vocabText = nullptr;
     QPlainTextEdit* replText = nullptr;
     QLabel* warning = nullptr;

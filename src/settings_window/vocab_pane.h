@@ -7,8 +7,8 @@ namespace qor {
 class VocabEditorView;
 
 /// The Vocabulary pane: the vocabulary editor on one card that fills the window height, with a
-/// Save button. Saving hands the parsed word list and dictionary to the dictation core; so
-/// does every close of the window. The editor is reloaded from the settings only when the
+/// Save button. Saving hands the user's edits of the word list and dictionary to the dictation
+/// core; so does every close of the window. The editor is reloaded from the settings only when the
 /// window is shown or the user has not edited it, so saved text stays as typed.
 /// Queue: main.
 class VocabPane final : public SettingsPane {
@@ -19,7 +19,8 @@ public:
     void reload(const Settings& settings, bool force) override;
     void windowWillClose() override { applyVocab(); }
 
-    /// Stores the editor's values: the vocabulary, then the dictionary. Nothing else.
+    /// Stores what the user changed in the editor since it was loaded or last stored, merged
+    /// into the current vocabulary and dictionary; nothing when nothing changed.
     void applyVocab();
     VocabEditorView* vocabEditor = nullptr;
 

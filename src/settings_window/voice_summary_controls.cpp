@@ -117,12 +117,14 @@ VoiceSummaryControls::VoiceSummaryControls(AgentBridge& bridge) : bridge(bridge)
     customText->onEditingEnd = [this] { changed(nullptr); };
     QObject::connect(customText, &QPlainTextEdit::textChanged, customText, [this] { textDidChange(); });
 
-    placeholder = new SettingsElidedLabel(QString::fromStdString(UIStrings::t(LKey::agentSumCustomPlaceholder)),
-                                          customScroll);
+    // Wrapped, not cut: the example may need a second line in the 250-point box.
+    placeholder = new QLabel(QString::fromStdString(UIStrings::t(LKey::agentSumCustomPlaceholder)), customScroll);
+    placeholder->setWordWrap(true);
     placeholder->setFont(SettingsTheme::systemFont(12));
     SettingsTheme::useSecondaryLabelColor(placeholder);
     placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeholder->setGeometry(7, 5, kCustomWidth - 7 - 6, QFontMetrics(placeholder->font()).height());
+    const int placeholderWidth = kCustomWidth - 7 - 6;
+    placeholder->setGeometry(7, 5, placeholderWidth, std::min(placeholder->heightForWidth(placeholderWidth), kCustomHeight - 5));
 
     previewLabel = new QLabel;
     previewLabel->setFont(SettingsTheme::systemFont(11));

@@ -73,3 +73,48 @@ TEST_F(CoordinatorCoreTest, CallbacksAndTheHistoryAreInstalledOnTheCore) {
 
 }  // namespace
 }  // namespace qor
+
+#include "dictation/coordinator_test_support.h"
+
+namespace qor {
+namespace {
+
+/// The adapter over a started coordinator whose capture runs on the simulated microphone.
+class CoordinatorCoreCaptureTest : public testing::CoordinatorTest {};
+
+TEST_F(CoordinatorCoreCaptureTest, TheMicrophoneUsedInPlaceOfThePinnedOneIsNamed) {
+    saveSettings([](Settings& s) { s.inputDeviceUID = "unplugged-mic"; });
+    addMic("built-in");
+    makeCoordinator();
+    CoordinatorCore adapter(coordinator);
+    EXPECT_EQ(adapter.fallbackDeviceName(), "");
+    coordinator->start();
+    for (auto& engine : engines) (void)engine->finishLoad(true);
+    pump();
+    advance(1.0);
+    pump();
+    EXPECT_EQ(adapter.fallbackDeviceName(), "Test Mic");
+}
+
+TEST_F(CoordinatorCoreCaptureTest, AnEngineThatCouldNotLoadIsReportedUntilAnotherLoads) {
+    addMic("built-in");
+    world->loadModes[EngineType::qwen3] = testing::FakeEngine::LoadMode::fail;
+    world->loadModes[EngineType::whisper] = testing::FakeEngine::LoadMode::fail;
+    saveSettings([](Settings& s) { s.engineType = "qwen3"; });
+    makeCoordinator();
+    CoordinatorCore adapter(coordinator);
+    coordinator->start();
+    pump();
+    // The saved engine's own failure is the cause shown, not its fallback's.
+    ASSERT_TRUE(adapter.engineProblem().has_value());
+    EXPECT_EQ(*adapter.engineProblem(), "scripted load failure");
+    EXPECT_EQ(statuses.back(), AppStatus::idle);
+
+    world->loadModes.erase(EngineType::whisper);
+    adapter.switchEngine(EngineType::whisper);
+    pump();
+    EXPECT_EQ(adapter.engineProblem(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace qor

@@ -77,6 +77,7 @@ public:
     }
     std::string sensitivityLabel(const std::string& key) const override { return "label:" + key; }
     std::string fallbackDeviceName() const override { return fallbackName; }
+    std::optional<std::string> engineProblem() const override { return problem; }
     void installCallbacks(CoreCallbacks installed) override {
         note("core.installCallbacks");
         callbacks = std::move(installed);
@@ -105,6 +106,7 @@ public:
     mutable std::vector<double> quiescentAsked;
     std::string suggestWhisperFor;
     std::string fallbackName;
+    std::optional<std::string> problem;
     CoreCallbacks callbacks;
     std::function<void(const std::vector<std::string>&)> historyOnChange;
     std::function<void(std::optional<MicTestReading>)> micTestCompletion;

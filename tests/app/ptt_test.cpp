@@ -202,7 +202,7 @@ TEST_F(PTTRecorderDialogTest, ThePictureShowsTheMessageTheWaitingLabelAndThreeBu
 TEST_F(PTTRecorderDialogTest, TheLabelShowsTheSelectedKey) {
     const std::string label = record({flags(61, kOpt | 0x40)}, 1);
     const PTTHotkey rightOption{61, 0, true};
-    EXPECT_EQ(label, "Selected: " + rightOption.displayString());
+    EXPECT_EQ(label, "Selected: " + rightOption.localizedDisplayString());
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include "app/app_delegate.h"
 
+#include "app/coordinator_core.h"
+#include "dictation/coordinator.h"
 #include "output/command.h"
 #include "output/command_feedback.h"
+#include "platform/keychain/keychain.h"
+#include "platform/keychain/simulated_keychain.h"
+#include "settings/settings.h"
+#include "settings/ui_strings.h"
 #include "shell_test_support.h"
 #include "support/log_capture.h"
 #include "ui/menu.h"
@@ -32,11 +38,13 @@ struct StatusSetup {
     bool flash = false;
     bool excludedFront = false;
     bool session = false;
+    std::optional<std::string> engineProblem;
 };
 
 class StatusDisplayTest : public ShellTest {
 protected:
     void apply(const StatusSetup& s) {
+        core.problem = s.engineProblem;
         delegate->updateStatus(s.status);
         if (s.progress) core.callbacks.onLoadProgress(*s.progress, "");
         for (MicWarning w : s.warnings) delegate->setWarning(w, true);
@@ -87,6 +95,14 @@ TEST_F(StatusDisplayTest, TheFirstRuleThatAppliesWins) {
          "Input session active (call word)", false, std::nullopt},
         {"call-word session while processing", {AppStatus::processing, std::nullopt, {}, false, false, true}, "🧠",
          "Processing…", false, std::nullopt},
+        {"a broken engine says so and why", {AppStatus::idle, std::nullopt, {}, false, false, false, "No API key"}, "⚠️",
+         "Engine not ready: No API key", false, std::nullopt},
+        {"a broken engine beats an open call-word session", {AppStatus::idle, std::nullopt, {}, false, false, true, "No API key"},
+         "⚠️", "Engine not ready: No API key", false, std::nullopt},
+        {"a microphone warning beats a broken engine", {AppStatus::idle, std::nullopt, {MicWarning::silence}, false, false, false,
+         "No API key"}, "⚠️", "⚠️ Mic silent — check input device", true, std::nullopt},
+        {"a new load shows the load", {AppStatus::loading, std::nullopt, {}, false, false, false, "No API key"}, "⏳",
+         "Loading model…", false, std::nullopt},
     };
     core.current.excludedApps = {"com.example.bank"};
     desktop.installApplication("com.example.bank", "Bank");
@@ -332,6 +348,85 @@ TEST_F(StatusDisplayTest, PicturesOfTheStatusItemWithItsBadges) {
     EXPECT_GT(corner.red(), 200);
     EXPECT_LT(corner.blue(), 100);
     EXPECT_EQ(badged.pixelColor(4, badged.height() - 4), delegate->logo().pixelColor(4, badged.height() - 4));
+}
+
+/// The shell over the application's own core: the real coordinator, its engine factory and
+/// this host's runtimes, with the run's memory keychain (no Secret Service answers).
+class RealCoreStatusTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        platform::Keychain::install(&keychain);
+        hal.setDefaultInput(addMic("mic", "Desk Mic"));
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        real.reset();
+        pump();
+        platform::Keychain::install(nullptr);
+    }
+    void launchOnRealCore() {
+        Coordinator::Services services;
+        services.dispatcher.frontmost = &front;
+        services.ghostRingURL = home() / "ghost-ring.json";
+        real = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        delegate = std::make_unique<AppDelegate>(*real, options);
+        delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
+        delegate->applicationDidFinishLaunching();
+        for (int i = 0; i < 20; ++i) {
+            pump();
+            advance(0.5);
+        }
+    }
+
+    platform::SimulatedKeychain keychain;
+    std::unique_ptr<CoordinatorCore> real;
+};
+
+TEST_F(RealCoreStatusTest, TheCloudEngineWithItsKeyGoneAfterARestartIsShownNotReadyAndWhy) {
+    // The last run chose the cloud engine; its key lived in memory only, so this run has none,
+    // and this host cannot fetch the default Whisper model either.
+    Settings saved;
+    saved.engineType = "cloud";
+    saved.cloudEngineEnabled = true;
+    ASSERT_TRUE(saved.save());
+    const char* previousHub = std::getenv("HF_HUB_CACHE");
+    const std::optional<std::string> restoreHub = previousHub ? std::optional<std::string>(previousHub) : std::nullopt;
+    ::setenv("HF_HUB_CACHE", (home() / "hub").c_str(), 1);
+    launchOnRealCore();
+    if (restoreHub) ::setenv("HF_HUB_CACHE", restoreHub->c_str(), 1);
+    else ::unsetenv("HF_HUB_CACHE");
+    ASSERT_TRUE(real->engineProblem().has_value());
+    EXPECT_EQ(*real->engineProblem(), UIStrings::t(LKey::errNoKey));
+    EXPECT_EQ(delegate->statusItem()->title(), "⚠️");
+    EXPECT_EQ(delegate->statusMenuItem()->title, UIStrings::t(LKey::statusEngineNotReadyFmt, UIStrings::t(LKey::errNoKey)));
+    // The start says why the key is gone.
+    const auto shown = notifications.deliveredNotifications();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].content.title, UIStrings::t(LKey::keysMemoryOnlyTitle));
+    EXPECT_EQ(shown[0].content.body, UIStrings::t(LKey::keysMemoryOnly));
+}
+
+TEST_F(RealCoreStatusTest, AStartWithoutAKeyInUseOrWithAKeyringSaysNothingOfKeys) {
+    struct Case {
+        const char* name;
+        bool cloud;
+        bool keptAcrossRuns;
+    };
+    const Case cases[] = {{"no key in use", false, false}, {"the cloud on a keyring", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings saved;
+        saved.engineType = c.cloud ? "cloud" : "whisper";
+        saved.cloudEngineEnabled = c.cloud;
+        ASSERT_TRUE(saved.save());
+        keychain.setKeptAcrossRuns(c.keptAcrossRuns);
+        launchOnRealCore();
+        EXPECT_TRUE(notifications.deliveredNotifications().empty());
+        delegate.reset();
+        real.reset();
+        pump();
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/speech/simulated_speech_synthesizer.h"
 #include "settings/ui_strings.h"
 #include "settings_window/agent_settings_model.h"
+#include "settings_window/settings_preview.h"
 #include "settings_window/voice_summary_controls.h"
 #include "settings_window_test_support.h"
 #include "support/log_capture.h"
@@ -23,6 +24,7 @@
 #include "tts/tts_test_support.h"
 #include "tts/voice_summary.h"
 #include "ui/alert.h"
+#include "ui/png_render.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -410,6 +412,9 @@ TEST_F(AgentSettingsPaneTest, VoiceMenuListsTheHostsEspeakVoices) {
 }
 
 TEST_F(AgentSettingsPaneTest, ModelVoiceAsksBeforeDownloadingAndTheModelButtonFollowsTheStore) {
+    // A build whose runtime can fetch models (the download itself fails: no network here).
+    supertonicRuntime->setDownload(
+        [](const std::string&, const std::filesystem::path&) { return std::optional(platform::SpeechRuntimeError{"offline"}); });
     open(allOn().toJSON());
     const int model = itemIndex("supertonic:F1");
     ASSERT_GE(model, 0);
@@ -449,6 +454,43 @@ TEST_F(AgentSettingsPaneTest, ModelVoiceAsksBeforeDownloadingAndTheModelButtonFo
     EXPECT_EQ(alerts.size(), asked);
     EXPECT_FALSE(std::filesystem::exists(*dir / "tts.json"));
     EXPECT_EQ(pane->modelButton->text().toStdString(), UIStrings::t(LKey::ttsDownloadFmt, size));
+}
+
+TEST_F(AgentSettingsPaneTest, ABuildThatCannotDownloadOffersNoDownloadAndSaysWhy) {
+    platform::SpeechRuntimes::install(nullptr, nullptr);  // this build's own speech runtimes
+    open(allOn().toJSON());
+    const int model = itemIndex("supertonic:F1");
+    ASSERT_GE(model, 0);
+    choose(pane->voicePopup, model);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], UIStrings::t(LKey::ttsNoDownloadFmt, TTSCatalog::supertonic().title));
+    EXPECT_EQ(saved()["voiceID"], "");
+    EXPECT_EQ(pane->voicePopup->currentIndex(), itemIndex(""));
+    EXPECT_NE(models.state(TTSEngineKind::supertonic).phase, TTSModelState::Phase::downloading);
+
+    // A model voice stored earlier, its model not here: no "Download (…)", the note instead.
+    AgentSettings stored = bridge->settings();
+    stored.voiceID = "supertonic:F1";
+    bridge->apply(stored);
+    pane->reloadVoices();
+    EXPECT_TRUE(pane->modelButton->isHidden());
+    EXPECT_FALSE(pane->modelNoteLabel->isHidden());
+    EXPECT_EQ(pane->modelNoteLabel->text().toStdString(), UIStrings::t(LKey::ttsNoDownloadNote));
+    controller->showSection(SettingsSection::agent);
+    SettingsPreview::redisplay(*controller);
+    EXPECT_EQ(SettingsPreview::clippedTexts(*controller), std::vector<std::string>{});
+    const auto picture = SettingsPreview::render(*controller);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath("settings-agent-no-download.png")));
+
+    // The model found on the machine: it can be deleted, and the note goes.
+    const auto dir = TTSModelStore::cacheDir(TTSCatalog::supertonic().modelId);
+    ASSERT_TRUE(dir);
+    testing::TTSFixtures::writeSupertonic(*dir);
+    pane->rescanButton->click();
+    pump();
+    pane->reloadVoices();
+    EXPECT_TRUE(pane->modelNoteLabel->isHidden());
 }
 
 TEST_F(AgentSettingsPaneTest, SearchButtonReadsSearchingWhileAScanRuns) {

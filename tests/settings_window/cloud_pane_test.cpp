@@ -2,7 +2,9 @@
 
 #include "dictation/engines/engine_type.h"
 #include "settings_window/settings_panel_model.h"
+#include "settings_window/settings_preview.h"
 #include "server_pane_test_support.h"
+#include "ui/png_render.h"
 #include "ui/window.h"
 
 #include <gtest/gtest.h>
@@ -286,10 +288,10 @@ TEST_F(CloudPaneTest, ReturnInAFieldIsApplyAndALoadFinishesIntoAClosedWindow) {
     pane.models.loadButton->click();
     controller->window()->close();  // the controller and its panes live on
     pump();
-    EXPECT_EQ(text(pane.models.note), "Loaded 1 models");
+    EXPECT_EQ(text(pane.models.note), "Loaded 1 model");
     controller->show();
     pump();
-    EXPECT_EQ(text(pane.models.note), "Loaded 1 models");
+    EXPECT_EQ(text(pane.models.note), "Loaded 1 model");
     EXPECT_FALSE(pane.models.note->isHidden());
 }
 
@@ -302,6 +304,80 @@ TEST_F(CloudPaneTest, AReplyAfterThePaneIsGoneIsDropped) {
     controller.reset();  // the pane and its controls go first
     pump();              // the reply arrives and finds nobody
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+/// Both key panes, over the run's memory keychain (no Secret Service) and over one that keeps
+/// its items across runs.
+class KeyPanesTest : public testing::ServerPaneTest {
+protected:
+    /// The labels of a pane's view that show `text`.
+    std::size_t labelsShowing(SettingsSection section, const std::string& text) {
+        std::size_t count = 0;
+        for (QLabel* label : testing::childrenOfType<QLabel>(controller->sectionViews().at(section))) {
+            if (label->text().toStdString() == text && !label->isHidden()) ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(KeyPanesTest, TheCloudAndPolishPanesSayWhenKeysLastThisRunOnly) {
+    for (const bool keptAcrossRuns : {false, true}) {
+        SCOPED_TRACE(keptAcrossRuns ? "a keyring that keeps keys" : "memory only");
+        keychain.setKeptAcrossRuns(keptAcrossRuns);
+        controller.reset();
+        pump();
+        open();
+        const std::size_t expected = keptAcrossRuns ? 0 : 1;
+        EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::keysMemoryOnly)), expected);
+        EXPECT_EQ(labelsShowing(SettingsSection::polish, UIStrings::t(LKey::keysMemoryOnly)), expected);
+    }
+}
+
+TEST_F(KeyPanesTest, TheCloudPaneInUseWithAKeyAndOneModelAndTheKeyLabelFitInEveryLanguage) {
+    LocalHttpServer server;
+    serveModels(server, 200, R"({"data": [{"id": "whisper-1"}]})");
+    saveSettings([&](Settings& s) {
+        s.engineType = "cloud";
+        s.cloudEngineEnabled = true;
+        s.cloudBaseURL = server.baseURL();
+    });
+    storeKey(CloudKeyStore::kAccount, "sk-proj-ab12");
+    for (const std::string_view code : UIStrings::supported) {
+        const std::string lang(code);
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(UIStrings::setUILanguage(lang));
+        controller.reset();
+        pump();
+        open();
+        CloudPane& pane = cloud();
+        pane.models.loadButton->click();
+        pump();
+        ASSERT_EQ(text(pane.models.note), UIStrings::t(LKey::loadModelsDoneOne));
+        EXPECT_EQ(text(pane.statusLabel), UIStrings::t(LKey::settingsCloudActive));
+        // The kept-key text shows whole in the field where it fits, else in its tool tip.
+        EXPECT_EQ(pane.keyField->toolTip().toStdString(), UIStrings::t(LKey::cloudKeyKeep));
+        if (lang == "en") EXPECT_EQ(placeholder(pane.keyField), UIStrings::t(LKey::cloudKeyKeep));
+        for (const SettingsSection section : {SettingsSection::cloud, SettingsSection::input}) {
+            controller->showSection(section);
+            SettingsPreview::redisplay(*controller);
+            std::string found;
+            for (const std::string& clipped : SettingsPreview::clippedTexts(*controller)) found += clipped + "\n";
+            EXPECT_TRUE(found.empty()) << found;
+            if (lang == "en" || lang == "de" || lang == "ja") {
+                const auto picture = SettingsPreview::render(*controller);
+                ASSERT_TRUE(picture);
+                const std::string name = std::string(SettingsSections::caseName(section)) + "-in-use-" + lang;
+                EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath("settings-" + name + ".png")));
+            }
+        }
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "settings_window_test_support.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -118,18 +119,49 @@ TEST_F(SettingsFormRowsTest, RowIsTallerThanBothSidesByTheirMarginsAndCentresThe
     }
 }
 
-TEST_F(SettingsFormRowsTest, LongTitleTruncatesBeforeTheControlIsSqueezed) {
-    auto* popup = new QComboBox;
-    popup->addItem(QStringLiteral("A fairly wide pop-up value"));
-    const int natural = popup->sizeHint().width();
-    const std::string title(200, 'W');
-    QWidget* row = settingsRow(title, std::nullopt, nullptr, false, popup);
-    host(row, 437);
-    EXPECT_EQ(popup->width(), natural);
-    const auto titles = testing::childrenOfType<SettingsElidedLabel>(row);
-    ASSERT_FALSE(titles.empty());
-    EXPECT_TRUE(titles.front()->isTruncated());
-    EXPECT_LE(titles.front()->mapTo(row, QPoint(titles.front()->width(), 0)).x() + 16, popup->x());
+TEST_F(SettingsFormRowsTest, ALongTitleWrapsOrGoesAboveTheControlButIsNeverCut) {
+    struct Case {
+        const char* name;
+        int words;
+        bool stacked;
+        std::string word = "Wording";
+    };
+    const Case cases[] = {{"two lines beside the control", 5, false},
+                          {"above the control", 30, true},
+                          {"one word wider than the column goes above", 1, true, std::string(22, 'W')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* popup = new QComboBox;
+        popup->addItem(QStringLiteral("A fairly wide pop-up value"));
+        const int natural = popup->sizeHint().width();
+        std::string title;
+        for (int i = 0; i < c.words; ++i) title += (i ? " " : "") + c.word;
+        QWidget parent;  // one host per case: a widget takes one layout
+        auto* column = new QVBoxLayout(&parent);
+        column->setContentsMargins(0, 0, 0, 0);
+        QWidget* row = settingsRow(title, std::nullopt, nullptr, false, popup);
+        column->addWidget(row);
+        column->addStretch(1);
+        parent.resize(437, 2000);
+        SettingsWindowController::layoutSubtree(&parent);
+        EXPECT_EQ(popup->width(), natural);
+        QLabel* titleLabel = nullptr;
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            if (label->text().toStdString() == title) titleLabel = label;
+        }
+        ASSERT_NE(titleLabel, nullptr);
+        EXPECT_GE(titleLabel->height(), titleLabel->heightForWidth(titleLabel->width())) << "no line is cut";
+        EXPECT_GE(row->height(), titleLabel->mapTo(row, QPoint(0, titleLabel->height())).y());
+        const int titleRight = titleLabel->mapTo(row, QPoint(titleLabel->width(), 0)).x();
+        if (c.stacked) {
+            EXPECT_GE(popup->y(), titleLabel->mapTo(row, QPoint(0, titleLabel->height())).y());
+            const int wordWidth = QFontMetrics(titleLabel->font()).horizontalAdvance(QString::fromStdString(c.word));
+            EXPECT_LE(wordWidth, titleLabel->width()) << "the longest word is whole";
+        } else {
+            EXPECT_LE(titleRight + 16, popup->x());
+            EXPECT_GT(titleLabel->height(), QFontMetrics(titleLabel->font()).height());  // wrapped
+        }
+    }
 }
 
 TEST_F(SettingsFormRowsTest, LabsTagFollowsTheTitleInTheInterfaceLanguage) {

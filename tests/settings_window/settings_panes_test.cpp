@@ -307,8 +307,11 @@ TEST_F(SettingsPanesTest, RecordKeyAndMicTestCallTheApplication) {
     }
     EXPECT_EQ(recorded, 1);
     EXPECT_EQ(tested, 1);
+    // The key in the interface's language, with no trailing "…" that would read as cut text.
     EXPECT_EQ(controller->controls.pttKeyLabel->text().toStdString(),
-              UIStrings::t(LKey::menuButtonKeyFmt, coordinator->pttHotkey().displayString()));
+              UIStrings::t(LKey::pttKeyLabelFmt, coordinator->pttHotkey().localizedDisplayString()));
+    ASSERT_EQ(coordinator->pttHotkey(), PTTHotkey{});  // the right ⌘ alone
+    EXPECT_EQ(controller->controls.pttKeyLabel->text().toStdString(), "Push-to-Talk Key: Right ⌘");
     EXPECT_EQ(saved().micSensitivity, Settings().micSensitivity);  // the test changes nothing
 }
 
@@ -379,10 +382,21 @@ TEST_F(AudioDeviceRowsTest, RowsFollowDevicesAcrossAddRemoveAndDefaultChange) {
     EXPECT_EQ(rows().systemOutputPopup->currentText().toStdString(), "Desk Speakers");
     EXPECT_EQ(saved().outputDeviceUID, std::optional<std::string>("spk-phones"));
 
+    // The menu's rule: the system default as first choice clears the second, and so does the
+    // second choice made first.
     choose(rows().inputDevicePopup, 0);
     EXPECT_EQ(saved().inputDeviceUID, std::nullopt);
     EXPECT_FALSE(rows().inputFallbackPopup->isEnabled());
+    EXPECT_EQ(saved().inputDeviceFallbackUID, std::nullopt);
+    EXPECT_EQ(rows().inputFallbackPopup->currentIndex(), 0);
+    choose(rows().inputDevicePopup, 2);
+    choose(rows().inputFallbackPopup, 1);
     EXPECT_EQ(saved().inputDeviceFallbackUID, std::optional<std::string>("mic-a"));
+    choose(rows().inputDevicePopup, 1);
+    EXPECT_EQ(saved().inputDeviceUID, std::optional<std::string>("mic-a"));
+    EXPECT_EQ(saved().inputDeviceFallbackUID, std::nullopt);
+    EXPECT_EQ(rows().inputFallbackPopup->currentIndex(), 0);
+    EXPECT_TRUE(rows().inputFallbackPopup->isEnabled());
 }
 
 // ---- Live-preview rows -------------------------------------------------------------------------
@@ -556,6 +570,45 @@ TEST_F(SettingsPanesTest, ClosingTheWindowStoresTheEditorsValues) {
     controller->windowWillClose();
     EXPECT_EQ(saved().vocabulary, (std::vector<std::string>{"New"}));
     EXPECT_EQ(saved().userDictionary, (UserDictionary::Map{{"x", "y"}}));
+}
+
+TEST_F(SettingsPanesTest, OnlyTheUsersEditsAreStoredAndRulesAddedMeanwhileSurvive) {
+    saveSettings([](Settings& s) {
+        s.vocabulary = {"Old", "Kept"};
+        s.userDictionary = {{"x", "y"}, {"gone", "G"}, {"same", "S"}};
+    });
+    open();
+    VocabEditorView& editor = *paneOf<VocabPane>(SettingsSection::vocab).vocabEditor;
+    // A rule from the menu's "Add Rule…" and one by voice reach the core while the window is open:
+    // both take the core's current dictionary and add to it.
+    auto addElsewhere = [this](const std::string& wrong, const std::string& right) {
+        UserDictionary::Map rules = coordinator->settings().userDictionary;
+        rules[wrong] = right;
+        coordinator->setUserDictionary(std::move(rules));
+    };
+    addElsewhere("menu", "M");
+    auto extra = coordinator->settings().vocabulary;
+    extra.push_back("Spoken");
+    coordinator->setVocabulary(extra);
+
+    editor.replTextView()->setPlainText(QStringLiteral("x -> Y2\nsame -> S\nnew -> N"));
+    editor.vocabTextView()->setPlainText(QStringLiteral("Kept\nFresh"));
+    for (QPushButton* button : testing::childrenOfType<QPushButton>(controller->sectionViews().at(SettingsSection::vocab))) {
+        if (button->text().toStdString() == UIStrings::t(LKey::btnSave)) button->click();
+    }
+    EXPECT_EQ(saved().userDictionary, (UserDictionary::Map{{"x", "Y2"}, {"same", "S"}, {"new", "N"}, {"menu", "M"}}));
+    EXPECT_EQ(saved().vocabulary, (std::vector<std::string>{"Kept", "Fresh", "Spoken"}));
+
+    // After Save, a voice rule arrives and the window closes with no further edit: it stays.
+    addElsewhere("voice", "V");
+    controller->windowWillClose();
+    EXPECT_EQ(saved().userDictionary.count("voice"), 1u);
+    EXPECT_EQ(saved().userDictionary.at("x"), "Y2");
+
+    // A later edit removes one rule; the others, from wherever, stay.
+    editor.replTextView()->setPlainText(QStringLiteral("same -> S\nnew -> N"));
+    controller->windowWillClose();
+    EXPECT_EQ(saved().userDictionary, (UserDictionary::Map{{"same", "S"}, {"new", "N"}, {"menu", "M"}, {"voice", "V"}}));
 }
 
 TEST_F(SettingsPanesTest, HintNoticeShowsOnlyForEnginesWithoutVocabulary) {

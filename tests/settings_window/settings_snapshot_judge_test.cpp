@@ -1,16 +1,22 @@
 #include "settings_window/settings_preview.h"
 
 #include "settings/ui_strings.h"
-
+#include "settings_window/settings_form_rows.h"
 #include "settings_window/settings_sidebar_views.h"
 #include "settings_window/settings_views.h"
 #include "settings_window_test_support.h"
 #include "ui/png_render.h"
 #include "ui/window.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace qor {
 namespace {
@@ -120,8 +126,10 @@ TEST(SettingsSnapshotStatsTest, InkStartsAtTwentyFiveAndAccentEndsAtTwentyEight)
     EXPECT_EQ(P::stats(withBlock(QColor(0, 0, 0)), QRectF(39, 0, 5, 40)).samples, 0);  // clipped to one column
 }
 
-TEST_F(SettingsSnapshotJudgeTest, RealRendersOfEveryPanePassInLightAndDarkInEveryScript) {
-    for (const char* lang : {"ko", "en", "ar"}) {
+TEST_F(SettingsSnapshotJudgeTest, RealRendersOfEveryPanePassInLightAndDarkInEveryLanguage) {
+    // Every language in light (its texts must fit); three scripts in dark as well.
+    for (const std::string_view code : UIStrings::supported) {
+        const std::string lang(code);
         ASSERT_TRUE(UIStrings::setUILanguage(lang));
         // Titles are made when the window is built, so each language gets its own window.
         controller.reset();
@@ -129,26 +137,105 @@ TEST_F(SettingsSnapshotJudgeTest, RealRendersOfEveryPanePassInLightAndDarkInEver
         makeController();
         controller->show();
         pump();
-        for (const auto& [label, appearance] :
-             {std::pair{"light", SettingsAppearance::light}, std::pair{"dark", SettingsAppearance::dark}}) {
+        const bool bothAppearances = lang == "ko" || lang == "en" || lang == "ar";
+        std::vector<std::pair<const char*, SettingsAppearance>> passes = {{"light", SettingsAppearance::light}};
+        if (bothAppearances) passes.emplace_back("dark", SettingsAppearance::dark);
+        for (const auto& [label, appearance] : passes) {
             SettingsTheme::setAppearance(controller->window(), appearance);
             for (const SettingsSection section : kAllSettingsSections) {
-                const std::string name =
-                    std::string(lang) + "-" + std::string(SettingsSections::caseName(section)) + "-" + label;
+                const std::string name = lang + "-" + std::string(SettingsSections::caseName(section)) + "-" + label;
                 SCOPED_TRACE(name);
                 controller->showSection(section);
                 P::redisplay(*controller);
                 const auto image = P::render(*controller);
                 ASSERT_TRUE(image);
                 EXPECT_EQ(image->format(), QImage::Format_RGBA8888);
-                EXPECT_TRUE(ui::PNGRender::write(*image, testing::picturePath("settings-frame-" + name + ".png")));
+                if (bothAppearances) {
+                    EXPECT_TRUE(ui::PNGRender::write(*image, testing::picturePath("settings-frame-" + name + ".png")));
+                }
                 const P::Verdict verdict = P::judge(*image, *controller);
-                EXPECT_TRUE(verdict.ok) << (verdict.reasons.empty() ? "" : verdict.reasons.front());
+                std::string reasons;
+                for (const std::string& reason : verdict.reasons) reasons += reason + "\n";
+                EXPECT_TRUE(verdict.ok) << reasons;
                 EXPECT_TRUE(controller->chromeIssues().problems.empty());
             }
         }
     }
     ASSERT_TRUE(UIStrings::setUILanguage("en"));
+}
+
+TEST_F(SettingsSnapshotJudgeTest, EveryCutOrBadlyWrappedTextOnScreenFailsThePicture) {
+    controller->showSection(SettingsSection::general);
+    P::redisplay(*controller);
+    QWidget* body = controller->sectionViews().at(SettingsSection::general);
+    const QString sidebarTitle = QStringLiteral("Vocabulary & Replacements");
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        QSize size;          // each too narrow for its text on one line
+        const char* reason;  // the start of the reason; nullptr: passes
+    };
+    const Case cases[] = {
+        {"a one-line label narrower than its text", [&] { return new QLabel(sidebarTitle); }, QSize(60, 20), "잘린 글자"},
+        {"an elided label", [&] { return new SettingsElidedLabel(sidebarTitle); }, QSize(60, 20), "잘린 글자"},
+        {"an elided window title the user gave",
+         [&] {
+             auto* label = new SettingsElidedLabel(sidebarTitle);
+             label->setTruncationExpected(true);
+             return label;
+         },
+         QSize(60, 20), nullptr},
+        {"a wrapped label lower than its lines",
+         [&] {
+             auto* label = new QLabel(QStringLiteral("Saved key is kept — type a new one to replace it"));
+             label->setWordWrap(true);
+             return label;
+         },
+         QSize(60, 16), "잘린 줄"},
+        {"a word longer than the wrapped label's line",
+         [&] {
+             auto* label = new QLabel(QStringLiteral("Déclenchement de la saisie"));
+             label->setWordWrap(true);
+             return label;
+         },
+         QSize(40, 200), "잘린 낱말"},
+        {"a short status wrapped although its cap holds one line",
+         [&] {
+             QLabel* label = SettingsForm::settingsValueLabel(true, 260);
+             label->setText(QStringLiteral("Cloud engine in use"));
+             return label;
+         },
+         QSize(60, 200), "불필요한 줄바꿈"},
+        {"a cut placeholder",
+         [&] {
+             auto* field = new QLineEdit;
+             field->setPlaceholderText(QStringLiteral("Saved key is kept — type a new one to replace it (sk-...)"));
+             return field;
+         },
+         QSize(120, 24), "잘린 안내 글자"},
+        {"a cut button", [&] { return new QPushButton(QStringLiteral("Delete Key · Turn Off")); }, QSize(60, 24), "잘린 버튼"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* probe = c.make();
+        probe->setParent(body);
+        probe->setGeometry(QRect(QPoint(0, 0), c.size));
+        probe->show();
+        const std::vector<std::string> found = P::clippedTexts(*controller);
+        const auto image = P::render(*controller);
+        ASSERT_TRUE(image);
+        const P::Verdict verdict = P::judge(*image, *controller);
+        if (!c.reason) {
+            EXPECT_TRUE(found.empty()) << found.front();
+            EXPECT_TRUE(verdict.ok);
+        } else {
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].rfind(c.reason, 0), 0u) << found[0];
+            EXPECT_FALSE(verdict.ok);
+            EXPECT_NE(std::find(verdict.reasons.begin(), verdict.reasons.end(), found[0]), verdict.reasons.end());
+        }
+        delete probe;
+    }
 }
 
 TEST_F(SettingsSnapshotJudgeTest, DarkCardsDrawTheirColoursOnTheDarkBackground) {

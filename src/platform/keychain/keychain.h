@@ -41,6 +41,9 @@ public:
     /// With interaction off, a call that would need the user's consent (an unlock dialog)
     /// fails with errSecInteractionNotAllowed instead of prompting.
     virtual KeychainStatus setUserInteractionAllowed(bool allowed) = 0;
+    /// Whether items live only in this process's memory (gone after a restart) rather than in
+    /// the desktop's keyring.
+    virtual bool isMemoryOnly() const { return false; }
 
     /// The keychain in use. Never null. Unless a test installed one, the first call picks the
     /// Secret Service when one answers on the session bus, else an in-memory keychain that

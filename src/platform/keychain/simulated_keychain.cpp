@@ -104,4 +104,14 @@ bool SimulatedKeychain::userInteractionAllowed() const {
     return interactionAllowed;
 }
 
+bool SimulatedKeychain::isMemoryOnly() const {
+    std::lock_guard guard(lock);
+    return !keptAcrossRuns;
+}
+
+void SimulatedKeychain::setKeptAcrossRuns(bool kept) {
+    std::lock_guard guard(lock);
+    keptAcrossRuns = kept;
+}
+
 }  // namespace qor::platform

@@ -29,6 +29,9 @@ public:
                                 std::string& data) override;
     KeychainStatus deleteItem(std::string_view service, std::string_view account) override;
     KeychainStatus setUserInteractionAllowed(bool allowed) override;
+    /// True unless a test made it stand for a keyring that keeps items across runs.
+    bool isMemoryOnly() const override;
+    void setKeptAcrossRuns(bool kept);
 
     /// The next add / update / copy returns `status` without touching the items (once).
     void failNextAdd(KeychainStatus status);
@@ -47,6 +50,7 @@ private:
     using Key = std::pair<std::string, std::string>;
 
     mutable std::mutex lock;
+    bool keptAcrossRuns = false;
     std::map<Key, Item> items;
     std::optional<KeychainStatus> addFailure;
     std::optional<KeychainStatus> updateFailure;

@@ -50,6 +50,9 @@ public:
     virtual ~Qwen3TTSRuntime() = default;
     virtual SpeechLoadResult<Qwen3TTSModel> loadPretrained(const Qwen3TTSLoadRequest& request,
                                                            const SpeechProgress& progress) = 0;
+    /// Whether an online load can fetch a model that is not on this machine yet; when false,
+    /// only a model already in a folder or the cache can load.
+    virtual bool canDownload() const = 0;
 };
 
 }  // namespace qor::platform

@@ -44,6 +44,11 @@ public:
         std::lock_guard guard(shared->lock);
         shared->hook = std::move(hook);
     }
+    /// Whether a download is installed (without one this host has no model hub).
+    bool hasDownload() const {
+        std::lock_guard guard(shared->lock);
+        return static_cast<bool>(shared->download);
+    }
     std::vector<Request> loadCalls() const {
         std::lock_guard guard(shared->lock);
         return shared->loads;
@@ -93,6 +98,7 @@ public:
 
     SpeechLoadResult<SupertonicModel> loadPretrained(const SupertonicLoadRequest& request,
                                                      const SpeechProgress& progress) override;
+    bool canDownload() const override { return hasDownload(); }
 };
 
 /// The deterministic Qwen3-TTS synthesiser of this host. A repository folder is complete when it
@@ -115,6 +121,7 @@ public:
 
     SpeechLoadResult<Qwen3TTSModel> loadPretrained(const Qwen3TTSLoadRequest& request,
                                                    const SpeechProgress& progress) override;
+    bool canDownload() const override { return hasDownload(); }
 };
 
 }  // namespace qor::platform

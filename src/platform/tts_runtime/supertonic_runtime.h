@@ -33,6 +33,9 @@ public:
     virtual ~SupertonicRuntime() = default;
     virtual SpeechLoadResult<SupertonicModel> loadPretrained(const SupertonicLoadRequest& request,
                                                              const SpeechProgress& progress) = 0;
+    /// Whether an online load can fetch a model that is not on this machine yet; when false,
+    /// only a model already in a folder or the cache can load.
+    virtual bool canDownload() const = 0;
 };
 
 }  // namespace qor::platform

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "تخطّي هذا الإصدار",  // updateSkipVersion
     "ذكّرني لاحقًا",  // updateRemindLater
     "تعذّر تنفيذ %@",  // cmdFailedFmt
+    "لا يمكن لهذا الإصدار تنزيل نماذج الصوت. يعثر البحث على نموذج موجود بالفعل على هذا الكمبيوتر.",  // ttsNoDownloadNote
+    "لا يمكن تنزيل نموذج الصوت %@ في هذا الإصدار.",  // ttsNoDownloadFmt
+    "المحرك غير جاهز: %@",  // statusEngineNotReadyFmt
+    "لا تعمل أي خدمة لسلسلة المفاتيح، لذا تُحفظ مفاتيح API في الذاكرة لهذه الجلسة فقط. أدخلها مرة أخرى بعد إعادة التشغيل.",  // keysMemoryOnly
+    "لا يتم حفظ مفاتيح API",  // keysMemoryOnlyTitle
+    "تم تحميل نموذج واحد",  // loadModelsDoneOne
+    "مفتاح الضغط للتحدث: %@",  // pttKeyLabelFmt
+    "%@ الأيمن",  // keyRightFmt
+    "%@ الأيسر",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Diese Version überspringen",  // updateSkipVersion
     "Später erinnern",  // updateRemindLater
     "%@ hat nicht geklappt",  // cmdFailedFmt
+    "Sprachmodelle lassen sich in diesem Build nicht herunterladen. Die Suche findet ein Modell, das bereits auf diesem Computer liegt.",  // ttsNoDownloadNote
+    "Das Sprachmodell %@ lässt sich in diesem Build nicht herunterladen.",  // ttsNoDownloadFmt
+    "Engine nicht bereit: %@",  // statusEngineNotReadyFmt
+    "Es läuft kein Schlüsselbund-Dienst, daher werden API-Schlüssel nur für diese Sitzung im Speicher gehalten. Gib sie nach einem Neustart erneut ein.",  // keysMemoryOnly
+    "API-Schlüssel werden nicht gespeichert",  // keysMemoryOnlyTitle
+    "1 Modell geladen",  // loadModelsDoneOne
+    "Push-to-Talk-Taste: %@",  // pttKeyLabelFmt
+    "%@ rechts",  // keyRightFmt
+    "%@ links",  // keyLeftFmt
 });
 
 }  // namespace qor

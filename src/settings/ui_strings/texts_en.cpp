@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Skip This Version",  // updateSkipVersion
     "Remind Me Later",  // updateRemindLater
     "%@ did not work",  // cmdFailedFmt
+    "Voice models can’t be downloaded in this build. The search button finds a model already on this computer.",  // ttsNoDownloadNote
+    "The %@ voice model can’t be downloaded in this build.",  // ttsNoDownloadFmt
+    "Engine not ready: %@",  // statusEngineNotReadyFmt
+    "No keyring service is running, so API keys are kept in memory for this run only. Enter them again after a restart.",  // keysMemoryOnly
+    "API keys are not saved",  // keysMemoryOnlyTitle
+    "Loaded 1 model",  // loadModelsDoneOne
+    "Push-to-Talk Key: %@",  // pttKeyLabelFmt
+    "Right %@",  // keyRightFmt
+    "Left %@",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Omitir esta versión",  // updateSkipVersion
     "Recordármelo más tarde",  // updateRemindLater
     "%@ no funcionó",  // cmdFailedFmt
+    "Esta versión no puede descargar modelos de voz. La búsqueda encuentra un modelo que ya esté en este ordenador.",  // ttsNoDownloadNote
+    "El modelo de voz %@ no se puede descargar en esta versión.",  // ttsNoDownloadFmt
+    "Motor no listo: %@",  // statusEngineNotReadyFmt
+    "No hay ningún servicio de llavero activo, así que las claves de API solo se guardan en memoria durante esta sesión. Vuelve a introducirlas tras reiniciar.",  // keysMemoryOnly
+    "Las claves de API no se guardan",  // keysMemoryOnlyTitle
+    "1 modelo cargado",  // loadModelsDoneOne
+    "Tecla de pulsar para hablar: %@",  // pttKeyLabelFmt
+    "%@ derecho",  // keyRightFmt
+    "%@ izquierdo",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Ignorer cette version",  // updateSkipVersion
     "Me le rappeler plus tard",  // updateRemindLater
     "%@ n’a pas fonctionné",  // cmdFailedFmt
+    "Les modèles de voix ne peuvent pas être téléchargés dans cette version. La recherche trouve un modèle déjà présent sur cet ordinateur.",  // ttsNoDownloadNote
+    "Le modèle de voix %@ ne peut pas être téléchargé dans cette version.",  // ttsNoDownloadFmt
+    "Moteur pas prêt : %@",  // statusEngineNotReadyFmt
+    "Aucun service de trousseau n’est actif : les clés d’API ne sont gardées en mémoire que pour cette session. Saisissez-les à nouveau après un redémarrage.",  // keysMemoryOnly
+    "Les clés d’API ne sont pas enregistrées",  // keysMemoryOnlyTitle
+    "1 modèle chargé",  // loadModelsDoneOne
+    "Touche « appuyer pour parler » : %@",  // pttKeyLabelFmt
+    "%@ droite",  // keyRightFmt
+    "%@ gauche",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "यह संस्करण छोड़ें",  // updateSkipVersion
     "बाद में याद दिलाएँ",  // updateRemindLater
     "%@ नहीं हो सका",  // cmdFailedFmt
+    "यह संस्करण वॉइस मॉडल डाउनलोड नहीं कर सकता। खोज इस कंप्यूटर पर पहले से मौजूद मॉडल ढूँढ लेती है।",  // ttsNoDownloadNote
+    "इस संस्करण में %@ वॉइस मॉडल डाउनलोड नहीं किया जा सकता।",  // ttsNoDownloadFmt
+    "इंजन तैयार नहीं: %@",  // statusEngineNotReadyFmt
+    "कोई कीरिंग सेवा नहीं चल रही, इसलिए API कुंजियाँ केवल इस सत्र के लिए मेमोरी में रखी जाती हैं। पुनः आरंभ के बाद उन्हें फिर से दर्ज करें।",  // keysMemoryOnly
+    "API कुंजियाँ सहेजी नहीं जातीं",  // keysMemoryOnlyTitle
+    "1 मॉडल लोड हुआ",  // loadModelsDoneOne
+    "पुश-टू-टॉक कुंजी: %@",  // pttKeyLabelFmt
+    "दायाँ %@",  // keyRightFmt
+    "बायाँ %@",  // keyLeftFmt
 });
 
 }  // namespace qor

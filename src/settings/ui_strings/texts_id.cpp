@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Lewati Versi Ini",  // updateSkipVersion
     "Ingatkan Nanti",  // updateRemindLater
     "%@ tidak berhasil",  // cmdFailedFmt
+    "Versi ini tidak dapat mengunduh model suara. Pencarian menemukan model yang sudah ada di komputer ini.",  // ttsNoDownloadNote
+    "Model suara %@ tidak dapat diunduh di versi ini.",  // ttsNoDownloadFmt
+    "Mesin belum siap: %@",  // statusEngineNotReadyFmt
+    "Tidak ada layanan gantungan kunci yang berjalan, jadi kunci API hanya disimpan di memori selama sesi ini. Masukkan lagi setelah memulai ulang.",  // keysMemoryOnly
+    "Kunci API tidak disimpan",  // keysMemoryOnlyTitle
+    "1 model dimuat",  // loadModelsDoneOne
+    "Tombol Tekan-untuk-Bicara: %@",  // pttKeyLabelFmt
+    "%@ kanan",  // keyRightFmt
+    "%@ kiri",  // keyLeftFmt
 });
 
 }  // namespace qor

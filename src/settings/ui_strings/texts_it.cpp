@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Salta questa versione",  // updateSkipVersion
     "Ricordamelo più tardi",  // updateRemindLater
     "%@ non è riuscito",  // cmdFailedFmt
+    "Questa versione non può scaricare modelli vocali. La ricerca trova un modello già presente su questo computer.",  // ttsNoDownloadNote
+    "Il modello vocale %@ non può essere scaricato in questa versione.",  // ttsNoDownloadFmt
+    "Motore non pronto: %@",  // statusEngineNotReadyFmt
+    "Nessun servizio portachiavi è attivo, quindi le chiavi API restano in memoria solo per questa sessione. Inseriscile di nuovo dopo un riavvio.",  // keysMemoryOnly
+    "Le chiavi API non vengono salvate",  // keysMemoryOnlyTitle
+    "1 modello caricato",  // loadModelsDoneOne
+    "Tasto premi per parlare: %@",  // pttKeyLabelFmt
+    "%@ destro",  // keyRightFmt
+    "%@ sinistro",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "このバージョンをスキップ",  // updateSkipVersion
     "後で通知",  // updateRemindLater
     "%@ を実行できませんでした",  // cmdFailedFmt
+    "このビルドでは音声モデルをダウンロードできません。検索で、このコンピュータにすでにあるモデルを見つけられます。",  // ttsNoDownloadNote
+    "このビルドでは音声モデル「%@」をダウンロードできません。",  // ttsNoDownloadFmt
+    "エンジンの準備ができていません: %@",  // statusEngineNotReadyFmt
+    "キーリングサービスが動作していないため、APIキーはこの実行中だけメモリに保持されます。再起動後にもう一度入力してください。",  // keysMemoryOnly
+    "APIキーは保存されません",  // keysMemoryOnlyTitle
+    "1 個のモデルを読み込みました",  // loadModelsDoneOne
+    "プッシュトゥトークキー：%@",  // pttKeyLabelFmt
+    "右%@",  // keyRightFmt
+    "左%@",  // keyLeftFmt
 });
 
 }  // namespace qor

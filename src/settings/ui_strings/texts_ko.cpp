@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "이 버전 건너뛰기",  // updateSkipVersion
     "나중에 알림",  // updateRemindLater
     "%@ 실행 못 함",  // cmdFailedFmt
+    "이 빌드에서는 음성 모델을 내려받을 수 없습니다. 검색하면 이 컴퓨터에 이미 있는 모델을 찾습니다.",  // ttsNoDownloadNote
+    "이 빌드에서는 %@ 음성 모델을 내려받을 수 없습니다.",  // ttsNoDownloadFmt
+    "엔진 준비 안 됨: %@",  // statusEngineNotReadyFmt
+    "키링 서비스가 실행 중이 아니어서 API 키는 이번 실행 동안만 메모리에 보관됩니다. 다시 시작한 뒤에는 다시 입력하세요.",  // keysMemoryOnly
+    "API 키가 저장되지 않음",  // keysMemoryOnlyTitle
+    "모델 1개 불러옴",  // loadModelsDoneOne
+    "버튼 키: %@",  // pttKeyLabelFmt
+    "오른쪽 %@",  // keyRightFmt
+    "왼쪽 %@",  // keyLeftFmt
 });
 
 }  // namespace qor

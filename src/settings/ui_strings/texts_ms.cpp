@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Langkau Versi Ini",  // updateSkipVersion
     "Ingatkan Saya Nanti",  // updateRemindLater
     "%@ tidak berjaya",  // cmdFailedFmt
+    "Versi ini tidak boleh memuat turun model suara. Carian menemui model yang sudah ada pada komputer ini.",  // ttsNoDownloadNote
+    "Model suara %@ tidak boleh dimuat turun dalam versi ini.",  // ttsNoDownloadFmt
+    "Enjin belum sedia: %@",  // statusEngineNotReadyFmt
+    "Tiada perkhidmatan rantai kunci yang berjalan, jadi kunci API hanya disimpan dalam memori untuk sesi ini. Masukkannya semula selepas dimulakan semula.",  // keysMemoryOnly
+    "Kunci API tidak disimpan",  // keysMemoryOnlyTitle
+    "1 model dimuatkan",  // loadModelsDoneOne
+    "Kekunci Tekan-untuk-Cakap: %@",  // pttKeyLabelFmt
+    "%@ kanan",  // keyRightFmt
+    "%@ kiri",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Deze versie overslaan",  // updateSkipVersion
     "Later herinneren",  // updateRemindLater
     "%@ is niet gelukt",  // cmdFailedFmt
+    "Deze versie kan geen stemmodellen downloaden. Zoeken vindt een model dat al op deze computer staat.",  // ttsNoDownloadNote
+    "Het stemmodel %@ kan in deze versie niet worden gedownload.",  // ttsNoDownloadFmt
+    "Engine niet klaar: %@",  // statusEngineNotReadyFmt
+    "Er draait geen sleutelhangerdienst, dus API-sleutels worden alleen voor deze sessie in het geheugen bewaard. Voer ze na een herstart opnieuw in.",  // keysMemoryOnly
+    "API-sleutels worden niet bewaard",  // keysMemoryOnlyTitle
+    "1 model geladen",  // loadModelsDoneOne
+    "Push-to-talk-toets: %@",  // pttKeyLabelFmt
+    "Rechter %@",  // keyRightFmt
+    "Linker %@",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Pomiń tę wersję",  // updateSkipVersion
     "Przypomnij później",  // updateRemindLater
     "%@ nie zadziałało",  // cmdFailedFmt
+    "Ta wersja nie może pobierać modeli głosu. Wyszukiwanie znajdzie model, który już jest na tym komputerze.",  // ttsNoDownloadNote
+    "Modelu głosu %@ nie można pobrać w tej wersji.",  // ttsNoDownloadFmt
+    "Silnik nie jest gotowy: %@",  // statusEngineNotReadyFmt
+    "Nie działa żadna usługa pęku kluczy, więc klucze API są trzymane w pamięci tylko do końca tej sesji. Po ponownym uruchomieniu wpisz je jeszcze raz.",  // keysMemoryOnly
+    "Klucze API nie są zapisywane",  // keysMemoryOnlyTitle
+    "Wczytano 1 model",  // loadModelsDoneOne
+    "Klawisz „naciśnij i mów”: %@",  // pttKeyLabelFmt
+    "Prawy %@",  // keyRightFmt
+    "Lewy %@",  // keyLeftFmt
 });
 
 }  // namespace qor

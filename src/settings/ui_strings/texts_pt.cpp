@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Ignorar esta versão",  // updateSkipVersion
     "Lembrar mais tarde",  // updateRemindLater
     "%@ não funcionou",  // cmdFailedFmt
+    "Esta versão não pode baixar modelos de voz. A busca encontra um modelo que já esteja neste computador.",  // ttsNoDownloadNote
+    "O modelo de voz %@ não pode ser baixado nesta versão.",  // ttsNoDownloadFmt
+    "Motor não está pronto: %@",  // statusEngineNotReadyFmt
+    "Nenhum serviço de chaveiro está ativo, então as chaves de API ficam na memória só nesta sessão. Digite-as de novo após reiniciar.",  // keysMemoryOnly
+    "As chaves de API não são salvas",  // keysMemoryOnlyTitle
+    "1 modelo carregado",  // loadModelsDoneOne
+    "Tecla de apertar para falar: %@",  // pttKeyLabelFmt
+    "%@ direito",  // keyRightFmt
+    "%@ esquerdo",  // keyLeftFmt
 });
 
 }  // namespace qor

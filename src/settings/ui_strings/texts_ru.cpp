@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Пропустить эту версию",  // updateSkipVersion
     "Напомнить позже",  // updateRemindLater
     "%@ не сработало",  // cmdFailedFmt
+    "Эта сборка не может загружать голосовые модели. Поиск найдёт модель, которая уже есть на этом компьютере.",  // ttsNoDownloadNote
+    "Голосовую модель %@ нельзя загрузить в этой сборке.",  // ttsNoDownloadFmt
+    "Движок не готов: %@",  // statusEngineNotReadyFmt
+    "Служба связки ключей не запущена, поэтому ключи API хранятся в памяти только до конца этого сеанса. После перезапуска введите их снова.",  // keysMemoryOnly
+    "Ключи API не сохраняются",  // keysMemoryOnlyTitle
+    "Загружена 1 модель",  // loadModelsDoneOne
+    "Клавиша «нажми и говори»: %@",  // pttKeyLabelFmt
+    "Правый %@",  // keyRightFmt
+    "Левый %@",  // keyLeftFmt
 });
 
 }  // namespace qor

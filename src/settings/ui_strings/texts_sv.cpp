@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Hoppa över den här versionen",  // updateSkipVersion
     "Påminn mig senare",  // updateRemindLater
     "%@ fungerade inte",  // cmdFailedFmt
+    "Den här versionen kan inte hämta röstmodeller. Sökningen hittar en modell som redan finns på datorn.",  // ttsNoDownloadNote
+    "Röstmodellen %@ kan inte hämtas i den här versionen.",  // ttsNoDownloadFmt
+    "Motorn är inte redo: %@",  // statusEngineNotReadyFmt
+    "Ingen nyckelringstjänst körs, så API-nycklar sparas bara i minnet under den här körningen. Ange dem igen efter en omstart.",  // keysMemoryOnly
+    "API-nycklar sparas inte",  // keysMemoryOnlyTitle
+    "Läste in 1 modell",  // loadModelsDoneOne
+    "Tryck-och-tala-tangent: %@",  // pttKeyLabelFmt
+    "Höger %@",  // keyRightFmt
+    "Vänster %@",  // keyLeftFmt
 });
 
 }  // namespace qor

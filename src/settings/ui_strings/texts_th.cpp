@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ข้ามเวอร์ชันนี้",  // updateSkipVersion
     "เตือนภายหลัง",  // updateRemindLater
     "%@ ไม่สำเร็จ",  // cmdFailedFmt
+    "รุ่นนี้ดาวน์โหลดโมเดลเสียงไม่ได้ การค้นหาจะพบโมเดลที่มีอยู่แล้วในคอมพิวเตอร์เครื่องนี้",  // ttsNoDownloadNote
+    "ดาวน์โหลดโมเดลเสียง %@ ในรุ่นนี้ไม่ได้",  // ttsNoDownloadFmt
+    "เอนจินยังไม่พร้อม: %@",  // statusEngineNotReadyFmt
+    "ไม่มีบริการพวงกุญแจทำงานอยู่ คีย์ API จึงเก็บไว้ในหน่วยความจำเฉพาะรอบนี้เท่านั้น โปรดป้อนใหม่หลังรีสตาร์ท",  // keysMemoryOnly
+    "ไม่ได้บันทึกคีย์ API",  // keysMemoryOnlyTitle
+    "โหลดแล้ว 1 โมเดล",  // loadModelsDoneOne
+    "ปุ่มกดเพื่อพูด: %@",  // pttKeyLabelFmt
+    "%@ ขวา",  // keyRightFmt
+    "%@ ซ้าย",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Bu Sürümü Atla",  // updateSkipVersion
     "Daha Sonra Hatırlat",  // updateRemindLater
     "%@ çalışmadı",  // cmdFailedFmt
+    "Bu sürüm ses modellerini indiremez. Arama, bu bilgisayarda zaten bulunan bir modeli bulur.",  // ttsNoDownloadNote
+    "%@ ses modeli bu sürümde indirilemez.",  // ttsNoDownloadFmt
+    "Motor hazır değil: %@",  // statusEngineNotReadyFmt
+    "Çalışan bir anahtarlık hizmeti yok; API anahtarları yalnızca bu oturum boyunca bellekte tutulur. Yeniden başlattıktan sonra tekrar girin.",  // keysMemoryOnly
+    "API anahtarları kaydedilmiyor",  // keysMemoryOnlyTitle
+    "1 model yüklendi",  // loadModelsDoneOne
+    "Bas-Konuş Tuşu: %@",  // pttKeyLabelFmt
+    "Sağ %@",  // keyRightFmt
+    "Sol %@",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Bỏ qua phiên bản này",  // updateSkipVersion
     "Nhắc tôi sau",  // updateRemindLater
     "%@ không thực hiện được",  // cmdFailedFmt
+    "Bản dựng này không tải được mô hình giọng nói. Nút tìm kiếm sẽ tìm mô hình đã có trên máy tính này.",  // ttsNoDownloadNote
+    "Không thể tải mô hình giọng nói %@ trong bản dựng này.",  // ttsNoDownloadFmt
+    "Công cụ chưa sẵn sàng: %@",  // statusEngineNotReadyFmt
+    "Không có dịch vụ chùm khóa nào đang chạy, nên khóa API chỉ được giữ trong bộ nhớ cho lần chạy này. Hãy nhập lại sau khi khởi động lại.",  // keysMemoryOnly
+    "Khóa API không được lưu",  // keysMemoryOnlyTitle
+    "Đã tải 1 mô hình",  // loadModelsDoneOne
+    "Phím nhấn để nói: %@",  // pttKeyLabelFmt
+    "%@ phải",  // keyRightFmt
+    "%@ trái",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "跳過呢個版本",  // updateSkipVersion
     "遲啲提我",  // updateRemindLater
     "%@ 做唔到",  // cmdFailedFmt
+    "呢個版本下載唔到語音模型。搜尋可以搵到呢部電腦已經有嘅模型。",  // ttsNoDownloadNote
+    "呢個版本下載唔到 %@ 語音模型。",  // ttsNoDownloadFmt
+    "引擎未準備好：%@",  // statusEngineNotReadyFmt
+    "冇鎖匙圈服務喺度運行，所以 API 鎖匙只會喺今次運行期間留喺記憶體。重新啟動之後要再輸入。",  // keysMemoryOnly
+    "API 鎖匙唔會儲存",  // keysMemoryOnlyTitle
+    "載入咗 1 個模型",  // loadModelsDoneOne
+    "按住講嘢鍵：%@",  // pttKeyLabelFmt
+    "右%@",  // keyRightFmt
+    "左%@",  // keyLeftFmt
 });
 
 }  // namespace qor

@@ -452,6 +452,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "跳过此版本",  // updateSkipVersion
     "稍后提醒",  // updateRemindLater
     "%@ 未能执行",  // cmdFailedFmt
+    "此版本无法下载语音模型。搜索可找到这台电脑上已有的模型。",  // ttsNoDownloadNote
+    "此版本无法下载 %@ 语音模型。",  // ttsNoDownloadFmt
+    "引擎未就绪：%@",  // statusEngineNotReadyFmt
+    "没有运行中的密钥环服务，API 密钥仅在本次运行期间保存在内存中。重新启动后请再次输入。",  // keysMemoryOnly
+    "API 密钥不会被保存",  // keysMemoryOnlyTitle
+    "已加载 1 个模型",  // loadModelsDoneOne
+    "按键说话键：%@",  // pttKeyLabelFmt
+    "右%@",  // keyRightFmt
+    "左%@",  // keyLeftFmt
 });
 
 }  // namespace qor
