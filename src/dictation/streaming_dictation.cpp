@@ -126,7 +126,11 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         remember(h);
         return std::nullopt;
     }
-    const std::string agreed = CharClass::prefix(h, static_cast<std::size_t>(originalCutIndex(nh, agree)));
+    // The agreed text stops at its last agreed unit even when the whole hypothesis agrees: a mark
+    // after it may only be where the window ended ("moved." of "moved before"), so it waits for
+    // the next pass or the final to confirm it.
+    const auto agreedEnd = static_cast<std::size_t>(nh.sourceIndices[static_cast<std::size_t>(agree - 1)] + 1);
+    const std::string agreed = CharClass::prefix(h, agreedEnd);
     lastAgreed = agreed;
 
     // The first commit of a take does not wait for two more words once enough units agree.

@@ -132,6 +132,16 @@ public:
     FinalizeResult finalizeApproxSeam(const std::string& final, const Normalized& nc,
                                       const Normalized& nf);
     FinalizeResult appendTail(const std::string& finalText, const Normalized& nf, int afterKept);
+    /// Types the marks that end the final when every word of it is typed and the typed text
+    /// stops at its last word.
+    FinalizeResult appendClosingMarks(const std::string& finalText, const Normalized& nc,
+                                      const Normalized& nf);
+    /// Where the typed text's last words end in the final text, by aligning them word by word
+    /// (a unit count into `nf`); nullopt when they fit two places equally or mostly do not fit.
+    static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf);
+    /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
+    /// text ends with that word heard a little differently, else before it.
+    static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);
     static std::optional<std::string> finalizeSeamTail(const std::string& committed,
                                                        const std::string& final, int minSeam,
                                                        int maxOverlapChars);

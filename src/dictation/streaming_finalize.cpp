@@ -3,6 +3,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/streaming_words.h"
 #include "dictation/typing_sink.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
@@ -17,7 +18,141 @@ namespace {
 
 int charCount(const std::string& text) { return static_cast<int>(CharClass::count(text)); }
 
+// Committed endings shorter than this are accepted only at word boundaries.
+constexpr int kShortSeam = 8;
+
+// Words of the typed text's end that the approximate recovery aligns with the final text.
+constexpr std::size_t kAlignedWords = 8;
+
+using Units = std::vector<std::string>;
+
+struct Word {
+    int first = 0;  // unit range [first, end)
+    int end = 0;
+};
+
+std::vector<Word> wordsOf(const StreamingDictation::Normalized& n) {
+    std::vector<Word> words;
+    for (int u = 0; u < n.count(); ++u) {
+        if (StreamingWords::startsWord(n, u) || words.empty()) words.push_back({u, u});
+        words.back().end = u + 1;
+    }
+    return words;
+}
+
+Units foldedUnits(const StreamingDictation::Normalized& n, const Word& w) {
+    Units units;
+    for (int u = w.first; u < w.end; ++u) {
+        units.push_back(platform::Text::foldCase(n.units[static_cast<std::size_t>(u)]));
+    }
+    return units;
+}
+
+int editDistance(const Units& a, const Units& b) {
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+bool isPrefixOf(const Units& shorter, const Units& longer) {
+    return shorter.size() < longer.size() && std::equal(shorter.begin(), shorter.end(), longer.begin());
+}
+
+// Costs of aligning a typed word with a word of the final text: the same word, the same word
+// heard a little differently ("their" / "there", "drafts" / "draft", a typed "m" of "me"), or
+// another word; a word on one side only costs a gap.
+constexpr int kSame = 0;
+constexpr int kAlike = 1;
+constexpr int kGap = 2;
+constexpr int kOther = 3;
+
+int wordCost(const Units& typed, const Units& final) {
+    if (typed == final) return kSame;
+    const std::size_t shorter = std::min(typed.size(), final.size());
+    const std::size_t longer = std::max(typed.size(), final.size());
+    const bool prefix = isPrefixOf(typed, final) || isPrefixOf(final, typed);
+    if (prefix && 2 * shorter >= longer) return kAlike;
+    if (2 * static_cast<std::size_t>(editDistance(typed, final)) <= longer && longer > 1) return kAlike;
+    return kOther;
+}
+
 }  // namespace
+
+std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf) {
+    const std::vector<Word> typedWords = wordsOf(nc);
+    const std::vector<Word> finalWords = wordsOf(nf);
+    if (typedWords.empty() || finalWords.empty()) return std::nullopt;
+    const std::size_t from = typedWords.size() > kAlignedWords ? typedWords.size() - kAlignedWords : 0;
+    std::vector<Units> typed;
+    for (std::size_t i = from; i < typedWords.size(); ++i) typed.push_back(foldedUnits(nc, typedWords[i]));
+    std::vector<Units> heard;
+    for (const Word& w : finalWords) heard.push_back(foldedUnits(nf, w));
+
+    // The typed words against any stretch of the final text (its start is free): the cheapest
+    // alignment that uses every typed word ends where the typed text ends in the final.
+    const std::size_t m = typed.size();
+    const std::size_t n = heard.size();
+    std::vector<std::vector<int>> cost(m + 1, std::vector<int>(n + 1, 0));
+    for (std::size_t i = 1; i <= m; ++i) {
+        cost[i][0] = cost[i - 1][0] + kGap;
+        for (std::size_t j = 1; j <= n; ++j) {
+            cost[i][j] = std::min({cost[i - 1][j - 1] + wordCost(typed[i - 1], heard[j - 1]),
+                                   cost[i - 1][j] + kGap, cost[i][j - 1] + kGap});
+        }
+    }
+    std::size_t bestEnd = 0;
+    int best = cost[m][0];
+    bool tie = false;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (cost[m][j] < best) {
+            best = cost[m][j];
+            bestEnd = j;
+            tie = false;
+        } else if (cost[m][j] == best) {
+            tie = true;
+        }
+    }
+    // Two places fit equally well (a phrase the final says twice), or the typed words are mostly
+    // not in the final at all: no alignment to trust.
+    if (tie || bestEnd == 0 || best > static_cast<int>(m)) return std::nullopt;
+
+    const Word& last = finalWords[bestEnd - 1];
+    const Units& lastTyped = typed.back();
+    const Units& lastHeard = heard[bestEnd - 1];
+    // The typed text stops inside the final's word ("m" of "me"): the tail completes that word.
+    const bool typedEndsInsideWord = nc.count() > 0 && nc.sourceIndices.back() + 1 == nc.sourceCount;
+    if (typedEndsInsideWord && isPrefixOf(lastTyped, lastHeard) &&
+        cost[m][bestEnd] == cost[m - 1][bestEnd - 1] + kAlike) {
+        return last.first + static_cast<int>(lastTyped.size());
+    }
+    return last.end;
+}
+
+int StreamingDictation::snapCutToWord(const Normalized& nc, const Normalized& nf, int d) {
+    if (d <= 0 || d >= nf.count() || StreamingWords::endsWord(nf, d - 1)) return d;
+    int start = d - 1;
+    while (start > 0 && !StreamingWords::startsWord(nf, start)) --start;
+    int end = d;
+    while (end < nf.count() && !StreamingWords::endsWord(nf, end - 1)) ++end;
+    // The cut falls inside a word. When the typed text ends with that word, heard a little
+    // differently, the word is covered; otherwise it was never typed and goes in whole.
+    const std::vector<Word> typedWords = wordsOf(nc);
+    if (!typedWords.empty() &&
+        wordCost(foldedUnits(nc, typedWords.back()), foldedUnits(nf, Word{start, end})) <= kAlike) {
+        return end;
+    }
+    return start;
+}
+
 
 StreamingDictation::FinalizeResult StreamingDictation::finalize(const std::string& final) {
     const std::string f = forOutput(final);
@@ -32,7 +167,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
     const int agree = normalizedAgreementLength(nc, nf);
     if (agree >= nc.count()) {
         if (nf.count() > nc.count()) return appendTail(final, nf, nc.count());
-        return {};
+        return appendClosingMarks(final, nc, nf);
     }
 
     const std::optional<std::string> tail = finalizeSeamTail(committed, final, 3, 48);
@@ -58,6 +193,24 @@ StreamingDictation::FinalizeResult StreamingDictation::appendTail(const std::str
     return {0, increment};
 }
 
+StreamingDictation::FinalizeResult StreamingDictation::appendClosingMarks(const std::string& finalText,
+                                                                          const Normalized& nc,
+                                                                          const Normalized& nf) {
+    // Every word is typed, but the live text held back the mark that ended its last window
+    // ("moved" of a final "moved."): the final confirms it. A typed text that already ends in
+    // marks or a blank keeps them.
+    if (nc.count() == 0 || nf.count() == 0 || nc.sourceIndices.back() + 1 < nc.sourceCount) return {};
+    const std::string marks = CharClass::charsFrom(finalText, nf.sourceIndices.back() + 1);
+    const std::vector<std::string> chars = CharClass::characters(marks);
+    if (std::none_of(chars.begin(), chars.end(), [](const std::string& c) { return CharClass::isPunctuation(c); })) {
+        return {};
+    }
+    const std::string increment = sanitizeIncrement(marks);
+    if (increment.empty()) return {};
+    commit(increment);
+    return {0, increment};
+}
+
 std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::string& committed,
                                                                 const std::string& final,
                                                                 int minSeam,
@@ -70,6 +223,13 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
         const auto [count, first] = countMatches(nc.units, nc.count() - len, len, nf.units);
         if (count == 0) continue;
         if (count > 1) return std::nullopt;  // the seam is not certain
+        // A short ending must be whole words on both sides: "our" of a typed "four" found in
+        // the final's "and our" is not where the typed text ends.
+        if (len < kShortSeam && (!StreamingWords::startsWord(nc, nc.count() - len) ||
+                                 !StreamingWords::startsWord(nf, first) ||
+                                 !StreamingWords::endsWord(nf, first + len - 1))) {
+            continue;
+        }
         return CharClass::charsFrom(final, originalCutIndex(nf, first + len));
     }
     return std::nullopt;
@@ -78,41 +238,34 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
 StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const std::string& final,
                                                                           const Normalized& nc,
                                                                           const Normalized& nf) {
+    // The tail begins at a word boundary of the final text, and no word after the point where
+    // the typed text ends in it is left out.
     int d = 0;
     std::string label;
     if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
+    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf)) {
+        d = *aligned;
+        label = "어절정렬";
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
-        d = *cut;
+        d = snapCutToWord(nc, nf, *cut);
         label = "바이그램Dice";
     } else if (nf.count() < nc.count() + 8) {
         logLine("실시간 finalize: seam 확신 없음/꼬리 없음 — 라이브 유지(삭제 0, append 0)");
         return {};
     } else {
-        // Assume the final text's first units stand for what was committed.
+        // Assume the final text's first units stand for what was committed, the word the typed
+        // text ends in included.
         d = std::min(nf.count(), nc.count());
+        while (d < nf.count() && !StreamingWords::endsWord(nf, d - 1)) ++d;
         label = "길이앵커";
     }
 
-    const std::vector<std::string> chars = CharClass::characters(final);
-    const int count = static_cast<int>(chars.size());
-    int index = originalCutIndex(nf, d);
-    // A cut inside a word moves on to the word's end when that is near.
-    if (d >= 1 && index >= 1 && index < count &&
-        !CharClass::isWhitespace(chars[static_cast<std::size_t>(index - 1)]) &&
-        !CharClass::isWhitespace(chars[static_cast<std::size_t>(index)])) {
-        for (int j = index + 1; j <= index + 13 && j < count; ++j) {
-            if (CharClass::isWhitespace(chars[static_cast<std::size_t>(j)])) {
-                index = j;
-                break;
-            }
-        }
-    }
-
-    std::string tail;
-    for (int i = index; i < count; ++i) tail += chars[static_cast<std::size_t>(i)];
-    if (d == 0 && !committed.empty() && !tail.empty() &&
-        !CharClass::isWhitespace(CharClass::first(tail))) {
+    std::string tail = CharClass::charsFrom(final, originalCutIndex(nf, d));
+    // A tail that begins a word of its own needs the blank the cut left behind.
+    if (!committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&
+        !CharClass::isSeparator(CharClass::first(tail)) && StreamingWords::startsWord(nf, d) &&
+        !StreamingWords::withoutBlanks(nf, std::min(d, nf.count() - 1))) {
         tail = " " + tail;
     }
 

@@ -3,6 +3,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/streaming_words.h"
 #include "platform/text/text.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 namespace qor {
 
 namespace Text = platform::Text;
+using StreamingWords::endsWord;
+using StreamingWords::startsWord;
 
 namespace {
 
@@ -49,6 +52,25 @@ bool isReOutput(const std::vector<std::string>& committedChars,
         static_cast<std::size_t>(nt.sourceIndices[static_cast<std::size_t>(length - 1)]) + 1;
     const bool endsWord = endIndex >= tailChars.size() || CharClass::isSeparator(tailChars[endIndex]);
     return startsWord && endsWord;
+}
+
+// Committed endings shorter than this are short seams: ambiguous when found twice, and accepted
+// only at word boundaries.
+constexpr int kShortSeam = 8;
+
+bool withinPrior(const StreamingDictation::SeamPrior& prior, int end) {
+    return std::abs(end - prior.expectedEnd) <= prior.tolerance;
+}
+
+// A seam end (a unit count) moved to the nearer end of the word it falls in, so the window is
+// never joined inside a word; on a tie, after the word.
+int snapToWordBoundary(const StreamingDictation::Normalized& n, int end) {
+    if (end <= 0 || end >= n.count() || endsWord(n, end - 1)) return end;
+    int start = end - 1;
+    while (start > 0 && !startsWord(n, start)) --start;
+    int after = end;
+    while (after < n.count() && !endsWord(n, after - 1)) ++after;
+    return end - start < after - end ? start : after;
 }
 
 }  // namespace
@@ -107,9 +129,8 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     if (nw.count() == 0) return MergeDetail{committed, SeamVia::exact, -1, 0};
 
     // The committed endings found in the window are closed downwards (an ending of length L at
-    // p means one of length L-1 at p+1), so the longest-first search settles at the longest
-    // length found anywhere. One pass over the window's end positions finds it, instead of
-    // scanning the window once per candidate length.
+    // p means one of length L-1 at p+1), so one pass over the window's end positions tells, for
+    // every end, the longest committed ending that stops there.
     const int cap = std::min(maxOverlapChars, nc.count());
     std::vector<int> matchedAt(static_cast<std::size_t>(nw.count()) + 1, 0);
     int longest = 0;
@@ -125,42 +146,67 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     }
 
     std::optional<std::pair<int, SeamVia>> seam;
-    const int len = longest;
-    if (len >= std::max(minSeam, 1)) {
-        std::vector<int> positions;
+    std::vector<int> positions;
+    for (int len = longest; len >= std::max(minSeam, 1) && !seam; --len) {
+        positions.clear();
         for (int e = len; e <= nw.count(); ++e) {
             if (matchedAt[static_cast<std::size_t>(e)] >= len) positions.push_back(e - len);
         }
-        // A short ending found in several places says nothing about where the window joins.
-        const bool ambiguous = len < 8 && positions.size() > 1;
-        const int firstEnd = ambiguous ? -1 : positions.front() + len;
-        int end = firstEnd;
-        SeamVia via = SeamVia::exact;
-        if (prior && positions.size() > 1) {
-            int kept = 0;
-            int keptEnd = -1;
-            for (int position : positions) {
-                if (std::abs(position + len - prior->expectedEnd) <= prior->tolerance) {
-                    ++kept;
-                    keptEnd = position + len;
+        if (len >= kShortSeam) {
+            const int firstEnd = positions.front() + len;
+            int end = firstEnd;
+            SeamVia via = SeamVia::exact;
+            if (prior && positions.size() > 1) {
+                int kept = 0;
+                int keptEnd = -1;
+                for (int position : positions) {
+                    if (withinPrior(*prior, position + len)) {
+                        ++kept;
+                        keptEnd = position + len;
+                    }
+                }
+                if (kept == 1) {
+                    end = keptEnd;
+                    via = end == firstEnd ? SeamVia::exact : SeamVia::priorExact;
                 }
             }
-            if (kept == 1) {
-                end = keptEnd;
-                via = (end == firstEnd && !ambiguous) ? SeamVia::exact : SeamVia::priorExact;
-            }
+            seam = std::make_pair(end, via);
+            break;
         }
-        if (end >= 0) seam = std::make_pair(end, via);
+        // A short ending says where the window joins only when it is whole words on both sides
+        // and lies where the time of the pass expects it: three letters match inside other words
+        // ("the new" in "renew") far more often than they mark the join.
+        if (!startsWord(nc, nc.count() - len)) continue;
+        std::vector<int> acceptable;
+        for (int position : positions) {
+            if (!startsWord(nw, position) || !endsWord(nw, position + len - 1)) continue;
+            if (prior && !withinPrior(*prior, position + len)) continue;
+            acceptable.push_back(position);
+        }
+        if (acceptable.empty()) continue;
+        // Found in several places: a phrase said twice, which only the time prior can settle.
+        if (acceptable.size() > 1 || (!prior && positions.size() > 1)) break;
+        seam = std::make_pair(acceptable.front() + len,
+                              positions.size() == 1 ? SeamVia::exact : SeamVia::priorExact);
     }
 
     if (!seam && prior && prior->allowApprox) {
         const std::optional<int> end = fuzzySeamNear(nc.units, nw.units, *prior, 20, 0.5);
-        if (end && *end >= 0) seam = std::make_pair(*end, SeamVia::priorFuzzy);
+        if (end && *end >= 0) seam = std::make_pair(snapToWordBoundary(nw, *end), SeamVia::priorFuzzy);
     }
     if (!seam) return std::nullopt;
 
-    std::string tail = CharClass::charsFrom(window, originalCutIndex(nw, seam->first));
-    tail = stripLeadingOverlap(tail, committed, maxOverlapChars);
+    const std::string cut = CharClass::charsFrom(window, originalCutIndex(nw, seam->first));
+    std::string tail = stripLeadingOverlap(cut, committed, maxOverlapChars);
+    if (prior && tail != cut) {
+        // The window goes on with the words the typed text ends with. That is the recogniser
+        // saying them again only when the time prior puts the typed end after them; where it puts
+        // it at the seam, the user said them twice ("thank you, thank you very much").
+        const int stripped = normalize(cut).count() - normalize(tail).count();
+        const int atSeam = std::abs(seam->first - prior->expectedEnd);
+        const int afterRepeat = std::abs(seam->first + stripped - prior->expectedEnd);
+        if (afterRepeat >= atSeam) tail = cut;
+    }
     // The window repeats the marks the typed text ends with ("weather, " + ", and then"); the
     // seam keeps one of them, and no blank after a typed blank.
     tail = dedupeSeam(committed, tail);

@@ -211,6 +211,41 @@ TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsKeepsTheOlde
     EXPECT_TRUE(log.contains("METRIC utt id=2 engine=whisper realtime=1"));
 }
 
+TEST_F(CoordinatorStreamingTest, TheFinalRecognitionWinsOverALongerLiveHypothesis) {
+    // The passes heard the last word one character longer than the whole take's final did; the
+    // final is right, and what the passes typed of the last word before the final stays as typed.
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> words;  // what the passes hear
+        const char* final;
+    };
+    const Case cases[] = {
+        {"English plural", "en", {"please", "file", "the", "signed", "drafts"}, "please file the signed draft"},
+        {"German name", "de", {"wann", "fährt", "denn", "der", "Zuck?"}, "wann fährt denn der Zug?"},
+        {"Japanese kana against kanji", "ja", {"明日の", "会議は", "すこし"}, "明日の 会議は 少し"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        coordinator.reset();
+        hearing = std::make_shared<HearingEngine>();
+        makeStreamingCoordinator([&](Settings& s) {
+            s.engineType = "whisper";
+            s.language = c.language;
+        });
+        hearing->words = spokenWords(c.words, 0.6, 0.4);
+        const std::string final = c.final;
+        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        speakWords();
+        ASSERT_FALSE(HasFatalFailure());
+        endTake();
+        EXPECT_EQ(frontText(), textBeforeTake + c.final);
+        EXPECT_TRUE(log.contains("스트림 최종 채택=전체전사(")) << log.text();
+        EXPECT_EQ(coordinator->history().items().front(), c.final);
+    }
+}
+
 TEST_F(CoordinatorStreamingTest, TheReplacementDictionaryIsAppliedOncePerHypothesis) {
     struct Case {
         const char* name;
@@ -501,13 +536,14 @@ TEST_F(CoordinatorStreamingTest, AFinalThatNeverAnswersEndsTheTakeAfterTheTimeOu
     advance(Coordinator::kFinalPassTimeoutSec + 1);
     pump();
     EXPECT_TRUE(log.contains("최종 전사 응답 없음(150s) — 발화 종료 처리"));
+    EXPECT_EQ(frontText(), joined(hearing->words)) << "the longest hypothesis stands in for the final: " << typed;
     EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 0);
     EXPECT_EQ(statuses.back(), AppStatus::idle);
     EXPECT_FALSE(Peer::hasSession(*coordinator));
     EXPECT_TRUE(log.contains("METRIC utt id=1 "));
     hearing->holdDetailed = false;
     while (hearing->releaseDetailed()) pump();
-    EXPECT_EQ(frontText(), typed) << "a late answer changes nothing";
+    EXPECT_EQ(frontText(), joined(hearing->words)) << "a late answer changes nothing";
     EXPECT_EQ(log.count("METRIC utt id=1 "), 1);
 }
 
@@ -557,8 +593,8 @@ TEST_F(CoordinatorStreamingTest, EveryFinalOutcomeSettlesTheTypedWordsHistoryAnd
          "filtered=0 command=unrecognized autoEnter=none"},
         {"an excluded application came to the front", "alpha bravo charlie delta echo foxtrot", std::nullopt, false,
          true, false, "alpha bravo charlie delta echo foxtrot", "committedChars=0 filtered=1 command=- autoEnter=none"},
-        {"nothing usable heard", "", std::nullopt, false, false, false, "",
-         "committedChars=0 filtered=1 command=- autoEnter=none"},
+        {"the final heard nothing: the longest hypothesis stands in", "", std::nullopt, false, false, true,
+         "alpha bravo charlie", "filtered=0 command=- autoEnter=scheduled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,7 +620,8 @@ TEST_F(CoordinatorStreamingTest, EveryFinalOutcomeSettlesTheTypedWordsHistoryAnd
         speakWords();
         ASSERT_FALSE(HasFatalFailure());
         endTake();
-        EXPECT_EQ(frontText(), before + (c.kept ? c.final : "")) << (c.kept ? "corrected" : "retracted");
+        const std::string corrected = *c.final ? c.final : c.history;  // an empty final: the longest hypothesis
+        EXPECT_EQ(frontText(), before + (c.kept ? corrected : "")) << (c.kept ? "corrected" : "retracted");
         const auto items = coordinator->history().items();
         if (std::string(c.history).empty()) {
             EXPECT_EQ(items.size(), historyBefore);

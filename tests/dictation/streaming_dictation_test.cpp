@@ -283,6 +283,45 @@ TEST_F(StreamingDictationTest, PauseFlushTypesTheHeldBackWords) {
     EXPECT_EQ(dictation->flushHoldback(), "");  // nothing more agreed
 }
 
+TEST_F(StreamingDictationTest, AMarkThatOnlyEndedTheWindowWaitsForConfirmation) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // hypotheses before the pause
+        const char* atPause;              // typed once the pause flushed
+        std::vector<std::string> after;   // hypotheses after it
+        const char* final;                // "" for none
+        const char* typed;
+    };
+    const std::vector<std::string> moved = {"so the boxes were", "so the boxes were moved.",
+                                            "so the boxes were moved."};
+    const Case cases[] = {
+        {"the next pass goes on without the mark", moved, "so the boxes were moved",
+         {"so the boxes were moved before noon", "so the boxes were moved before noon today",
+          "so the boxes were moved before noon today again"},
+         "", "so the boxes were moved before "},
+        {"the next pass confirms the mark", moved, "so the boxes were moved",
+         {"so the boxes were moved. Then we left", "so the boxes were moved. Then we left early"},
+         "", "so the boxes were moved. Then "},
+        {"the final confirms the mark", moved, "so the boxes were moved", {}, "so the boxes were moved.",
+         "so the boxes were moved."},
+        {"a first commit of a whole window holds its mark too", {"we are done.", "we are done."},
+         "we are done",
+         {"we are done for today", "we are done for today thanks", "we are done for today thanks again"}, "",
+         "we are done for "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink = std::make_shared<RecordingSink>();
+        auto dictation = make();
+        for (const std::string& h : c.before) (void)feed(*dictation, h);
+        (void)dictation->flushHoldback();
+        EXPECT_EQ(dictation->committedText(), c.atPause);
+        for (const std::string& h : c.after) (void)feed(*dictation, h);
+        if (*c.final) (void)dictation->finalize(c.final);
+        EXPECT_EQ(sink->transcript, c.typed);
+    }
+}
+
 TEST_F(StreamingDictationTest, PauseFlushBeforeAnyCommitNeedsEnoughUnits) {
     struct Case {
         const char* name;
@@ -390,6 +429,41 @@ TEST_F(StreamingDictationTest, MergeWindowSeams) {
         EXPECT_EQ(detail->seamEndInWindow, c.seamEnd);
         EXPECT_EQ(detail->windowKept, c.seamEnd < 0 ? 0 : SD::normalize(c.window).count());
         EXPECT_EQ(detail->merged.rfind(c.committed, 0), 0u) << "the typed text is never rewritten";
+    }
+}
+
+TEST_F(StreamingDictationTest, ShortSeamsNeedWholeWordsAndTheTimePrior) {
+    using Prior = SD::SeamPrior;
+    struct Case {
+        const char* name;
+        std::string committed;
+        std::string window;
+        std::optional<Prior> prior;
+        std::optional<std::string> merged;
+    };
+    const std::string renew = "Please renew the contract for the new";
+    const std::string thanks = "We took questions from everyone here. thank you, ";
+    const Case cases[] = {
+        {"three letters inside another word, far from the prior", renew,
+         "renew the contract for the noon meeting", Prior{25, 10, false}, std::nullopt},
+        {"a whole-word short seam outside the prior holds", "we have lunch at noon",
+         "at noon we go and then lunch", Prior{20, 3, false}, std::nullopt},
+        {"a whole-word short seam inside the prior joins", "so we meet at noon",
+         "at noon and then lunch", Prior{6, 3, false}, "so we meet at noon and then lunch"},
+        {"a whole-word short seam without a prior joins", "so we meet at noon",
+         "at noon and then lunch", std::nullopt, "so we meet at noon and then lunch"},
+        {"a fuzzy join inside a word moves to the word's end", "meet me by the river",
+         "meet me by the rivor tonight", Prior{15, 4, true}, "meet me by the river tonight"},
+        {"a phrase said twice stays twice when the prior puts the join first", thanks,
+         "questions from everyone here. thank you, thank you very much f", Prior{33, 10, false},
+         thanks + "thank you very much f"},
+        {"a re-output is dropped when the prior puts the join after it", thanks,
+         "questions from everyone here. thank you, thank you very much f", Prior{41, 4, false},
+         thanks + "very much f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SD::mergeWindow(c.committed, c.window, c.prior, 3, 200), c.merged);
     }
 }
 
