@@ -246,6 +246,44 @@ TEST_F(CoordinatorStreamingTest, TheFinalRecognitionWinsOverALongerLiveHypothesi
     }
 }
 
+TEST_F(CoordinatorStreamingTest, TheFinalsNewWordsFollowTypedWordsItRevised) {
+    // The passes typed a word the final hears differently, so no exact seam joins them; the
+    // revised word stays as typed and the final's words after it are typed once.
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> words;  // what the passes hear
+        const char* final;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"English", "en", {"the", "trains", "are", "fine,", "their"}, "the trains are fine, there delayed.",
+         "the trains are fine, their delayed."},
+        {"German", "de", {"heute", "fährt", "der", "Zug", "fährst"}, "heute fährt der Zug fährt Uhr mehr.",
+         "heute fährt der Zug fährst Uhr mehr."},
+        {"Japanese", "ja", {"明日の", "会ぎが"}, "明日の会議がもう一度。", "明日の 会ぎがもう一度。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        coordinator.reset();
+        hearing = std::make_shared<HearingEngine>();
+        makeStreamingCoordinator([&](Settings& s) {
+            s.engineType = "whisper";
+            s.language = c.language;
+        });
+        hearing->words = spokenWords(c.words, 0.6, 0.4);
+        const std::string final = c.final;
+        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        speakWords(1.5);  // passes enough to agree on the last word
+        pause(6);         // the pause types the held-back words, the revised one among them
+        ASSERT_FALSE(HasFatalFailure());
+        endTake();
+        EXPECT_EQ(frontText(), textBeforeTake + c.typed) << log.text();
+        EXPECT_TRUE(log.contains("근사 복구(어절정렬)"));
+    }
+}
+
 TEST_F(CoordinatorStreamingTest, TheReplacementDictionaryIsAppliedOncePerHypothesis) {
     struct Case {
         const char* name;
