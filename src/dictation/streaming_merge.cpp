@@ -154,23 +154,21 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
         }
         if (len >= kShortSeam) {
             const int firstEnd = positions.front() + len;
-            int end = firstEnd;
-            SeamVia via = SeamVia::exact;
-            if (prior && positions.size() > 1) {
-                int kept = 0;
-                int keptEnd = -1;
-                for (int position : positions) {
-                    if (withinPrior(*prior, position + len)) {
-                        ++kept;
-                        keptEnd = position + len;
-                    }
-                }
-                if (kept == 1) {
-                    end = keptEnd;
-                    via = end == firstEnd ? SeamVia::exact : SeamVia::priorExact;
-                }
+            if (!prior) {
+                seam = std::make_pair(firstEnd, SeamVia::exact);
+                break;
             }
-            seam = std::make_pair(end, via);
+            int kept = 0;
+            int keptEnd = -1;  // the first end the prior admits
+            for (int position : positions) {
+                if (!withinPrior(*prior, position + len)) continue;
+                if (kept++ == 0) keptEnd = position + len;
+            }
+            // Found only far from where the time of the pass puts the typed end: an earlier
+            // saying of the same words, with the latest heard differently. Joining there would
+            // type the words between the two again.
+            if (kept == 0) continue;
+            seam = std::make_pair(keptEnd, keptEnd == firstEnd ? SeamVia::exact : SeamVia::priorExact);
             break;
         }
         // A short ending says where the window joins only when it is whole words on both sides

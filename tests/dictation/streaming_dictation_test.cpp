@@ -432,7 +432,7 @@ TEST_F(StreamingDictationTest, MergeWindowSeams) {
     }
 }
 
-TEST_F(StreamingDictationTest, ShortSeamsNeedWholeWordsAndTheTimePrior) {
+TEST_F(StreamingDictationTest, SeamsNeedWholeWordsAndTheTimePrior) {
     using Prior = SD::SeamPrior;
     struct Case {
         const char* name;
@@ -443,6 +443,7 @@ TEST_F(StreamingDictationTest, ShortSeamsNeedWholeWordsAndTheTimePrior) {
     };
     const std::string renew = "Please renew the contract for the new";
     const std::string thanks = "We took questions from everyone here. thank you, ";
+    const std::string nato = "alpha bravo charlie delta echo alpha bravo";
     const Case cases[] = {
         {"three letters inside another word, far from the prior", renew,
          "renew the contract for the noon meeting", Prior{25, 10, false}, std::nullopt},
@@ -452,6 +453,10 @@ TEST_F(StreamingDictationTest, ShortSeamsNeedWholeWordsAndTheTimePrior) {
          "at noon and then lunch", Prior{6, 3, false}, "so we meet at noon and then lunch"},
         {"a whole-word short seam without a prior joins", "so we meet at noon",
          "at noon and then lunch", std::nullopt, "so we meet at noon and then lunch"},
+        {"a long ending found only far from the prior holds", nato,
+         "alpha bravo charlie delta echo alpha brevo foxtrot", Prior{36, 10, false}, std::nullopt},
+        {"a long ending near the prior joins", nato, "charlie delta echo alpha bravo foxtrot",
+         Prior{26, 10, false}, nato + " foxtrot"},
         {"a fuzzy join inside a word moves to the word's end", "meet me by the river",
          "meet me by the rivor tonight", Prior{15, 4, true}, "meet me by the river tonight"},
         {"a phrase said twice stays twice when the prior puts the join first", thanks,
