@@ -1,6 +1,7 @@
 // Streaming merge throughput: takes of 15, 60 and 120 seconds replayed as the sliding-window
-// hypotheses of a pass every 0.5 s, each joined to the typed text at a seam and fed to the
-// incremental commit, as every streaming pass does. The recogniser revises words as real ones
+// hypotheses of a pass every 0.5 s (the window starts 3 s before the commit anchor and holds at
+// most 12 s), each joined to the typed text at a seam and fed to the incremental commit, as
+// every streaming pass does. The recogniser revises words as real ones
 // do: the word still being spoken is cut at the window's edge, the word before it changes
 // between passes, and now and then the window hears the typed text's last word differently, so
 // that no exact seam exists and the fuzzy seam search near the time prior joins the window.
@@ -30,19 +31,8 @@ public:
 
 constexpr double kWordsPerSecond = 2.5;
 constexpr double kPassInterval = 0.5;
-constexpr int kWindowWords = 30;  // the 12 s longest window
-
-struct Pass {
-    std::vector<std::string> words;  // the window's words as heard
-    int start = 0;                   // the take's index of its first word
-    int committedUnitsBeforeWindow = 0;  // what the time prior knows of the window's start
-    bool mishearsTypedEnd = false;   // hears the typed text's last word differently
-};
-
-struct Replay {
-    std::vector<Pass> passes;
-    std::vector<int> unitsBefore;  // units of the take's words before word i
-};
+constexpr int kOverlapWords = 8;   // the 3 s kept before the commit anchor
+constexpr int kWindowWords = 30;   // the 12 s longest window
 
 // The same word heard a little differently: a letter changed in the middle.
 std::string misheard(const std::string& word) {
@@ -62,46 +52,50 @@ std::string cutShort(const std::string& word) {
     return cut == 0 ? word : word.substr(0, cut);
 }
 
-Replay buildReplay(const std::vector<std::string>& vocabulary, double seconds) {
-    const int total = static_cast<int>(seconds * kWordsPerSecond);
+struct Take {
     std::vector<std::string> words;
-    for (int i = 0; i < total; ++i) words.push_back(vocabulary[(i * 7 + i / 5) % vocabulary.size()]);
-    Replay replay;
-    replay.unitsBefore.push_back(0);
-    for (const std::string& w : words) replay.unitsBefore.push_back(replay.unitsBefore.back() + SD::normalize(w).count());
+    std::vector<int> unitsBefore;  // units of the words before word i
+    int passes = 0;
+};
 
-    const int count = static_cast<int>(seconds / kPassInterval);
-    for (int pass = 1; pass <= count; ++pass) {
-        const int heard = std::min(total, static_cast<int>(pass * kPassInterval * kWordsPerSecond));
-        Pass p;
-        p.start = std::max(0, heard - kWindowWords);
-        p.words.assign(words.begin() + p.start, words.begin() + heard);
-        const auto n = p.words.size();
-        if (n >= 2 && pass % 4 == 0) p.words[n - 2] = misheard(p.words[n - 2]);
-        if (n >= 1 && pass % 3 == 0) p.words.back() = cutShort(p.words.back());
-        p.mishearsTypedEnd = pass % 5 == 0;
-        p.committedUnitsBeforeWindow = replay.unitsBefore[static_cast<std::size_t>(p.start)];
-        replay.passes.push_back(std::move(p));
-    }
-    return replay;
+Take buildTake(const std::vector<std::string>& vocabulary, double seconds) {
+    Take take;
+    const int total = static_cast<int>(seconds * kWordsPerSecond);
+    for (int i = 0; i < total; ++i) take.words.push_back(vocabulary[(i * 7 + i / 5) % vocabulary.size()]);
+    take.unitsBefore.push_back(0);
+    for (const std::string& w : take.words) take.unitsBefore.push_back(take.unitsBefore.back() + SD::normalize(w).count());
+    take.passes = static_cast<int>(seconds / kPassInterval);
+    return take;
 }
 
-// The window as the recogniser answers it, given how far the typed text has come: now and then
-// the word the typed text ends with is heard differently, which leaves no exact seam.
-std::string windowText(const Replay& replay, const Pass& pass, int committedUnits) {
-    const auto typedEnd = std::upper_bound(replay.unitsBefore.begin(), replay.unitsBefore.end(), committedUnits);
-    const int lastTypedWord = static_cast<int>(typedEnd - replay.unitsBefore.begin()) - 2;
+struct Window {
     std::string text;
-    for (std::size_t i = 0; i < pass.words.size(); ++i) {
-        const bool revised = pass.mishearsTypedEnd && pass.start + static_cast<int>(i) == lastTypedWord &&
-                             i + 1 < pass.words.size();
-        text += (text.empty() ? "" : " ") + (revised ? misheard(pass.words[i]) : pass.words[i]);
+    int start = 0;  // the take's index of its first word
+};
+
+// What the recogniser answers for pass `pass`: the words heard since the commit anchor less the
+// window overlap (at most the longest window), the word still being spoken cut short every third
+// pass, the word before it heard differently every fourth, and every fifth the word the typed
+// text ends with heard differently, which leaves no exact seam.
+Window windowOf(const Take& take, int pass, int committedUnits) {
+    const int total = static_cast<int>(take.words.size());
+    const int heard = std::min(total, static_cast<int>(pass * kPassInterval * kWordsPerSecond));
+    const auto typedEnd = std::upper_bound(take.unitsBefore.begin(), take.unitsBefore.end(), committedUnits);
+    const int typedWords = static_cast<int>(typedEnd - take.unitsBefore.begin()) - 1;
+    Window window;
+    window.start = std::max({0, heard - kWindowWords, std::min(heard - 1, typedWords - kOverlapWords)});
+    for (int i = window.start; i < heard; ++i) {
+        std::string word = take.words[static_cast<std::size_t>(i)];
+        if (i == heard - 1 && pass % 3 == 0) word = cutShort(word);
+        if (i == heard - 2 && pass % 4 == 0) word = misheard(word);
+        if (i == typedWords - 1 && i < heard - 1 && pass % 5 == 0) word = misheard(word);
+        window.text += (window.text.empty() ? "" : " ") + word;
     }
-    return text;
+    return window;
 }
 
 void runReplay(benchmark::State& state, const std::vector<std::string>& vocabulary, const std::string& language) {
-    const Replay replay = buildReplay(vocabulary, static_cast<double>(state.range(0)));
+    const Take take = buildTake(vocabulary, static_cast<double>(state.range(0)));
     std::size_t hypotheses = 0;
     int fuzzy = 0;
     int held = 0;
@@ -111,17 +105,17 @@ void runReplay(benchmark::State& state, const std::vector<std::string>& vocabula
         fuzzy = 0;
         held = 0;
         int committedUnits = 0;
-        for (const Pass& pass : replay.passes) {
+        for (int pass = 1; pass <= take.passes; ++pass) {
             const std::string& committed = dictation.committedText();
-            // The coordinator's prior: the typed units after the window's start, ± 10.
-            std::optional<SD::SeamPrior> prior;
-            const int expected = committedUnits - std::min(pass.committedUnitsBeforeWindow, committedUnits);
-            if (expected >= 3) prior = SD::SeamPrior{expected, 10, true};
-            const bool slides = pass.committedUnitsBeforeWindow > 0 && !committed.empty();
-            const std::string window = windowText(replay, pass, committedUnits);
-            std::string hypothesis = window;
-            if (slides) {
-                const auto merged = SD::mergeWindowDetailed(committed, window, prior, 3, 200);
+            const Window window = windowOf(take, pass, committedUnits);
+            const int before = take.unitsBefore[static_cast<std::size_t>(window.start)];
+            std::string hypothesis = window.text;
+            if (window.start > 0 && !committed.empty()) {
+                // The coordinator's prior: the typed units after the window's start, ± 10.
+                std::optional<SD::SeamPrior> prior;
+                const int expected = committedUnits - std::min(before, committedUnits);
+                if (expected >= 3) prior = SD::SeamPrior{expected, 10, true};
+                const auto merged = SD::mergeWindowDetailed(committed, window.text, prior, 3, 200);
                 if (!merged) {
                     ++held;
                     ++hypotheses;
@@ -140,7 +134,7 @@ void runReplay(benchmark::State& state, const std::vector<std::string>& vocabula
     }
     state.counters["fuzzy_seams"] = fuzzy;
     state.counters["held_passes"] = held;
-    state.counters["passes"] = static_cast<double>(replay.passes.size());
+    state.counters["passes"] = take.passes;
     // kIsRate|kInvert gives seconds per hypothesis; scaled to microseconds.
     state.counters["us_per_hypothesis"] = benchmark::Counter(
         static_cast<double>(hypotheses) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -35,18 +35,52 @@ char32_t firstScalar(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The Unicode properties of the ASCII code points (White_Space; general category P*), so the
+// commonest characters are classified by a table look-up. A test holds them to what ICU says.
+struct AsciiClasses {
+    bool whitespace[128] = {};
+    bool punctuation[128] = {};
+};
+
+constexpr AsciiClasses makeAsciiClasses() {
+    AsciiClasses table;
+    for (char32_t c = 0x09; c <= 0x0D; ++c) table.whitespace[c] = true;
+    table.whitespace[0x20] = true;
+    for (const char c : std::string_view("!\"#%&'()*,-./:;?@[\\]_{}")) table.punctuation[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+
+constexpr AsciiClasses kAscii = makeAsciiClasses();
+
+constexpr const AsciiClasses& ascii() { return kAscii; }
+
+}  // namespace
+
+bool isWhitespaceScalar(char32_t c) {
+    if (c < 128) return ascii().whitespace[c];
+    return platform::Text::isWhitespace(c);
+}
+
+bool isSeparatorScalar(char32_t c) {
+    if (c < 128) return ascii().whitespace[c] || ascii().punctuation[c];
+    return platform::Text::isWhitespace(c) || platform::Text::isPunctuation(c);
+}
+
 bool isWhitespace(std::string_view character) {
-    return !character.empty() && platform::Text::isWhitespace(firstScalar(character));
+    return !character.empty() && isWhitespaceScalar(firstScalar(character));
 }
 
 bool isPunctuation(std::string_view character) {
-    return !character.empty() && platform::Text::isPunctuation(firstScalar(character));
+    if (character.empty()) return false;
+    const char32_t c = firstScalar(character);
+    if (c < 128) return ascii().punctuation[c];
+    return platform::Text::isPunctuation(c);
 }
 
 bool isSeparator(std::string_view character) {
-    if (character.empty()) return false;
-    const char32_t c = firstScalar(character);
-    return platform::Text::isWhitespace(c) || platform::Text::isPunctuation(c);
+    return !character.empty() && isSeparatorScalar(firstScalar(character));
 }
 
 bool isLetterOrDigit(std::string_view character) {
@@ -103,18 +137,56 @@ bool simpleBoundaries(std::string_view text, std::vector<std::size_t>* starts) {
 
 }  // namespace
 
+std::vector<std::size_t> boundaries(std::string_view text) {
+    std::vector<std::size_t> marks;
+    marks.reserve(text.size() + 1);
+    if (simpleBoundaries(text, &marks)) {
+        marks.push_back(text.size());
+        return marks;
+    }
+    marks.clear();
+    std::size_t offset = 0;
+    for (const std::string& character : platform::Text::graphemes(text)) {
+        marks.push_back(offset);
+        offset += character.size();
+    }
+    marks.push_back(offset);
+    return marks;
+}
+
 std::vector<std::string> characters(std::string_view text) {
-    std::vector<std::size_t> starts;
-    starts.reserve(text.size());
-    if (!simpleBoundaries(text, &starts)) return platform::Text::graphemes(text);
+    const std::vector<std::size_t> marks = boundaries(text);
     std::vector<std::string> result;
-    result.reserve(starts.size());
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-        result.emplace_back(text.substr(starts[k], end - starts[k]));
+    result.reserve(marks.size() - 1);
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k) {
+        result.emplace_back(text.substr(marks[k], marks[k + 1] - marks[k]));
     }
     return result;
 }
+
+namespace {
+
+// The byte offset where character `n` begins (the text's size when it has fewer), walking code
+// points that stand alone and asking ICU only when one does not.
+std::size_t offsetOfCharacter(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    std::size_t k = 0;
+    // The code point where the walk stops must stand alone too, or it may belong to the
+    // character before it (a combining mark).
+    while (i < text.size() && k <= n) {
+        const std::size_t length = scalarLength(static_cast<unsigned char>(text[i]));
+        if (length == 0 || i + length > text.size() || !standsAlone(firstScalar(text.substr(i, length)))) {
+            const std::vector<std::size_t> marks = boundaries(text);
+            return n + 1 < marks.size() ? marks[n] : text.size();
+        }
+        if (k == n) return i;
+        i += length;
+        ++k;
+    }
+    return i;
+}
+
+}  // namespace
 
 std::size_t count(std::string_view text) {
     bool ascii = true;
@@ -125,22 +197,16 @@ std::size_t count(std::string_view text) {
         }
     }
     if (ascii) return text.size();
-    return characters(text).size();
+    return boundaries(text).size() - 1;
 }
 
 std::string prefix(std::string_view text, std::size_t n) {
-    const std::vector<std::string> chars = characters(text);
-    std::string out;
-    for (std::size_t i = 0; i < n && i < chars.size(); ++i) out += chars[i];
-    return out;
+    return std::string(text.substr(0, offsetOfCharacter(text, n)));
 }
 
 std::string charsFrom(std::string_view text, int index) {
     if (index <= 0) return std::string(text);
-    const std::vector<std::string> chars = characters(text);
-    std::string out;
-    for (std::size_t i = static_cast<std::size_t>(index); i < chars.size(); ++i) out += chars[i];
-    return out;
+    return std::string(text.substr(offsetOfCharacter(text, static_cast<std::size_t>(index))));
 }
 
 std::string first(std::string_view text) {
@@ -150,9 +216,30 @@ std::string first(std::string_view text) {
 
 std::string last(std::string_view text) {
     if (text.empty()) return {};
-    const std::vector<std::string> chars = characters(text);
-    return chars.back();
+    // The last code point is the last character when it and the one before it stand alone;
+    // otherwise the clusters of the text's end decide (no character is longer than that).
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    const std::string_view lastScalar = text.substr(start);
+    if (scalarLength(static_cast<unsigned char>(text[start])) == lastScalar.size() &&
+        standsAlone(firstScalar(lastScalar))) {
+        if (start == 0) return std::string(lastScalar);
+        std::size_t before = start - 1;
+        while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+        const std::string_view previous = text.substr(before, start - before);
+        if (scalarLength(static_cast<unsigned char>(text[before])) == previous.size() &&
+            standsAlone(firstScalar(previous))) {
+            return std::string(lastScalar);
+        }
+    }
+    constexpr std::size_t kTailBytes = 256;
+    std::size_t from = text.size() > kTailBytes ? text.size() - kTailBytes : 0;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    const std::vector<std::size_t> marks = boundaries(text.substr(from));
+    return std::string(text.substr(from + marks[marks.size() - 2]));
 }
+
+bool standsAloneScalar(char32_t c) { return standsAlone(c); }
 
 }  // namespace CharClass
 

@@ -14,6 +14,14 @@ namespace CharClass {
 /// The first code point of a UTF-8 text; U+FFFD for an invalid lead byte, 0 for an empty text.
 char32_t firstScalar(std::string_view text);
 
+/// The same properties of one code point (ASCII from a table).
+bool isWhitespaceScalar(char32_t c);
+bool isSeparatorScalar(char32_t c);
+/// Whether a code point is always a character of its own next to any other such code point
+/// (ASCII without CR, precomposed Hangul, common CJK and kana, the common marks): between two
+/// of them lies a character boundary.
+bool standsAloneScalar(char32_t c);
+
 bool isWhitespace(std::string_view character);
 bool isPunctuation(std::string_view character);
 /// Whitespace or punctuation: what the comparison form of a text leaves out.
@@ -28,6 +36,8 @@ bool isWrittenWithoutBlanks(std::string_view character);
 /// a character of their own (ASCII without CR, precomposed Hangul, common CJK and kana) is split
 /// by code point without asking ICU; anything else goes through ICU's grapheme rules.
 std::vector<std::string> characters(std::string_view text);
+/// The byte offset where each character begins, then the text's size.
+std::vector<std::size_t> boundaries(std::string_view text);
 std::size_t count(std::string_view text);
 /// The first `n` characters (all when fewer).
 std::string prefix(std::string_view text, std::size_t n);

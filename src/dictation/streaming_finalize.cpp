@@ -303,31 +303,53 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeExact(const std::
         typedCount += charCount(appended);
         if (sink) sink->typeText(appended);
     }
-    committed = kept + appended;
+    replaceCommitted(kept + appended);
     return {deleted, appended};
 }
 
 std::string StreamingDictation::dedupeSeam(const std::string& keptPrefix,
                                            const std::string& appended) {
     if (appended.empty()) return appended;
-    const std::vector<std::string> kept = CharClass::characters(keptPrefix);
-    std::size_t runStart = kept.size();
-    while (runStart > 0 && CharClass::isSeparator(kept[runStart - 1])) --runStart;
-    const std::size_t runLength = kept.size() - runStart;
-    if (runLength == 0) return appended;
+    // Only the kept text's trailing run of blanks and marks matters: read it from the end.
+    const std::vector<std::string> run = trailingSeparators(keptPrefix);
+    if (run.empty()) return appended;
 
-    const std::vector<std::string> chars = CharClass::characters(appended);
+    const std::vector<std::size_t> marks = CharClass::boundaries(appended);
+    const std::size_t count = marks.size() - 1;
+    const auto character = [&](std::size_t i) {
+        return std::string_view(appended).substr(marks[i], marks[i + 1] - marks[i]);
+    };
     std::size_t drop = 0;
-    while (drop < chars.size() && drop < runLength && CharClass::isSeparator(chars[drop]) &&
-           chars[drop] == kept[runStart + drop]) {
+    while (drop < count && drop < run.size() && CharClass::isSeparator(character(drop)) &&
+           character(drop) == run[drop]) {
         ++drop;
     }
-    if (CharClass::isWhitespace(kept.back())) {
-        while (drop < chars.size() && CharClass::isWhitespace(chars[drop])) ++drop;
+    if (CharClass::isWhitespace(run.back())) {
+        while (drop < count && CharClass::isWhitespace(character(drop))) ++drop;
     }
-    std::string rest;
-    for (std::size_t i = drop; i < chars.size(); ++i) rest += chars[i];
-    return rest;
+    return appended.substr(marks[drop]);
+}
+
+std::vector<std::string> StreamingDictation::trailingSeparators(std::string_view text) {
+    std::vector<std::string> run;
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        if (!joinsCleanly(text, start) || !joinsCleanly(text, end)) {
+            // A character of several code points near the end: split the whole text.
+            const std::vector<std::string> chars = CharClass::characters(text);
+            std::size_t runStart = chars.size();
+            while (runStart > 0 && CharClass::isSeparator(chars[runStart - 1])) --runStart;
+            return std::vector<std::string>(chars.begin() + static_cast<std::ptrdiff_t>(runStart), chars.end());
+        }
+        const std::string_view character = text.substr(start, end - start);
+        if (!CharClass::isSeparator(character)) break;
+        run.emplace_back(character);
+        end = start;
+    }
+    std::reverse(run.begin(), run.end());
+    return run;
 }
 
 int StreamingDictation::discardAll() {
@@ -337,7 +359,7 @@ int StreamingDictation::discardAll() {
         if (sink) sink->backspace(n);
         deletedCount += n;
     }
-    committed.clear();
+    replaceCommitted({});
     return n;
 }
 

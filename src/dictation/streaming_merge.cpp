@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace qor {
@@ -38,20 +39,30 @@ bool startsWrittenWithoutBlanks(const std::vector<std::string>& units, std::size
 // are the recogniser saying the same words again, rather than a new word that happens to begin
 // with the letters the typed text ends with ("about" + "the weather"). A re-output is whole
 // words: it starts at a word of the typed text and ends at a word end of the tail. Scripts
-// without blanks cannot show word ends, so there it must be at least two characters.
-bool isReOutput(const std::vector<std::string>& committedChars,
-                const StreamingDictation::Normalized& nc, int start,
-                const std::vector<std::string>& tailChars,
-                const StreamingDictation::Normalized& nt, int length) {
+// without blanks cannot show word ends, so there it must be at least two characters. A
+// character next to a unit is a unit or a separator, so the comparison forms tell both ends.
+bool isReOutput(const StreamingDictation::Normalized& nc, int start, const StreamingDictation::Normalized& nt,
+                int length) {
     if (startsWrittenWithoutBlanks(nt.units, static_cast<std::size_t>(length))) return length >= 2;
-    const int startIndex = nc.sourceIndices[static_cast<std::size_t>(start)];
-    const bool startsWord =
-        startIndex == 0 ||
-        CharClass::isSeparator(committedChars[static_cast<std::size_t>(startIndex - 1)]);
-    const auto endIndex =
-        static_cast<std::size_t>(nt.sourceIndices[static_cast<std::size_t>(length - 1)]) + 1;
-    const bool endsWord = endIndex >= tailChars.size() || CharClass::isSeparator(tailChars[endIndex]);
+    const auto u = static_cast<std::size_t>(start);
+    const bool startsWord = u == 0 || nc.sourceIndices[u - 1] != nc.sourceIndices[u] - 1;
+    const auto last = static_cast<std::size_t>(length - 1);
+    const bool endsWord = last + 1 >= nt.units.size() || nt.sourceIndices[last + 1] != nt.sourceIndices[last] + 1;
     return startsWord && endsWord;
+}
+
+// The number of leading units of the tail that re-output the committed text's end (0 for none).
+int leadingOverlap(const StreamingDictation::Normalized& nt, const StreamingDictation::Normalized& nc,
+                   int maxOverlapChars) {
+    if (nt.count() == 0 || nc.count() == 0 || maxOverlapChars <= 0) return 0;
+    const int longest = std::min({maxOverlapChars, nt.count(), nc.count()});
+    for (int i = longest; i >= 1; --i) {
+        const auto start = static_cast<std::size_t>(nc.count() - i);
+        if (!unitsEqual(nc.units, start, nt.units, 0, static_cast<std::size_t>(i))) continue;
+        if (!isReOutput(nc, static_cast<int>(start), nt, i)) continue;
+        return i;
+    }
+    return 0;
 }
 
 // Committed endings shorter than this are short seams: ambiguous when found twice, and accepted
@@ -71,6 +82,36 @@ int snapToWordBoundary(const StreamingDictation::Normalized& n, int end) {
     int after = end;
     while (after < n.count() && !endsWord(n, after - 1)) ++after;
     return end - start < after - end ? start : after;
+}
+
+// Where code point `end` (a byte offset) begins backwards: the start of the code point before.
+std::size_t previousScalar(std::string_view text, std::size_t end) {
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    return start;
+}
+
+bool standsAlone(std::string_view text, std::size_t start, std::size_t end) {
+    const std::string_view scalar = text.substr(start, end - start);
+    const char32_t c = CharClass::firstScalar(scalar);
+    return c != 0xFFFD && CharClass::standsAloneScalar(c);
+}
+
+// The end of the typed text that a seam search can reach: at least `units` units and the
+// character before them, starting at a character boundary; the whole text when it is shorter or
+// holds characters of more than one code point near its end. Only this much of a long take is
+// read per pass, so a pass costs the same early and late in the take.
+std::string_view committedReach(std::string_view committed, int units) {
+    int found = 0;
+    std::size_t end = committed.size();
+    while (end > 0) {
+        const std::size_t start = previousScalar(committed, end);
+        if (!standsAlone(committed, start, end)) return committed;
+        if (found > units) return committed.substr(end);
+        if (!CharClass::isSeparatorScalar(CharClass::firstScalar(committed.substr(start, end - start)))) ++found;
+        end = start;
+    }
+    return committed;
 }
 
 }  // namespace
@@ -104,18 +145,9 @@ std::string StreamingDictation::stripLeadingOverlap(const std::string& tail,
                                                     const std::string& committed,
                                                     int maxOverlapChars) {
     const Normalized nt = normalize(tail);
-    const Normalized nc = normalize(committed);
-    if (nt.count() == 0 || nc.count() == 0 || maxOverlapChars <= 0) return tail;
-    const std::vector<std::string> tailChars = CharClass::characters(tail);
-    const std::vector<std::string> committedChars = CharClass::characters(committed);
-    const int longest = std::min({maxOverlapChars, nt.count(), nc.count()});
-    for (int i = longest; i >= 1; --i) {
-        const auto start = static_cast<std::size_t>(nc.count() - i);
-        if (!unitsEqual(nc.units, start, nt.units, 0, static_cast<std::size_t>(i))) continue;
-        if (!isReOutput(committedChars, nc, static_cast<int>(start), tailChars, nt, i)) continue;
-        return CharClass::charsFrom(tail, originalCutIndex(nt, i));
-    }
-    return tail;
+    const int overlap = leadingOverlap(nt, normalize(committed), maxOverlapChars);
+    if (overlap == 0) return tail;
+    return CharClass::charsFrom(tail, originalCutIndex(nt, overlap));
 }
 
 std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDetailed(
@@ -124,9 +156,14 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     if (committed.empty()) {
         return MergeDetail{window, SeamVia::exact, 0, normalize(window).count()};
     }
-    const Normalized nc = normalize(committed);
     const Normalized nw = normalize(window);
     if (nw.count() == 0) return MergeDetail{committed, SeamVia::exact, -1, 0};
+    // Seams and overlaps only compare the typed text's end with the window, so no more of it
+    // than the window holds units (and the 20 the fuzzy search takes), with the character
+    // before them, can matter.
+    const int compared = std::min(maxOverlapChars, nw.count());
+    const std::string reach(committedReach(committed, std::max(compared, 20) + 1));
+    const Normalized nc = normalize(reach);
 
     // The committed endings found in the window are closed downwards (an ending of length L at
     // p means one of length L-1 at p+1), so one pass over the window's end positions tells, for
@@ -195,19 +232,20 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     if (!seam) return std::nullopt;
 
     const std::string cut = CharClass::charsFrom(window, originalCutIndex(nw, seam->first));
-    std::string tail = stripLeadingOverlap(cut, committed, maxOverlapChars);
-    if (prior && tail != cut) {
+    const Normalized ncut = normalize(cut);
+    int stripped = leadingOverlap(ncut, nc, maxOverlapChars);
+    if (prior && stripped > 0) {
         // The window goes on with the words the typed text ends with. That is the recogniser
         // saying them again only when the time prior puts the typed end after them; where it puts
         // it at the seam, the user said them twice ("thank you, thank you very much").
-        const int stripped = normalize(cut).count() - normalize(tail).count();
         const int atSeam = std::abs(seam->first - prior->expectedEnd);
         const int afterRepeat = std::abs(seam->first + stripped - prior->expectedEnd);
-        if (afterRepeat >= atSeam) tail = cut;
+        if (afterRepeat >= atSeam) stripped = 0;
     }
+    std::string tail = stripped > 0 ? CharClass::charsFrom(cut, originalCutIndex(ncut, stripped)) : cut;
     // The window repeats the marks the typed text ends with ("weather, " + ", and then"); the
     // seam keeps one of them, and no blank after a typed blank.
-    tail = dedupeSeam(committed, tail);
+    tail = dedupeSeam(reach, tail);
     return MergeDetail{committed + tail, seam->second, seam->first, nw.count()};
 }
 
@@ -233,37 +271,69 @@ std::optional<std::pair<int, double>> StreamingDictation::fuzzySeamSearch(
     const int n = static_cast<int>(text.size());
     if (d < 2 || n < d) return std::nullopt;
 
-    // Characters become small integers so a bigram is one 64-bit key.
-    std::unordered_map<std::string, std::uint32_t> ids;
-    const auto idOf = [&](const std::string& c) {
-        return ids.emplace(c, static_cast<std::uint32_t>(ids.size())).first->second;
+    // The pattern's characters become small integers (every other character one more), so the
+    // bigram counts are a small table instead of a map. A character of up to eight bytes is
+    // compared as one 64-bit word; longer ones (emoji sequences) by their text.
+    std::vector<std::uint64_t> packedIds;
+    std::vector<std::string> longIds;  // ids after the packed ones
+    const auto pack = [](const std::string& c) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, c.data(), c.size());
+        return word ^ (static_cast<std::uint64_t>(c.size()) << 60);
     };
-    const auto key = [](std::uint32_t a, std::uint32_t b) {
-        return (static_cast<std::uint64_t>(a) << 32) | b;
+    std::vector<std::string> distinct;
+    for (const std::string& c : pattern) {
+        if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+    }
+    for (const std::string& c : distinct) {
+        if (c.size() <= 7) {
+            packedIds.push_back(pack(c));
+        } else {
+            longIds.push_back(c);
+        }
+    }
+    const auto other = static_cast<std::uint32_t>(packedIds.size() + longIds.size());
+    const std::uint32_t side = other + 1;
+    const auto idOf = [&](const std::string& c) -> std::uint32_t {
+        if (c.size() <= 7) {
+            const std::uint64_t word = pack(c);
+            for (std::size_t k = 0; k < packedIds.size(); ++k) {
+                if (packedIds[k] == word) return static_cast<std::uint32_t>(k);
+            }
+            return other;
+        }
+        for (std::size_t k = 0; k < longIds.size(); ++k) {
+            if (longIds[k] == c) return static_cast<std::uint32_t>(packedIds.size() + k);
+        }
+        return other;
     };
-    std::vector<std::uint32_t> p(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) p[i] = idOf(pattern[i]);
     std::vector<std::uint32_t> t(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) t[i] = idOf(text[i]);
 
-    std::unordered_map<std::uint64_t, int> patternCounts;
-    for (int i = 0; i + 1 < d; ++i) patternCounts[key(p[i], p[i + 1])] += 1;
+    std::vector<int> patternCounts(static_cast<std::size_t>(side) * side, 0);
+    std::vector<std::uint32_t> patternBigrams;  // each distinct bigram once
+    for (int i = 0; i + 1 < d; ++i) {
+        const std::uint32_t key = idOf(pattern[static_cast<std::size_t>(i)]) * side +
+                                  idOf(pattern[static_cast<std::size_t>(i + 1)]);
+        if (patternCounts[key]++ == 0) patternBigrams.push_back(key);
+    }
 
     struct Candidate {
         int end;
         double dice;
     };
     std::vector<Candidate> candidates;
-    std::unordered_map<std::uint64_t, int> windowCounts;
+    std::vector<int> windowCounts(patternCounts.size(), 0);
     for (int i = 0; i + d <= n; ++i) {
         const int e = i + d;
         if (tolerance && std::abs(e - anchor) > *tolerance) continue;
-        windowCounts.clear();
-        for (int j = i; j + 1 < e; ++j) windowCounts[key(t[j], t[j + 1])] += 1;
+        for (int j = i; j + 1 < e; ++j) {
+            windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] += 1;
+        }
         int common = 0;
-        for (const auto& [bigram, count] : patternCounts) {
-            const auto found = windowCounts.find(bigram);
-            if (found != windowCounts.end()) common += std::min(count, found->second);
+        for (const std::uint32_t key : patternBigrams) common += std::min(patternCounts[key], windowCounts[key]);
+        for (int j = i; j + 1 < e; ++j) {
+            windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] = 0;
         }
         const double dice = 2.0 * common / (2.0 * d - 2.0);
         if (dice >= threshold) candidates.push_back({e, dice});

@@ -270,6 +270,41 @@ TEST_F(StreamingDictationTest, CantoneseIsConvertedToTraditionalBeforeComparing)
     EXPECT_EQ(feed(*dictation, "我们今天说话吧好"), "我們今天說話吧");
 }
 
+TEST_F(StreamingDictationTest, HypothesesThatGoOnFromTheTypedTextCommitOnlyWhatTheyAgreeOn) {
+    // Live passes join their windows to the typed text, so later hypotheses begin with it; what
+    // follows it decides, also where it begins a character with the typed text's last letter.
+    struct Case {
+        const char* name;
+        std::vector<std::string> hypotheses;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"words after the typed text",
+         {"we went to the", "we went to the cafe", "we went to the cafe down the road",
+          "we went to the cafe down the road today"},
+         "we went to the cafe down "},
+        {"a mark that joins the typed last letter",
+         {"we went to the", "we went to the cafe", "we went to the cafe\u0301 down the road",
+          "we went to the cafe\u0301 down the road today"},
+         "we went to the cafe\u0301 down "},
+        {"a revised word after the typed text",
+         {"we went to the", "we went to the cafe", "we went to the cafe down the road",
+          "we went to the cafe town the road today", "we went to the cafe town the road today again"},
+         "we went to the cafe town the "},
+        {"Hangul and a mark after the typed text",
+         {"내일 아침에", "내일 아침에 역에서", "내일 아침에 역에서, 만나서 같이", "내일 아침에 역에서, 만나서 같이 가요",
+          "내일 아침에 역에서, 만나서 같이 가요 지금"},
+         "내일 아침에 역에서, 만나서 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink = std::make_shared<RecordingSink>();
+        auto dictation = make();
+        for (const std::string& h : c.hypotheses) (void)feed(*dictation, h);
+        EXPECT_EQ(sink->transcript, c.typed);
+    }
+}
+
 TEST_F(StreamingDictationTest, PauseFlushTypesTheHeldBackWords) {
     auto dictation = make();
     EXPECT_EQ(dictation->flushHoldback(), "");  // nothing agreed yet
