@@ -8,65 +8,15 @@ namespace qor {
 
 namespace CharClass {
 
-char32_t firstScalar(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t value = 0;
-    if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    if (text.size() < length) return 0xFFFD;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    return value;
-}
+namespace detail {
 
-namespace {
+bool isWhitespaceOutsideAscii(char32_t c) { return platform::Text::isWhitespace(c); }
 
-// The Unicode properties of the ASCII code points (White_Space; general category P*), so the
-// commonest characters are classified by a table look-up. A test holds them to what ICU says.
-struct AsciiClasses {
-    bool whitespace[128] = {};
-    bool punctuation[128] = {};
-};
-
-constexpr AsciiClasses makeAsciiClasses() {
-    AsciiClasses table;
-    for (char32_t c = 0x09; c <= 0x0D; ++c) table.whitespace[c] = true;
-    table.whitespace[0x20] = true;
-    for (const char c : std::string_view("!\"#%&'()*,-./:;?@[\\]_{}")) table.punctuation[static_cast<unsigned char>(c)] = true;
-    return table;
-}
-
-constexpr AsciiClasses kAscii = makeAsciiClasses();
-
-constexpr const AsciiClasses& ascii() { return kAscii; }
-
-}  // namespace
-
-bool isWhitespaceScalar(char32_t c) {
-    if (c < 128) return ascii().whitespace[c];
-    return platform::Text::isWhitespace(c);
-}
-
-bool isSeparatorScalar(char32_t c) {
-    if (c < 128) return ascii().whitespace[c] || ascii().punctuation[c];
+bool isSeparatorOutsideAscii(char32_t c) {
     return platform::Text::isWhitespace(c) || platform::Text::isPunctuation(c);
 }
+
+}  // namespace detail
 
 bool isWhitespace(std::string_view character) {
     return !character.empty() && isWhitespaceScalar(firstScalar(character));
@@ -75,7 +25,7 @@ bool isWhitespace(std::string_view character) {
 bool isPunctuation(std::string_view character) {
     if (character.empty()) return false;
     const char32_t c = firstScalar(character);
-    if (c < 128) return ascii().punctuation[c];
+    if (c < 128) return detail::kAscii.punctuation[c];
     return platform::Text::isPunctuation(c);
 }
 
@@ -99,20 +49,7 @@ bool isWrittenWithoutBlanks(std::string_view character) {
 
 namespace {
 
-// Code points whose grapheme-break property makes them a character of their own next to any other
-// code point of this set.
-bool standsAlone(char32_t c) {
-    if (c < 0x80) return c != U'\r';
-    return (c >= 0xAC00 && c <= 0xD7A3) ||   // precomposed Hangul syllables
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
-           (c >= 0x3041 && c <= 0x3096) ||   // hiragana without the combining marks
-           (c >= 0x30A1 && c <= 0x30FA) ||   // katakana
-           c == 0x30FC ||                    // prolonged sound mark
-           (c >= 0x3001 && c <= 0x3003) ||   // ideographic comma, full stop
-           (c >= 0x300C && c <= 0x300F) ||   // corner brackets
-           (c >= 0xFF01 && c <= 0xFF5E) ||   // fullwidth ASCII forms
-           c == 0x2026 || (c >= 0x2018 && c <= 0x201D);  // ellipsis, curly quotes
-}
+bool standsAlone(char32_t c) { return standsAloneScalar(c); }
 
 std::size_t scalarLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -238,8 +175,6 @@ std::string last(std::string_view text) {
     const std::vector<std::size_t> marks = boundaries(text.substr(from));
     return std::string(text.substr(from + marks[marks.size() - 2]));
 }
-
-bool standsAloneScalar(char32_t c) { return standsAlone(c); }
 
 }  // namespace CharClass
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 namespace qor {
 
@@ -20,17 +19,28 @@ using StreamingWords::startsWord;
 
 namespace {
 
-bool unitsEqual(const std::vector<std::string>& a, std::size_t aStart,
-                const std::vector<std::string>& b, std::size_t bStart, std::size_t length) {
+using StreamingWords::Keyed;
+using StreamingWords::Keys;
+
+template <typename Unit>
+bool unitsEqual(const std::vector<Unit>& a, std::size_t aStart, const std::vector<Unit>& b, std::size_t bStart,
+                std::size_t length) {
     for (std::size_t k = 0; k < length; ++k) {
         if (a[aStart + k] != b[bStart + k]) return false;
     }
     return true;
 }
 
-bool startsWrittenWithoutBlanks(const std::vector<std::string>& units, std::size_t length) {
+template <typename Form>
+int cutIndex(const Form& n, int keptLength) {
+    if (keptLength < 1) return 0;
+    if (keptLength >= n.count()) return n.sourceCount;
+    return n.sourceIndices[static_cast<std::size_t>(keptLength - 1)] + 1;
+}
+
+bool startsWrittenWithoutBlanks(const Keyed& n, std::size_t length, const Keys& keys) {
     for (std::size_t k = 0; k < length; ++k) {
-        if (!CharClass::isWrittenWithoutBlanks(units[k])) return false;
+        if (!Text::isWrittenWithoutBlanks(keys.firstScalar(n.units[k]))) return false;
     }
     return true;
 }
@@ -41,9 +51,8 @@ bool startsWrittenWithoutBlanks(const std::vector<std::string>& units, std::size
 // words: it starts at a word of the typed text and ends at a word end of the tail. Scripts
 // without blanks cannot show word ends, so there it must be at least two characters. A
 // character next to a unit is a unit or a separator, so the comparison forms tell both ends.
-bool isReOutput(const StreamingDictation::Normalized& nc, int start, const StreamingDictation::Normalized& nt,
-                int length) {
-    if (startsWrittenWithoutBlanks(nt.units, static_cast<std::size_t>(length))) return length >= 2;
+bool isReOutput(const Keyed& nc, int start, const Keyed& nt, int length, const Keys& keys) {
+    if (startsWrittenWithoutBlanks(nt, static_cast<std::size_t>(length), keys)) return length >= 2;
     const auto u = static_cast<std::size_t>(start);
     const bool startsWord = u == 0 || nc.sourceIndices[u - 1] != nc.sourceIndices[u] - 1;
     const auto last = static_cast<std::size_t>(length - 1);
@@ -52,14 +61,13 @@ bool isReOutput(const StreamingDictation::Normalized& nc, int start, const Strea
 }
 
 // The number of leading units of the tail that re-output the committed text's end (0 for none).
-int leadingOverlap(const StreamingDictation::Normalized& nt, const StreamingDictation::Normalized& nc,
-                   int maxOverlapChars) {
+int leadingOverlap(const Keyed& nt, const Keyed& nc, int maxOverlapChars, const Keys& keys) {
     if (nt.count() == 0 || nc.count() == 0 || maxOverlapChars <= 0) return 0;
     const int longest = std::min({maxOverlapChars, nt.count(), nc.count()});
     for (int i = longest; i >= 1; --i) {
         const auto start = static_cast<std::size_t>(nc.count() - i);
         if (!unitsEqual(nc.units, start, nt.units, 0, static_cast<std::size_t>(i))) continue;
-        if (!isReOutput(nc, static_cast<int>(start), nt, i)) continue;
+        if (!isReOutput(nc, static_cast<int>(start), nt, i, keys)) continue;
         return i;
     }
     return 0;
@@ -75,13 +83,98 @@ bool withinPrior(const StreamingDictation::SeamPrior& prior, int end) {
 
 // A seam end (a unit count) moved to the nearer end of the word it falls in, so the window is
 // never joined inside a word; on a tie, after the word.
-int snapToWordBoundary(const StreamingDictation::Normalized& n, int end) {
-    if (end <= 0 || end >= n.count() || endsWord(n, end - 1)) return end;
+int snapToWordBoundary(const Keyed& n, int end, const Keys& keys) {
+    if (end <= 0 || end >= n.count() || endsWord(n, end - 1, keys)) return end;
     int start = end - 1;
-    while (start > 0 && !startsWord(n, start)) --start;
+    while (start > 0 && !startsWord(n, start, keys)) --start;
     int after = end;
-    while (after < n.count() && !endsWord(n, after - 1)) ++after;
+    while (after < n.count() && !endsWord(n, after - 1, keys)) ++after;
     return end - start < after - end ? start : after;
+}
+
+struct Candidate {
+    int end;
+    double dice;
+};
+
+// The bigram Dice search over keyed units; see `fuzzySeamSearch`.
+std::optional<std::pair<int, double>> fuzzySearch(const std::vector<std::uint64_t>& pattern,
+                                                  const std::vector<std::uint64_t>& text, int anchor,
+                                                  std::optional<int> tolerance, double threshold) {
+    const int d = static_cast<int>(pattern.size());
+    const int n = static_cast<int>(text.size());
+    if (d < 2 || n < d) return std::nullopt;
+
+    // The pattern's characters become small integers (every other character one more), so the
+    // bigram counts are a small table instead of a map.
+    std::vector<std::uint64_t> distinct;
+    for (const std::uint64_t c : pattern) {
+        if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+    }
+    const auto other = static_cast<std::uint32_t>(distinct.size());
+    const std::uint32_t side = other + 1;
+    const auto idOf = [&](std::uint64_t c) {
+        const auto found = std::find(distinct.begin(), distinct.end(), c);
+        return static_cast<std::uint32_t>(found - distinct.begin());  // `other` when absent
+    };
+    std::vector<std::uint32_t> t(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) t[i] = idOf(text[i]);
+
+    std::vector<int> patternCounts(static_cast<std::size_t>(side) * side, 0);
+    std::vector<std::uint32_t> patternBigrams;  // each distinct bigram once
+    for (int i = 0; i + 1 < d; ++i) {
+        const std::uint32_t key = idOf(pattern[static_cast<std::size_t>(i)]) * side +
+                                  idOf(pattern[static_cast<std::size_t>(i + 1)]);
+        if (patternCounts[key]++ == 0) patternBigrams.push_back(key);
+    }
+
+    std::vector<Candidate> candidates;
+    std::vector<int> windowCounts(patternCounts.size(), 0);
+    for (int i = 0; i + d <= n; ++i) {
+        const int e = i + d;
+        if (tolerance && std::abs(e - anchor) > *tolerance) continue;
+        for (int j = i; j + 1 < e; ++j) {
+            windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] += 1;
+        }
+        int common = 0;
+        for (const std::uint32_t key : patternBigrams) common += std::min(patternCounts[key], windowCounts[key]);
+        for (int j = i; j + 1 < e; ++j) {
+            windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] = 0;
+        }
+        const double dice = 2.0 * common / (2.0 * d - 2.0);
+        if (dice >= threshold) candidates.push_back({e, dice});
+    }
+    if (candidates.empty()) return std::nullopt;
+
+    const Candidate* best = &candidates.front();
+    for (const Candidate& c : candidates) {
+        const int distance = std::abs(c.end - anchor);
+        const int bestDistance = std::abs(best->end - anchor);
+        if (distance < bestDistance || (distance == bestDistance && c.dice > best->dice)) best = &c;
+    }
+    // A rival join elsewhere that fits almost as well means the seam is not certain.
+    for (const Candidate& c : candidates) {
+        if (std::abs(c.end - best->end) >= 3 && c.dice >= best->dice - 0.1) return std::nullopt;
+    }
+    return std::make_pair(best->end, best->dice);
+}
+
+std::vector<std::uint64_t> keysOf(const std::vector<std::string>& units, Keys& keys) {
+    std::vector<std::uint64_t> result;
+    result.reserve(units.size());
+    for (const std::string& unit : units) result.push_back(keys.keyOf(unit));
+    return result;
+}
+
+// `fuzzySeamNear` over keyed units.
+std::optional<int> fuzzyNear(const std::vector<std::uint64_t>& committedKept, const std::vector<std::uint64_t>& windowKept,
+                             const StreamingDictation::SeamPrior& prior, int maxPattern, double threshold) {
+    const int length = std::min({static_cast<int>(committedKept.size()), maxPattern, prior.expectedEnd});
+    if (length < 8 || static_cast<int>(windowKept.size()) < length) return std::nullopt;
+    const std::vector<std::uint64_t> pattern(committedKept.end() - length, committedKept.end());
+    const auto found = fuzzySearch(pattern, windowKept, prior.expectedEnd, prior.tolerance, threshold);
+    if (!found) return std::nullopt;
+    return found->first;
 }
 
 // Where code point `end` (a byte offset) begins backwards: the start of the code point before.
@@ -144,10 +237,11 @@ std::pair<int, int> StreamingDictation::countMatches(const std::vector<std::stri
 std::string StreamingDictation::stripLeadingOverlap(const std::string& tail,
                                                     const std::string& committed,
                                                     int maxOverlapChars) {
-    const Normalized nt = normalize(tail);
-    const int overlap = leadingOverlap(nt, normalize(committed), maxOverlapChars);
+    Keys keys;
+    const Keyed nt = StreamingWords::keyed(tail, keys);
+    const int overlap = leadingOverlap(nt, StreamingWords::keyed(committed, keys), maxOverlapChars, keys);
     if (overlap == 0) return tail;
-    return CharClass::charsFrom(tail, originalCutIndex(nt, overlap));
+    return CharClass::charsFrom(tail, cutIndex(nt, overlap));
 }
 
 std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDetailed(
@@ -156,14 +250,15 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     if (committed.empty()) {
         return MergeDetail{window, SeamVia::exact, 0, normalize(window).count()};
     }
-    const Normalized nw = normalize(window);
+    Keys keys;
+    const Keyed nw = StreamingWords::keyed(window, keys);
     if (nw.count() == 0) return MergeDetail{committed, SeamVia::exact, -1, 0};
     // Seams and overlaps only compare the typed text's end with the window, so no more of it
     // than the window holds units (and the 20 the fuzzy search takes), with the character
     // before them, can matter.
     const int compared = std::min(maxOverlapChars, nw.count());
     const std::string reach(committedReach(committed, std::max(compared, 20) + 1));
-    const Normalized nc = normalize(reach);
+    const Keyed nc = StreamingWords::keyed(reach, keys);
 
     // The committed endings found in the window are closed downwards (an ending of length L at
     // p means one of length L-1 at p+1), so one pass over the window's end positions tells, for
@@ -211,10 +306,10 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
         // A short ending says where the window joins only when it is whole words on both sides
         // and lies where the time of the pass expects it: three letters match inside other words
         // ("the new" in "renew") far more often than they mark the join.
-        if (!startsWord(nc, nc.count() - len)) continue;
+        if (!startsWord(nc, nc.count() - len, keys)) continue;
         std::vector<int> acceptable;
         for (int position : positions) {
-            if (!startsWord(nw, position) || !endsWord(nw, position + len - 1)) continue;
+            if (!startsWord(nw, position, keys) || !endsWord(nw, position + len - 1, keys)) continue;
             if (prior && !withinPrior(*prior, position + len)) continue;
             acceptable.push_back(position);
         }
@@ -226,14 +321,14 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     }
 
     if (!seam && prior && prior->allowApprox) {
-        const std::optional<int> end = fuzzySeamNear(nc.units, nw.units, *prior, 20, 0.5);
-        if (end && *end >= 0) seam = std::make_pair(snapToWordBoundary(nw, *end), SeamVia::priorFuzzy);
+        const std::optional<int> end = fuzzyNear(nc.units, nw.units, *prior, 20, 0.5);
+        if (end && *end >= 0) seam = std::make_pair(snapToWordBoundary(nw, *end, keys), SeamVia::priorFuzzy);
     }
     if (!seam) return std::nullopt;
 
-    const std::string cut = CharClass::charsFrom(window, originalCutIndex(nw, seam->first));
-    const Normalized ncut = normalize(cut);
-    int stripped = leadingOverlap(ncut, nc, maxOverlapChars);
+    const std::string cut = CharClass::charsFrom(window, cutIndex(nw, seam->first));
+    const Keyed ncut = StreamingWords::keyed(cut, keys);
+    int stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
     if (prior && stripped > 0) {
         // The window goes on with the words the typed text ends with. That is the recogniser
         // saying them again only when the time prior puts the typed end after them; where it puts
@@ -242,7 +337,7 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
         const int afterRepeat = std::abs(seam->first + stripped - prior->expectedEnd);
         if (afterRepeat >= atSeam) stripped = 0;
     }
-    std::string tail = stripped > 0 ? CharClass::charsFrom(cut, originalCutIndex(ncut, stripped)) : cut;
+    std::string tail = stripped > 0 ? CharClass::charsFrom(cut, cutIndex(ncut, stripped)) : cut;
     // The window repeats the marks the typed text ends with ("weather, " + ", and then"); the
     // seam keeps one of them, and no blank after a typed blank.
     tail = dedupeSeam(reach, tail);
@@ -267,104 +362,16 @@ std::map<std::string, int> StreamingDictation::bigrams(const std::vector<std::st
 std::optional<std::pair<int, double>> StreamingDictation::fuzzySeamSearch(
     const std::vector<std::string>& pattern, const std::vector<std::string>& text, int anchor,
     std::optional<int> tolerance, double threshold) {
-    const int d = static_cast<int>(pattern.size());
-    const int n = static_cast<int>(text.size());
-    if (d < 2 || n < d) return std::nullopt;
-
-    // The pattern's characters become small integers (every other character one more), so the
-    // bigram counts are a small table instead of a map. A character of up to eight bytes is
-    // compared as one 64-bit word; longer ones (emoji sequences) by their text.
-    std::vector<std::uint64_t> packedIds;
-    std::vector<std::string> longIds;  // ids after the packed ones
-    const auto pack = [](const std::string& c) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, c.data(), c.size());
-        return word ^ (static_cast<std::uint64_t>(c.size()) << 60);
-    };
-    std::vector<std::string> distinct;
-    for (const std::string& c : pattern) {
-        if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
-    }
-    for (const std::string& c : distinct) {
-        if (c.size() <= 7) {
-            packedIds.push_back(pack(c));
-        } else {
-            longIds.push_back(c);
-        }
-    }
-    const auto other = static_cast<std::uint32_t>(packedIds.size() + longIds.size());
-    const std::uint32_t side = other + 1;
-    const auto idOf = [&](const std::string& c) -> std::uint32_t {
-        if (c.size() <= 7) {
-            const std::uint64_t word = pack(c);
-            for (std::size_t k = 0; k < packedIds.size(); ++k) {
-                if (packedIds[k] == word) return static_cast<std::uint32_t>(k);
-            }
-            return other;
-        }
-        for (std::size_t k = 0; k < longIds.size(); ++k) {
-            if (longIds[k] == c) return static_cast<std::uint32_t>(packedIds.size() + k);
-        }
-        return other;
-    };
-    std::vector<std::uint32_t> t(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) t[i] = idOf(text[i]);
-
-    std::vector<int> patternCounts(static_cast<std::size_t>(side) * side, 0);
-    std::vector<std::uint32_t> patternBigrams;  // each distinct bigram once
-    for (int i = 0; i + 1 < d; ++i) {
-        const std::uint32_t key = idOf(pattern[static_cast<std::size_t>(i)]) * side +
-                                  idOf(pattern[static_cast<std::size_t>(i + 1)]);
-        if (patternCounts[key]++ == 0) patternBigrams.push_back(key);
-    }
-
-    struct Candidate {
-        int end;
-        double dice;
-    };
-    std::vector<Candidate> candidates;
-    std::vector<int> windowCounts(patternCounts.size(), 0);
-    for (int i = 0; i + d <= n; ++i) {
-        const int e = i + d;
-        if (tolerance && std::abs(e - anchor) > *tolerance) continue;
-        for (int j = i; j + 1 < e; ++j) {
-            windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] += 1;
-        }
-        int common = 0;
-        for (const std::uint32_t key : patternBigrams) common += std::min(patternCounts[key], windowCounts[key]);
-        for (int j = i; j + 1 < e; ++j) {
-            windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] = 0;
-        }
-        const double dice = 2.0 * common / (2.0 * d - 2.0);
-        if (dice >= threshold) candidates.push_back({e, dice});
-    }
-    if (candidates.empty()) return std::nullopt;
-
-    const Candidate* best = &candidates.front();
-    for (const Candidate& c : candidates) {
-        const int distance = std::abs(c.end - anchor);
-        const int bestDistance = std::abs(best->end - anchor);
-        if (distance < bestDistance || (distance == bestDistance && c.dice > best->dice)) best = &c;
-    }
-    // A rival join elsewhere that fits almost as well means the seam is not certain.
-    for (const Candidate& c : candidates) {
-        if (std::abs(c.end - best->end) >= 3 && c.dice >= best->dice - 0.1) return std::nullopt;
-    }
-    return std::make_pair(best->end, best->dice);
+    Keys keys;
+    return fuzzySearch(keysOf(pattern, keys), keysOf(text, keys), anchor, tolerance, threshold);
 }
 
 std::optional<int> StreamingDictation::fuzzySeamNear(const std::vector<std::string>& committedKept,
                                                      const std::vector<std::string>& windowKept,
                                                      const SeamPrior& prior, int maxPattern,
                                                      double threshold) {
-    const int length =
-        std::min({static_cast<int>(committedKept.size()), maxPattern, prior.expectedEnd});
-    if (length < 8 || static_cast<int>(windowKept.size()) < length) return std::nullopt;
-    const std::vector<std::string> pattern(committedKept.end() - length, committedKept.end());
-    const auto found =
-        fuzzySeamSearch(pattern, windowKept, prior.expectedEnd, prior.tolerance, threshold);
-    if (!found) return std::nullopt;
-    return found->first;
+    Keys keys;
+    return fuzzyNear(keysOf(committedKept, keys), keysOf(windowKept, keys), prior, maxPattern, threshold);
 }
 
 std::optional<int> StreamingDictation::fuzzySeamCut(const std::string& committed,
