@@ -230,7 +230,8 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
                                  !StreamingWords::endsWord(nf, first + len - 1))) {
             continue;
         }
-        return CharClass::charsFrom(final, originalCutIndex(nf, first + len));
+        // Just after the seam's last unit, so the marks that close the final follow it.
+        return CharClass::charsFrom(final, nf.sourceIndices[static_cast<std::size_t>(first + len - 1)] + 1);
     }
     return std::nullopt;
 }

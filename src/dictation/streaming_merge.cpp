@@ -326,7 +326,10 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     }
     if (!seam) return std::nullopt;
 
-    const std::string cut = CharClass::charsFrom(window, cutIndex(nw, seam->first));
+    // The cut lands just after the seam's last unit, also at the window's end: the marks that
+    // close the window follow the typed text (the live commits hold them until confirmed).
+    const int cutAt = seam->first >= nw.count() ? nw.sourceIndices.back() + 1 : cutIndex(nw, seam->first);
+    const std::string cut = CharClass::charsFrom(window, cutAt);
     const Keyed ncut = StreamingWords::keyed(cut, keys);
     int stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
     if (prior && stripped > 0) {

@@ -339,6 +339,8 @@ TEST_F(StreamingDictationTest, AMarkThatOnlyEndedTheWindowWaitsForConfirmation) 
          "", "so the boxes were moved. Then "},
         {"the final confirms the mark", moved, "so the boxes were moved", {}, "so the boxes were moved.",
          "so the boxes were moved."},
+        {"a final tail joined at its end keeps the mark", moved, "so the boxes were moved", {},
+         "__tail__ were moved.", "so the boxes were moved."},
         {"a first commit of a whole window holds its mark too", {"we are done.", "we are done."},
          "we are done",
          {"we are done for today", "we are done for today thanks", "we are done for today thanks again"}, "",
@@ -352,7 +354,12 @@ TEST_F(StreamingDictationTest, AMarkThatOnlyEndedTheWindowWaitsForConfirmation) 
         (void)dictation->flushHoldback();
         EXPECT_EQ(dictation->committedText(), c.atPause);
         for (const std::string& h : c.after) (void)feed(*dictation, h);
-        if (*c.final) (void)dictation->finalize(c.final);
+        std::string final = c.final;
+        if (final.rfind("__tail__ ", 0) == 0) {
+            // A recognition of the take's end only, joined to the typed text as the final pass does.
+            final = SD::mergeWindow(dictation->committedText(), final.substr(9), std::nullopt, 3, 200).value_or("");
+        }
+        if (!final.empty()) (void)dictation->finalize(final);
         EXPECT_EQ(sink->transcript, c.typed);
     }
 }

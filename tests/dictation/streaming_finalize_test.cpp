@@ -183,6 +183,7 @@ TEST_F(StreamingFinalizeTest, SeamTailNeedsOneExactOccurrence) {
         {"final without units", "abc", "...", std::nullopt},
         {"one occurrence", "hello world, how", "hello word, how are you", " are you"},
         {"seam at the very end", "one two three", "so one two three", ""},
+        {"seam at the end keeps the closing mark", "one two three", "so one two three.", "."},
         {"twice at every length", "xyz abc abc", "abc abc then abc abc more", std::nullopt},
         {"no common ending", "abc", "xyz", std::nullopt},
         {"a short ending inside a typed word", "On four",
