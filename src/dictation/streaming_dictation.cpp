@@ -1,6 +1,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/streaming_words.h"
 #include "dictation/typing_sink.h"
 #include "output/chinese_script.h"
 #include "output/typography_guard.h"
@@ -307,7 +308,7 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
 
     const Normalized nc = normalize(committed);
     const Normalized ncand = normalize(candidate);
-    if (candidate.empty() || nc.count() >= ncand.count() || !isKeptPrefix(nc, ncand)) {
+    if (candidate.empty() || nc.count() >= ncand.count() || !StreamingWords::beginsWithWords(nc, ncand)) {
         remember(h);
         return std::nullopt;
     }
@@ -332,7 +333,7 @@ std::string StreamingDictation::flushHoldback() {
     const Normalized la = normalize(*lastAgreed);
     const Normalized nc = normalize(committed);
     const bool enoughToStart = nc.count() > 0 || la.count() >= settings.warmupMinCommitChars;
-    if (!enoughToStart || nc.count() >= la.count() || !isKeptPrefix(nc, la)) return {};
+    if (!enoughToStart || nc.count() >= la.count() || !StreamingWords::beginsWithWords(nc, la)) return {};
 
     const std::string raw = CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count()));
     const std::string increment = sanitizeIncrement(raw);

@@ -69,14 +69,35 @@ bool isPrefixOf(const Units& shorter, const Units& longer) {
 
 // Costs of aligning a typed word with a word of the final text: the same word, the same word
 // heard a little differently ("their" / "there", "drafts" / "draft", a typed "m" of "me"), or
-// another word; a word on one side only costs a gap.
+// another word, which live passes that agreed on it heard in its place; a word on one side only
+// costs a gap. In scripts without blanks every character is a word: one of the same kind
+// (kana for kana) is heard a little differently, one of another kind rarely stands for it.
 constexpr int kSame = 0;
 constexpr int kAlike = 1;
 constexpr int kGap = 2;
-constexpr int kOther = 3;
+constexpr int kOther = 2;
+constexpr int kOtherKind = 3;
+
+enum class Kind { hiragana, katakana, han, other };
+
+Kind kindOf(const Units& word) {
+    if (word.size() != 1) return Kind::other;
+    const char32_t c = CharClass::firstScalar(word.front());
+    if (c >= 0x3041 && c <= 0x309F) return Kind::hiragana;
+    if (c >= 0x30A0 && c <= 0x30FF) return Kind::katakana;
+    if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) {
+        return Kind::han;
+    }
+    return Kind::other;
+}
 
 int wordCost(const Units& typed, const Units& final) {
     if (typed == final) return kSame;
+    if (typed.size() == 1 && final.size() == 1 && CharClass::isWrittenWithoutBlanks(typed.front()) &&
+        CharClass::isWrittenWithoutBlanks(final.front())) {
+        const Kind kind = kindOf(typed);
+        return kind != Kind::other && kind == kindOf(final) ? kAlike : kOtherKind;
+    }
     const std::size_t shorter = std::min(typed.size(), final.size());
     const std::size_t longer = std::max(typed.size(), final.size());
     const bool prefix = isPrefixOf(typed, final) || isPrefixOf(final, typed);
@@ -109,21 +130,19 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
                                    cost[i - 1][j] + kGap, cost[i][j - 1] + kGap});
         }
     }
-    std::size_t bestEnd = 0;
     int best = cost[m][0];
-    bool tie = false;
+    for (std::size_t j = 1; j <= n; ++j) best = std::min(best, cost[m][j]);
+    std::vector<std::size_t> ends;
     for (std::size_t j = 1; j <= n; ++j) {
-        if (cost[m][j] < best) {
-            best = cost[m][j];
-            bestEnd = j;
-            tie = false;
-        } else if (cost[m][j] == best) {
-            tie = true;
-        }
+        if (cost[m][j] == best) ends.push_back(j);
     }
-    // Two places fit equally well (a phrase the final says twice), or the typed words are mostly
-    // not in the final at all: no alignment to trust.
-    if (tie || bestEnd == 0 || best > static_cast<int>(m)) return std::nullopt;
+    // Two neighbouring ends fit equally well when the last typed word is either a word the final
+    // heard differently or one it does not have; the live passes agreed on it, so it stands for
+    // the final's word. Places further apart (a phrase the final says twice), or typed words
+    // mostly not in the final at all, give no alignment to trust.
+    if (ends.empty() || best > static_cast<int>(m) || cost[m][0] == best) return std::nullopt;
+    if (ends.size() > 2 || (ends.size() == 2 && ends[1] != ends[0] + 1)) return std::nullopt;
+    const std::size_t bestEnd = ends.back();
 
     const Word& last = finalWords[bestEnd - 1];
     const Units& lastTyped = typed.back();
@@ -164,8 +183,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
     const std::string& final, bool allowApprox) {
     const Normalized nc = normalize(committed);
     const Normalized nf = normalize(final);
-    const int agree = normalizedAgreementLength(nc, nf);
-    if (agree >= nc.count()) {
+    if (StreamingWords::beginsWithWords(nc, nf)) {
         if (nf.count() > nc.count()) return appendTail(final, nf, nc.count());
         return appendClosingMarks(final, nc, nf);
     }
@@ -220,9 +238,17 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
     const Normalized nf = normalize(final);
     if (nc.count() == 0 || nf.count() == 0) return std::nullopt;
     for (int len = std::min(maxOverlapChars, nc.count()); len >= std::max(minSeam, 1); --len) {
-        const auto [count, first] = countMatches(nc.units, nc.count() - len, len, nf.units);
-        if (count == 0) continue;
-        if (count > 1) return std::nullopt;  // the seam is not certain
+        const std::vector<int> positions = matchPositions(nc.units, nc.count() - len, len, nf.units);
+        if (positions.empty()) continue;
+        if (positions.size() > 1) return std::nullopt;  // the seam is not certain
+        const int first = positions.front();
+        // The same letters broken into other words ("meadows" in "meadow saddle") are not the
+        // typed words said again.
+        bool sameBreaks = true;
+        for (int k = 1; k < len && sameBreaks; ++k) {
+            sameBreaks = StreamingWords::startsWord(nc, nc.count() - len + k) == StreamingWords::startsWord(nf, first + k);
+        }
+        if (!sameBreaks) continue;
         // A short ending must be whole words on both sides: "our" of a typed "four" found in
         // the final's "and our" is not where the typed text ends.
         if (len < kShortSeam && (!StreamingWords::startsWord(nc, nc.count() - len) ||

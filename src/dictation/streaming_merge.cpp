@@ -282,8 +282,14 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     for (int len = longest; len >= std::max(minSeam, 1) && !seam; --len) {
         positions.clear();
         for (int e = len; e <= nw.count(); ++e) {
-            if (matchedAt[static_cast<std::size_t>(e)] >= len) positions.push_back(e - len);
+            // The same letters broken into other words ("meadows" in "meadow saddle") are not
+            // the typed words said again.
+            if (matchedAt[static_cast<std::size_t>(e)] >= len &&
+                StreamingWords::sameWordBreaks(nc, nc.count() - len, nw, e - len, len, keys)) {
+                positions.push_back(e - len);
+            }
         }
+        if (positions.empty()) continue;
         if (len >= kShortSeam) {
             const int firstEnd = positions.front() + len;
             if (!prior) {

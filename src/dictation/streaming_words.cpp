@@ -101,4 +101,20 @@ bool endsWord(const Keyed& n, int unit, const Keys& keys) {
     return n.sourceIndices[u + 1] != n.sourceIndices[u] + 1;
 }
 
+bool sameWordBreaks(const Keyed& a, int aStart, const Keyed& b, int bStart, int length, const Keys& keys) {
+    for (int k = 1; k < length; ++k) {
+        if (startsWord(a, aStart + k, keys) != startsWord(b, bStart + k, keys)) return false;
+    }
+    return true;
+}
+
+bool beginsWithWords(const StreamingDictation::Normalized& typed, const StreamingDictation::Normalized& text) {
+    if (!StreamingDictation::isKeptPrefix(typed, text)) return false;
+    for (int u = 1; u < typed.count(); ++u) {
+        if (startsWord(typed, u) != startsWord(text, u)) return false;
+    }
+    const bool typedEndsWord = typed.count() > 0 && typed.sourceIndices.back() + 1 < typed.sourceCount;
+    return !typedEndsWord || typed.count() >= text.count() || startsWord(text, typed.count());
+}
+
 }  // namespace qor::StreamingWords

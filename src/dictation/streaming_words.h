@@ -63,6 +63,15 @@ inline bool endsWord(const StreamingDictation::Normalized& n, int unit) {
 bool startsWord(const Keyed& n, int unit, const Keys& keys);
 bool endsWord(const Keyed& n, int unit, const Keys& keys);
 
+/// Whether `length` units of `a` from `aStart` and of `b` from `bStart` break into words at the
+/// same places: the same letters split differently ("meadows" against "meadow s") are other words.
+bool sameWordBreaks(const Keyed& a, int aStart, const Keyed& b, int bStart, int length, const Keys& keys);
+
+/// Whether `typed`'s units begin `text` as the same words: the same units, broken into words at
+/// the same places, and `text` not running on into the word after a typed word's end. A typed
+/// text that stops inside a word may be completed ("hello wor" by "hello world").
+bool beginsWithWords(const StreamingDictation::Normalized& typed, const StreamingDictation::Normalized& text);
+
 }  // namespace StreamingWords
 
 }  // namespace qor

@@ -497,6 +497,8 @@ TEST_F(StreamingDictationTest, SeamsNeedWholeWordsAndTheTimePrior) {
          "at noon and then lunch", std::nullopt, "so we meet at noon and then lunch"},
         {"a long ending found only far from the prior holds", nato,
          "alpha bravo charlie delta echo alpha brevo foxtrot", Prior{36, 10, false}, std::nullopt},
+        {"the same letters broken into other words are no seam", "harbor winter meadows",
+         "winter meadow saddle budget.", std::nullopt, std::nullopt},
         {"a long ending near the prior joins", nato, "charlie delta echo alpha bravo foxtrot",
          Prior{26, 10, false}, nato + " foxtrot"},
         {"a fuzzy join inside a word moves to the word's end", "meet me by the river",
