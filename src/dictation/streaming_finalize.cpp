@@ -9,6 +9,7 @@
 #include "settings/log_line.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qor {
 
@@ -136,12 +137,22 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     for (std::size_t j = 1; j <= n; ++j) {
         if (cost[m][j] == best) ends.push_back(j);
     }
+    // Typed words mostly not in the final at all give no alignment to trust.
+    if (ends.empty() || best > static_cast<int>(m) || cost[m][0] == best) return std::nullopt;
+    // The final recognises the whole take, so the typed text ends about as many units into it as
+    // it has: places that fit as well but lie far from there are other sayings of alike words.
+    const int tolerance = std::max(10, nc.count() / 10);
+    if (ends.size() > 1) {
+        std::vector<std::size_t> near;
+        for (const std::size_t j : ends) {
+            if (std::abs(finalWords[j - 1].end - nc.count()) <= tolerance) near.push_back(j);
+        }
+        ends = near;
+    }
     // Two neighbouring ends fit equally well when the last typed word is either a word the final
     // heard differently or one it does not have; the live passes agreed on it, so it stands for
-    // the final's word. Places further apart (a phrase the final says twice), or typed words
-    // mostly not in the final at all, give no alignment to trust.
-    if (ends.empty() || best > static_cast<int>(m) || cost[m][0] == best) return std::nullopt;
-    if (ends.size() > 2 || (ends.size() == 2 && ends[1] != ends[0] + 1)) return std::nullopt;
+    // the final's word. Places further apart (a phrase the final says twice) are no alignment.
+    if (ends.empty() || ends.size() > 2 || (ends.size() == 2 && ends[1] != ends[0] + 1)) return std::nullopt;
     const std::size_t bestEnd = ends.back();
 
     const Word& last = finalWords[bestEnd - 1];

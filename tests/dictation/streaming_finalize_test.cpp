@@ -144,6 +144,8 @@ TEST_F(StreamingFinalizeTest, WordAlignmentDeclinesWhatItCannotPlace) {
         {"nothing alike", "zzz qqq", "aaa bbb cc ddd", std::nullopt},
         {"one word alike among many", "xx yy zz ww draft", "the draft is done", std::nullopt},
         {"every word found", "one two three", "one two three four", 11},
+        {"an alike word far from where the typed text ends", "peppers",
+         "pepper saddle planet yellow castle rocket candle copper pencil", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
