@@ -70,7 +70,8 @@ inline bool isWhitespaceScalar(char32_t c) {
     return c < 128 ? detail::kAscii.whitespace[c] : detail::isWhitespaceOutsideAscii(c);
 }
 inline bool isSeparatorScalar(char32_t c) {
-    return c < 128 ? detail::kAscii.whitespace[c] || detail::kAscii.punctuation[c] : detail::isSeparatorOutsideAscii(c);
+    if (c < 128) return detail::kAscii.whitespace[c] || detail::kAscii.punctuation[c];
+    return detail::isSeparatorOutsideAscii(c);
 }
 
 /// Whether a code point is always a character of its own next to any other such code point

@@ -169,7 +169,8 @@ bool StreamingDictation::joinsCleanly(std::string_view text, std::size_t at) {
            CharClass::standsAloneScalar(next);
 }
 
-std::optional<StreamingDictation::Normalized> StreamingDictation::tailAfterCommitted(const std::string& text) const {
+std::optional<StreamingDictation::Normalized> StreamingDictation::tailAfterCommitted(
+    const std::string& text) const {
     if (committed.empty() || text.size() < committed.size() ||
         text.compare(0, committed.size(), committed) != 0 || !joinsCleanly(text, committed.size())) {
         return std::nullopt;
@@ -187,7 +188,8 @@ void StreamingDictation::remember(const std::string& hypothesis, std::optional<N
 void StreamingDictation::reshapeCommitted() {
     const Normalized n = normalize(committed);
     shape.units = n.count();
-    shape.lastUnitEnd = n.count() == 0 ? 0 : CharClass::prefix(committed, static_cast<std::size_t>(n.sourceIndices.back() + 1)).size();
+    const auto lastUnit = n.count() == 0 ? 0 : static_cast<std::size_t>(n.sourceIndices.back() + 1);
+    shape.lastUnitEnd = n.count() == 0 ? 0 : CharClass::prefix(committed, lastUnit).size();
     shape.endsWithWhitespace = CharClass::isWhitespace(CharClass::last(committed));
 }
 
@@ -200,10 +202,12 @@ void StreamingDictation::append(const std::string& increment) {
         const Normalized n = normalize(increment);
         shape.units += n.count();
         if (n.count() > 0) {
-            shape.lastUnitEnd =
-                before + CharClass::prefix(increment, static_cast<std::size_t>(n.sourceIndices.back() + 1)).size();
+            const auto lastUnit = static_cast<std::size_t>(n.sourceIndices.back() + 1);
+            shape.lastUnitEnd = before + CharClass::prefix(increment, lastUnit).size();
         }
-        if (!increment.empty()) shape.endsWithWhitespace = CharClass::isWhitespace(CharClass::last(increment));
+        if (!increment.empty()) {
+            shape.endsWithWhitespace = CharClass::isWhitespace(CharClass::last(increment));
+        }
     } else {
         reshapeCommitted();
     }
@@ -222,7 +226,8 @@ void StreamingDictation::replaceCommitted(std::string text) {
     if (previous) remember(*previous);
 }
 
-std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const std::string& h, Normalized tail) {
+std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const std::string& h,
+                                                                         Normalized tail) {
     // Both hypotheses begin with the typed text, so they agree on all of it: only what follows
     // it is compared and cut, and the cost of a pass does not grow with the take. Every step
     // gives what the whole-text steps below give.
@@ -233,8 +238,8 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
         remember(h, std::move(tail));
         return std::nullopt;
     }
-    const std::string agreedTail =
-        CharClass::prefix(hTail, static_cast<std::size_t>(tail.sourceIndices[static_cast<std::size_t>(agreeTail - 1)] + 1));
+    const auto agreedEnd = tail.sourceIndices[static_cast<std::size_t>(agreeTail - 1)] + 1;
+    const std::string agreedTail = CharClass::prefix(hTail, static_cast<std::size_t>(agreedEnd));
     lastAgreed = committed + agreedTail;
 
     std::string candidateTail = agreedTail;
@@ -245,7 +250,9 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
         std::vector<std::size_t> wordStarts;  // byte offsets
         bool afterBlank = shape.endsWithWhitespace;
         for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
-            const bool blank = CharClass::isWhitespace(std::string_view(agreedTail).substr(marks[i], marks[i + 1] - marks[i]));
+            const std::string_view character =
+                std::string_view(agreedTail).substr(marks[i], marks[i + 1] - marks[i]);
+            const bool blank = CharClass::isWhitespace(character);
             if (!blank && afterBlank) wordStarts.push_back(marks[i]);
             afterBlank = blank;
         }
@@ -284,7 +291,9 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         return std::nullopt;
     }
     if (shape.units > 0 && previousTail && previousTail->version == committedVersion) {
-        if (std::optional<Normalized> tail = tailAfterCommitted(h)) return onHypothesisAfterCommitted(h, std::move(*tail));
+        if (std::optional<Normalized> tail = tailAfterCommitted(h)) {
+            return onHypothesisAfterCommitted(h, std::move(*tail));
+        }
     }
 
     const Normalized nh = normalize(h);
@@ -296,7 +305,8 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
     // The agreed text stops at its last agreed unit even when the whole hypothesis agrees: a mark
     // after it may only be where the window ended ("moved." of "moved before"), so it waits for
     // the next pass or the final to confirm it.
-    const auto agreedEnd = static_cast<std::size_t>(nh.sourceIndices[static_cast<std::size_t>(agree - 1)] + 1);
+    const auto agreedEnd =
+        static_cast<std::size_t>(nh.sourceIndices[static_cast<std::size_t>(agree - 1)] + 1);
     const std::string agreed = CharClass::prefix(h, agreedEnd);
     lastAgreed = agreed;
 

@@ -152,7 +152,9 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     // Two neighbouring ends fit equally well when the last typed word is either a word the final
     // heard differently or one it does not have; the live passes agreed on it, so it stands for
     // the final's word. Places further apart (a phrase the final says twice) are no alignment.
-    if (ends.empty() || ends.size() > 2 || (ends.size() == 2 && ends[1] != ends[0] + 1)) return std::nullopt;
+    if (ends.empty() || ends.size() > 2 || (ends.size() == 2 && ends[1] != ends[0] + 1)) {
+        return std::nullopt;
+    }
     const std::size_t bestEnd = ends.back();
 
     const Word& last = finalWords[bestEnd - 1];
@@ -182,7 +184,6 @@ int StreamingDictation::snapCutToWord(const Normalized& nc, const Normalized& nf
     }
     return start;
 }
-
 
 StreamingDictation::FinalizeResult StreamingDictation::finalize(const std::string& final) {
     const std::string f = forOutput(final);
@@ -231,9 +232,8 @@ StreamingDictation::FinalizeResult StreamingDictation::appendClosingMarks(const 
     if (nc.count() == 0 || nf.count() == 0 || nc.sourceIndices.back() + 1 < nc.sourceCount) return {};
     const std::string marks = CharClass::charsFrom(finalText, nf.sourceIndices.back() + 1);
     const std::vector<std::string> chars = CharClass::characters(marks);
-    if (std::none_of(chars.begin(), chars.end(), [](const std::string& c) { return CharClass::isPunctuation(c); })) {
-        return {};
-    }
+    const auto isMark = [](const std::string& c) { return CharClass::isPunctuation(c); };
+    if (std::none_of(chars.begin(), chars.end(), isMark)) return {};
     const std::string increment = sanitizeIncrement(marks);
     if (increment.empty()) return {};
     commit(increment);
@@ -257,7 +257,8 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
         // typed words said again.
         bool sameBreaks = true;
         for (int k = 1; k < len && sameBreaks; ++k) {
-            sameBreaks = StreamingWords::startsWord(nc, nc.count() - len + k) == StreamingWords::startsWord(nf, first + k);
+            sameBreaks = StreamingWords::startsWord(nc, nc.count() - len + k) ==
+                         StreamingWords::startsWord(nf, first + k);
         }
         if (!sameBreaks) continue;
         // A short ending must be whole words on both sides: "our" of a typed "four" found in
@@ -379,7 +380,8 @@ std::vector<std::string> StreamingDictation::trailingSeparators(std::string_view
             const std::vector<std::string> chars = CharClass::characters(text);
             std::size_t runStart = chars.size();
             while (runStart > 0 && CharClass::isSeparator(chars[runStart - 1])) --runStart;
-            return std::vector<std::string>(chars.begin() + static_cast<std::ptrdiff_t>(runStart), chars.end());
+            return std::vector<std::string>(chars.begin() + static_cast<std::ptrdiff_t>(runStart),
+                                            chars.end());
         }
         const std::string_view character = text.substr(start, end - start);
         if (!CharClass::isSeparator(character)) break;

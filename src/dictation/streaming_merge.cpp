@@ -23,8 +23,8 @@ using StreamingWords::Keyed;
 using StreamingWords::Keys;
 
 template <typename Unit>
-bool unitsEqual(const std::vector<Unit>& a, std::size_t aStart, const std::vector<Unit>& b, std::size_t bStart,
-                std::size_t length) {
+bool unitsEqual(const std::vector<Unit>& a, std::size_t aStart, const std::vector<Unit>& b,
+                std::size_t bStart, std::size_t length) {
     for (std::size_t k = 0; k < length; ++k) {
         if (a[aStart + k] != b[bStart + k]) return false;
     }
@@ -56,7 +56,8 @@ bool isReOutput(const Keyed& nc, int start, const Keyed& nt, int length, const K
     const auto u = static_cast<std::size_t>(start);
     const bool startsWord = u == 0 || nc.sourceIndices[u - 1] != nc.sourceIndices[u] - 1;
     const auto last = static_cast<std::size_t>(length - 1);
-    const bool endsWord = last + 1 >= nt.units.size() || nt.sourceIndices[last + 1] != nt.sourceIndices[last] + 1;
+    const bool endsWord =
+        last + 1 >= nt.units.size() || nt.sourceIndices[last + 1] != nt.sourceIndices[last] + 1;
     return startsWord && endsWord;
 }
 
@@ -137,7 +138,9 @@ std::optional<std::pair<int, double>> fuzzySearch(const std::vector<std::uint64_
             windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] += 1;
         }
         int common = 0;
-        for (const std::uint32_t key : patternBigrams) common += std::min(patternCounts[key], windowCounts[key]);
+        for (const std::uint32_t key : patternBigrams) {
+            common += std::min(patternCounts[key], windowCounts[key]);
+        }
         for (int j = i; j + 1 < e; ++j) {
             windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] = 0;
         }
@@ -167,8 +170,10 @@ std::vector<std::uint64_t> keysOf(const std::vector<std::string>& units, Keys& k
 }
 
 // `fuzzySeamNear` over keyed units.
-std::optional<int> fuzzyNear(const std::vector<std::uint64_t>& committedKept, const std::vector<std::uint64_t>& windowKept,
-                             const StreamingDictation::SeamPrior& prior, int maxPattern, double threshold) {
+std::optional<int> fuzzyNear(const std::vector<std::uint64_t>& committedKept,
+                             const std::vector<std::uint64_t>& windowKept,
+                             const StreamingDictation::SeamPrior& prior, int maxPattern,
+                             double threshold) {
     const int length = std::min({static_cast<int>(committedKept.size()), maxPattern, prior.expectedEnd});
     if (length < 8 || static_cast<int>(windowKept.size()) < length) return std::nullopt;
     const std::vector<std::uint64_t> pattern(committedKept.end() - length, committedKept.end());
@@ -201,7 +206,8 @@ std::string_view committedReach(std::string_view committed, int units) {
         const std::size_t start = previousScalar(committed, end);
         if (!standsAlone(committed, start, end)) return committed;
         if (found > units) return committed.substr(end);
-        if (!CharClass::isSeparatorScalar(CharClass::firstScalar(committed.substr(start, end - start)))) ++found;
+        const char32_t c = CharClass::firstScalar(committed.substr(start, end - start));
+        if (!CharClass::isSeparatorScalar(c)) ++found;
         end = start;
     }
     return committed;
@@ -328,7 +334,9 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
 
     if (!seam && prior && prior->allowApprox) {
         const std::optional<int> end = fuzzyNear(nc.units, nw.units, *prior, 20, 0.5);
-        if (end && *end >= 0) seam = std::make_pair(snapToWordBoundary(nw, *end, keys), SeamVia::priorFuzzy);
+        if (end && *end >= 0) {
+            seam = std::make_pair(snapToWordBoundary(nw, *end, keys), SeamVia::priorFuzzy);
+        }
     }
     if (!seam) return std::nullopt;
 

@@ -84,7 +84,8 @@ Keyed keyed(std::string_view text, Keys& keys) {
 namespace {
 
 bool withoutBlanks(const Keyed& n, int unit, const Keys& keys) {
-    return platform::Text::isWrittenWithoutBlanks(keys.firstScalar(n.units[static_cast<std::size_t>(unit)]));
+    const char32_t c = keys.firstScalar(n.units[static_cast<std::size_t>(unit)]);
+    return platform::Text::isWrittenWithoutBlanks(c);
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ bool sameWordBreaks(const Keyed& a, int aStart, const Keyed& b, int bStart, int 
     return true;
 }
 
-bool beginsWithWords(const StreamingDictation::Normalized& typed, const StreamingDictation::Normalized& text) {
+bool beginsWithWords(const StreamingDictation::Normalized& typed,
+                     const StreamingDictation::Normalized& text) {
     if (!StreamingDictation::isKeptPrefix(typed, text)) return false;
     for (int u = 1; u < typed.count(); ++u) {
         if (startsWord(typed, u) != startsWord(text, u)) return false;

@@ -70,7 +70,8 @@ bool sameWordBreaks(const Keyed& a, int aStart, const Keyed& b, int bStart, int 
 /// Whether `typed`'s units begin `text` as the same words: the same units, broken into words at
 /// the same places, and `text` not running on into the word after a typed word's end. A typed
 /// text that stops inside a word may be completed ("hello wor" by "hello world").
-bool beginsWithWords(const StreamingDictation::Normalized& typed, const StreamingDictation::Normalized& text);
+bool beginsWithWords(const StreamingDictation::Normalized& typed,
+                     const StreamingDictation::Normalized& text);
 
 }  // namespace StreamingWords
 
