@@ -284,6 +284,30 @@ TEST_F(CoordinatorStreamingTest, TheFinalsNewWordsFollowTypedWordsItRevised) {
     }
 }
 
+TEST_F(CoordinatorStreamingTest, AMarkThatOnlyEndedTheWindowBeforeAPauseIsNotTyped) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    hearing->words = {{"we", 0.6, 1.0}, {"have", 1.0, 1.4}, {"moved", 1.4, 1.8},
+                      {"before", 2.6, 3.0}, {"noon", 3.0, 3.4}};
+    // While the window ends after "moved", the recogniser closes it with a full stop.
+    for (int i = 0; i < 40; ++i) hearing->scriptedPasses.push_back(std::string("we have moved."));
+    const auto speakUntil = [this](double seconds) {
+        const auto takeSeconds = [this] {
+            return static_cast<double>(Peer::takeSize(*coordinator)) / Coordinator::kSampleRate;
+        };
+        while (!HasFatalFailure() && takeSeconds() < seconds) block(PositionSignal::kSpeech);
+    };
+    speakUntil(2.0);
+    pause(6);  // the pause flush
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Peer::committed(*coordinator), "we have moved");
+    hearing->scriptedPasses.clear();  // the user goes on: the window now hears on past "moved"
+    speakUntil(4.0);
+    ASSERT_FALSE(HasFatalFailure());
+    endTake();
+    EXPECT_EQ(frontText(), "we have moved before noon");
+}
+
 TEST_F(CoordinatorStreamingTest, TheReplacementDictionaryIsAppliedOncePerHypothesis) {
     struct Case {
         const char* name;
