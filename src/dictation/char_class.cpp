@@ -8,45 +8,29 @@ namespace qor {
 
 namespace CharClass {
 
-char32_t firstScalar(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t value = 0;
-    if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    if (text.size() < length) return 0xFFFD;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    return value;
+namespace detail {
+
+bool isWhitespaceOutsideAscii(char32_t c) { return platform::Text::isWhitespace(c); }
+
+bool isSeparatorOutsideAscii(char32_t c) {
+    return platform::Text::isWhitespace(c) || platform::Text::isPunctuation(c);
 }
 
+}  // namespace detail
+
 bool isWhitespace(std::string_view character) {
-    return !character.empty() && platform::Text::isWhitespace(firstScalar(character));
+    return !character.empty() && isWhitespaceScalar(firstScalar(character));
 }
 
 bool isPunctuation(std::string_view character) {
-    return !character.empty() && platform::Text::isPunctuation(firstScalar(character));
+    if (character.empty()) return false;
+    const char32_t c = firstScalar(character);
+    if (c < 128) return detail::kAscii.punctuation[c];
+    return platform::Text::isPunctuation(c);
 }
 
 bool isSeparator(std::string_view character) {
-    if (character.empty()) return false;
-    const char32_t c = firstScalar(character);
-    return platform::Text::isWhitespace(c) || platform::Text::isPunctuation(c);
+    return !character.empty() && isSeparatorScalar(firstScalar(character));
 }
 
 bool isLetterOrDigit(std::string_view character) {
@@ -65,20 +49,7 @@ bool isWrittenWithoutBlanks(std::string_view character) {
 
 namespace {
 
-// Code points whose grapheme-break property makes them a character of their own next to any other
-// code point of this set.
-bool standsAlone(char32_t c) {
-    if (c < 0x80) return c != U'\r';
-    return (c >= 0xAC00 && c <= 0xD7A3) ||   // precomposed Hangul syllables
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
-           (c >= 0x3041 && c <= 0x3096) ||   // hiragana without the combining marks
-           (c >= 0x30A1 && c <= 0x30FA) ||   // katakana
-           c == 0x30FC ||                    // prolonged sound mark
-           (c >= 0x3001 && c <= 0x3003) ||   // ideographic comma, full stop
-           (c >= 0x300C && c <= 0x300F) ||   // corner brackets
-           (c >= 0xFF01 && c <= 0xFF5E) ||   // fullwidth ASCII forms
-           c == 0x2026 || (c >= 0x2018 && c <= 0x201D);  // ellipsis, curly quotes
-}
+bool standsAlone(char32_t c) { return standsAloneScalar(c); }
 
 std::size_t scalarLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -103,18 +74,56 @@ bool simpleBoundaries(std::string_view text, std::vector<std::size_t>* starts) {
 
 }  // namespace
 
+std::vector<std::size_t> boundaries(std::string_view text) {
+    std::vector<std::size_t> marks;
+    marks.reserve(text.size() + 1);
+    if (simpleBoundaries(text, &marks)) {
+        marks.push_back(text.size());
+        return marks;
+    }
+    marks.clear();
+    std::size_t offset = 0;
+    for (const std::string& character : platform::Text::graphemes(text)) {
+        marks.push_back(offset);
+        offset += character.size();
+    }
+    marks.push_back(offset);
+    return marks;
+}
+
 std::vector<std::string> characters(std::string_view text) {
-    std::vector<std::size_t> starts;
-    starts.reserve(text.size());
-    if (!simpleBoundaries(text, &starts)) return platform::Text::graphemes(text);
+    const std::vector<std::size_t> marks = boundaries(text);
     std::vector<std::string> result;
-    result.reserve(starts.size());
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-        result.emplace_back(text.substr(starts[k], end - starts[k]));
+    result.reserve(marks.size() - 1);
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k) {
+        result.emplace_back(text.substr(marks[k], marks[k + 1] - marks[k]));
     }
     return result;
 }
+
+namespace {
+
+// The byte offset where character `n` begins (the text's size when it has fewer), walking code
+// points that stand alone and asking ICU only when one does not.
+std::size_t offsetOfCharacter(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    std::size_t k = 0;
+    // The code point where the walk stops must stand alone too, or it may belong to the
+    // character before it (a combining mark).
+    while (i < text.size() && k <= n) {
+        const std::size_t length = scalarLength(static_cast<unsigned char>(text[i]));
+        if (length == 0 || i + length > text.size() || !standsAlone(firstScalar(text.substr(i, length)))) {
+            const std::vector<std::size_t> marks = boundaries(text);
+            return n + 1 < marks.size() ? marks[n] : text.size();
+        }
+        if (k == n) return i;
+        i += length;
+        ++k;
+    }
+    return i;
+}
+
+}  // namespace
 
 std::size_t count(std::string_view text) {
     bool ascii = true;
@@ -125,22 +134,16 @@ std::size_t count(std::string_view text) {
         }
     }
     if (ascii) return text.size();
-    return characters(text).size();
+    return boundaries(text).size() - 1;
 }
 
 std::string prefix(std::string_view text, std::size_t n) {
-    const std::vector<std::string> chars = characters(text);
-    std::string out;
-    for (std::size_t i = 0; i < n && i < chars.size(); ++i) out += chars[i];
-    return out;
+    return std::string(text.substr(0, offsetOfCharacter(text, n)));
 }
 
 std::string charsFrom(std::string_view text, int index) {
     if (index <= 0) return std::string(text);
-    const std::vector<std::string> chars = characters(text);
-    std::string out;
-    for (std::size_t i = static_cast<std::size_t>(index); i < chars.size(); ++i) out += chars[i];
-    return out;
+    return std::string(text.substr(offsetOfCharacter(text, static_cast<std::size_t>(index))));
 }
 
 std::string first(std::string_view text) {
@@ -150,8 +153,27 @@ std::string first(std::string_view text) {
 
 std::string last(std::string_view text) {
     if (text.empty()) return {};
-    const std::vector<std::string> chars = characters(text);
-    return chars.back();
+    // The last code point is the last character when it and the one before it stand alone;
+    // otherwise the clusters of the text's end decide (no character is longer than that).
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    const std::string_view lastScalar = text.substr(start);
+    if (scalarLength(static_cast<unsigned char>(text[start])) == lastScalar.size() &&
+        standsAlone(firstScalar(lastScalar))) {
+        if (start == 0) return std::string(lastScalar);
+        std::size_t before = start - 1;
+        while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+        const std::string_view previous = text.substr(before, start - before);
+        if (scalarLength(static_cast<unsigned char>(text[before])) == previous.size() &&
+            standsAlone(firstScalar(previous))) {
+            return std::string(lastScalar);
+        }
+    }
+    constexpr std::size_t kTailBytes = 256;
+    std::size_t from = text.size() > kTailBytes ? text.size() - kTailBytes : 0;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    const std::vector<std::size_t> marks = boundaries(text.substr(from));
+    return std::string(text.substr(from + marks[marks.size() - 2]));
 }
 
 }  // namespace CharClass

@@ -12,7 +12,83 @@ namespace qor {
 namespace CharClass {
 
 /// The first code point of a UTF-8 text; U+FFFD for an invalid lead byte, 0 for an empty text.
-char32_t firstScalar(std::string_view text);
+inline char32_t firstScalar(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t value = 0;
+    if (lead < 0x80) return lead;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    if (text.size() < length) return 0xFFFD;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    return value;
+}
+
+namespace detail {
+
+// The Unicode properties of the ASCII code points (White_Space; general category P*), so the
+// commonest characters are classified by a table look-up. A test holds them to what ICU says.
+struct AsciiClasses {
+    bool whitespace[128] = {};
+    bool punctuation[128] = {};
+};
+
+constexpr AsciiClasses makeAsciiClasses() {
+    AsciiClasses table;
+    for (char32_t c = 0x09; c <= 0x0D; ++c) table.whitespace[c] = true;
+    table.whitespace[0x20] = true;
+    for (const char c : std::string_view("!\"#%&'()*,-./:;?@[\\]_{}")) {
+        table.punctuation[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}
+
+inline constexpr AsciiClasses kAscii = makeAsciiClasses();
+
+bool isWhitespaceOutsideAscii(char32_t c);
+bool isSeparatorOutsideAscii(char32_t c);
+
+}  // namespace detail
+
+/// The same properties of one code point (ASCII from a table).
+inline bool isWhitespaceScalar(char32_t c) {
+    return c < 128 ? detail::kAscii.whitespace[c] : detail::isWhitespaceOutsideAscii(c);
+}
+inline bool isSeparatorScalar(char32_t c) {
+    if (c < 128) return detail::kAscii.whitespace[c] || detail::kAscii.punctuation[c];
+    return detail::isSeparatorOutsideAscii(c);
+}
+
+/// Whether a code point is always a character of its own next to any other such code point
+/// (ASCII without CR, precomposed Hangul, common CJK and kana, the common marks): between two
+/// of them lies a character boundary.
+inline bool standsAloneScalar(char32_t c) {
+    if (c < 0x80) return c != U'\r';
+    return (c >= 0xAC00 && c <= 0xD7A3) ||   // precomposed Hangul syllables
+           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
+           (c >= 0x3041 && c <= 0x3096) ||   // hiragana without the combining marks
+           (c >= 0x30A1 && c <= 0x30FA) ||   // katakana
+           c == 0x30FC ||                    // prolonged sound mark
+           (c >= 0x3001 && c <= 0x3003) ||   // ideographic comma, full stop
+           (c >= 0x300C && c <= 0x300F) ||   // corner brackets
+           (c >= 0xFF01 && c <= 0xFF5E) ||   // fullwidth ASCII forms
+           c == 0x2026 || (c >= 0x2018 && c <= 0x201D);  // ellipsis, curly quotes
+}
 
 bool isWhitespace(std::string_view character);
 bool isPunctuation(std::string_view character);
@@ -28,6 +104,8 @@ bool isWrittenWithoutBlanks(std::string_view character);
 /// a character of their own (ASCII without CR, precomposed Hangul, common CJK and kana) is split
 /// by code point without asking ICU; anything else goes through ICU's grapheme rules.
 std::vector<std::string> characters(std::string_view text);
+/// The byte offset where each character begins, then the text's size.
+std::vector<std::size_t> boundaries(std::string_view text);
 std::size_t count(std::string_view text);
 /// The first `n` characters (all when fewer).
 std::string prefix(std::string_view text, std::size_t n);

@@ -110,7 +110,16 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
         if (!self || !pass->claimEnd()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
         self->streamQueue->async([weak, pass] {
-            if (auto owner = weak.lock()) owner->endStreamFinalKeepingTyped(pass);
+            auto owner = weak.lock();
+            if (!owner) return;
+            // Without a final the longest hypothesis stands in for it, as for a failed one.
+            if (pass->best.empty()) {
+                owner->endStreamFinalKeepingTyped(pass);
+                return;
+            }
+            owner->applyFinal(pass, pass->best, std::nullopt);
+            pass->dropAudio();
+            owner->endTranscription();
         });
     });
     replyQueue().async([weak, pass] {
@@ -430,27 +439,24 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
         emitUtteranceDone();
     };
 
-    // The final text: the recognition, or the longest hypothesis when that one kept the tail.
+    // The final text is the recognition of the whole take whenever it heard anything: a live
+    // hypothesis is older and worse, even when it is longer ("すこし" against a final "少し").
+    // The longest hypothesis stands in only for a final that heard nothing.
     const std::string& best = pass->best;
     const int rawKept = unitCount(text);
     const int bestKept = unitCount(best);
     const std::string counts = std::to_string(charCount(text)) + "자";
-    if (rawKept >= bestKept) {
+    if (rawKept > 0 || bestKept == 0) {
         logLine("스트림 최종 채택=전체전사(" + counts + ", best " + std::to_string(charCount(best)) + "자)");
-    } else if (SD::isDegenerateRepetition(best, 120, 0.25) && !SD::isDegenerateRepetition(text, 120, 0.25)) {
+    } else if (SD::isDegenerateRepetition(best, 120, 0.25)) {
         logLine("스트림 최종 채택=전체전사(반복 가드): 최장가설(" + std::to_string(charCount(best)) +
                 "자) 퇴화 반복 감지 → raw(" + counts + ")");
-    } else if (SD::isTailPreservingBest(text, best)) {
+    } else {
         logLine("스트림 최종 채택=최장가설: 전체전사(" + counts + ") < 최장가설(" + std::to_string(charCount(best)) +
                 "자) → 꼬리 보존");
         logLine("  raw =" + previewText(text));
         logLine("  best=" + previewText(best));
         text = best;
-    } else {
-        logLine("스트림 최종 채택=전체전사(정합 가드): 최장가설(" + std::to_string(charCount(best)) + "자)이 raw(" +
-                counts + ")의 연장이 아님(초과 " + std::to_string(bestKept - rawKept) + "kept) → raw 유지");
-        logLine("  raw =" + previewText(text));
-        logLine("  best=" + previewText(best));
     }
     if (!text.empty() && pass->language == "ko") text = NoiseFilter::stripTailHallucination(text, pass->language);
 

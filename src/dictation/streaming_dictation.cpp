@@ -1,6 +1,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/streaming_words.h"
 #include "dictation/typing_sink.h"
 #include "output/chinese_script.h"
 #include "output/typography_guard.h"
@@ -23,8 +24,46 @@ StreamingDictation::StreamingDictation(std::shared_ptr<TypingSink> sink,
       languageCode(std::move(language)),
       rules(std::move(rules)) {}
 
+namespace {
+
+std::size_t scalarLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+// The comparison form of a text whose code points all stand alone, read code point by code
+// point; false (and `result` unusable) at the first one that does not.
+bool normalizeSimple(std::string_view text, StreamingDictation::Normalized& result) {
+    result.units.reserve(text.size());
+    result.sourceIndices.reserve(text.size());
+    std::size_t i = 0;
+    int index = 0;
+    while (i < text.size()) {
+        const std::size_t length = scalarLength(static_cast<unsigned char>(text[i]));
+        if (length == 0 || i + length > text.size()) return false;
+        const std::string_view scalar = text.substr(i, length);
+        const char32_t c = CharClass::firstScalar(scalar);
+        if (!CharClass::standsAloneScalar(c)) return false;
+        if (!CharClass::isSeparatorScalar(c)) {
+            result.units.emplace_back(scalar);
+            result.sourceIndices.push_back(index);
+        }
+        ++index;
+        i += length;
+    }
+    result.sourceCount = index;
+    return true;
+}
+
+}  // namespace
+
 StreamingDictation::Normalized StreamingDictation::normalize(std::string_view text) {
     Normalized result;
+    if (normalizeSimple(text, result)) return result;
+    result = Normalized{};
     const std::vector<std::string> chars = CharClass::characters(text);
     result.sourceCount = static_cast<int>(chars.size());
     result.units.reserve(chars.size());
@@ -98,13 +137,145 @@ std::string StreamingDictation::sanitizeIncrement(const std::string& increment) 
         if (drop > 0) text = CharClass::charsFrom(text, static_cast<int>(drop));
     }
     if (rules.sanitizeIncrement) return rules.sanitizeIncrement(committed, text, languageCode);
-    return TypographyGuard::sanitizeIncrement(committed, text, languageCode);
+    return TypographyGuard::sanitizeIncrement(typographyContext(committed), text, languageCode);
+}
+
+std::string_view StreamingDictation::typographyContext(std::string_view text) {
+    // The clean-up reads the typed text's last character and its last mark before any trailing
+    // blanks; the end from the last other character on tells both, at the cost of a few bytes
+    // instead of the whole take.
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        if (!joinsCleanly(text, start) || !joinsCleanly(text, end)) return text;
+        const char32_t c = CharClass::firstScalar(text.substr(start, end - start));
+        if (c == 0xFFFD || !CharClass::standsAloneScalar(c)) return text;
+        if (!CharClass::isWhitespaceScalar(c)) return text.substr(start);
+        end = start;
+    }
+    return text;
+}
+
+bool StreamingDictation::joinsCleanly(std::string_view text, std::size_t at) {
+    if (at == 0 || at >= text.size()) return true;
+    std::size_t before = at - 1;
+    while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+    const std::size_t length = scalarLength(static_cast<unsigned char>(text[at]));
+    if (length == 0 || at + length > text.size()) return false;
+    const char32_t previous = CharClass::firstScalar(text.substr(before, at - before));
+    const char32_t next = CharClass::firstScalar(text.substr(at, length));
+    return previous != 0xFFFD && next != 0xFFFD && CharClass::standsAloneScalar(previous) &&
+           CharClass::standsAloneScalar(next);
+}
+
+std::optional<StreamingDictation::Normalized> StreamingDictation::tailAfterCommitted(
+    const std::string& text) const {
+    if (committed.empty() || text.size() < committed.size() ||
+        text.compare(0, committed.size(), committed) != 0 || !joinsCleanly(text, committed.size())) {
+        return std::nullopt;
+    }
+    return normalize(std::string_view(text).substr(committed.size()));
+}
+
+void StreamingDictation::remember(const std::string& hypothesis, std::optional<Normalized> tail) {
+    previous = hypothesis;
+    if (!tail) tail = tailAfterCommitted(hypothesis);
+    previousTail.reset();
+    if (tail) previousTail = PreviousTail{committedVersion, std::move(*tail)};
+}
+
+void StreamingDictation::reshapeCommitted() {
+    const Normalized n = normalize(committed);
+    shape.units = n.count();
+    const auto lastUnit = n.count() == 0 ? 0 : static_cast<std::size_t>(n.sourceIndices.back() + 1);
+    shape.lastUnitEnd = n.count() == 0 ? 0 : CharClass::prefix(committed, lastUnit).size();
+    shape.endsWithWhitespace = CharClass::isWhitespace(CharClass::last(committed));
+}
+
+void StreamingDictation::append(const std::string& increment) {
+    const std::size_t before = committed.size();
+    committed += increment;
+    typedCount += static_cast<int>(CharClass::count(increment));
+    ++committedVersion;
+    if (joinsCleanly(committed, before)) {
+        const Normalized n = normalize(increment);
+        shape.units += n.count();
+        if (n.count() > 0) {
+            const auto lastUnit = static_cast<std::size_t>(n.sourceIndices.back() + 1);
+            shape.lastUnitEnd = before + CharClass::prefix(increment, lastUnit).size();
+        }
+        if (!increment.empty()) {
+            shape.endsWithWhitespace = CharClass::isWhitespace(CharClass::last(increment));
+        }
+    } else {
+        reshapeCommitted();
+    }
+    if (sink) sink->typeText(increment);
 }
 
 void StreamingDictation::commit(const std::string& increment) {
-    committed += increment;
-    typedCount += static_cast<int>(CharClass::count(increment));
-    if (sink) sink->typeText(increment);
+    append(increment);
+    if (previous) remember(*previous);
+}
+
+void StreamingDictation::replaceCommitted(std::string text) {
+    committed = std::move(text);
+    ++committedVersion;
+    reshapeCommitted();
+    if (previous) remember(*previous);
+}
+
+std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const std::string& h,
+                                                                         Normalized tail) {
+    // Both hypotheses begin with the typed text, so they agree on all of it: only what follows
+    // it is compared and cut, and the cost of a pass does not grow with the take. Every step
+    // gives what the whole-text steps below give.
+    const std::string_view hTail = std::string_view(h).substr(committed.size());
+    const int agreeTail = normalizedAgreementLength(previousTail->units, tail);
+    if (agreeTail == 0) {
+        lastAgreed = committed.substr(0, shape.lastUnitEnd);
+        remember(h, std::move(tail));
+        return std::nullopt;
+    }
+    const auto agreedEnd = tail.sourceIndices[static_cast<std::size_t>(agreeTail - 1)] + 1;
+    const std::string agreedTail = CharClass::prefix(hTail, static_cast<std::size_t>(agreedEnd));
+    lastAgreed = committed + agreedTail;
+
+    std::string candidateTail = agreedTail;
+    if (settings.holdbackWords > 0) {
+        // The hold-back cut lies before the holdbackWords-th last word start; one inside or at
+        // the end of the typed text leaves nothing new.
+        const std::vector<std::size_t> marks = CharClass::boundaries(agreedTail);
+        std::vector<std::size_t> wordStarts;  // byte offsets
+        bool afterBlank = shape.endsWithWhitespace;
+        for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
+            const std::string_view character =
+                std::string_view(agreedTail).substr(marks[i], marks[i + 1] - marks[i]);
+            const bool blank = CharClass::isWhitespace(character);
+            if (!blank && afterBlank) wordStarts.push_back(marks[i]);
+            afterBlank = blank;
+        }
+        const auto n = static_cast<std::size_t>(settings.holdbackWords);
+        if (wordStarts.size() < n || wordStarts[wordStarts.size() - n] == 0) {
+            remember(h, std::move(tail));
+            return std::nullopt;
+        }
+        candidateTail = agreedTail.substr(0, wordStarts[wordStarts.size() - n]);
+    }
+    if (normalize(candidateTail).count() == 0) {
+        remember(h, std::move(tail));
+        return std::nullopt;
+    }
+
+    const std::string increment = sanitizeIncrement(committed.substr(shape.lastUnitEnd) + candidateTail);
+    if (increment.empty() || (commitGate && !commitGate(committed, increment))) {
+        remember(h, std::move(tail));
+        return std::nullopt;
+    }
+    append(increment);
+    remember(h);
+    return increment;
 }
 
 std::optional<std::string> StreamingDictation::onHypothesis(const std::string& hypothesis) {
@@ -119,6 +290,11 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         remember(h);
         return std::nullopt;
     }
+    if (shape.units > 0 && previousTail && previousTail->version == committedVersion) {
+        if (std::optional<Normalized> tail = tailAfterCommitted(h)) {
+            return onHypothesisAfterCommitted(h, std::move(*tail));
+        }
+    }
 
     const Normalized nh = normalize(h);
     const int agree = normalizedAgreementLength(normalize(*previous), nh);
@@ -126,7 +302,12 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         remember(h);
         return std::nullopt;
     }
-    const std::string agreed = CharClass::prefix(h, static_cast<std::size_t>(originalCutIndex(nh, agree)));
+    // The agreed text stops at its last agreed unit even when the whole hypothesis agrees: a mark
+    // after it may only be where the window ended ("moved." of "moved before"), so it waits for
+    // the next pass or the final to confirm it.
+    const auto agreedEnd =
+        static_cast<std::size_t>(nh.sourceIndices[static_cast<std::size_t>(agree - 1)] + 1);
+    const std::string agreed = CharClass::prefix(h, agreedEnd);
     lastAgreed = agreed;
 
     // The first commit of a take does not wait for two more words once enough units agree.
@@ -137,7 +318,7 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
 
     const Normalized nc = normalize(committed);
     const Normalized ncand = normalize(candidate);
-    if (candidate.empty() || nc.count() >= ncand.count() || !isKeptPrefix(nc, ncand)) {
+    if (candidate.empty() || nc.count() >= ncand.count() || !StreamingWords::beginsWithWords(nc, ncand)) {
         remember(h);
         return std::nullopt;
     }
@@ -152,7 +333,7 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         remember(h);
         return std::nullopt;
     }
-    commit(increment);
+    append(increment);
     remember(h);
     return increment;
 }
@@ -162,7 +343,7 @@ std::string StreamingDictation::flushHoldback() {
     const Normalized la = normalize(*lastAgreed);
     const Normalized nc = normalize(committed);
     const bool enoughToStart = nc.count() > 0 || la.count() >= settings.warmupMinCommitChars;
-    if (!enoughToStart || nc.count() >= la.count() || !isKeptPrefix(nc, la)) return {};
+    if (!enoughToStart || nc.count() >= la.count() || !StreamingWords::beginsWithWords(nc, la)) return {};
 
     const std::string raw = CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count()));
     const std::string increment = sanitizeIncrement(raw);

@@ -2,6 +2,7 @@
 
 #include "dictation/streaming_config.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -132,6 +133,16 @@ public:
     FinalizeResult finalizeApproxSeam(const std::string& final, const Normalized& nc,
                                       const Normalized& nf);
     FinalizeResult appendTail(const std::string& finalText, const Normalized& nf, int afterKept);
+    /// Types the marks that end the final when every word of it is typed and the typed text
+    /// stops at its last word.
+    FinalizeResult appendClosingMarks(const std::string& finalText, const Normalized& nc,
+                                      const Normalized& nf);
+    /// Where the typed text's last words end in the final text, by aligning them word by word
+    /// (a unit count into `nf`); nullopt when they fit two places equally or mostly do not fit.
+    static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf);
+    /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
+    /// text ends with that word heard a little differently, else before it.
+    static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);
     static std::optional<std::string> finalizeSeamTail(const std::string& committed,
                                                        const std::string& final, int minSeam,
                                                        int maxOverlapChars);
@@ -154,8 +165,36 @@ private:
     std::string forOutput(const std::string& text) const;
     std::string sanitizeIncrement(const std::string& increment) const;
     /// Appends, counts and types `increment`.
+    void append(const std::string& increment);
+    /// `append`, then keeps the previous hypothesis' comparison with the grown typed text.
     void commit(const std::string& increment);
-    void remember(const std::string& hypothesis) { previous = hypothesis; }
+    /// The typed text after a deletion or a rewrite.
+    void replaceCommitted(std::string text);
+    void reshapeCommitted();
+    /// Keeps the hypothesis for the next comparison, with its part after the typed text
+    /// (`tail` when the caller has it).
+    void remember(const std::string& hypothesis, std::optional<Normalized> tail = std::nullopt);
+    /// The comparison form of what follows the typed text in `text`, when `text` begins with it
+    /// and a character boundary lies between the two.
+    std::optional<Normalized> tailAfterCommitted(const std::string& text) const;
+    std::optional<std::string> onHypothesisAfterCommitted(const std::string& h, Normalized tail);
+    static bool joinsCleanly(std::string_view text, std::size_t at);
+    /// The characters of the trailing run of blanks and marks of `text`, in order.
+    static std::vector<std::string> trailingSeparators(std::string_view text);
+    /// The end of the typed text that the typography clean-up of an increment reads.
+    static std::string_view typographyContext(std::string_view text);
+
+    /// What the live commits need to know of the typed text without reading all of it.
+    struct CommittedShape {
+        int units = 0;                // units of the typed text
+        std::size_t lastUnitEnd = 0;  // byte offset just after its last unit
+        bool endsWithWhitespace = false;
+    };
+    /// The previous hypothesis' part after the typed text, while the typed text is unchanged.
+    struct PreviousTail {
+        std::uint64_t version = 0;  // `committedVersion` it was taken at
+        Normalized units;
+    };
 
     std::shared_ptr<TypingSink> sink;
     std::function<bool(const std::string&)> startsWithWakeWord;
@@ -168,6 +207,9 @@ private:
     int typedCount = 0;
     int deletedCount = 0;
     CommitGate commitGate;
+    CommittedShape shape;
+    std::uint64_t committedVersion = 0;  // bumped on every change of the typed text
+    std::optional<PreviousTail> previousTail;
 };
 
 }  // namespace qor

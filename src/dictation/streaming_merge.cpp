@@ -3,30 +3,44 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/streaming_words.h"
 #include "platform/text/text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
+#include <cstring>
 
 namespace qor {
 
 namespace Text = platform::Text;
+using StreamingWords::endsWord;
+using StreamingWords::startsWord;
 
 namespace {
 
-bool unitsEqual(const std::vector<std::string>& a, std::size_t aStart,
-                const std::vector<std::string>& b, std::size_t bStart, std::size_t length) {
+using StreamingWords::Keyed;
+using StreamingWords::Keys;
+
+template <typename Unit>
+bool unitsEqual(const std::vector<Unit>& a, std::size_t aStart, const std::vector<Unit>& b,
+                std::size_t bStart, std::size_t length) {
     for (std::size_t k = 0; k < length; ++k) {
         if (a[aStart + k] != b[bStart + k]) return false;
     }
     return true;
 }
 
-bool startsWrittenWithoutBlanks(const std::vector<std::string>& units, std::size_t length) {
+template <typename Form>
+int cutIndex(const Form& n, int keptLength) {
+    if (keptLength < 1) return 0;
+    if (keptLength >= n.count()) return n.sourceCount;
+    return n.sourceIndices[static_cast<std::size_t>(keptLength - 1)] + 1;
+}
+
+bool startsWrittenWithoutBlanks(const Keyed& n, std::size_t length, const Keys& keys) {
     for (std::size_t k = 0; k < length; ++k) {
-        if (!CharClass::isWrittenWithoutBlanks(units[k])) return false;
+        if (!Text::isWrittenWithoutBlanks(keys.firstScalar(n.units[k]))) return false;
     }
     return true;
 }
@@ -35,20 +49,168 @@ bool startsWrittenWithoutBlanks(const std::vector<std::string>& units, std::size
 // are the recogniser saying the same words again, rather than a new word that happens to begin
 // with the letters the typed text ends with ("about" + "the weather"). A re-output is whole
 // words: it starts at a word of the typed text and ends at a word end of the tail. Scripts
-// without blanks cannot show word ends, so there it must be at least two characters.
-bool isReOutput(const std::vector<std::string>& committedChars,
-                const StreamingDictation::Normalized& nc, int start,
-                const std::vector<std::string>& tailChars,
-                const StreamingDictation::Normalized& nt, int length) {
-    if (startsWrittenWithoutBlanks(nt.units, static_cast<std::size_t>(length))) return length >= 2;
-    const int startIndex = nc.sourceIndices[static_cast<std::size_t>(start)];
-    const bool startsWord =
-        startIndex == 0 ||
-        CharClass::isSeparator(committedChars[static_cast<std::size_t>(startIndex - 1)]);
-    const auto endIndex =
-        static_cast<std::size_t>(nt.sourceIndices[static_cast<std::size_t>(length - 1)]) + 1;
-    const bool endsWord = endIndex >= tailChars.size() || CharClass::isSeparator(tailChars[endIndex]);
+// without blanks cannot show word ends, so there it must be at least two characters. A
+// character next to a unit is a unit or a separator, so the comparison forms tell both ends.
+bool isReOutput(const Keyed& nc, int start, const Keyed& nt, int length, const Keys& keys) {
+    if (startsWrittenWithoutBlanks(nt, static_cast<std::size_t>(length), keys)) return length >= 2;
+    const auto u = static_cast<std::size_t>(start);
+    const bool startsWord = u == 0 || nc.sourceIndices[u - 1] != nc.sourceIndices[u] - 1;
+    const auto last = static_cast<std::size_t>(length - 1);
+    const bool endsWord =
+        last + 1 >= nt.units.size() || nt.sourceIndices[last + 1] != nt.sourceIndices[last] + 1;
     return startsWord && endsWord;
+}
+
+// The number of leading units of the tail that re-output the committed text's end (0 for none).
+int leadingOverlap(const Keyed& nt, const Keyed& nc, int maxOverlapChars, const Keys& keys) {
+    if (nt.count() == 0 || nc.count() == 0 || maxOverlapChars <= 0) return 0;
+    const int longest = std::min({maxOverlapChars, nt.count(), nc.count()});
+    for (int i = longest; i >= 1; --i) {
+        const auto start = static_cast<std::size_t>(nc.count() - i);
+        if (!unitsEqual(nc.units, start, nt.units, 0, static_cast<std::size_t>(i))) continue;
+        if (!isReOutput(nc, static_cast<int>(start), nt, i, keys)) continue;
+        return i;
+    }
+    return 0;
+}
+
+// Committed endings shorter than this are short seams: ambiguous when found twice, and accepted
+// only at word boundaries.
+constexpr int kShortSeam = 8;
+
+bool withinPrior(const StreamingDictation::SeamPrior& prior, int end) {
+    return std::abs(end - prior.expectedEnd) <= prior.tolerance;
+}
+
+// A seam end (a unit count) moved to the nearer end of the word it falls in, so the window is
+// never joined inside a word; on a tie, after the word.
+int snapToWordBoundary(const Keyed& n, int end, const Keys& keys) {
+    if (end <= 0 || end >= n.count() || endsWord(n, end - 1, keys)) return end;
+    int start = end - 1;
+    while (start > 0 && !startsWord(n, start, keys)) --start;
+    int after = end;
+    while (after < n.count() && !endsWord(n, after - 1, keys)) ++after;
+    return end - start < after - end ? start : after;
+}
+
+struct Candidate {
+    int end;
+    double dice;
+};
+
+// The bigram Dice search over keyed units; see `fuzzySeamSearch`.
+std::optional<std::pair<int, double>> fuzzySearch(const std::vector<std::uint64_t>& pattern,
+                                                  const std::vector<std::uint64_t>& text, int anchor,
+                                                  std::optional<int> tolerance, double threshold) {
+    const int d = static_cast<int>(pattern.size());
+    const int n = static_cast<int>(text.size());
+    if (d < 2 || n < d) return std::nullopt;
+
+    // The pattern's characters become small integers (every other character one more), so the
+    // bigram counts are a small table instead of a map.
+    std::vector<std::uint64_t> distinct;
+    for (const std::uint64_t c : pattern) {
+        if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+    }
+    const auto other = static_cast<std::uint32_t>(distinct.size());
+    const std::uint32_t side = other + 1;
+    const auto idOf = [&](std::uint64_t c) {
+        const auto found = std::find(distinct.begin(), distinct.end(), c);
+        return static_cast<std::uint32_t>(found - distinct.begin());  // `other` when absent
+    };
+    std::vector<std::uint32_t> t(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) t[i] = idOf(text[i]);
+
+    std::vector<int> patternCounts(static_cast<std::size_t>(side) * side, 0);
+    std::vector<std::uint32_t> patternBigrams;  // each distinct bigram once
+    for (int i = 0; i + 1 < d; ++i) {
+        const std::uint32_t key = idOf(pattern[static_cast<std::size_t>(i)]) * side +
+                                  idOf(pattern[static_cast<std::size_t>(i + 1)]);
+        if (patternCounts[key]++ == 0) patternBigrams.push_back(key);
+    }
+
+    std::vector<Candidate> candidates;
+    std::vector<int> windowCounts(patternCounts.size(), 0);
+    for (int i = 0; i + d <= n; ++i) {
+        const int e = i + d;
+        if (tolerance && std::abs(e - anchor) > *tolerance) continue;
+        for (int j = i; j + 1 < e; ++j) {
+            windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] += 1;
+        }
+        int common = 0;
+        for (const std::uint32_t key : patternBigrams) {
+            common += std::min(patternCounts[key], windowCounts[key]);
+        }
+        for (int j = i; j + 1 < e; ++j) {
+            windowCounts[t[static_cast<std::size_t>(j)] * side + t[static_cast<std::size_t>(j + 1)]] = 0;
+        }
+        const double dice = 2.0 * common / (2.0 * d - 2.0);
+        if (dice >= threshold) candidates.push_back({e, dice});
+    }
+    if (candidates.empty()) return std::nullopt;
+
+    const Candidate* best = &candidates.front();
+    for (const Candidate& c : candidates) {
+        const int distance = std::abs(c.end - anchor);
+        const int bestDistance = std::abs(best->end - anchor);
+        if (distance < bestDistance || (distance == bestDistance && c.dice > best->dice)) best = &c;
+    }
+    // A rival join elsewhere that fits almost as well means the seam is not certain.
+    for (const Candidate& c : candidates) {
+        if (std::abs(c.end - best->end) >= 3 && c.dice >= best->dice - 0.1) return std::nullopt;
+    }
+    return std::make_pair(best->end, best->dice);
+}
+
+std::vector<std::uint64_t> keysOf(const std::vector<std::string>& units, Keys& keys) {
+    std::vector<std::uint64_t> result;
+    result.reserve(units.size());
+    for (const std::string& unit : units) result.push_back(keys.keyOf(unit));
+    return result;
+}
+
+// `fuzzySeamNear` over keyed units.
+std::optional<int> fuzzyNear(const std::vector<std::uint64_t>& committedKept,
+                             const std::vector<std::uint64_t>& windowKept,
+                             const StreamingDictation::SeamPrior& prior, int maxPattern,
+                             double threshold) {
+    const int length = std::min({static_cast<int>(committedKept.size()), maxPattern, prior.expectedEnd});
+    if (length < 8 || static_cast<int>(windowKept.size()) < length) return std::nullopt;
+    const std::vector<std::uint64_t> pattern(committedKept.end() - length, committedKept.end());
+    const auto found = fuzzySearch(pattern, windowKept, prior.expectedEnd, prior.tolerance, threshold);
+    if (!found) return std::nullopt;
+    return found->first;
+}
+
+// Where code point `end` (a byte offset) begins backwards: the start of the code point before.
+std::size_t previousScalar(std::string_view text, std::size_t end) {
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    return start;
+}
+
+bool standsAlone(std::string_view text, std::size_t start, std::size_t end) {
+    const std::string_view scalar = text.substr(start, end - start);
+    const char32_t c = CharClass::firstScalar(scalar);
+    return c != 0xFFFD && CharClass::standsAloneScalar(c);
+}
+
+// The end of the typed text that a seam search can reach: at least `units` units and the
+// character before them, starting at a character boundary; the whole text when it is shorter or
+// holds characters of more than one code point near its end. Only this much of a long take is
+// read per pass, so a pass costs the same early and late in the take.
+std::string_view committedReach(std::string_view committed, int units) {
+    int found = 0;
+    std::size_t end = committed.size();
+    while (end > 0) {
+        const std::size_t start = previousScalar(committed, end);
+        if (!standsAlone(committed, start, end)) return committed;
+        if (found > units) return committed.substr(end);
+        const char32_t c = CharClass::firstScalar(committed.substr(start, end - start));
+        if (!CharClass::isSeparatorScalar(c)) ++found;
+        end = start;
+    }
+    return committed;
 }
 
 }  // namespace
@@ -81,19 +243,11 @@ std::pair<int, int> StreamingDictation::countMatches(const std::vector<std::stri
 std::string StreamingDictation::stripLeadingOverlap(const std::string& tail,
                                                     const std::string& committed,
                                                     int maxOverlapChars) {
-    const Normalized nt = normalize(tail);
-    const Normalized nc = normalize(committed);
-    if (nt.count() == 0 || nc.count() == 0 || maxOverlapChars <= 0) return tail;
-    const std::vector<std::string> tailChars = CharClass::characters(tail);
-    const std::vector<std::string> committedChars = CharClass::characters(committed);
-    const int longest = std::min({maxOverlapChars, nt.count(), nc.count()});
-    for (int i = longest; i >= 1; --i) {
-        const auto start = static_cast<std::size_t>(nc.count() - i);
-        if (!unitsEqual(nc.units, start, nt.units, 0, static_cast<std::size_t>(i))) continue;
-        if (!isReOutput(committedChars, nc, static_cast<int>(start), tailChars, nt, i)) continue;
-        return CharClass::charsFrom(tail, originalCutIndex(nt, i));
-    }
-    return tail;
+    Keys keys;
+    const Keyed nt = StreamingWords::keyed(tail, keys);
+    const int overlap = leadingOverlap(nt, StreamingWords::keyed(committed, keys), maxOverlapChars, keys);
+    if (overlap == 0) return tail;
+    return CharClass::charsFrom(tail, cutIndex(nt, overlap));
 }
 
 std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDetailed(
@@ -102,14 +256,19 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     if (committed.empty()) {
         return MergeDetail{window, SeamVia::exact, 0, normalize(window).count()};
     }
-    const Normalized nc = normalize(committed);
-    const Normalized nw = normalize(window);
+    Keys keys;
+    const Keyed nw = StreamingWords::keyed(window, keys);
     if (nw.count() == 0) return MergeDetail{committed, SeamVia::exact, -1, 0};
+    // Seams and overlaps only compare the typed text's end with the window, so no more of it
+    // than the window holds units (and the 20 the fuzzy search takes), with the character
+    // before them, can matter.
+    const int compared = std::min(maxOverlapChars, nw.count());
+    const std::string reach(committedReach(committed, std::max(compared, 20) + 1));
+    const Keyed nc = StreamingWords::keyed(reach, keys);
 
     // The committed endings found in the window are closed downwards (an ending of length L at
-    // p means one of length L-1 at p+1), so the longest-first search settles at the longest
-    // length found anywhere. One pass over the window's end positions finds it, instead of
-    // scanning the window once per candidate length.
+    // p means one of length L-1 at p+1), so one pass over the window's end positions tells, for
+    // every end, the longest committed ending that stops there.
     const int cap = std::min(maxOverlapChars, nc.count());
     std::vector<int> matchedAt(static_cast<std::size_t>(nw.count()) + 1, 0);
     int longest = 0;
@@ -125,45 +284,80 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     }
 
     std::optional<std::pair<int, SeamVia>> seam;
-    const int len = longest;
-    if (len >= std::max(minSeam, 1)) {
-        std::vector<int> positions;
+    std::vector<int> positions;
+    for (int len = longest; len >= std::max(minSeam, 1) && !seam; --len) {
+        positions.clear();
         for (int e = len; e <= nw.count(); ++e) {
-            if (matchedAt[static_cast<std::size_t>(e)] >= len) positions.push_back(e - len);
+            // The same letters broken into other words ("meadows" in "meadow saddle") are not
+            // the typed words said again.
+            if (matchedAt[static_cast<std::size_t>(e)] >= len &&
+                StreamingWords::sameWordBreaks(nc, nc.count() - len, nw, e - len, len, keys)) {
+                positions.push_back(e - len);
+            }
         }
-        // A short ending found in several places says nothing about where the window joins.
-        const bool ambiguous = len < 8 && positions.size() > 1;
-        const int firstEnd = ambiguous ? -1 : positions.front() + len;
-        int end = firstEnd;
-        SeamVia via = SeamVia::exact;
-        if (prior && positions.size() > 1) {
+        if (positions.empty()) continue;
+        if (len >= kShortSeam) {
+            const int firstEnd = positions.front() + len;
+            if (!prior) {
+                seam = std::make_pair(firstEnd, SeamVia::exact);
+                break;
+            }
             int kept = 0;
-            int keptEnd = -1;
+            int keptEnd = -1;  // the first end the prior admits
             for (int position : positions) {
-                if (std::abs(position + len - prior->expectedEnd) <= prior->tolerance) {
-                    ++kept;
-                    keptEnd = position + len;
-                }
+                if (!withinPrior(*prior, position + len)) continue;
+                if (kept++ == 0) keptEnd = position + len;
             }
-            if (kept == 1) {
-                end = keptEnd;
-                via = (end == firstEnd && !ambiguous) ? SeamVia::exact : SeamVia::priorExact;
-            }
+            // Found only far from where the time of the pass puts the typed end: an earlier
+            // saying of the same words, with the latest heard differently. Joining there would
+            // type the words between the two again.
+            if (kept == 0) continue;
+            seam = std::make_pair(keptEnd, keptEnd == firstEnd ? SeamVia::exact : SeamVia::priorExact);
+            break;
         }
-        if (end >= 0) seam = std::make_pair(end, via);
+        // A short ending says where the window joins only when it is whole words on both sides
+        // and lies where the time of the pass expects it: three letters match inside other words
+        // ("the new" in "renew") far more often than they mark the join.
+        if (!startsWord(nc, nc.count() - len, keys)) continue;
+        std::vector<int> acceptable;
+        for (int position : positions) {
+            if (!startsWord(nw, position, keys) || !endsWord(nw, position + len - 1, keys)) continue;
+            if (prior && !withinPrior(*prior, position + len)) continue;
+            acceptable.push_back(position);
+        }
+        if (acceptable.empty()) continue;
+        // Found in several places: a phrase said twice, which only the time prior can settle.
+        if (acceptable.size() > 1 || (!prior && positions.size() > 1)) break;
+        seam = std::make_pair(acceptable.front() + len,
+                              positions.size() == 1 ? SeamVia::exact : SeamVia::priorExact);
     }
 
     if (!seam && prior && prior->allowApprox) {
-        const std::optional<int> end = fuzzySeamNear(nc.units, nw.units, *prior, 20, 0.5);
-        if (end && *end >= 0) seam = std::make_pair(*end, SeamVia::priorFuzzy);
+        const std::optional<int> end = fuzzyNear(nc.units, nw.units, *prior, 20, 0.5);
+        if (end && *end >= 0) {
+            seam = std::make_pair(snapToWordBoundary(nw, *end, keys), SeamVia::priorFuzzy);
+        }
     }
     if (!seam) return std::nullopt;
 
-    std::string tail = CharClass::charsFrom(window, originalCutIndex(nw, seam->first));
-    tail = stripLeadingOverlap(tail, committed, maxOverlapChars);
+    // The cut lands just after the seam's last unit, also at the window's end: the marks that
+    // close the window follow the typed text (the live commits hold them until confirmed).
+    const int cutAt = seam->first >= nw.count() ? nw.sourceIndices.back() + 1 : cutIndex(nw, seam->first);
+    const std::string cut = CharClass::charsFrom(window, cutAt);
+    const Keyed ncut = StreamingWords::keyed(cut, keys);
+    int stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
+    if (prior && stripped > 0) {
+        // The window goes on with the words the typed text ends with. That is the recogniser
+        // saying them again only when the time prior puts the typed end after them; where it puts
+        // it at the seam, the user said them twice ("thank you, thank you very much").
+        const int atSeam = std::abs(seam->first - prior->expectedEnd);
+        const int afterRepeat = std::abs(seam->first + stripped - prior->expectedEnd);
+        if (afterRepeat >= atSeam) stripped = 0;
+    }
+    std::string tail = stripped > 0 ? CharClass::charsFrom(cut, cutIndex(ncut, stripped)) : cut;
     // The window repeats the marks the typed text ends with ("weather, " + ", and then"); the
     // seam keeps one of them, and no blank after a typed blank.
-    tail = dedupeSeam(committed, tail);
+    tail = dedupeSeam(reach, tail);
     return MergeDetail{committed + tail, seam->second, seam->first, nw.count()};
 }
 
@@ -185,72 +379,16 @@ std::map<std::string, int> StreamingDictation::bigrams(const std::vector<std::st
 std::optional<std::pair<int, double>> StreamingDictation::fuzzySeamSearch(
     const std::vector<std::string>& pattern, const std::vector<std::string>& text, int anchor,
     std::optional<int> tolerance, double threshold) {
-    const int d = static_cast<int>(pattern.size());
-    const int n = static_cast<int>(text.size());
-    if (d < 2 || n < d) return std::nullopt;
-
-    // Characters become small integers so a bigram is one 64-bit key.
-    std::unordered_map<std::string, std::uint32_t> ids;
-    const auto idOf = [&](const std::string& c) {
-        return ids.emplace(c, static_cast<std::uint32_t>(ids.size())).first->second;
-    };
-    const auto key = [](std::uint32_t a, std::uint32_t b) {
-        return (static_cast<std::uint64_t>(a) << 32) | b;
-    };
-    std::vector<std::uint32_t> p(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) p[i] = idOf(pattern[i]);
-    std::vector<std::uint32_t> t(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) t[i] = idOf(text[i]);
-
-    std::unordered_map<std::uint64_t, int> patternCounts;
-    for (int i = 0; i + 1 < d; ++i) patternCounts[key(p[i], p[i + 1])] += 1;
-
-    struct Candidate {
-        int end;
-        double dice;
-    };
-    std::vector<Candidate> candidates;
-    std::unordered_map<std::uint64_t, int> windowCounts;
-    for (int i = 0; i + d <= n; ++i) {
-        const int e = i + d;
-        if (tolerance && std::abs(e - anchor) > *tolerance) continue;
-        windowCounts.clear();
-        for (int j = i; j + 1 < e; ++j) windowCounts[key(t[j], t[j + 1])] += 1;
-        int common = 0;
-        for (const auto& [bigram, count] : patternCounts) {
-            const auto found = windowCounts.find(bigram);
-            if (found != windowCounts.end()) common += std::min(count, found->second);
-        }
-        const double dice = 2.0 * common / (2.0 * d - 2.0);
-        if (dice >= threshold) candidates.push_back({e, dice});
-    }
-    if (candidates.empty()) return std::nullopt;
-
-    const Candidate* best = &candidates.front();
-    for (const Candidate& c : candidates) {
-        const int distance = std::abs(c.end - anchor);
-        const int bestDistance = std::abs(best->end - anchor);
-        if (distance < bestDistance || (distance == bestDistance && c.dice > best->dice)) best = &c;
-    }
-    // A rival join elsewhere that fits almost as well means the seam is not certain.
-    for (const Candidate& c : candidates) {
-        if (std::abs(c.end - best->end) >= 3 && c.dice >= best->dice - 0.1) return std::nullopt;
-    }
-    return std::make_pair(best->end, best->dice);
+    Keys keys;
+    return fuzzySearch(keysOf(pattern, keys), keysOf(text, keys), anchor, tolerance, threshold);
 }
 
 std::optional<int> StreamingDictation::fuzzySeamNear(const std::vector<std::string>& committedKept,
                                                      const std::vector<std::string>& windowKept,
                                                      const SeamPrior& prior, int maxPattern,
                                                      double threshold) {
-    const int length =
-        std::min({static_cast<int>(committedKept.size()), maxPattern, prior.expectedEnd});
-    if (length < 8 || static_cast<int>(windowKept.size()) < length) return std::nullopt;
-    const std::vector<std::string> pattern(committedKept.end() - length, committedKept.end());
-    const auto found =
-        fuzzySeamSearch(pattern, windowKept, prior.expectedEnd, prior.tolerance, threshold);
-    if (!found) return std::nullopt;
-    return found->first;
+    Keys keys;
+    return fuzzyNear(keysOf(committedKept, keys), keysOf(windowKept, keys), prior, maxPattern, threshold);
 }
 
 std::optional<int> StreamingDictation::fuzzySeamCut(const std::string& committed,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -30,8 +31,28 @@ TEST(CharClassTest, CharactersAgreeWithGraphemeClusters) {
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(CharClass::characters(text), platform::Text::graphemes(text));
+        const std::vector<std::string> clusters = platform::Text::graphemes(text);
+        EXPECT_EQ(CharClass::characters(text), clusters);
         EXPECT_EQ(CharClass::count(text), platform::Text::graphemeCount(text));
+        EXPECT_EQ(CharClass::last(text), clusters.empty() ? "" : clusters.back());
+        // Every cut lands between clusters, the walk by code points included.
+        std::string head;
+        for (std::size_t n = 0; n <= clusters.size() + 1; ++n) {
+            EXPECT_EQ(CharClass::prefix(text, n), head) << n;
+            EXPECT_EQ(head + CharClass::charsFrom(text, static_cast<int>(n)), text) << n;
+            if (n < clusters.size()) head += clusters[n];
+        }
+    }
+}
+
+// The table the commonest characters are classified by says what the Unicode properties say.
+TEST(CharClassTest, AsciiPropertiesAgreeWithUnicode) {
+    for (char32_t c = 0; c < 128; ++c) {
+        SCOPED_TRACE(static_cast<int>(c));
+        EXPECT_EQ(CharClass::isWhitespaceScalar(c), platform::Text::isWhitespace(c));
+        EXPECT_EQ(CharClass::isSeparatorScalar(c), platform::Text::isWhitespace(c) || platform::Text::isPunctuation(c));
+        const std::string character(1, static_cast<char>(c));
+        EXPECT_EQ(CharClass::isPunctuation(character), platform::Text::isPunctuation(c));
     }
 }
 
@@ -43,6 +64,11 @@ TEST(CharClassTest, CutsAndEnds) {
     EXPECT_EQ(CharClass::charsFrom("ab", -1), "ab");
     EXPECT_EQ(CharClass::first("e\u0301x"), "e\u0301");
     EXPECT_EQ(CharClass::last("xe\u0301"), "e\u0301");
+    EXPECT_EQ(CharClass::last("line\r\n"), "\r\n");
+    EXPECT_EQ(CharClass::last("ok 🇰🇷"), "🇰🇷");
+    EXPECT_EQ(CharClass::last(std::string(300, 'a') + "👨‍👩‍👧"), "👨‍👩‍👧");
+    EXPECT_EQ(CharClass::prefix("cafe\u0301s", 4), "cafe\u0301");
+    EXPECT_EQ(CharClass::charsFrom("cafe\u0301s", 4), "s");
     EXPECT_EQ(CharClass::last(""), "");
 }
 

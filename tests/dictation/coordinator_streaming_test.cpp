@@ -218,6 +218,103 @@ TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsTypesAfterTh
     EXPECT_TRUE(log.contains("METRIC utt id=2 engine=whisper realtime=1"));
 }
 
+TEST_F(CoordinatorStreamingTest, TheFinalRecognitionWinsOverALongerLiveHypothesis) {
+    // The passes heard the last word one character longer than the whole take's final did; the
+    // final is right, and what the passes typed of the last word before the final stays as typed.
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> words;  // what the passes hear
+        const char* final;
+    };
+    const Case cases[] = {
+        {"English plural", "en", {"please", "file", "the", "signed", "drafts"}, "please file the signed draft"},
+        {"German name", "de", {"wann", "fährt", "denn", "der", "Zuck?"}, "wann fährt denn der Zug?"},
+        {"Japanese kana against kanji", "ja", {"明日の", "会議は", "すこし"}, "明日の 会議は 少し"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        coordinator.reset();
+        hearing = std::make_shared<HearingEngine>();
+        makeStreamingCoordinator([&](Settings& s) {
+            s.engineType = "whisper";
+            s.language = c.language;
+        });
+        hearing->words = spokenWords(c.words, 0.6, 0.4);
+        const std::string final = c.final;
+        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        speakWords();
+        ASSERT_FALSE(HasFatalFailure());
+        endTake();
+        EXPECT_EQ(frontText(), textBeforeTake + c.final);
+        EXPECT_TRUE(log.contains("스트림 최종 채택=전체전사(")) << log.text();
+        EXPECT_EQ(coordinator->history().items().front(), c.final);
+    }
+}
+
+TEST_F(CoordinatorStreamingTest, TheFinalsNewWordsFollowTypedWordsItRevised) {
+    // The passes typed a word the final hears differently, so no exact seam joins them; the
+    // revised word stays as typed and the final's words after it are typed once.
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> words;  // what the passes hear
+        const char* final;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"English", "en", {"the", "trains", "are", "fine,", "their"}, "the trains are fine, there delayed.",
+         "the trains are fine, their delayed."},
+        {"German", "de", {"heute", "fährt", "der", "Zug", "fährst"}, "heute fährt der Zug fährt Uhr mehr.",
+         "heute fährt der Zug fährst Uhr mehr."},
+        {"Japanese", "ja", {"明日の", "会ぎが"}, "明日の会議がもう一度。", "明日の 会ぎがもう一度。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        coordinator.reset();
+        hearing = std::make_shared<HearingEngine>();
+        makeStreamingCoordinator([&](Settings& s) {
+            s.engineType = "whisper";
+            s.language = c.language;
+        });
+        hearing->words = spokenWords(c.words, 0.6, 0.4);
+        const std::string final = c.final;
+        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        speakWords(1.5);  // passes enough to agree on the last word
+        pause(6);         // the pause types the held-back words, the revised one among them
+        ASSERT_FALSE(HasFatalFailure());
+        endTake();
+        EXPECT_EQ(frontText(), textBeforeTake + c.typed) << log.text();
+        EXPECT_TRUE(log.contains("근사 복구(어절정렬)"));
+    }
+}
+
+TEST_F(CoordinatorStreamingTest, AMarkThatOnlyEndedTheWindowBeforeAPauseIsNotTyped) {
+    LogCapture log;
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    hearing->words = {{"we", 0.6, 1.0}, {"have", 1.0, 1.4}, {"moved", 1.4, 1.8},
+                      {"before", 2.6, 3.0}, {"noon", 3.0, 3.4}};
+    // While the window ends after "moved", the recogniser closes it with a full stop.
+    for (int i = 0; i < 40; ++i) hearing->scriptedPasses.push_back(std::string("we have moved."));
+    const auto speakUntil = [this](double seconds) {
+        const auto takeSeconds = [this] {
+            return static_cast<double>(Peer::takeSize(*coordinator)) / Coordinator::kSampleRate;
+        };
+        while (!HasFatalFailure() && takeSeconds() < seconds) block(PositionSignal::kSpeech);
+    };
+    speakUntil(2.0);
+    pause(6);  // the pause flush
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Peer::committed(*coordinator), "we have moved");
+    hearing->scriptedPasses.clear();  // the user goes on: the window now hears on past "moved"
+    speakUntil(4.0);
+    ASSERT_FALSE(HasFatalFailure());
+    endTake();
+    EXPECT_EQ(frontText(), "we have moved before noon");
+}
+
 TEST_F(CoordinatorStreamingTest, TheReplacementDictionaryIsAppliedOncePerHypothesis) {
     struct Case {
         const char* name;
@@ -389,13 +486,14 @@ TEST_F(CoordinatorStreamingTest, AFinalThatNeverAnswersEndsTheTakeAfterTheTimeOu
     advance(Coordinator::kFinalPassTimeoutSec + 1);
     pump();
     EXPECT_TRUE(log.contains("최종 전사 응답 없음(150s) — 발화 종료 처리"));
+    EXPECT_EQ(frontText(), joined(hearing->words)) << "the longest hypothesis stands in for the final: " << typed;
     EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 0);
     EXPECT_EQ(statuses.back(), AppStatus::idle);
     EXPECT_FALSE(Peer::hasSession(*coordinator));
     EXPECT_TRUE(log.contains("METRIC utt id=1 "));
     hearing->holdDetailed = false;
     while (hearing->releaseDetailed()) pump();
-    EXPECT_EQ(frontText(), typed) << "a late answer changes nothing";
+    EXPECT_EQ(frontText(), joined(hearing->words)) << "a late answer changes nothing";
     EXPECT_EQ(log.count("METRIC utt id=1 "), 1);
 }
 
@@ -445,8 +543,8 @@ TEST_F(CoordinatorStreamingTest, EveryFinalOutcomeSettlesTheTypedWordsHistoryAnd
          "filtered=0 command=unrecognized autoEnter=none"},
         {"an excluded application came to the front", "alpha bravo charlie delta echo foxtrot", std::nullopt, false,
          true, false, "alpha bravo charlie delta echo foxtrot", "committedChars=0 filtered=1 command=- autoEnter=none"},
-        {"nothing usable heard", "", std::nullopt, false, false, false, "",
-         "committedChars=0 filtered=1 command=- autoEnter=none"},
+        {"the final heard nothing: the longest hypothesis stands in", "", std::nullopt, false, false, true,
+         "alpha bravo charlie", "filtered=0 command=- autoEnter=scheduled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,7 +570,8 @@ TEST_F(CoordinatorStreamingTest, EveryFinalOutcomeSettlesTheTypedWordsHistoryAnd
         speakWords();
         ASSERT_FALSE(HasFatalFailure());
         endTake();
-        EXPECT_EQ(frontText(), before + (c.kept ? c.final : "")) << (c.kept ? "corrected" : "retracted");
+        const std::string corrected = *c.final ? c.final : c.history;  // an empty final: the longest hypothesis
+        EXPECT_EQ(frontText(), before + (c.kept ? corrected : "")) << (c.kept ? "corrected" : "retracted");
         const auto items = coordinator->history().items();
         if (std::string(c.history).empty()) {
             EXPECT_EQ(items.size(), historyBefore);

@@ -270,6 +270,41 @@ TEST_F(StreamingDictationTest, CantoneseIsConvertedToTraditionalBeforeComparing)
     EXPECT_EQ(feed(*dictation, "我们今天说话吧好"), "我們今天說話吧");
 }
 
+TEST_F(StreamingDictationTest, HypothesesThatGoOnFromTheTypedTextCommitOnlyWhatTheyAgreeOn) {
+    // Live passes join their windows to the typed text, so later hypotheses begin with it; what
+    // follows it decides, also where it begins a character with the typed text's last letter.
+    struct Case {
+        const char* name;
+        std::vector<std::string> hypotheses;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"words after the typed text",
+         {"we went to the", "we went to the cafe", "we went to the cafe down the road",
+          "we went to the cafe down the road today"},
+         "we went to the cafe down "},
+        {"a mark that joins the typed last letter",
+         {"we went to the", "we went to the cafe", "we went to the cafe\u0301 down the road",
+          "we went to the cafe\u0301 down the road today"},
+         "we went to the cafe\u0301 down "},
+        {"a revised word after the typed text",
+         {"we went to the", "we went to the cafe", "we went to the cafe down the road",
+          "we went to the cafe town the road today", "we went to the cafe town the road today again"},
+         "we went to the cafe town the "},
+        {"Hangul and a mark after the typed text",
+         {"내일 아침에", "내일 아침에 역에서", "내일 아침에 역에서, 만나서 같이", "내일 아침에 역에서, 만나서 같이 가요",
+          "내일 아침에 역에서, 만나서 같이 가요 지금"},
+         "내일 아침에 역에서, 만나서 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink = std::make_shared<RecordingSink>();
+        auto dictation = make();
+        for (const std::string& h : c.hypotheses) (void)feed(*dictation, h);
+        EXPECT_EQ(sink->transcript, c.typed);
+    }
+}
+
 TEST_F(StreamingDictationTest, PauseFlushTypesTheHeldBackWords) {
     auto dictation = make();
     EXPECT_EQ(dictation->flushHoldback(), "");  // nothing agreed yet
@@ -281,6 +316,52 @@ TEST_F(StreamingDictationTest, PauseFlushTypesTheHeldBackWords) {
     EXPECT_EQ(dictation->flushHoldback(), "of us");
     EXPECT_EQ(sink->transcript, "good days ahead of us");
     EXPECT_EQ(dictation->flushHoldback(), "");  // nothing more agreed
+}
+
+TEST_F(StreamingDictationTest, AMarkThatOnlyEndedTheWindowWaitsForConfirmation) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // hypotheses before the pause
+        const char* atPause;              // typed once the pause flushed
+        std::vector<std::string> after;   // hypotheses after it
+        const char* final;                // "" for none
+        const char* typed;
+    };
+    const std::vector<std::string> moved = {"so the boxes were", "so the boxes were moved.",
+                                            "so the boxes were moved."};
+    const Case cases[] = {
+        {"the next pass goes on without the mark", moved, "so the boxes were moved",
+         {"so the boxes were moved before noon", "so the boxes were moved before noon today",
+          "so the boxes were moved before noon today again"},
+         "", "so the boxes were moved before "},
+        {"the next pass confirms the mark", moved, "so the boxes were moved",
+         {"so the boxes were moved. Then we left", "so the boxes were moved. Then we left early"},
+         "", "so the boxes were moved. Then "},
+        {"the final confirms the mark", moved, "so the boxes were moved", {}, "so the boxes were moved.",
+         "so the boxes were moved."},
+        {"a final tail joined at its end keeps the mark", moved, "so the boxes were moved", {},
+         "__tail__ were moved.", "so the boxes were moved."},
+        {"a first commit of a whole window holds its mark too", {"we are done.", "we are done."},
+         "we are done",
+         {"we are done for today", "we are done for today thanks", "we are done for today thanks again"}, "",
+         "we are done for "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink = std::make_shared<RecordingSink>();
+        auto dictation = make();
+        for (const std::string& h : c.before) (void)feed(*dictation, h);
+        (void)dictation->flushHoldback();
+        EXPECT_EQ(dictation->committedText(), c.atPause);
+        for (const std::string& h : c.after) (void)feed(*dictation, h);
+        std::string final = c.final;
+        if (final.rfind("__tail__ ", 0) == 0) {
+            // A recognition of the take's end only, joined to the typed text as the final pass does.
+            final = SD::mergeWindow(dictation->committedText(), final.substr(9), std::nullopt, 3, 200).value_or("");
+        }
+        if (!final.empty()) (void)dictation->finalize(final);
+        EXPECT_EQ(sink->transcript, c.typed);
+    }
 }
 
 TEST_F(StreamingDictationTest, PauseFlushBeforeAnyCommitNeedsEnoughUnits) {
@@ -390,6 +471,48 @@ TEST_F(StreamingDictationTest, MergeWindowSeams) {
         EXPECT_EQ(detail->seamEndInWindow, c.seamEnd);
         EXPECT_EQ(detail->windowKept, c.seamEnd < 0 ? 0 : SD::normalize(c.window).count());
         EXPECT_EQ(detail->merged.rfind(c.committed, 0), 0u) << "the typed text is never rewritten";
+    }
+}
+
+TEST_F(StreamingDictationTest, SeamsNeedWholeWordsAndTheTimePrior) {
+    using Prior = SD::SeamPrior;
+    struct Case {
+        const char* name;
+        std::string committed;
+        std::string window;
+        std::optional<Prior> prior;
+        std::optional<std::string> merged;
+    };
+    const std::string renew = "Please renew the contract for the new";
+    const std::string thanks = "We took questions from everyone here. thank you, ";
+    const std::string nato = "alpha bravo charlie delta echo alpha bravo";
+    const Case cases[] = {
+        {"three letters inside another word, far from the prior", renew,
+         "renew the contract for the noon meeting", Prior{25, 10, false}, std::nullopt},
+        {"a whole-word short seam outside the prior holds", "we have lunch at noon",
+         "at noon we go and then lunch", Prior{20, 3, false}, std::nullopt},
+        {"a whole-word short seam inside the prior joins", "so we meet at noon",
+         "at noon and then lunch", Prior{6, 3, false}, "so we meet at noon and then lunch"},
+        {"a whole-word short seam without a prior joins", "so we meet at noon",
+         "at noon and then lunch", std::nullopt, "so we meet at noon and then lunch"},
+        {"a long ending found only far from the prior holds", nato,
+         "alpha bravo charlie delta echo alpha brevo foxtrot", Prior{36, 10, false}, std::nullopt},
+        {"the same letters broken into other words are no seam", "harbor winter meadows",
+         "winter meadow saddle budget.", std::nullopt, std::nullopt},
+        {"a long ending near the prior joins", nato, "charlie delta echo alpha bravo foxtrot",
+         Prior{26, 10, false}, nato + " foxtrot"},
+        {"a fuzzy join inside a word moves to the word's end", "meet me by the river",
+         "meet me by the rivor tonight", Prior{15, 4, true}, "meet me by the river tonight"},
+        {"a phrase said twice stays twice when the prior puts the join first", thanks,
+         "questions from everyone here. thank you, thank you very much f", Prior{33, 10, false},
+         thanks + "thank you very much f"},
+        {"a re-output is dropped when the prior puts the join after it", thanks,
+         "questions from everyone here. thank you, thank you very much f", Prior{41, 4, false},
+         thanks + "very much f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SD::mergeWindow(c.committed, c.window, c.prior, 3, 200), c.merged);
     }
 }
 

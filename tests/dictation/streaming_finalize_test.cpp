@@ -56,13 +56,14 @@ TEST_F(StreamingFinalizeTest, AppendOnlyFinalize) {
          "completely different words", " completely different words", "근사 복구(극소커밋→전체)"},
         {"no seam and too short a final text keeps the live text", "zzz qqq", "aaa bbb cc ddd",
          "", "실시간 finalize: seam 확신 없음/꼬리 없음 — 라이브 유지(삭제 0, append 0)"},
-        {"fuzzy seam by bigram dice", "meet me by the river", "meet me by the rivor tonight",
+        {"words heard differently align word by word", "meet me by the river",
+         "meet me by the rivor tonight", " tonight", "근사 복구(어절정렬)"},
+        {"fuzzy seam by bigram dice", "meetmebytheriver", "meet me by the rivor tonight",
          " tonight", "근사 복구(바이그램Dice)"},
-        {"cut inside a word moves to a blank 13 characters on", "zzzzzzzzz",
+        {"length anchor inside a word moves to its end", "zzzzzzzzz",
          "abcdefghi" + std::string(13, 'j') + " end", " end", "근사 복구(길이앵커)"},
-        {"cut inside a word stays when the blank is 14 characters on", "zzzzzzzzz",
-         "abcdefghi" + std::string(14, 'j') + " end", std::string(14, 'j') + " end",
-         "근사 복구(길이앵커)"},
+        {"length anchor never cuts inside a word, however long", "zzzzzzzzz",
+         "abcdefghi" + std::string(14, 'j') + " end", " end", "근사 복구(길이앵커)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +78,78 @@ TEST_F(StreamingFinalizeTest, AppendOnlyFinalize) {
         if (!c.logged.empty()) {
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         }
+    }
+}
+
+TEST_F(StreamingFinalizeTest, ApproximateRecoveryCutsAtWordsAndKeepsEveryWordOfTheFinal) {
+    // Words the live passes typed and the final revised stay as typed; every word the final has
+    // after them is appended, from a word boundary.
+    struct Case {
+        const char* name;
+        std::string committed;
+        std::string final;
+        std::string appended;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"revised words, the final's next word kept", "Can chip always drafts",
+         "Can ship always draft three next.", " three next.", "어절정렬"},
+        {"German word heard differently", "Der Zug fährst", "Der Zug fährt Uhr mehr.",
+         " Uhr mehr.", "어절정렬"},
+        {"a typed word cut short is completed", "Drafts m", "Draft me hotel", "e hotel",
+         "어절정렬"},
+        {"a final only a word longer", "The trains are fine, their",
+         "The trains are fine, there delayed.", " delayed.", "어절정렬"},
+        {"Japanese aligns by character", "明日の会ぎが", "明日の会議がもう一度。", "もう一度。",
+         "어절정렬"},
+        {"a typed word the final heard as another word", "Can chip always uh",
+         "Can ship always draft three next.", " three next.", "어절정렬"},
+        {"German word revised to another", "die Sitzung deswegen", "die Sitzung deshalb ich drei.",
+         " ich drei.", "어절정렬"},
+        {"Japanese kana heard differently", "連絡すろ", "連絡する出張が。", "出張が。", "어절정렬"},
+        {"Japanese typed word longer than the final's", "メールであるのでしました",
+         "メールであるのでします今日は明日は", "今日は明日は", "어절정렬"},
+        {"a typed word run into the next by the final's letters", "harbor winter meadows",
+         "harbor winter meadow saddle budget.", " saddle budget.", "어절정렬"},
+        {"a fuzzy cut inside a new word keeps that word",
+         "please send the quarterly numbers draftx",
+         "please send the quarterly numbers draft tomorrow morning", " tomorrow morning",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dictation = takeWith(c.committed);
+        ::testing::internal::CaptureStderr();
+        const Result result = dictation->finalize(c.final);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, (Result{0, c.appended}));
+        EXPECT_EQ(sink->transcript, c.committed + c.appended);
+        EXPECT_TRUE(sink->backspaces.empty());
+        if (*c.label) {
+            EXPECT_NE(log.find(std::string("근사 복구(") + c.label + ")"), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(StreamingFinalizeTest, WordAlignmentDeclinesWhatItCannotPlace) {
+    struct Case {
+        const char* name;
+        const char* committed;
+        const char* final;
+        std::optional<int> end;
+    };
+    const Case cases[] = {
+        {"the typed words fit two places", "xyz abc abc", "abc abc then abc abc more",
+         std::nullopt},
+        {"nothing alike", "zzz qqq", "aaa bbb cc ddd", std::nullopt},
+        {"one word alike among many", "xx yy zz ww draft", "the draft is done", std::nullopt},
+        {"every word found", "one two three", "one two three four", 11},
+        {"an alike word far from where the typed text ends", "peppers",
+         "pepper saddle planet yellow castle rocket candle copper pencil", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SD::alignWordsEnd(SD::normalize(c.committed), SD::normalize(c.final)), c.end);
     }
 }
 
@@ -119,8 +192,18 @@ TEST_F(StreamingFinalizeTest, SeamTailNeedsOneExactOccurrence) {
         {"final without units", "abc", "...", std::nullopt},
         {"one occurrence", "hello world, how", "hello word, how are you", " are you"},
         {"seam at the very end", "one two three", "so one two three", ""},
+        {"seam at the end keeps the closing mark", "one two three", "so one two three.", "."},
         {"twice at every length", "xyz abc abc", "abc abc then abc abc more", std::nullopt},
         {"no common ending", "abc", "xyz", std::nullopt},
+        {"a short ending inside a typed word", "On four",
+         "On for a start we said Tight and our plans changed", std::nullopt},
+        {"a short ending inside a final word", "we said four", "we said for fourteen days",
+         std::nullopt},
+        {"a short ending of whole words", "we said it was fine",
+         "we said it was a fine day", " day"},
+        {"a long ending may begin inside a word", "sunny weather today",
+         "and the whether today is sunny", " is sunny"},
+        {"Japanese has no blanks to test", "今日は", "明日と今日は晴れ", "晴れ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,122 @@
+#include "dictation/streaming_words.h"
+
+#include "platform/text/text.h"
+
+#include <cstring>
+
+namespace qor::StreamingWords {
+
+namespace {
+
+constexpr std::uint64_t kLong = std::uint64_t{1} << 63;
+constexpr std::size_t kPackedBytes = 7;
+
+std::size_t scalarLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+std::uint64_t packed(std::string_view character) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, character.data(), character.size());
+    return word | (static_cast<std::uint64_t>(character.size()) << 56);
+}
+
+// Keys of a text whose code points all stand alone, code point by code point; false (and
+// `result` unusable) at the first one that does not.
+bool keyedSimple(std::string_view text, Keyed& result) {
+    result.units.reserve(text.size());
+    result.sourceIndices.reserve(text.size());
+    std::size_t i = 0;
+    int index = 0;
+    while (i < text.size()) {
+        const std::size_t length = scalarLength(static_cast<unsigned char>(text[i]));
+        if (length == 0 || i + length > text.size()) return false;
+        const std::string_view scalar = text.substr(i, length);
+        const char32_t c = CharClass::firstScalar(scalar);
+        if (!CharClass::standsAloneScalar(c)) return false;
+        if (!CharClass::isSeparatorScalar(c)) {
+            result.units.push_back(packed(scalar));
+            result.sourceIndices.push_back(index);
+        }
+        ++index;
+        i += length;
+    }
+    result.sourceCount = index;
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t Keys::keyOf(std::string_view character) {
+    if (character.size() <= kPackedBytes) return packed(character);
+    for (std::size_t k = 0; k < longCharacters.size(); ++k) {
+        if (longCharacters[k] == character) return kLong | k;
+    }
+    longCharacters.emplace_back(character);
+    return kLong | (longCharacters.size() - 1);
+}
+
+char32_t Keys::firstScalar(std::uint64_t key) const {
+    if (key & kLong) return CharClass::firstScalar(longCharacters[static_cast<std::size_t>(key & ~kLong)]);
+    char bytes[8] = {};
+    std::memcpy(bytes, &key, sizeof bytes);
+    return CharClass::firstScalar(std::string_view(bytes, static_cast<std::size_t>(key >> 56)));
+}
+
+Keyed keyed(std::string_view text, Keys& keys) {
+    Keyed result;
+    if (keyedSimple(text, result)) return result;
+    result = Keyed{};
+    const std::vector<std::string> chars = CharClass::characters(text);
+    result.sourceCount = static_cast<int>(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (CharClass::isSeparator(chars[i])) continue;
+        result.units.push_back(keys.keyOf(chars[i]));
+        result.sourceIndices.push_back(static_cast<int>(i));
+    }
+    return result;
+}
+
+namespace {
+
+bool withoutBlanks(const Keyed& n, int unit, const Keys& keys) {
+    const char32_t c = keys.firstScalar(n.units[static_cast<std::size_t>(unit)]);
+    return platform::Text::isWrittenWithoutBlanks(c);
+}
+
+}  // namespace
+
+bool startsWord(const Keyed& n, int unit, const Keys& keys) {
+    if (unit <= 0 || withoutBlanks(n, unit, keys)) return true;
+    const auto u = static_cast<std::size_t>(unit);
+    return n.sourceIndices[u] != n.sourceIndices[u - 1] + 1;
+}
+
+bool endsWord(const Keyed& n, int unit, const Keys& keys) {
+    if (unit + 1 >= n.count() || withoutBlanks(n, unit, keys)) return true;
+    const auto u = static_cast<std::size_t>(unit);
+    return n.sourceIndices[u + 1] != n.sourceIndices[u] + 1;
+}
+
+bool sameWordBreaks(const Keyed& a, int aStart, const Keyed& b, int bStart, int length, const Keys& keys) {
+    for (int k = 1; k < length; ++k) {
+        if (startsWord(a, aStart + k, keys) != startsWord(b, bStart + k, keys)) return false;
+    }
+    return true;
+}
+
+bool beginsWithWords(const StreamingDictation::Normalized& typed,
+                     const StreamingDictation::Normalized& text) {
+    if (!StreamingDictation::isKeptPrefix(typed, text)) return false;
+    for (int u = 1; u < typed.count(); ++u) {
+        if (startsWord(typed, u) != startsWord(text, u)) return false;
+    }
+    const bool typedEndsWord = typed.count() > 0 && typed.sourceIndices.back() + 1 < typed.sourceCount;
+    return !typedEndsWord || typed.count() >= text.count() || startsWord(text, typed.count());
+}
+
+}  // namespace qor::StreamingWords

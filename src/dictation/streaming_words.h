@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dictation/char_class.h"
+#include "dictation/streaming_dictation.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+/// Word boundaries in the comparison form of a text, which seams and alignments must respect,
+/// and a compact comparison form for the seam search of every streaming pass.
+/// A word is a run of units with no blank or mark between them; in scripts written without
+/// blanks every character may begin or end one.
+/// Queue: any (pure functions; a `Keys` belongs to the one call that made it).
+namespace StreamingWords {
+
+/// Units as 64-bit keys: a character of up to seven bytes is its bytes and its length, a longer
+/// one (an emoji sequence) a number its `Keys` gave it. Two units are the same character
+/// exactly when their keys are equal, as long as both come from the same `Keys`.
+class Keys {
+public:
+    std::uint64_t keyOf(std::string_view character);
+    /// The first code point of the character a key stands for.
+    char32_t firstScalar(std::uint64_t key) const;
+
+private:
+    std::vector<std::string> longCharacters;
+};
+
+/// The comparison form of a text with keys for units; the same members as
+/// `StreamingDictation::Normalized`.
+struct Keyed {
+    std::vector<std::uint64_t> units;
+    std::vector<int> sourceIndices;
+    int sourceCount = 0;
+    int count() const { return static_cast<int>(units.size()); }
+};
+
+Keyed keyed(std::string_view text, Keys& keys);
+
+inline bool withoutBlanks(const StreamingDictation::Normalized& n, int unit) {
+    return CharClass::isWrittenWithoutBlanks(n.units[static_cast<std::size_t>(unit)]);
+}
+
+/// Whether unit `unit` begins a word: the text's first unit, or one after a blank or a mark.
+inline bool startsWord(const StreamingDictation::Normalized& n, int unit) {
+    if (unit <= 0 || withoutBlanks(n, unit)) return true;
+    const auto u = static_cast<std::size_t>(unit);
+    return n.sourceIndices[u] != n.sourceIndices[u - 1] + 1;
+}
+
+/// Whether unit `unit` ends a word: the text's last unit, or one before a blank or a mark.
+inline bool endsWord(const StreamingDictation::Normalized& n, int unit) {
+    if (unit + 1 >= n.count() || withoutBlanks(n, unit)) return true;
+    const auto u = static_cast<std::size_t>(unit);
+    return n.sourceIndices[u + 1] != n.sourceIndices[u] + 1;
+}
+
+/// The same, for keyed units.
+bool startsWord(const Keyed& n, int unit, const Keys& keys);
+bool endsWord(const Keyed& n, int unit, const Keys& keys);
+
+/// Whether `length` units of `a` from `aStart` and of `b` from `bStart` break into words at the
+/// same places: the same letters split differently ("meadows" against "meadow s") are other words.
+bool sameWordBreaks(const Keyed& a, int aStart, const Keyed& b, int bStart, int length, const Keys& keys);
+
+/// Whether `typed`'s units begin `text` as the same words: the same units, broken into words at
+/// the same places, and `text` not running on into the word after a typed word's end. A typed
+/// text that stops inside a word may be completed ("hello wor" by "hello world").
+bool beginsWithWords(const StreamingDictation::Normalized& typed,
+                     const StreamingDictation::Normalized& text);
+
+}  // namespace StreamingWords
+
+}  // namespace qor
