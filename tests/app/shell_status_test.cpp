@@ -38,7 +38,7 @@ struct StatusSetup {
     bool flash = false;
     bool excludedFront = false;
     bool session = false;
-    std::optional<std::string> engineProblem;
+    std::optional<std::string> engineProblem{};
 };
 
 class StatusDisplayTest : public ShellTest {

@@ -210,11 +210,9 @@ protected:
         return typedIn(kFrontApp);
     }
     /// Plays every seed; returns the seeds whose field is not their finals.
-    std::vector<unsigned> campaign(unsigned from, unsigned count, const GeneratorScope& scope,
-                                   const std::set<unsigned>& skipped = {}) {
+    std::vector<unsigned> campaign(unsigned from, unsigned count, const GeneratorScope& scope) {
         std::vector<unsigned> failed;
         for (unsigned seed = from; seed < from + count; ++seed) {
-            if (skipped.count(seed)) continue;
             const GeneratedCase c = generate(seed, scope);
             const std::string typed = play(c);
             if (typedAsFinal(typed, c)) continue;
@@ -225,14 +223,10 @@ protected:
     }
 };
 
-// Seeds whose takes the merge and finalize steps still damage (words cut inside or run
-// together by the approximate recovery, a final's new words left out, a short seam taken
-// inside a word). Each is a case of the disabled test below until those steps are mended.
-const std::set<unsigned> kMergeFaultSeeds = {0, 6, 12, 31, 36, 56, 148, 151, 158, 164, 183, 228, 264, 292, 293, 297};
 constexpr unsigned kCampaignSeeds = 300;
 
 TEST_F(CoordinatorReplayCampaignTest, EveryGeneratedTakeEndsAsItsFinalText) {
-    EXPECT_TRUE(campaign(0, kCampaignSeeds, GeneratorScope{}, kMergeFaultSeeds).empty());
+    EXPECT_TRUE(campaign(0, kCampaignSeeds, GeneratorScope{}).empty());
 }
 
 // The coordinator's own faults alone (back-to-back takes, failed passes and finals, slow
@@ -243,13 +237,6 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatNeverRevisesEnds
     scope.windowStartNoise = false;
     scope.droppedWords = false;
     EXPECT_TRUE(campaign(kCampaignSeeds, 150, scope).empty());
-}
-
-TEST_F(CoordinatorReplayCampaignTest, DISABLED_TheSeedsTheMergeStillDamagesEndAsTheirFinalText) {
-    for (const unsigned seed : kMergeFaultSeeds) {
-        SCOPED_TRACE(seed);
-        EXPECT_TRUE(campaign(seed, 1, GeneratorScope{}).empty());
-    }
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ struct RecogniserQuirks {
     bool cutsWordsAtEdges = false;     // a word across a window edge is heard as its inside half
     bool strayMarkAtWindowStart = false;  // a window starting after 0 begins with ", "
     bool capitalAtWindowStart = false;    // ... or with its first letter in capitals
-    std::set<int> passesDroppingAWord;    // pass numbers (from 0) that lose their middle word
+    std::set<int> passesDroppingAWord{};  // pass numbers (from 0) that lose their middle word
     bool repeatsForcedPrefix = false;     // a forced decode answers the prefix's last word again
-    std::set<int> failingPasses;          // pass numbers that answer an engine error
+    std::set<int> failingPasses{};        // pass numbers that answer an engine error
     bool failsFinal = false;              // every whole-take (detailed) decode fails
     double passDelaySec = 0;              // how long a pass takes to answer
     double finalDelaySec = 0;             // how long a detailed decode takes to answer
