@@ -1,7 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/app_identity.h"
-#include "app/launch_at_login.h"
+#include "settings/launch_at_login.h"
 #include "app/permission_onboarding_controller.h"
 #include "app/system_settings.h"
 #include "output/command.h"

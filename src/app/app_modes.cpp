@@ -3,9 +3,6 @@
 #include "settings/app_constants.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace qor {
 
@@ -32,19 +29,5 @@ std::string parseModel(const std::vector<std::string>& arguments) {
 }
 
 bool hasModelOverride(const std::vector<std::string>& arguments) { return hasElement(arguments, "--model"); }
-
-std::string formatEnterNum(double seconds) {
-    if (std::isnan(seconds)) return "nan";
-    if (std::isinf(seconds)) return seconds > 0 ? "inf" : "-inf";
-    // Whole values within the 64-bit range print as integers; beyond it the shortest form does.
-    constexpr double kLimit = 9.2e18;
-    if (std::round(seconds) == seconds && std::fabs(seconds) < kLimit) {
-        const auto whole = static_cast<long long>(seconds);
-        return std::to_string(whole == 0 ? 0 : whole);  // -0.0 reads "0"
-    }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-    return std::string(buffer, result.ptr);
-}
 
 }  // namespace qor

@@ -10,7 +10,7 @@
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
 #include "settings_window/settings_preview.h"
-#include "settings_window/settings_window_link.h"
+#include "app/settings_window_link.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #include "settings_window/general_pane.h"
 
-#include "app/app_modes.h"
 #include "dictation/coordinator.h"
 #include "dictation/engines/engine_type.h"
+#include "settings/language_options.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"

@@ -1,8 +1,8 @@
 #include "settings_window/input_pane.h"
 
-#include "app/app_modes.h"
 #include "dictation/coordinator.h"
 #include "dictation/sensitivity.h"
+#include "settings/setting_texts.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"

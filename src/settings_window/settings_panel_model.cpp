@@ -1,7 +1,7 @@
 #include "settings_window/settings_panel_model.h"
 
-#include "app/app_modes.h"
 #include "dictation/sensitivity.h"
+#include "settings/language_options.h"
 #include "settings/ui_strings.h"
 
 #include <algorithm>

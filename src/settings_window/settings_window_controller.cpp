@@ -1,10 +1,10 @@
 #include "settings_window/settings_window_controller.h"
 
-#include "app/app_modes.h"
-#include "app/launch_at_login.h"
+#include "settings/launch_at_login.h"
 #include "dictation/coordinator.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
+#include "settings/setting_texts.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/app_activation.h"

@@ -1,4 +1,5 @@
 #include "settings_window/audio_device_rows.h"
+#include "settings/setting_texts.h"
 #include "settings_window/excluded_apps_view.h"
 #include "settings_window/excluded_pane.h"
 #include "settings_window/general_pane.h"
@@ -8,7 +9,6 @@
 #include "settings_window/vocab_editor_view.h"
 #include "settings_window/vocab_pane.h"
 
-#include "app/app_modes.h"
 #include "audio/system_output.h"
 #include "platform/permissions/microphone_authorization.h"
 #include "settings/ui_strings.h"

@@ -1,4 +1,4 @@
-#include "settings_window/settings_window_link.h"
+#include "app/settings_window_link.h"
 
 #include "app/coordinator_core.h"
 #include "settings_window_test_support.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/launch_at_login.h"
+#include "settings/launch_at_login.h"
 #include "dictation/coordinator.h"
 #include "platform/audio_hal/simulated_audio_hal.h"
 #include "platform/desktop/simulated_desktop.h"

@@ -1,4 +1,4 @@
-#include "app/launch_at_login.h"
+#include "settings/launch_at_login.h"
 
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/login_item/login_item.h"
