@@ -122,10 +122,11 @@ bool AgentSettings::save(const std::filesystem::path& url) const {
     const auto existing = std::filesystem::is_regular_file(url, ignored) ? platform::FileSystem::readFile(url)
                                                                           : std::nullopt;
     if (existing && !decode(*existing)) {
-        const std::filesystem::path keep = url.string() + ".unreadable";
+        // Each bad file gets a copy of its own: a second one must not replace the first.
         std::string copyError;
-        if (platform::FileSystem::atomicWrite(keep, *existing, kFileMode, &copyError)) {
-            logLine("에이전트 설정 파일을 읽을 수 없어 사본 보관: " + keep.string());
+        if (const auto kept = platform::FileSystem::writeNewFile(url.string() + ".unreadable", *existing, kFileMode,
+                                                                 &copyError)) {
+            logLine("에이전트 설정 파일을 읽을 수 없어 사본 보관: " + kept->string());
         } else {
             logLine("에이전트 설정 파일 사본 보관 실패: " + copyError);
         }

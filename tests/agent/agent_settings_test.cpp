@@ -153,6 +153,11 @@ TEST_F(AgentSettingsTest, KeepsAnUnreadableFileAsideBeforeReplacingIt) {
     EXPECT_EQ(testing::readText(file().string() + ".unreadable"), "{ broken");
     EXPECT_TRUE(log.contains("에이전트 설정 파일을 읽을 수 없어 사본 보관"));
     EXPECT_EQ(AgentSettings::load(file()), AgentSettings());
+    // A second bad file is kept beside the first, never over it.
+    testing::writeText(file(), "[ also broken");
+    ASSERT_TRUE(AgentSettings().save(file()));
+    EXPECT_EQ(testing::readText(file().string() + ".unreadable"), "{ broken");
+    EXPECT_EQ(testing::readText(file().string() + ".unreadable.2"), "[ also broken");
 }
 
 TEST_F(AgentSettingsTest, ASaveThatFailsLogsAndKeepsTheOldFile) {
