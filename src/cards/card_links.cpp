@@ -12,6 +12,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <system_error>
 
 namespace qor::CardLinks {
@@ -147,16 +148,22 @@ std::size_t codePointCount(std::string_view text) {
     return count;
 }
 
+/// The visible label loses its bidi controls: an override could show a path or address in an
+/// order other than the one it opens.
 std::string anchor(std::string_view target, std::string_view label) {
+    const std::string shown = MarkupText::withoutBidiControls(label);
     std::string out;
-    out.reserve(target.size() + label.size() + 15);
-    out.append("<a href=\"").append(target).append("\">").append(label).append("</a>");
+    out.reserve(target.size() + shown.size() + 15);
+    out.append("<a href=\"").append(target).append("\">").append(shown).append("</a>");
     return out;
 }
 
-bool overlaps(const std::vector<Link>& accepted, std::size_t begin, std::size_t end) {
-    return std::any_of(accepted.begin(), accepted.end(),
-                       [&](const Link& link) { return begin < link.end && link.begin < end; });
+/// `accepted` is sorted by position and free of overlaps, so one binary search finds the only
+/// link that can overlap [begin, end).
+bool overlaps(std::span<const Link> accepted, std::size_t begin, std::size_t end) {
+    const auto first = std::partition_point(accepted.begin(), accepted.end(),
+                                            [begin](const Link& link) { return link.end <= begin; });
+    return first != accepted.end() && first->begin < end;
 }
 
 /// The plain-text linker for one stretch of escaped text between anchors.
@@ -196,9 +203,12 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
         });
     }
     if (mayHoldPath) {
+        // Paths walk left to right without overlapping each other, so they are checked against
+        // the addresses only, which stay sorted while paths are appended behind them.
+        const std::size_t addresses = accepted.size();
         forEachMatch(matchPath, "/~", [&](std::size_t at, std::size_t end) {
             const std::string_view matched = text.substr(at, end - at);
-            if (overlaps(accepted, at, end)) return;
+            if (overlaps(std::span<const Link>(accepted.data(), addresses), at, end)) return;
             const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));
             const std::string resolved = resolvePath(path, exists);
             const std::string escaped = AnswerMarkdown::escape(resolved);
