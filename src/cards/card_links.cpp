@@ -46,13 +46,17 @@ bool isAsciiDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 /// The URL match starting at `at`, as its end; 0 when none starts there.
 std::size_t matchURL(std::string_view text, std::size_t at) {
     const char first = text[at];
-    if (first != 'h' && first != 'l' && first != '1') return 0;
+    if (first != 'h' && first != 'l' && first != '1' && first != 'w') return 0;
     std::size_t q = 0;
     bool server = false;
     if (startsWith(text, at, "http://")) {
         q = at + 7;
     } else if (startsWith(text, at, "https://")) {
         q = at + 8;
+    } else if (startsWith(text, at, "www.")) {
+        // A host must follow: "www." alone or before punctuation is a word.
+        if (at + 4 >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at + 4]))) return 0;
+        q = at + 4;
     } else if (startsWith(text, at, "localhost:")) {
         q = at + 10, server = true;
     } else if (startsWith(text, at, "127.0.0.1:")) {
@@ -168,8 +172,8 @@ bool overlaps(std::span<const Link> accepted, std::size_t begin, std::size_t end
 
 /// The plain-text linker for one stretch of escaped text between anchors.
 std::string linkStretch(std::string_view text, std::vector<std::string>& tokens, const PathExists& exists) {
-    // Every address holds a ":" and every path a "/".
-    const bool mayHoldURL = text.find(':') != std::string_view::npos;
+    // Every address holds a ":" or begins "www.", and every path holds a "/".
+    const bool mayHoldURL = text.find(':') != std::string_view::npos || text.find("www.") != std::string_view::npos;
     const bool mayHoldPath = text.find('/') != std::string_view::npos;
     if (!mayHoldURL && !mayHoldPath) return std::string(text);
 
@@ -194,7 +198,7 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
         }
     };
     if (mayHoldURL) {
-        forEachMatch(matchURL, "hl1", [&](std::size_t at, std::size_t end) {
+        forEachMatch(matchURL, "hl1w", [&](std::size_t at, std::size_t end) {
             const std::string trimmed = trimTrailing(cutAtEndingEntities(text.substr(at, end - at)));
             const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
             if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;

@@ -17,9 +17,11 @@ namespace qor::MarkdownRenderer {
 
 namespace {
 
-// Raw HTML is parsed as text (and so escaped); the GFM extensions agents write are on.
+// Raw HTML is parsed as text (and so escaped); the GFM extensions agents write are on. Bare web
+// addresses (with a scheme or "www.") are left to `CardLinks`: the parser's own search for them
+// takes time quadratic in their number within a paragraph.
 constexpr unsigned kParserFlags = MD_FLAG_NOHTML | MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS |
-                                  MD_FLAG_PERMISSIVEAUTOLINKS;
+                                  MD_FLAG_PERMISSIVEEMAILAUTOLINKS;
 constexpr std::string_view kOpenTask = "\xE2\x98\x90 ";  // "☐ "
 constexpr std::string_view kDoneTask = "\xE2\x98\x91 ";  // "☑ "
 constexpr std::string_view kFlowMarker = "[flow]";
@@ -204,8 +206,9 @@ void Writer::flushText() {
     const std::string_view text = pending;
     if (inLink) {
         MarkupText::appendEscapedHtml(out, MarkupText::withoutBidiControls(text), true);
-    } else if (text.find(':') == std::string_view::npos && text.find('/') == std::string_view::npos) {
-        // Every address holds a ":" and every path a "/": nothing to link.
+    } else if (text.find(':') == std::string_view::npos && text.find('/') == std::string_view::npos &&
+               text.find("www.") == std::string_view::npos) {
+        // Every address holds a ":" or begins "www.", and every path holds a "/": nothing to link.
         MarkupText::appendEscapedHtml(out, text, true);
     } else {
         scratch.clear();
