@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include <QClipboard>
+#include <QWebEngineLoadingInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -82,47 +83,6 @@ void elideTo(QLabel* label, double width) {
 
 }  // namespace
 
-AnswerCardBackground::AnswerCardBackground(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_Hover);
-    setMouseTracking(true);
-}
-
-void AnswerCardBackground::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, 12, 12);
-    QColor base = fill.value_or(CardFXColours::cardBackground(dark));
-    base.setAlphaF(static_cast<float>(fillAlpha));
-    painter.fillPath(shape, base);
-    const QColor line = CardFXColours::line(dark);
-    if (showsDivider && height() > 37) {
-        painter.fillRect(QRectF(0, AnswerCard::kHeader - 1, width(), 1), line);
-    }
-    const CardFX::Colour accent = CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light);
-    QPen pen(selected ? CardFXColours::qt(accent) : line);
-    pen.setWidthF(selected ? 1.5 : 1);
-    painter.setPen(pen);
-    painter.drawPath(shape);
-}
-
-void AnswerCardBackground::enterEvent(QEnterEvent*) {
-    if (onHover) onHover(true);
-}
-
-void AnswerCardBackground::leaveEvent(QEvent*) {
-    if (onHover) onHover(false);
-}
-
-void AnswerCardBackground::mousePressEvent(QMouseEvent* event) { event->accept(); }
-
-void AnswerCardBackground::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClickAt) {
-        onClickAt(event->position());
-    }
-}
-
 AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle cardStyle)
     : width(cardWidth), current(std::move(entry)), style(cardStyle) {
     window = std::make_unique<AnswerCardPanel>();
@@ -174,14 +134,13 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     hoverView = new AnswerCardHoverView(root);
     hoverView->excludeBottom = [this, alive] { return alive.expired() ? 0.0 : inputHeight(); };
     hoverView->reduceMotion = [this, alive] { return !alive.expired() && reduceMotion; };
-    QObject::connect(web, &QWebEngineView::loadFinished, root, [this, alive](bool) {
-        if (alive.expired()) return;
-        const std::uint64_t generation = loadGeneration;
-        web->evaluate(std::string(AnswerCardPage::kContentHeightScript), [this, alive, generation](const QVariant& v) {
-            if (alive.expired() || generation != loadGeneration) return;
-            measured(v);
-        });
-    });
+    // A load replaced by the next one ends as stopped, not failed, and is ignored.
+    QObject::connect(&web->cardPage(), &QWebEnginePage::loadingChanged, root,
+                     [this, alive](const QWebEngineLoadingInfo& info) {
+                         if (alive.expired() || info.isErrorPage()) return;
+                         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) pageLoadFinished(true);
+                         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) pageLoadFinished(false);
+                     });
     liveSection = std::make_unique<CardLiveSection>(*this);
     threadPager = std::make_unique<CardThreadPager>(*this);
     fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
@@ -287,28 +246,6 @@ void AnswerCard::refreshMute() {
     showSymbol(muteButton, muted ? "bell.slash" : "bell", root->dark);
     muteButton->setToolTip(qs(UIStrings::t(muted ? LKey::cardUnmuteFolder : LKey::cardMuteFolder)));
     muteButton->setVisible(!current.project.empty());
-}
-
-void AnswerCard::load() {
-    const std::string& bodyHTML = current.threadHTML ? *current.threadHTML : current.html;
-    document = AnswerCardPage::document(bodyHTML + CardLiveThread::section(liveSection->liveHTML()), style,
-                                        current.thread != nullptr);
-    ++loadGeneration;
-    web->loadDocument(document);
-}
-
-void AnswerCard::measured(const QVariant& value) {
-    bool isNumber = false;
-    double height = value.toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(height) || value.typeId() == QMetaType::QString) height = kFallbackBody;
-    body = std::min(std::ceil(height) + 1 + 8, maxBodyHeight);
-    const bool wasLoaded = isPageLoaded;
-    isPageLoaded = true;
-    requestResize();
-    if (!wasLoaded && onLoaded) onLoaded(*this);
-    reapplyHighlights();
-    liveSection->pageDidLoad();
-    if (fxView->isDesaturated()) fxView->onDesaturate(true);
 }
 
 void AnswerCard::update(AnswerEntry entry) {

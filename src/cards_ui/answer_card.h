@@ -215,6 +215,8 @@ public:
     AnswerCardPanel& panel() { return *window; }
     AnswerCardBackground& background() { return *root; }
     AnswerCardWebView& webView() { return *web; }
+    /// Whether the page shows the failure text because the answer's page did not load.
+    bool showsLoadFailure() const { return showingLoadFailure; }
     AnswerCardReplyFX& effects() { return *fx; }
     CardLiveSection& live() { return *liveSection; }
     std::vector<QToolButton*> headerButtons() const;
@@ -355,7 +357,12 @@ private:
     bool clickIsInField(QPoint inRoot) const;
     void buildHeader();
     void fillHeader();
+    /// Loads the page of the current entry, style and live section.
     void load();
+    /// A load of the web view ended: measures the page, or puts the failure text in its place.
+    void pageLoadFinished(bool ok);
+    /// Loads the page that says the answer could not be shown (once; its own failure is final).
+    void showLoadFailure();
     void measured(const QVariant& value);
     void applyTheme();
     /// A rectangle in card coordinates (y up) as a child-widget rectangle of `root`.
@@ -393,6 +400,8 @@ private:
     platform::Rect frame;
     int muteObserver = 0;
     std::uint64_t loadGeneration = 0;
+    bool loadInFlight = false;        // a load of ours started and has not finished
+    bool showingLoadFailure = false;  // the page is the failure text
     std::function<void(StackCard&)> stackResize;
     CardInputView* field = nullptr;
     CardDropOverlay* overlay = nullptr;

@@ -109,7 +109,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
         {"uiStringsTTSTable", 20, "ttsGroupFound", "ttsConfirmBody"},
         {"uiStringsCardTable", 57, "agentAnswerCard", "agentScrapClearAll"},
-        {"uiStringsConnectTable", 11, "cardSourceTerminal", "agentStatusNewSession"},
+        {"uiStringsConnectTable", 12, "cardSourceTerminal", "agentStatusNewSession"},
     };
     ASSERT_EQ(kLKeySubTables.size(), std::size(cases));
     std::size_t next = 0;
