@@ -14,6 +14,7 @@
 #include "cards_ui/answer_card_web_view.h"
 #include "cards_ui/card_highlight_proxy.h"
 #include "cards_ui/card_link_opener.h"
+#include "cards_ui/card_new_pill.h"
 #include "cards_ui/card_reply_fx_view.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
@@ -142,6 +143,7 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
                          if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) pageLoadFinished(false);
                      });
     liveSection = std::make_unique<CardLiveSection>(*this);
+    setupLive();
     threadPager = std::make_unique<CardThreadPager>(*this);
     fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
     setupChat();
@@ -221,6 +223,7 @@ void AnswerCard::applyTheme() {
     root->fillAlpha = style.opacity;
     applyChatTheme(dark);
     fxView->setDark(dark);
+    newPill->setDark(dark);
     grip->dark = dark;
     grip->update();
     const QString fg = CardFXColours::label(dark).name();
@@ -379,6 +382,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
     fxView->layoutBand(w, band);
 
     web->setVisible(!collapsed);
+    layoutNewPill();
     root->showsDivider = !collapsed;
     showSymbol(foldButton, collapsed ? "chevron.down" : "chevron.up", root->dark);
     foldButton->setToolTip(qs(UIStrings::t(collapsed ? LKey::cardExpand : LKey::cardCollapse)));

@@ -42,6 +42,7 @@ class CardHighlightProxy;
 class CardDropOverlay;
 class CardInputView;
 class CardLiveSection;
+class CardNewPill;
 class CardThreadPager;
 
 /// The rounded background of a card, parent of every card view: fill, border, the line under
@@ -215,6 +216,7 @@ public:
     AnswerCardPanel& panel() { return *window; }
     AnswerCardBackground& background() { return *root; }
     AnswerCardWebView& webView() { return *web; }
+    CardNewPill& newMessagesPill() { return *newPill; }
     /// Whether the page shows the failure text because the answer's page did not load.
     bool showsLoadFailure() const { return showingLoadFailure; }
     AnswerCardReplyFX& effects() { return *fx; }
@@ -240,7 +242,7 @@ public:
     double maxBody() const override { return maxBodyHeight; }
     void requestResize() override;
     void relayout(bool heightChanged) override { fxRelayout(heightChanged); }
-    void showNewPill(bool shown) override { newPillShown = shown; }
+    void showNewPill(bool shown) override;
     void showQuote(const std::string& text, bool expanded) override;
 
     // StackCard: the card centre's view of the card.
@@ -357,6 +359,11 @@ private:
     bool clickIsInField(QPoint inRoot) const;
     void buildHeader();
     void fillHeader();
+    /// The pill's click: scroll the body to its end, then hide the pill (once, while building).
+    void setupLive();
+    /// Places the pill centred 8 points above the web view's bottom edge; hidden while it is not
+    /// wanted, the card is folded or the web view is hidden.
+    void layoutNewPill();
     /// Loads the page of the current entry, style and live section.
     void load();
     /// A load of the web view ended: measures the page, or puts the failure text in its place.
@@ -395,6 +402,7 @@ private:
     std::string quoteText;
     bool quoteExpanded = false;
     bool newPillShown = false;
+    CardNewPill* newPill = nullptr;  // child of `root`
     bool closing = false;
     double body = 0;
     platform::Rect frame;

@@ -85,7 +85,10 @@ void AnswerCard::setupGrip() {
         if (!pinned) requestResize();  // the stack takes it back with its new size
     };
     grip->model.onClick = [this, alive] {
-        if (!alive.expired() && onClick) onClick(*this);
+        if (alive.expired()) return;
+        // A click on the header gives the reply field the keyboard first, as one inside the card does.
+        focusFromCardClick();
+        if (onClick) onClick(*this);
     };
     grip->raise();
 }

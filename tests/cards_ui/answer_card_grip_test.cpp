@@ -3,6 +3,7 @@
 #include "agent/card_reply_hub.h"
 #include "cards/answer_card_center.h"
 #include "cards/answer_markdown.h"
+#include "cards/card_input_focus.h"
 #include "cards_ui/answer_card.h"
 #include "cards_ui/answer_card_panel.h"
 #include "cards_ui/answer_card_web_view.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,20 @@ TEST_F(AnswerCardGripTest, AHeaderPressIsAClickUntilItTravelsFourPoints) {
     EXPECT_EQ(placed[0], CardGrabZone::move());
     EXPECT_EQ(resizes, 0);  // a pinned card stays out of the stack
     EXPECT_FALSE(c->gripView().isPressed());
+}
+
+TEST_F(AnswerCardGripTest, AHeaderClickGivesTheReplyFieldTheKeyboardBeforeTheCardsOwnClick) {
+    auto c = card();
+    c->setInputVisible(true);
+    c->setSendable(true);
+    std::optional<bool> focusedAtClick;
+    c->onClick = [&](AnswerCard&) { focusedAtClick = CardInputFocus::shared().isActive(); };
+    ASSERT_FALSE(CardInputFocus::shared().isActive());
+    drag(*c, {60, 12}, {{1, 0}});
+    ASSERT_TRUE(focusedAtClick.has_value());
+    EXPECT_TRUE(*focusedAtClick);
+    EXPECT_EQ(CardInputFocus::shared().card(), static_cast<CardFocusTarget*>(c.get()));
+    EXPECT_TRUE(c->panel().allowsKey());
 }
 
 TEST_F(AnswerCardGripTest, ResizingKeepsTheOppositeEdgesWhereTheyWere) {
