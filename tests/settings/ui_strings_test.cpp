@@ -128,7 +128,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 432u);
+    EXPECT_EQ(kLKeyCount, 433u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.
