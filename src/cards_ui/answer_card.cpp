@@ -69,6 +69,9 @@ QToolButton* headerButton(QWidget* parent, const char* symbol) {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+/// The system appearance as the application's palette carries it: dark when its window colour is.
+bool systemAppearanceIsDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
+
 /// The header's one-line labels keep their whole text aside and show it cut with an ellipsis
 /// to the width they are given.
 void setFullText(QLabel* label, const QString& text) {
@@ -173,6 +176,9 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
             if (!alive.expired()) refreshMute();
         });
     });
+    root->onAppearanceChanged = [this, alive] {
+        if (!alive.expired() && style.theme == AnswerCardTheme::automatic) applyTheme();
+    };
     applyTheme();
     window->setWindowOpacity(1);
     fillHeader();
@@ -211,8 +217,9 @@ std::vector<QToolButton*> AnswerCard::headerButtons() const {
 }
 
 void AnswerCard::applyTheme() {
-    const bool dark = style.theme == AnswerCardTheme::dark || style.theme == AnswerCardTheme::terminal ||
-                      style.theme == AnswerCardTheme::solarized;
+    // The automatic theme follows the system appearance, as the page's own colours do.
+    const bool dark = style.theme == AnswerCardTheme::automatic ? systemAppearanceIsDark()
+                                                                : style.theme != AnswerCardTheme::light;
     root->dark = dark;
     hoverView->dark = dark;
     if (const auto bg = AnswerCardThemes::background(style.theme)) {

@@ -55,6 +55,8 @@ public:
     std::function<void(bool inside)> onHover;
     /// A press and release on the background itself (not on a view above it), at this point.
     std::function<void(QPointF point)> onClickAt;
+    /// The application's palette changed: the system appearance may have turned light or dark.
+    std::function<void()> onAppearanceChanged;
     bool showsDivider = true;
     /// None: the settings window's card colour.
     std::optional<QColor> fill;
@@ -66,6 +68,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

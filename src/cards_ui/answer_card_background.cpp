@@ -16,6 +16,11 @@ AnswerCardBackground::AnswerCardBackground(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
+void AnswerCardBackground::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && onAppearanceChanged) onAppearanceChanged();
+}
+
 void AnswerCardBackground::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

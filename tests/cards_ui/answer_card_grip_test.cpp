@@ -12,7 +12,9 @@
 #include "support/test_platform.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -282,6 +284,32 @@ TEST_F(AnswerCardGripTest, UnpinningTakesTheCardBackAtTheDefaultWidth) {
     c->unpin(400);
     EXPECT_TRUE(c->pageLoaded());
     EXPECT_EQ(c->bodyHeight(), body);
+}
+
+TEST_F(AnswerCardGripTest, TheAutomaticThemesChromeFollowsTheSystemAppearance) {
+    auto c = card();
+    ASSERT_EQ(c->cardStyle().theme, AnswerCardTheme::automatic);
+    EXPECT_FALSE(c->background().dark);
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xf2, 0xf2, 0xf4));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c->background().dark);
+    EXPECT_TRUE(c->gripView().dark);
+
+    // A theme of its own stays as it is whatever the system shows.
+    AnswerCardStyle lightTheme;
+    lightTheme.theme = AnswerCardTheme::light;
+    c->applyStyle(lightTheme, false);
+    EXPECT_FALSE(c->background().dark);
+
+    c->applyStyle(AnswerCardStyle{}, false);
+    EXPECT_TRUE(c->background().dark);
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c->background().dark);
 }
 
 TEST_F(AnswerCardGripTest, AppliedStyleRemeasuresTheLoadedPage) {
