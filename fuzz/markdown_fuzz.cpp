@@ -4,6 +4,7 @@
 #include "cards/answer_markdown.h"
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,8 +45,11 @@ std::size_t allowedTag(std::string_view html, std::size_t at) {
     constexpr std::string_view kAnchor = "<a href=\"";
     if (!startsWith(html, at, kAnchor)) return 0;
     const std::size_t target = at + kAnchor.size();
+    // Schemes in any case, as the link rules open them.
+    std::string lowered(html.substr(target, 16));
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool schemeAllowed = false;
-    for (std::string_view scheme : kSchemes) schemeAllowed = schemeAllowed || startsWith(html, target, scheme);
+    for (std::string_view scheme : kSchemes) schemeAllowed = schemeAllowed || startsWith(lowered, 0, scheme);
     if (!schemeAllowed) return 0;
     // The address, then an optional title, each a quoted value without "<", ">" or a quote.
     const auto valueEnd = [&html](std::size_t from) -> std::size_t {

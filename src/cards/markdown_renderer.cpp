@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 #include <md4c.h>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <limits>
@@ -168,6 +167,7 @@ private:
         return doc.substr(static_cast<std::size_t>(at - doc.data())).substr(0, kFlowMarker.size()) == kFlowMarker;
     }
 
+    void closeInnermostSpan();
     void appendPending(Pending kind, std::string_view piece) {
         if (pendingKind != kind) flushText();
         pendingKind = kind;
@@ -185,10 +185,16 @@ private:
     std::vector<std::string> tokens;
     std::string scratch;
 
-    std::vector<bool> siblings;          // per open container: a block was written in it
-    std::vector<bool> anchorOpen;        // per open link span: an anchor was written
+    struct OpenSpan {
+        MD_SPANTYPE type;
+        bool wroteTag;  // its opening tag is in the output
+    };
+
+    std::vector<bool> siblings;  // per open container: a block was written in it
+    std::vector<OpenSpan> spans;
     int imageDepth = 0;
-    int spanDepth = 0;                   // open inline spans in the current paragraph
+    int linkDepth = 0;    // open link spans, anchors or not: their text is not linked again
+    int anchorDepth = 0;  // open link spans written as anchors
     bool inCodeBlock = false;
     bool inParagraph = false;
     bool paragraphFlow = false;
@@ -202,7 +208,7 @@ void Writer::flushText() {
         pendingKind = Pending::none;
         return;
     }
-    const bool inLink = !anchorOpen.empty();
+    const bool inLink = linkDepth > 0;
     const std::string_view text = pending;
     if (inLink) {
         MarkupText::appendEscapedHtml(out, MarkupText::withoutBidiControls(text), true);
@@ -270,7 +276,6 @@ int Writer::enterBlock(MD_BLOCKTYPE type, void* detail) {
             out.append("<p>");
             inParagraph = true;
             paragraphFlow = false;
-            spanDepth = 0;
             writeTaskGlyph();
             break;
         case MD_BLOCK_TABLE:
@@ -288,6 +293,8 @@ int Writer::enterBlock(MD_BLOCKTYPE type, void* detail) {
 
 int Writer::leaveBlock(MD_BLOCKTYPE type, void* detail) {
     flushText();
+    // Spans never outlive their block; one the parser left open is closed here.
+    while (!spans.empty()) closeInnermostSpan();
     switch (type) {
         case MD_BLOCK_DOC: siblings.pop_back(); break;
         case MD_BLOCK_QUOTE:
@@ -335,29 +342,26 @@ int Writer::leaveBlock(MD_BLOCKTYPE type, void* detail) {
 int Writer::enterSpan(MD_SPANTYPE type, void* detail) {
     flushText();
     beforeInline(nullptr);
-    ++spanDepth;
-    if (type == MD_SPAN_IMG) {
-        // The page loads nothing: an image is its alt text, without markup.
-        ++imageDepth;
-        return 0;
-    }
-    if (imageDepth > 0) {
-        if (type == MD_SPAN_A) anchorOpen.push_back(false);
-        return 0;
-    }
+    bool wroteTag = false;
     switch (type) {
-        case MD_SPAN_EM: out.append("<em>"); break;
-        case MD_SPAN_STRONG: out.append("<strong>"); break;
-        case MD_SPAN_DEL: out.append("<del>"); break;
-        case MD_SPAN_CODE: out.append("<code>"); break;
+        case MD_SPAN_IMG:
+            // The page loads nothing: an image is its alt text, without markup.
+            ++imageDepth;
+            break;
+        case MD_SPAN_EM:
+        case MD_SPAN_STRONG:
+        case MD_SPAN_DEL:
+        case MD_SPAN_CODE:
+            if (imageDepth > 0) break;
+            out.append(type == MD_SPAN_EM ? "<em>" : type == MD_SPAN_STRONG ? "<strong>" : type == MD_SPAN_DEL ? "<del>" : "<code>");
+            wroteTag = true;
+            break;
         case MD_SPAN_A: {
+            ++linkDepth;
             const auto* link = static_cast<const MD_SPAN_A_DETAIL*>(detail);
             const std::string href = attributeText(link->href);
             // An address inside a link's label is linked by the parser too; anchors do not nest.
-            const bool insideAnchor = std::find(anchorOpen.begin(), anchorOpen.end(), true) != anchorOpen.end();
-            const bool allowed = !insideAnchor && isAllowedDestination(href);
-            anchorOpen.push_back(allowed);
-            if (!allowed) break;
+            if (imageDepth > 0 || anchorDepth > 0 || !isAllowedDestination(href)) break;
             out.append("<a href=\"");
             appendHref(out, href);
             out.push_back('"');
@@ -368,47 +372,59 @@ int Writer::enterSpan(MD_SPANTYPE type, void* detail) {
                 out.push_back('"');
             }
             out.push_back('>');
+            ++anchorDepth;
+            wroteTag = true;
             break;
         }
-        case MD_SPAN_IMG:
         case MD_SPAN_LATEXMATH:
         case MD_SPAN_LATEXMATH_DISPLAY:
         case MD_SPAN_WIKILINK:
         case MD_SPAN_U:
             break;  // not enabled
     }
+    spans.push_back({type, wroteTag});
     return 0;
 }
 
 int Writer::leaveSpan(MD_SPANTYPE type) {
+    // md4c can report the end of a span it never opened (a "~" taken into a link destination):
+    // only the end of the innermost open span counts, so the markup stays well nested.
+    if (spans.empty() || spans.back().type != type) return 0;
     flushText();
     beforeInline(nullptr);
-    --spanDepth;
-    if (type == MD_SPAN_IMG) {
-        --imageDepth;
-        return 0;
-    }
-    if (type == MD_SPAN_A) {
-        const bool opened = !anchorOpen.empty() && anchorOpen.back();
-        if (!anchorOpen.empty()) anchorOpen.pop_back();
-        if (opened) out.append("</a>");
-        return 0;
-    }
-    if (imageDepth > 0) return 0;
-    switch (type) {
-        case MD_SPAN_EM: out.append("</em>"); break;
-        case MD_SPAN_STRONG: out.append("</strong>"); break;
-        case MD_SPAN_DEL: out.append("</del>"); break;
-        case MD_SPAN_CODE: out.append("</code>"); break;
+    closeInnermostSpan();
+    return 0;
+}
+
+void Writer::closeInnermostSpan() {
+    const OpenSpan span = spans.back();
+    spans.pop_back();
+    switch (span.type) {
+        case MD_SPAN_IMG: --imageDepth; break;
         case MD_SPAN_A:
-        case MD_SPAN_IMG:
+            --linkDepth;
+            if (span.wroteTag) {
+                --anchorDepth;
+                out.append("</a>");
+            }
+            break;
+        case MD_SPAN_EM:
+        case MD_SPAN_STRONG:
+        case MD_SPAN_DEL:
+        case MD_SPAN_CODE:
+            if (span.wroteTag) {
+                out.append(span.type == MD_SPAN_EM       ? "</em>"
+                           : span.type == MD_SPAN_STRONG ? "</strong>"
+                           : span.type == MD_SPAN_DEL    ? "</del>"
+                                                         : "</code>");
+            }
+            break;
         case MD_SPAN_LATEXMATH:
         case MD_SPAN_LATEXMATH_DISPLAY:
         case MD_SPAN_WIKILINK:
         case MD_SPAN_U:
             break;
     }
-    return 0;
 }
 
 int Writer::text(MD_TEXTTYPE type, const MD_CHAR* chars, MD_SIZE size) {
@@ -420,7 +436,7 @@ int Writer::text(MD_TEXTTYPE type, const MD_CHAR* chars, MD_SIZE size) {
     switch (type) {
         case MD_TEXT_SOFTBR:
             flushText();
-            if (inParagraph && spanDepth == 0 && imageDepth == 0) {
+            if (inParagraph && spans.empty()) {
                 beforeInline(nullptr);
                 softBreakPending = true;
                 return 0;

@@ -173,6 +173,8 @@ TEST(AnswerMarkdownTest, Links) {
          "<p>[a <a href=\"https://c.d\">b</a> ](q)</p>"},
         {"the literal rules' broken case", "[a](https://x.com/[b](c))",
          "<p><a href=\"https://x.com/%5Bb%5D(c)\">a</a></p>"},
+        {"a span end the parser reports without its start leaves no stray tag", "[js](ja~/no) a [js](ja~/n",
+         "<p>js a [js](ja/n</p>"},
         {"no anchor inside an anchor", "[see https://in.side/x](https://out.side)",
          "<p><a href=\"https://out.side\">see https://in.side/x</a></p>"},
     };
