@@ -1,7 +1,7 @@
-// Hostile answers cost time in proportion to their size: each input is rendered at a size that
-// takes a few milliseconds and at ten times that size, and the larger must take less than twenty
-// times as long. A quadratic path takes a hundred times as long and fails; the bound is loose
-// enough for a loaded machine. Processor time is measured, so other processes do not count.
+// Hostile answers cost time in proportion to their size: each input is rendered at a small size
+// and at ten times that size, and the larger must take less than twenty times as long. A
+// quadratic path takes a hundred times as long and fails; the bound is loose enough for a loaded
+// machine. Processor time is measured, so other processes do not count.
 // (md4c 0.4.8 itself is quadratic in the number of lines with brackets within one paragraph,
 // "[a] b" on each of thousands of lines; that case is left out until the parser is newer.)
 #include "cards/answer_markdown.h"
@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sys/resource.h>
-
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -26,18 +25,11 @@ std::string repeated(std::string_view unit, std::size_t times) {
     return text;
 }
 
-/// Processor time in user mode: the page faults of the large inputs' first touch of fresh
-/// memory are system time, linear but noisy.
-double userSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
-}
-
+/// Processor time of the process (user and system time, exact).
 double cpuSeconds(const std::function<void()>& work) {
-    const double start = userSeconds();
+    const std::clock_t start = std::clock();
     work();
-    return userSeconds() - start;
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 /// The fastest of a few runs, so one interruption does not decide the ratio.
@@ -91,13 +83,16 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsLessThanTwentyTimesThe
                 }
             };
         };
-        // Grow the small size until it is long enough to measure.
-        std::size_t times = 1000;
-        double small = bestOf(3, run(times));
-        while (small < 0.005 && times < 800000) {
-            times *= 2;
-            small = bestOf(3, run(times));
-        }
+        // At most 64,000 units in the larger input: the parser keeps a mark for nearly every
+        // delimiter, and past the processor's cache (a few hundred thousand marks) any linear
+        // renderer slows per byte, so the ratio would measure the cache. The smaller input is
+        // rendered as often as it takes to be long enough to measure.
+        std::size_t times = 800;
+        while (times * 2 <= 6400 && bestOf(1, run(times)) < 0.002) times *= 2;
+        const auto smallRun = run(times);
+        int repeats = 1;
+        while (cpuSeconds([&] { for (int k = 0; k < repeats; ++k) smallRun(); }) < 0.01 && repeats < 1024) repeats *= 2;
+        const double small = bestOf(3, [&] { for (int k = 0; k < repeats; ++k) smallRun(); }) / repeats;
         const double large = bestOf(3, run(times * 10));
         EXPECT_LT(large, 20 * small) << times << " units: " << small << " s; ten times as many: " << large << " s";
     }
