@@ -81,7 +81,9 @@ AnswerCardWebPage::AnswerCardWebPage(QWebEngineProfile* profile, QObject* parent
 bool AnswerCardWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     // Our own document arrives as a data address or as its page file; nothing else may ever
     // load into the card.
-    const bool own = ownFile.isEmpty() ? url.scheme() == QLatin1String("data") : url == ownFile;
+    // The file is compared as a path: the engine may spell the address's escapes its own way.
+    const bool own = ownFile.isEmpty() ? url.scheme() == QLatin1String("data")
+                                       : url.isLocalFile() && url.toLocalFile() == ownFile.toLocalFile();
     if (ownLoadPending && isMainFrame && own) {
         ownLoadPending = false;
         return true;

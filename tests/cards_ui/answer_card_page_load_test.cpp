@@ -30,7 +30,9 @@ protected:
     void SetUp() override {
         testing::cardsApplication();
         if (const char* previous = std::getenv("XDG_CACHE_HOME")) previousCache = previous;
-        ::setenv("XDG_CACHE_HOME", (home() / "cache").c_str(), 1);
+        // A name with a blank and Hangul: the page's address holds escapes.
+        cache = home() / "캐시 cache";
+        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     }
     void TearDown() override {
         if (previousCache) ::setenv("XDG_CACHE_HOME", previousCache->c_str(), 1);
@@ -61,6 +63,7 @@ protected:
     }
 
     std::optional<std::string> previousCache;
+    std::filesystem::path cache;
 };
 
 /// Rows of the image that hold more than one colour: the card's text, not an empty body.
@@ -91,7 +94,7 @@ TEST_F(AnswerCardPageLoadTest, AnAnswerOfTwoMegabytesLoadsFromAPrivatePageFile) 
 
     const std::filesystem::path page = card->webView().pageFile();
     ASSERT_FALSE(page.empty());
-    EXPECT_EQ(page.parent_path(), home() / "cache" / "Velmora" / "pages");
+    EXPECT_EQ(page.parent_path(), cache / "Velmora" / "pages");
     EXPECT_EQ(mode(page), 0600u);
     EXPECT_EQ(mode(page.parent_path()), 0700u);
     // The whole answer is in the page, and the body is at its limit.
@@ -134,12 +137,12 @@ TEST_F(AnswerCardPageLoadTest, APageThatDoesNotLoadShowsTheFailureText) {
 
     // The page file cannot be written: a file stands where the cache folder should be.
     {
-        std::ofstream(home() / "cache") << "not a folder";
+        std::ofstream(cache) << "not a folder";
         auto card = testing::loadedCard(entryWithHTML("<p>" + big + "</p>"), 420, {100, 900});
         EXPECT_TRUE(card->showsLoadFailure());
         EXPECT_EQ(evaluatedText(*card, "document.body.innerText"), failure);
         EXPECT_GT(card->bodyHeight(), 9);
-        std::filesystem::remove(home() / "cache");
+        std::filesystem::remove(cache);
     }
     // The page file is gone before the engine reads it.
     {
