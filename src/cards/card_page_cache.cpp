@@ -3,9 +3,11 @@
 #include "platform/files/file_system.h"
 #include "settings/log_line.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -17,7 +19,33 @@ namespace {
 constexpr unsigned kFolderMode = 0700;
 constexpr unsigned kFileMode = 0600;
 
+/// The process id in a page name "page-<pid>-<n>.html"; none for any other name.
+std::optional<long> ownerOf(const std::string& name) {
+    if (name.rfind("page-", 0) != 0 || name.size() < 12 || name.substr(name.size() - 5) != ".html") return std::nullopt;
+    long pid = 0;
+    std::size_t at = 5;
+    for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < 100000000; ++at) pid = pid * 10 + (name[at] - '0');
+    if (at == 5 || at >= name.size() || name[at] != '-') return std::nullopt;
+    return pid;
+}
+
+bool isRunning(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH); }
+
 }  // namespace
+
+int removeStale(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(dir, error);
+    if (error) return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const auto owner = ownerOf(entry.path().filename().string());
+        if (!owner || isRunning(*owner)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+    }
+    return removed;
+}
 
 std::filesystem::path defaultDir() {
     std::filesystem::path caches;
@@ -39,6 +67,9 @@ std::optional<std::filesystem::path> write(std::string_view html, const std::fil
     std::error_code ignored;
     std::filesystem::permissions(dir, static_cast<std::filesystem::perms>(kFolderMode),
                                  std::filesystem::perm_options::replace, ignored);
+    // Pages of a process that ended without removing them (a crash) go with the first write.
+    static std::atomic<bool> swept{false};
+    if (!swept.exchange(true)) (void)removeStale(dir);
     static std::atomic<unsigned long> counter{0};
     const std::filesystem::path target =
         dir / ("page-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".html");
