@@ -177,7 +177,7 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
         });
     });
     root->onAppearanceChanged = [this, alive] {
-        if (!alive.expired() && style.theme == AnswerCardTheme::automatic) applyTheme();
+        if (!alive.expired() && style.theme == AnswerCardTheme::automatic) applyStyle(style, true);
     };
     applyTheme();
     window->setWindowOpacity(1);
@@ -214,6 +214,15 @@ void AnswerCard::buildHeader() {
 
 std::vector<QToolButton*> AnswerCard::headerButtons() const {
     return {muteButton, copyButton, foldButton, closeButton};
+}
+
+AnswerCardStyle AnswerCard::pageStyle() const {
+    if (style.theme != AnswerCardTheme::automatic) return style;
+    // The web engine's own light-or-dark preference need not follow the system's, so the page is
+    // told which palette the card's chrome shows.
+    AnswerCardStyle resolved = style;
+    resolved.theme = systemAppearanceIsDark() ? AnswerCardTheme::dark : AnswerCardTheme::light;
+    return resolved;
 }
 
 void AnswerCard::applyTheme() {

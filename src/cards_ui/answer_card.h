@@ -187,6 +187,9 @@ public:
     AnswerCardGrip& gripView() { return *grip; }
     CardReplyFXView& effectsView() { return *fxView; }
     const AnswerCardStyle& cardStyle() const { return style; }
+    /// The style the page gets: the card's own, with the automatic theme resolved to the light or
+    /// dark one of the system appearance, so the page's colours always match the card's chrome.
+    AnswerCardStyle pageStyle() const;
 
     // State the centre reads and writes.
     bool collapsed = false;

@@ -21,7 +21,7 @@ namespace qor {
 
 void AnswerCard::load() {
     const std::string& bodyHTML = current.threadHTML ? *current.threadHTML : current.html;
-    document = AnswerCardPage::document(bodyHTML + CardLiveThread::section(liveSection->liveHTML()), style,
+    document = AnswerCardPage::document(bodyHTML + CardLiveThread::section(liveSection->liveHTML()), pageStyle(),
                                         current.thread != nullptr);
     ++loadGeneration;
     showingLoadFailure = false;
@@ -52,7 +52,7 @@ void AnswerCard::showLoadFailure() {
     loadInFlight = true;
     const std::string text = "<p>" + AnswerMarkdown::escape(UIStrings::t(LKey::cardPageLoadFailed)) + "</p>";
     // A few hundred bytes: always the in-memory load, which cannot fail to start.
-    (void)web->loadDocument(AnswerCardPage::document(text, style, false));
+    (void)web->loadDocument(AnswerCardPage::document(text, pageStyle(), false));
 }
 
 void AnswerCard::measured(const QVariant& value) {

@@ -102,7 +102,7 @@ void AnswerCard::applyStyle(const AnswerCardStyle& next, bool reloadBody) {
         return;
     }
     std::weak_ptr<int> alive = lifetime;
-    evaluate(AnswerCardPage::replaceVariablesScript(style), [this, alive](const CardScriptNumbers& result) {
+    evaluate(AnswerCardPage::replaceVariablesScript(pageStyle()), [this, alive](const CardScriptNumbers& result) {
         // A failed script or one without a number leaves the body and the stack as they are.
         if (alive.expired() || !result || result->size() != 1) return;
         if (!customHeight) body = std::min(std::ceil(result->front()) + 1 + 8, maxBodyHeight);

@@ -298,6 +298,14 @@ TEST_F(AnswerCardGripTest, TheAutomaticThemesChromeFollowsTheSystemAppearance) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(c->background().dark);
     EXPECT_TRUE(c->gripView().dark);
+    // The page's text takes the dark palette with it, whatever the web engine itself prefers.
+    const auto textColour = [&] {
+        std::optional<QVariant> colour;
+        c->webView().evaluate("getComputedStyle(document.body).color", [&](const QVariant& v) { colour = v; });
+        EXPECT_TRUE(testing::runUntil([&] { return colour.has_value(); }));
+        return colour.value_or(QVariant()).toString().toStdString();
+    };
+    ASSERT_TRUE(testing::runUntil([&] { return textColour() == "rgb(242, 242, 244)"; }, 5000));
 
     // A theme of its own stays as it is whatever the system shows.
     AnswerCardStyle lightTheme;
@@ -310,6 +318,7 @@ TEST_F(AnswerCardGripTest, TheAutomaticThemesChromeFollowsTheSystemAppearance) {
     QApplication::setPalette(light);
     QCoreApplication::processEvents();
     EXPECT_FALSE(c->background().dark);
+    EXPECT_TRUE(testing::runUntil([&] { return textColour() == "rgb(29, 29, 31)"; }, 5000));
 }
 
 TEST_F(AnswerCardGripTest, AppliedStyleRemeasuresTheLoadedPage) {
