@@ -50,7 +50,10 @@ void AnswerCard::showLoadFailure() {
     ++loadGeneration;
     showingLoadFailure = true;
     loadInFlight = true;
-    const std::string text = "<p>" + AnswerMarkdown::escape(UIStrings::t(LKey::cardPageLoadFailed)) + "</p>";
+    // With the live section, as every page has it: the page measures the same before and after
+    // the section's first update.
+    const std::string text = "<p>" + AnswerMarkdown::escape(UIStrings::t(LKey::cardPageLoadFailed)) + "</p>" +
+                             CardLiveThread::section(liveSection->liveHTML());
     // A few hundred bytes: always the in-memory load, which cannot fail to start.
     (void)web->loadDocument(AnswerCardPage::document(text, pageStyle(), false));
 }

@@ -142,6 +142,9 @@ TEST_F(AnswerCardPageLoadTest, APageThatDoesNotLoadShowsTheFailureText) {
         EXPECT_TRUE(card->showsLoadFailure());
         EXPECT_EQ(evaluatedText(*card, "document.body.innerText"), failure);
         EXPECT_GT(card->bodyHeight(), 9);
+        EXPECT_GT(rowsWithInk(renderedPNG(*card, "answer_card_load_failure.png")), 10);
+        // The text fits the body without a scroll bar.
+        EXPECT_EQ(evaluatedText(*card, "String(document.documentElement.scrollHeight <= window.innerHeight)"), "true");
         std::filesystem::remove(cache);
     }
     // The page file is gone before the engine reads it.
