@@ -20,7 +20,7 @@ std::filesystem::path defaultDir();
 std::optional<std::filesystem::path> write(std::string_view html, const std::filesystem::path& dir);
 /// Removes a page written by `write`; a missing file is no error.
 void remove(const std::filesystem::path& page);
-/// Removes the pages of processes that are no longer running (`write` does this once per
+/// Removes the pages of processes that have ended (`write` does this once per
 /// process); other files stay. The number removed.
 int removeStale(const std::filesystem::path& dir);
 

@@ -1,6 +1,6 @@
-// Every example of the CommonMark specification (npm package commonmark-spec, installed by
+// Every CommonMark reference example (npm package commonmark-spec, installed by
 // scripts/setup into tests/commonmark_spec) through the answer-card renderer, compared after
-// the normalisation the specification's own runner applies (white space between blocks,
+// the normalisation CommonMark's own test runner applies (white space between blocks,
 // attribute order, character references). The card's output rules are applied to the expected
 // HTML first: images are their alt text, code blocks carry no language class, and a link to
 // anything but http, https or mailto shows its label only. The few examples that still differ
@@ -36,7 +36,7 @@ std::filesystem::path specPath() {
 }
 
 void replaceArrows(std::string& text) {
-    // The specification writes tabs as "→".
+    // The examples write tabs as "→".
     for (auto at = text.find("\xE2\x86\x92"); at != std::string::npos; at = text.find("\xE2\x86\x92", at + 1)) {
         text.replace(at, 3, "\t");
     }
