@@ -46,7 +46,16 @@ struct Case {
     const char* unit;   // repeated to build the input
     const char* tail;   // appended once
     Entry entry;
+    // md4c looks into reference definitions with strcspn(), which AddressSanitizer's strict
+    // string checks measure against the whole rest of the answer: quadratic there only.
+    bool strcspnBound = false;
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kStrictStringChecks = true;
+#else
+constexpr bool kStrictStringChecks = false;
+#endif
 
 TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsLessThanTwentyTimesTheTime) {
     const Case cases[] = {
@@ -64,7 +73,7 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsLessThanTwentyTimesThe
         {"nested quotes on one line", "> ", "x", Entry::render},
         {"nested list markers on one line", "- ", "x", Entry::render},
         {"table columns", "|a", "\n|-|-|-|\n", Entry::render},
-        {"reference definitions and uses", "[a]: https://x.org\n\n[a]\n\n", "", Entry::render},
+        {"reference definitions and uses", "[a]: https://x.org\n\n[a]\n\n", "", Entry::render, true},
         {"entities", "&amp;&#x41;&copy;", "", Entry::render},
         {"angle brackets", "<a <b ", "", Entry::render},
         {"headline of link openers", "[a](", "", Entry::headline},
@@ -73,6 +82,7 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsLessThanTwentyTimesThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.strcspnBound && kStrictStringChecks) continue;
         const auto run = [&c](std::size_t times) {
             const std::string text = repeated(c.unit, times) + c.tail;
             return [text, entry = c.entry] {

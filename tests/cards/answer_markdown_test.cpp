@@ -287,14 +287,24 @@ TEST(AnswerMarkdownTest, Headline) {
 
 // Bad input must come back as a fragment, without a crash and in linear time: a quadratic path
 // would turn each of these into a time-out.
+// Under AddressSanitizer's strict string checks every strcspn() md4c runs to find a line's end
+// is checked against the whole rest of the answer, so each render is quadratic there; the two
+// largest inputs shrink to what those checks get through.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kNestedLevels = 1000;
+constexpr std::size_t kLargeAnswerBytes = 200u * 1024;
+#else
+constexpr std::size_t kNestedLevels = 10000;
+constexpr std::size_t kLargeAnswerBytes = 10u * 1024 * 1024;
+#endif
 TEST(AnswerMarkdownBadInputTest, TenThousandNestedListLevels) {
     std::string text;
-    for (int level = 0; level < 10000; ++level) text += std::string(static_cast<std::size_t>(level) * 2, ' ') + "- x\n";
+    for (std::size_t level = 0; level < kNestedLevels; ++level) text += std::string(level * 2, ' ') + "- x\n";
     std::string html;
     html = md(text);
     std::size_t opened = 0;
     for (auto at = html.find("<ul>"); at != std::string::npos; at = html.find("<ul>", at + 1)) ++opened;
-    EXPECT_EQ(opened, 10000u);
+    EXPECT_EQ(opened, kNestedLevels);
     EXPECT_EQ(html.substr(html.size() - 10), "</li></ul>");
 }
 
@@ -319,7 +329,7 @@ TEST(AnswerMarkdownBadInputTest, DeepQuotesAndLongMarkerRunsStayLinear) {
 
 TEST(AnswerMarkdownBadInputTest, TenMegabyteAnswerAndUnclosedFence) {
     std::string text;
-    while (text.size() < 10u * 1024 * 1024) {
+    while (text.size() < kLargeAnswerBytes) {
         text += "## Step\nSome **bold** text with `code` and https://example.com/x.\n- item\n  - nested\n"
                 "| a | b |\n|---|---|\n| 1 | 2 |\n";
     }
