@@ -4,11 +4,13 @@
 #include "cards/answer_markdown.h"
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -33,17 +35,38 @@ std::size_t allowedTag(std::string_view html, std::size_t at) {
     for (std::string_view tag : kInlineTags) {
         if (startsWith(html, at, tag)) return tag.size();
     }
+    constexpr std::string_view kOrderedStart = "<ol start=\"";
+    if (startsWith(html, at, kOrderedStart)) {
+        std::size_t k = at + kOrderedStart.size();
+        const std::size_t digits = k;
+        while (k < html.size() && html[k] >= '0' && html[k] <= '9') ++k;
+        return k > digits && startsWith(html, k, "\">") ? k + 2 - at : 0;
+    }
     constexpr std::string_view kAnchor = "<a href=\"";
     if (!startsWith(html, at, kAnchor)) return 0;
     const std::size_t target = at + kAnchor.size();
+    // Schemes in any case, as the link rules open them.
+    std::string lowered(html.substr(target, 16));
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool schemeAllowed = false;
-    for (std::string_view scheme : kSchemes) schemeAllowed = schemeAllowed || startsWith(html, target, scheme);
+    for (std::string_view scheme : kSchemes) schemeAllowed = schemeAllowed || startsWith(lowered, 0, scheme);
     if (!schemeAllowed) return 0;
-    for (std::size_t k = target; k < html.size(); ++k) {
-        if (html[k] == '<' || html[k] == '>') return 0;
-        if (html[k] == '"') return k + 1 < html.size() && html[k + 1] == '>' ? k + 2 - at : 0;
+    // The address, then an optional title, each a quoted value without "<", ">" or a quote.
+    const auto valueEnd = [&html](std::size_t from) -> std::size_t {
+        for (std::size_t k = from; k < html.size(); ++k) {
+            if (html[k] == '<' || html[k] == '>') return std::string_view::npos;
+            if (html[k] == '"') return k;
+        }
+        return std::string_view::npos;
+    };
+    std::size_t end = valueEnd(target);
+    if (end == std::string_view::npos) return 0;
+    constexpr std::string_view kTitle = "\" title=\"";
+    if (startsWith(html, end, kTitle)) {
+        end = valueEnd(end + kTitle.size());
+        if (end == std::string_view::npos) return 0;
     }
-    return 0;
+    return startsWith(html, end, "\">") ? end + 2 - at : 0;
 }
 
 bool validUtf8(std::string_view text) {
@@ -66,24 +89,53 @@ bool validUtf8(std::string_view text) {
     return true;
 }
 
+std::string_view tagName(std::string_view tag) {
+    const std::size_t begin = tag[1] == '/' ? 2 : 1;
+    std::size_t end = begin;
+    while (end < tag.size() && tag[end] != '>' && tag[end] != ' ') ++end;
+    return tag.substr(begin, end - begin);
+}
+
+bool holdsBidiControl(std::string_view text) {
+    for (std::string_view control : {"\xD8\x9C", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB",
+                                     "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7",
+                                     "\xE2\x81\xA8", "\xE2\x81\xA9"}) {
+        if (text.find(control) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+/// Only the renderer's own tags, properly nested; no bare ">" (unescaped source text); link
+/// texts without bidi controls.
 void check(std::string_view html) {
     if (html.find('\x01') != std::string_view::npos) std::abort();
     if (!validUtf8(html)) std::abort();
-    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-        if (allowedTag(html, at) == 0) std::abort();
-    }
-    if (html.find('>') != std::string_view::npos) {
-        // Every ">" closes one of the tags above; a bare one would mean unescaped source text.
-        std::size_t bare = 0;
-        for (std::size_t at = 0; at < html.size(); ++at) {
-            if (html[at] == '<') {
-                at += allowedTag(html, at) - 1;
-                continue;
+    std::vector<std::string_view> open;
+    std::size_t anchorText = std::string_view::npos;
+    for (std::size_t at = 0; at < html.size(); ++at) {
+        if (html[at] == '>') std::abort();
+        if (html[at] != '<') continue;
+        const std::size_t length = allowedTag(html, at);
+        if (length == 0) std::abort();
+        const std::string_view tag = html.substr(at, length);
+        const std::string_view name = tagName(tag);
+        if (tag[1] == '/') {
+            if (open.empty() || open.back() != name) std::abort();
+            open.pop_back();
+            if (name == "a") {
+                if (holdsBidiControl(html.substr(anchorText, at - anchorText))) std::abort();
+                anchorText = std::string_view::npos;
             }
-            if (html[at] == '>') ++bare;
+        } else if (name != "br" && name != "hr") {
+            if (name == "a") {
+                if (anchorText != std::string_view::npos) std::abort();  // anchors never nest
+                anchorText = at + length;
+            }
+            open.push_back(name);
         }
-        if (bare != 0) std::abort();
+        at += length - 1;
     }
+    if (!open.empty()) std::abort();
 }
 
 }  // namespace

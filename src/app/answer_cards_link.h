@@ -29,6 +29,8 @@ public:
     void resetPlacement() override;
 
     AnswerCardCenter& center() { return *cards; }
+    /// The screens the cards are placed on (the shell tells them which window to keep clear of).
+    QtCardScreens& cardScreens() { return *screens; }
     /// Where the dictation core sends the level of a spoken card reply (any thread).
     std::shared_ptr<CardLevelSink> levelSink() const;
 

@@ -9,6 +9,7 @@
 #include "app/app_modes.h"
 #include "app/coordinator_core.h"
 #include "app/update_feed.h"
+#include "cards_ui/qt_card_screens.h"
 #include "dictation/coordinator.h"
 #include "platform/backends/real_backends.h"
 #include "platform/desktop/key_event_monitors.h"
@@ -18,7 +19,10 @@
 #include "settings/app_version.h"
 #include "settings/log_line.h"
 #include "ui/qt_key_events.h"
+#include "ui/status_item.h"
 #include "ui/ui_application.h"
+
+#include <QWidget>
 
 #include <optional>
 
@@ -59,9 +63,17 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     options.links.makeSettingsWindow = std::move(makeSettingsWindow);
     options.updater = UpdateFeed::actions(QOR_UPDATE_FEED_URL, std::string(kAppVersion));
     AppDelegate delegate(core, std::move(options));
+    // On a display without a tray the status button floats at the top right, where the cards
+    // stack: they keep clear of it.
+    answerCards.cardScreens().keepClearOf = [&delegate]() -> std::optional<QRect> {
+        const QWidget* button = delegate.statusItem() ? delegate.statusItem()->screenButton() : nullptr;
+        if (!button || !button->isVisible()) return std::nullopt;
+        return button->frameGeometry();
+    };
     delegate.applicationDidFinishLaunching();
     const int status = application.run();
     delegate.applicationWillTerminate();
+    answerCards.cardScreens().keepClearOf = nullptr;  // the delegate goes first; the cards close after it
     AgentConnectPrompt::reset();  // its window goes before the Qt application
     return status;
 }

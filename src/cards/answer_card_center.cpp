@@ -1,5 +1,7 @@
 #include "cards/answer_card_center.h"
 
+#include "cards/markup_text.h"
+
 #include "agent/card_reply_hub.h"
 #include "agent/terminal_prompt_sync.h"
 #include "agent/transcript_parse.h"
@@ -9,6 +11,7 @@
 #include "cards/answer_markdown.h"
 #include "cards/card_composer.h"
 #include "cards/card_input_focus.h"
+#include "cards/markup_text.h"
 #include "cards/card_scrap_store.h"
 #include "cards/card_thread_html.h"
 #include "cards/scrap_voice.h"
@@ -29,14 +32,6 @@
 namespace qor {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
 
 std::string newID() {
     static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -123,7 +118,8 @@ std::vector<AnswerEntry> AnswerCardCenter::history() const {
 
 void AnswerCardCenter::post(const std::optional<std::string>& sessionID, const std::optional<std::string>& cwd,
                             const std::string& markdown, const std::optional<std::string>& transcriptPath) {
-    std::string text = trimmed(markdown);
+    // Unicode white space: an answer of only NBSP or U+3000 would open a blank card.
+    std::string text(MarkupText::trimWhiteSpace(markdown));
     if (text.empty()) return;
     const std::string key = sessionID && !sessionID->empty() ? *sessionID : cwd.value_or("");
     std::weak_ptr<AnswerCardCenter> weak = weak_from_this();

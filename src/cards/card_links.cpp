@@ -12,6 +12,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <system_error>
 
 namespace qor::CardLinks {
@@ -45,13 +46,17 @@ bool isAsciiDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 /// The URL match starting at `at`, as its end; 0 when none starts there.
 std::size_t matchURL(std::string_view text, std::size_t at) {
     const char first = text[at];
-    if (first != 'h' && first != 'l' && first != '1') return 0;
+    if (first != 'h' && first != 'l' && first != '1' && first != 'w') return 0;
     std::size_t q = 0;
     bool server = false;
     if (startsWith(text, at, "http://")) {
         q = at + 7;
     } else if (startsWith(text, at, "https://")) {
         q = at + 8;
+    } else if (startsWith(text, at, "www.")) {
+        // A host must follow: "www." alone or before punctuation is a word.
+        if (at + 4 >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at + 4]))) return 0;
+        q = at + 4;
     } else if (startsWith(text, at, "localhost:")) {
         q = at + 10, server = true;
     } else if (startsWith(text, at, "127.0.0.1:")) {
@@ -147,22 +152,28 @@ std::size_t codePointCount(std::string_view text) {
     return count;
 }
 
+/// The visible label loses its bidi controls: an override could show a path or address in an
+/// order other than the one it opens.
 std::string anchor(std::string_view target, std::string_view label) {
+    const std::string shown = MarkupText::withoutBidiControls(label);
     std::string out;
-    out.reserve(target.size() + label.size() + 15);
-    out.append("<a href=\"").append(target).append("\">").append(label).append("</a>");
+    out.reserve(target.size() + shown.size() + 15);
+    out.append("<a href=\"").append(target).append("\">").append(shown).append("</a>");
     return out;
 }
 
-bool overlaps(const std::vector<Link>& accepted, std::size_t begin, std::size_t end) {
-    return std::any_of(accepted.begin(), accepted.end(),
-                       [&](const Link& link) { return begin < link.end && link.begin < end; });
+/// `accepted` is sorted by position and free of overlaps, so one binary search finds the only
+/// link that can overlap [begin, end).
+bool overlaps(std::span<const Link> accepted, std::size_t begin, std::size_t end) {
+    const auto first = std::partition_point(accepted.begin(), accepted.end(),
+                                            [begin](const Link& link) { return link.end <= begin; });
+    return first != accepted.end() && first->begin < end;
 }
 
 /// The plain-text linker for one stretch of escaped text between anchors.
 std::string linkStretch(std::string_view text, std::vector<std::string>& tokens, const PathExists& exists) {
-    // Every address holds a ":" and every path a "/".
-    const bool mayHoldURL = text.find(':') != std::string_view::npos;
+    // Every address holds a ":" or begins "www.", and every path holds a "/".
+    const bool mayHoldURL = text.find(':') != std::string_view::npos || text.find("www.") != std::string_view::npos;
     const bool mayHoldPath = text.find('/') != std::string_view::npos;
     if (!mayHoldURL && !mayHoldPath) return std::string(text);
 
@@ -187,7 +198,7 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
         }
     };
     if (mayHoldURL) {
-        forEachMatch(matchURL, "hl1", [&](std::size_t at, std::size_t end) {
+        forEachMatch(matchURL, "hl1w", [&](std::size_t at, std::size_t end) {
             const std::string trimmed = trimTrailing(cutAtEndingEntities(text.substr(at, end - at)));
             const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
             if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;
@@ -196,9 +207,12 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
         });
     }
     if (mayHoldPath) {
+        // Paths walk left to right without overlapping each other, so they are checked against
+        // the addresses only, which stay sorted while paths are appended behind them.
+        const std::size_t addresses = accepted.size();
         forEachMatch(matchPath, "/~", [&](std::size_t at, std::size_t end) {
             const std::string_view matched = text.substr(at, end - at);
-            if (overlaps(accepted, at, end)) return;
+            if (overlaps(std::span<const Link>(accepted.data(), addresses), at, end)) return;
             const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));
             const std::string resolved = resolvePath(path, exists);
             const std::string escaped = AnswerMarkdown::escape(resolved);

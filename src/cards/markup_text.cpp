@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -121,6 +122,89 @@ std::string_view trimHorizontal(std::string_view text) {
         end -= cp.length;
     }
     return text.substr(begin, end - begin);
+}
+
+std::string_view trimWhiteSpace(std::string_view text) {
+    const auto isWhiteSpace = [](char32_t c) { return c == 0x0B || isRegexSpace(c) || isLineTerminator(c); };
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const CodePoint cp = decodeAt(text, begin);
+        if (!isWhiteSpace(cp.value) || (cp.value == kReplacement && cp.length == 1)) break;
+        begin += cp.length;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        const CodePoint cp = decodeBefore(text, end);
+        if (!isWhiteSpace(cp.value) || (cp.value == kReplacement && cp.length == 1)) break;
+        end -= cp.length;
+    }
+    return text.substr(begin, end - begin);
+}
+
+bool isBidiControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string withoutBidiControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    // Every bidi control is a two- or three-byte sequence led by 0xD8 (U+061C) or 0xE2.
+    for (std::size_t at = 0; at < text.size();) {
+        const auto b = static_cast<unsigned char>(text[at]);
+        if (b != 0xD8 && b != 0xE2) {
+            ++at;
+            continue;
+        }
+        const CodePoint cp = decodeAt(text, at);
+        if (isBidiControl(cp.value)) {
+            out.append(text.substr(from, at - from));
+            from = at + cp.length;
+        }
+        at += cp.length;
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+void appendEscapedHtml(std::string& out, std::string_view text, bool validUtf8) {
+    // 1: an ASCII byte that becomes an entity or U+FFFD; 2: a non-ASCII byte.
+    static constexpr auto kClass = [] {
+        std::array<unsigned char, 256> table{};
+        for (unsigned c : {0u, 1u, unsigned('&'), unsigned('<'), unsigned('>'), unsigned('"'), unsigned('\'')}) table[c] = 1;
+        for (unsigned c = 0x80; c < 256; ++c) table[c] = 2;
+        return table;
+    }();
+    std::size_t from = 0;
+    std::size_t at = 0;
+    const std::size_t n = text.size();
+    while (at < n) {
+        const auto b = static_cast<unsigned char>(text[at]);
+        const unsigned char cls = kClass[b];
+        if (cls == 0 || (cls == 2 && validUtf8)) {
+            ++at;
+            continue;
+        }
+        if (cls == 2) {
+            const CodePoint cp = decodeAt(text, at);
+            if (cp.value != kReplacement || cp.length != 1) {
+                at += cp.length;
+                continue;
+            }
+        }
+        out.append(text.substr(from, at - from));
+        switch (b) {
+            case '&': out.append("&amp;"); break;
+            case '<': out.append("&lt;"); break;
+            case '>': out.append("&gt;"); break;
+            case '"': out.append("&quot;"); break;
+            case '\'': out.append("&#39;"); break;
+            default: out.append("\xEF\xBF\xBD"); break;  // U+0000, U+0001, a malformed byte
+        }
+        ++at;
+        from = at;
+    }
+    out.append(text.substr(from));
 }
 
 bool isValidUtf8(std::string_view text) {

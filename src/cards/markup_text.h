@@ -38,6 +38,20 @@ bool isNewline(char32_t c);
 
 /// `text` without leading and trailing horizontal white space.
 std::string_view trimHorizontal(std::string_view text);
+/// `text` without leading and trailing Unicode white space (White_Space: ASCII blanks and line
+/// breaks, U+0085, NBSP, U+3000, U+2028 and the other separators). Malformed bytes are kept.
+std::string_view trimWhiteSpace(std::string_view text);
+
+/// The bidirectional formatting characters (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066
+/// to U+2069), which can make a link's visible text read differently from what it holds.
+bool isBidiControl(char32_t c);
+/// `text` (valid UTF-8) without its bidirectional formatting characters.
+std::string withoutBidiControls(std::string_view text);
+
+/// Appends `text` HTML-escaped: "&", "<", ">", double quote and "'" as entities; U+0000, U+0001
+/// (the placeholder mark of the link rules) and, unless `validUtf8`, malformed bytes as U+FFFD.
+/// With `validUtf8` the text is known to be valid and multi-byte sequences are copied as they are.
+void appendEscapedHtml(std::string& out, std::string_view text, bool validUtf8);
 
 /// Valid UTF-8 comes back unchanged; every malformed byte becomes U+FFFD.
 std::string sanitizeUtf8(std::string_view text);

@@ -14,6 +14,7 @@
 #include "cards_ui/answer_card_web_view.h"
 #include "cards_ui/card_highlight_proxy.h"
 #include "cards_ui/card_link_opener.h"
+#include "cards_ui/card_new_pill.h"
 #include "cards_ui/card_reply_fx_view.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
@@ -22,6 +23,7 @@
 #include <fmt/format.h>
 
 #include <QClipboard>
+#include <QWebEngineLoadingInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -67,6 +69,9 @@ QToolButton* headerButton(QWidget* parent, const char* symbol) {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+/// The system appearance as the application's palette carries it: dark when its window colour is.
+bool systemAppearanceIsDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
+
 /// The header's one-line labels keep their whole text aside and show it cut with an ellipsis
 /// to the width they are given.
 void setFullText(QLabel* label, const QString& text) {
@@ -81,47 +86,6 @@ void elideTo(QLabel* label, double width) {
 }
 
 }  // namespace
-
-AnswerCardBackground::AnswerCardBackground(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_Hover);
-    setMouseTracking(true);
-}
-
-void AnswerCardBackground::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, 12, 12);
-    QColor base = fill.value_or(CardFXColours::cardBackground(dark));
-    base.setAlphaF(static_cast<float>(fillAlpha));
-    painter.fillPath(shape, base);
-    const QColor line = CardFXColours::line(dark);
-    if (showsDivider && height() > 37) {
-        painter.fillRect(QRectF(0, AnswerCard::kHeader - 1, width(), 1), line);
-    }
-    const CardFX::Colour accent = CardFX::accent(dark ? CardFX::Appearance::dark : CardFX::Appearance::light);
-    QPen pen(selected ? CardFXColours::qt(accent) : line);
-    pen.setWidthF(selected ? 1.5 : 1);
-    painter.setPen(pen);
-    painter.drawPath(shape);
-}
-
-void AnswerCardBackground::enterEvent(QEnterEvent*) {
-    if (onHover) onHover(true);
-}
-
-void AnswerCardBackground::leaveEvent(QEvent*) {
-    if (onHover) onHover(false);
-}
-
-void AnswerCardBackground::mousePressEvent(QMouseEvent* event) { event->accept(); }
-
-void AnswerCardBackground::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClickAt) {
-        onClickAt(event->position());
-    }
-}
 
 AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle cardStyle)
     : width(cardWidth), current(std::move(entry)), style(cardStyle) {
@@ -174,15 +138,15 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
     hoverView = new AnswerCardHoverView(root);
     hoverView->excludeBottom = [this, alive] { return alive.expired() ? 0.0 : inputHeight(); };
     hoverView->reduceMotion = [this, alive] { return !alive.expired() && reduceMotion; };
-    QObject::connect(web, &QWebEngineView::loadFinished, root, [this, alive](bool) {
-        if (alive.expired()) return;
-        const std::uint64_t generation = loadGeneration;
-        web->evaluate(std::string(AnswerCardPage::kContentHeightScript), [this, alive, generation](const QVariant& v) {
-            if (alive.expired() || generation != loadGeneration) return;
-            measured(v);
-        });
-    });
+    // A load replaced by the next one ends as stopped, not failed, and is ignored.
+    QObject::connect(&web->cardPage(), &QWebEnginePage::loadingChanged, root,
+                     [this, alive](const QWebEngineLoadingInfo& info) {
+                         if (alive.expired() || info.isErrorPage()) return;
+                         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) pageLoadFinished(true);
+                         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) pageLoadFinished(false);
+                     });
     liveSection = std::make_unique<CardLiveSection>(*this);
+    setupLive();
     threadPager = std::make_unique<CardThreadPager>(*this);
     fx = std::make_unique<AnswerCardReplyFX>(*this, *liveSection);
     setupChat();
@@ -212,6 +176,9 @@ AnswerCard::AnswerCard(AnswerEntry entry, double cardWidth, AnswerCardStyle card
             if (!alive.expired()) refreshMute();
         });
     });
+    root->onAppearanceChanged = [this, alive] {
+        if (!alive.expired() && style.theme == AnswerCardTheme::automatic) applyStyle(style, true);
+    };
     applyTheme();
     window->setWindowOpacity(1);
     fillHeader();
@@ -249,9 +216,19 @@ std::vector<QToolButton*> AnswerCard::headerButtons() const {
     return {muteButton, copyButton, foldButton, closeButton};
 }
 
+AnswerCardStyle AnswerCard::pageStyle() const {
+    if (style.theme != AnswerCardTheme::automatic) return style;
+    // The web engine's own light-or-dark preference need not follow the system's, so the page is
+    // told which palette the card's chrome shows.
+    AnswerCardStyle resolved = style;
+    resolved.theme = systemAppearanceIsDark() ? AnswerCardTheme::dark : AnswerCardTheme::light;
+    return resolved;
+}
+
 void AnswerCard::applyTheme() {
-    const bool dark = style.theme == AnswerCardTheme::dark || style.theme == AnswerCardTheme::terminal ||
-                      style.theme == AnswerCardTheme::solarized;
+    // The automatic theme follows the system appearance, as the page's own colours do.
+    const bool dark = style.theme == AnswerCardTheme::automatic ? systemAppearanceIsDark()
+                                                                : style.theme != AnswerCardTheme::light;
     root->dark = dark;
     hoverView->dark = dark;
     if (const auto bg = AnswerCardThemes::background(style.theme)) {
@@ -262,6 +239,7 @@ void AnswerCard::applyTheme() {
     root->fillAlpha = style.opacity;
     applyChatTheme(dark);
     fxView->setDark(dark);
+    newPill->setDark(dark);
     grip->dark = dark;
     grip->update();
     const QString fg = CardFXColours::label(dark).name();
@@ -287,28 +265,6 @@ void AnswerCard::refreshMute() {
     showSymbol(muteButton, muted ? "bell.slash" : "bell", root->dark);
     muteButton->setToolTip(qs(UIStrings::t(muted ? LKey::cardUnmuteFolder : LKey::cardMuteFolder)));
     muteButton->setVisible(!current.project.empty());
-}
-
-void AnswerCard::load() {
-    const std::string& bodyHTML = current.threadHTML ? *current.threadHTML : current.html;
-    document = AnswerCardPage::document(bodyHTML + CardLiveThread::section(liveSection->liveHTML()), style,
-                                        current.thread != nullptr);
-    ++loadGeneration;
-    web->loadDocument(document);
-}
-
-void AnswerCard::measured(const QVariant& value) {
-    bool isNumber = false;
-    double height = value.toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(height) || value.typeId() == QMetaType::QString) height = kFallbackBody;
-    body = std::min(std::ceil(height) + 1 + 8, maxBodyHeight);
-    const bool wasLoaded = isPageLoaded;
-    isPageLoaded = true;
-    requestResize();
-    if (!wasLoaded && onLoaded) onLoaded(*this);
-    reapplyHighlights();
-    liveSection->pageDidLoad();
-    if (fxView->isDesaturated()) fxView->onDesaturate(true);
 }
 
 void AnswerCard::update(AnswerEntry entry) {
@@ -442,6 +398,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
     fxView->layoutBand(w, band);
 
     web->setVisible(!collapsed);
+    layoutNewPill();
     root->showsDivider = !collapsed;
     showSymbol(foldButton, collapsed ? "chevron.down" : "chevron.up", root->dark);
     foldButton->setToolTip(qs(UIStrings::t(collapsed ? LKey::cardExpand : LKey::cardCollapse)));

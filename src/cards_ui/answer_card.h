@@ -42,6 +42,7 @@ class CardHighlightProxy;
 class CardDropOverlay;
 class CardInputView;
 class CardLiveSection;
+class CardNewPill;
 class CardThreadPager;
 
 /// The rounded background of a card, parent of every card view: fill, border, the line under
@@ -54,6 +55,8 @@ public:
     std::function<void(bool inside)> onHover;
     /// A press and release on the background itself (not on a view above it), at this point.
     std::function<void(QPointF point)> onClickAt;
+    /// The application's palette changed: the system appearance may have turned light or dark.
+    std::function<void()> onAppearanceChanged;
     bool showsDivider = true;
     /// None: the settings window's card colour.
     std::optional<QColor> fill;
@@ -65,6 +68,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -183,6 +187,9 @@ public:
     AnswerCardGrip& gripView() { return *grip; }
     CardReplyFXView& effectsView() { return *fxView; }
     const AnswerCardStyle& cardStyle() const { return style; }
+    /// The style the page gets: the card's own, with the automatic theme resolved to the light or
+    /// dark one of the system appearance, so the page's colours always match the card's chrome.
+    AnswerCardStyle pageStyle() const;
 
     // State the centre reads and writes.
     bool collapsed = false;
@@ -215,6 +222,9 @@ public:
     AnswerCardPanel& panel() { return *window; }
     AnswerCardBackground& background() { return *root; }
     AnswerCardWebView& webView() { return *web; }
+    CardNewPill& newMessagesPill() { return *newPill; }
+    /// Whether the page shows the failure text because the answer's page did not load.
+    bool showsLoadFailure() const { return showingLoadFailure; }
     AnswerCardReplyFX& effects() { return *fx; }
     CardLiveSection& live() { return *liveSection; }
     std::vector<QToolButton*> headerButtons() const;
@@ -238,7 +248,7 @@ public:
     double maxBody() const override { return maxBodyHeight; }
     void requestResize() override;
     void relayout(bool heightChanged) override { fxRelayout(heightChanged); }
-    void showNewPill(bool shown) override { newPillShown = shown; }
+    void showNewPill(bool shown) override;
     void showQuote(const std::string& text, bool expanded) override;
 
     // StackCard: the card centre's view of the card.
@@ -355,7 +365,17 @@ private:
     bool clickIsInField(QPoint inRoot) const;
     void buildHeader();
     void fillHeader();
+    /// The pill's click: scroll the body to its end, then hide the pill (once, while building).
+    void setupLive();
+    /// Places the pill centred 8 points above the web view's bottom edge; hidden while it is not
+    /// wanted, the card is folded or the web view is hidden.
+    void layoutNewPill();
+    /// Loads the page of the current entry, style and live section.
     void load();
+    /// A load of the web view ended: measures the page, or puts the failure text in its place.
+    void pageLoadFinished(bool ok);
+    /// Loads the page that says the answer could not be shown (once; its own failure is final).
+    void showLoadFailure();
     void measured(const QVariant& value);
     void applyTheme();
     /// A rectangle in card coordinates (y up) as a child-widget rectangle of `root`.
@@ -388,11 +408,14 @@ private:
     std::string quoteText;
     bool quoteExpanded = false;
     bool newPillShown = false;
+    CardNewPill* newPill = nullptr;  // child of `root`
     bool closing = false;
     double body = 0;
     platform::Rect frame;
     int muteObserver = 0;
     std::uint64_t loadGeneration = 0;
+    bool loadInFlight = false;        // a load of ours started and has not finished
+    bool showingLoadFailure = false;  // the page is the failure text
     std::function<void(StackCard&)> stackResize;
     CardInputView* field = nullptr;
     CardDropOverlay* overlay = nullptr;

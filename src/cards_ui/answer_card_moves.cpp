@@ -85,7 +85,10 @@ void AnswerCard::setupGrip() {
         if (!pinned) requestResize();  // the stack takes it back with its new size
     };
     grip->model.onClick = [this, alive] {
-        if (!alive.expired() && onClick) onClick(*this);
+        if (alive.expired()) return;
+        // A click on the header gives the reply field the keyboard first, as one inside the card does.
+        focusFromCardClick();
+        if (onClick) onClick(*this);
     };
     grip->raise();
 }
@@ -99,7 +102,7 @@ void AnswerCard::applyStyle(const AnswerCardStyle& next, bool reloadBody) {
         return;
     }
     std::weak_ptr<int> alive = lifetime;
-    evaluate(AnswerCardPage::replaceVariablesScript(style), [this, alive](const CardScriptNumbers& result) {
+    evaluate(AnswerCardPage::replaceVariablesScript(pageStyle()), [this, alive](const CardScriptNumbers& result) {
         // A failed script or one without a number leaves the body and the stack as they are.
         if (alive.expired() || !result || result->size() != 1) return;
         if (!customHeight) body = std::min(std::ceil(result->front()) + 1 + 8, maxBodyHeight);

@@ -1,6 +1,7 @@
 #include "cards_ui/answer_card_web_view.h"
 
 #include "cards/answer_card_page.h"
+#include "cards/card_page_cache.h"
 #include "cards_ui/qt_card_pasteboard.h"
 #include "settings/log_line.h"
 
@@ -78,8 +79,12 @@ AnswerCardWebPage::AnswerCardWebPage(QWebEngineProfile* profile, QObject* parent
     : QWebEnginePage(profile, parent) {}
 
 bool AnswerCardWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    // Our own document arrives as a data address; nothing else may ever load into the card.
-    if (ownLoadPending && isMainFrame && url.scheme() == QLatin1String("data")) {
+    // Our own document arrives as a data address or as its page file; nothing else may ever
+    // load into the card.
+    // The file is compared as a path: the engine may spell the address's escapes its own way.
+    const bool own = ownFile.isEmpty() ? url.scheme() == QLatin1String("data")
+                                       : url.isLocalFile() && url.toLocalFile() == ownFile.toLocalFile();
+    if (ownLoadPending && isMainFrame && own) {
         ownLoadPending = false;
         return true;
     }
@@ -108,6 +113,8 @@ AnswerCardWebView::AnswerCardWebView(QWidget* parent) : QWebEngineView(parent) {
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    // A page that fails to load gets the card's own failure text, not the engine's error page.
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     scriptBridge = new CardScriptBridge(this);
     channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("qorBridge"), scriptBridge);
@@ -123,6 +130,7 @@ AnswerCardWebView::~AnswerCardWebView() {
     // The page goes before the view so it never outlives the widget it draws into.
     setPage(nullptr);
     delete webPage;
+    if (!currentPageFile.empty()) CardPageCache::remove(currentPageFile);
 }
 
 void AnswerCardWebView::installUserScripts() {
@@ -138,9 +146,23 @@ void AnswerCardWebView::installUserScripts() {
                               QWebEngineScript::DocumentReady));
 }
 
-void AnswerCardWebView::loadDocument(const std::string& html) {
-    webPage->expectOwnLoad();
-    webPage->setHtml(QString::fromStdString(html));
+bool AnswerCardWebView::loadDocument(const std::string& html) {
+    if (!currentPageFile.empty()) {
+        CardPageCache::remove(currentPageFile);
+        currentPageFile.clear();
+    }
+    if (html.size() <= kInMemoryPageLimit) {
+        webPage->expectOwnLoad();
+        webPage->setHtml(QString::fromStdString(html));
+        return true;
+    }
+    auto file = CardPageCache::write(html, CardPageCache::defaultDir());
+    if (!file) return false;
+    currentPageFile = std::move(*file);
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(currentPageFile.string()));
+    webPage->expectOwnLoad(url);
+    webPage->load(url);
+    return true;
 }
 
 void AnswerCardWebView::evaluate(const std::string& script, std::function<void(const QVariant&)> done) {

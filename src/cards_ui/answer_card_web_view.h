@@ -5,6 +5,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -65,8 +67,12 @@ class AnswerCardWebPage final : public QWebEnginePage {
 public:
     AnswerCardWebPage(QWebEngineProfile* profile, QObject* parent);
 
-    /// The next main-frame navigation to a document of our own (`setHtml`) is allowed.
-    void expectOwnLoad() { ownLoadPending = true; }
+    /// The next main-frame navigation to a document of our own is allowed: the in-memory one of
+    /// `setHtml` when `file` is empty, else the page file at that address.
+    void expectOwnLoad(const QUrl& file = QUrl()) {
+        ownLoadPending = true;
+        ownFile = file;
+    }
     int cancelledNavigations() const { return cancelled; }
     /// Told the address of every cancelled navigation.
     std::function<void(const QUrl&, NavigationType)> onCancelled;
@@ -78,6 +84,7 @@ protected:
 
 private:
     bool ownLoadPending = false;
+    QUrl ownFile;
     int cancelled = 0;
 };
 
@@ -93,8 +100,17 @@ public:
     AnswerCardWebPage& cardPage() { return *webPage; }
     CardScriptBridge& bridge() { return *scriptBridge; }
 
-    /// Loads a complete page document with no base address.
-    void loadDocument(const std::string& html);
+    /// The largest document loaded in memory: the engine's in-memory load takes at most 2 MB
+    /// once the page is percent-encoded, which triples every byte of non-ASCII text.
+    static constexpr std::size_t kInMemoryPageLimit = 600 * 1024;
+
+    /// Loads a complete page document with no base address: in memory up to
+    /// `kInMemoryPageLimit`, else from a private file in the card page cache, which the view
+    /// removes with its next load or when it goes. false (after a log line) when that file
+    /// cannot be written; nothing is loaded then.
+    [[nodiscard]] bool loadDocument(const std::string& html);
+    /// The page file of the current load; empty for a page loaded in memory.
+    const std::filesystem::path& pageFile() const { return currentPageFile; }
     /// Evaluates `script` in the application's world; `done` gets its value on the main queue.
     void evaluate(const std::string& script, std::function<void(const QVariant&)> done);
 
@@ -121,6 +137,7 @@ private:
     CardScriptBridge* scriptBridge = nullptr;
     QWebChannel* channel = nullptr;
     CardDropSink* dropSink = nullptr;
+    std::filesystem::path currentPageFile;
     QPoint pressPoint;
     bool dragged = false;
 };

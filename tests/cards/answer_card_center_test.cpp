@@ -163,10 +163,18 @@ protected:
 };
 
 TEST_F(AnswerCardCenterTest, BlankAnswersShowNothing) {
-    center->post(std::string("s1"), std::nullopt, " \n\r\t ", std::nullopt);
+    // ASCII blanks, NBSP, U+3000, U+2028, U+0085 and a vertical tab: all white space.
+    for (const char* blank : {" \n\r\t ", "\xC2\xA0", "\xE3\x80\x80 \xE2\x80\xA8", "\xC2\x85\v"}) {
+        center->post(std::string("s1"), std::nullopt, blank, std::nullopt);
+    }
     pump();
     EXPECT_TRUE(center->history().empty());
     EXPECT_TRUE(center->openCards().empty());
+    // Around real text the white space goes, the text stays.
+    center->post(std::string("s1"), std::nullopt, "\xE3\x80\x80" "done\xC2\xA0", std::nullopt);
+    pump();
+    ASSERT_EQ(center->history().size(), 1u);
+    EXPECT_EQ(center->history().front().markdown, "done");
 }
 
 TEST_F(AnswerCardCenterTest, OpenReplyExpireAndCloseFollowTheSessionsCard) {

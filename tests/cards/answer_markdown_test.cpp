@@ -26,61 +26,33 @@ void runCases(const Case* begin, const Case* end) {
     }
 }
 
-TEST(AnswerMarkdownTest, ParagraphsAndLineBreaks) {
+// Plain CommonMark is covered example by example in commonmark_examples_test.cpp; the cases
+// here are the card's own output rules and the agent answers that went wrong before.
+TEST(AnswerMarkdownTest, BlocksAsAgentsWriteThem) {
     const Case cases[] = {
         {"empty text renders nothing", "", ""},
         {"blank lines only render nothing", "\n  \n\t\n", ""},
-        {"two lines form one paragraph", "a\nb", "<p>a<br>b</p>"},
-        {"a blank line separates paragraphs", "a\n\nb", "<p>a</p>\n<p>b</p>"},
-        {"lines are trimmed", "  a  \n\tb\t", "<p>a<br>b</p>"},
-        {"CR LF and lone CR are line breaks", "a\r\nb\rc", "<p>a<br>b<br>c</p>"},
-        {"a trailing line break adds nothing", "a\n", "<p>a</p>"},
-        {"no-break spaces are trimmed", "\xC2\xA0" "a\xE3\x80\x80", "<p>a</p>"},
-    };
-    runCases(std::begin(cases), std::end(cases));
-}
-
-TEST(AnswerMarkdownTest, Headings) {
-    const Case cases[] = {
-        {"level two", "## ab", "<h2>ab</h2>"},
-        {"trailing hashes go, even without a space", "## C#", "<h2>C</h2>"},
-        {"closing hashes and blanks", "### a ## ", "<h3>a</h3>"},
-        {"six hashes", "###### x", "<h6>x</h6>"},
-        {"no space after the hashes", "#ab", "<p>#ab</p>"},
-        {"seven hashes", "####### ab", "<p>####### ab</p>"},
-        {"a lone hash", "#", "<p>#</p>"},
-        {"inline markup inside", "# **a** `b`", "<h1><strong>a</strong> <code>b</code></h1>"},
-        {"a heading ends a paragraph", "a\n# b\nc", "<p>a</p>\n<h1>b</h1>\n<p>c</p>"},
-    };
-    runCases(std::begin(cases), std::end(cases));
-}
-
-TEST(AnswerMarkdownTest, FencedCode) {
-    const Case cases[] = {
-        {"language name ignored, content escaped", "```swift\nx < 1\n```", "<pre><code>x &lt; 1</code></pre>"},
-        {"raw lines keep indentation", "```\n  a\n\tb\n```", "<pre><code>  a\n\tb</code></pre>"},
-        {"tilde fence", "~~~\n**a**\n~~~", "<pre><code>**a**</code></pre>"},
-        {"unclosed fence takes every later line", "```\na\n\n# b", "<pre><code>a\n\n# b</code></pre>"},
-        {"a backtick fence is not closed by tildes", "```\na\n~~~\nb\n```\nc",
-         "<pre><code>a\n~~~\nb</code></pre>\n<p>c</p>"},
-        {"closing line may carry text", "```\na\n```  trailing\nb", "<pre><code>a</code></pre>\n<p>b</p>"},
-        {"empty block", "```\n```", "<pre><code></code></pre>"},
-        {"no links or emphasis inside", "```\nhttps://example.com/a **b**\n```",
-         "<pre><code>https://example.com/a **b**</code></pre>"},
-    };
-    runCases(std::begin(cases), std::end(cases));
-}
-
-TEST(AnswerMarkdownTest, Rules) {
-    const Case cases[] = {
-        {"dashes", "---", "<hr>"},
-        {"stars", "***", "<hr>"},
-        {"spaced dashes", "- - -", "<hr>"},
-        {"spaced underscores", "_ _ _", "<hr>"},
-        {"long run", "__________", "<hr>"},
-        {"two dashes are text", "--", "<p>--</p>"},
-        {"mixed marks are text", "-*-", "<p>-*-</p>"},
-        {"a rule ends a paragraph", "a\n***\nb", "<p>a</p>\n<hr>\n<p>b</p>"},
+        {"blocks are joined by line breaks", "a\n\nb", "<p>a</p>\n<p>b</p>"},
+        {"CR LF and lone CR are line breaks", "a\r\nb\rc", "<p>a\nb\nc</p>"},
+        {"a fence inside a numbered step stays a code block",
+         "1. Run:\n\n   ```sh\n   make test\n   ```\n2. Done",
+         "<ol><li><p>Run:</p>\n<pre><code>make test\n</code></pre></li><li><p>Done</p></li></ol>"},
+        {"four backticks hold three", "````\n```\ninner\n```\n````", "<pre><code>```\ninner\n```\n</code></pre>"},
+        {"the language name gives no class", "```swift\nx < 1\n```", "<pre><code>x &lt; 1\n</code></pre>"},
+        {"a tilde fence closes at a tilde line at least as long", "~~~\na\n```\n~~~~\nb",
+         "<pre><code>a\n```\n</code></pre>\n<p>b</p>"},
+        {"ordered lists keep their start", "3. c\n4. d", "<ol start=\"3\"><li>c</li><li>d</li></ol>"},
+        {"a second paragraph stays in the item", "- a\n\n  more\n- b",
+         "<ul><li><p>a</p>\n<p>more</p></li><li><p>b</p></li></ul>"},
+        {"tasks get their glyphs", "- [ ] a\n- [x] b",
+         "<ul><li>\xE2\x98\x90 a</li><li>\xE2\x98\x91 b</li></ul>"},
+        {"a loose task item puts its glyph in its paragraph", "- [ ] a\n\n- [X] b",
+         "<ul><li><p>\xE2\x98\x90 a</p></li><li><p>\xE2\x98\x91 b</p></li></ul>"},
+        {"nested lists", "- a\n  - b\n- c", "<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>"},
+        {"quotes hold lists and code", "> - a\n>\n> ```\n> x\n> ```",
+         "<blockquote><ul><li>a</li></ul>\n<pre><code>x\n</code></pre></blockquote>"},
+        {"setext and ATX headings", "Title\n=====\n## C#", "<h1>Title</h1>\n<h2>C#</h2>"},
+        {"rules", "---\n***\n_ _ _", "<hr>\n<hr>\n<hr>"},
     };
     runCases(std::begin(cases), std::end(cases));
 }
@@ -91,87 +63,30 @@ TEST(AnswerMarkdownTest, FlowLines) {
         {"each line is its own paragraph", "a\n[flow] x\n[flow] y\nb",
          "<p>a</p>\n<p class=\"flow\">[flow] x</p>\n<p class=\"flow\">[flow] y</p>\n<p>b</p>"},
         {"inline rules apply", "[flow] **x**", "<p class=\"flow\">[flow] <strong>x</strong></p>"},
+        {"only at the start of a line", "a [flow] b", "<p>a [flow] b</p>"},
+        {"not inside code", "```\n[flow] x\n```", "<pre><code>[flow] x\n</code></pre>"},
     };
     runCases(std::begin(cases), std::end(cases));
 }
 
 TEST(AnswerMarkdownTest, Tables) {
     const Case cases[] = {
-        {"alignment colons accepted and ignored", "a | b\n:--- | ---:\n1 | 2",
+        {"wrapped, alignment ignored", "a | b\n:--- | ---:\n1 | 2",
          "<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>"
          "<tr><td>1</td><td>2</td></tr></tbody></table></div>"},
         {"short rows padded, long rows cut", "| a | b |\n|---|---|\n| 1 |\n| 1 | 2 | 3 |",
          "<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>"
          "<tr><td>1</td><td></td></tr><tr><td>1</td><td>2</td></tr></tbody></table></div>"},
-        {"a line of dashes after a pipe line is a table, not a rule", "a | b\n---",
+        {"a table without rows still has its body", "| a | b |\n|---|---|",
          "<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>"
          "</tbody></table></div>"},
-        {"escaped pipe is a literal pipe", "a | b\n--|--\nx \\| y | z",
+        {"escaped pipe is a literal pipe", "a | b\n---|---\nx \\| y | z",
          "<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>"
          "<tr><td>x | y</td><td>z</td></tr></tbody></table></div>"},
-        {"rows end at a line without a pipe", "a|b\n-|-\n1|2\nafter",
-         "<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>"
-         "<tr><td>1</td><td>2</td></tr></tbody></table></div>\n<p>after</p>"},
         {"inline markup and escaping in cells", "`<b>` | **x**\n---|---\n<i> | y",
          "<div class=\"tw\"><table><thead><tr><th><code>&lt;b&gt;</code></th><th><strong>x</strong></th></tr>"
          "</thead><tbody><tr><td>&lt;i&gt;</td><td>y</td></tr></tbody></table></div>"},
-        {"no separator, no table", "a | b\nc | d", "<p>a | b<br>c | d</p>"},
-    };
-    runCases(std::begin(cases), std::end(cases));
-}
-
-TEST(AnswerMarkdownTest, TableHelpers) {
-    EXPECT_EQ(AnswerMarkdown::cells("| a | b |"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(AnswerMarkdown::cells("a||b"), (std::vector<std::string>{"a", "", "b"}));
-    EXPECT_EQ(AnswerMarkdown::cells("| a \\|"), (std::vector<std::string>{"a |"}));
-    EXPECT_EQ(AnswerMarkdown::cells("x\x01y|z"), (std::vector<std::string>{"x\x01y", "z"}));
-    EXPECT_TRUE(AnswerMarkdown::isTableSeparator("|:---:|--|"));
-    EXPECT_TRUE(AnswerMarkdown::isTableSeparator("---"));
-    EXPECT_FALSE(AnswerMarkdown::isTableSeparator("| --- | |"));
-    EXPECT_FALSE(AnswerMarkdown::isTableSeparator("|:|:|"));
-    EXPECT_FALSE(AnswerMarkdown::isTableSeparator("| -a- |"));
-}
-
-TEST(AnswerMarkdownTest, Quotes) {
-    const Case cases[] = {
-        {"consecutive lines form one quote", "> a\n> b", "<blockquote><p>a<br>b</p></blockquote>"},
-        {"nested quotes", "> > a", "<blockquote><blockquote><p>a</p></blockquote></blockquote>"},
-        {"no space after the marker", ">a", "<blockquote><p>a</p></blockquote>"},
-        {"a line without the marker ends it", "> a\nb", "<blockquote><p>a</p></blockquote>\n<p>b</p>"},
-        {"lists and code inside", "> - a\n> ```\n> x\n> ```",
-         "<blockquote><ul><li>a</li></ul>\n<pre><code>x</code></pre></blockquote>"},
-        {"a blank quote line separates paragraphs", "> a\n>\n> b",
-         "<blockquote><p>a</p>\n<p>b</p></blockquote>"},
-    };
-    runCases(std::begin(cases), std::end(cases));
-}
-
-TEST(AnswerMarkdownTest, Lists) {
-    const Case cases[] = {
-        {"nested by two spaces", "- a\n  - b\n- c", "<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>"},
-        {"one space is the same level", "- a\n - b\n- c", "<ul><li>a</li><li>b</li><li>c</li></ul>"},
-        {"ordered, numbers dropped", "1. a\n2) b", "<ol><li>a</li><li>b</li></ol>"},
-        {"ordered starts at one", "7. a", "<ol><li>a</li></ol>"},
-        {"four digits are a paragraph", "1234. a", "<p>1234. a</p>"},
-        {"tasks", "- [ ] a\n- [x] b\n- [X] c", "<ul><li>\xE2\x98\x90 a</li><li>\xE2\x98\x91 b</li><li>\xE2\x98\x91 c</li></ul>"},
-        {"a blank line before another item keeps one list", "- a\n\n- b", "<ul><li>a</li><li>b</li></ul>"},
-        {"a blank line before an indented plain line ends it", "- a\n\n  b", "<ul><li>a</li></ul>\n<p>b</p>"},
-        {"continuation lines join the item", "- a\n  more", "<ul><li>a more</li></ul>"},
-        {"a continuation after a nested item belongs to the outer item", "- a\n  - b\n  more\n- c",
-         "<ul><li>a more<ul><li>b</li></ul></li><li>c</li></ul>"},
-        {"a plain line ends the list", "- a\nb", "<ul><li>a</li></ul>\n<p>b</p>"},
-        {"other kind joins the same list", "- a\n1. b", "<ul><li>a</li><li>b</li></ul>"},
-        {"nested ordered inside unordered", "* a\n    1. b\n    2. c",
-         "<ul><li>a<ol><li>b</li><li>c</li></ol></li></ul>"},
-        {"a tab is four columns", "- a\n\t- b", "<ul><li>a<ul><li>b</li></ul></li></ul>"},
-        {"three levels and back", "- a\n  - b\n    - c\n- d",
-         "<ul><li>a<ul><li>b<ul><li>c</li></ul></li></ul></li><li>d</li></ul>"},
-        {"a shallower child stays in the nested list", "- a\n      - b\n   - c",
-         "<ul><li>a<ul><li>b</li><li>c</li></ul></li></ul>"},
-        {"plus items", "+ a", "<ul><li>a</li></ul>"},
-        {"star rule is not an item", "* * *", "<hr>"},
-        {"marker without a space", "-a", "<p>-a</p>"},
-        {"inline markup in items", "- **a** [x](https://e.com)", "<ul><li><strong>a</strong> <a href=\"https://e.com\">x</a></li></ul>"},
+        {"no separator, no table", "a | b\nc | d", "<p>a | b\nc | d</p>"},
     };
     runCases(std::begin(cases), std::end(cases));
 }
@@ -207,35 +122,21 @@ TEST(AnswerMarkdownTest, ListMarkerReadsItemsAndRejectsRules) {
     }
 }
 
-TEST(AnswerMarkdownTest, CodeSpans) {
+TEST(AnswerMarkdownTest, InlineMarkup) {
     const Case cases[] = {
-        {"escaped inside", "`a<b`", "<p><code>a&lt;b</code></p>"},
-        {"content untouched by emphasis", "`**a**` **b**", "<p><code>**a**</code> <strong>b</strong></p>"},
-        {"content not trimmed", "` a `", "<p><code> a </code></p>"},
+        {"code span escaped", "`a<b`", "<p><code>a&lt;b</code></p>"},
+        {"code span content untouched by emphasis", "`**a**` **b**", "<p><code>**a**</code> <strong>b</strong></p>"},
         {"an unmatched backtick stays", "a ` b", "<p>a ` b</p>"},
-        {"the unmatched last one stays after a pair", "`a` b `c", "<p><code>a</code> b `c</p>"},
-        {"emphasis does not span a code span", "**a `x` b**", "<p>**a <code>x</code> b**</p>"},
-        {"empty span", "``", "<p><code></code></p>"},
         {"addresses in code are linked", "`https://example.com/x`",
          "<p><code><a href=\"https://example.com/x\">https://example.com/x</a></code></p>"},
-    };
-    runCases(std::begin(cases), std::end(cases));
-}
-
-TEST(AnswerMarkdownTest, Emphasis) {
-    const Case cases[] = {
         {"strong, emphasis, strike", "**a** *b* ~~c~~", "<p><strong>a</strong> <em>b</em> <del>c</del></p>"},
-        {"underscore strong", "__a b__", "<p><strong>a b</strong></p>"},
-        {"star between digits stays", "2*3*4", "<p>2*3*4</p>"},
-        {"single underscores stay", "snake_case_name", "<p>snake_case_name</p>"},
-        {"strong needs no space inside", "** a**", "<p>** a**</p>"},
-        {"lazy strong", "**a** and **b**", "<p><strong>a</strong> and <strong>b</strong></p>"},
-        {"stars three deep nest as the rules order them", "***a***", "<p><strong><em>a</strong></em></p>"},
-        {"emphasis beside a word does not open", "a*b* c", "<p>a*b* c</p>"},
-        {"unclosed strong stays", "**a", "<p>**a</p>"},
+        {"three stars nest properly", "***a***", "<p><em><strong>a</strong></em></p>"},
+        {"star between digits stays", "2*3*4", "<p>2<em>3</em>4</p>"},
+        {"single underscores inside words stay", "snake_case_name", "<p>snake_case_name</p>"},
+        {"backslash escapes lose their backslash", "\\*not\\* \\_x\\_", "<p>*not* _x_</p>"},
         {"korean words", "**굵게** 보통", "<p><strong>굵게</strong> 보통</p>"},
-        {"strike needs non-space", "~~ a~~", "<p>~~ a~~</p>"},
-        {"many unclosed openers", "** ** ** **x", "<p>** ** ** **x</p>"},
+        {"entities are decoded and escaped again", "&copy; &lt;b&gt; &#x41;", "<p>\xC2\xA9 &lt;b&gt; A</p>"},
+        {"hard line break", "a  \nb", "<p>a<br>\nb</p>"},
     };
     runCases(std::begin(cases), std::end(cases));
 }
@@ -245,27 +146,54 @@ TEST(AnswerMarkdownTest, Links) {
         {"https link", "[doc](https://example.com/a)", "<p><a href=\"https://example.com/a\">doc</a></p>"},
         {"http link", "[d](http://x.org)", "<p><a href=\"http://x.org\">d</a></p>"},
         {"mail link", "[me](mailto:a@b.c)", "<p><a href=\"mailto:a@b.c\">me</a></p>"},
+        {"scheme in any case", "[d](HTTPS://x.org)", "<p><a href=\"HTTPS://x.org\">d</a></p>"},
+        {"parentheses in the address", "[Foo](https://en.wiki.org/wiki/Foo_(bar))",
+         "<p><a href=\"https://en.wiki.org/wiki/Foo_(bar)\">Foo</a></p>"},
+        {"a title becomes the tool tip", "[a](https://x.org \"the title\")",
+         "<p><a href=\"https://x.org\" title=\"the title\">a</a></p>"},
+        {"reference links", "[doc][1]\n\n[1]: https://x.org/d \"T\"",
+         "<p><a href=\"https://x.org/d\" title=\"T\">doc</a></p>"},
+        {"angle-bracket autolink loses its brackets", "<https://q.com/a>",
+         "<p><a href=\"https://q.com/a\">https://q.com/a</a></p>"},
+        {"www and mail addresses", "www.x.com a@b.com",
+         "<p><a href=\"http://www.x.com\">www.x.com</a> <a href=\"mailto:a@b.com\">a@b.com</a></p>"},
         {"relative file keeps the label", "[notes](notes.md)", "<p>notes</p>"},
-        {"javascript keeps the label", "[x](javascript:alert(1))", "<p>x)</p>"},
+        {"javascript keeps the label", "[x](javascript:alert(1))", "<p>x</p>"},
         {"own scheme in Markdown keeps the label", "[f](velmora-path:/tmp/a)", "<p>f</p>"},
         {"image shows its alt text", "![diagram](img.png)", "<p>diagram</p>"},
-        {"image with an empty alt", "![](img.png)", "<p></p>"},
+        {"image alt text without markup", "![a *b*](https://x.org/i.png)", "<p>a b</p>"},
         {"emphasis in the label", "[**b**](https://e.com)", "<p><a href=\"https://e.com\"><strong>b</strong></a></p>"},
         {"emphasis never enters the address", "[x](https://e.com/a__b__c)",
          "<p><a href=\"https://e.com/a__b__c\">x</a></p>"},
-        {"a quote cannot leave the attribute", "[x](https://e.com/\"onmouseover=alert(1))",
-         "<p><a href=\"https://e.com/&quot;onmouseover=alert(1\">x</a>)</p>"},
-        {"space in the target is no link", "[x](https://e.com/a b)", "<p>[x](<a href=\"https://e.com/a\">https://e.com/a</a> b)</p>"},
-        {"empty label is no link", "[](https://e.com)", "<p>[](<a href=\"https://e.com\">https://e.com</a>)</p>"},
-        {"brackets without a target stay", "[a] [b]", "<p>[a] [b]</p>"},
-        {"a bracket link inside an address cannot eat the attribute's quote", "[doc](https://e[x](y)z)",
-         "<p><a href=\"https://e[x](y\">doc</a>z)</p>"},
-        {"a closing tag left behind by the other-link rule stays out of bare links", "[p](q[a)b](https://x/y)",
-         "<p>pb</a></p>"},
-        {"a later link rule may reach into a label but keeps the anchor whole", "[a [b](https://c.d) ](q)",
-         "<p><a href=\"https://c.d\">a b</a> </p>"},
+        {"a quote cannot leave the attribute", "[x](<https://e.com/\"onmouseover=alert(1)>)",
+         "<p><a href=\"https://e.com/%22onmouseover=alert(1)\">x</a></p>"},
+        {"a link inside an address is part of the address", "[doc](https://e[x](y)z)",
+         "<p><a href=\"https://e%5Bx%5D(y)z\">doc</a></p>"},
+        {"a link inside a label leaves the outer brackets as text", "[a [b](https://c.d) ](q)",
+         "<p>[a <a href=\"https://c.d\">b</a> ](q)</p>"},
+        {"the literal rules' broken case", "[a](https://x.com/[b](c))",
+         "<p><a href=\"https://x.com/%5Bb%5D(c)\">a</a></p>"},
+        {"a span end the parser reports without its start leaves no stray tag", "[js](ja~/no) a [js](ja~/n",
+         "<p>js a [js](ja/n</p>"},
+        {"no anchor inside an anchor", "[see https://in.side/x](https://out.side)",
+         "<p><a href=\"https://out.side\">see https://in.side/x</a></p>"},
     };
     runCases(std::begin(cases), std::end(cases));
+}
+
+TEST(AnswerMarkdownTest, BidiControlsLeaveLinkTexts) {
+    const std::string rlo = "\xE2\x80\xAE";  // U+202E
+    const std::string isolate = "\xE2\x81\xA6";  // U+2066
+    const std::set<std::string> existing = {"/tmp/" + rlo + "fdp.exe"};
+    const CardLinks::PathExists exists = [&existing](const std::string& path) { return existing.count(path) > 0; };
+    const Case cases[] = {
+        {"Markdown link label", "[" + rlo + "txt.exe](https://x.org)", "<p><a href=\"https://x.org\">txt.exe</a></p>"},
+        {"isolates too", "[a" + isolate + "b](https://x.org)", "<p><a href=\"https://x.org\">ab</a></p>"},
+        {"outside links the text is kept", "a" + rlo + "b", "<p>a" + rlo + "b</p>"},
+    };
+    runCases(std::begin(cases), std::end(cases));
+    EXPECT_EQ(AnswerMarkdown::render("/tmp/" + rlo + "fdp.exe", exists),
+              "<p><a href=\"velmora-path:/tmp/%E2%80%AEfdp.exe\">/tmp/fdp.exe</a></p>");
 }
 
 TEST(AnswerMarkdownTest, BareAddressesAndPaths) {
@@ -305,24 +233,27 @@ TEST(AnswerMarkdownTest, BareAddressesAndPaths) {
     }
 }
 
-TEST(AnswerMarkdownTest, EscapesEveryMarkupCharacterAndPlaceholderMark) {
+TEST(AnswerMarkdownTest, RawHTMLAndBadBytesAreShownAsText) {
     const Case cases[] = {
         {"tags", "<script>alert(1)</script>", "<p>&lt;script&gt;alert(1)&lt;/script&gt;</p>"},
+        {"an HTML block is a paragraph of text", "<div>\n*x*\n</div>", "<p>&lt;div&gt;\n<em>x</em>\n&lt;/div&gt;</p>"},
         {"attribute quotes", "<a href='x'>", "<p>&lt;a href=&#39;x&#39;&gt;</p>"},
-        {"ampersand", "a & b &amp;", "<p>a &amp; b &amp;amp;</p>"},
+        {"ampersand", "a & b", "<p>a &amp; b</p>"},
         {"placeholder mark cannot inject a token", "https://e.com/x \x01" "0\x01",
          "<p><a href=\"https://e.com/x\">https://e.com/x</a> \xEF\xBF\xBD" "0\xEF\xBF\xBD</p>"},
-        {"placeholder mark in a table cell", "a|b\n-|-\n\x01" "0\x01|x",
+        {"placeholder mark from a character reference", "/tmp/x &#1;0&#1;",
+         "<p><a href=\"velmora-path:/tmp/x\">/tmp/x</a> \xEF\xBF\xBD" "0\xEF\xBF\xBD</p>"},
+        {"placeholder mark in a table cell", "a|b\n---|---\n\x01" "0\x01|x",
          "<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>"
          "<tr><td>\xEF\xBF\xBD" "0\xEF\xBF\xBD</td><td>x</td></tr></tbody></table></div>"},
         {"NUL", std::string("a\0b", 3), "<p>a\xEF\xBF\xBD" "b</p>"},
+        {"NUL by reference", "a&#0;b", "<p>a\xEF\xBF\xBD" "b</p>"},
         {"malformed UTF-8 becomes U+FFFD", "a\xC3(\xFF", "<p>a\xEF\xBF\xBD(\xEF\xBF\xBD</p>"},
         {"truncated sequence at the end", "x\xE2\x82", "<p>x\xEF\xBF\xBD\xEF\xBF\xBD</p>"},
     };
     runCases(std::begin(cases), std::end(cases));
     EXPECT_EQ(AnswerMarkdown::escape("<a href='x'>"), "&lt;a href=&#39;x&#39;&gt;");
     EXPECT_EQ(AnswerMarkdown::escape("\"q\""), "&quot;q&quot;");
-    EXPECT_EQ(AnswerMarkdown::emphasis("\x01" "0\x01"), "\xEF\xBF\xBD" "0\xEF\xBF\xBD");
 }
 
 TEST(AnswerMarkdownTest, Headline) {
@@ -356,14 +287,24 @@ TEST(AnswerMarkdownTest, Headline) {
 
 // Bad input must come back as a fragment, without a crash and in linear time: a quadratic path
 // would turn each of these into a time-out.
+// Under AddressSanitizer's strict string checks every strcspn() md4c runs to find a line's end
+// is checked against the whole rest of the answer, so each render is quadratic there; the two
+// largest inputs shrink to what those checks get through.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kNestedLevels = 1000;
+constexpr std::size_t kLargeAnswerBytes = 200u * 1024;
+#else
+constexpr std::size_t kNestedLevels = 10000;
+constexpr std::size_t kLargeAnswerBytes = 10u * 1024 * 1024;
+#endif
 TEST(AnswerMarkdownBadInputTest, TenThousandNestedListLevels) {
     std::string text;
-    for (int level = 0; level < 10000; ++level) text += std::string(static_cast<std::size_t>(level) * 2, ' ') + "- x\n";
+    for (std::size_t level = 0; level < kNestedLevels; ++level) text += std::string(level * 2, ' ') + "- x\n";
     std::string html;
     html = md(text);
     std::size_t opened = 0;
     for (auto at = html.find("<ul>"); at != std::string::npos; at = html.find("<ul>", at + 1)) ++opened;
-    EXPECT_EQ(opened, 10000u);
+    EXPECT_EQ(opened, kNestedLevels);
     EXPECT_EQ(html.substr(html.size() - 10), "</li></ul>");
 }
 
@@ -388,7 +329,7 @@ TEST(AnswerMarkdownBadInputTest, DeepQuotesAndLongMarkerRunsStayLinear) {
 
 TEST(AnswerMarkdownBadInputTest, TenMegabyteAnswerAndUnclosedFence) {
     std::string text;
-    while (text.size() < 10u * 1024 * 1024) {
+    while (text.size() < kLargeAnswerBytes) {
         text += "## Step\nSome **bold** text with `code` and https://example.com/x.\n- item\n  - nested\n"
                 "| a | b |\n|---|---|\n| 1 | 2 |\n";
     }

@@ -152,7 +152,9 @@ TEST_F(AnswerCardConversationTest, DropsOnTheCardFollowItsState) {
         EXPECT_EQ(log.containsLine("카드 첨부(드롭): 1개"), !c.chips.empty());
         EXPECT_EQ(log.containsLine("카드 입력칸 글(드롭): 7자"), c.fieldAfter != c.fieldBefore);
         EXPECT_EQ(!card->toastLabel().isHidden(), c.toast != nullptr);
-        if (c.toast) EXPECT_EQ(card->toastLabel().text().trimmed().toStdString(), c.toast);
+        if (c.toast) {
+            EXPECT_EQ(card->toastLabel().text().trimmed().toStdString(), c.toast);
+        }
     }
     EXPECT_EQ(testing::readText(notes), "content");  // never copied, opened or changed
 }

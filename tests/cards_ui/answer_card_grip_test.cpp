@@ -3,6 +3,7 @@
 #include "agent/card_reply_hub.h"
 #include "cards/answer_card_center.h"
 #include "cards/answer_markdown.h"
+#include "cards/card_input_focus.h"
 #include "cards_ui/answer_card.h"
 #include "cards_ui/answer_card_panel.h"
 #include "cards_ui/answer_card_web_view.h"
@@ -11,11 +12,14 @@
 #include "support/test_platform.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,20 @@ TEST_F(AnswerCardGripTest, AHeaderPressIsAClickUntilItTravelsFourPoints) {
     EXPECT_EQ(placed[0], CardGrabZone::move());
     EXPECT_EQ(resizes, 0);  // a pinned card stays out of the stack
     EXPECT_FALSE(c->gripView().isPressed());
+}
+
+TEST_F(AnswerCardGripTest, AHeaderClickGivesTheReplyFieldTheKeyboardBeforeTheCardsOwnClick) {
+    auto c = card();
+    c->setInputVisible(true);
+    c->setSendable(true);
+    std::optional<bool> focusedAtClick;
+    c->onClick = [&](AnswerCard&) { focusedAtClick = CardInputFocus::shared().isActive(); };
+    ASSERT_FALSE(CardInputFocus::shared().isActive());
+    drag(*c, {60, 12}, {{1, 0}});
+    ASSERT_TRUE(focusedAtClick.has_value());
+    EXPECT_TRUE(*focusedAtClick);
+    EXPECT_EQ(CardInputFocus::shared().card(), static_cast<CardFocusTarget*>(c.get()));
+    EXPECT_TRUE(c->panel().allowsKey());
 }
 
 TEST_F(AnswerCardGripTest, ResizingKeepsTheOppositeEdgesWhereTheyWere) {
@@ -266,6 +284,41 @@ TEST_F(AnswerCardGripTest, UnpinningTakesTheCardBackAtTheDefaultWidth) {
     c->unpin(400);
     EXPECT_TRUE(c->pageLoaded());
     EXPECT_EQ(c->bodyHeight(), body);
+}
+
+TEST_F(AnswerCardGripTest, TheAutomaticThemesChromeFollowsTheSystemAppearance) {
+    auto c = card();
+    ASSERT_EQ(c->cardStyle().theme, AnswerCardTheme::automatic);
+    EXPECT_FALSE(c->background().dark);
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xf2, 0xf2, 0xf4));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c->background().dark);
+    EXPECT_TRUE(c->gripView().dark);
+    // The page's text takes the dark palette with it, whatever the web engine itself prefers.
+    const auto textColour = [&] {
+        std::optional<QVariant> colour;
+        c->webView().evaluate("getComputedStyle(document.body).color", [&](const QVariant& v) { colour = v; });
+        EXPECT_TRUE(testing::runUntil([&] { return colour.has_value(); }));
+        return colour.value_or(QVariant()).toString().toStdString();
+    };
+    ASSERT_TRUE(testing::runUntil([&] { return textColour() == "rgb(242, 242, 244)"; }, 5000));
+
+    // A theme of its own stays as it is whatever the system shows.
+    AnswerCardStyle lightTheme;
+    lightTheme.theme = AnswerCardTheme::light;
+    c->applyStyle(lightTheme, false);
+    EXPECT_FALSE(c->background().dark);
+
+    c->applyStyle(AnswerCardStyle{}, false);
+    EXPECT_TRUE(c->background().dark);
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c->background().dark);
+    EXPECT_TRUE(testing::runUntil([&] { return textColour() == "rgb(29, 29, 31)"; }, 5000));
 }
 
 TEST_F(AnswerCardGripTest, AppliedStyleRemeasuresTheLoadedPage) {

@@ -8,7 +8,9 @@
 #include "cards_ui/cards_ui_test_support.h"
 #include "cards_ui/qt_card_screens.h"
 #include "support/test_platform.h"
+#include "ui/menu.h"
 #include "ui/png_render.h"
+#include "ui/status_item.h"
 
 #include <QDesktopServices>
 #include <QImage>
@@ -202,7 +204,9 @@ TEST_F(AnswerCardTest, RendersALongKoreanAnswerWithCodeToPNG) {
     ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
     const QImage image = ui::PNGRender::grab(card->panel());
     EXPECT_EQ(image.width(), 420 + 52);
-    if (const char* keep = std::getenv("QOR_CARD_PNG")) ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+    if (const char* keep = std::getenv("QOR_CARD_PNG")) {
+        ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+    }
 }
 
 }  // namespace
@@ -236,6 +240,40 @@ TEST_F(AnswerCardTest, TheCentreStacksRealCardsAtTheTopRight) {
     EXPECT_EQ(below.lastTopLeft->y, top.lastTopLeft->y - top.height() - 10);
     below.close();
     ASSERT_TRUE(testing::runUntil([&] { return center->openCards().size() == 1; }));
+}
+
+
+TEST_F(AnswerCardTest, CardsStackBelowTheFloatingStatusButton) {
+    // The status button of a display without a tray, floating at the top right.
+    ui::Menu menu;
+    ui::StatusItem status;
+    status.setTitle("Velmora");
+    status.setMenu(&menu);
+    status.showOnScreen();
+    ASSERT_NE(status.screenButton(), nullptr);
+    QtCardScreens screens;
+    screens.reduceMotionOn = true;
+    screens.keepClearOf = [&status]() -> std::optional<QRect> { return status.screenButton()->frameGeometry(); };
+    auto center = AnswerCardCenter::create(
+        [](AnswerEntry entry, double width, AnswerCardStyle style) -> std::unique_ptr<StackCard> {
+            auto card = std::make_unique<AnswerCard>(std::move(entry), width, style);
+            card->reduceMotion = true;
+            return card;
+        },
+        screens, CardReplyHub::create(), AnswerCardCenterSettings{});
+    center->post(std::string("s1"), std::string("/work/velmora"), "답변", std::nullopt);
+    ASSERT_TRUE(testing::runUntil([&] { return center->openCards().size() == 1 && center->openCards()[0]->isDisplayed(); }));
+    auto& card = static_cast<AnswerCard&>(*center->openCards()[0]);
+    const QRect button = status.screenButton()->frameGeometry();
+    const QRect shown = card.panel().frameGeometry();
+    // The card's own rectangle (the panel less its shadow margin) stays below the button.
+    const QRect cardRect = shown.adjusted(int(AnswerCard::kMargin), int(AnswerCard::kMargin), -int(AnswerCard::kMargin),
+                                          -int(AnswerCard::kMargin));
+    EXPECT_FALSE(cardRect.intersects(button)) << "card " << cardRect.y() << "+" << cardRect.height() << ", button "
+                                              << button.y() << "+" << button.height();
+    EXPECT_GE(cardRect.top(), button.bottom() + 1);
+    card.close();
+    ASSERT_TRUE(testing::runUntil([&] { return center->openCards().empty(); }));
 }
 
 }  // namespace

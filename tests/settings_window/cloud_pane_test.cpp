@@ -362,7 +362,9 @@ TEST_F(KeyPanesTest, TheCloudPaneInUseWithAKeyAndOneModelAndTheKeyLabelFitInEver
         EXPECT_EQ(text(pane.statusLabel), UIStrings::t(LKey::settingsCloudActive));
         // The kept-key text shows whole in the field where it fits, else in its tool tip.
         EXPECT_EQ(pane.keyField->toolTip().toStdString(), UIStrings::t(LKey::cloudKeyKeep));
-        if (lang == "en") EXPECT_EQ(placeholder(pane.keyField), UIStrings::t(LKey::cloudKeyKeep));
+        if (lang == "en") {
+            EXPECT_EQ(placeholder(pane.keyField), UIStrings::t(LKey::cloudKeyKeep));
+        }
         for (const SettingsSection section : {SettingsSection::cloud, SettingsSection::input}) {
             controller->showSection(section);
             SettingsPreview::redisplay(*controller);

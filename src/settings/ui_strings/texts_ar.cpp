@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "مسح الكل",  // agentScrapClearAll
     "مكتوب في الطرفية",  // cardSourceTerminal
     "منطوق",  // cardSourceVoice
+    "تعذّر عرض هذه الإجابة.",  // cardPageLoadFailed
     "إظهار بطاقة لإدخال الطرفية",  // agentTerminalOpensCard
     "الرد مباشرةً بعد التنبيهات",  // agentQuickReply
     "اعرف متى ينتهي Claude Code، وواصل العمل بصوتك.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Alle löschen",  // agentScrapClearAll
     "Im Terminal getippt",  // cardSourceTerminal
     "Gesprochen",  // cardSourceVoice
+    "Diese Antwort konnte nicht angezeigt werden.",  // cardPageLoadFailed
     "Karte bei Terminal-Eingabe zeigen",  // agentTerminalOpensCard
     "Direkt nach Hinweisen antworten",  // agentQuickReply
     "Erfahre, wenn Claude Code fertig ist, und mach per Stimme weiter.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Clear all",  // agentScrapClearAll
     "Typed in the terminal",  // cardSourceTerminal
     "Spoken",  // cardSourceVoice
+    "This answer couldn’t be shown.",  // cardPageLoadFailed
     "Show card for terminal input",  // agentTerminalOpensCard
     "Reply right after alerts",  // agentQuickReply
     "Get told when Claude Code finishes, and keep it going by voice.",  // agentConnectPromptBody

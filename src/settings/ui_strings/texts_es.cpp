@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Borrar todo",  // agentScrapClearAll
     "Escrito en el terminal",  // cardSourceTerminal
     "Hablado",  // cardSourceVoice
+    "No se pudo mostrar esta respuesta.",  // cardPageLoadFailed
     "Mostrar la tarjeta al escribir en el terminal",  // agentTerminalOpensCard
     "Responder justo después de los avisos",  // agentQuickReply
     "Entérate cuando Claude Code termine y sigue adelante por voz.",  // agentConnectPromptBody

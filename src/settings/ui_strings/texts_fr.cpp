@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Tout effacer",  // agentScrapClearAll
     "Saisi dans le terminal",  // cardSourceTerminal
     "Dit à voix haute",  // cardSourceVoice
+    "Impossible d’afficher cette réponse.",  // cardPageLoadFailed
     "Afficher la carte lors d’une saisie dans le terminal",  // agentTerminalOpensCard
     "Répondre juste après les alertes",  // agentQuickReply
     "Soyez prévenu quand Claude Code termine, et continuez à la voix.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "सब साफ़ करें",  // agentScrapClearAll
     "टर्मिनल में टाइप किया गया",  // cardSourceTerminal
     "बोला गया",  // cardSourceVoice
+    "यह उत्तर दिखाया नहीं जा सका।",  // cardPageLoadFailed
     "टर्मिनल इनपुट के लिए कार्ड दिखाएँ",  // agentTerminalOpensCard
     "अलर्ट के तुरंत बाद जवाब दें",  // agentQuickReply
     "Claude Code का काम पूरा होने पर सूचना पाएँ, और आवाज़ से उसे आगे बढ़ाएँ।",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Hapus semua",  // agentScrapClearAll
     "Diketik di terminal",  // cardSourceTerminal
     "Diucapkan",  // cardSourceVoice
+    "Jawaban ini tidak dapat ditampilkan.",  // cardPageLoadFailed
     "Tampilkan kartu untuk input terminal",  // agentTerminalOpensCard
     "Balas tepat setelah peringatan",  // agentQuickReply
     "Dapatkan kabar saat Claude Code selesai, dan lanjutkan dengan suara.",  // agentConnectPromptBody

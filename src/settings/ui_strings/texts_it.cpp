@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Cancella tutto",  // agentScrapClearAll
     "Scritto nel terminale",  // cardSourceTerminal
     "Detto a voce",  // cardSourceVoice
+    "Impossibile mostrare questa risposta.",  // cardPageLoadFailed
     "Mostra la scheda per l’input dal terminale",  // agentTerminalOpensCard
     "Rispondi subito dopo gli avvisi",  // agentQuickReply
     "Sappi quando Claude Code finisce e fallo proseguire a voce.",  // agentConnectPromptBody

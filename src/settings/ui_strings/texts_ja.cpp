@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "すべて消去",  // agentScrapClearAll
     "ターミナルで入力",  // cardSourceTerminal
     "声で入力",  // cardSourceVoice
+    "この回答を表示できませんでした。",  // cardPageLoadFailed
     "ターミナルで入力したらカードを表示",  // agentTerminalOpensCard
     "通知の直後に返信",  // agentQuickReply
     "Claude Code が終わったら知らせ、声で続けられます。",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "모두 지우기",  // agentScrapClearAll
     "터미널에서 입력함",  // cardSourceTerminal
     "말로 입력함",  // cardSourceVoice
+    "이 답변을 표시하지 못했습니다.",  // cardPageLoadFailed
     "터미널 입력 때 카드 보이기",  // agentTerminalOpensCard
     "알림 직후 바로 답하기",  // agentQuickReply
     "Claude Code가 끝나면 알려 주고, 말로 계속 이어 갈 수 있어요.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Kosongkan semua",  // agentScrapClearAll
     "Ditaip dalam terminal",  // cardSourceTerminal
     "Dituturkan",  // cardSourceVoice
+    "Jawapan ini tidak dapat dipaparkan.",  // cardPageLoadFailed
     "Tunjukkan kad untuk input terminal",  // agentTerminalOpensCard
     "Balas sejurus selepas amaran",  // agentQuickReply
     "Dapatkan makluman apabila Claude Code selesai, dan teruskannya dengan suara.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Wis alles",  // agentScrapClearAll
     "Getypt in de terminal",  // cardSourceTerminal
     "Gesproken",  // cardSourceVoice
+    "Dit antwoord kan niet worden weergegeven.",  // cardPageLoadFailed
     "Kaart tonen bij invoer in de terminal",  // agentTerminalOpensCard
     "Direct na meldingen antwoorden",  // agentQuickReply
     "Hoor wanneer Claude Code klaar is, en ga met je stem verder.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Wyczyść wszystko",  // agentScrapClearAll
     "Wpisane w terminalu",  // cardSourceTerminal
     "Wypowiedziane",  // cardSourceVoice
+    "Nie udało się wyświetlić tej odpowiedzi.",  // cardPageLoadFailed
     "Pokazuj kartę dla wpisów w terminalu",  // agentTerminalOpensCard
     "Odpowiadaj zaraz po powiadomieniach",  // agentQuickReply
     "Dowiedz się, gdy Claude Code skończy, i prowadź pracę dalej głosem.",  // agentConnectPromptBody

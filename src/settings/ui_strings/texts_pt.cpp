@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Limpar tudo",  // agentScrapClearAll
     "Digitado no terminal",  // cardSourceTerminal
     "Falado",  // cardSourceVoice
+    "Não foi possível mostrar esta resposta.",  // cardPageLoadFailed
     "Mostrar cartão para entrada no terminal",  // agentTerminalOpensCard
     "Responder logo após os alertas",  // agentQuickReply
     "Seja avisado quando o Claude Code terminar e continue o trabalho por voz.",  // agentConnectPromptBody

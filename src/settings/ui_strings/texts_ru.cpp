@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Очистить всё",  // agentScrapClearAll
     "Набрано в терминале",  // cardSourceTerminal
     "Сказано голосом",  // cardSourceVoice
+    "Не удалось показать этот ответ.",  // cardPageLoadFailed
     "Показывать карточку для ввода в терминале",  // agentTerminalOpensCard
     "Отвечать сразу после оповещений",  // agentQuickReply
     "Узнавайте, когда Claude Code закончит, и продолжайте работу голосом.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Rensa allt",  // agentScrapClearAll
     "Skrivet i terminalen",  // cardSourceTerminal
     "Talat",  // cardSourceVoice
+    "Det gick inte att visa det här svaret.",  // cardPageLoadFailed
     "Visa kort för inmatning i terminalen",  // agentTerminalOpensCard
     "Svara direkt efter aviseringar",  // agentQuickReply
     "Få veta när Claude Code är klar, och fortsätt med rösten.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ล้างทั้งหมด",  // agentScrapClearAll
     "พิมพ์ในเทอร์มินัล",  // cardSourceTerminal
     "พูด",  // cardSourceVoice
+    "ไม่สามารถแสดงคำตอบนี้ได้",  // cardPageLoadFailed
     "แสดงการ์ดสำหรับการป้อนในเทอร์มินัล",  // agentTerminalOpensCard
     "ตอบทันทีหลังการแจ้งเตือน",  // agentQuickReply
     "รับรู้เมื่อ Claude Code ทำงานเสร็จ และสั่งงานต่อด้วยเสียง",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Tümünü temizle",  // agentScrapClearAll
     "Terminalde yazıldı",  // cardSourceTerminal
     "Söylendi",  // cardSourceVoice
+    "Bu yanıt gösterilemedi.",  // cardPageLoadFailed
     "Terminal girişi için kart göster",  // agentTerminalOpensCard
     "Uyarılardan hemen sonra yanıtla",  // agentQuickReply
     "Claude Code işini bitirince haberdar olun ve sesle devam ettirin.",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Xóa tất cả",  // agentScrapClearAll
     "Gõ trong terminal",  // cardSourceTerminal
     "Nói bằng giọng",  // cardSourceVoice
+    "Không thể hiển thị câu trả lời này.",  // cardPageLoadFailed
     "Hiện thẻ cho nội dung nhập ở terminal",  // agentTerminalOpensCard
     "Trả lời ngay sau thông báo",  // agentQuickReply
     "Nhận thông báo khi Claude Code làm xong, và tiếp tục công việc bằng giọng nói.",  // agentConnectPromptBody

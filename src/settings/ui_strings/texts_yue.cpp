@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "全部清除",  // agentScrapClearAll
     "喺終端機輸入",  // cardSourceTerminal
     "用把聲輸入",  // cardSourceVoice
+    "顯示唔到呢個答案。",  // cardPageLoadFailed
     "終端機輸入時顯示卡片",  // agentTerminalOpensCard
     "通知之後即刻回覆",  // agentQuickReply
     "Claude Code 做完會話你知，仲可以用把聲繼續。",  // agentConnectPromptBody

@@ -429,6 +429,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "全部清除",  // agentScrapClearAll
     "在终端中输入",  // cardSourceTerminal
     "语音输入",  // cardSourceVoice
+    "无法显示此回答。",  // cardPageLoadFailed
     "终端输入时显示卡片",  // agentTerminalOpensCard
     "提醒后立即回复",  // agentQuickReply
     "Claude Code 完成时通知你，并可用语音继续。",  // agentConnectPromptBody

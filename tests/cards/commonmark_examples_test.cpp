@@ -1,0 +1,385 @@
+// Every CommonMark reference example (npm package commonmark-spec, installed by
+// scripts/setup into tests/commonmark_spec) through the answer-card renderer, compared after
+// the normalisation CommonMark's own test runner applies (white space between blocks,
+// attribute order, character references). The card's output rules are applied to the expected
+// HTML first: images are their alt text, code blocks carry no language class, and a link to
+// anything but http, https or mailto shows its label only. The few examples that still differ
+// by design are listed below with the reason; every other example must match.
+#include "cards/answer_markdown.h"
+#include "cards/html_entities.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qor {
+namespace {
+
+struct Example {
+    int number = 0;
+    std::string section;
+    std::string markdown;
+    std::string html;
+};
+
+std::filesystem::path specPath() {
+    return std::filesystem::path(QOR_TEST_DATA).parent_path() / "commonmark_spec" / "node_modules" /
+           "commonmark-spec" / "spec.txt";
+}
+
+void replaceArrows(std::string& text) {
+    // The examples write tabs as "→".
+    for (auto at = text.find("\xE2\x86\x92"); at != std::string::npos; at = text.find("\xE2\x86\x92", at + 1)) {
+        text.replace(at, 3, "\t");
+    }
+}
+
+std::vector<Example> readExamples(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    const std::string fence(32, '`');
+    std::vector<Example> examples;
+    std::string line;
+    std::string section;
+    enum class State { text, markdown, html } state = State::text;
+    Example current;
+    while (std::getline(in, line)) {
+        if (state == State::text) {
+            if (line == fence + " example") {
+                current = Example{static_cast<int>(examples.size()) + 1, section, "", ""};
+                state = State::markdown;
+            } else if (line.rfind("#", 0) == 0) {
+                section = line.substr(line.find_first_not_of("# "));
+            }
+            continue;
+        }
+        if (state == State::markdown) {
+            if (line == ".") {
+                state = State::html;
+                continue;
+            }
+            current.markdown += line + "\n";
+            continue;
+        }
+        if (line == fence) {
+            replaceArrows(current.markdown);
+            replaceArrows(current.html);
+            examples.push_back(current);
+            state = State::text;
+            continue;
+        }
+        current.html += line + "\n";
+    }
+    return examples;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Normalisation
+
+struct Token {
+    bool tag = false;
+    bool closing = false;
+    bool opaque = false;  // comment, declaration, processing instruction: kept as written
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string text;  // text tokens: decoded characters; opaque tokens: the source
+};
+
+const std::set<std::string>& blockTags() {
+    static const std::set<std::string> tags = {
+        "article", "header", "aside", "hgroup", "blockquote", "hr", "iframe", "body", "li", "map", "button",
+        "object", "canvas", "ol", "caption", "output", "col", "p", "colgroup", "pre", "dd", "progress", "div",
+        "section", "dl", "table", "td", "dt", "tbody", "embed", "textarea", "fieldset", "tfoot", "figcaption",
+        "th", "figure", "thead", "footer", "tr", "form", "ul", "h1", "h2", "h3", "h4", "h5", "h6", "video",
+        "script", "style"};
+    return tags;
+}
+
+std::string decodeReferences(std::string_view text) {
+    std::string out;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '&') {
+            const auto end = text.find(';', k);
+            if (end != std::string_view::npos && end - k <= 33) {
+                const std::string_view reference = text.substr(k, end - k + 1);
+                const std::string decoded = HtmlEntities::decode(reference);
+                if (decoded != reference) {
+                    out += decoded;
+                    k = end;
+                    continue;
+                }
+            }
+        }
+        out.push_back(text[k]);
+    }
+    return out;
+}
+
+std::string escapeNormal(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+/// Reads `<name attr="v" …>` or `</name>` at `at`; false when the "<" opens no tag.
+bool readTag(std::string_view html, std::size_t& at, Token& token) {
+    std::size_t k = at + 1;
+    token = Token{};
+    token.tag = true;
+    if (k < html.size() && (html[k] == '!' || html[k] == '?')) {
+        const auto end = html.find('>', k);
+        if (end == std::string_view::npos) return false;
+        token.opaque = true;
+        token.text = std::string(html.substr(at, end + 1 - at));
+        at = end + 1;
+        return true;
+    }
+    if (k < html.size() && html[k] == '/') {
+        token.closing = true;
+        ++k;
+    }
+    const std::size_t nameBegin = k;
+    while (k < html.size() && (std::isalnum(static_cast<unsigned char>(html[k])) || html[k] == '-')) ++k;
+    if (k == nameBegin) return false;
+    for (char c : html.substr(nameBegin, k - nameBegin)) token.name.push_back(static_cast<char>(std::tolower(c)));
+    while (k < html.size()) {
+        while (k < html.size() && (isSpace(html[k]) || html[k] == '/')) ++k;
+        if (k >= html.size()) return false;
+        if (html[k] == '>') {
+            at = k + 1;
+            std::sort(token.attributes.begin(), token.attributes.end());
+            return true;
+        }
+        const std::size_t attrBegin = k;
+        while (k < html.size() && !isSpace(html[k]) && html[k] != '=' && html[k] != '>' && html[k] != '/') ++k;
+        std::string name;
+        for (char c : html.substr(attrBegin, k - attrBegin)) name.push_back(static_cast<char>(std::tolower(c)));
+        std::string value;
+        if (k < html.size() && html[k] == '=') {
+            ++k;
+            if (k < html.size() && (html[k] == '"' || html[k] == '\'')) {
+                const char quote = html[k];
+                const auto end = html.find(quote, k + 1);
+                if (end == std::string_view::npos) return false;
+                value = decodeReferences(html.substr(k + 1, end - k - 1));
+                k = end + 1;
+            } else {
+                const std::size_t valueBegin = k;
+                while (k < html.size() && !isSpace(html[k]) && html[k] != '>') ++k;
+                value = decodeReferences(html.substr(valueBegin, k - valueBegin));
+            }
+        }
+        token.attributes.emplace_back(name, value);
+    }
+    return false;
+}
+
+std::vector<Token> tokenize(std::string_view html) {
+    std::vector<Token> tokens;
+    std::string text;
+    const auto flushText = [&] {
+        if (text.empty()) return;
+        Token t;
+        t.text = decodeReferences(text);
+        tokens.push_back(t);
+        text.clear();
+    };
+    for (std::size_t at = 0; at < html.size();) {
+        if (html[at] == '<') {
+            std::size_t next = at;
+            Token tag;
+            if (readTag(html, next, tag)) {
+                flushText();
+                tokens.push_back(tag);
+                at = next;
+                continue;
+            }
+        }
+        text.push_back(html[at++]);
+    }
+    flushText();
+    return tokens;
+}
+
+std::string serialise(const std::vector<Token>& tokens) {
+    // Merge adjacent text tokens first (a dropped tag may leave two side by side).
+    std::vector<Token> merged;
+    for (const Token& t : tokens) {
+        if (!t.tag && !merged.empty() && !merged.back().tag) {
+            merged.back().text += t.text;
+            continue;
+        }
+        merged.push_back(t);
+    }
+    std::string out;
+    int preDepth = 0;
+    for (std::size_t k = 0; k < merged.size(); ++k) {
+        const Token& t = merged[k];
+        if (t.tag) {
+            if (t.opaque) {
+                out += t.text;
+                continue;
+            }
+            if (t.name == "pre") preDepth += t.closing ? -1 : 1;
+            out += t.closing ? "</" : "<";
+            out += t.name;
+            for (const auto& [name, value] : t.attributes) out += " " + name + "=\"" + escapeNormal(value) + "\"";
+            out += ">";
+            continue;
+        }
+        std::string text = t.text;
+        if (preDepth == 0) {
+            std::string collapsed;
+            for (char c : text) {
+                if (isSpace(c)) {
+                    if (collapsed.empty() || collapsed.back() != ' ') collapsed.push_back(' ');
+                } else {
+                    collapsed.push_back(c);
+                }
+            }
+            const bool blockBefore = k == 0 || (merged[k - 1].tag && blockTags().count(merged[k - 1].name));
+            const bool blockAfter = k + 1 == merged.size() || (merged[k + 1].tag && blockTags().count(merged[k + 1].name));
+            if (blockBefore && !collapsed.empty() && collapsed.front() == ' ') collapsed.erase(0, 1);
+            if (blockAfter && !collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+            text = collapsed;
+        }
+        out += escapeNormal(text);
+    }
+    return out;
+}
+
+bool isCardDestination(const std::string& href) {
+    std::string lower;
+    for (char c : href.substr(0, 8)) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (std::string_view scheme : {"http://", "https://", "mailto:"}) {
+        if (lower.rfind(scheme, 0) == 0 && href.size() > scheme.size()) return true;
+    }
+    return false;
+}
+
+std::string attribute(const Token& t, std::string_view name) {
+    for (const auto& [key, value] : t.attributes) {
+        if (key == name) return value;
+    }
+    return {};
+}
+
+/// The card's output rules applied to the reference HTML.
+std::vector<Token> asCardRenders(std::vector<Token> tokens) {
+    std::vector<Token> out;
+    std::vector<bool> anchorKept;
+    for (Token& t : tokens) {
+        if (t.tag && !t.opaque && t.name == "img") {
+            Token alt;
+            alt.text = attribute(t, "alt");
+            out.push_back(alt);
+            continue;
+        }
+        if (t.tag && !t.opaque && t.name == "code" && !t.closing) {
+            std::erase_if(t.attributes, [](const auto& a) { return a.first == "class"; });
+        }
+        if (t.tag && !t.opaque && t.name == "a") {
+            if (!t.closing) {
+                anchorKept.push_back(isCardDestination(attribute(t, "href")));
+                if (!anchorKept.back()) continue;
+            } else if (!anchorKept.empty()) {
+                const bool kept = anchorKept.back();
+                anchorKept.pop_back();
+                if (!kept) continue;
+            }
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::string normalised(std::string_view html) { return serialise(tokenize(html)); }
+
+// ---------------------------------------------------------------------------------------------
+
+struct ExpectedDifference {
+    int number;
+    const char* reason;
+};
+
+constexpr const char* kRawHTML = "raw HTML is parsed and shown as text";
+constexpr const char* kBareAddress = "bare addresses are linked (GFM autolinks; in code spans too, by the card's link rules)";
+
+// The two sections about raw HTML differ wherever an example holds some; the examples below
+// differ elsewhere, each for the reason given.
+constexpr std::string_view kRawHTMLSections[] = {"HTML blocks", "Raw HTML"};
+constexpr ExpectedDifference kExpectedDifferences[] = {
+    {21, kRawHTML}, {31, kRawHTML}, {201, kRawHTML}, {308, kRawHTML}, {309, kRawHTML}, {344, kRawHTML},
+    {475, kRawHTML}, {476, kRawHTML}, {477, kRawHTML}, {491, kRawHTML}, {494, kRawHTML}, {524, kRawHTML},
+    {536, kRawHTML}, {642, kRawHTML}, {643, kRawHTML},
+    {345, kBareAddress}, {602, kBareAddress}, {608, kBareAddress}, {611, kBareAddress}, {612, kBareAddress},
+    // The parser follows CommonMark 0.30 here, where currency symbols are no punctuation.
+    {354, "a currency symbol beside \"*\" does not keep it from opening emphasis"},
+};
+
+TEST(CommonMarkExamplesTest, EveryExampleRendersAsTheReferenceApartFromTheCardRules) {
+    const std::filesystem::path path = specPath();
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << "the CommonMark examples are not installed (" << path
+                     << "); scripts/setup installs them with npm";
+    }
+    const std::vector<Example> examples = readExamples(path);
+    ASSERT_EQ(examples.size(), 652u);
+
+    std::map<int, const char*> differences;
+    for (const ExpectedDifference& d : kExpectedDifferences) differences[d.number] = d.reason;
+    const CardLinks::PathExists nothingExists = [](const std::string&) { return false; };
+
+    int matched = 0;
+    int rawHTMLDifferences = 0;
+    std::vector<int> unexpectedlyMatching;
+    for (const Example& example : examples) {
+        const std::string expected = serialise(asCardRenders(tokenize(example.html)));
+        const std::string actual = normalised(AnswerMarkdown::render(example.markdown, nothingExists));
+        const auto difference = differences.find(example.number);
+        if (difference != differences.end()) {
+            SCOPED_TRACE(testing::Message() << "example " << example.number << ": " << difference->second);
+            if (actual == expected) unexpectedlyMatching.push_back(example.number);
+            if (difference->second == kRawHTML) {
+                EXPECT_NE(example.markdown.find('<'), std::string::npos);
+            }
+            continue;
+        }
+        if (actual == expected) {
+            ++matched;
+            continue;
+        }
+        const bool rawHTMLSection = std::find(std::begin(kRawHTMLSections), std::end(kRawHTMLSections),
+                                              example.section) != std::end(kRawHTMLSections);
+        if (rawHTMLSection && example.markdown.find('<') != std::string::npos) {
+            ++rawHTMLDifferences;
+            continue;
+        }
+        ADD_FAILURE() << "example " << example.number << " (" << example.section << ")\nmarkdown:\n"
+                      << example.markdown << "expected:\n" << expected << "\nactual:\n" << actual;
+    }
+    EXPECT_TRUE(unexpectedlyMatching.empty())
+        << "listed as differing but matching: " << testing::PrintToString(unexpectedlyMatching);
+    EXPECT_EQ(matched + rawHTMLDifferences + static_cast<int>(differences.size()), 652);
+    // Everything but raw HTML and the listed cases: 652 less 57 raw-HTML examples of their own
+    // sections and the 21 above.
+    EXPECT_EQ(matched, 574);
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,164 @@
+// Loading a card's page in the real web engine: answers past the engine's in-memory limit come
+// from a private page file, a page that does not load shows the failure text, and the two
+// answers agents write most (steps holding code, very long output) render to PNG.
+#include "cards/answer_markdown.h"
+#include "cards_ui/answer_card_web_view.h"
+#include "cards_ui/cards_ui_test_support.h"
+#include "settings/ui_strings.h"
+#include "support/test_platform.h"
+#include "ui/png_render.h"
+
+#include <QImage>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace qor {
+namespace {
+
+using testing::entryWithHTML;
+
+class AnswerCardPageLoadTest : public testing::PlatformTest {
+protected:
+    void SetUp() override {
+        testing::cardsApplication();
+        if (const char* previous = std::getenv("XDG_CACHE_HOME")) previousCache = previous;
+        // A name with a blank and Hangul: the page's address holds escapes.
+        cache = home() / "캐시 cache";
+        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    }
+    void TearDown() override {
+        if (previousCache) ::setenv("XDG_CACHE_HOME", previousCache->c_str(), 1);
+        else ::unsetenv("XDG_CACHE_HOME");
+    }
+
+    std::string evaluatedText(AnswerCard& card, const std::string& script) {
+        std::optional<QVariant> result;
+        card.webView().evaluate(script, [&](const QVariant& v) { result = v; });
+        EXPECT_TRUE(testing::runUntil([&] { return result.has_value(); }));
+        return result.value_or(QVariant()).toString().toStdString();
+    }
+
+    /// Writes the card's PNG into the test's home and, with QOR_CARD_PNG_DIR, a copy to look at.
+    QImage renderedPNG(AnswerCard& card, const std::string& name) {
+        testing::runUntil([] { return false; }, 400);  // the compositor's first frames
+        EXPECT_TRUE(ui::PNGRender::write(card.panel(), home() / name));
+        if (const char* dir = std::getenv("QOR_CARD_PNG_DIR")) {
+            EXPECT_TRUE(ui::PNGRender::write(card.panel(), std::filesystem::path(dir) / name));
+        }
+        return ui::PNGRender::grab(card.panel());
+    }
+
+    static unsigned mode(const std::filesystem::path& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 0777;
+    }
+
+    std::optional<std::string> previousCache;
+    std::filesystem::path cache;
+};
+
+/// Rows of the image that hold more than one colour: the card's text, not an empty body.
+int rowsWithInk(const QImage& image) {
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb first = image.pixel(image.width() / 2, y);
+        for (int x = 40; x < image.width() - 40; x += 3) {
+            if (image.pixel(x, y) != first) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(AnswerCardPageLoadTest, AnAnswerOfTwoMegabytesLoadsFromAPrivatePageFile) {
+    std::string markdown = "## 긴 빌드 기록\n\n";
+    for (int line = 0; markdown.size() < 2u * 1024 * 1024; ++line) {
+        markdown += "- 단계 " + std::to_string(line) + ": `ninja` 빌드가 **성공**했습니다, 경고 없음\n";
+    }
+    AnswerEntry entry = entryWithHTML(AnswerMarkdown::render(markdown));
+    entry.markdown = markdown;
+    auto card = testing::loadedCard(std::move(entry), 420, {100, 900});
+    ASSERT_TRUE(card->pageLoaded());
+    EXPECT_FALSE(card->showsLoadFailure());
+
+    const std::filesystem::path page = card->webView().pageFile();
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.parent_path(), cache / "Velmora" / "pages");
+    EXPECT_EQ(mode(page), 0600u);
+    EXPECT_EQ(mode(page.parent_path()), 0700u);
+    // The whole answer is in the page, and the body is at its limit.
+    EXPECT_EQ(card->bodyHeight(), AnswerCard::kDefaultMaxBody);
+    EXPECT_EQ(evaluatedText(*card, "document.querySelectorAll('li').length.toString()"),
+              std::to_string(std::count(markdown.begin(), markdown.end(), '\n') - 2));
+
+    const QImage image = renderedPNG(*card, "answer_card_two_megabytes.png");
+    EXPECT_GT(rowsWithInk(image), 200);
+
+    // A small answer loads in memory again and the page file goes; so does the last one with the card.
+    card->update(entryWithHTML("<p>short</p>"));
+    ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+    EXPECT_TRUE(card->webView().pageFile().empty());
+    EXPECT_FALSE(std::filesystem::exists(page));
+}
+
+TEST_F(AnswerCardPageLoadTest, AStepHoldingACodeBlockKeepsItsCommandAsCode) {
+    const std::string markdown =
+        "## 설치 방법\n\n"
+        "1. 저장소를 받습니다:\n\n"
+        "   ```sh\n   git clone https://example.com/velmora.git\n   cd velmora && make test\n   ```\n\n"
+        "2. 설정 파일을 엽니다 (`~/.config/velmora/agent.json`).\n"
+        "   - 항목 `answerCardStyle`을 고칩니다.\n"
+        "3. 앱을 다시 시작합니다.\n";
+    AnswerEntry entry = entryWithHTML(AnswerMarkdown::render(markdown));
+    entry.markdown = markdown;
+    auto card = testing::loadedCard(std::move(entry), 420, {100, 900});
+    EXPECT_TRUE(card->webView().pageFile().empty());
+    EXPECT_EQ(evaluatedText(*card, "document.querySelector('ol > li pre code').textContent"),
+              "git clone https://example.com/velmora.git\ncd velmora && make test\n");
+    EXPECT_EQ(evaluatedText(*card, "document.querySelectorAll('ol > li').length.toString()"), "3");
+    const QImage image = renderedPNG(*card, "answer_card_steps_with_code.png");
+    EXPECT_GT(rowsWithInk(image), 100);
+}
+
+TEST_F(AnswerCardPageLoadTest, APageThatDoesNotLoadShowsTheFailureText) {
+    std::string big(AnswerCardWebView::kInMemoryPageLimit + 1, 'x');
+    const std::string failure = UIStrings::t(LKey::cardPageLoadFailed);
+
+    // The page file cannot be written: a file stands where the cache folder should be.
+    {
+        std::ofstream(cache) << "not a folder";
+        auto card = testing::loadedCard(entryWithHTML("<p>" + big + "</p>"), 420, {100, 900});
+        EXPECT_TRUE(card->showsLoadFailure());
+        EXPECT_EQ(evaluatedText(*card, "document.body.innerText"), failure);
+        EXPECT_GT(card->bodyHeight(), 9);
+        EXPECT_GT(rowsWithInk(renderedPNG(*card, "answer_card_load_failure.png")), 10);
+        // The text fits the body without a scroll bar.
+        EXPECT_EQ(evaluatedText(*card, "String(document.documentElement.scrollHeight <= window.innerHeight)"), "true");
+        std::filesystem::remove(cache);
+    }
+    // The page file is gone before the engine reads it.
+    {
+        auto card = std::make_unique<AnswerCard>(entryWithHTML("<p>" + big + "</p>"), 420, AnswerCardStyle{});
+        const std::filesystem::path page = card->webView().pageFile();
+        ASSERT_FALSE(page.empty());
+        std::filesystem::remove(page);
+        card->panel().show();
+        ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+        EXPECT_TRUE(card->showsLoadFailure());
+        EXPECT_EQ(evaluatedText(*card, "document.body.innerText"), failure);
+    }
+}
+
+}  // namespace
+}  // namespace qor
