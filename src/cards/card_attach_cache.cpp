@@ -44,16 +44,14 @@ std::string fileName(platform::WallTime at, int index) {
 std::optional<std::filesystem::path> save(std::string_view png, const std::filesystem::path& dir,
                                           platform::WallTime now) {
     std::string error;
-    if (!platform::FileSystem::makeDirectories(dir, kFolderMode, &error)) {
+    // The folder holds what the user pasted: keep it private even when something else made it.
+    if (!platform::FileSystem::makePrivateDirectories(dir, kFolderMode, &error)) {
         logLine("첨부 이미지 저장 실패: " + error);
         return std::nullopt;
     }
-    // The folder holds what the user pasted: keep it private even when something else made it.
-    std::error_code ignored;
-    std::filesystem::permissions(dir, static_cast<std::filesystem::perms>(kFolderMode),
-                                 std::filesystem::perm_options::replace, ignored);
     (void)cleanup(dir, now);
     std::filesystem::path target = dir / fileName(now, 0);
+    std::error_code ignored;
     for (int index = 1; platform::FileSystem::exists(target) || std::filesystem::is_symlink(target, ignored); ++index) {
         target = dir / fileName(now, index);
     }

@@ -149,13 +149,10 @@ bool receivePromises(const CardPasteboard& pasteboard, const std::filesystem::pa
     const std::filesystem::path folder =
         cacheDir / ("drop-" + std::to_string(static_cast<long long>(std::floor(seconds))) + "-" + freshHex());
     std::string error;
-    if (!platform::FileSystem::makeDirectories(folder, kFolderMode, &error)) {
+    if (!platform::FileSystem::makePrivateDirectories(folder, kFolderMode, &error)) {
         logLine("드롭 약속 폴더 실패: " + error);
         return false;
     }
-    std::error_code ignored;
-    std::filesystem::permissions(folder, static_cast<std::filesystem::perms>(kFolderMode),
-                                 std::filesystem::perm_options::replace, ignored);
     // One queue per drop: the files arrive one after another, in order, off the main queue.
     auto queue = platform::DispatchQueue::serial("com.velmora.qor.card-drop");
     auto received = std::make_shared<std::vector<std::filesystem::path>>();

@@ -59,14 +59,11 @@ std::filesystem::path defaultDir() {
 
 std::optional<std::filesystem::path> write(std::string_view html, const std::filesystem::path& dir) {
     std::string error;
-    if (!platform::FileSystem::makeDirectories(dir, kFolderMode, &error)) {
+    // The pages hold the answers: keep the folder private even when something else made it.
+    if (!platform::FileSystem::makePrivateDirectories(dir, kFolderMode, &error)) {
         logLine("답변 카드 페이지 저장 실패: " + error);
         return std::nullopt;
     }
-    // The pages hold the answers: keep the folder private even when something else made it.
-    std::error_code ignored;
-    std::filesystem::permissions(dir, static_cast<std::filesystem::perms>(kFolderMode),
-                                 std::filesystem::perm_options::replace, ignored);
     // Pages of a process that ended without removing them (a crash) go with the first write.
     static std::atomic<bool> swept{false};
     if (!swept.exchange(true)) (void)removeStale(dir);

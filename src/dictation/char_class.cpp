@@ -51,13 +51,6 @@ namespace {
 
 bool standsAlone(char32_t c) { return standsAloneScalar(c); }
 
-std::size_t scalarLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
-}
 
 // Byte offsets of the code points when every one stands alone; false otherwise.
 bool simpleBoundaries(std::string_view text, std::vector<std::size_t>* starts) {

@@ -115,6 +115,37 @@ std::string charsFrom(std::string_view text, int index);
 std::string first(std::string_view text);
 std::string last(std::string_view text);
 
+/// The byte length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+inline std::size_t scalarLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+/// Walks a text whose code points all stand alone (each one character), calling
+/// `unit(scalar, index)` for each that is not a separator, with its index among all code points,
+/// and sets `count` to their number. False at the first code point that does not stand alone or
+/// is not well formed: the caller then takes the grapheme-cluster path.
+template <typename Unit>
+bool forEachStandaloneScalar(std::string_view text, int& count, Unit&& unit) {
+    std::size_t i = 0;
+    int index = 0;
+    while (i < text.size()) {
+        const std::size_t length = scalarLength(static_cast<unsigned char>(text[i]));
+        if (length == 0 || i + length > text.size()) return false;
+        const std::string_view scalar = text.substr(i, length);
+        const char32_t c = firstScalar(scalar);
+        if (!standsAloneScalar(c)) return false;
+        if (!isSeparatorScalar(c)) unit(scalar, index);
+        ++index;
+        i += length;
+    }
+    count = index;
+    return true;
+}
+
 }  // namespace CharClass
 
 }  // namespace qor

@@ -26,36 +26,16 @@ StreamingDictation::StreamingDictation(std::shared_ptr<TypingSink> sink,
 
 namespace {
 
-std::size_t scalarLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
-}
 
 // The comparison form of a text whose code points all stand alone, read code point by code
 // point; false (and `result` unusable) at the first one that does not.
 bool normalizeSimple(std::string_view text, StreamingDictation::Normalized& result) {
     result.units.reserve(text.size());
     result.sourceIndices.reserve(text.size());
-    std::size_t i = 0;
-    int index = 0;
-    while (i < text.size()) {
-        const std::size_t length = scalarLength(static_cast<unsigned char>(text[i]));
-        if (length == 0 || i + length > text.size()) return false;
-        const std::string_view scalar = text.substr(i, length);
-        const char32_t c = CharClass::firstScalar(scalar);
-        if (!CharClass::standsAloneScalar(c)) return false;
-        if (!CharClass::isSeparatorScalar(c)) {
-            result.units.emplace_back(scalar);
-            result.sourceIndices.push_back(index);
-        }
-        ++index;
-        i += length;
-    }
-    result.sourceCount = index;
-    return true;
+    return CharClass::forEachStandaloneScalar(text, result.sourceCount, [&](std::string_view scalar, int index) {
+        result.units.emplace_back(scalar);
+        result.sourceIndices.push_back(index);
+    });
 }
 
 }  // namespace
@@ -161,7 +141,7 @@ bool StreamingDictation::joinsCleanly(std::string_view text, std::size_t at) {
     if (at == 0 || at >= text.size()) return true;
     std::size_t before = at - 1;
     while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
-    const std::size_t length = scalarLength(static_cast<unsigned char>(text[at]));
+    const std::size_t length = CharClass::scalarLength(static_cast<unsigned char>(text[at]));
     if (length == 0 || at + length > text.size()) return false;
     const char32_t previous = CharClass::firstScalar(text.substr(before, at - before));
     const char32_t next = CharClass::firstScalar(text.substr(at, length));

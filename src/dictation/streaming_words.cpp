@@ -11,13 +11,6 @@ namespace {
 constexpr std::uint64_t kLong = std::uint64_t{1} << 63;
 constexpr std::size_t kPackedBytes = 7;
 
-std::size_t scalarLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
-}
 
 std::uint64_t packed(std::string_view character) {
     std::uint64_t word = 0;
@@ -30,23 +23,10 @@ std::uint64_t packed(std::string_view character) {
 bool keyedSimple(std::string_view text, Keyed& result) {
     result.units.reserve(text.size());
     result.sourceIndices.reserve(text.size());
-    std::size_t i = 0;
-    int index = 0;
-    while (i < text.size()) {
-        const std::size_t length = scalarLength(static_cast<unsigned char>(text[i]));
-        if (length == 0 || i + length > text.size()) return false;
-        const std::string_view scalar = text.substr(i, length);
-        const char32_t c = CharClass::firstScalar(scalar);
-        if (!CharClass::standsAloneScalar(c)) return false;
-        if (!CharClass::isSeparatorScalar(c)) {
-            result.units.push_back(packed(scalar));
-            result.sourceIndices.push_back(index);
-        }
-        ++index;
-        i += length;
-    }
-    result.sourceCount = index;
-    return true;
+    return CharClass::forEachStandaloneScalar(text, result.sourceCount, [&](std::string_view scalar, int index) {
+        result.units.push_back(packed(scalar));
+        result.sourceIndices.push_back(index);
+    });
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every CommonMark reference example (npm package commonmark-spec, installed by
-// scripts/setup into tests/commonmark_spec) through the answer-card renderer, compared after
+// scripts/setup into tests/commonmark_examples) through the answer-card renderer, compared after
 // the normalisation CommonMark's own test runner applies (white space between blocks,
 // attribute order, character references). The card's output rules are applied to the expected
 // HTML first: images are their alt text, code blocks carry no language class, and a link to
@@ -31,7 +31,7 @@ struct Example {
 };
 
 std::filesystem::path specPath() {
-    return std::filesystem::path(QOR_TEST_DATA).parent_path() / "commonmark_spec" / "node_modules" /
+    return std::filesystem::path(QOR_TEST_DATA).parent_path() / "commonmark_examples" / "node_modules" /
            "commonmark-spec" / "spec.txt";
 }
 

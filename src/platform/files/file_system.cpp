@@ -142,6 +142,14 @@ bool makeDirectories(const std::filesystem::path& folder, unsigned mode, std::st
     return true;
 }
 
+bool makePrivateDirectories(const std::filesystem::path& folder, unsigned mode, std::string* error) {
+    if (!makeDirectories(folder, mode, error)) return false;
+    std::error_code ignored;
+    std::filesystem::permissions(folder, static_cast<std::filesystem::perms>(mode),
+                                 std::filesystem::perm_options::replace, ignored);
+    return true;
+}
+
 bool atomicWrite(const std::filesystem::path& path, std::string_view bytes, unsigned mode,
                  std::string* error) {
     const std::optional<std::filesystem::path> temporary = writeTemporary(path, bytes, mode, error);

@@ -21,6 +21,11 @@ std::filesystem::path expandTilde(std::string_view path);
 [[nodiscard]] bool makeDirectories(const std::filesystem::path& folder, unsigned mode = 0755,
                                    std::string* error = nullptr);
 
+/// `makeDirectories`, then gives `folder` itself `mode` even when it existed already: for the
+/// folders that hold personal data, kept private whoever made them.
+[[nodiscard]] bool makePrivateDirectories(const std::filesystem::path& folder, unsigned mode,
+                                          std::string* error = nullptr);
+
 /// Writes `bytes` to a temporary file in the same folder, fsyncs it, gives it `mode` and renames
 /// it over `path`, so a reader sees the old file or the new one, never half of one. The
 /// temporary file is the owner's alone (0600) until it is complete.

@@ -70,6 +70,18 @@ struct ExecVectors {
     std::vector<char*> envp;
 };
 
+/// In a forked child: enters the working folder and executes; on failure writes errno to
+/// `reportFd` (a close-on-exec pipe the parent reads) and exits 127. Async-signal-safe calls only.
+[[noreturn]] void execChild(const std::string& executable, const ExecVectors& exec, const std::string& workingDirectory,
+                            int reportFd) {
+    if (workingDirectory.empty() || ::chdir(workingDirectory.c_str()) == 0) {
+        ::execve(executable.c_str(), exec.argv.data(), exec.envp.data());
+    }
+    const int code = errno;
+    [[maybe_unused]] auto n = ::write(reportFd, &code, sizeof code);
+    ::_exit(127);
+}
+
 /// Blocks SIGPIPE on the calling thread for its lifetime, so writing the standard input of a
 /// program that has already exited gives EPIPE instead of ending our process. A SIGPIPE that
 /// such a write raises is taken off the thread before the old mask comes back.
@@ -201,15 +213,7 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
         ::dup2(errPipe[1], STDERR_FILENO);
         ::signal(SIGPIPE, SIG_DFL);
         ::sigprocmask(SIG_SETMASK, &sigpipeBlock.callerMask(), nullptr);
-        if (!request.workingDirectory.empty() && ::chdir(request.workingDirectory.c_str()) != 0) {
-            const int code = errno;
-            [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
-            ::_exit(127);
-        }
-        ::execve(executable.c_str(), exec.argv.data(), exec.envp.data());
-        const int code = errno;
-        [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
-        ::_exit(127);
+        execChild(executable, exec, request.workingDirectory, execPipe[1]);
     }
     ::setpgid(pid, pid);  // also from the parent, so the group exists before any kill
     closeFd(inPipe[0]);
@@ -339,15 +343,7 @@ bool PosixProcessRunner::spawnDetached(const ProcessRequest& request) {
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (!request.workingDirectory.empty() && ::chdir(request.workingDirectory.c_str()) != 0) {
-            const int code = errno;
-            [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
-            ::_exit(127);
-        }
-        ::execve(executable.c_str(), exec.argv.data(), exec.envp.data());
-        const int code = errno;
-        [[maybe_unused]] auto n = ::write(execPipe[1], &code, sizeof code);
-        ::_exit(127);
+        execChild(executable, exec, request.workingDirectory, execPipe[1]);
     }
     closeFd(execPipe[1]);
     int status = 0;
