@@ -81,10 +81,11 @@ void CardScrapStore::writeMerged() {
     // A file this version cannot read would be replaced by the write below; keep the user's
     // bytes beside it first, so a damaged or newer-format file loses nothing.
     if (const auto existing = platform::FileSystem::readFile(url); existing && !CardScrapFile::decode(*existing)) {
-        const std::filesystem::path keep = url.string() + ".unreadable";
+        // Each bad file gets a copy of its own: a second one must not replace the first.
         std::string copyError;
-        if (platform::FileSystem::atomicWrite(keep, *existing, kFileMode, &copyError)) {
-            logLine("스크랩 파일을 읽을 수 없어 사본 보관: " + keep.string());
+        if (const auto kept = platform::FileSystem::writeNewFile(url.string() + ".unreadable", *existing, kFileMode,
+                                                                 &copyError)) {
+            logLine("스크랩 파일을 읽을 수 없어 사본 보관: " + kept->string());
         } else {
             logLine("스크랩 파일 사본 보관 실패: " + copyError);
         }

@@ -222,6 +222,12 @@ TEST_F(CardScrapStoreTest, AnUnreadableFileIsKeptAsideNotSilentlyEmptied) {
         EXPECT_EQ(written["scraps"].size(), 1u);
         EXPECT_EQ(written.contains("other"), c.keepsOtherKey);
     }
+    // A second bad file is kept beside the first copy, never over it.
+    testing::writeText(url(), "[ broken again");
+    auto store = makeStore();
+    store->add(scrap("o", "s", "m", 0, 1));
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), cases[1].content);
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable.2"), "[ broken again");
 }
 
 TEST_F(CardScrapStoreTest, SomethingOtherThanAFileIsReadAsNoScrapsAtOnceWithALogLine) {
