@@ -174,17 +174,7 @@ void PreviewBackdropCapsule::paintEvent(QPaintEvent*) {
                         QString::number(PreviewBackdropTokens::faceFillAlpha) + '|' +
                         QString::number(capsule->highlightLayers().size()) + '|' +
                         QString::number(PreviewBackdropTokens::highlightAmount);
-    if (key != drawnKey) {
-        drawn = QImage(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
-                       QImage::Format_ARGB32_Premultiplied);
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        drawCapsule(painter);
-        drawnKey = key;
-    }
-    QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), drawn);
+    picture.paint(*this, key, [this](QPainter& painter) { drawCapsule(painter); });
 }
 
 void PreviewBackdropCapsule::drawCapsule(QPainter& painter) const {

@@ -2,6 +2,7 @@
 
 #include "preview/preview_glass_style.h"
 #include "preview/private_glass_runtime.h"
+#include "preview_ui/cached_picture.h"
 
 #include <QImage>
 #include <QString>
@@ -88,8 +89,7 @@ private:
     void drawCapsule(QPainter& painter) const;
 
     std::unique_ptr<PreviewBackdropCapsuleModel> capsule;
-    QImage drawn;      // the capsule as last drawn, for drawnKey
-    QString drawnKey;  // size, radius and plate it was drawn for
+    CachedPicture picture;  // drawn once per look (its key), copied on every paint
 };
 
 /// The view tree of one capsule style around the host view (the label's container), with the

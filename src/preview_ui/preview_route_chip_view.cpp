@@ -150,17 +150,7 @@ void PreviewRouteChipView::paintEvent(QPaintEvent*) {
                         QString::number(bodyPoints) + '|' + QString::number(alpha) + '|' +
                         QString::number(static_cast<int>(value.state)) + '|' + QString::number(value.progress) +
                         (darkText ? 'd' : 'l');
-    if (key != drawnKey) {
-        drawn = QImage(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
-                       QImage::Format_ARGB32_Premultiplied);
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        drawChip(painter);
-        drawnKey = key;
-    }
-    QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), drawn);
+    picture.paint(*this, key, [this](QPainter& painter) { drawChip(painter); });
 }
 
 void PreviewRouteChipView::drawChip(QPainter& painter) const {

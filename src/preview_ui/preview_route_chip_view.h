@@ -1,6 +1,7 @@
 #pragma once
 
 #include "preview/preview_route_chip.h"
+#include "preview_ui/cached_picture.h"
 
 #include <QColor>
 #include <QFont>
@@ -74,8 +75,7 @@ private:
     double alpha = 1;
     mutable SymbolCache symbolCache;
     mutable SymbolCache outlineSymbolCache;
-    QImage drawn;      // the chip as last drawn, for drawnKey
-    QString drawnKey;
+    CachedPicture picture;  // drawn once per look (its key), copied on every paint
 };
 
 }  // namespace qor
