@@ -64,6 +64,9 @@ protected:
     }
 
     void key(unsigned long keysym, bool down) {
+        // The keys the typer faked may still be on their way to the tap: counted as read,
+        // they would pass for this one.
+        ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; })) << tap->ownKeysInFlight();
         const std::size_t before = tap->keysRead();
         ASSERT_TRUE(testing::pressKey(xserver.displayName(), keysym, down));
         ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() > before; }));
@@ -159,7 +162,6 @@ TEST_P(X11DesktopPushToTalkTypingTest, TheAppsOwnCapitalsAndPastesStartNoTakeBut
     EXPECT_EQ(editor->pastes(), std::vector<std::string>{"ctrl"});
     advance(TextTyper::restoreDelay + 0.01);
 
-    // The user's own press comes after every faked key, so once it is read all of them were.
     const std::vector<unsigned long>& keys = GetParam().userKeys;
     for (const unsigned long k : keys) key(k, true);
     EXPECT_TRUE(listening());

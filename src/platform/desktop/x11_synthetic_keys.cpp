@@ -42,4 +42,10 @@ bool X11SyntheticKeys::claim(ListenerId id, unsigned keycode, bool pressed) {
     return true;
 }
 
+std::size_t X11SyntheticKeys::unclaimed(ListenerId id) const {
+    std::lock_guard guard(lock);
+    const auto listener = listeners.find(id);
+    return listener == listeners.end() ? 0 : listener->second.sent.size();
+}
+
 }  // namespace qor::platform

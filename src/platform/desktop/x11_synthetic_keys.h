@@ -32,6 +32,8 @@ public:
     /// forgets. Ours come back in the order they were sent, so notes older than the one
     /// claimed are of events the server dropped (a press of a key already down) and go too.
     [[nodiscard]] bool claim(ListenerId id, unsigned keycode, bool pressed);
+    /// How many events noted for `id` it has not claimed yet.
+    std::size_t unclaimed(ListenerId id) const;
 
 private:
     struct Sent {
@@ -45,7 +47,7 @@ private:
     // A tap that stopped reading must not make the notes grow without end.
     static constexpr std::size_t kMaxNotes = 4096;
 
-    std::mutex lock;
+    mutable std::mutex lock;
     std::map<ListenerId, Listener> listeners;
     ListenerId nextListener = 1;
 };
