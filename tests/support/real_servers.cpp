@@ -189,7 +189,9 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& screens) {
     posix_spawn_file_actions_addclose(&actions, ready[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp"};
+    // Without -noreset the server starts over whenever its last client leaves (a helper that
+    // looked at it and went), and a connection made during that reset is refused.
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset"};
     for (std::size_t i = 0; i < screens.size(); ++i) argv.insert(argv.end(), {"-screen", std::to_string(i), screens[i]});
     std::vector<char*> args = argvOf(argv);
     pid_t child = 0;
