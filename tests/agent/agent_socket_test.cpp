@@ -325,14 +325,15 @@ TEST(AgentSocketServerTest, RefusesAPeerOfAnotherUser) {
         const auto address = AgentSocketIO::makeUnixAddr(server.path());
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) ::_exit(3);
         const char request[] = "{\"op\":\"ping\"}\n";
-        if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0) ::_exit(4);
+        // The server may have closed the connection before the request goes out: refused too.
+        if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0) ::_exit(0);
         char reply[64];
         ::_exit(::recv(fd, reply, sizeof reply, 0) > 0 ? 1 : 0);
     }
     int status = -1;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2-4: the child could not connect";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2-3: the child could not connect";
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(log.contains("에이전트 소켓: 다른 사용자의 연결 거부 (uid 65534)"));
 }
