@@ -7,10 +7,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -52,13 +54,32 @@ bool exists(pid_t pid) {
     return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
 }
 
-/// Ends a process that is not our child: politely, then for good after a second.
-void endDaemon(pid_t pid) {
+/// A handle on process `pid` that stays on that process when the number is reused.
+int openProcess(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+/// Whether the process behind `pidfd` ends within `milliseconds`.
+bool endsWithin(int pidfd, int milliseconds) {
+    pollfd fd{pidfd, POLLIN, 0};
+    return ::poll(&fd, 1, milliseconds) > 0;
+}
+
+/// Ends a process that is not our child: politely, then for good after a second. Through its
+/// handle when there is one: a daemon's exit cannot be waited for, and once it is gone its
+/// number may be another process's, which must not get the signal.
+void endDaemon(pid_t pid, int pidfd) {
+    if (pidfd >= 0) {
+        if (::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0 && !endsWithin(pidfd, 1000)) {
+            (void)::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+            (void)endsWithin(pidfd, 1000);
+        }
+        ::close(pidfd);
+        return;
+    }
     if (!exists(pid)) return;
     ::kill(pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (exists(pid) && std::chrono::steady_clock::now() < deadline) {
-        // A daemon's exit cannot be waited for: look again shortly.
+        // Without a handle: look again shortly.
         ::poll(nullptr, 0, 10);
     }
     if (exists(pid)) ::kill(pid, SIGKILL);
@@ -148,6 +169,12 @@ PrivatePulseServer::PrivatePulseServer() {
         return;
     }
     pid = static_cast<pid_t>(value);
+    pidfd = openProcess(pid);
+    if (pidfd < 0 && errno == ESRCH) {
+        pid = -1;
+        why = "pulseaudio ended right after it started";
+        return;
+    }
     serverAddress = "unix:" + (runtime / "pulse" / "native").string();
     previousServer = getEnv("PULSE_SERVER");
     ::setenv("PULSE_SERVER", serverAddress.c_str(), 1);
@@ -160,8 +187,9 @@ PrivatePulseServer::PrivatePulseServer() {
 PrivatePulseServer::~PrivatePulseServer() { stop(); }
 
 void PrivatePulseServer::stop() {
-    if (pid > 0) endDaemon(pid);
+    if (pid > 0) endDaemon(pid, pidfd);
     pid = -1;
+    pidfd = -1;
     if (!serverAddress.empty()) restoreEnv("PULSE_SERVER", previousServer);
     serverAddress.clear();
 }

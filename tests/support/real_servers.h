@@ -26,7 +26,8 @@ bool pumpAdvancingUntil(TestPlatform& platform, const std::function<bool()>& don
 /// A tests' private PulseAudio server with its own runtime folder: a null sink "qor_feed"
 /// whose monitor feeds the remapped source "qor_mic" (the microphone the tests speak into),
 /// and a null sink "qor_speakers". The process points libpulse at it (PULSE_SERVER) while the
-/// object lives and stops the server by its process id at the end.
+/// object lives and stops the server at the end, through a handle on that very process (its
+/// number may belong to another process once it is gone).
 class PrivatePulseServer final {
 public:
     PrivatePulseServer();
@@ -47,6 +48,7 @@ public:
 private:
     TempDir dir;
     pid_t pid = -1;
+    int pidfd = -1;  // the daemon itself, -1 where the kernel offers no process handles
     std::string why;
     std::string serverAddress;
     std::optional<std::string> previousServer;
