@@ -10,15 +10,23 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // The process log of a test run never lands in the real configuration folder.
+    // The process log of a test run never lands in the real configuration folder. It stays
+    // behind only when a test failed; a passing run takes its folder with it.
+    std::filesystem::path ownLogFolder;
     if (!std::getenv("VELMORA_LOG_PATH")) {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("qor-test-log-" + std::to_string(::getpid())) / "qor.log";
-        ::setenv("VELMORA_LOG_PATH", path.c_str(), 1);
+        ownLogFolder = std::filesystem::temp_directory_path() / ("qor-test-log-" + std::to_string(::getpid()));
+        // A folder left by an earlier process of the same number holds its lines, not ours.
+        std::error_code ignored;
+        std::filesystem::remove_all(ownLogFolder, ignored);
+        ::setenv("VELMORA_LOG_PATH", (ownLogFolder / "qor.log").c_str(), 1);
     }
     // Every test binary runs its queues manually unless a test switches to threads itself.
     qor::platform::DispatchRuntime::setMode(qor::platform::DispatchRuntime::Mode::manual);
     const int result = RUN_ALL_TESTS();
     qor::testing::runTestsEnd();
+    if (result == 0 && !ownLogFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(ownLogFolder, ignored);
+    }
     return result;
 }
