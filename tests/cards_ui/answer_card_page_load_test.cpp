@@ -102,6 +102,10 @@ TEST_F(AnswerCardPageLoadTest, AnAnswerOfTwoMegabytesLoadsFromAPrivatePageFile) 
     EXPECT_EQ(evaluatedText(*card, "document.querySelectorAll('li').length.toString()"),
               std::to_string(std::count(markdown.begin(), markdown.end(), '\n') - 2));
 
+    // Two megabytes take the engine a while to lay out and paint on a busy machine: the body
+    // counts as shown once its text is drawn, not after a set time.
+    EXPECT_TRUE(testing::runUntil([&] { return rowsWithInk(ui::PNGRender::grab(card->panel())) > 200; }))
+        << "the body stayed empty";
     const QImage image = renderedPNG(*card, "answer_card_two_megabytes.png");
     EXPECT_GT(rowsWithInk(image), 200);
 
