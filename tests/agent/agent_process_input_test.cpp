@@ -274,7 +274,11 @@ TEST(AgentProcessInputTest, TheServerGivesAWholeRequestLineOneDeadline) {
     bool closed = false;
     const std::string request = R"({"op":"ping","padding":")" + std::string(64, 'p');
     for (std::size_t i = 0; i < request.size() && !closed; ++i) {
-        if (::send(fd, &request[i], 1, MSG_NOSIGNAL) != 1) break;
+        // A send the server's close overtook fails: that is the server letting go too.
+        if (::send(fd, &request[i], 1, MSG_NOSIGNAL) != 1) {
+            closed = true;
+            break;
+        }
         pollfd entry{fd, POLLIN | POLLRDHUP, 0};
         if (::poll(&entry, 1, 1000) > 0) {
             char byte = 0;
