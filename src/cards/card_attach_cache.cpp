@@ -7,7 +7,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <system_error>
 
 namespace qor::CardAttachCache {
@@ -25,15 +24,7 @@ std::optional<double> modificationTime(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path defaultDir() {
-    std::filesystem::path caches;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
-        caches = xdg;
-    } else {
-        caches = platform::FileSystem::homeDirectory() / ".cache";
-    }
-    return caches / "Velmora" / "attachments";
-}
+std::filesystem::path defaultDir() { return platform::FileSystem::userCacheDirectory() / "Velmora" / "attachments"; }
 
 std::string fileName(platform::WallTime at, int index) {
     std::string name = "clip-" + platform::DateFormat::format(at, "yyyyMMdd-HHmmss");

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -47,15 +46,7 @@ int removeStale(const std::filesystem::path& dir) {
     return removed;
 }
 
-std::filesystem::path defaultDir() {
-    std::filesystem::path caches;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
-        caches = xdg;
-    } else {
-        caches = platform::FileSystem::homeDirectory() / ".cache";
-    }
-    return caches / "Velmora" / "pages";
-}
+std::filesystem::path defaultDir() { return platform::FileSystem::userCacheDirectory() / "Velmora" / "pages"; }
 
 std::optional<std::filesystem::path> write(std::string_view html, const std::filesystem::path& dir) {
     std::string error;

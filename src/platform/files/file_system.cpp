@@ -119,6 +119,11 @@ std::filesystem::path homeDirectory() {
     return "/";
 }
 
+std::filesystem::path userCacheDirectory() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return xdg;
+    return homeDirectory() / ".cache";
+}
+
 std::filesystem::path expandTilde(std::string_view path) {
     if (path == "~") return homeDirectory();
     if (path.size() >= 2 && path[0] == '~' && path[1] == '/') return homeDirectory() / path.substr(2);

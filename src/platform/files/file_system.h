@@ -14,6 +14,8 @@ namespace FileSystem {
 
 /// The current user's home folder: $HOME when set and not empty, else the password database.
 std::filesystem::path homeDirectory();
+/// The user's cache folder: $XDG_CACHE_HOME when it is an absolute path, else ~/.cache.
+std::filesystem::path userCacheDirectory();
 /// Expands a leading "~" or "~/" to the home folder; other paths come back unchanged.
 std::filesystem::path expandTilde(std::string_view path);
 
