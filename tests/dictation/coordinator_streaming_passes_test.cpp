@@ -34,9 +34,7 @@ TEST_F(CoordinatorStreamingPassesTest, PassesKeepThePresetsIntervalAndWaitForThe
     const Case cases[] = {{"stable", 0.5}, {"fast", 0.35}, {"max", 0.25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
-        coordinator.reset();
-        hearing = std::make_shared<HearingEngine>();
-        makeStreamingCoordinator([&](Settings& s) {
+        restartStreamingCoordinator([&](Settings& s) {
             s.engineType = "whisper";
             s.speedPreset = c.preset;
         });

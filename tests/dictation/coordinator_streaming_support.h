@@ -176,6 +176,10 @@ public:
     std::deque<EngineResult<std::string>> scriptedPasses;
     std::deque<EngineResult<DetailedTranscript>> scriptedDetailed;
     std::function<std::string(const Decode&)> detailedText;  // replaces what final decodes hear
+    /// Every final decode hears `text`.
+    void hearsFinal(std::string text) {
+        detailedText = [text = std::move(text)](const Decode&) { return text; };
+    }
     std::optional<TranscriptionConfidence> confidence;
     bool holdPasses = false;
     bool holdDetailed = false;
@@ -326,6 +330,13 @@ protected:
         coordinator->onCommandPreview = [this](const Command& c) { previews.push_back(c.name()); };
         coordinator->onCommandPreviewRevert = [this] { ++previewReverts; };
         warmUp();
+    }
+
+    /// A new coordinator with a new recogniser, for each case of a table.
+    void restartStreamingCoordinator(const std::function<void(Settings&)>& change = {}) {
+        coordinator.reset();
+        hearing = std::make_shared<HearingEngine>();
+        makeStreamingCoordinator(change);
     }
 
     /// One block, then 64 ms; while a session types, checks that the focused element shows

@@ -77,9 +77,7 @@ TEST_F(CoordinatorStreamingTest, LongTakesSlideTheWindowAndJoinEveryPassAtItsSea
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        coordinator.reset();
-        hearing = std::make_shared<HearingEngine>();
-        makeStreamingCoordinator([&](Settings& s) { s.engineType = c.engine; });
+        restartStreamingCoordinator([&](Settings& s) { s.engineType = c.engine; });
         hearing->words = spokenWords(kNato, 0.6, 0.55);  // 14.9 s of speech
         speakWords();
         ASSERT_FALSE(HasFatalFailure());
@@ -108,7 +106,7 @@ TEST_F(CoordinatorStreamingTest, ACommandAfterTypedWordsIsRetractedAndRunsOnce) 
     makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
     // The passes misheard the wake word; the final recognition of the whole take hears it.
     hearing->words = spokenWords({"a", "computer", "volume", "up", "now"}, 0.6, 0.4);
-    hearing->detailedText = [](const HearingEngine::Decode&) { return std::string("hey computer, volume up now"); };
+    hearing->hearsFinal("hey computer, volume up now");
     speakWords(-0.6);
     ASSERT_FALSE(HasFatalFailure());
     hearing->holdPasses = true;  // the last pass is still running when the take ends: no tail
@@ -235,15 +233,12 @@ TEST_F(CoordinatorStreamingTest, TheFinalRecognitionWinsOverALongerLiveHypothesi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        coordinator.reset();
-        hearing = std::make_shared<HearingEngine>();
-        makeStreamingCoordinator([&](Settings& s) {
+        restartStreamingCoordinator([&](Settings& s) {
             s.engineType = "whisper";
             s.language = c.language;
         });
         hearing->words = spokenWords(c.words, 0.6, 0.4);
-        const std::string final = c.final;
-        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        hearing->hearsFinal(c.final);
         speakWords();
         ASSERT_FALSE(HasFatalFailure());
         endTake();
@@ -273,15 +268,12 @@ TEST_F(CoordinatorStreamingTest, TheFinalsNewWordsFollowTypedWordsItRevised) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        coordinator.reset();
-        hearing = std::make_shared<HearingEngine>();
-        makeStreamingCoordinator([&](Settings& s) {
+        restartStreamingCoordinator([&](Settings& s) {
             s.engineType = "whisper";
             s.language = c.language;
         });
         hearing->words = spokenWords(c.words, 0.6, 0.4);
-        const std::string final = c.final;
-        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        hearing->hearsFinal(c.final);
         speakWords(1.5);  // passes enough to agree on the last word
         pause(6);         // the pause types the held-back words, the revised one among them
         ASSERT_FALSE(HasFatalFailure());
@@ -333,9 +325,7 @@ TEST_F(CoordinatorStreamingTest, TheReplacementDictionaryIsAppliedOncePerHypothe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        coordinator.reset();
-        hearing = std::make_shared<HearingEngine>();
-        makeStreamingCoordinator([&](Settings& s) {
+        restartStreamingCoordinator([&](Settings& s) {
             s.engineType = "whisper";
             s.userDictionary = {{c.key, c.value}};
         });
@@ -365,9 +355,7 @@ TEST_F(CoordinatorStreamingTest, TheMetricSaysWhetherTheTakeWasTypedWhileSpoken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        coordinator.reset();
-        hearing = std::make_shared<HearingEngine>();
-        makeStreamingCoordinator([&](Settings& s) {
+        restartStreamingCoordinator([&](Settings& s) {
             s.engineType = "whisper";
             s.realtimeTyping = c.realtimeTyping;
             if (c.excludedFront) s.excludedApps = {kFrontApp};
@@ -549,15 +537,12 @@ TEST_F(CoordinatorStreamingTest, EveryFinalOutcomeSettlesTheTypedWordsHistoryAnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        coordinator.reset();
-        hearing = std::make_shared<HearingEngine>();
         agent->consumes = c.agentConsumes;
-        makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+        restartStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
         const std::string before = frontText();
         const std::size_t historyBefore = coordinator->history().items().size();
         hearing->words = spokenWords(firstWords(6), 0.6, 0.4);
-        const std::string final = c.final;
-        hearing->detailedText = [final](const HearingEngine::Decode&) { return final; };
+        hearing->hearsFinal(c.final);
         hearing->confidence = c.conf;
         speakWords(-0.6);
         ASSERT_FALSE(HasFatalFailure());
