@@ -1,22 +1,170 @@
 #include "output/target_policy.h"
 
 #include <algorithm>
-#include <array>
+#include <cctype>
 
 namespace qor::TargetPolicy {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kMessagingApps = {
-    kKakaoBundleIDs[0],       kKakaoBundleIDs[1],          "com.tinyspeck.slackmacgap", "com.apple.MobileSMS",
-    "com.hnc.Discord",        "ru.keepcoder.Telegram",     "net.whatsapp.WhatsApp",
-    "jp.naver.line.mac",      "com.apple.mail",            "com.microsoft.Outlook",
-    "com.microsoft.teams2",
+/// One application whose class keeps it from the automatic Return.
+struct ClassifiedApp {
+    std::string_view identity;
+    Reason category;
 };
 
-constexpr std::array<std::string_view, 4> kDocumentApps = {
-    "com.apple.Notes", "com.apple.iWork.Pages", "com.microsoft.Word", "com.apple.TextEdit",
+// macOS: bundle ids, compared exactly.
+constexpr ClassifiedApp kMacApps[] = {
+    {kKakaoBundleIDs[0], Reason::messaging},
+    {kKakaoBundleIDs[1], Reason::messaging},
+    {"com.tinyspeck.slackmacgap", Reason::messaging},
+    {"com.apple.MobileSMS", Reason::messaging},
+    {"com.hnc.Discord", Reason::messaging},
+    {"ru.keepcoder.Telegram", Reason::messaging},
+    {"net.whatsapp.WhatsApp", Reason::messaging},
+    {"jp.naver.line.mac", Reason::messaging},
+    {"com.apple.mail", Reason::messaging},
+    {"com.microsoft.Outlook", Reason::messaging},
+    {"com.microsoft.teams2", Reason::messaging},
+    {"com.apple.Notes", Reason::document},
+    {"com.apple.iWork.Pages", Reason::document},
+    {"com.microsoft.Word", Reason::document},
+    {"com.apple.TextEdit", Reason::document},
 };
+
+// Linux: what the X11 desktop names the front application by (its GTK application id, its
+// desktop id, else its WM_CLASS), for the packaged, Flatpak and Snap builds of each
+// application; compared without regard to ASCII case, as WM_CLASS and desktop ids differ in
+// case alone ("Slack" and "slack").
+constexpr ClassifiedApp kLinuxApps[] = {
+    // Chat
+    {"slack", Reason::messaging},
+    {"com.slack.Slack", Reason::messaging},
+    {"slack_slack", Reason::messaging},
+    {"discord", Reason::messaging},
+    {"com.discordapp.Discord", Reason::messaging},
+    {"discord_discord", Reason::messaging},
+    {"vesktop", Reason::messaging},
+    {"dev.vencord.Vesktop", Reason::messaging},
+    {"webcord", Reason::messaging},
+    {"io.github.spacingbat3.webcord", Reason::messaging},
+    {"org.telegram.desktop", Reason::messaging},
+    {"telegramdesktop", Reason::messaging},
+    {"telegram-desktop", Reason::messaging},
+    {"telegram-desktop_telegram-desktop", Reason::messaging},
+    {"signal", Reason::messaging},
+    {"signal-desktop", Reason::messaging},
+    {"org.signal.Signal", Reason::messaging},
+    {"signal-desktop_signal-desktop", Reason::messaging},
+    {"element", Reason::messaging},
+    {"element-desktop", Reason::messaging},
+    {"im.riot.Riot", Reason::messaging},
+    {"element-desktop_element-desktop", Reason::messaging},
+    {"whatsapp-for-linux", Reason::messaging},
+    {"com.github.eneshecan.WhatsAppForLinux", Reason::messaging},
+    {"io.github.mimbrero.WhatsAppDesktop", Reason::messaging},
+    {"whatsapp-desktop-linux", Reason::messaging},
+    {"zapzap", Reason::messaging},
+    {"com.rtosta.zapzap", Reason::messaging},
+    {"teams-for-linux", Reason::messaging},
+    {"com.github.IsmaelMartinez.teams_for_linux", Reason::messaging},
+    {"skype", Reason::messaging},
+    {"skypeforlinux", Reason::messaging},
+    {"com.skype.Client", Reason::messaging},
+    {"skype_skype", Reason::messaging},
+    {"mattermost", Reason::messaging},
+    {"mattermost-desktop", Reason::messaging},
+    {"com.mattermost.Desktop", Reason::messaging},
+    {"rocket.chat", Reason::messaging},
+    {"chat.rocket.RocketChat", Reason::messaging},
+    {"zulip", Reason::messaging},
+    {"org.zulip.Zulip", Reason::messaging},
+    {"fractal", Reason::messaging},
+    {"org.gnome.Fractal", Reason::messaging},
+    {"neochat", Reason::messaging},
+    {"org.kde.neochat", Reason::messaging},
+    {"nheko", Reason::messaging},
+    {"io.github.NhekoReborn.Nheko", Reason::messaging},
+    {"dino", Reason::messaging},
+    {"im.dino.Dino", Reason::messaging},
+    {"gajim", Reason::messaging},
+    {"org.gajim.Gajim", Reason::messaging},
+    {"pidgin", Reason::messaging},
+    {"im.pidgin.Pidgin", Reason::messaging},
+    {"hexchat", Reason::messaging},
+    {"io.github.Hexchat", Reason::messaging},
+    {"org.kde.konversation", Reason::messaging},
+    {"konversation", Reason::messaging},
+    {"org.gnome.Polari", Reason::messaging},
+    // Mail
+    {"thunderbird", Reason::messaging},
+    {"thunderbird-esr", Reason::messaging},
+    {"org.mozilla.Thunderbird", Reason::messaging},
+    {"net.thunderbird.Thunderbird", Reason::messaging},
+    {"thunderbird_thunderbird", Reason::messaging},
+    {"betterbird", Reason::messaging},
+    {"eu.betterbird.Betterbird", Reason::messaging},
+    {"evolution", Reason::messaging},
+    {"org.gnome.Evolution", Reason::messaging},
+    {"geary", Reason::messaging},
+    {"org.gnome.Geary", Reason::messaging},
+    {"kmail", Reason::messaging},
+    {"org.kde.kmail2", Reason::messaging},
+    {"claws-mail", Reason::messaging},
+    {"org.claws_mail.Claws-Mail", Reason::messaging},
+    {"sylpheed", Reason::messaging},
+    {"balsa", Reason::messaging},
+    {"org.gnome.Balsa", Reason::messaging},
+    {"mailspring", Reason::messaging},
+    {"com.getmailspring.Mailspring", Reason::messaging},
+    {"prospect-mail", Reason::messaging},
+    {"com.github.julian_alarcon.prospect-mail", Reason::messaging},
+    // Word processors
+    {"libreoffice-writer", Reason::document},
+    {"org.libreoffice.LibreOffice.writer", Reason::document},
+    {"libreoffice_writer", Reason::document},
+    {"abiword", Reason::document},
+    {"com.abisource.AbiWord", Reason::document},
+    {"onlyoffice-desktopeditors", Reason::document},
+    {"org.onlyoffice.desktopeditors", Reason::document},
+    // Text editors
+    {"gedit", Reason::document},
+    {"org.gnome.gedit", Reason::document},
+    {"gnome-text-editor", Reason::document},
+    {"org.gnome.TextEditor", Reason::document},
+    {"kate", Reason::document},
+    {"org.kde.kate", Reason::document},
+    {"kwrite", Reason::document},
+    {"org.kde.kwrite", Reason::document},
+    {"mousepad", Reason::document},
+    {"org.xfce.mousepad", Reason::document},
+    {"pluma", Reason::document},
+    {"xed", Reason::document},
+    {"featherpad", Reason::document},
+    {"leafpad", Reason::document},
+    {"l3afpad", Reason::document},
+    // Notes
+    {"bijiben", Reason::document},
+    {"org.gnome.Notes", Reason::document},
+    {"knotes", Reason::document},
+    {"org.kde.knotes", Reason::document},
+    {"xpad", Reason::document},
+    {"joplin", Reason::document},
+    {"net.cozic.joplin_desktop", Reason::document},
+    {"obsidian", Reason::document},
+    {"md.obsidian.Obsidian", Reason::document},
+    {"simplenote", Reason::document},
+    {"com.simplenote.Simplenote", Reason::document},
+    {"standard-notes", Reason::document},
+    {"org.standardnotes.standardnotes", Reason::document},
+    {"org.gnome.gitlab.cheywood.Iotas", Reason::document},
+};
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 // A delay that means "Return at once" when the user turns an application on while the
 // global setting is off.
@@ -35,13 +183,17 @@ std::string_view rawValue(Reason reason) {
     return "global";
 }
 
-bool isMessagingApp(std::string_view bundleID) {
-    return std::find(kMessagingApps.begin(), kMessagingApps.end(), bundleID) != kMessagingApps.end();
+std::optional<Reason> appClass(std::string_view identity) {
+    for (const ClassifiedApp& app : kMacApps)
+        if (app.identity == identity) return app.category;
+    for (const ClassifiedApp& app : kLinuxApps)
+        if (equalsIgnoringAsciiCase(app.identity, identity)) return app.category;
+    return std::nullopt;
 }
 
-bool isDocumentApp(std::string_view bundleID) {
-    return std::find(kDocumentApps.begin(), kDocumentApps.end(), bundleID) != kDocumentApps.end();
-}
+bool isMessagingApp(std::string_view identity) { return appClass(identity) == Reason::messaging; }
+
+bool isDocumentApp(std::string_view identity) { return appClass(identity) == Reason::document; }
 
 EffectiveDelay effectiveDelay(double globalDelay, const std::optional<std::string>& bundleID,
                               const std::map<std::string, bool>& overrides) {
@@ -50,8 +202,7 @@ EffectiveDelay effectiveDelay(double globalDelay, const std::optional<std::strin
         if (it->second) return {globalDelay >= 0 ? globalDelay : kOverrideOnFallbackDelay, Reason::userOn};
         return {-1.0, Reason::userOff};
     }
-    if (isMessagingApp(*bundleID)) return {-1.0, Reason::messaging};
-    if (isDocumentApp(*bundleID)) return {-1.0, Reason::document};
+    if (const auto category = appClass(*bundleID)) return {-1.0, *category};
     return {globalDelay, Reason::global};
 }
 

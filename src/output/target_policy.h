@@ -23,10 +23,13 @@ std::string_view rawValue(Reason reason);
 /// as the messenger wherever it is recognised.
 inline constexpr std::array<std::string_view, 2> kKakaoBundleIDs = {"com.kakao.KakaoTalkMac", "com.kakao.KakaoTalk"};
 
-/// Messenger and mail bundle ids (11).
-bool isMessagingApp(std::string_view bundleID);
-/// Document editor bundle ids (4).
-bool isDocumentApp(std::string_view bundleID);
+/// The built-in class of an application: `messaging` (messengers and mail clients) or
+/// `document` (word processors, text editors, notes), nothing for any other. `identity` is a
+/// macOS bundle id (exact) or a Linux desktop id, WM_CLASS, Flatpak or Snap id (ASCII case
+/// ignored); each platform has its own table.
+std::optional<Reason> appClass(std::string_view identity);
+bool isMessagingApp(std::string_view identity);
+bool isDocumentApp(std::string_view identity);
 
 /// A delay and why it applies.
 /// Queue: a plain value.
