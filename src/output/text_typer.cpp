@@ -256,6 +256,11 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
                         platform::Text::graphemeCount(text)));
     reportTrust(trusted);
 
+    if (desktop.keyboard().frontPasteKey() == platform::PasteKey::none) {
+        typeInPlaceOfPaste(text, trusted, previous, std::move(finish));
+        return;
+    }
+
     platform::Pasteboard& pasteboard = desktop.pasteboard();
     ClipboardSnapshot saved = saveClipboard(pasteboard);
     saved.pasteChangeCount = pasteboard.clearContents();
@@ -290,6 +295,37 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
             });
         });
     });
+}
+
+void TextTyper::typeInPlaceOfPaste(const std::string& text, bool trusted, const PasteGuard& previous,
+                                   PasteCompletion finish) {
+    const std::string typeable = typeableText(text);
+    if (!trusted || typeable.empty() || !platform::Desktop::current().keyboard().createEventSource()) {
+        logLine("붙여넣기 실패: 붙여넣기 키가 없는 앱에 키 입력을 보낼 수 없음");
+        forgetPaste(previous);
+        finish(PasteResult::notSent);
+        return;
+    }
+    logLine("붙여넣기 키가 없는 앱 — 키 입력으로 보냄");
+    auto pieces = std::make_shared<std::vector<std::u16string>>(chunks(platform::Text::toUtf16(typeable)));
+    typeChunks(std::move(pieces), 0, [finish] { finish(PasteResult::sent); });
+}
+
+std::string TextTyper::typeableText(std::string_view text) {
+    std::u32string kept;
+    char32_t previous = 0;
+    for (const char32_t c : platform::Text::toUtf32(text)) {
+        const bool crlf = previous == U'\r' && c == U'\n';
+        previous = c;
+        if (crlf) continue;  // one line break, one blank
+        if (c == U'\t' || c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029') {
+            kept.push_back(U' ');
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
+        kept.push_back(c);
+    }
+    return platform::Text::fromUtf32(kept);
 }
 
 TextTyper::ClipboardSnapshot TextTyper::saveClipboard(const platform::Pasteboard& pasteboard) {

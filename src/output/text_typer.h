@@ -64,7 +64,9 @@ public:
     /// gets `sent` when the paste keystroke was sent, `duplicate` for a similar text within 3 s,
     /// `notSent` for an empty text, a refused pasteboard write, or a keystroke that could not be
     /// sent at all (no trust and no osascript). A paste that sent nothing is not remembered by
-    /// the duplicate guard.
+    /// the duplicate guard. An application in front that binds no key to the clipboard (xterm)
+    /// gets the text as typed keys instead, its control characters left out
+    /// (`typeableText`), and the clipboard is not touched; without trust nothing is typed.
     void type(std::string text, PasteCompletion completion = {});
     /// Types `text` at the caret as Unicode key events of at most 20 UTF-16 units, never
     /// splitting a surrogate pair, 4 ms apart. Without accessibility trust nothing is typed.
@@ -92,6 +94,10 @@ public:
     /// equal, or both of four or more characters and one contains the other or 80 % shared.
     static bool isSimilar(std::string_view a, std::string_view b);
     static std::string normalize(std::string_view text);
+    /// `text` as keys may type it into a terminal: tabs and line breaks become blanks (a Tab
+    /// would complete and a Return would run the half-typed line), other control characters
+    /// are left out (a terminal shows them as ^X or acts on them).
+    static std::string typeableText(std::string_view text);
     /// `units` cut into chunks of at most `chunkUnits`, each ending on a scalar boundary.
     static std::vector<std::u16string> chunks(std::u16string_view units);
 
@@ -111,6 +117,8 @@ private:
     };
 
     void paste(const std::string& text, PasteCompletion finish);
+    void typeInPlaceOfPaste(const std::string& text, bool trusted, const PasteGuard& previous,
+                            PasteCompletion finish);
     void sendPaste(bool trusted, Completion sent);
     void sendEnter(bool trusted, std::function<void()> finished);
     bool runOsascript(std::string_view script);

@@ -249,6 +249,48 @@ TEST_F(TextTyperTest, UntrustedPasteFallsBackToOsascript) {
     EXPECT_EQ(result, std::optional<bool>(true)) << "a retry is not a duplicate of a paste that never happened";
 }
 
+TEST_F(TextTyperTest, AnApplicationWithoutAPasteKeyGetsTheTextAsKeys) {
+    desktop.setPasteKey(kTerminal, platform::PasteKey::none);
+    desktop.setString("user clipboard");
+    const testing::LogCapture log;
+    paste("echo 한글\tdone\r\n\x03");
+    for (int i = 0; i < 5; ++i) advance(TextTyper::keySpacing);
+    EXPECT_EQ(desktop.text(kTerminal), "echo 한글 done ");
+    EXPECT_TRUE(keyDowns(KeyCode::v).empty()) << "a paste key there shows as ^V";
+    EXPECT_EQ(desktop.stringForType(), "user clipboard") << "the clipboard is never taken";
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_TRUE(log.containsLine("붙여넣기 키가 없는 앱 — 키 입력으로 보냄"));
+
+    // Without trust nothing can be typed, and there is no script to fall back on.
+    desktop.setTrusted(false);
+    runner.answerSuccess();
+    paste("second take");
+    advance(1.2);
+    EXPECT_EQ(result, std::optional<bool>(false));
+    EXPECT_TRUE(runner.recorded().empty());
+    EXPECT_EQ(desktop.text(kTerminal), "echo 한글 done ");
+}
+
+TEST(TextTyperTypeableTextTest, BlanksForTabsAndLineBreaksNothingForOtherControls) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* typeable;
+    };
+    const Case cases[] = {
+        {"plain text stays", "héllo ß жук 한글 👋 ~`^", "héllo ß жук 한글 👋 ~`^"},
+        {"a tab and a line break become blanks", "a\tb\nc", "a b c"},
+        {"CR LF is one blank", "a\r\nb", "a b"},
+        {"Unicode line separators too", "a\u2028b", "a b"},
+        {"C0, DEL and C1 are dropped", "a\x03" "b\x1b[A\x7f\u0085" "c", "ab[Ac"},
+        {"only controls leave nothing", "\x01\x02", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextTyper::typeableText(c.text), c.typeable);
+    }
+}
+
 TEST_F(TextTyperTest, EventCreationFailureUsesTheFallback) {
     desktop.failEventCreation(1);
     runner.answerSuccess();

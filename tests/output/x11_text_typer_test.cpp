@@ -4,6 +4,7 @@
 #include "platform/desktop/x11_desktop.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
+#include "support/x11_real_clients.h"
 #include "support/x11_test_peers.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,70 @@ TEST_F(X11TextTyperTest, IncrementalTypingBackspaceAndReturnReachTheWindow) {
     EXPECT_TRUE(entered);
     ASSERT_TRUE(pumpUntil([&] { return editor->submits().size() == 1; }));
     EXPECT_EQ(editor->submits().front(), "Hello 안녕 👋 and a long tail past twenty");
+}
+
+/// A real terminal from the distribution in front, running a program that turns the tty raw
+/// and writes every byte the terminal sends into a file.
+struct TerminalCase {
+    const char* name;
+    std::vector<std::string> command;  // the terminal and its option that runs a program
+    platform::PasteKey pasteKey;
+};
+
+TEST_F(X11TextTyperTest, ATakeArrivesWholeInRealTerminalsWithAndWithoutAPasteKey) {
+    const std::string take = "héllo ß жук 한글 👋 ~`!@#$%^&*()_+-={}[]|\\:;\"'<>,.?/ end";
+    const TerminalCase cases[] = {
+        // xterm binds no key to the clipboard: Control-V would reach the shell as ^V.
+        {"xterm", {"xterm", "-u8", "-e"}, platform::PasteKey::none},
+        {"lxterminal", {"lxterminal", "--no-remote", "-e"}, platform::PasteKey::controlShiftV},
+    };
+    for (const TerminalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const std::string ready = (dir / "ready").string(), received = (dir / "received").string();
+        std::vector<std::string> argv = c.command;
+        argv.insert(argv.end(), {"sh", "-c", "stty raw -echo && : > \"$1\" && exec cat > \"$2\"", "sh", ready, received});
+        testing::X11RealClient terminal(argv, {"LC_ALL=C.UTF-8"});
+        ASSERT_TRUE(terminal.running());
+        const unsigned long window = terminal.waitForWindow(xserver.displayName(), 30.0);
+        ASSERT_NE(window, 0u) << c.name << " showed no window";
+        ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
+        testing::focusClientWindow(xserver.displayName(), window);
+        ASSERT_TRUE(pumpUntil([&] { return desktop->frontPasteKey() == c.pasteKey; }, 30.0));
+
+        // The same take again after the duplicate guard's window.
+        advance(TextTyper::dedupWindow + 0.1);
+        const std::string text = take;
+        std::optional<PasteResult> result;
+        typer->type(text, [&](PasteResult r) { result = r; });
+        std::string got;
+        EXPECT_TRUE(testing::waitForFileText(received, text, 30.0, [&] { advance(0.01); }, &got)) << got;
+        EXPECT_TRUE(pumpUntil([&] {
+            advance(0.05);
+            return result.has_value();
+        }, 30.0));
+        EXPECT_EQ(result, PasteResult::sent);
+    }
+}
+
+TEST_F(X11TextTyperTest, ControlCharactersNeverReachATerminalWithoutAPasteKeyAsKeys) {
+    testing::TempDir dir;
+    const std::string ready = (dir / "ready").string(), received = (dir / "received").string();
+    testing::X11RealClient terminal(
+        {"xterm", "-u8", "-e", "sh", "-c", "stty raw -echo && : > \"$1\" && exec cat > \"$2\"", "sh", ready, received},
+        {"LC_ALL=C.UTF-8"});
+    const unsigned long window = terminal.waitForWindow(xserver.displayName(), 30.0);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
+    testing::focusClientWindow(xserver.displayName(), window);
+    ASSERT_TRUE(pumpUntil([&] { return desktop->frontPasteKey() == platform::PasteKey::none; }, 30.0));
+
+    // A Tab would complete and a Return run the half-typed line; ^C would end the program.
+    typer->type("ls -l\tfoo\r\nbar\x03\x1b[Abaz\x7f.", {});
+    std::string got;
+    EXPECT_TRUE(testing::waitForFileText(received, "ls -l foo bar[Abaz.", 30.0, [&] { advance(0.01); }, &got)) << got;
+    // The clipboard was never taken: nothing of ours is on it.
+    EXPECT_EQ(desktop->stringForType(), std::nullopt);
 }
 
 }  // namespace

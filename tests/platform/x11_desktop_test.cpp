@@ -154,21 +154,26 @@ TEST_F(X11DesktopTest, FrontApplicationComesFromTheActiveWindowWithItsDesktopFil
     EXPECT_FALSE(desktop->activate(99999));
 }
 
-TEST_F(X11DesktopTest, TrustsTheProcessAndKnowsTerminalClasses) {
+TEST_F(X11DesktopTest, TrustsTheProcessAndKnowsEachTerminalsPasteKey) {
     EXPECT_TRUE(desktop->isProcessTrusted());
     EXPECT_TRUE(desktop->isProcessTrustedWithPrompt(true));
     EXPECT_TRUE(desktop->createEventSource());
     struct Case {
         const char* instance;
         const char* windowClass;
-        bool terminal;
+        PasteKey key;
     };
-    const Case cases[] = {{"xterm", "XTerm", true}, {"kitty", "kitty", true}, {"org.wezfurlong.wezterm", "", true},
-                          {"gedit", "Gedit", false}, {"firefox", "firefox", false}};
+    const Case cases[] = {
+        {"xterm", "XTerm", PasteKey::none},         {"urxvt", "URxvt", PasteKey::none},
+        {"st-256color", "st-256color", PasteKey::none}, {"kitty", "kitty", PasteKey::controlShiftV},
+        {"org.wezfurlong.wezterm", "", PasteKey::controlShiftV}, {"lxterminal", "Lxterminal", PasteKey::controlShiftV},
+        {"gedit", "Gedit", PasteKey::controlV},     {"firefox", "firefox", PasteKey::controlV},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.instance);
-        EXPECT_EQ(X11Desktop::isTerminalClass(c.instance, c.windowClass), c.terminal);
+        EXPECT_EQ(PasteKeys::forX11Window(c.instance, c.windowClass), c.key);
     }
+    EXPECT_EQ(PasteKeys::forMacApplication("com.apple.Terminal"), PasteKey::commandV);
 }
 
 TEST_F(X11DesktopTest, ADisplayThatClosesLeavesCallsAnsweringNothing) {

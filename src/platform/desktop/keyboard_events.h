@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/paste_keys.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,9 @@ public:
     virtual std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) = 0;
     /// Posts the event at the HID event tap.
     virtual void post(const KeyEvent& event) = 0;
+    /// The key the application in front now pastes with; `PasteKey::none` when it binds no key
+    /// to the clipboard, so text must reach it as typed keys.
+    virtual PasteKey frontPasteKey() { return PasteKey::commandV; }
 };
 
 }  // namespace qor::platform

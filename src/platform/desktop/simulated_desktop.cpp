@@ -193,6 +193,19 @@ void SimulatedDesktop::post(const KeyEvent& event) {
     }
 }
 
+PasteKey SimulatedDesktop::frontPasteKey() {
+    std::lock_guard guard(lock);
+    const Running* target = frontPid ? findRunningLocked(*frontPid) : nullptr;
+    if (!target || !target->app.bundleID) return PasteKey::commandV;
+    const auto it = pasteKeys.find(*target->app.bundleID);
+    return it == pasteKeys.end() ? PasteKey::commandV : it->second;
+}
+
+void SimulatedDesktop::setPasteKey(const std::string& bundleID, PasteKey key) {
+    std::lock_guard guard(lock);
+    pasteKeys[bundleID] = key;
+}
+
 void SimulatedDesktop::deliverLocked(const KeyEvent& event, Running& target) {
     TextElement& element = target.element;
     if (!event.unicodeString.empty()) {
@@ -217,6 +230,10 @@ void SimulatedDesktop::deliverLocked(const KeyEvent& event, Running& target) {
         if ((event.flags & KeyFlags::command) == 0) {
             element.text.insert(element.caret, u"v");
             element.caret += 1;
+            return;
+        }
+        if (target.app.bundleID && pasteKeys.count(*target.app.bundleID) &&
+            pasteKeys.at(*target.app.bundleID) == PasteKey::none) {
             return;
         }
         for (const Item& item : items) {

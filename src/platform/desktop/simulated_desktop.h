@@ -104,6 +104,7 @@ public:
     bool createEventSource() override;
     std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override;
     void post(const KeyEvent& event) override;
+    PasteKey frontPasteKey() override;
 
     // Accessibility
     bool isProcessTrusted() const override;
@@ -153,6 +154,10 @@ public:
 
     std::vector<PostedKeyEvent> postedEvents() const;
     void clearPostedEvents();
+
+    /// The front application `bundleID` pastes with `key`; with `PasteKey::none` Command-V
+    /// pastes nothing there.
+    void setPasteKey(const std::string& bundleID, PasteKey key);
 
     void setTrusted(bool trusted);
     int trustPrompts() const;
@@ -224,6 +229,7 @@ private:
     bool pasteboardWritesFail = false;
 
     std::vector<PostedKeyEvent> posted;
+    std::map<std::string, PasteKey> pasteKeys;
     int eventCreationFailures = 0;
     bool eventSourceFails = false;
     int returns = 0;

@@ -15,7 +15,8 @@ namespace qor::platform {
 
 /// The desktop on an X11 display: key events through XTest (text by remapping a spare keycode
 /// per character, so any script and emoji types; Backspace, Return, and the paste shortcut as
-/// Control-V, or Shift-Control-V when the front window's class is a terminal's), the CLIPBOARD
+/// the front window's class pastes: Control-V, Shift-Control-V in terminals, none at all in the
+/// terminals that bind no key to the clipboard), the CLIPBOARD
 /// selection as the pasteboard (owned while we hold items, every target of another owner read
 /// on demand), the front application from the window manager's _NET_ACTIVE_WINDOW with its
 /// WM_CLASS, _NET_WM_PID and desktop-file id as the bundle id, and accessibility trust (XTest
@@ -72,6 +73,8 @@ public:
     /// Unicode strings type on key-down (their key-up does nothing); other keys press and
     /// release as posted, with the paste modifiers held from the V key-down to its key-up.
     void post(const KeyEvent& event) override;
+    /// From the front window's WM_CLASS (`PasteKeys::forX11Window`).
+    PasteKey frontPasteKey() override;
 
     // Accessibility: trusted while the display answers and has XTest.
     bool isProcessTrusted() const override;
@@ -80,8 +83,6 @@ public:
     /// The X11 target a pasteboard type travels as, and back.
     static std::string targetForType(std::string_view type);
     static std::string typeForTarget(std::string_view target);
-    /// Whether a window of this WM_CLASS is a terminal (which pastes with Shift-Control-V).
-    static bool isTerminalClass(std::string_view instance, std::string_view windowClass);
 
     struct Impl;
 

@@ -48,6 +48,7 @@ struct X11Desktop::Impl {
     int keysymsPerKeycode = 0;
     std::size_t nextSpare = 0;
     std::vector<::KeyCode> heldModifiers;
+    std::optional<PasteKey> pasteKeyHeld;  // from the paste shortcut's key-down to its key-up
     mutable std::map<std::string, std::pair<std::string, std::filesystem::path>> desktopIDs;  // by WM_CLASS
     mutable std::string desktopFoldersStamp;  // the folders and their change times the cache was made from
 
@@ -100,7 +101,7 @@ struct X11Desktop::Impl {
     /// through the next spare keycode mapped to it. Spares rotate so a client that reads the
     /// mapping a little late still finds the character it was sent.
     void typeCharacter(char32_t c);
-    bool frontIsTerminalLocked() const;
+    PasteKey frontPasteKeyLocked() const;
     void dropPendingEvents();
 
     // ---- The selection: reading another owner's (callLock held), owning ours (event thread,

@@ -77,6 +77,8 @@ void X11Desktop::Impl::tap(::KeyCode code) {
 /// through the next spare keycode mapped to it. Spares rotate so a client that reads the
 /// mapping a little late still finds the character it was sent.
 void X11Desktop::Impl::typeCharacter(char32_t c) {
+    // A control character would reach the application as ^X, or as an action of its own.
+    if ((c < 0x20 && c != U'\n' && c != U'\r' && c != U'\t') || (c >= 0x7F && c <= 0x9F)) return;
     const KeySym sym = keysymFor(c);
     const ::KeyCode existing = XKeysymToKeycode(calls, sym);
     if (existing != 0) {
@@ -105,11 +107,11 @@ void X11Desktop::Impl::typeCharacter(char32_t c) {
     XSync(calls, False);
 }
 
-bool X11Desktop::Impl::frontIsTerminalLocked() const {
+PasteKey X11Desktop::Impl::frontPasteKeyLocked() const {
     const Window w = activeWindowLocked();
-    if (!w) return false;
+    if (!w) return PasteKey::controlV;
     const auto [instance, windowClass] = classOf(w);
-    return X11Desktop::isTerminalClass(instance, windowClass);
+    return PasteKeys::forX11Window(instance, windowClass);
 }
 
 void X11Desktop::Impl::dropPendingEvents() {
@@ -132,17 +134,10 @@ std::optional<KeyEvent> X11Desktop::createKeyEvent(std::uint16_t keyCode, bool k
     return event;
 }
 
-bool X11Desktop::isTerminalClass(std::string_view instance, std::string_view windowClass) {
-    static constexpr std::string_view terminals[] = {
-        "xterm", "uxterm", "urxvt", "rxvt", "gnome-terminal", "gnome-terminal-server", "org.gnome.terminal",
-        "org.gnome.console", "kgx", "konsole", "org.kde.konsole", "xfce4-terminal", "mate-terminal", "lxterminal",
-        "qterminal", "terminator", "tilix", "com.gexperts.tilix", "alacritty", "kitty", "foot", "footclient",
-        "wezterm", "org.wezfurlong.wezterm", "st", "st-256color", "terminology", "sakura", "guake", "tilda",
-        "yakuake", "cool-retro-term", "ptyxis", "blackbox", "contour", "rio", "ghostty", "com.mitchellh.ghostty",
-    };
-    for (const std::string& name : {Impl::lower(instance), Impl::lower(windowClass)})
-        if (std::find(std::begin(terminals), std::end(terminals), name) != std::end(terminals)) return true;
-    return false;
+PasteKey X11Desktop::frontPasteKey() {
+    std::lock_guard guard(impl->callLock);
+    if (impl->lost.load()) return PasteKey::controlV;
+    return impl->frontPasteKeyLocked();
 }
 
 void X11Desktop::post(const KeyEvent& event) {
@@ -164,10 +159,19 @@ void X11Desktop::post(const KeyEvent& event) {
     }
     const ::KeyCode code = XKeysymToKeycode(d, sym);
     if (!code) return;
+    if (event.keyCode == KeyCode::v && event.keyDown && (event.flags & KeyFlags::command)) {
+        impl->pasteKeyHeld = impl->frontPasteKeyLocked();
+        // A terminal without a paste key would show Control-V as ^V and lose the text.
+        if (impl->pasteKeyHeld == PasteKey::none) return;
+    }
+    if (event.keyCode == KeyCode::v && !event.keyDown && impl->pasteKeyHeld == PasteKey::none) {
+        impl->pasteKeyHeld.reset();
+        return;
+    }
     if (event.keyDown) {
         if (event.keyCode == KeyCode::v && (event.flags & KeyFlags::command)) {
             std::vector<KeySym> modifiers{XK_Control_L};
-            if (impl->frontIsTerminalLocked()) modifiers.push_back(XK_Shift_L);
+            if (impl->pasteKeyHeld == PasteKey::controlShiftV) modifiers.push_back(XK_Shift_L);
             for (const KeySym m : modifiers) {
                 const ::KeyCode mc = XKeysymToKeycode(d, m);
                 if (!mc) continue;
@@ -182,6 +186,7 @@ void X11Desktop::post(const KeyEvent& event) {
             for (auto it = impl->heldModifiers.rbegin(); it != impl->heldModifiers.rend(); ++it)
                 impl->fakeKey(*it, false);
             impl->heldModifiers.clear();
+            impl->pasteKeyHeld.reset();
         }
     }
     XSync(d, False);
