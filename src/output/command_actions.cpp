@@ -17,18 +17,16 @@ public:
     bool screenshotFull() override { return missing("screenshot.full"); }
     bool screenshotRegion() override { return missing("screenshot.region"); }
     bool openSiri() override { return missing("system.siri"); }
-    void navRegister(const std::string&) override { missing("nav.register"); }
+    bool navRegister(const std::string&) override { return missing("nav.register"); }
     void navGoto(const std::string&, GotoDone done) override {
         missing("nav.goto");
         done(false);
     }
     void kakaoOpen(const std::string&, TextTyper&, Done done) override {
-        missing("kakao.open");
-        done();
+        done(missing("kakao.open"));
     }
     void launchReady(const std::string&, Done done) override {
-        missing("app.launchReady");
-        done();
+        done(missing("app.launchReady"));
     }
     bool openApp(const std::string&, const std::optional<std::filesystem::path>&) override {
         return missing("app.open");

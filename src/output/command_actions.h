@@ -20,7 +20,8 @@ class TextTyper;
 /// dispatcher starts nothing else until then.
 class CommandActions {
 public:
-    using Done = std::function<void()>;
+    /// Whether the action acted, so the feedback never shows a success for nothing done.
+    using Done = std::function<void(bool acted)>;
     /// Whether the go-to brought its target's application to the front.
     using GotoDone = std::function<void(bool moved)>;
 
@@ -36,7 +37,8 @@ public:
     virtual bool screenshotFull() = 0;
     virtual bool screenshotRegion() = 0;
     virtual bool openSiri() = 0;
-    virtual void navRegister(const std::string& name) = 0;
+    /// Whether a target was registered.
+    virtual bool navRegister(const std::string& name) = 0;
     virtual void navGoto(const std::string& name, GotoDone done) = 0;
     virtual void kakaoOpen(const std::string& name, TextTyper& typer, Done done) = 0;
     virtual void launchReady(const std::string& name, Done done) = 0;

@@ -135,7 +135,7 @@ private:
     void pasteThen(const std::string& text, std::function<void(PasteResult)> then);
     void logRan(const Command& cmd);
     /// `done` for an action that finishes later: logs the command as run on the commands queue.
-    std::function<void()> afterAsyncAction(const Command& cmd, std::function<void(bool ran)> finished);
+    std::function<void(bool)> afterAsyncAction(const Command& cmd, std::function<void(bool ran)> finished);
     /// After a go-to: pastes the rest of the utterance, cleaned, when the move succeeded and
     /// the target is not an excluded application. Queue: the commands queue.
     void pasteRestAfterGoto(const Command& cmd, bool moved, std::function<void(bool ran)> finished);

@@ -60,22 +60,24 @@ void CommandDispatcher::logRan(const Command& cmd) {
     logLine(line);
 }
 
-std::function<void()> CommandDispatcher::afterAsyncAction(const Command& cmd, std::function<void(bool ran)> finished) {
+std::function<void(bool)> CommandDispatcher::afterAsyncAction(const Command& cmd,
+                                                            std::function<void(bool ran)> finished) {
     // The action reports on a queue of its own; the "명령 실행" line follows on the commands queue.
-    return [weak = weak_from_this(), cmd, finished] {
+    return [weak = weak_from_this(), cmd, finished](bool acted) {
         auto self = weak.lock();
-        if (!self) return finished(true);
-        self->workQueue->async([weak, cmd, finished] {
+        if (!self) return finished(acted);
+        self->workQueue->async([weak, cmd, finished, acted] {
             if (auto again = weak.lock()) again->logRan(cmd);
-            finished(true);
+            finished(acted);
         });
     };
 }
 
 void CommandDispatcher::pasteRestAfterGoto(const Command& cmd, bool moved, std::function<void(bool ran)> finished) {
-    auto ran = [this, cmd, finished] {
+    // A go-to that did not bring its target forward did not act, whatever follows.
+    auto ran = [this, cmd, finished, moved] {
         logRan(cmd);
-        finished(true);
+        finished(moved);
     };
     const std::string rest = cmd.rest ? platform::Text::trim(*cmd.rest) : std::string();
     if (rest.empty()) return ran();
@@ -148,14 +150,14 @@ void CommandDispatcher::execute(const Command& cmd, std::function<void(bool ran)
     } else if (pair == "shortcut.run") {
         acted = cmd.argument && shortcuts.run(*cmd.argument);
     } else if (pair == "nav.register") {
-        actions.navRegister(argumentOrEmpty);
+        acted = actions.navRegister(argumentOrEmpty);
     } else if (pair == "nav.goto") {
         actions.navGoto(argumentOrEmpty, [weak = weak_from_this(), cmd, finished](bool moved) {
             auto self = weak.lock();
-            if (!self) return finished(true);
+            if (!self) return finished(moved);
             self->workQueue->async([weak, cmd, finished, moved] {
                 if (auto again = weak.lock()) again->pasteRestAfterGoto(cmd, moved, finished);
-                else finished(true);
+                else finished(moved);
             });
         });
         return;

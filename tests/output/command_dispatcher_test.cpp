@@ -497,7 +497,7 @@ TEST_F(CommandDispatcherTest, AnActionThatFinishesLaterHoldsTheNextCommand) {
     EXPECT_TRUE(dispatcher->isWorking());
 
     ASSERT_TRUE(actions->heldDone);
-    actions->heldDone();
+    actions->heldDone(true);
     pump();
     EXPECT_EQ(log.linesStartingWith("명령 실행"),
               (std::vector<std::string>{"명령 실행: app.launchReady (notes)", "명령 실행: volume.mute"}));

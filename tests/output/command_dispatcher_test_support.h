@@ -69,19 +69,19 @@ public:
     bool screenshotFull() override { return record("screenshot.full"); }
     bool screenshotRegion() override { return record("screenshot.region"); }
     bool openSiri() override { return record("siri"); }
-    void navRegister(const std::string& name) override { calls.push_back("nav.register:" + name); }
+    bool navRegister(const std::string& name) override { return record("nav.register:" + name); }
     void navGoto(const std::string& name, GotoDone done) override {
         calls.push_back("nav.goto:" + name);
         done(gotoMoves);
     }
     void kakaoOpen(const std::string& name, TextTyper&, Done done) override {
         calls.push_back("kakao:" + name);
-        done();
+        done(actionsSucceed);
     }
     void launchReady(const std::string& name, Done done) override {
         calls.push_back("launchReady:" + name);
         if (holdLaunchReady) heldDone = std::move(done);
-        else done();
+        else done(actionsSucceed);
     }
     bool openApp(const std::string& name, const std::optional<std::filesystem::path>& url) override {
         return record("open:" + name + "@" + (url ? url->string() : "<none>"));

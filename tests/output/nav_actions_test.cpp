@@ -282,7 +282,7 @@ TEST_F(NavActionsTest, LaunchReadySendsKeysOnlyOnceTheApplicationIsInFront) {
     const std::string commandL = NavActions::commandKeystrokeScript('l');
     bringToFront(kTerminal);
     bool finished = false;
-    NavActions::launchReady("Safari", [&finished] { finished = true; }, nav());
+    NavActions::launchReady("Safari", [&finished](bool) { finished = true; }, nav());
     pump();
     EXPECT_EQ(tracker.bundleID(), kSafari) << "opened through the application index";
     EXPECT_TRUE(desktop.scripts().empty()) << "the tracker had not seen it yet";
@@ -299,7 +299,7 @@ TEST_F(NavActionsTest, LaunchReadySendsKeysOnlyOnceTheApplicationIsInFront) {
     bringToFront(kTerminal);
     const testing::LogCapture log;
     finished = false;
-    NavActions::launchReady("safari", [&finished] { finished = true; }, services);
+    NavActions::launchReady("safari", [&finished](bool) { finished = true; }, services);
     pump();
     EXPECT_EQ(commandLines().back(), "/usr/bin/open -a Safari");
     advance(NavActions::kFrontmostWaitSec - 0.05);
@@ -313,7 +313,7 @@ TEST_F(NavActionsTest, LaunchReadySendsKeysOnlyOnceTheApplicationIsInFront) {
 
     // It comes forward after 0.2 s: the keys go out at the next poll.
     finished = false;
-    NavActions::launchReady("Safari", [&finished] { finished = true; }, services);
+    NavActions::launchReady("Safari", [&finished](bool) { finished = true; }, services);
     pump();
     advance(0.2);
     EXPECT_EQ(desktop.scripts().size(), scriptsBefore);
@@ -350,7 +350,7 @@ TEST_F(NavActionsTest, LaunchReadyScriptsAndTheirKeystrokeFallbacks) {
         });
         const testing::LogCapture log;
         bool finished = false;
-        NavActions::launchReady(c.app, [&finished] { finished = true; }, nav());
+        NavActions::launchReady(c.app, [&finished](bool) { finished = true; }, nav());
         pump();
         advance(NavActions::kFrontmostPollSec);
         EXPECT_TRUE(finished);
@@ -380,7 +380,7 @@ TEST_F(KakaoOpenTest, SearchesTheNameOnlyOnceTheMessengerIsInFront) {
     bringToFront(kTerminal);
     const testing::LogCapture log;
     bool finished = false;
-    NavActions::kakaoOpen(" 엄마 ", *typer, [&finished] { finished = true; });
+    NavActions::kakaoOpen(" 엄마 ", *typer, [&finished](bool) { finished = true; });
     pump();
     EXPECT_EQ(tracker.bundleID(), "com.kakao.KakaoTalkMac");
     advance(NavActions::kFrontmostPollSec);  // the first poll sees it in front
@@ -400,7 +400,7 @@ TEST_F(KakaoOpenTest, TypesNothingWhenTheMessengerStaysBehind) {
     bringToFront(kTerminal);
     const testing::LogCapture log;
     bool finished = false;
-    NavActions::kakaoOpen("엄마", *typer, [&finished] { finished = true; });
+    NavActions::kakaoOpen("엄마", *typer, [&finished](bool) { finished = true; });
     desktop.activateBundle(kTerminal);  // something else takes the front before the messenger shows
     pump();
     desktop.activateBundle(kTerminal);
@@ -416,8 +416,8 @@ TEST_F(KakaoOpenTest, TypesNothingWhenTheMessengerStaysBehind) {
 TEST_F(KakaoOpenTest, BlankNameOrUnknownMessengerOnlyLogs) {
     const testing::LogCapture log;
     int finished = 0;
-    NavActions::kakaoOpen(" \t", *typer, [&finished] { ++finished; });
-    NavActions::kakaoOpen("엄마", *typer, [&finished] { ++finished; });
+    NavActions::kakaoOpen(" \t", *typer, [&finished](bool) { ++finished; });
+    NavActions::kakaoOpen("엄마", *typer, [&finished](bool) { ++finished; });
     pump();
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"카톡 이동 무시: 빈 이름",

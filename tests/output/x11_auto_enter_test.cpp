@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "support/log_capture.h"
 #include "support/real_servers.h"
+#include "support/scoped_env.h"
 #include "support/test_platform.h"
 #include "support/x11_test_peers.h"
 
@@ -20,26 +21,9 @@
 namespace qor {
 namespace {
 
+using testing::ScopedEnv;
+
 using testing::pumpUntil;
-
-/// Sets an environment variable for one scope.
-class ScopedEnv final {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (previous) ::setenv(name, previous->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 class X11AutoEnterTest : public testing::PlatformTest {
 protected:

@@ -9,6 +9,7 @@
 #include "platform/workspace/desktop_entry.h"
 #include "support/fake_desktop_programs.h"
 #include "support/real_servers.h"
+#include "support/scoped_env.h"
 #include "support/test_platform.h"
 #include "support/x11_test_peers.h"
 
@@ -28,29 +29,14 @@
 namespace qor::platform {
 namespace {
 
+using testing::ScopedEnv;
+
 using testing::PlatformTest;
 
 void writeScript(const std::filesystem::path& path, const std::string& body) {
     testing::writeText(path, "#!/bin/sh\n" + body + "\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
-
-/// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (previous) ::setenv(name, previous->c_str(), 1);
-        else ::unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 // ---- Desktop entries ----
 

@@ -1,12 +1,17 @@
 #include "platform/desktop/x11_desktop.h"
 
 #include "platform/desktop/simulated_desktop.h"
+#include "platform/workspace/desktop_entry.h"
+#include "support/fake_desktop_programs.h"
 #include "support/real_servers.h"
+#include "support/scoped_env.h"
 #include "support/test_platform.h"
+#include "support/x11_real_clients.h"
 #include "support/x11_test_peers.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qor::platform {
@@ -193,6 +198,102 @@ TEST_F(X11DesktopTest, ADisplayThatClosesLeavesCallsAnsweringNothing) {
 TEST(X11DesktopOpenTest, NoDisplayAnswersNothing) {
     SimulatedDesktop fallback;
     EXPECT_EQ(X11Desktop::open(fallback, ":987"), nullptr);
+}
+
+
+/// Applications of desktop entries in the test's own XDG folders, one of them a real xterm.
+class X11DesktopApplicationsTest : public X11DesktopTest {
+protected:
+    void SetUp() override {
+        X11DesktopTest::SetUp();
+        testing::writeText(xterm, "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n");
+        testing::writeText(notes, "[Desktop Entry]\nType=Application\nName=Quick Notes\nExec=recorder --new %U\n");
+    }
+
+    testing::TempDir data;
+    testing::ScopedEnv dataHome{"XDG_DATA_HOME", (data.path() / "home").string()};
+    testing::ScopedEnv dataDirs{"XDG_DATA_DIRS", (data.path() / "system").string()};
+    std::filesystem::path xterm = data.path() / "system/applications/debian-xterm.desktop";
+    std::filesystem::path notes = data.path() / "home/applications/org.example.Notes.desktop";
+};
+
+TEST_F(X11DesktopApplicationsTest, InstalledApplicationsAreFoundAndNamedByTheirEntries) {
+    struct Case {
+        const char* name;
+        const char* identity;
+        std::optional<std::filesystem::path> entry;
+    };
+    const Case cases[] = {
+        {"a desktop id", "debian-xterm", xterm},
+        {"a desktop id with its suffix", "org.example.Notes.desktop", notes},
+        {"a WM_CLASS naming the entry", "XTerm", xterm},
+        {"a WM_CLASS in another case", "ORG.EXAMPLE.NOTES", notes},
+        {"no such application", "com.apple.Safari", std::nullopt},
+        {"no path out of the folders", "../system/applications/debian-xterm", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(desktop->urlForApplication(c.identity), c.entry);
+    }
+    EXPECT_EQ(desktop->displayName(xterm), "XTerm");
+    EXPECT_EQ(desktop->displayName(notes), "Quick Notes");
+}
+
+TEST_F(X11DesktopApplicationsTest, AnApplicationThatIsNotRunningStartsFromItsEntry) {
+    testing::FakeDesktopPrograms programs({"recorder"});
+    std::optional<RunningApplication> opened;
+    std::optional<std::string> failure;
+    bool reported = false;
+    desktop->openApplication(notes, true, [&](const auto& app, const auto& error) {
+        opened = app;
+        failure = error;
+        reported = true;
+    });
+    EXPECT_EQ(programs.started(), "recorder --new\n");
+    ASSERT_TRUE(pumpUntil([&] { return reported; }, 30.0));
+    EXPECT_EQ(failure, std::nullopt);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->bundleID, "org.example.Notes");
+    EXPECT_EQ(opened->localizedName, "Quick Notes");
+
+    reported = false;
+    desktop->openApplication(data.path() / "home/applications/missing.desktop", true,
+                             [&](const auto&, const auto& error) {
+                                 failure = error;
+                                 reported = true;
+                             });
+    ASSERT_TRUE(pumpUntil([&] { return reported; }, 30.0));
+    EXPECT_TRUE(failure.has_value());
+}
+
+TEST_F(X11DesktopApplicationsTest, ARunningXtermIsBroughtForwardThenClosedPolitely) {
+    testing::TempDir dir;
+    const std::string ready = (dir / "ready").string(), closed = (dir / "closed").string();
+    // The shell in the terminal notes the hang-up a closing xterm sends it.
+    testing::X11RealClient terminal(
+        {"xterm", "-e", "sh", "-c", "trap ': > \"$2\"; exit 0' HUP; : > \"$1\"; while :; do sleep 1; done", "sh",
+         ready, closed});
+    const unsigned long window = terminal.waitForWindow(xserver.displayName(), 30.0);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
+    testing::focusClientWindow(xserver.displayName(), window);
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto front = desktop->frontmostApplication();
+        return front && front->bundleID == "debian-xterm";
+    }, 30.0));
+
+    // Running already: reported as that very process, and not started again (the test's PATH
+    // has no xterm, so a start would fail).
+    testing::FakeDesktopPrograms programs({"recorder"});
+    std::optional<RunningApplication> opened;
+    desktop->openApplication(xterm, true, [&](const auto& app, const auto&) { opened = app; });
+    ASSERT_TRUE(pumpUntil([&] { return opened.has_value(); }, 30.0));
+    EXPECT_EQ(opened->pid, terminal.pid());
+
+    EXPECT_FALSE(desktop->terminate(::getpid()));
+    EXPECT_TRUE(desktop->terminate(terminal.pid()));
+    EXPECT_TRUE(pumpUntil([&] { return terminal.exited(); }, 30.0));
+    EXPECT_TRUE(std::filesystem::exists(closed)) << "the terminal closed its session";
 }
 
 }  // namespace

@@ -140,6 +140,11 @@ std::vector<std::string> X11TextWindow::pastes() const {
     return pasteShortcuts;
 }
 
+std::vector<std::string> X11TextWindow::shortcuts() const {
+    std::lock_guard guard(lock);
+    return controlShortcuts;
+}
+
 void X11TextWindow::run() {
     Display* d = dpy(display);
     const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
@@ -178,6 +183,9 @@ void X11TextWindow::run() {
                     }
                     XConvertSelection(d, clipboard, utf8, pasted, window, CurrentTime);
                     XFlush(d);
+                } else if (sym >= XK_a && sym <= XK_z) {
+                    std::lock_guard guard(lock);
+                    controlShortcuts.push_back(std::string(shift ? "ctrl+shift+" : "ctrl+") + static_cast<char>(sym));
                 }
                 continue;
             }

@@ -32,6 +32,8 @@ public:
     std::vector<std::string> submits() const;
     /// "ctrl" or "ctrl+shift" for every paste shortcut received, in order.
     std::vector<std::string> pastes() const;
+    /// Every other Control shortcut of a letter received ("ctrl+t"), in order.
+    std::vector<std::string> shortcuts() const;
 
 private:
     void run();
@@ -46,6 +48,7 @@ private:
     std::string typed;
     std::vector<std::string> submitted;
     std::vector<std::string> pasteShortcuts;
+    std::vector<std::string> controlShortcuts;
 };
 
 /// Another application owning the CLIPBOARD with fixed targets (name → bytes), served from its

@@ -10,10 +10,13 @@
 #include "output/text_typer.h"
 #include "platform/clock/clock.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/keyboard_events.h"
+#include "platform/desktop/system_controls.h"
 #include "platform/desktop/window_access.h"
 #include "platform/desktop/workspace.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
+#include "platform/workspace/desktop_entry.h"
 #include "settings/log_line.h"
 
 #include <fmt/format.h>
@@ -90,17 +93,50 @@ bool activateApp(const std::vector<std::string>& bundleIDs) {
 
 bool activateApp(const std::string& bundleID) { return activateApp(std::vector<std::string>{bundleID}); }
 
-void activateAppByName(const std::string& name, const Services& services) {
+/// A Linux desktop session: its own controls are installed in place of the script host's.
+bool onLinuxDesktop() { return platform::SystemControls::current() != nullptr; }
+
+bool activateAppByName(const std::string& name, const Services& services) {
     if (const auto url = appsOf(services).url(name)) {
         workspace().openApplication(*url, /*activates=*/true, {});
-        return;
+        return true;
+    }
+    // /usr/bin/open is the macOS opener; on Linux a program of that name is another tool.
+    if (onLinuxDesktop()) {
+        logLine("내비 준비: 설치된 앱 없음 — " + name);
+        return false;
     }
     // Not waited for: the caller waits for the application to come to the front instead.
     platform::DispatchQueue::global(platform::QoS::utility).async(
         [name] { (void)runTool(ExternalTools::shared().open, {"-a", name}, 30.0); });
+    return true;
 }
 
-bool sendCommandKey(char key) { return runAppleScript(commandKeystrokeScript(key)); }
+/// The shortcut key with Command: through System Events on macOS, as key events (Control) on a
+/// Linux desktop.
+bool sendCommandKey(char key) {
+    if (!onLinuxDesktop()) return runAppleScript(commandKeystrokeScript(key));
+    std::uint16_t code = 0;
+    switch (key) {
+    case 'f': code = platform::KeyCode::f; break;
+    case 'l': code = platform::KeyCode::l; break;
+    case 'n': code = platform::KeyCode::n; break;
+    case 't': code = platform::KeyCode::t; break;
+    default: return false;
+    }
+    platform::KeyboardEvents& keyboard = platform::Desktop::current().keyboard();
+    auto down = keyboard.createKeyEvent(code, true);
+    auto up = keyboard.createKeyEvent(code, false);
+    if (!down || !up) {
+        logLine(fmt::format("내비 준비: 단축키 Ctrl+{} 를 보낼 수 없음", static_cast<char>(key - 'a' + 'A')));
+        return false;
+    }
+    down->flags = platform::KeyFlags::command;
+    up->flags = platform::KeyFlags::command;
+    keyboard.post(*down);
+    keyboard.post(*up);
+    return true;
+}
 
 std::optional<NavTarget> exactTarget(const std::string& text, NavRegistry& registry) {
     const std::string key = InstalledApps::normalize(text);
@@ -151,18 +187,89 @@ void raiseWindow(const std::string& bundleID, const std::string& titleContains) 
     logLine(fmt::format("내비 이동: 제목 일치 창 없음(\"{}\") — 앱 활성화만", titleContains));
 }
 
-/// Waits for `bundleID` and then sends the command keys, or logs that it skipped them.
-void keysOnceInFront(const std::string& bundleID, std::string keys, std::string skippedLine,
-                     std::function<void()> finish) {
-    awaitFrontmost({bundleID}, kFrontmostWaitSec,
+/// Waits for one of `bundleIDs` and then sends the command keys, or logs that it skipped them.
+void keysOnceInFront(std::vector<std::string> bundleIDs, std::string keys, std::string skippedLine,
+                     std::function<void(bool)> finish) {
+    awaitFrontmost(std::move(bundleIDs), kFrontmostWaitSec,
                    [keys = std::move(keys), skippedLine = std::move(skippedLine), finish](bool inFront) {
-                       if (inFront) {
-                           for (const char key : keys) sendCommandKey(key);
-                       } else {
+                       if (!inFront) {
                            logLine(skippedLine);
+                           return finish(false);
                        }
-                       finish();
+                       bool sent = true;
+                       for (const char key : keys) sent = sendCommandKey(key) && sent;
+                       finish(sent);
                    });
+}
+
+/// What opening an application ready for input does, per name, on macOS and on a Linux
+/// desktop (where the user's default applications stand in).
+struct LaunchCommand {
+    std::string_view name;  // the command's argument, lower-cased
+    // macOS
+    std::string_view macApp;
+    std::string_view macBundleID;
+    const char* macScript;  // tried first; nullptr: none
+    std::string_view macKeys;
+    std::string_view macSkippedLine;
+    // Linux
+    enum class LinuxDefault { textEditor, mail, browserTab } linuxDefault;
+};
+
+constexpr LaunchCommand kLaunchCommands[] = {
+    {"notes", "Notes", "com.apple.Notes", kNewNoteScript, "n", "내비 준비: Notes 활성화 확인 실패 — ⌘N 생략(오입력 방지)",
+     LaunchCommand::LinuxDefault::textEditor},
+    {"textedit", "TextEdit", "com.apple.TextEdit", nullptr, "n",
+     "내비 준비: TextEdit 활성화 확인 실패 — ⌘N 생략(오입력 방지)", LaunchCommand::LinuxDefault::textEditor},
+    {"mail", "Mail", "com.apple.mail", kNewMessageScript, "n", "내비 준비: Mail 활성화 확인 실패 — ⌘N 생략(오입력 방지)",
+     LaunchCommand::LinuxDefault::mail},
+    {"safari", "Safari", "com.apple.Safari", nullptr, "tl",
+     "내비 준비: Safari 활성화 확인 실패 — ⌘T/⌘L 생략(오입력 방지)", LaunchCommand::LinuxDefault::browserTab},
+};
+
+const LaunchCommand* launchCommandFor(const std::string& lowered) {
+    for (const LaunchCommand& command : kLaunchCommands)
+        if (command.name == lowered) return &command;
+    return nullptr;
+}
+
+void launchReadyOnMac(const LaunchCommand& command, const Services& services, std::function<void(bool)> finish) {
+    activateAppByName(std::string(command.macApp), services);
+    if (command.macScript && runAppleScript(command.macScript)) return finish(true);
+    keysOnceInFront({std::string(command.macBundleID)}, std::string(command.macKeys),
+                    std::string(command.macSkippedLine), std::move(finish));
+}
+
+/// A new tab in the default browser: a running one is brought forward and gets Control-T and
+/// Control-L once in front; one that starts opens with a new tab of its own.
+void newBrowserTab(platform::SystemControls& controls, std::function<void(bool)> finish) {
+    const auto browser = controls.defaultApplication(platform::DefaultApplication::webBrowser);
+    if (!browser) return finish(false);
+    const std::string id = browser->stem().string();
+    std::vector<std::string> ids{id};
+    for (const platform::RunningApplication& app : workspace().runningApplications()) {
+        const bool same = (app.bundleURL && *app.bundleURL == *browser) || app.bundleID == id;
+        if (!same || app.pid <= 0) continue;
+        if (app.bundleID && *app.bundleID != id) ids.push_back(*app.bundleID);
+        if (!workspace().activate(app.pid)) break;
+        keysOnceInFront(std::move(ids), "tl", "내비 준비: 기본 브라우저 활성화 확인 실패 — Ctrl+T/Ctrl+L 생략(오입력 방지)",
+                        std::move(finish));
+        return;
+    }
+    finish(controls.openApplication(*browser));
+}
+
+void launchReadyOnLinux(const LaunchCommand& command, platform::SystemControls& controls,
+                        std::function<void(bool)> finish) {
+    switch (command.linuxDefault) {
+    case LaunchCommand::LinuxDefault::textEditor: {
+        // Started anew even when it runs: a second start opens a new, empty document.
+        const auto editor = controls.defaultApplication(platform::DefaultApplication::textEditor);
+        return finish(editor && platform::launchDesktopEntry(*editor));
+    }
+    case LaunchCommand::LinuxDefault::mail: return finish(controls.composeEmail());
+    case LaunchCommand::LinuxDefault::browserTab: return newBrowserTab(controls, std::move(finish));
+    }
 }
 
 std::vector<std::string> kakaoBundleIDs() {
@@ -202,17 +309,17 @@ std::string commandKeystrokeScript(char key) {
 
 // ---- Commands ----
 
-void registerTarget(const std::string& rawName, const Services& services) {
+bool registerTarget(const std::string& rawName, const Services& services) {
     const std::string name = platform::Text::trim(rawName);
     if (name.empty()) {
         logLine("내비 등록 무시: 빈 이름");
-        return;
+        return false;
     }
     const SpeechStartNav::Snapshot snapshot = speechStartOf(services).snapshot();
     const std::optional<std::string> bundleID = nonEmpty(snapshot.bundleID) ? snapshot.bundleID : frontmostBundleID();
     if (!bundleID || bundleID->empty()) {
         logLine("내비 등록 실패: 최전면 앱 미상 — 앱 kind 로도 저장 불가");
-        return;
+        return false;
     }
     NavTarget target;
     target.name = name;
@@ -239,6 +346,7 @@ void registerTarget(const std::string& rawName, const Services& services) {
         }
     }
     registryOf(services).upsert(std::move(target));
+    return true;
 }
 
 void gotoTarget(const std::string& name, std::function<void(bool moved)> done, const Services& services) {
@@ -266,41 +374,27 @@ void gotoTarget(const std::string& name, std::function<void(bool moved)> done, c
     });
 }
 
-void launchReady(const std::string& name, std::function<void()> done, const Services& services) {
-    auto finish = [name, done = std::move(done)] {
+void launchReady(const std::string& name, std::function<void(bool)> done, const Services& services) {
+    auto finish = [name, done = std::move(done)](bool acted) {
         logLine("내비 준비 실행(launchReady): " + name);
-        done();
+        done(acted);
     };
-    const std::string app = platform::Text::lower(name);
-    if (app == "notes") {
-        activateAppByName("Notes", services);
-        if (runAppleScript(kNewNoteScript)) return finish();
-        keysOnceInFront("com.apple.Notes", "n", "내비 준비: Notes 활성화 확인 실패 — ⌘N 생략(오입력 방지)", finish);
-    } else if (app == "textedit") {
-        activateAppByName("TextEdit", services);
-        keysOnceInFront("com.apple.TextEdit", "n", "내비 준비: TextEdit 활성화 확인 실패 — ⌘N 생략(오입력 방지)", finish);
-    } else if (app == "mail") {
-        activateAppByName("Mail", services);
-        if (runAppleScript(kNewMessageScript)) return finish();
-        keysOnceInFront("com.apple.mail", "n", "내비 준비: Mail 활성화 확인 실패 — ⌘N 생략(오입력 방지)", finish);
-    } else if (app == "safari") {
-        activateAppByName("Safari", services);
-        keysOnceInFront("com.apple.Safari", "tl", "내비 준비: Safari 활성화 확인 실패 — ⌘T/⌘L 생략(오입력 방지)", finish);
-    } else {
-        activateAppByName(name, services);
-        finish();
-    }
+    const LaunchCommand* command = launchCommandFor(platform::Text::lower(name));
+    platform::SystemControls* controls = platform::SystemControls::current();
+    if (!command) return finish(activateAppByName(name, services));
+    if (controls) return launchReadyOnLinux(*command, *controls, std::move(finish));
+    launchReadyOnMac(*command, services, std::move(finish));
 }
 
-void kakaoOpen(const std::string& rawName, TextTyper& typer, std::function<void()> done) {
+void kakaoOpen(const std::string& rawName, TextTyper& typer, std::function<void(bool)> done) {
     const std::string name = platform::Text::trim(rawName);
     if (name.empty()) {
         logLine("카톡 이동 무시: 빈 이름");
-        done();
+        done(false);
         return;
     }
     if (!activateApp(kakaoBundleIDs())) {
-        done();
+        done(false);
         return;
     }
     std::weak_ptr<TextTyper> weakTyper = typer.weak_from_this();
@@ -308,25 +402,25 @@ void kakaoOpen(const std::string& rawName, TextTyper& typer, std::function<void(
         if (!inFront) {
             // The search keystroke, the name and Return would land in whatever is in front.
             logLine("카톡 이동(β): 메신저 활성화 확인 실패 — 검색·입력 생략(오입력 방지)");
-            done();
+            done(false);
             return;
         }
         after(kKakaoSearchDelaySec, [name, weakTyper, done] {
             sendCommandKey('f');
             after(kKakaoTypeDelaySec, [name, weakTyper, done] {
                 auto typer = weakTyper.lock();
-                if (!typer) return done();
+                if (!typer) return done(false);
                 typer->type(name, [name, weakTyper, done](PasteResult pasted) {
                     if (pasted == PasteResult::notSent) {
                         logLine(fmt::format("카톡 이동(β): \"{}\" 붙여넣기 실패 — Return 생략", name));
-                        return done();
+                        return done(false);
                     }
                     after(kKakaoEnterDelaySec, [name, weakTyper, done] {
                         auto typer = weakTyper.lock();
-                        if (!typer) return done();
+                        if (!typer) return done(false);
                         typer->pressEnter([name, done] {
                             logLine(fmt::format("카톡 이동(β): \"{}\" 검색·열기 시도(결과 확인 없음)", name));
-                            done();
+                            done(true);
                         });
                     });
                 });

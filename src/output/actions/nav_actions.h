@@ -52,18 +52,25 @@ struct CapturedWindow {
     bool operator==(const CapturedWindow&) const = default;
 };
 
-/// Registers the place in front at the latest speech start (else now) under the trimmed name.
-void registerTarget(const std::string& name, const Services& services = {});
+/// Registers the place in front at the latest speech start (else now) under the trimmed name;
+/// false when the name is blank or no application is known to be in front.
+bool registerTarget(const std::string& name, const Services& services = {});
 /// Brings the target named in `name` to the front and, after the settling pause, calls `done`
 /// with whether the target's application is then in front (false at once when no target is
 /// found).
 void gotoTarget(const std::string& name, std::function<void(bool moved)> done, const Services& services = {});
 /// Opens an application ready for input (a new note, document, message or browser tab); the
-/// keystrokes go out only once the application is confirmed in front.
-void launchReady(const std::string& name, std::function<void()> done, const Services& services = {});
+/// keystrokes go out only once the application is confirmed in front. On a Linux desktop (its
+/// system controls installed) the desktop's defaults stand in for the macOS applications: the
+/// default text editor for a note or document, the default mail client for a message, the
+/// default browser for a tab (Control-T and Control-L once a running one is in front; a browser
+/// that starts opens its own new tab). Any other name opens the installed application of that
+/// name, never through /usr/bin/open on Linux. `done` gets whether it acted.
+void launchReady(const std::string& name, std::function<void(bool acted)> done, const Services& services = {});
 /// Activates the messenger, waits for it to come to the front, then searches the name and
-/// presses Return through `typer`. Nothing is typed when the messenger does not come forward.
-void kakaoOpen(const std::string& name, TextTyper& typer, std::function<void()> done);
+/// presses Return through `typer`. Nothing is typed when the messenger does not come forward;
+/// `done` gets whether the search and Return went out.
+void kakaoOpen(const std::string& name, TextTyper& typer, std::function<void(bool acted)> done);
 
 /// Fills speech start `seq`'s window title or terminal session into the snapshot.
 /// Queue: a utility background queue (blocks while the scripts run).

@@ -26,7 +26,7 @@ bool SystemCommandActions::screenshotRegion() { return ScreenshotAction::region(
 
 bool SystemCommandActions::openSiri() { return SystemAction::openSiri(); }
 
-void SystemCommandActions::navRegister(const std::string& name) { NavActions::registerTarget(name, nav); }
+bool SystemCommandActions::navRegister(const std::string& name) { return NavActions::registerTarget(name, nav); }
 
 void SystemCommandActions::navGoto(const std::string& name, GotoDone done) {
     NavActions::gotoTarget(name, std::move(done), nav);
@@ -72,8 +72,15 @@ std::optional<bool> SystemCommandActions::runNative(const std::string& pair, con
     if (pair == "finder.open") return controls->openFileManager();
     if (pair == "system.lock") return controls->lockScreen();
     if (pair == "system.dark_mode") return controls->toggleDarkMode();
-    if ((pair == "app.launch" || pair == "app.switch") && appURL && appURL->extension() == ".desktop") {
-        return controls->openApplication(*appURL);
+    if ((pair == "app.launch" || pair == "app.switch") && argument) {
+        if (appURL && appURL->extension() == ".desktop") return controls->openApplication(*appURL);
+        // /usr/bin/open is the macOS opener; on Linux a program of that name is another tool.
+        logLine("앱 열기 실패: 설치된 앱 없음 — " + *argument);
+        return false;
+    }
+    if (pair == "system.siri") {
+        logLine("시리 실행 실패: 이 데스크톱에는 없음");
+        return false;
     }
     if (pair == "app.quit" && argument) return controls->quitApplication(*argument);
     return std::nullopt;

@@ -24,7 +24,7 @@ public:
     bool screenshotFull() override;
     bool screenshotRegion() override;
     bool openSiri() override;
-    void navRegister(const std::string& name) override;
+    bool navRegister(const std::string& name) override;
     void navGoto(const std::string& name, GotoDone done) override;
     void kakaoOpen(const std::string& name, TextTyper& typer, Done done) override;
     void launchReady(const std::string& name, Done done) override;
@@ -32,7 +32,8 @@ public:
     bool quitApp(const std::optional<std::string>& name) override;
     /// With the machine's own controls installed (`platform::SystemControls`): volume, mute and
     /// set-volume, brightness, screenshots, the file manager, the lock, dark mode, and opening,
-    /// switching to and quitting applications of desktop entries.
+    /// switching to and quitting applications of desktop entries (an application without one,
+    /// and Siri, fail here: there is no /usr/bin/open to hand them to).
     std::optional<bool> runNative(const std::string& pair, const std::optional<std::string>& argument,
                                   const std::optional<std::filesystem::path>& appURL) override;
 

@@ -11,12 +11,16 @@ namespace qor::platform {
 /// Virtual key codes of the keys the application presses.
 namespace KeyCode {
 inline constexpr std::uint16_t unicodeCarrier = 0;  // carries an attached Unicode string
+inline constexpr std::uint16_t f = 3;
 inline constexpr std::uint16_t v = 9;
+inline constexpr std::uint16_t t = 17;
+inline constexpr std::uint16_t l = 37;
+inline constexpr std::uint16_t n = 45;
 inline constexpr std::uint16_t returnKey = 36;
 inline constexpr std::uint16_t deleteKey = 51;  // Backspace
 }  // namespace KeyCode
 
-/// Modifier-flag bits of a key event.
+/// Modifier-flag bits of a key event. Command is the shortcut modifier: Control on X11.
 namespace KeyFlags {
 inline constexpr std::uint64_t command = 0x100000;
 }  // namespace KeyFlags

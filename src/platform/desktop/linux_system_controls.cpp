@@ -125,32 +125,81 @@ bool LinuxSystemControls::openApplication(const std::filesystem::path& desktopEn
     for (const RunningApplication& app : workspace.runningApplications()) {
         if (app.pid > 0 && app.bundleURL == desktopEntry && workspace.activate(app.pid)) return true;
     }
-    const auto entry = readDesktopEntry(desktopEntry);
-    std::vector<std::string> command = entry ? desktopExecArguments(entry->exec) : std::vector<std::string>();
-    if (command.empty()) {
-        log("앱 열기 실패: 실행할 수 없는 데스크톱 항목 — " + desktopEntry.string());
-        return false;
-    }
-    if (entry->terminal) command.insert(command.begin(), {"x-terminal-emulator", "-e"});
-    ProcessRequest request;
-    request.executable = command.front();
-    request.arguments.assign(command.begin() + 1, command.end());
-    return ProcessRunner::shared().spawnDetached(request);
+    return launchDesktopEntry(desktopEntry);
 }
 
 bool LinuxSystemControls::quitApplication(const std::string& name) {
     const std::string wanted = lowered(name);
     bool asked = false;
-    for (const RunningApplication& app : Desktop::current().workspace().runningApplications()) {
+    Workspace& workspace = Desktop::current().workspace();
+    for (const RunningApplication& app : workspace.runningApplications()) {
         if (app.pid <= 0 || app.pid == ::getpid()) continue;
         const bool matches = (app.localizedName && lowered(*app.localizedName) == wanted) ||
                              (app.bundleID && lowered(*app.bundleID) == wanted) ||
                              (app.bundleURL && lowered(app.bundleURL->stem().string()) == wanted);
-        // SIGTERM is this desktop's polite request to quit: the application may save first.
-        if (matches && ::kill(app.pid, SIGTERM) == 0) asked = true;
+        // The workspace's polite request: the windows are asked to close, so the application
+        // may ask to save first.
+        if (matches && workspace.terminate(app.pid)) asked = true;
     }
     if (!asked) log("앱 종료 실패: 실행 중인 앱 없음 — " + name);
     return asked;
+}
+
+namespace {
+
+/// The desktop entry a desktop tool names on its first line of output ("firefox-esr.desktop").
+std::optional<std::filesystem::path> entryNamedBy(const std::string& tool, std::vector<std::string> arguments) {
+    if (findExecutable(tool).empty()) return std::nullopt;
+    const ProcessResult answer = runProgram(tool, std::move(arguments));
+    if (!answer.succeeded()) return std::nullopt;
+    std::string id = answer.standardOutput.substr(0, answer.standardOutput.find('\n'));
+    while (!id.empty() && (id.back() == ' ' || id.back() == '\r' || id.back() == '\t')) id.pop_back();
+    // Several defaults may be listed; the first one counts.
+    if (const auto semicolon = id.find(';'); semicolon != std::string::npos) id.resize(semicolon);
+    return findDesktopEntry(id);
+}
+
+const char* roleName(DefaultApplication role) {
+    switch (role) {
+    case DefaultApplication::webBrowser: return "웹 브라우저";
+    case DefaultApplication::textEditor: return "텍스트 편집기";
+    case DefaultApplication::mailClient: return "메일 앱";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> LinuxSystemControls::defaultApplication(DefaultApplication role) {
+    std::optional<std::filesystem::path> entry;
+    switch (role) {
+    case DefaultApplication::webBrowser:
+        entry = entryNamedBy("xdg-settings", {"get", "default-web-browser"});
+        if (!entry) entry = entryNamedBy("xdg-mime", {"query", "default", "x-scheme-handler/https"});
+        break;
+    case DefaultApplication::textEditor:
+        entry = entryNamedBy("xdg-mime", {"query", "default", "text/plain"});
+        break;
+    case DefaultApplication::mailClient:
+        entry = entryNamedBy("xdg-mime", {"query", "default", "x-scheme-handler/mailto"});
+        break;
+    }
+    if (!entry) log(std::string("기본 앱 없음: ") + roleName(role) + " — 데스크톱이 지정한 앱이 없거나 설치되지 않음");
+    return entry;
+}
+
+bool LinuxSystemControls::composeEmail() {
+    if (const auto client = defaultApplication(DefaultApplication::mailClient)) return launchDesktopEntry(*client, "mailto:");
+    if (findExecutable("xdg-email").empty()) {
+        log("새 메일 실패: 기본 메일 앱도 xdg-email 도 없음");
+        return false;
+    }
+    ProcessRequest request;
+    request.executable = "xdg-email";
+    request.arguments = {"mailto:"};
+    if (ProcessRunner::shared().spawnDetached(request)) return true;
+    log("새 메일 실패: xdg-email 이 시작되지 않음");
+    return false;
 }
 
 }  // namespace qor::platform

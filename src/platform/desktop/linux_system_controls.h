@@ -33,6 +33,12 @@ public:
     bool openFileManager() override;
     bool openApplication(const std::filesystem::path& desktopEntry) override;
     bool quitApplication(const std::string& name) override;
+    /// `xdg-settings get default-web-browser` (else the https handler), `xdg-mime query
+    /// default text/plain`, or the mailto handler; the answer's entry in the XDG folders.
+    std::optional<std::filesystem::path> defaultApplication(DefaultApplication role) override;
+    /// The mailto handler's entry started with "mailto:", else `xdg-email mailto:` (detached:
+    /// some mail clients run in the foreground of the tool).
+    bool composeEmail() override;
 
 private:
     Options options;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qor::platform {
+
+/// The applications the user chose as the desktop's defaults.
+enum class DefaultApplication { webBrowser, textEditor, mailClient };
 
 /// The machine's own controls behind the spoken system commands, on a desktop that has them
 /// natively (no script host): the default output's volume and mute, the backlight, screenshots,
@@ -32,6 +36,11 @@ public:
     virtual bool openApplication(const std::filesystem::path& desktopEntry) = 0;
     /// Asks every running application of that name to quit; false when none runs.
     virtual bool quitApplication(const std::string& name) = 0;
+    /// The desktop entry of the user's default application for `role`; nothing (logged) when
+    /// the desktop names none or its entry is not installed.
+    virtual std::optional<std::filesystem::path> defaultApplication(DefaultApplication role) = 0;
+    /// Opens a new, empty message in the default mail client; false (logged) when there is none.
+    virtual bool composeEmail() = 0;
 
     /// The controls in use; nullptr where none is installed (the script host's actions run).
     static SystemControls* current();

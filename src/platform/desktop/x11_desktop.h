@@ -20,8 +20,10 @@ namespace qor::platform {
 /// selection as the pasteboard (owned while we hold items, every target of another owner read
 /// on demand), the front application from the window manager's _NET_ACTIVE_WINDOW with its
 /// WM_CLASS, _NET_WM_PID and desktop-file id as the bundle id, and accessibility trust (XTest
-/// needs no grant). Opening, quitting and finding installed applications, other windows and the
-/// script host are the fallback desktop's.
+/// needs no grant). Applications open from their desktop entries (a running one is brought
+/// forward), quit by a polite close of their windows (SIGTERM only for a process without one
+/// that takes it), and are found and named by their entries in the XDG application folders.
+/// Other windows and the script host are the fallback desktop's.
 /// Queue: any (Xlib calls are guarded by a lock; clipboard requests, selection changes and
 /// activations are handled on the desktop's own event thread; activation observers run on the
 /// main queue).
@@ -52,8 +54,14 @@ public:
     ObserverId addActivationObserver(ActivationObserver observer) override;
     void removeActivationObserver(ObserverId id) override;
     bool activate(int pid) override;
+    /// A desktop entry: brings its running application forward, else starts it; reports on a
+    /// global queue. Any other location goes to the fallback desktop.
     void openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) override;
+    /// Asks every top-level window of `pid` (by _NET_WM_PID) to close, through the window
+    /// manager when it offers _NET_CLOSE_WINDOW, else by WM_DELETE_WINDOW to the windows that
+    /// take it; with no such window, SIGTERM. False for our own process or nothing reached.
     bool terminate(int pid) override;
+    /// The desktop entry of a desktop id, GTK application id or WM_CLASS.
     std::optional<std::filesystem::path> urlForApplication(const std::string& bundleID) const override;
     std::string displayName(const std::filesystem::path& path) const override;
 

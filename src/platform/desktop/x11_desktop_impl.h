@@ -48,6 +48,7 @@ struct X11Desktop::Impl {
     int keysymsPerKeycode = 0;
     std::size_t nextSpare = 0;
     std::vector<::KeyCode> heldModifiers;
+    std::optional<std::uint16_t> heldFor;  // the key whose key-up releases `heldModifiers`
     std::optional<PasteKey> pasteKeyHeld;  // from the paste shortcut's key-down to its key-up
     mutable std::map<std::string, std::pair<std::string, std::filesystem::path>> desktopIDs;  // by WM_CLASS
     mutable std::string desktopFoldersStamp;  // the folders and their change times the cache was made from
@@ -89,6 +90,8 @@ struct X11Desktop::Impl {
                                                                const std::string& windowClass) const;
     std::optional<RunningApplication> appForLocked(Window w) const;
     std::vector<Window> clientListLocked() const;
+    /// The client list, or without a window manager the root's mapped children.
+    std::vector<Window> topLevelWindowsLocked() const;
     void activeWindowChanged(X11Desktop& desktop);
 
     // ---- Keys (callLock held) ----

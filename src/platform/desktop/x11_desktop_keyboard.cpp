@@ -155,39 +155,47 @@ void X11Desktop::post(const KeyEvent& event) {
         case KeyCode::deleteKey: sym = XK_BackSpace; break;
         case KeyCode::returnKey: sym = XK_Return; break;
         case KeyCode::v: sym = XK_v; break;
+        case KeyCode::f: sym = XK_f; break;
+        case KeyCode::t: sym = XK_t; break;
+        case KeyCode::l: sym = XK_l; break;
+        case KeyCode::n: sym = XK_n; break;
         default: return;
     }
     const ::KeyCode code = XKeysymToKeycode(d, sym);
     if (!code) return;
-    if (event.keyCode == KeyCode::v && event.keyDown && (event.flags & KeyFlags::command)) {
+    const bool paste = event.keyCode == KeyCode::v;
+    if (paste && event.keyDown && (event.flags & KeyFlags::command)) {
         impl->pasteKeyHeld = impl->frontPasteKeyLocked();
         // A terminal without a paste key would show Control-V as ^V and lose the text.
         if (impl->pasteKeyHeld == PasteKey::none) return;
     }
-    if (event.keyCode == KeyCode::v && !event.keyDown && impl->pasteKeyHeld == PasteKey::none) {
+    if (paste && !event.keyDown && impl->pasteKeyHeld == PasteKey::none) {
         impl->pasteKeyHeld.reset();
         return;
     }
     if (event.keyDown) {
-        if (event.keyCode == KeyCode::v && (event.flags & KeyFlags::command)) {
+        // The modifiers stay down from the shortcut's key-down to its key-up.
+        if ((event.flags & KeyFlags::command) && impl->heldModifiers.empty()) {
             std::vector<KeySym> modifiers{XK_Control_L};
-            if (impl->pasteKeyHeld == PasteKey::controlShiftV) modifiers.push_back(XK_Shift_L);
+            if (paste && impl->pasteKeyHeld == PasteKey::controlShiftV) modifiers.push_back(XK_Shift_L);
             for (const KeySym m : modifiers) {
                 const ::KeyCode mc = XKeysymToKeycode(d, m);
                 if (!mc) continue;
                 impl->fakeKey(mc, true);
                 impl->heldModifiers.push_back(mc);
             }
+            impl->heldFor = event.keyCode;
         }
         impl->fakeKey(code, true);
     } else {
         impl->fakeKey(code, false);
-        if (event.keyCode == KeyCode::v) {
+        if (!impl->heldModifiers.empty() && impl->heldFor == event.keyCode) {
             for (auto it = impl->heldModifiers.rbegin(); it != impl->heldModifiers.rend(); ++it)
                 impl->fakeKey(*it, false);
             impl->heldModifiers.clear();
-            impl->pasteKeyHeld.reset();
+            impl->heldFor.reset();
         }
+        if (paste) impl->pasteKeyHeld.reset();
     }
     XSync(d, False);
     impl->dropPendingEvents();

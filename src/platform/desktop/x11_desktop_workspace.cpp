@@ -1,9 +1,13 @@
 #include "platform/desktop/x11_desktop.h"
 
 #include "platform/dispatch/dispatch_queue.h"
+#include "platform/workspace/desktop_entry.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -155,6 +159,25 @@ std::vector<Window> X11Desktop::Impl::clientListLocked() const {
     return out;
 }
 
+std::vector<Window> X11Desktop::Impl::topLevelWindowsLocked() const {
+    std::vector<Window> out = clientListLocked();
+    if (!out.empty()) return out;
+    // No window manager keeps a client list: the mapped children of the root are the windows.
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(calls, DefaultRootWindow(calls), &root, &parent, &children, &count)) return out;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (children[i] != reader && XGetWindowAttributes(calls, children[i], &attributes) &&
+            attributes.map_state == IsViewable && !attributes.override_redirect) {
+            out.push_back(children[i]);
+        }
+    }
+    if (children) XFree(children);
+    return out;
+}
+
 void X11Desktop::Impl::activeWindowChanged(X11Desktop& desktop) {
     std::optional<RunningApplication> app;
     Window active = 0;
@@ -234,17 +257,94 @@ bool X11Desktop::activate(int pid) {
 }
 
 void X11Desktop::openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) {
-    fallback.workspace().openApplication(url, activates, std::move(completion));
+    if (url.extension() != ".desktop") {
+        fallback.workspace().openApplication(url, activates, std::move(completion));
+        return;
+    }
+    // Reported on a queue of our own, never inside the caller's call.
+    auto report = [completion = std::move(completion)](std::optional<RunningApplication> app,
+                                                       std::optional<std::string> error) {
+        if (!completion) return;
+        DispatchQueue::global(QoS::utility).async([completion, app, error] { completion(app, error); });
+    };
+    const std::string id = url.stem().string();
+    for (const RunningApplication& app : runningApplications()) {
+        const bool same = (app.bundleURL && app.bundleURL->lexically_normal() == url.lexically_normal()) ||
+                          app.bundleID == id;
+        if (app.pid <= 0 || !same) continue;
+        if (activates) activate(app.pid);
+        return report(app, std::nullopt);
+    }
+    if (!launchDesktopEntry(url)) return report(std::nullopt, "데스크톱 항목을 실행하지 못함: " + url.string());
+    RunningApplication started;
+    started.bundleID = id;
+    started.bundleURL = url;
+    if (const auto entry = readDesktopEntry(url); entry && !entry->name.empty()) started.localizedName = entry->name;
+    report(started, std::nullopt);
 }
 
-bool X11Desktop::terminate(int pid) { return fallback.workspace().terminate(pid); }
+bool X11Desktop::terminate(int pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    bool asked = false;
+    {
+        std::lock_guard guard(impl->callLock);
+        if (!impl->lost.load()) {
+            Display* d = impl->calls;
+            const Window root = DefaultRootWindow(d);
+            const Atom closeWindow = impl->atom(d, "_NET_CLOSE_WINDOW");
+            const Atom protocols = impl->atom(d, "WM_PROTOCOLS");
+            const Atom deleteWindow = impl->atom(d, "WM_DELETE_WINDOW");
+            const auto supported = impl->cardinals(root, "_NET_SUPPORTED", XA_ATOM);
+            const bool managerCloses =
+                supported && std::find(supported->begin(), supported->end(), closeWindow) != supported->end();
+            for (const Window w : impl->topLevelWindowsLocked()) {
+                const auto owner = impl->cardinals(w, "_NET_WM_PID", XA_CARDINAL);
+                if (!owner || owner->empty() || static_cast<int>(owner->front()) != pid) continue;
+                XEvent message{};
+                message.xclient.type = ClientMessage;
+                message.xclient.format = 32;
+                if (managerCloses) {
+                    // The window manager closes it as its own close button would.
+                    message.xclient.window = w;
+                    message.xclient.message_type = closeWindow;
+                    message.xclient.data.l[0] = CurrentTime;
+                    message.xclient.data.l[1] = 2;  // from a pager
+                    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+                    asked = true;
+                    continue;
+                }
+                Atom* offered = nullptr;
+                int count = 0;
+                bool takesDelete = false;
+                if (XGetWMProtocols(d, w, &offered, &count)) {
+                    takesDelete = std::find(offered, offered + count, deleteWindow) != offered + count;
+                    XFree(offered);
+                }
+                if (!takesDelete) continue;
+                message.xclient.window = w;
+                message.xclient.message_type = protocols;
+                message.xclient.data.l[0] = static_cast<long>(deleteWindow);
+                message.xclient.data.l[1] = CurrentTime;
+                XSendEvent(d, w, False, NoEventMask, &message);
+                asked = true;
+            }
+            XFlush(d);
+        }
+    }
+    if (asked) return true;
+    // No window to ask (none at all, or none that takes a close request): the process's own
+    // polite request, which lets it clean up.
+    return ::kill(pid, SIGTERM) == 0;
+}
 
 std::optional<std::filesystem::path> X11Desktop::urlForApplication(const std::string& bundleID) const {
-    return fallback.workspace().urlForApplication(bundleID);
+    return findDesktopEntry(bundleID);
 }
 
 std::string X11Desktop::displayName(const std::filesystem::path& path) const {
-    return fallback.workspace().displayName(path);
+    if (path.extension() != ".desktop") return fallback.workspace().displayName(path);
+    const auto entry = readDesktopEntry(path);
+    return entry && !entry->name.empty() ? entry->name : path.stem().string();
 }
 
 }  // namespace qor::platform

@@ -1,7 +1,11 @@
 #include "platform/workspace/desktop_entry.h"
 
 #include "platform/files/file_system.h"
+#include "platform/log/log_sink.h"
+#include "platform/process/process_runner.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <system_error>
@@ -44,6 +48,7 @@ DesktopEntry parseDesktopEntry(std::string_view text) {
         if (key == "Name") entry.name = value;
         else if (key == "Exec") entry.exec = value;
         else if (key == "Terminal") entry.terminal = isTrue(value);
+        else if (key == "StartupWMClass") entry.startupWMClass = value;
         else if (key == "Type") application = value == "Application";
         else if (key == "NoDisplay" || key == "Hidden") hidden = hidden || isTrue(value);
     }
@@ -62,7 +67,7 @@ std::optional<DesktopEntry> readDesktopEntry(const std::filesystem::path& file) 
     return parseDesktopEntry(*text);
 }
 
-std::vector<std::string> desktopExecArguments(std::string_view exec) {
+std::vector<std::string> desktopExecArguments(std::string_view exec, std::string_view url) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
@@ -91,6 +96,7 @@ std::vector<std::string> desktopExecArguments(std::string_view exec) {
         } else if (c == '%' && i + 1 < exec.size()) {
             const char code = exec[++i];
             if (code == '%') word.push_back('%');
+            else if (!url.empty() && (code == 'f' || code == 'F' || code == 'u' || code == 'U')) word.append(url);
             // Every other field code stands for files, addresses or the icon we do not pass.
         } else {
             word.push_back(c);
@@ -117,6 +123,69 @@ std::vector<std::filesystem::path> xdgApplicationFolders() {
         dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
     }
     return folders;
+}
+
+namespace {
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> findDesktopEntry(std::string_view id) {
+    if (id.size() > 8 && id.substr(id.size() - 8) == ".desktop") id.remove_suffix(8);
+    if (id.empty() || id.find('/') != std::string_view::npos || id.find("..") != std::string_view::npos)
+        return std::nullopt;
+    const std::vector<std::filesystem::path> folders = xdgApplicationFolders();
+    const std::string file = std::string(id) + ".desktop";
+    for (const auto& folder : folders) {
+        if (isRegularFile(folder / file)) return folder / file;
+        // A desktop ID's dashes may stand for sub-folders ("kde4-kate" is "kde4/kate.desktop").
+        std::string nested = file;
+        for (std::size_t dash = nested.find('-'); dash != std::string::npos; dash = nested.find('-', dash + 1)) {
+            nested[dash] = '/';
+            if (isRegularFile(folder / nested)) return folder / nested;
+        }
+    }
+    for (const auto& folder : folders) {
+        std::error_code error;
+        std::vector<std::filesystem::path> entries;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (it->path().extension() == ".desktop") entries.push_back(it->path());
+        std::sort(entries.begin(), entries.end());
+        for (const auto& path : entries) {
+            // WM_CLASS names: "Gedit" for "gedit.desktop", or the entry's StartupWMClass.
+            if (equalsIgnoringAsciiCase(path.stem().string(), id)) return path;
+            const auto entry = readDesktopEntry(path);
+            if (entry && !entry->startupWMClass.empty() && equalsIgnoringAsciiCase(entry->startupWMClass, id))
+                return path;
+        }
+    }
+    return std::nullopt;
+}
+
+bool launchDesktopEntry(const std::filesystem::path& file, std::string_view url) {
+    const auto entry = readDesktopEntry(file);
+    std::vector<std::string> command = entry ? desktopExecArguments(entry->exec, url) : std::vector<std::string>();
+    if (command.empty()) {
+        log("앱 열기 실패: 실행할 수 없는 데스크톱 항목 — " + file.string());
+        return false;
+    }
+    if (entry->terminal) command.insert(command.begin(), {"x-terminal-emulator", "-e"});
+    ProcessRequest request;
+    request.executable = command.front();
+    request.arguments.assign(command.begin() + 1, command.end());
+    if (ProcessRunner::shared().spawnDetached(request)) return true;
+    log("앱 열기 실패: 프로그램이 시작되지 않음 — " + request.executable);
+    return false;
 }
 
 std::vector<std::filesystem::path> DesktopEntryAppSource::applicationFolders() const { return xdgApplicationFolders(); }

@@ -16,6 +16,7 @@ namespace qor::platform {
 struct DesktopEntry {
     std::string name;
     std::string exec;
+    std::string startupWMClass;
     bool terminal = false;
     /// An application the menus list: Type=Application, not NoDisplay, not Hidden, with Exec.
     bool listed = false;
@@ -30,13 +31,26 @@ std::optional<DesktopEntry> readDesktopEntry(const std::filesystem::path& file);
 
 /// The argument vector of an Exec value: words split at blanks outside double quotes, the
 /// quoting's backslash escapes undone, field codes (%f, %U, %i …) dropped and "%%" as "%".
-/// Never goes through a shell. Empty when the value is malformed (an unclosed quote).
-std::vector<std::string> desktopExecArguments(std::string_view exec);
+/// Never goes through a shell. Empty when the value is malformed (an unclosed quote). With
+/// `url`, the file and address codes (%f, %F, %u, %U) stand for it.
+std::vector<std::string> desktopExecArguments(std::string_view exec, std::string_view url = {});
 
 /// The folders desktop entries are installed in, in order: $XDG_DATA_HOME/applications
 /// (~/.local/share/applications), then "applications" in each of $XDG_DATA_DIRS
 /// (/usr/local/share:/usr/share).
 std::vector<std::filesystem::path> xdgApplicationFolders();
+
+/// The entry file of a desktop ID ("org.gnome.TextEditor", "kde4-kate" for "kde4/kate.desktop",
+/// a trailing ".desktop" allowed), the first in the application folders' order; else the
+/// first entry whose file name or StartupWMClass equals `id` with ASCII case ignored (a
+/// WM_CLASS names it so). Nothing for an empty id,
+/// one with a "/" or "..", or no such entry.
+std::optional<std::filesystem::path> findDesktopEntry(std::string_view id);
+
+/// Starts the application of a desktop entry detached from us (in a terminal when the entry
+/// asks for one), with `url` for its file or address codes; false, after one log line, when
+/// the entry cannot be read, has no command, or the program does not start.
+bool launchDesktopEntry(const std::filesystem::path& entry, std::string_view url = {});
 
 /// The installed applications of a freedesktop desktop: listed desktop entries in the XDG
 /// application folders, named by their "Name".
