@@ -402,6 +402,10 @@ TEST_F(CommandDispatcherTest, EachCommandReportsWhetherItActed) {
         {"an unknown shortcut", cmd("shortcut", "run", "Nothing Here"), {}, true, {}, false},
         {"an unknown pair", cmd("foo", "bar"), {}, true, {}, false},
         {"nothing to do is done", cmd("typing", "start"), {}, false, {}, true},
+        {"a launch command that opened nothing", cmd("app", "launchReady", "notes"), {}, false, {"launchReady:notes"}, false},
+        {"a launch command that acted", cmd("app", "launchReady", "notes"), {}, true, {"launchReady:notes"}, true},
+        {"a chat that could not open", cmd("kakao", "open", "mom"), {}, false, {"kakao:mom"}, false},
+        {"a place that was not registered", cmd("nav", "register", "desk"), {}, false, {"nav.register:desk"}, false},
     };
     std::vector<std::pair<std::string, bool>> finished;
     dispatcher->onCommandFinished = [&](const Command& command, bool acted) {
@@ -506,6 +510,8 @@ TEST_F(CommandDispatcherTest, AnActionThatFinishesLaterHoldsTheNextCommand) {
 
 TEST_F(CommandDispatcherTest, NavGotoTypesNoRestAfterAFailedMove) {
     actions->gotoMoves = false;
+    std::optional<bool> acted;
+    dispatcher->onCommandFinished = [&](const Command&, bool result) { acted = result; };
     const testing::LogCapture log;
     dispatcher->executeAsync({"nav", "goto", "build", std::string("make"), std::nullopt, "go build and type make"});
     pump();
@@ -513,6 +519,7 @@ TEST_F(CommandDispatcherTest, NavGotoTypesNoRestAfterAFailedMove) {
     EXPECT_EQ(desktop.text(kTerminal), "");
     EXPECT_TRUE(log.containsLine("내비 이동 실패 — 나머지 텍스트 입력 생략"));
     EXPECT_TRUE(log.containsLine("명령 실행: nav.goto (build)"));
+    EXPECT_EQ(acted, false) << "no feedback of a success for a move that did not happen";
 }
 
 }  // namespace

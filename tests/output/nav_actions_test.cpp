@@ -281,14 +281,14 @@ TEST_F(NavActionsTest, LaunchReadySendsKeysOnlyOnceTheApplicationIsInFront) {
     const std::string commandT = NavActions::commandKeystrokeScript('t');
     const std::string commandL = NavActions::commandKeystrokeScript('l');
     bringToFront(kTerminal);
-    bool finished = false;
-    NavActions::launchReady("Safari", [&finished](bool) { finished = true; }, nav());
+    std::optional<bool> finished;
+    NavActions::launchReady("Safari", [&finished](bool acted) { finished = acted; }, nav());
     pump();
     EXPECT_EQ(tracker.bundleID(), kSafari) << "opened through the application index";
     EXPECT_TRUE(desktop.scripts().empty()) << "the tracker had not seen it yet";
     advance(NavActions::kFrontmostPollSec);
     EXPECT_EQ(desktop.scripts(), (std::vector<std::string>{commandT, commandL}));
-    EXPECT_TRUE(finished);
+    EXPECT_EQ(finished, true);
 
     // Safari neither known to the index nor to the desktop: it never comes forward.
     world.source.setApplicationFolders({});
@@ -298,28 +298,28 @@ TEST_F(NavActionsTest, LaunchReadySendsKeysOnlyOnceTheApplicationIsInFront) {
     const std::size_t scriptsBefore = desktop.scripts().size();
     bringToFront(kTerminal);
     const testing::LogCapture log;
-    finished = false;
-    NavActions::launchReady("safari", [&finished](bool) { finished = true; }, services);
+    finished.reset();
+    NavActions::launchReady("safari", [&finished](bool acted) { finished = acted; }, services);
     pump();
     EXPECT_EQ(commandLines().back(), "/usr/bin/open -a Safari");
     advance(NavActions::kFrontmostWaitSec - 0.05);
-    EXPECT_FALSE(finished);
+    EXPECT_FALSE(finished.has_value());
     advance(0.05);
-    EXPECT_TRUE(finished);
+    EXPECT_EQ(finished, false) << "no keys went out: nothing was made ready";
     EXPECT_EQ(desktop.scripts().size(), scriptsBefore) << "no keystroke may land in the terminal";
     EXPECT_EQ(log.linesStartingWith("내비 준비"),
               (std::vector<std::string>{"내비 준비: Safari 활성화 확인 실패 — ⌘T/⌘L 생략(오입력 방지)",
                                         "내비 준비 실행(launchReady): safari"}));
 
     // It comes forward after 0.2 s: the keys go out at the next poll.
-    finished = false;
-    NavActions::launchReady("Safari", [&finished](bool) { finished = true; }, services);
+    finished.reset();
+    NavActions::launchReady("Safari", [&finished](bool acted) { finished = acted; }, services);
     pump();
     advance(0.2);
     EXPECT_EQ(desktop.scripts().size(), scriptsBefore);
     bringToFront(kSafari);
     advance(NavActions::kFrontmostPollSec);
-    EXPECT_TRUE(finished);
+    EXPECT_EQ(finished, true);
     EXPECT_EQ(desktop.scripts().size(), scriptsBefore + 2);
 }
 
