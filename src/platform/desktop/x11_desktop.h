@@ -59,7 +59,8 @@ public:
     void openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) override;
     /// Asks every top-level window of `pid` (by _NET_WM_PID) to close, through the window
     /// manager when it offers _NET_CLOSE_WINDOW, else by WM_DELETE_WINDOW to the windows that
-    /// take it; with no such window, SIGTERM. False for our own process or nothing reached.
+    /// take it; when none takes it, SIGTERM to a process of this machine. False for our own
+    /// process, a process without a window here, or nothing reached.
     bool terminate(int pid) override;
     /// The desktop entry of a desktop id, GTK application id or WM_CLASS.
     std::optional<std::filesystem::path> urlForApplication(const std::string& bundleID) const override;

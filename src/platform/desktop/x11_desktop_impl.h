@@ -90,6 +90,8 @@ struct X11Desktop::Impl {
                                                                const std::string& windowClass) const;
     std::optional<RunningApplication> appForLocked(Window w) const;
     std::vector<Window> clientListLocked() const;
+    /// Whether the window's client runs on this machine (WM_CLIENT_MACHINE is ours or unset).
+    bool isLocalClientLocked(Window w) const;
     /// The client list, or without a window manager the root's mapped children.
     std::vector<Window> topLevelWindowsLocked() const;
     void activeWindowChanged(X11Desktop& desktop);

@@ -159,6 +159,16 @@ std::vector<Window> X11Desktop::Impl::clientListLocked() const {
     return out;
 }
 
+bool X11Desktop::Impl::isLocalClientLocked(Window w) const {
+    XTextProperty machine{};
+    if (!XGetWMClientMachine(calls, w, &machine) || !machine.value) return true;  // unnamed: a local client
+    const std::string name(reinterpret_cast<const char*>(machine.value), machine.nitems);
+    XFree(machine.value);
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return false;
+    return name == host;
+}
+
 std::vector<Window> X11Desktop::Impl::topLevelWindowsLocked() const {
     std::vector<Window> out = clientListLocked();
     if (!out.empty()) return out;
@@ -286,6 +296,7 @@ void X11Desktop::openApplication(const std::filesystem::path& url, bool activate
 bool X11Desktop::terminate(int pid) {
     if (pid <= 0 || pid == ::getpid()) return false;
     bool asked = false;
+    bool localWindow = false;  // a window of that process on this machine: the pid is its own
     {
         std::lock_guard guard(impl->callLock);
         if (!impl->lost.load()) {
@@ -300,6 +311,7 @@ bool X11Desktop::terminate(int pid) {
             for (const Window w : impl->topLevelWindowsLocked()) {
                 const auto owner = impl->cardinals(w, "_NET_WM_PID", XA_CARDINAL);
                 if (!owner || owner->empty() || static_cast<int>(owner->front()) != pid) continue;
+                localWindow = localWindow || impl->isLocalClientLocked(w);
                 XEvent message{};
                 message.xclient.type = ClientMessage;
                 message.xclient.format = 32;
@@ -332,9 +344,9 @@ bool X11Desktop::terminate(int pid) {
         }
     }
     if (asked) return true;
-    // No window to ask (none at all, or none that takes a close request): the process's own
-    // polite request, which lets it clean up.
-    return ::kill(pid, SIGTERM) == 0;
+    // No window takes a close request: the process's own polite request, which lets it clean
+    // up; only for a process of this machine, as a remote client's number names another here.
+    return localWindow && ::kill(pid, SIGTERM) == 0;
 }
 
 std::optional<std::filesystem::path> X11Desktop::urlForApplication(const std::string& bundleID) const {
