@@ -146,7 +146,7 @@ TEST_F(X11DesktopTest, FrontApplicationComesFromTheActiveWindowWithItsDesktopFil
     ASSERT_TRUE(front);
     EXPECT_EQ(front->pid, 4242);
     EXPECT_EQ(front->bundleID, "org.gnome.gedit");
-    EXPECT_EQ(front->localizedName, "Gedit");
+    EXPECT_EQ(front->localizedName, "Text Editor") << "the name its desktop entry gives";
     EXPECT_EQ(front->bundleURL, home() / ".local/share/applications/org.gnome.gedit.desktop");
 
     testing::X11TextWindow other(xserver.displayName(), "unknownapp", "UnknownApp", 4343);

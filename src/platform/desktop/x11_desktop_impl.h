@@ -51,6 +51,7 @@ struct X11Desktop::Impl {
     std::optional<std::uint16_t> heldFor;  // the key whose key-up releases `heldModifiers`
     std::optional<PasteKey> pasteKeyHeld;  // from the paste shortcut's key-down to its key-up
     mutable std::map<std::string, std::pair<std::string, std::filesystem::path>> desktopIDs;  // by WM_CLASS
+    mutable std::map<std::filesystem::path, std::string> entryNames;  // "Name" by entry file
     mutable std::string desktopFoldersStamp;  // the folders and their change times the cache was made from
 
     // ---- The event connection: owns the clipboard, watches the root (event thread) ----
@@ -88,6 +89,8 @@ struct X11Desktop::Impl {
     /// StartupWMClass names the class, in the XDG data folders.
     std::pair<std::string, std::filesystem::path> desktopIDFor(const std::string& instance,
                                                                const std::string& windowClass) const;
+    /// The "Name" of a desktop entry, "" when it has none (cached with the desktop ids).
+    std::string entryNameLocked(const std::filesystem::path& entry) const;
     std::optional<RunningApplication> appForLocked(Window w) const;
     std::vector<Window> clientListLocked() const;
     /// Whether the window's client runs on this machine (WM_CLIENT_MACHINE is ours or unset).

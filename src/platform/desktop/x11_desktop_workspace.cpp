@@ -96,6 +96,7 @@ std::pair<std::string, std::filesystem::path> X11Desktop::Impl::desktopIDFor(
     }
     if (stamp != desktopFoldersStamp) {
         desktopIDs.clear();
+        entryNames.clear();
         desktopFoldersStamp = stamp;
     }
     const std::string key = instance + "\n" + windowClass;
@@ -130,6 +131,12 @@ std::pair<std::string, std::filesystem::path> X11Desktop::Impl::desktopIDFor(
     return found;
 }
 
+std::string X11Desktop::Impl::entryNameLocked(const std::filesystem::path& entry) const {
+    if (const auto it = entryNames.find(entry); it != entryNames.end()) return it->second;
+    const auto parsed = readDesktopEntry(entry);
+    return entryNames[entry] = parsed ? parsed->name : std::string();
+}
+
 std::optional<RunningApplication> X11Desktop::Impl::appForLocked(Window w) const {
     if (!w) return std::nullopt;
     RunningApplication app;
@@ -147,7 +154,10 @@ std::optional<RunningApplication> X11Desktop::Impl::appForLocked(Window w) const
         }
     }
     app.bundleID = id;
-    if (!windowClass.empty()) app.localizedName = windowClass;
+    // The name the desktop's menus show, else the class, else the window's title.
+    std::string entryName = app.bundleURL ? entryNameLocked(*app.bundleURL) : std::string();
+    if (!entryName.empty()) app.localizedName = std::move(entryName);
+    else if (!windowClass.empty()) app.localizedName = windowClass;
     else if (auto name = utf8Property(w, "_NET_WM_NAME")) app.localizedName = name;
     return app;
 }
