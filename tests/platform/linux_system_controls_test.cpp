@@ -87,6 +87,42 @@ TEST(DesktopEntryTest, ExecBecomesAnArgumentVectorNeverAShellLine) {
         SCOPED_TRACE(c.exec);
         EXPECT_EQ(desktopExecArguments(c.exec), c.arguments);
     }
+    // An address for the file and address codes stays one argument, whatever it holds.
+    EXPECT_EQ(desktopExecArguments("thunderbird -compose %u", "mailto:"),
+              (std::vector<std::string>{"thunderbird", "-compose", "mailto:"}));
+    EXPECT_EQ(desktopExecArguments("mail --to=%U %i", "mailto:a b;c"),
+              (std::vector<std::string>{"mail", "--to=mailto:a b;c"}));
+}
+
+TEST(DesktopEntryTest, AnEntryIsFoundByItsDesktopIdSubFolderOrWindowClass) {
+    testing::TempDir dir;
+    const ScopedEnv dataHome("XDG_DATA_HOME", (dir.path() / "home").string());
+    const ScopedEnv dataDirs("XDG_DATA_DIRS", (dir.path() / "system").string());
+    const auto user = dir.path() / "home/applications/editor.desktop";
+    const auto shadowed = dir.path() / "system/applications/editor.desktop";
+    const auto nested = dir.path() / "system/applications/kde4/kate.desktop";
+    const auto classed = dir.path() / "system/applications/org.telegram.desktop.desktop";
+    for (const auto& file : {user, shadowed, nested})
+        testing::writeText(file, "[Desktop Entry]\nType=Application\nName=X\nExec=x\n");
+    testing::writeText(classed, "[Desktop Entry]\nType=Application\nName=Telegram\nExec=t\nStartupWMClass=TelegramDesktop\n");
+    struct Case {
+        const char* id;
+        std::optional<std::filesystem::path> entry;
+    };
+    const Case cases[] = {
+        {"editor", user},  // the user's own entry first
+        {"editor.desktop", user},
+        {"kde4-kate", nested},
+        {"TelegramDesktop", classed},
+        {"EDITOR", user},
+        {"", std::nullopt},
+        {"../applications/editor", std::nullopt},
+        {"none", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(findDesktopEntry(c.id), c.entry);
+    }
 }
 
 TEST(DesktopEntryTest, TheAppSourceListsEntriesOfTheXdgFolders) {
