@@ -79,8 +79,10 @@ public:
     // KeyboardEvents
     bool createEventSource() override;
     std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override;
-    /// Unicode strings type on key-down (their key-up does nothing); other keys press and
-    /// release as posted, with the paste modifiers held from the V key-down to its key-up.
+    /// Unicode strings type on key-down (their key-up does nothing; control characters other
+    /// than Tab and line breaks are never typed); other keys press and release as posted, a
+    /// Command flag held as Control (Shift-Control for a terminal's paste) from the key-down to
+    /// its key-up. The paste shortcut is not sent to a window that binds no key to it.
     void post(const KeyEvent& event) override;
     /// From the front window's WM_CLASS (`PasteKeys::forX11Window`).
     PasteKey frontPasteKey() override;
