@@ -75,10 +75,12 @@ cpu_ticks() {  # utime + stime of the whole process (all threads)
 switches() {  # voluntary context switches summed over the threads
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
-per_thread() {  # "tid name switches" for every thread
-    local task
+per_thread() {  # "tid name switches" for every thread; the main thread (Qt's loop) as "main"
+    local task name
     for task in /proc/"$1"/task/*; do
-        awk -v tid="${task##*/}" -v name="$(tr ' ' _ <"$task/comm" 2>/dev/null)" \
+        name="$(tr ' ' _ <"$task/comm" 2>/dev/null)"
+        [ "${task##*/}" = "$1" ] && name="main"
+        awk -v tid="${task##*/}" -v name="$name" \
             '/^voluntary_ctxt_switches/ { print tid, name, $2 }' "$task/status" 2>/dev/null || true
     done
 }
