@@ -253,6 +253,13 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
         shownName = measured.shownName;
         trailing = measured.size.width() + 8;
     }
+    // The last fit speaks for this one only when it was measured the same way.
+    if (fitHintFont != font.key() || fitHintWidth != textWidth || fitHintTrailing != trailing) {
+        fitHint = {};
+        fitHintFont = font.key();
+        fitHintWidth = textWidth;
+        fitHintTrailing = trailing;
+    }
     const std::string fitted = PreviewOverlayLayout::fitTail(
         text, [&](const std::string& candidate) { return PreviewTextLayout::height(candidate, font, textWidth, trailing); },
         PreviewTextLayout::lineHeight(font), 2, &fitHint);

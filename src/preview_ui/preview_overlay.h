@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -133,6 +134,9 @@ private:
     bool shapedToCapsule = false;  // asked of the X server each time the capsule is shown
     std::optional<double> lumaSampleUptime;  // the last reading of this utterance
     PreviewOverlayLayout::FitHint fitHint;    // the last fitted text and where its tail started
+    QString fitHintFont;                      // the font, text width and chip room it was fitted with
+    double fitHintWidth = 0;
+    double fitHintTrailing = 0;
     std::shared_ptr<void> lifetime;  // reset first in the destructor; delayed work holds it weakly
 };
 
