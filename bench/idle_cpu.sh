@@ -3,8 +3,11 @@
 # (Xvfb) and a private PulseAudio server whose default microphone carries silence, with the
 # capture open as it always is. After the capture has opened and a warm-up, it reads the
 # process's user + system time from /proc/<pid>/stat over a window and prints the share of one
-# core it used, and how often its threads woke (voluntary context switches per second).
-# The goal is 0.5 % of one core or less.
+# core it used, and how often its threads woke (voluntary context switches per second), with the
+# threads that woke most. The goals: 0.5 % of one core or less, and wake-ups at the rate of the
+# capture's record fragments (64 ms: 15.6 a second) plus the one-second watchdog. Last,
+# PulseAudio's own recorder (pacat --record, as parecord, with 64 ms fragments) is measured the
+# same way on the same server: what capturing alone costs on this machine at this moment.
 #
 #   bench/idle_cpu.sh [build-dir] [seconds] [repetitions]     (defaults: build, 30, 3)
 #
@@ -65,17 +68,45 @@ sleep 5
 ticks="$(getconf CLK_TCK)"
 cpu_ticks() {  # utime + stime of the whole process (all threads)
     local stat
-    stat="$(cat "/proc/$app_pid/stat")"
+    stat="$(cat "/proc/$1/stat")"
     stat="${stat##*) }"
     awk '{ print $12 + $13 }' <<<"$stat"
 }
 switches() {  # voluntary context switches summed over the threads
-    cat /proc/"$app_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
-for run in $(seq "$repetitions"); do
-    c0="$(cpu_ticks)" s0="$(switches)"
+per_thread() {  # "tid name switches" for every thread; the main thread (Qt's loop) as "main"
+    local task name
+    for task in /proc/"$1"/task/*; do
+        name="$(tr ' ' _ <"$task/comm" 2>/dev/null)"
+        [ "${task##*/}" = "$1" ] && name="main"
+        awk -v tid="${task##*/}" -v name="$name" \
+            '/^voluntary_ctxt_switches/ { print tid, name, $2 }' "$task/status" 2>/dev/null || true
+    done
+}
+measure() {  # pid label run
+    local c0 s0 c1 s1
+    c0="$(cpu_ticks "$1")" s0="$(switches "$1")"
+    per_thread "$1" >"$scratch/threads0"
     sleep "$window"
-    c1="$(cpu_ticks)" s1="$(switches)"
-    awk -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v hz="$ticks" -v w="$window" -v r="$run" \
-        'BEGIN { printf "run %d: idle_cpu_percent_of_one_core=%.2f wakeups_per_s=%.1f over %d s\n", r, 100 * c / hz / w, s / w, w }'
+    c1="$(cpu_ticks "$1")" s1="$(switches "$1")"
+    per_thread "$1" >"$scratch/threads1"
+    awk -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v hz="$ticks" -v w="$window" -v r="$3" -v l="$2" \
+        'BEGIN { printf "%s run %d: idle_cpu_percent_of_one_core=%.2f wakeups_per_s=%.1f over %d s\n", l, r, 100 * c / hz / w, s / w, w }'
+    # The threads that woke, busiest first.
+    awk -v w="$window" 'NR == FNR { before[$1] = $3; next }
+        { n = $3 - ($1 in before ? before[$1] : 0); if (n > 0) printf "    %-16s %6.1f/s\n", $2, n / w }' \
+        "$scratch/threads0" "$scratch/threads1" | sort -k2 -rn | head -8
+}
+echo "the capture's record fragments: 15.6 a second (64 ms)"
+for run in $(seq "$repetitions"); do
+    measure "$app_pid" velmora-qor "$run"
 done
+
+# The yardstick: PulseAudio's own recorder on the same microphone with the same fragment size.
+pacat --record --device=idle_mic --latency-msec=64 --format=float32le >/dev/null &
+reference_pid=$!
+sleep 5
+measure "$reference_pid" "pacat --record" 1
+kill "$reference_pid" 2>/dev/null || true
+wait "$reference_pid" 2>/dev/null || true

@@ -2,8 +2,11 @@
 // stripped, metric counted) to a laid-out capsule on the main queue (tail fitted to two lines
 // through Qt's text layout, sized, placed, label and chip laid out), then the capsule painted
 // through its real widgets into an image, as the window system would have it drawn.
-// "us_per_update" must stay at 500 or less: with the paint it is the whole cost of a change;
-// "us_layout" is the part before the paint.
+// "us_per_update" is the whole cost of a change with the paint: its median over repetitions
+// must stay at 300 or less and no repetition over 500 (--benchmark_repetitions=6); "us_layout"
+// is the part before the paint. The words grow one at a time, wrap, overflow two lines and
+// start again, as a hypothesis does; callgrind's instruction count is the steady figure on a
+// busy machine.
 #include "platform/dispatch/dispatch_queue.h"
 #include "preview/live_preview.h"
 #include "preview_ui/preview_overlay.h"

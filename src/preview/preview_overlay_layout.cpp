@@ -79,7 +79,11 @@ std::string PreviewOverlayLayout::fitTail(const std::string& text, const std::fu
     const auto remember = [&](std::size_t start) {
         if (hint) *hint = FitHint{text, start};
     };
-    if (heightOf(text) <= limit) {
+    // A text that continues one which did not fit does not fit either (heights only grow as
+    // words are added), so the whole text, the longest layout of all, is not measured again.
+    const bool continuesOverflow = hint && hint->start > 0 && text.size() > hint->text.size() &&
+                                   text.compare(0, hint->text.size(), hint->text) == 0;
+    if (!continuesOverflow && heightOf(text) <= limit) {
         remember(0);
         return text;
     }

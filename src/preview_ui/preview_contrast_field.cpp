@@ -171,14 +171,19 @@ void PreviewContrastField::update(PreviewTextContrastMode mode, PreviewTextLabel
         glyphAlpha = 0;
     }
     std::optional<QImage> coverage = coverageImage(&label, canvas, scale, dilation, glyphAlpha, band);
-    maskImage = coverage ? std::optional<QImage>(coverage->convertToFormat(QImage::Format_Alpha8)) : std::nullopt;
+    hasMask = coverage.has_value();
     maskCoverage = coverage ? std::move(*coverage) : QImage();
     ++builds;
     QWidget::update();
 }
 
+std::optional<QImage> PreviewContrastField::mask() const {
+    if (!hasMask) return std::nullopt;
+    return maskCoverage.convertToFormat(QImage::Format_Alpha8);
+}
+
 void PreviewContrastField::paintEvent(QPaintEvent*) {
-    if (hidden || !color || !maskImage) return;
+    if (hidden || !color || !hasMask) return;
     // Tinted once per mask and colour; every other paint copies it.
     if (tintedBuild != builds || tintedColor != *color) {
         tinted = tintedCoverage(maskCoverage, *color);

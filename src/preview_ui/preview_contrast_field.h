@@ -33,7 +33,8 @@ public:
 
     bool fillHidden() const { return hidden; }
     const std::string& lastKey() const { return key; }
-    const std::optional<QImage>& mask() const { return maskImage; }
+    /// The last mask, reduced to its alpha (made on each call: only tests look at it).
+    std::optional<QImage> mask() const;
     int maskBuilds() const { return builds; }
     std::optional<QColor> fillColor() const { return color; }
 
@@ -47,8 +48,8 @@ private:
 
     bool hidden = true;
     std::string key;
-    std::optional<QImage> maskImage;
-    QImage maskCoverage;  // the same mask in full colour, for tinting
+    bool hasMask = false;
+    QImage maskCoverage;  // the mask in full colour (black at its alpha), tinted for the paint
     std::optional<QColor> color;
     int builds = 0;
     QImage tinted;  // the fill shown through the mask of build tintedBuild, in tintedColor

@@ -15,8 +15,11 @@
 #include "preview_ui/qt_screen_list.h"
 #include "settings/qor_logger.h"
 #include "ui/window.h"
+#include "ui/x11_compositor.h"
 
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 #include <QVariant>
 
@@ -190,6 +193,22 @@ void PreviewOverlay::applyPanelFrame(const PreviewRect& frame) {
     panel->setGeometry(QtScreenList::toQt(frame));
 }
 
+void PreviewOverlay::applyCapsuleShape(double W, double H) {
+    if (!shapedToCapsule) {
+        if (!panel->mask().isEmpty()) panel->clearMask();
+        return;
+    }
+    // The window is cut to the capsule as the backdrop's view is placed (whole points), so the
+    // margin beyond it, where only a compositor shows the window beneath, is no part of it.
+    const double inset = PreviewGlassStyles::panelInset(style);
+    const double radius = std::max(H / 2, 10.0);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(static_cast<int>(inset), static_cast<int>(inset), static_cast<int>(W),
+                                  static_cast<int>(H)),
+                           radius, radius);
+    panel->setMask(QRegion(capsule.toFillPolygon().toPolygon()));
+}
+
 void PreviewOverlay::placeLabel(const QRectF& rect) {
     if (!textLabel) return;
     const double width = std::max(rect.width() - 24, 0.0);
@@ -213,7 +232,11 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
     }
     ensurePanel();
     if (!textLabel) return;
-    if (!shown) applyConfigFont();
+    if (!shown) {
+        applyConfigFont();
+        // Asked once per display: a compositor that comes or goes counts from the next one.
+        shapedToCapsule = !ui::X11Compositor::isCompositing(*panel);
+    }
     const QFont font = textLabel->labelFont();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : PreviewDisplay::points(configValue.fontSize);
 
@@ -229,6 +252,13 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
         chipSize = measured.size;
         shownName = measured.shownName;
         trailing = measured.size.width() + 8;
+    }
+    // The last fit speaks for this one only when it was measured the same way.
+    if (fitHintFont != font.key() || fitHintWidth != textWidth || fitHintTrailing != trailing) {
+        fitHint = {};
+        fitHintFont = font.key();
+        fitHintWidth = textWidth;
+        fitHintTrailing = trailing;
     }
     const std::string fitted = PreviewOverlayLayout::fitTail(
         text, [&](const std::string& candidate) { return PreviewTextLayout::height(candidate, font, textWidth, trailing); },
@@ -246,6 +276,7 @@ void PreviewOverlay::update(const std::string& rawText, bool sample) {
     const double H = size.height;
 
     applyPanelFrame(windowFrame(size));
+    applyCapsuleShape(W, H);
     const double inset = PreviewGlassStyles::panelInset(style);
     QWidget* view = backdrop->view();
     view->setGeometry(static_cast<int>(inset), static_cast<int>(inset), static_cast<int>(W), static_cast<int>(H));
@@ -337,6 +368,9 @@ std::optional<QRectF> PreviewOverlay::debugRouteChipFrame() const {
 void PreviewOverlay::refreshTone(bool animated) {
     if (!usesTone()) return;
     std::optional<double> luma = PreviewEnvironment::fixedLuma();
+    // Without a compositor the glass's translucent pixels are shown over black, whatever lies
+    // beneath: the text is toned for a black backdrop.
+    if (!luma && shapedToCapsule) luma = 0.0;
     if (!luma && backdrop && backdrop->lumaTracker()) luma = backdrop->lumaTracker()->lastLuma;
     const std::optional<bool> previous = luma ? std::optional<bool>(toneState.darkText) : std::nullopt;
     const PreviewGlassTone::State next = PreviewGlassTone::state(luma, previous, userPlateAlpha());
@@ -375,12 +409,14 @@ void PreviewOverlay::applyTone(bool animated, bool) {
 
 void PreviewOverlay::applyThinTextShadowIfNeeded() {
     if (usesTone() || !textLabel) return;
-    textLabel->setTextColor(PreviewColors::textColor(isDarkAppearance()));
+    // Without a compositor the plate is shown over black: the text takes the dark look's colours.
+    const bool dark = isDarkAppearance() || shapedToCapsule;
+    textLabel->setTextColor(PreviewColors::textColor(dark));
     if (style == PreviewGlassStyle::clear || style == PreviewGlassStyle::regular) {
         textLabel->setShadow(std::nullopt, 0);
         return;
     }
-    QColor shadow = isDarkAppearance() ? QColor(Qt::black) : QColor(Qt::white);
+    QColor shadow = dark ? QColor(Qt::black) : QColor(Qt::white);
     shadow.setAlphaF(0.6f);
     textLabel->setShadow(shadow, 2);
 }

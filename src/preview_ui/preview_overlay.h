@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -72,6 +73,8 @@ public:
     PreviewSize currentSize() const { return size; }
     /// The panel frame last applied, in bottom-left global points.
     PreviewRect panelFrame() const { return appliedPanelFrame; }
+    /// The window is cut to the capsule: no compositor shows its transparent margin.
+    bool isShapedToCapsule() const { return shapedToCapsule; }
     /// The index in the screen list of the screen the capsule is placed on, when resolved.
     std::optional<std::size_t> screenIndex() const { return utteranceScreen; }
     PreviewTextLabel* label() const { return textLabel; }
@@ -88,6 +91,9 @@ private:
     PreviewRect visibleFrameForUtterance();
     PreviewRect windowFrame(PreviewSize capsule);
     void applyPanelFrame(const PreviewRect& frame);
+    /// Without a compositor the X server would draw the panel's transparent margin black:
+    /// the window is then shaped to the capsule of W × H; with one, any shape is cleared.
+    void applyCapsuleShape(double W, double H);
     void placeLabel(const QRectF& rect);
     void placeRouteChip(const std::optional<QSizeF>& chipSize, const std::string& shownName, const std::string& text,
                         const QFont& font, double textWidth, double trailing);
@@ -125,8 +131,12 @@ private:
     PreviewRouteChipView* chipView = nullptr;  // child of host
     double alpha = 0;
     PreviewRect appliedPanelFrame;
+    bool shapedToCapsule = false;  // asked of the X server each time the capsule is shown
     std::optional<double> lumaSampleUptime;  // the last reading of this utterance
     PreviewOverlayLayout::FitHint fitHint;    // the last fitted text and where its tail started
+    QString fitHintFont;                      // the font, text width and chip room it was fitted with
+    double fitHintWidth = 0;
+    double fitHintTrailing = 0;
     std::shared_ptr<void> lifetime;  // reset first in the destructor; delayed work holds it weakly
 };
 

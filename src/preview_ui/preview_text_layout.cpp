@@ -22,26 +22,34 @@ namespace qor {
 namespace {
 
 double scriptLineHeight(const QFont& font);
+std::size_t extendedLayouts = 0;  // main thread only
 
 /// One laid-out text. The placeholder is an inline image object `trailing` × 1 points; the
 /// document has no margins, so its lines are the text area's lines.
 class LaidOutText {
 public:
     LaidOutText(const std::string& text, const QFont& font, double width, double trailing) {
+        document.setUndoRedoEnabled(false);
         fill(text, font, width, trailing);
     }
 
-    /// Lays out another text in the same document (cheaper than a new document).
+    /// Lays out another text in the same document (cheaper than a new document). The width is
+    /// set while the document is empty and the text and placeholder go in as one edit, so the
+    /// text is laid out once.
     void fill(const std::string& text, const QFont& font, double width, double trailing) {
         document.clear();
+        content = text;
         room = trailing;
+        // Settings of the empty document: each lays out nothing but an empty block.
         document.setDocumentMargin(0);
         document.setDefaultFont(font);
         QTextOption option;
         option.setAlignment(Qt::AlignHCenter);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         document.setDefaultTextOption(option);
+        document.setTextWidth(width);
         QTextCursor cursor(&document);
+        cursor.beginEditBlock();
         QTextCharFormat format;
         format.setFont(font);
         cursor.insertText(QString::fromStdString(text), format);
@@ -59,10 +67,33 @@ public:
             placeholder.setVerticalAlignment(QTextCharFormat::AlignBaseline);
             cursor.insertImage(placeholder);
         }
-        document.setTextWidth(width);
+        cursor.endEditBlock();
         document.documentLayout();  // lays the text out
     }
 
+    /// Whether `text` continues this one (same font, width and room), so `extend` may add the
+    /// rest. A byte prefix of valid UTF-8 ends on a character boundary.
+    bool isExtendedBy(const std::string& text, const QFont& font, double width, double trailing) const {
+        return text.size() > content.size() && text.compare(0, content.size(), content) == 0 && width == textWidth() &&
+               trailing == room && font == document.defaultFont();
+    }
+
+    /// Adds what `text` has beyond this one's text, before the placeholder: only the new words
+    /// go into the document, which lays its one block out again once.
+    void extend(const std::string& text) {
+        ++extendedLayouts;
+        const QString added = QString::fromStdString(text.substr(content.size()));
+        content = text;
+        QTextCursor cursor(&document);
+        cursor.setPosition(room > 0 ? length() - 1 : length());  // before the placeholder
+        QTextCharFormat format;
+        format.setFont(document.defaultFont());
+        cursor.insertText(added, format);
+        document.documentLayout();
+    }
+
+    const std::string& text() const { return content; }
+    double textWidth() const { return document.textWidth(); }
     QTextLayout* layout() const { return document.firstBlock().layout(); }
     double height() const { return document.size().height(); }
     double widestLine() const {
@@ -91,6 +122,7 @@ public:
     }
     int length() const { return document.firstBlock().length() - 1; }  // without the block end
     mutable QTextDocument document;  // drawing asks Qt for a non-const layout
+    std::string content;             // the text laid out, without the placeholder
     double room = 0;                 // the placeholder's width (0: none)
 };
 
@@ -98,26 +130,38 @@ double scriptLineHeight(const QFont& font) { return PreviewTextLayout::lineHeigh
 
 /// The texts laid out last. One capsule update asks for the same text's height, width, chip
 /// anchor and drawing several times (and the fitting search for a few candidate tails), so
-/// each is laid out once and reused; a handful covers one update and the paint after it.
+/// each is laid out once and reused; a handful covers one update and the paint after it. A
+/// hypothesis mostly grows by a word: a text that continues one laid out before takes that
+/// entry's document and adds only its new words.
 /// Main thread only, like every caller.
 class LayoutCache {
 public:
     const LaidOutText& get(const std::string& text, const QFont& font, double width, double trailing) {
         for (auto at = entries.begin(); at != entries.end(); ++at) {
-            if (at->text == text && at->width == width && at->trailing == trailing && at->font == font) {
+            if (at->laidOut->text() == text && at->width == width && at->trailing == trailing && at->font == font) {
                 entries.splice(entries.begin(), entries, at);  // most recent first
                 return *entries.front().laidOut;
             }
         }
+        // The longest text laid out before that this one continues.
+        auto longest = entries.end();
+        for (auto at = entries.begin(); at != entries.end(); ++at) {
+            if (!at->laidOut->isExtendedBy(text, font, width, trailing)) continue;
+            if (longest == entries.end() || at->laidOut->text().size() > longest->laidOut->text().size()) longest = at;
+        }
+        if (longest != entries.end()) {
+            entries.splice(entries.begin(), entries, longest);
+            entries.front().laidOut->extend(text);
+            return *entries.front().laidOut;
+        }
         if (entries.size() < kEntries) {
-            entries.push_front({text, font, width, trailing, std::make_unique<LaidOutText>(text, font, width, trailing)});
+            entries.push_front({font, width, trailing, std::make_unique<LaidOutText>(text, font, width, trailing)});
             return *entries.front().laidOut;
         }
         // The oldest entry's document is laid out anew for this text.
         entries.splice(entries.begin(), entries, std::prev(entries.end()));
         Entry& reused = entries.front();
         reused.laidOut->fill(text, font, width, trailing);
-        reused.text = text;
         reused.font = font;
         reused.width = width;
         reused.trailing = trailing;
@@ -127,7 +171,6 @@ public:
 private:
     static constexpr std::size_t kEntries = 12;
     struct Entry {
-        std::string text;
         QFont font;
         double width;
         double trailing;
@@ -197,6 +240,33 @@ PreviewTextLayout::ChipAnchor PreviewTextLayout::anchor(const std::string& text,
     }
     return result;
 }
+
+namespace {
+
+std::vector<PreviewTextLayout::Line> linesOf(const LaidOutText& laidOut) {
+    std::vector<PreviewTextLayout::Line> result;
+    const QTextLayout* layout = laidOut.layout();
+    if (!layout) return result;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        result.push_back({line.textStart(), line.textLength(), line.x(), line.y(), line.naturalTextWidth(), line.height()});
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<PreviewTextLayout::Line> PreviewTextLayout::lines(const std::string& text, const QFont& font, double width,
+                                                              double trailing) {
+    return linesOf(laidOutText(text, font, width, trailing));
+}
+
+std::vector<PreviewTextLayout::Line> PreviewTextLayout::linesLaidOutAfresh(const std::string& text, const QFont& font,
+                                                                           double width, double trailing) {
+    return linesOf(LaidOutText(text, font, width, trailing));
+}
+
+std::size_t PreviewTextLayout::extendedLayoutCount() { return extendedLayouts; }
 
 void PreviewTextLayout::draw(QPainter& painter, const std::string& text, const QFont& font, double width,
                              double trailing, const QColor& color, QPointF origin) {

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qor::platform {
@@ -116,6 +117,62 @@ TEST(DispatchQueueThreadedTest, SerialQueueStaysSerialAcrossThreads) {
     queue->sync([&] { seen = counter; });
     DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
     EXPECT_EQ(seen, 4000);
+}
+
+TEST(DispatchQueueThreadedTest, WorkRunHereWhileIdleStaysSerialWithTheQueuesOwnItems) {
+    // An audio server's loop thread running capture work as an item of the I/O queue while
+    // other threads post to that queue: every item still runs alone and in the queue's name.
+    DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
+    auto queue = DispatchQueue::serial("com.velmora.qor.threaded");
+    struct Shared {
+        DispatchQueue* queue;
+        int counter = 0;  // touched only as items of the queue, so no lock
+        bool alwaysCurrent = true;
+    } shared{queue.get()};
+    const auto bump = [](void* context) {
+        auto* s = static_cast<Shared*>(context);
+        s->alwaysCurrent = s->alwaysCurrent && s->queue->isCurrent();
+        ++s->counter;
+    };
+    std::thread poster([&] {
+        for (int i = 0; i < 2000; ++i) queue->async([&shared, bump] { bump(&shared); });
+    });
+    int ranHere = 0;
+    for (int i = 0; i < 2000; ++i) {
+        if (queue->runHereIfIdle(bump, &shared)) {
+            ++ranHere;
+        } else {
+            queue->async([&shared, bump] { bump(&shared); });
+        }
+    }
+    poster.join();
+    int seen = 0;
+    queue->sync([&] { seen = shared.counter; });
+    EXPECT_EQ(seen, 4000);
+    EXPECT_TRUE(shared.alwaysCurrent);
+    EXPECT_GT(ranHere, 0);
+    EXPECT_FALSE(queue->isCurrent());
+
+    // A queue with an item running takes nothing here.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    queue->async([&started, released] {
+        started.set_value();
+        released.wait();
+    });
+    started.get_future().wait();
+    int ranWhileBusy = 0;
+    EXPECT_FALSE(queue->runHereIfIdle([](void* n) { ++*static_cast<int*>(n); }, &ranWhileBusy));
+    release.set_value();
+    queue->sync([] {});
+    DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
+    EXPECT_EQ(ranWhileBusy, 0);
+
+    // Drained by hand, a queue never runs work on the caller's thread out of the pump's order.
+    int ranManual = 0;
+    EXPECT_FALSE(queue->runHereIfIdle([](void* n) { ++*static_cast<int*>(n); }, &ranManual));
+    EXPECT_EQ(ranManual, 0);
 }
 
 TEST(DispatchQueueThreadedTest, BlockedGlobalItemsNeverStarveTheItemsBehindThem) {

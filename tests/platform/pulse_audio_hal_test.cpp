@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -242,6 +244,64 @@ TEST_F(PulseAudioHALTest, RecordFragmentsSettleAtAboutOneCaptureBlockOfAudio) {
     const double median = fragmentSec[fragmentSec.size() / 2];
     EXPECT_GE(median, 0.055);
     EXPECT_LE(median, 0.075);
+}
+
+// As the application runs it: queues drained by their own threads. A fragment wakes the
+// server's loop thread and no other: the block runs there, as an item of the I/O queue, unless
+// that queue is busy; it never overlaps the queue's own items, and the server's thread runs none
+// after the stop.
+TEST_F(PulseAudioHALTest, FragmentsRunOnTheServersThreadAsItemsOfTheIdleIOQueue) {
+    const AudioDeviceID mic = *deviceNamed("qor_mic");
+    DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
+    auto io = DispatchQueue::serial("com.velmora.qor.audio-io");
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> offQueue{false};
+    std::atomic<int> blocks{0};
+    std::atomic<int> onLoopThread{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<int> afterStop{0};
+    const auto enter = [&] {
+        if (inside.fetch_add(1) != 0) overlapped = true;
+    };
+    IOProcID proc = 0;
+    ASSERT_EQ(hal->createIOProc(mic, io, [&](std::span<const AudioBuffer>) {
+        enter();
+        if (!io->isCurrent()) offQueue = true;
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        if (std::string(name) == "qor-pulse") {
+            ++onLoopThread;
+            // A copy posted while the queue was busy may still come; the server's own thread
+            // delivers nothing once the stream is stopped.
+            if (stopped) ++afterStop;
+        }
+        ++blocks;
+        inside.fetch_sub(1);
+    }, proc), HALStatus::noError);
+    ASSERT_EQ(hal->deviceStart(mic, proc), HALStatus::noError);
+    // The queue's own work meanwhile, as the capture posts it.
+    std::atomic<int> posted{0};
+    const bool heard = pumpUntil([&] {
+        io->async([&] {
+            enter();
+            ++posted;
+            inside.fetch_sub(1);
+        });
+        return blocks.load() >= 40;
+    }, 30.0);
+    EXPECT_EQ(hal->deviceStop(mic, proc), HALStatus::noError);
+    stopped = true;
+    io->sync([] {});
+    EXPECT_EQ(hal->destroyIOProc(mic, proc), HALStatus::noError);
+    io->sync([] {});
+    DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
+    ASSERT_TRUE(heard);
+    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(offQueue);
+    EXPECT_GT(posted.load(), 0);
+    EXPECT_GT(onLoopThread.load(), blocks.load() / 2) << "fragments should not need the queue's thread";
+    EXPECT_EQ(afterStop.load(), 0);
 }
 
 TEST_F(PulseAudioHALTest, AServerThatGoesAwayLeavesNoDevicesAndNoHang) {

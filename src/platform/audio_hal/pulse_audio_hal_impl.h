@@ -68,6 +68,11 @@ struct PulseAudioHAL::Impl {
         std::size_t openingLimitBytes = 0;
         std::uint32_t fragmentBytes = 0;
 
+        struct Delivery {
+            IOProcBlock* block;
+            const AudioBuffer* buffer;
+        };
+
         /// Loop thread, once per record fragment.
         void deliver(const void* data, std::size_t bytes) {
             const AudioBuffer buffer{channels, static_cast<std::uint32_t>(bytes), data};
@@ -75,8 +80,18 @@ struct PulseAudioHAL::Impl {
                 (*block)(std::span<const AudioBuffer>(&buffer, 1));
                 return;
             }
-            // hot path: the server's fragment lives only until it is dropped, so the bytes
-            // travel to the capture's I/O queue in a buffer of their own (one per fragment).
+            // hot path: the loop thread is awake for the fragment anyway; the block runs here as
+            // an item of the capture's I/O queue whenever that queue is idle (one short lock),
+            // so a fragment costs one wake-up instead of two. The main-loop lock held around
+            // this keeps the proc alive, and closing the stream under it ends every delivery.
+            Delivery delivery{block.get(), &buffer};
+            const auto run = [](void* context) {
+                const auto* d = static_cast<const Delivery*>(context);
+                (*d->block)(std::span<const AudioBuffer>(d->buffer, 1));
+            };
+            if (queue->runHereIfIdle(run, &delivery)) return;
+            // The queue is busy: the server's fragment lives only until it is dropped, so the
+            // bytes travel to the queue in a buffer of their own.
             auto owned = std::make_shared<std::vector<std::uint8_t>>(static_cast<const std::uint8_t*>(data),
                                                                       static_cast<const std::uint8_t*>(data) + bytes);
             queue->async([block = block, owned, count = channels] {

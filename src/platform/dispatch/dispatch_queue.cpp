@@ -2,6 +2,8 @@
 
 #include "platform/clock/clock.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -29,6 +31,7 @@ struct DispatchQueue::Impl : std::enable_shared_from_this<DispatchQueue::Impl> {
     int runningWorkers = 0;
     int idleWorkers = 0;   // workers started or waiting, not running an item
     int totalWorkers = 0;  // workers started (concurrent queues)
+    bool runningElsewhere = false;  // serial queues: an item runs on another thread (runHereIfIdle)
 
     Impl(std::string label, Kind kind) : label(std::move(label)), kind(kind) {}
 
@@ -141,9 +144,12 @@ void DispatchQueue::Impl::enqueue(std::function<void()> work) {
 
 void DispatchQueue::Impl::runWorker() {
     CurrentQueueScope scope(this);
+    // The label's last part names the thread (at most 15 bytes), so a profile tells them apart.
+    const std::string shortName = label.substr(label.find_last_of('.') + 1, 15);
+    pthread_setname_np(pthread_self(), shortName.c_str());
     std::unique_lock guard(lock);
     for (;;) {
-        wake.wait(guard, [this] { return closing || !items.empty(); });
+        wake.wait(guard, [this] { return (closing || !items.empty()) && !runningElsewhere; });
         --idleWorkers;
         if (items.empty()) return;  // closing and drained
         auto work = std::move(items.front());
@@ -255,6 +261,27 @@ void DispatchQueue::asyncAfter(double delaySec, std::shared_ptr<DispatchWorkItem
             item->perform();
         });
     });
+}
+
+bool DispatchQueue::runHereIfIdle(void (*work)(void*), void* context) {
+    if (queueKind != Kind::serial || runtimeMode.load() == DispatchRuntime::Mode::manual) return false;
+    {
+        std::lock_guard guard(impl->lock);
+        if (impl->runningElsewhere || impl->runningWorkers > 0 || !impl->items.empty() || impl->closing) return false;
+        impl->runningElsewhere = true;
+    }
+    {
+        CurrentQueueScope scope(impl.get());
+        work(context);
+    }
+    bool waiting = false;
+    {
+        std::lock_guard guard(impl->lock);
+        impl->runningElsewhere = false;
+        waiting = !impl->items.empty() || impl->closing;
+    }
+    if (waiting) impl->wake.notify_one();
+    return true;
 }
 
 bool DispatchQueue::isCurrent() const { return currentQueue == impl.get(); }

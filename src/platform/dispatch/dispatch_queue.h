@@ -53,6 +53,14 @@ public:
     std::shared_ptr<DispatchWorkItem> asyncAfter(double delaySec, std::function<void()> work);
     void asyncAfter(double delaySec, std::shared_ptr<DispatchWorkItem> item);
 
+    /// Runs `work(context)` on the calling thread as an item of this serial queue, when the
+    /// queue has nothing running or waiting, and answers true; while it runs the queue's own
+    /// thread starts nothing else and `isCurrent` holds. False, having run nothing, when the
+    /// queue is busy, not serial, or drained by hand (tests): the caller posts instead. Spares
+    /// a thread's wake-up when work arrives on a thread that is awake anyway (an audio
+    /// server's loop); it neither allocates nor waits beyond one short lock.
+    bool runHereIfIdle(void (*work)(void*), void* context);
+
     /// True while the calling thread is running an item of this queue.
     bool isCurrent() const;
 
