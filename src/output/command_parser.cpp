@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 
 namespace qor {
 
@@ -25,16 +26,23 @@ struct CommandParser::CompiledRule {
     bool captureName = false;
     std::optional<std::string> argument;
     std::vector<platform::Regex> regexes;
-    /// For each regex, texts one of which every match holds (case-folded): most transcripts
-    /// hold none of a rule's words, and this test is far cheaper than the regex engine.
-    std::vector<std::optional<std::vector<std::string>>> literals;
+    /// For each regex, the indices (into the parser's literal words) of texts one of which
+    /// every match holds; none when no such text could be read from the pattern. Most
+    /// transcripts hold none of a rule's words, and the one pass that finds the words present
+    /// is far cheaper than the regex engine.
+    std::vector<std::optional<std::vector<std::uint32_t>>> literals;
 
-    /// `folded` is `text` case-folded once for all rules.
-    bool anyMatches(std::string_view text, std::string_view folded) const {
+    /// `present` marks the literal words the case-folded transcript holds.
+    bool anyMatches(std::string_view text, const std::vector<char>& present) const {
         for (std::size_t i = 0; i < regexes.size(); ++i) {
-            if (platform::holdsAnyLiteral(folded, literals[i]) && regexes[i].contains(text)) return true;
+            if (holdsOneOf(present, literals[i]) && regexes[i].contains(text)) return true;
         }
         return false;
+    }
+
+    static bool holdsOneOf(const std::vector<char>& present, const std::optional<std::vector<std::uint32_t>>& ids) {
+        if (!ids) return true;
+        return std::any_of(ids->begin(), ids->end(), [&](std::uint32_t id) { return present[id] != 0; });
     }
 
     /// Group 1 of the first pattern whose first match captured something non-blank.
@@ -83,21 +91,6 @@ struct CommandParser::CompiledRule {
 };
 
 namespace {
-
-std::vector<std::string> folded(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
-    for (const std::string& w : words) {
-        if (!w.empty()) out.push_back(Text::foldCase(w));  // an empty phrase would be in every text
-    }
-    return out;
-}
-
-bool containsAny(std::string_view text, const std::vector<std::string>& phrases) {
-    if (phrases.empty()) return false;
-    const std::string haystack = Text::foldCase(text);
-    return std::any_of(phrases.begin(), phrases.end(),
-                       [&](const std::string& p) { return haystack.find(p) != std::string::npos; });
-}
 
 // The short politeness words a stop phrase may carry and still stand alone ("stop typing,
 // please", "타이핑 종료해 주세요", "入力終了してください").
@@ -186,23 +179,41 @@ void CommandParser::reload(std::string language) {
     currentLanguage = std::move(language);
     const CommandSpec spec =
         services.loadSpec ? services.loadSpec(currentLanguage) : CommandSpecLoader::load(currentLanguage);
+    // Every literal word of every pattern, and the typing-start phrases, go into one automaton:
+    // one pass over the case-folded transcript then tells which of them it holds.
+    std::vector<std::string> words;
+    std::map<std::string, std::uint32_t> idOf;
+    auto idFor = [&](const std::string& word) {
+        const auto [it, added] = idOf.emplace(word, static_cast<std::uint32_t>(words.size()));
+        if (added) words.push_back(word);
+        return it->second;
+    };
     std::vector<CompiledRule> compiled;
     compiled.reserve(spec.commands.size());
     for (const CommandRule& rule : spec.commands) {
-        CompiledRule c{rule.category, rule.action, rule.captureArg, rule.captureName, rule.argument, {}};
+        CompiledRule c{rule.category, rule.action, rule.captureArg, rule.captureName, rule.argument, {}, {}};
         for (const std::string& pattern : rule.patterns) {
             // A pattern that does not compile is left out; the rule stays (and may never match).
-            if (auto re = platform::Regex::compile(pattern, platform::Regex::caseInsensitive)) {
-                c.regexes.push_back(std::move(*re));
-                c.literals.push_back(platform::requiredLiterals(pattern, /*caseInsensitive=*/true));
+            auto re = platform::Regex::compile(pattern, platform::Regex::caseInsensitive);
+            if (!re) continue;
+            c.regexes.push_back(std::move(*re));
+            std::optional<std::vector<std::uint32_t>> ids;
+            if (const auto literals = platform::requiredLiterals(pattern, /*caseInsensitive=*/true)) {
+                ids.emplace();
+                for (const std::string& literal : *literals) ids->push_back(idFor(literal));
             }
+            c.literals.push_back(std::move(ids));
         }
         compiled.push_back(std::move(c));
     }
     rules = std::move(compiled);
     startWords = spec.typingStart;
     stopWords = spec.typingStop;
-    foldedStartWords = folded(startWords);
+    startWordIds.clear();
+    for (const std::string& w : startWords) {
+        if (!w.empty()) startWordIds.push_back(idFor(Text::foldCase(w)));  // an empty phrase would be in every text
+    }
+    literalWords = KeywordAutomaton(words);
     comparedStopWords.clear();
     for (const std::string& w : stopWords) {
         std::string form = SpokenPhrase::comparedForm(w);
@@ -231,13 +242,15 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
         if (isStopPhraseAlone(text)) return makeCommand("typing", "stop", std::nullopt, text);
         return makeCommand("typing", "input", text, text);
     }
-    if (containsAny(text, foldedStartWords)) return makeCommand("typing", "start", std::nullopt, text);
-
-    const std::string folded = Text::foldCase(text);
-    if (auto shortcut = explicitShortcut(text, folded, text)) return shortcut;
+    std::vector<char> present;
+    literalWords.markPresent(Text::foldCase(text), present);
+    if (std::any_of(startWordIds.begin(), startWordIds.end(), [&](std::uint32_t id) { return present[id] != 0; })) {
+        return makeCommand("typing", "start", std::nullopt, text);
+    }
+    if (auto shortcut = explicitShortcut(text, present, text)) return shortcut;
 
     for (const CompiledRule& rule : rules) {
-        if (rule.regexes.empty() || !rule.anyMatches(text, folded)) continue;
+        if (rule.regexes.empty() || !rule.anyMatches(text, present)) continue;
         const std::string& category = rule.category;
         if (category == "app") {
             if (rule.action == "launchReady") {
@@ -307,10 +320,10 @@ bool CommandParser::isStopPhraseAlone(std::string_view text) const {
     return false;
 }
 
-std::optional<Command> CommandParser::explicitShortcut(std::string_view text, std::string_view folded,
+std::optional<Command> CommandParser::explicitShortcut(std::string_view text, const std::vector<char>& present,
                                                       const std::string& raw) const {
     for (const CompiledRule& rule : rules) {
-        if (rule.category != "shortcut" || !rule.anyMatches(text, folded)) continue;
+        if (rule.category != "shortcut" || !rule.anyMatches(text, present)) continue;
         auto name = shortcuts().matchName(text);
         if (!name || name->empty() || residualIsOnlyAppControlVerbs(*name)) return std::nullopt;
         return makeCommand("shortcut", "run", std::move(name), raw);

@@ -166,6 +166,30 @@ TEST_F(NavRegistryTest, MatchesSpokenNames) {
     }
 }
 
+TEST_F(NavRegistryTest, MatchingFollowsEveryChangeToTheList) {
+    // Matching works from forms prepared once per state of the list: every kind of change must
+    // show in the very next match.
+    const auto matched = [&](const char* text) {
+        const auto found = registry.match(text);
+        return found ? std::optional<std::string>(found->name) : std::nullopt;
+    };
+    registry.setTargets({target("budget sheet")});
+    EXPECT_EQ(matched("go to budget sheet"), "budget sheet");
+    registry.upsert(target("회의록"));
+    EXPECT_EQ(matched("회의록으로 가줘"), "회의록");
+    EXPECT_EQ(matched("회의로가줘"), "회의록") << "fuzzy pass over the new target";
+    EXPECT_TRUE(registry.rename("budget sheet", "forecast"));
+    EXPECT_EQ(matched("go to budget sheet"), std::nullopt);
+    EXPECT_EQ(matched("go to forecast"), "forecast");
+    registry.updateTmux("forecast", std::string("2"));
+    EXPECT_EQ(registry.match("go to forecast")->tmuxWindow, "2");
+    registry.remove("회의록");
+    EXPECT_EQ(matched("회의록으로 가줘"), std::nullopt);
+    registry.setTargets({target("project")});
+    EXPECT_EQ(matched("go to forecast"), std::nullopt);
+    EXPECT_EQ(matched("open project"), "project");
+}
+
 TEST(NavRegistryMatchingTest, NonAsciiRunMatchNeedsABoundaryOrParticleAfterTheKey) {
     struct Case { const char* name; const char* text; const char* key; bool expected; };
     const Case cases[] = {
