@@ -214,11 +214,19 @@ void CommandParser::reload(std::string language) {
         if (!w.empty()) startWordIds.push_back(idFor(Text::foldCase(w)));  // an empty phrase would be in every text
     }
     literalWords = KeywordAutomaton(words);
-    comparedStopWords.clear();
+    // Every form in which a stop phrase stands alone, so the test is one lookup.
+    stopAloneForms.clear();
     for (const std::string& w : stopWords) {
-        std::string form = SpokenPhrase::comparedForm(w);
-        if (!form.empty()) comparedStopWords.push_back(std::move(form));
+        const std::string stop = SpokenPhrase::comparedForm(w);
+        if (stop.empty()) continue;
+        stopAloneForms.push_back(stop);
+        for (const std::string& polite : politeForms()) {
+            stopAloneForms.push_back(polite + stop);
+            stopAloneForms.push_back(stop + polite);
+        }
     }
+    std::sort(stopAloneForms.begin(), stopAloneForms.end());
+    stopAloneForms.erase(std::unique(stopAloneForms.begin(), stopAloneForms.end()), stopAloneForms.end());
     wakeWords = spec.wakeWords;
     loadedSpecLanguage = spec.language;
     logLine(fmt::format("명령 파서 로드: 언어={}, 규칙 {}개, 웨이크워드 {}", spec.language, rules.size(),
@@ -309,15 +317,7 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
 }
 
 bool CommandParser::isStopPhraseAlone(std::string_view text) const {
-    const std::string said = SpokenPhrase::comparedForm(text);
-    for (const std::string& stop : comparedStopWords) {
-        if (said == stop) return true;
-        if (said.size() <= stop.size()) continue;
-        for (const std::string& polite : politeForms()) {
-            if (said == polite + stop || said == stop + polite) return true;
-        }
-    }
-    return false;
+    return std::binary_search(stopAloneForms.begin(), stopAloneForms.end(), SpokenPhrase::comparedForm(text));
 }
 
 std::optional<Command> CommandParser::explicitShortcut(std::string_view text, const std::vector<char>& present,
@@ -333,9 +333,24 @@ std::optional<Command> CommandParser::explicitShortcut(std::string_view text, co
 
 bool CommandParser::residualIsOnlyAppControlVerbs(std::string_view name) const {
     std::string rest(name);
+    // A pattern the text holds none of the literal words of cannot match, and replacing nothing
+    // in valid UTF-8 gives the same text back: such patterns are skipped.
+    const bool mayskip = Text::isValidUtf8(rest);
+    std::vector<char> present;
+    bool presentIsStale = true;
     for (const CompiledRule& rule : rules) {
         if (rule.category != "app" || (rule.action != "quit" && rule.action != "switch")) continue;
-        for (const platform::Regex& re : rule.regexes) rest = re.replaceAll(rest, " ");
+        for (std::size_t i = 0; i < rule.regexes.size(); ++i) {
+            if (mayskip) {
+                if (presentIsStale) literalWords.markPresent(Text::foldCase(rest), present);
+                presentIsStale = false;
+                if (!CompiledRule::holdsOneOf(present, rule.literals[i])) continue;
+            }
+            std::string replaced = rule.regexes[i].replaceAll(rest, " ");
+            if (replaced == rest) continue;
+            rest = std::move(replaced);
+            presentIsStale = true;
+        }
     }
     for (const platform::Regex& re : residualWords()) rest = re.replaceAll(rest, " ");
     return Text::trim(rest).empty();

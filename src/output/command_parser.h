@@ -93,7 +93,9 @@ private:
     std::vector<std::string> wakeWords;
     KeywordAutomaton literalWords;  // the patterns' literal words and the typing-start phrases, case-folded
     std::vector<std::uint32_t> startWordIds;  // the typing-start phrases among them, empty ones left out
-    std::vector<std::string> comparedStopWords;  // case-folded, without blanks and marks
+    // Compared forms (SpokenPhrase) of each stop phrase alone and with a politeness word
+    // before or after it; sorted.
+    std::vector<std::string> stopAloneForms;
 };
 
 }  // namespace qor
