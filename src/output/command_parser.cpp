@@ -257,6 +257,7 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
     }
     if (auto shortcut = explicitShortcut(text, present, text)) return shortcut;
 
+    std::optional<std::optional<std::string>> appNamed;
     for (const CompiledRule& rule : rules) {
         if (rule.regexes.empty() || !rule.anyMatches(text, present)) continue;
         const std::string& category = rule.category;
@@ -265,9 +266,11 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
                 if (!rule.argument || rule.argument->empty()) continue;
                 return makeCommand("app", "launchReady", rule.argument, text);
             }
-            auto app = apps().match(text);
-            if (!app) continue;
-            return makeCommand("app", rule.action, std::move(app), text);
+            // Several application rules may match a text that names no application: the index
+            // is asked once.
+            if (!appNamed) appNamed = apps().match(text);
+            if (!*appNamed) continue;
+            return makeCommand("app", rule.action, *appNamed, text);
         }
         if (category == "shortcut") {
             // Only a name from the fetched index is a shortcut: what is left of the text once
