@@ -19,6 +19,11 @@ namespace qor {
 
 namespace Text = platform::Text;
 
+/// Whether `present` marks one of the literal words `ids`.
+static bool anyPresent(const std::vector<char>& present, const std::vector<std::uint32_t>& ids) {
+    return std::any_of(ids.begin(), ids.end(), [&](std::uint32_t id) { return present[id] != 0; });
+}
+
 struct CommandParser::CompiledRule {
     std::string category;
     std::string action;
@@ -40,9 +45,10 @@ struct CommandParser::CompiledRule {
         return false;
     }
 
-    static bool holdsOneOf(const std::vector<char>& present, const std::optional<std::vector<std::uint32_t>>& ids) {
-        if (!ids) return true;
-        return std::any_of(ids->begin(), ids->end(), [&](std::uint32_t id) { return present[id] != 0; });
+    /// No literal words known: the regex has to be asked.
+    static bool holdsOneOf(const std::vector<char>& present,
+                           const std::optional<std::vector<std::uint32_t>>& ids) {
+        return !ids || anyPresent(present, *ids);
     }
 
     /// Group 1 of the first pattern whose first match captured something non-blank.
@@ -210,8 +216,12 @@ void CommandParser::reload(std::string language) {
     startWords = spec.typingStart;
     stopWords = spec.typingStop;
     startWordIds.clear();
+    anyTextStartsTyping = false;
     for (const std::string& w : startWords) {
-        if (!w.empty()) startWordIds.push_back(idFor(Text::foldCase(w)));  // an empty phrase would be in every text
+        if (w.empty()) continue;  // an empty phrase would be in every text
+        const std::string phrase = Text::foldCase(w);
+        if (phrase.empty()) anyTextStartsTyping = true;  // found at the start of every text
+        else startWordIds.push_back(idFor(phrase));
     }
     literalWords = KeywordAutomaton(words);
     // Every form in which a stop phrase stands alone, so the test is one lookup.
@@ -252,7 +262,7 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
     }
     std::vector<char> present;
     literalWords.markPresent(Text::foldCase(text), present);
-    if (std::any_of(startWordIds.begin(), startWordIds.end(), [&](std::uint32_t id) { return present[id] != 0; })) {
+    if (anyTextStartsTyping || anyPresent(present, startWordIds)) {
         return makeCommand("typing", "start", std::nullopt, text);
     }
     if (auto shortcut = explicitShortcut(text, present, text)) return shortcut;

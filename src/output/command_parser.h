@@ -93,6 +93,7 @@ private:
     std::vector<std::string> wakeWords;
     KeywordAutomaton literalWords;  // the patterns' literal words and the typing-start phrases, case-folded
     std::vector<std::uint32_t> startWordIds;  // the typing-start phrases among them, empty ones left out
+    bool anyTextStartsTyping = false;  // a phrase that folds to nothing is in every text
     // Compared forms (SpokenPhrase) of each stop phrase alone and with a politeness word
     // before or after it; sorted.
     std::vector<std::string> stopAloneForms;
