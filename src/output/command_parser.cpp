@@ -96,6 +96,24 @@ struct CommandParser::CompiledRule {
     }
 };
 
+/// What one transcript has shown so far, so that no question is asked of it twice (the explicit
+/// shortcut test and the rule loop ask about the same shortcut rules; several application rules
+/// ask the index about the same text).
+/// Queue: lives inside one `peek`.
+struct CommandParser::Scan {
+    std::string_view text;
+    std::vector<char> present;             // the literal words the case-folded text holds
+    std::vector<signed char> ruleMatches;  // per rule: -1 not asked yet, else 0 or 1
+    std::optional<std::optional<std::string>> appNamed;
+    std::optional<std::optional<std::string>> shortcutNamed;
+
+    bool matches(const std::vector<CompiledRule>& rules, std::size_t index) {
+        signed char& known = ruleMatches[index];
+        if (known < 0) known = rules[index].anyMatches(text, present) ? 1 : 0;
+        return known != 0;
+    }
+};
+
 namespace {
 
 // The short politeness words a stop phrase may carry and still stand alone ("stop typing,
@@ -260,16 +278,18 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
         if (isStopPhraseAlone(text)) return makeCommand("typing", "stop", std::nullopt, text);
         return makeCommand("typing", "input", text, text);
     }
-    std::vector<char> present;
-    literalWords.markPresent(Text::foldCase(text), present);
-    if (anyTextStartsTyping || anyPresent(present, startWordIds)) {
+    Scan scan;
+    scan.text = text;
+    literalWords.markPresent(Text::foldCase(text), scan.present);
+    if (anyTextStartsTyping || anyPresent(scan.present, startWordIds)) {
         return makeCommand("typing", "start", std::nullopt, text);
     }
-    if (auto shortcut = explicitShortcut(text, present, text)) return shortcut;
+    scan.ruleMatches.assign(rules.size(), -1);
+    if (auto shortcut = explicitShortcut(scan, text)) return shortcut;
 
-    std::optional<std::optional<std::string>> appNamed;
-    for (const CompiledRule& rule : rules) {
-        if (rule.regexes.empty() || !rule.anyMatches(text, present)) continue;
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+        const CompiledRule& rule = rules[index];
+        if (rule.regexes.empty() || !scan.matches(rules, index)) continue;
         const std::string& category = rule.category;
         if (category == "app") {
             if (rule.action == "launchReady") {
@@ -278,16 +298,17 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
             }
             // Several application rules may match a text that names no application: the index
             // is asked once.
-            if (!appNamed) appNamed = apps().match(text);
-            if (!*appNamed) continue;
-            return makeCommand("app", rule.action, *appNamed, text);
+            if (!scan.appNamed) scan.appNamed = apps().match(text);
+            if (!*scan.appNamed) continue;
+            return makeCommand("app", rule.action, *scan.appNamed, text);
         }
         if (category == "shortcut") {
             // Only a name from the fetched index is a shortcut: what is left of the text once
             // the trigger words are gone is not run as one.
-            auto name = shortcuts().matchName(text);
+            if (!scan.shortcutNamed) scan.shortcutNamed = shortcuts().matchName(text);
+            const auto& name = *scan.shortcutNamed;
             if (!name || name->empty()) continue;
-            return makeCommand("shortcut", rule.action, std::move(name), text);
+            return makeCommand("shortcut", rule.action, name, text);
         }
         if (category == "nav") {
             if (rule.action == "register") {
@@ -333,13 +354,13 @@ bool CommandParser::isStopPhraseAlone(std::string_view text) const {
     return std::binary_search(stopAloneForms.begin(), stopAloneForms.end(), SpokenPhrase::comparedForm(text));
 }
 
-std::optional<Command> CommandParser::explicitShortcut(std::string_view text, const std::vector<char>& present,
-                                                      const std::string& raw) const {
-    for (const CompiledRule& rule : rules) {
-        if (rule.category != "shortcut" || !rule.anyMatches(text, present)) continue;
-        auto name = shortcuts().matchName(text);
+std::optional<Command> CommandParser::explicitShortcut(Scan& scan, const std::string& raw) const {
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+        if (rules[index].category != "shortcut" || !scan.matches(rules, index)) continue;
+        if (!scan.shortcutNamed) scan.shortcutNamed = shortcuts().matchName(scan.text);
+        const auto& name = *scan.shortcutNamed;
         if (!name || name->empty() || residualIsOnlyAppControlVerbs(*name)) return std::nullopt;
-        return makeCommand("shortcut", "run", std::move(name), raw);
+        return makeCommand("shortcut", "run", name, raw);
     }
     return std::nullopt;
 }

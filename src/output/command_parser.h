@@ -71,9 +71,9 @@ public:
 private:
     struct CompiledRule;
 
-    /// `present` marks the literal words the case-folded text holds.
-    std::optional<Command> explicitShortcut(std::string_view text, const std::vector<char>& present,
-                                            const std::string& raw) const;
+    struct Scan;
+
+    std::optional<Command> explicitShortcut(Scan& scan, const std::string& raw) const;
     bool residualIsOnlyAppControlVerbs(std::string_view name) const;
     /// In typing mode a stop phrase ends it only as the whole transcript (marks and blanks
     /// aside, with at most a short politeness word): inside a sentence it is dictated text.
