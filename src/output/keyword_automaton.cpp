@@ -12,8 +12,7 @@ KeywordAutomaton::KeywordAutomaton(const std::vector<std::string>& keywords) : k
         for (const char c : k) used[static_cast<unsigned char>(c)] = true;
     }
     classCount = 1;
-    for (int b = 0; b < 256; ++b) byteClass[b] = used[b] ? static_cast<std::uint8_t>(classCount++) : 0;
-    if (classCount > 256) classCount = 256;  // cannot happen: at most 255 used bytes plus class 0
+    for (int b = 0; b < 256; ++b) byteClass[b] = used[b] ? static_cast<std::uint16_t>(classCount++) : 0;
 
     // The trie, with kNone for a missing edge.
     next.assign(classCount, kNone);
@@ -68,8 +67,6 @@ KeywordAutomaton::KeywordAutomaton(const std::vector<std::string>& keywords) : k
             queue.push_back(edge);
         }
     }
-    // The root has no output and no suffix; keep its link empty.
-    dictionaryLink[0] = kNone;
 
     outputBegin.assign(stateCount + 1, 0);
     for (std::size_t s = 0; s < stateCount; ++s) {

@@ -44,7 +44,7 @@ private:
 
     std::size_t keywordTotal = 0;
     std::uint32_t classCount = 1;
-    std::uint8_t byteClass[256] = {};          // bytes no keyword holds share class 0
+    std::uint16_t byteClass[256] = {};         // bytes no keyword holds share class 0 (up to 257 classes)
     std::vector<std::uint32_t> next;           // state * classCount + class → state
     std::vector<char> hasOutput;               // per state: a keyword ends here
     std::vector<std::uint32_t> dictionaryLink; // per state: the nearest shorter suffix state with output

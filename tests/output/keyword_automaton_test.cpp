@@ -20,6 +20,12 @@ std::set<std::pair<std::uint32_t, std::size_t>> byFind(const std::vector<std::st
     return out;
 }
 
+std::string everyByte() {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    return all;
+}
+
 TEST(KeywordAutomatonTest, FindsExactlyWhatFindFinds) {
     struct Case {
         const char* name;
@@ -34,6 +40,8 @@ TEST(KeywordAutomatonTest, FindsExactlyWhatFindFinds) {
         {"multi-byte text, split characters", {"크롬", "롬", "ไป", "\xEB"}, {"크롬을 열어", "ไปที่ งบ", "롬크롬"}},
         {"bytes outside every keyword between matches", {"ab", "bc"}, {"a\x01" "bc\xFF" "ab\n"}},
         {"no keywords at all", {}, {"anything"}},
+        {"keywords that use every byte value", {std::string("\x00\x01", 2), everyByte(), "\xFF\xFE"},
+         {everyByte() + everyByte(), std::string("\x00\x01\xFF\xFE", 4)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
