@@ -1,7 +1,5 @@
 #include "output/keyword_automaton.h"
 
-#include <algorithm>
-
 namespace qor {
 
 KeywordAutomaton::KeywordAutomaton(const std::vector<std::string>& keywords) : keywordTotal(keywords.size()) {
