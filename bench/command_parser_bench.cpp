@@ -1,52 +1,96 @@
-// Time to parse one transcript against the shipped English and Korean rule sets, with the
-// application, shortcut and navigation indexes already built.
+// Time to parse transcripts against the shipped rule sets, with the application, shortcut and
+// navigation indexes already built, in the world of the parser's golden check
+// (tests/data/output/command_corpus.json: its installed applications, targets and shortcuts).
+//
+// BM_Parse/<lang>/<label>: a few fixed transcripts, one benchmark each.
+// BM_ParseLanguage/<lang>: every example and spoken transcript of the language's command file;
+// BM_ParseDense/<lang>: sentences dense in command words. Both time each transcript on its
+// own and report, over the transcripts, the worst and the median of each one's median time
+// (counters worst_us and median_us; the label names the worst transcript).
+// BM_ParseDictation/<lang>/<n>: a dictated sentence said n times, to show the cost grows
+// linearly with the length.
+// QOR_BENCH_ITERATIONS=n runs every benchmark exactly n iterations (for instruction counts under
+// valgrind --tool=callgrind, which do not depend on the machine's load).
 #include "output/command_parser.h"
+#include "output/command_spec_loader.h"
 #include "output/installed_apps.h"
 #include "output/nav_registry.h"
 #include "output/shortcuts.h"
+#include "platform/files/file_system.h"
 #include "platform/process/process_runner.h"
 #include "platform/workspace/simulated_app_source.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 using namespace qor;
+using nlohmann::json;
+
+json readJSON(const std::filesystem::path& path) {
+    return json::parse(platform::FileSystem::readFile(path).value_or(""), nullptr, false);
+}
+
+const json& corpus() {
+    static const json* const instance =
+        new json(readJSON(std::filesystem::path(QOR_TEST_DATA) / "output" / "command_corpus.json"));
+    return *instance;
+}
 
 class ListingRunner final : public platform::ProcessRunner {
 public:
+    explicit ListingRunner(std::string listing) : listing(std::move(listing)) {}
     platform::ProcessResult run(const platform::ProcessRequest&) override {
         platform::ProcessResult r;
         r.launched = true;
         r.exitStatus = 0;
-        r.standardOutput = "Morning Routine\n퇴근\nFocus Mode\n";
+        r.standardOutput = listing;
         return r;
     }
+
+private:
+    std::string listing;
 };
+
+std::string shortcutListing() {
+    std::string out;
+    for (const json& name : corpus()["shortcuts"]) out += name.get<std::string>() + "\n";
+    return out;
+}
 
 struct World {
     platform::SimulatedAppSource source;
     InstalledApps apps{&source};
-    ListingRunner runner;
+    ListingRunner runner{shortcutListing()};
     Shortcuts shortcuts;
     NavRegistry nav;
 
     World() {
-        const char* names[] = {"Safari", "Google Chrome", "KakaoTalk", "Visual Studio Code", "Slack", "Notion",
-                               "Microsoft Edge", "Spotify", "Figma", "Zoom", "Discord", "Telegram"};
-        for (const char* n : names) source.addApplication(std::string("/Applications/") + n + ".app");
+        for (const json& app : corpus()["applications"]) {
+            auto text = [&](const char* key) -> std::optional<std::string> {
+                return app[key].is_string() ? std::optional<std::string>(app[key]) : std::nullopt;
+            };
+            source.addApplication(app["path"].get<std::string>(),
+                                  platform::SimulatedAppInfo::make(text("displayName"), text("bundleName"), std::nullopt));
+        }
         platform::ProcessRunner::install(&runner);
-        NavTarget a;
-        a.name = "budget sheet";
-        NavTarget b;
-        b.name = "회의록";
-        nav.setTargets({a, b});
+        std::vector<NavTarget> targets;
+        for (const json& name : corpus()["navTargets"]) {
+            NavTarget t;
+            t.name = name;
+            t.bundleID = "com.example";
+            targets.push_back(t);
+        }
+        nav.setTargets(targets);
         apps.ensureLoaded();
         shortcuts.ensureLoaded();
     }
-    ~World() { platform::ProcessRunner::install(nullptr); }
 };
 
 World& world() {
@@ -54,8 +98,79 @@ World& world() {
     return *instance;
 }
 
-// One benchmark per transcript, so a slow kind of input cannot hide behind fast ones: plain
-// dictation (the commonest input: no rule may match), and commands of each kind.
+std::unique_ptr<CommandParser> parserFor(const std::string& language) {
+    World& w = world();
+    auto parser = std::make_unique<CommandParser>(language, CommandParserServices{&w.apps, &w.shortcuts, &w.nav, {}});
+    parser->setKakaoNavBetaEnabled(true);
+    return parser;
+}
+
+struct Sample {
+    std::string text;
+    bool typingMode = false;
+};
+
+std::vector<Sample> fileSamples(const std::string& language) {
+    const json file = readJSON(std::filesystem::path(QOR_SOURCE_RESOURCES) / "commands" / ("commands." + language + ".json"));
+    std::vector<Sample> out;
+    for (const char* key : {"examples", "spoken"}) {
+        for (const json& e : file.value(key, json::array())) out.push_back({e["text"], e.value("typingMode", false)});
+    }
+    return out;
+}
+
+std::vector<Sample> denseSamples(const std::string& language) {
+    std::vector<Sample> out;
+    for (const json& text : corpus()["dense"].value(language, json::array())) out.push_back({text, false});
+    return out;
+}
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Each transcript timed on its own in every iteration; the counters summarise the transcripts'
+// own medians, so one slow transcript shows however fast the others are.
+void parseEach(benchmark::State& state, const std::string& language, const std::vector<Sample>& samples) {
+    auto parser = parserFor(language);
+    // One pass first, so lazily made state (matchers, caches) is not timed as a transcript's.
+    for (const Sample& s : samples) {
+        parser->setTypingMode(s.typingMode);
+        benchmark::DoNotOptimize(parser->peek(s.text));
+    }
+    std::vector<std::vector<double>> times(samples.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            parser->setTypingMode(samples[i].typingMode);
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(parser->peek(samples[i].text));
+            const auto end = std::chrono::steady_clock::now();
+            times[i].push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    std::vector<double> medians;
+    for (auto& t : times) medians.push_back(medianOf(t));
+    const auto worst = std::max_element(medians.begin(), medians.end());
+    if (worst == medians.end()) return;
+    state.counters["worst_us"] = *worst;
+    state.counters["median_us"] = medianOf(medians);
+    state.counters["transcripts"] = static_cast<double>(samples.size());
+    state.SetLabel(samples[static_cast<std::size_t>(worst - medians.begin())].text);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
+}
+
+void parseDictation(benchmark::State& state, const std::string& language, const std::string& sentence) {
+    auto parser = parserFor(language);
+    std::string text;
+    for (int64_t i = 0; i < state.range(0); ++i) text += (i ? " " : "") + sentence;
+    for (auto _ : state) benchmark::DoNotOptimize(parser->peek(text));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.SetComplexityN(static_cast<int64_t>(text.size()));
+}
+
 struct Transcript {
     const char* language;
     const char* label;
@@ -77,18 +192,49 @@ constexpr Transcript kTranscripts[] = {
 };
 
 void parseOne(benchmark::State& state, const Transcript& transcript) {
-    World& w = world();
-    CommandParser parser(transcript.language, CommandParserServices{&w.apps, &w.shortcuts, &w.nav, {}});
+    auto parser = parserFor(transcript.language);
     const std::string text = transcript.text;
-    for (auto _ : state) benchmark::DoNotOptimize(parser.peek(text));
+    for (auto _ : state) benchmark::DoNotOptimize(parser->peek(text));
     state.SetItemsProcessed(state.iterations());
+}
+
+// Every benchmark made here goes through this, so a fixed iteration count applies to all.
+benchmark::internal::Benchmark* configured(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond);
+    if (const char* fixed = std::getenv("QOR_BENCH_ITERATIONS")) b->Iterations(std::max(1, std::atoi(fixed)));
+    return b;
 }
 
 const bool registered = [] {
     for (const Transcript& t : kTranscripts) {
-        benchmark::RegisterBenchmark((std::string("BM_Parse/") + t.language + "/" + t.label).c_str(),
-                                     [&t](benchmark::State& state) { parseOne(state, t); })
-            ->Unit(benchmark::kMicrosecond);
+        configured(benchmark::RegisterBenchmark((std::string("BM_Parse/") + t.language + "/" + t.label).c_str(),
+                                     [&t](benchmark::State& state) { parseOne(state, t); }));
+    }
+    for (std::string_view code : CommandSpecLoader::kSupportedLanguages) {
+        const std::string language(code);
+        configured(benchmark::RegisterBenchmark(("BM_ParseLanguage/" + language).c_str(),
+                                                [language](benchmark::State& state) {
+                                                    parseEach(state, language, fileSamples(language));
+                                                }));
+    }
+    for (std::string_view code : CommandSpecLoader::kSupportedLanguages) {
+        const std::string language(code);
+        if (denseSamples(language).empty()) continue;
+        configured(benchmark::RegisterBenchmark(("BM_ParseDense/" + language).c_str(),
+                                                [language](benchmark::State& state) {
+                                                    parseEach(state, language, denseSamples(language));
+                                                }));
+    }
+    for (const auto& [language, sentences] : corpus()["dictation"].items()) {
+        if (sentences.empty()) continue;
+        const std::string sentence = sentences.back();
+        configured(benchmark::RegisterBenchmark(("BM_ParseDictation/" + language).c_str(),
+                                                [language, sentence](benchmark::State& state) {
+                                                    parseDictation(state, language, sentence);
+                                                }))
+            ->RangeMultiplier(2)
+            ->Range(1, 16)
+            ->Complexity(benchmark::oN);
     }
     return true;
 }();

@@ -13,10 +13,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 
 namespace qor {
 
 namespace Text = platform::Text;
+
+/// Whether `present` marks one of the literal words `ids`.
+static bool anyPresent(const std::vector<char>& present, const std::vector<std::uint32_t>& ids) {
+    return std::any_of(ids.begin(), ids.end(), [&](std::uint32_t id) { return present[id] != 0; });
+}
 
 struct CommandParser::CompiledRule {
     std::string category;
@@ -25,16 +31,24 @@ struct CommandParser::CompiledRule {
     bool captureName = false;
     std::optional<std::string> argument;
     std::vector<platform::Regex> regexes;
-    /// For each regex, texts one of which every match holds (case-folded): most transcripts
-    /// hold none of a rule's words, and this test is far cheaper than the regex engine.
-    std::vector<std::optional<std::vector<std::string>>> literals;
+    /// For each regex, the indices (into the parser's literal words) of texts one of which
+    /// every match holds; none when no such text could be read from the pattern. Most
+    /// transcripts hold none of a rule's words, and the one pass that finds the words present
+    /// is far cheaper than the regex engine.
+    std::vector<std::optional<std::vector<std::uint32_t>>> literals;
 
-    /// `folded` is `text` case-folded once for all rules.
-    bool anyMatches(std::string_view text, std::string_view folded) const {
+    /// `present` marks the literal words the case-folded transcript holds.
+    bool anyMatches(std::string_view text, const std::vector<char>& present) const {
         for (std::size_t i = 0; i < regexes.size(); ++i) {
-            if (platform::holdsAnyLiteral(folded, literals[i]) && regexes[i].contains(text)) return true;
+            if (holdsOneOf(present, literals[i]) && regexes[i].contains(text)) return true;
         }
         return false;
+    }
+
+    /// No literal words known: the regex has to be asked.
+    static bool holdsOneOf(const std::vector<char>& present,
+                           const std::optional<std::vector<std::uint32_t>>& ids) {
+        return !ids || anyPresent(present, *ids);
     }
 
     /// Group 1 of the first pattern whose first match captured something non-blank.
@@ -82,22 +96,25 @@ struct CommandParser::CompiledRule {
     }
 };
 
-namespace {
+/// What one transcript has shown so far, so that no question is asked of it twice (the explicit
+/// shortcut test and the rule loop ask about the same shortcut rules; several application rules
+/// ask the index about the same text).
+/// Queue: lives inside one `peek`.
+struct CommandParser::Scan {
+    std::string_view text;
+    std::vector<char> present;             // the literal words the case-folded text holds
+    std::vector<signed char> ruleMatches;  // per rule: -1 not asked yet, else 0 or 1
+    std::optional<std::optional<std::string>> appNamed;
+    std::optional<std::optional<std::string>> shortcutNamed;
 
-std::vector<std::string> folded(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
-    for (const std::string& w : words) {
-        if (!w.empty()) out.push_back(Text::foldCase(w));  // an empty phrase would be in every text
+    bool matches(const std::vector<CompiledRule>& rules, std::size_t index) {
+        signed char& known = ruleMatches[index];
+        if (known < 0) known = rules[index].anyMatches(text, present) ? 1 : 0;
+        return known != 0;
     }
-    return out;
-}
+};
 
-bool containsAny(std::string_view text, const std::vector<std::string>& phrases) {
-    if (phrases.empty()) return false;
-    const std::string haystack = Text::foldCase(text);
-    return std::any_of(phrases.begin(), phrases.end(),
-                       [&](const std::string& p) { return haystack.find(p) != std::string::npos; });
-}
+namespace {
 
 // The short politeness words a stop phrase may carry and still stand alone ("stop typing,
 // please", "타이핑 종료해 주세요", "入力終了してください").
@@ -186,28 +203,58 @@ void CommandParser::reload(std::string language) {
     currentLanguage = std::move(language);
     const CommandSpec spec =
         services.loadSpec ? services.loadSpec(currentLanguage) : CommandSpecLoader::load(currentLanguage);
+    // Every literal word of every pattern, and the typing-start phrases, go into one automaton:
+    // one pass over the case-folded transcript then tells which of them it holds.
+    std::vector<std::string> words;
+    std::map<std::string, std::uint32_t> idOf;
+    auto idFor = [&](const std::string& word) {
+        const auto [it, added] = idOf.emplace(word, static_cast<std::uint32_t>(words.size()));
+        if (added) words.push_back(word);
+        return it->second;
+    };
     std::vector<CompiledRule> compiled;
     compiled.reserve(spec.commands.size());
     for (const CommandRule& rule : spec.commands) {
-        CompiledRule c{rule.category, rule.action, rule.captureArg, rule.captureName, rule.argument, {}};
+        CompiledRule c{rule.category, rule.action, rule.captureArg, rule.captureName, rule.argument, {}, {}};
         for (const std::string& pattern : rule.patterns) {
             // A pattern that does not compile is left out; the rule stays (and may never match).
-            if (auto re = platform::Regex::compile(pattern, platform::Regex::caseInsensitive)) {
-                c.regexes.push_back(std::move(*re));
-                c.literals.push_back(platform::requiredLiterals(pattern, /*caseInsensitive=*/true));
+            auto re = platform::Regex::compile(pattern, platform::Regex::caseInsensitive);
+            if (!re) continue;
+            c.regexes.push_back(std::move(*re));
+            std::optional<std::vector<std::uint32_t>> ids;
+            if (const auto literals = platform::requiredLiterals(pattern, /*caseInsensitive=*/true)) {
+                ids.emplace();
+                for (const std::string& literal : *literals) ids->push_back(idFor(literal));
             }
+            c.literals.push_back(std::move(ids));
         }
         compiled.push_back(std::move(c));
     }
     rules = std::move(compiled);
     startWords = spec.typingStart;
     stopWords = spec.typingStop;
-    foldedStartWords = folded(startWords);
-    comparedStopWords.clear();
-    for (const std::string& w : stopWords) {
-        std::string form = SpokenPhrase::comparedForm(w);
-        if (!form.empty()) comparedStopWords.push_back(std::move(form));
+    startWordIds.clear();
+    anyTextStartsTyping = false;
+    for (const std::string& w : startWords) {
+        if (w.empty()) continue;  // an empty phrase would be in every text
+        const std::string phrase = Text::foldCase(w);
+        if (phrase.empty()) anyTextStartsTyping = true;  // found at the start of every text
+        else startWordIds.push_back(idFor(phrase));
     }
+    literalWords = KeywordAutomaton(words);
+    // Every form in which a stop phrase stands alone, so the test is one lookup.
+    stopAloneForms.clear();
+    for (const std::string& w : stopWords) {
+        const std::string stop = SpokenPhrase::comparedForm(w);
+        if (stop.empty()) continue;
+        stopAloneForms.push_back(stop);
+        for (const std::string& polite : politeForms()) {
+            stopAloneForms.push_back(polite + stop);
+            stopAloneForms.push_back(stop + polite);
+        }
+    }
+    std::sort(stopAloneForms.begin(), stopAloneForms.end());
+    stopAloneForms.erase(std::unique(stopAloneForms.begin(), stopAloneForms.end()), stopAloneForms.end());
     wakeWords = spec.wakeWords;
     loadedSpecLanguage = spec.language;
     logLine(fmt::format("명령 파서 로드: 언어={}, 규칙 {}개, 웨이크워드 {}", spec.language, rules.size(),
@@ -231,29 +278,37 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
         if (isStopPhraseAlone(text)) return makeCommand("typing", "stop", std::nullopt, text);
         return makeCommand("typing", "input", text, text);
     }
-    if (containsAny(text, foldedStartWords)) return makeCommand("typing", "start", std::nullopt, text);
+    Scan scan;
+    scan.text = text;
+    literalWords.markPresent(Text::foldCase(text), scan.present);
+    if (anyTextStartsTyping || anyPresent(scan.present, startWordIds)) {
+        return makeCommand("typing", "start", std::nullopt, text);
+    }
+    scan.ruleMatches.assign(rules.size(), -1);
+    if (auto shortcut = explicitShortcut(scan, text)) return shortcut;
 
-    const std::string folded = Text::foldCase(text);
-    if (auto shortcut = explicitShortcut(text, folded, text)) return shortcut;
-
-    for (const CompiledRule& rule : rules) {
-        if (rule.regexes.empty() || !rule.anyMatches(text, folded)) continue;
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+        const CompiledRule& rule = rules[index];
+        if (rule.regexes.empty() || !scan.matches(rules, index)) continue;
         const std::string& category = rule.category;
         if (category == "app") {
             if (rule.action == "launchReady") {
                 if (!rule.argument || rule.argument->empty()) continue;
                 return makeCommand("app", "launchReady", rule.argument, text);
             }
-            auto app = apps().match(text);
-            if (!app) continue;
-            return makeCommand("app", rule.action, std::move(app), text);
+            // Several application rules may match a text that names no application: the index
+            // is asked once.
+            if (!scan.appNamed) scan.appNamed = apps().match(text);
+            if (!*scan.appNamed) continue;
+            return makeCommand("app", rule.action, *scan.appNamed, text);
         }
         if (category == "shortcut") {
             // Only a name from the fetched index is a shortcut: what is left of the text once
             // the trigger words are gone is not run as one.
-            auto name = shortcuts().matchName(text);
+            if (!scan.shortcutNamed) scan.shortcutNamed = shortcuts().matchName(text);
+            const auto& name = *scan.shortcutNamed;
             if (!name || name->empty()) continue;
-            return makeCommand("shortcut", rule.action, std::move(name), text);
+            return makeCommand("shortcut", rule.action, name, text);
         }
         if (category == "nav") {
             if (rule.action == "register") {
@@ -296,33 +351,40 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
 }
 
 bool CommandParser::isStopPhraseAlone(std::string_view text) const {
-    const std::string said = SpokenPhrase::comparedForm(text);
-    for (const std::string& stop : comparedStopWords) {
-        if (said == stop) return true;
-        if (said.size() <= stop.size()) continue;
-        for (const std::string& polite : politeForms()) {
-            if (said == polite + stop || said == stop + polite) return true;
-        }
-    }
-    return false;
+    return std::binary_search(stopAloneForms.begin(), stopAloneForms.end(), SpokenPhrase::comparedForm(text));
 }
 
-std::optional<Command> CommandParser::explicitShortcut(std::string_view text, std::string_view folded,
-                                                      const std::string& raw) const {
-    for (const CompiledRule& rule : rules) {
-        if (rule.category != "shortcut" || !rule.anyMatches(text, folded)) continue;
-        auto name = shortcuts().matchName(text);
+std::optional<Command> CommandParser::explicitShortcut(Scan& scan, const std::string& raw) const {
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+        if (rules[index].category != "shortcut" || !scan.matches(rules, index)) continue;
+        if (!scan.shortcutNamed) scan.shortcutNamed = shortcuts().matchName(scan.text);
+        const auto& name = *scan.shortcutNamed;
         if (!name || name->empty() || residualIsOnlyAppControlVerbs(*name)) return std::nullopt;
-        return makeCommand("shortcut", "run", std::move(name), raw);
+        return makeCommand("shortcut", "run", name, raw);
     }
     return std::nullopt;
 }
 
 bool CommandParser::residualIsOnlyAppControlVerbs(std::string_view name) const {
     std::string rest(name);
+    // A pattern the text holds none of the literal words of cannot match, and replacing nothing
+    // in valid UTF-8 gives the same text back: such patterns are skipped.
+    const bool mayskip = Text::isValidUtf8(rest);
+    std::vector<char> present;
+    bool presentIsStale = true;
     for (const CompiledRule& rule : rules) {
         if (rule.category != "app" || (rule.action != "quit" && rule.action != "switch")) continue;
-        for (const platform::Regex& re : rule.regexes) rest = re.replaceAll(rest, " ");
+        for (std::size_t i = 0; i < rule.regexes.size(); ++i) {
+            if (mayskip) {
+                if (presentIsStale) literalWords.markPresent(Text::foldCase(rest), present);
+                presentIsStale = false;
+                if (!CompiledRule::holdsOneOf(present, rule.literals[i])) continue;
+            }
+            std::string replaced = rule.regexes[i].replaceAll(rest, " ");
+            if (replaced == rest) continue;
+            rest = std::move(replaced);
+            presentIsStale = true;
+        }
     }
     for (const platform::Regex& re : residualWords()) rest = re.replaceAll(rest, " ");
     return Text::trim(rest).empty();

@@ -2,6 +2,7 @@
 
 #include "output/command.h"
 #include "output/command_spec.h"
+#include "output/keyword_automaton.h"
 
 #include <functional>
 #include <memory>
@@ -70,7 +71,9 @@ public:
 private:
     struct CompiledRule;
 
-    std::optional<Command> explicitShortcut(std::string_view text, std::string_view folded, const std::string& raw) const;
+    struct Scan;
+
+    std::optional<Command> explicitShortcut(Scan& scan, const std::string& raw) const;
     bool residualIsOnlyAppControlVerbs(std::string_view name) const;
     /// In typing mode a stop phrase ends it only as the whole transcript (marks and blanks
     /// aside, with at most a short politeness word): inside a sentence it is dictated text.
@@ -88,8 +91,12 @@ private:
     std::vector<std::string> startWords;
     std::vector<std::string> stopWords;
     std::vector<std::string> wakeWords;
-    std::vector<std::string> foldedStartWords;  // case-folded, empty phrases left out
-    std::vector<std::string> comparedStopWords;  // case-folded, without blanks and marks
+    KeywordAutomaton literalWords;  // the patterns' literal words and the typing-start phrases, case-folded
+    std::vector<std::uint32_t> startWordIds;  // the typing-start phrases among them, empty ones left out
+    bool anyTextStartsTyping = false;  // a phrase that folds to nothing is in every text
+    // Compared forms (SpokenPhrase) of each stop phrase alone and with a politeness word
+    // before or after it; sorted.
+    std::vector<std::string> stopAloneForms;
 };
 
 }  // namespace qor

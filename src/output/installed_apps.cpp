@@ -1,5 +1,6 @@
 #include "output/installed_apps.h"
 
+#include "output/app_name_matcher.h"
 #include "platform/text/text.h"
 #include "platform/workspace/installed_app_source.h"
 #include "settings/log_line.h"
@@ -144,11 +145,15 @@ InstalledApps& InstalledApps::shared() {
 
 InstalledApps::InstalledApps(platform::InstalledAppSource* source) : source(source) {}
 
+InstalledApps::~InstalledApps() = default;
+
 std::span<const InstalledApps::Alias> InstalledApps::aliases() { return kAliases; }
 
-std::string InstalledApps::normalize(std::string_view name) {
+std::string InstalledApps::normalize(std::string_view name) { return compactOfLowered(Text::lower(name)); }
+
+std::string InstalledApps::compactOfLowered(std::string_view lowered) {
     std::u32string out;
-    for (char32_t c : Text::toUtf32(Text::lower(name))) {
+    for (char32_t c : Text::toUtf32(lowered)) {
         if (!isDropped(c)) out.push_back(c);
     }
     return Text::fromUtf32(out);
@@ -275,9 +280,10 @@ void InstalledApps::refresh() {
     std::stable_sort(builder.candidates.begin(), builder.candidates.end(),
                      [](const AppCandidate& a, const AppCandidate& b) { return a.rawLength > b.rawLength; });
     const std::size_t keyCount = builder.candidates.size();
+    auto built = std::make_shared<const AppNameMatcher>(std::move(builder.candidates));
     {
         std::lock_guard guard(lock);
-        index = std::make_shared<const std::vector<AppCandidate>>(std::move(builder.candidates));
+        index = std::move(built);
         launchURLMap = std::move(urls);
         loaded = true;
     }
@@ -296,28 +302,21 @@ void InstalledApps::ensureLoaded() {
 std::vector<AppCandidate> InstalledApps::candidates() {
     ensureLoaded();
     std::lock_guard guard(lock);
-    return index ? *index : std::vector<AppCandidate>{};
+    return index ? index->candidates() : std::vector<AppCandidate>{};
 }
 
 std::optional<std::string> InstalledApps::match(std::string_view text) {
     ensureLoaded();
     const std::string lowered = Text::lower(text);
-    const std::string compact = normalize(text);
+    const std::string compact = compactOfLowered(lowered);
     if (compact.empty()) return std::nullopt;
-    std::shared_ptr<const std::vector<AppCandidate>> copy;
+    std::shared_ptr<const AppNameMatcher> copy;
     {
         std::lock_guard guard(lock);
         copy = index;
     }
     if (!copy) return std::nullopt;
-    for (const AppCandidate& c : *copy) {
-        bool hit;
-        if (c.isAscii) hit = asciiBoundaryMatch(lowered, c.keySpaced);
-        else if (c.keySpaced.find(' ') != std::string::npos) hit = compact.find(c.key) != std::string::npos;
-        else hit = nonAsciiRunMatch(lowered, c.key);
-        if (hit) return c.launchName;
-    }
-    return std::nullopt;
+    return copy->match(lowered, compact);
 }
 
 std::optional<std::filesystem::path> InstalledApps::url(std::string_view launchName) {

@@ -12,6 +12,8 @@
 
 namespace qor {
 
+class AppNameMatcher;
+
 namespace platform {
 class InstalledAppSource;
 }
@@ -37,6 +39,7 @@ public:
 
     /// `source` (not owned) supplies the folders; nullptr uses the workspace's shared source.
     explicit InstalledApps(platform::InstalledAppSource* source = nullptr);
+    ~InstalledApps();
     InstalledApps(const InstalledApps&) = delete;
     InstalledApps& operator=(const InstalledApps&) = delete;
 
@@ -57,6 +60,8 @@ public:
     /// Lower-cased, punctuation and symbols dropped, whitespace runs as one blank, no blank at
     /// either end: ' Wi-Fi Explorer! ' → 'wifi explorer'.
     static std::string normalizeSpaced(std::string_view name);
+    /// `normalize` of a text that `Text::lower` has lower-cased already.
+    static std::string compactOfLowered(std::string_view lowered);
     /// Whether the words of `keySpaced`, joined by optional whitespace, stand in the lower-cased
     /// `text` with no ASCII letter or digit right before or after.
     static bool asciiBoundaryMatch(std::string_view text, std::string_view keySpaced);
@@ -81,8 +86,9 @@ private:
 
     platform::InstalledAppSource* const source;
     std::mutex lock;
-    // Sorted by rawLength, longest first; replaced whole, so lookups share it without copying.
-    std::shared_ptr<const std::vector<AppCandidate>> index;
+    // The candidates sorted by rawLength, longest first, and their automata; replaced whole, so
+    // lookups share it without copying.
+    std::shared_ptr<const AppNameMatcher> index;
     std::map<std::string, std::filesystem::path> launchURLMap;
     bool loaded = false;
 };

@@ -43,6 +43,12 @@ NavRegistry& NavRegistry::shared() {
 void NavRegistry::setTargets(std::vector<NavTarget> list) {
     std::lock_guard guard(lock);
     targets = std::move(list);
+    targetsChangedLocked();
+}
+
+void NavRegistry::targetsChangedLocked() {
+    ++targetsGeneration;
+    matchIndex.reset();
 }
 
 std::vector<NavTarget> NavRegistry::all() {
@@ -71,6 +77,7 @@ void NavRegistry::upsert(NavTarget target) {
         std::lock_guard guard(lock);
         std::erase_if(targets, [&](const NavTarget& t) { return InstalledApps::normalize(t.name) == key; });
         targets.push_back(std::move(target));
+        targetsChangedLocked();
         snapshot = targets;
     }
     publish(std::move(snapshot));
@@ -82,6 +89,7 @@ void NavRegistry::remove(std::string_view name) {
     {
         std::lock_guard guard(lock);
         std::erase_if(targets, [&](const NavTarget& t) { return InstalledApps::normalize(t.name) == key; });
+        targetsChangedLocked();
         snapshot = targets;
     }
     publish(std::move(snapshot));
@@ -103,6 +111,7 @@ bool NavRegistry::rename(std::string_view oldName, std::string_view newName) {
             // The renamed target itself holds `oldKey`, so it never counts as the clash.
             clash = isKeyTakenLocked(targets, newKey, oldKey);
             if (!clash) it->name = trimmed;
+            targetsChangedLocked();
         }
         snapshot = targets;
     }
@@ -145,41 +154,98 @@ void NavRegistry::updateTmux(std::string_view name, std::optional<std::string> t
             return InstalledApps::normalize(t.name) == key;
         });
         if (it != targets.end()) it->tmuxWindow = window;
+        targetsChangedLocked();
         snapshot = targets;
     }
     publish(std::move(snapshot));
 }
 
-std::optional<NavTarget> NavRegistry::match(std::string_view text) {
-    std::vector<NavTarget> ordered = all();
-    if (ordered.empty()) return std::nullopt;
-    const std::string lowered = Text::lower(text);
-    const std::string compact = InstalledApps::normalize(text);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const NavTarget& a, const NavTarget& b) {
-        return Text::graphemeCount(a.name) > Text::graphemeCount(b.name);
-    });
-    std::vector<std::string> spaced;
-    spaced.reserve(ordered.size());
-    for (const NavTarget& t : ordered) spaced.push_back(InstalledApps::normalizeSpaced(t.name));
+struct NavRegistry::MatchIndex {
+    enum class Form { ascii, nonAsciiSpaced, nonAsciiWord };
+    struct Entry {
+        NavTarget target;
+        std::string spaced;  // normalizeSpaced(name); never empty
+        std::string key;     // normalize(name), for a non-ASCII name of several words
+        Form form = Form::ascii;
+        std::vector<std::string> characters;  // of `spaced`, when it takes part in the fuzzy pass
+    };
+    std::vector<Entry> entries;  // longest name first; equal lengths in list order
+    bool anyFuzzy = false;
+};
 
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        const std::string& form = spaced[i];
-        if (form.empty()) continue;
-        bool hit;
-        if (isAsciiText(form)) {
-            hit = InstalledApps::asciiBoundaryMatch(lowered, form);
-        } else if (form.find(' ') != std::string::npos) {
-            const std::string key = InstalledApps::normalize(ordered[i].name);
-            hit = !key.empty() && compact.find(key) != std::string::npos;
+std::shared_ptr<const NavRegistry::MatchIndex> NavRegistry::buildMatchIndex(std::vector<NavTarget> list) {
+    std::vector<std::pair<std::size_t, NavTarget*>> byLength;
+    byLength.reserve(list.size());
+    for (NavTarget& t : list) byLength.emplace_back(Text::graphemeCount(t.name), &t);
+    std::stable_sort(byLength.begin(), byLength.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    auto index = std::make_shared<MatchIndex>();
+    for (const auto& [length, target] : byLength) {
+        MatchIndex::Entry e;
+        e.spaced = InstalledApps::normalizeSpaced(target->name);
+        if (e.spaced.empty()) continue;  // matches nothing, in either pass
+        if (isAsciiText(e.spaced)) {
+            e.form = MatchIndex::Form::ascii;
         } else {
-            hit = nonAsciiRunMatch(lowered, form);
+            e.form = e.spaced.find(' ') != std::string::npos ? MatchIndex::Form::nonAsciiSpaced
+                                                             : MatchIndex::Form::nonAsciiWord;
+            e.key = InstalledApps::normalize(target->name);
+            std::vector<std::string> characters = Text::graphemes(e.spaced);
+            if (characters.size() >= 3) {
+                e.characters = std::move(characters);
+                index->anyFuzzy = true;
+            }
         }
-        if (hit) return ordered[i];
+        e.target = std::move(*target);
+        index->entries.push_back(std::move(e));
     }
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        const std::string& form = spaced[i];
-        if (Text::graphemeCount(form) < 3 || isAsciiText(form)) continue;
-        if (fuzzyRunMatch(lowered, form)) return ordered[i];
+    return index;
+}
+
+std::shared_ptr<const NavRegistry::MatchIndex> NavRegistry::currentMatchIndex() {
+    std::vector<NavTarget> list;
+    std::uint64_t generation;
+    {
+        std::lock_guard guard(lock);
+        if (matchIndex) return matchIndex;
+        list = targets;
+        generation = targetsGeneration;
+    }
+    auto built = buildMatchIndex(std::move(list));
+    std::lock_guard guard(lock);
+    // A change while it was built: this index still answers for the list as it was when
+    // the lookup began, but it is not kept.
+    if (generation == targetsGeneration) matchIndex = built;
+    return built;
+}
+
+std::optional<NavTarget> NavRegistry::match(std::string_view text) {
+    const std::shared_ptr<const MatchIndex> index = currentMatchIndex();
+    if (index->entries.empty()) return std::nullopt;
+    const std::string lowered = Text::lower(text);
+    const std::string compact = InstalledApps::compactOfLowered(lowered);
+
+    for (const MatchIndex::Entry& e : index->entries) {
+        bool hit = false;
+        switch (e.form) {
+            case MatchIndex::Form::ascii:
+                hit = InstalledApps::asciiBoundaryMatch(lowered, e.spaced);
+                break;
+            case MatchIndex::Form::nonAsciiSpaced:
+                hit = !e.key.empty() && compact.find(e.key) != std::string::npos;
+                break;
+            case MatchIndex::Form::nonAsciiWord:
+                hit = nonAsciiRunMatch(lowered, e.spaced);
+                break;
+        }
+        if (hit) return e.target;
+    }
+    if (!index->anyFuzzy) return std::nullopt;
+    // The text's runs are split into characters once for all targets.
+    const CharacterRuns runs = nonAsciiRuns(lowered);
+    if (runs.empty()) return std::nullopt;
+    for (const MatchIndex::Entry& e : index->entries) {
+        if (e.characters.empty()) continue;
+        if (fuzzyRunsMatch(runs, e.characters)) return e.target;
     }
     return std::nullopt;
 }
@@ -214,11 +280,8 @@ bool NavRegistry::editDistanceAtMostOne(const std::vector<std::string>& a, const
     return std::equal(a.begin() + i, a.end(), b.begin() + i + 1, b.end());
 }
 
-bool NavRegistry::fuzzyRunMatch(std::string_view text, std::string_view key) {
-    const std::vector<std::string> k = Text::graphemes(key);
-    const std::size_t length = k.size();
-    if (length == 0) return false;
-    std::vector<std::vector<std::string>> runs;
+NavRegistry::CharacterRuns NavRegistry::nonAsciiRuns(std::string_view text) {
+    CharacterRuns runs;
     std::vector<std::string> current;
     for (std::string& g : Text::graphemes(text)) {
         if (isNonAsciiCharacter(g)) {
@@ -229,13 +292,26 @@ bool NavRegistry::fuzzyRunMatch(std::string_view text, std::string_view key) {
         }
     }
     if (!current.empty()) runs.push_back(std::move(current));
+    return runs;
+}
+
+bool NavRegistry::fuzzyRunMatch(std::string_view text, std::string_view key) {
+    const std::vector<std::string> k = Text::graphemes(key);
+    if (k.empty()) return false;
+    return fuzzyRunsMatch(nonAsciiRuns(text), k);
+}
+
+bool NavRegistry::fuzzyRunsMatch(const CharacterRuns& runs, const std::vector<std::string>& k) {
+    const std::size_t length = k.size();
+    if (length == 0) return false;
+    std::vector<std::string> piece;
     for (const auto& run : runs) {
         if (run.size() + 1 < length) continue;
         for (std::size_t start = 0; start < run.size(); ++start) {
             if (run[start] != k.front()) continue;
             for (std::size_t window : {length - 1, length, length + 1}) {
                 if (window < 2 || start + window > run.size()) continue;
-                const std::vector<std::string> piece(run.begin() + start, run.begin() + start + window);
+                piece.assign(run.begin() + start, run.begin() + start + window);
                 if (editDistanceAtMostOne(piece, k)) return true;
             }
         }

@@ -2,7 +2,9 @@
 
 #include "settings/nav_target.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,10 +55,22 @@ public:
     static bool nonAsciiRunMatch(std::string_view text, std::string_view key);
     /// Whether a window of a non-ASCII run of `text` is within one edit of `key`.
     static bool fuzzyRunMatch(std::string_view text, std::string_view key);
+    /// The maximal runs of non-ASCII characters of `text`, each split into its characters.
+    using CharacterRuns = std::vector<std::vector<std::string>>;
+    static CharacterRuns nonAsciiRuns(std::string_view text);
+    /// `fuzzyRunMatch` over runs already split, for a key split into its characters.
+    static bool fuzzyRunsMatch(const CharacterRuns& runs, const std::vector<std::string>& key);
     /// Levenshtein distance of at most one between two character sequences.
     static bool editDistanceAtMostOne(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 private:
+    /// The targets in match order with their matching forms, built from one state of the list.
+    struct MatchIndex;
+    static std::shared_ptr<const MatchIndex> buildMatchIndex(std::vector<NavTarget> list);
+    /// The index of the current list, built on first use after a change (outside the lock).
+    std::shared_ptr<const MatchIndex> currentMatchIndex();
+    /// Under `lock`, after every change to `targets`.
+    void targetsChangedLocked();
     void publish(std::vector<NavTarget> snapshot);
     /// Under `lock`: whether a target of `list` has `key` while `key` is not `exceptKey`.
     static bool isKeyTakenLocked(const std::vector<NavTarget>& list, const std::string& key,
@@ -64,6 +78,8 @@ private:
 
     std::mutex lock;
     std::vector<NavTarget> targets;
+    std::uint64_t targetsGeneration = 0;  // bumped by every change, so a stale index is never kept
+    std::shared_ptr<const MatchIndex> matchIndex;  // of `targets`, or null until asked for
     ChangeCallback onChange;
 };
 

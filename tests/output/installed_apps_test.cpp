@@ -173,6 +173,19 @@ TEST_F(InstalledAppsIndexTest, BuildsOnceAndLogsTheCounts) {
     EXPECT_TRUE(apps.url("Later"));
 }
 
+TEST_F(InstalledAppsIndexTest, ARefreshRebuildsTheMatching) {
+    source.addApplication("/Applications/Safari.app");
+    EXPECT_EQ(apps.match("open obsidian"), std::nullopt);
+    source.addApplication("/Applications/Obsidian.app");
+    source.addApplication("/Applications/Zen Browser Nightly.app");
+    apps.refresh();
+    EXPECT_EQ(apps.match("open obsidian"), "Obsidian");
+    EXPECT_EQ(apps.match("switch to zen browser nightly now"), "Zen Browser Nightly");
+    EXPECT_EQ(apps.match("switch to zenbrowser nightly"), "Zen Browser Nightly") << "words written together";
+    EXPECT_EQ(apps.match("open nightly"), "Zen Browser Nightly") << "the last word's key";
+    EXPECT_EQ(apps.match("open safari"), "Safari");
+}
+
 TEST(InstalledAppSourceTest, FindsAnApplicationByBundleIdentifier) {
     SimulatedAppSource source;
     source.addApplication("/Applications/Safari.app", platform::SimulatedAppInfo::make(std::nullopt, "Safari", "com.apple.Safari"));

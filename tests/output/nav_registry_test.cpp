@@ -1,10 +1,13 @@
 #include "output/nav_registry.h"
 
+#include "output/installed_apps.h"
 #include "support/log_capture.h"
 #include "platform/text/text.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace qor {
 namespace {
@@ -164,6 +167,93 @@ TEST_F(NavRegistryTest, MatchesSpokenNames) {
         const auto found = registry.match(c.text);
         EXPECT_EQ(found ? std::optional<std::string>(found->name) : std::nullopt, c.expected);
     }
+}
+
+TEST_F(NavRegistryTest, MatchingFollowsEveryChangeToTheList) {
+    // Matching works from forms prepared once per state of the list: every kind of change must
+    // show in the very next match.
+    const auto matched = [&](const char* text) {
+        const auto found = registry.match(text);
+        return found ? std::optional<std::string>(found->name) : std::nullopt;
+    };
+    registry.setTargets({target("budget sheet")});
+    EXPECT_EQ(matched("go to budget sheet"), "budget sheet");
+    registry.upsert(target("회의록"));
+    EXPECT_EQ(matched("회의록으로 가줘"), "회의록");
+    EXPECT_EQ(matched("회의로가줘"), "회의록") << "fuzzy pass over the new target";
+    EXPECT_TRUE(registry.rename("budget sheet", "forecast"));
+    EXPECT_EQ(matched("go to budget sheet"), std::nullopt);
+    EXPECT_EQ(matched("go to forecast"), "forecast");
+    registry.updateTmux("forecast", std::string("2"));
+    EXPECT_EQ(registry.match("go to forecast")->tmuxWindow, "2");
+    registry.remove("회의록");
+    EXPECT_EQ(matched("회의록으로 가줘"), std::nullopt);
+    registry.setTargets({target("project")});
+    EXPECT_EQ(matched("go to forecast"), std::nullopt);
+    EXPECT_EQ(matched("open project"), "project");
+}
+
+/// The targets tested in turn from a fresh copy of the list, each form computed on the spot:
+/// what the prepared index must agree with.
+std::optional<std::string> matchOneByOne(std::vector<NavTarget> ordered, std::string_view text) {
+    namespace Text = platform::Text;
+    if (ordered.empty()) return std::nullopt;
+    const std::string lowered = Text::lower(text);
+    const std::string compact = InstalledApps::normalize(text);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const NavTarget& a, const NavTarget& b) {
+        return Text::graphemeCount(a.name) > Text::graphemeCount(b.name);
+    });
+    const auto isAscii = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    for (const NavTarget& t : ordered) {
+        const std::string form = InstalledApps::normalizeSpaced(t.name);
+        if (form.empty()) continue;
+        bool hit;
+        if (isAscii(form)) {
+            hit = InstalledApps::asciiBoundaryMatch(lowered, form);
+        } else if (form.find(' ') != std::string::npos) {
+            const std::string key = InstalledApps::normalize(t.name);
+            hit = !key.empty() && compact.find(key) != std::string::npos;
+        } else {
+            hit = NavRegistry::nonAsciiRunMatch(lowered, form);
+        }
+        if (hit) return t.name;
+    }
+    for (const NavTarget& t : ordered) {
+        const std::string form = InstalledApps::normalizeSpaced(t.name);
+        if (Text::graphemeCount(form) < 3 || isAscii(form)) continue;
+        if (NavRegistry::fuzzyRunMatch(lowered, form)) return t.name;
+    }
+    return std::nullopt;
+}
+
+TEST_F(NavRegistryTest, MatchesWhatTestingEveryTargetInTurnFinds) {
+    std::vector<NavTarget> list;
+    for (const char* name : {"code", "vs code", "회의록", "내 터미널", "프로젝트", "議事録", "бюджет", "งบประมาณ", "메일", "",
+                             "!!", "Budget Sheet", "프로젝트 A"}) {
+        list.push_back(target(name));
+    }
+    registry.setTargets(list);
+    const std::vector<std::string> pieces = {"vs", "code", " ", "회의록", "회의로", "으로", "가", "내", "터미널", "프로잭트",
+                                             "議事録", "に", "бюджет", "у", "งบประมาณ", "ไป", "메이", "budget", "sheet", "a", "."};
+    std::vector<std::string> texts = {""};
+    for (const std::string& a : pieces) {
+        texts.push_back(a);
+        for (const std::string& b : pieces) {
+            texts.push_back(a + b);
+            for (const std::string& c : pieces) texts.push_back(a + " " + b + c);
+        }
+    }
+    std::size_t found = 0;
+    for (const std::string& text : texts) {
+        const auto expected = matchOneByOne(list, text);
+        const auto got = registry.match(text);
+        ASSERT_EQ(got ? std::optional<std::string>(got->name) : std::nullopt, expected) << text;
+        found += expected ? 1 : 0;
+    }
+    EXPECT_GT(found, texts.size() / 4);
+    EXPECT_LT(found, texts.size() - texts.size() / 4);
 }
 
 TEST(NavRegistryMatchingTest, NonAsciiRunMatchNeedsABoundaryOrParticleAfterTheKey) {
