@@ -26,6 +26,7 @@ namespace {
 struct Example {
     int number = 0;
     std::string section;
+    std::string tag;  // what follows "example" on the opening line ("table", "autolink" …)
     std::string markdown;
     std::string html;
 };
@@ -52,8 +53,9 @@ std::vector<Example> readExamples(const std::filesystem::path& path) {
     Example current;
     while (std::getline(in, line)) {
         if (state == State::text) {
-            if (line == fence + " example") {
-                current = Example{static_cast<int>(examples.size()) + 1, section, "", ""};
+            if (line.rfind(fence + " example", 0) == 0) {
+                const std::string tag = line.size() > fence.size() + 9 ? line.substr(fence.size() + 9) : "";
+                current = Example{static_cast<int>(examples.size()) + 1, section, tag, "", ""};
                 state = State::markdown;
             } else if (line.rfind("#", 0) == 0) {
                 section = line.substr(line.find_first_not_of("# "));
@@ -283,7 +285,45 @@ std::string attribute(const Token& t, std::string_view name) {
 std::vector<Token> asCardRenders(std::vector<Token> tokens) {
     std::vector<Token> out;
     std::vector<bool> anchorKept;
+    const auto tag = [](std::string name, bool closing, std::vector<std::pair<std::string, std::string>> attributes = {}) {
+        Token t;
+        t.tag = true;
+        t.closing = closing;
+        t.name = std::move(name);
+        t.attributes = std::move(attributes);
+        return t;
+    };
+    bool tableHasBody = false;
     for (Token& t : tokens) {
+        // Tables sit in their scrolling wrapper, always with a body, every cell left-aligned.
+        if (t.tag && !t.opaque && t.name == "table") {
+            if (!t.closing) {
+                out.push_back(tag("div", false, {{"class", "tw"}}));
+                out.push_back(std::move(t));
+                tableHasBody = false;
+            } else {
+                if (!tableHasBody) {
+                    out.push_back(tag("tbody", false));
+                    out.push_back(tag("tbody", true));
+                }
+                out.push_back(std::move(t));
+                out.push_back(tag("div", true));
+            }
+            continue;
+        }
+        if (t.tag && !t.opaque && t.name == "tbody" && !t.closing) tableHasBody = true;
+        if (t.tag && !t.opaque && (t.name == "th" || t.name == "td")) {
+            std::erase_if(t.attributes, [](const auto& a) { return a.first == "align" || a.first == "style"; });
+        }
+        // Task items show a glyph where the page would have a check box.
+        if (t.tag && !t.opaque && t.name == "input" && attribute(t, "type") == "checkbox") {
+            Token glyph;
+            const bool checked = std::any_of(t.attributes.begin(), t.attributes.end(),
+                                             [](const auto& a) { return a.first == "checked"; });
+            glyph.text = checked ? "\xE2\x98\x91 " : "\xE2\x98\x90 ";
+            out.push_back(glyph);
+            continue;
+        }
         if (t.tag && !t.opaque && t.name == "img") {
             Token alt;
             alt.text = attribute(t, "alt");
@@ -327,8 +367,11 @@ constexpr ExpectedDifference kExpectedDifferences[] = {
     {21, kRawHTML}, {31, kRawHTML}, {201, kRawHTML}, {308, kRawHTML}, {309, kRawHTML}, {344, kRawHTML},
     {475, kRawHTML}, {476, kRawHTML}, {477, kRawHTML}, {491, kRawHTML}, {494, kRawHTML}, {524, kRawHTML},
     {536, kRawHTML}, {642, kRawHTML}, {643, kRawHTML},
-    {345, kBareAddress}, {602, kBareAddress}, {608, kBareAddress}, {611, kBareAddress}, {612, kBareAddress},
-    // The parser follows CommonMark 0.30 here, where currency symbols are no punctuation.
+    {345, kBareAddress}, {602, kBareAddress}, {606, kBareAddress}, {608, kBareAddress}, {611, kBareAddress},
+    {612, kBareAddress},
+    // The parser follows CommonMark 0.29 here, which reads a numeric reference of any length.
+    {28, "a numeric character reference of eight digits is read as U+FFFD"},
+    // The parser follows CommonMark 0.29 here, where currency symbols are no punctuation.
     {354, "a currency symbol beside \"*\" does not keep it from opening emphasis"},
 };
 
@@ -377,8 +420,79 @@ TEST(CommonMarkExamplesTest, EveryExampleRendersAsTheReferenceApartFromTheCardRu
         << "listed as differing but matching: " << testing::PrintToString(unexpectedlyMatching);
     EXPECT_EQ(matched + rawHTMLDifferences + static_cast<int>(differences.size()), 652);
     // Everything but raw HTML and the listed cases: 652 less 57 raw-HTML examples of their own
-    // sections and the 21 above.
-    EXPECT_EQ(matched, 574);
+    // sections and the 23 above.
+    EXPECT_EQ(matched, 572);
+}
+
+// The GitHub extension examples (tests/cards/gfm): the spec's tables, strike-through, task lists
+// and extended autolinks, and cmark-gfm's own extension tests but for the two extensions the
+// cards leave off (the HTML tag filter: raw HTML never passes; footnotes). Each is compared
+// under the card rules as above; the few that differ by design are listed with the reason.
+std::filesystem::path gfmPath(std::string_view file) {
+    return std::filesystem::path(QOR_TEST_DATA).parent_path() / "cards" / "gfm" / file;
+}
+
+constexpr const char* kBareAddressRules =
+    "bare addresses follow the card's link rules: printable ASCII only, so an address ends at \"\xC3\xA5\" "
+    "or an emoji; an image's alt text is text, so an address in it is linked";
+
+struct GfmDifference {
+    const char* file;
+    int number;
+    const char* reason;
+};
+constexpr GfmDifference kGfmDifferences[] = {
+    {"extensions.txt", 12, "raw HTML in a cell is shown as text"},
+    {"extensions.txt", 19, kBareAddressRules},
+};
+
+TEST(CommonMarkExamplesTest, GitHubExtensionExamplesRenderAsTheReferenceApartFromTheCardRules) {
+    struct Source {
+        const char* file;
+        std::size_t examples;
+    };
+    const Source sources[] = {{"spec.txt", 673}, {"extensions.txt", 28}};
+    const std::set<std::string> extensionTags = {"table", "strikethrough", "autolink", "disabled"};
+    const std::set<std::string> sectionsLeftOff = {"HTML tag filter", "Footnotes"};
+    const CardLinks::PathExists nothingExists = [](const std::string&) { return false; };
+
+    int examplesRun = 0;
+    int matched = 0;
+    std::vector<std::string> unexpectedlyMatching;
+    for (const Source& source : sources) {
+        const std::vector<Example> examples = readExamples(gfmPath(source.file));
+        ASSERT_EQ(examples.size(), source.examples) << source.file;
+        const bool extensionsFile = std::string_view(source.file) == "extensions.txt";
+        for (const Example& example : examples) {
+            if (extensionsFile ? sectionsLeftOff.count(example.section) > 0 : extensionTags.count(example.tag) == 0) {
+                continue;
+            }
+            ++examplesRun;
+            const std::string html = AnswerMarkdown::render(example.markdown, nothingExists);
+            const auto difference = std::find_if(std::begin(kGfmDifferences), std::end(kGfmDifferences), [&](const GfmDifference& d) {
+                return std::string_view(d.file) == source.file && d.number == example.number;
+            });
+            // The reference leaves the output open; it must only render.
+            const bool anyOutput = example.html == "<IGNORE>\n";
+            const bool same = anyOutput ? !html.empty()
+                                        : normalised(html) == serialise(asCardRenders(tokenize(example.html)));
+            if (difference != std::end(kGfmDifferences)) {
+                if (same) unexpectedlyMatching.push_back(std::string(source.file) + " " + std::to_string(example.number));
+                continue;
+            }
+            if (same) {
+                ++matched;
+                continue;
+            }
+            ADD_FAILURE() << source.file << " example " << example.number << " (" << example.section << ")\nmarkdown:\n"
+                          << example.markdown << "expected:\n" << serialise(asCardRenders(tokenize(example.html)))
+                          << "\nactual:\n" << normalised(html);
+        }
+    }
+    EXPECT_TRUE(unexpectedlyMatching.empty())
+        << "listed as differing but matching: " << testing::PrintToString(unexpectedlyMatching);
+    EXPECT_EQ(examplesRun, 49);
+    EXPECT_EQ(matched, examplesRun - static_cast<int>(std::size(kGfmDifferences)));
 }
 
 }  // namespace
