@@ -2,9 +2,10 @@
 // scripts/setup into tests/commonmark_examples) through the answer-card renderer, compared after
 // the normalisation CommonMark's own test runner applies (white space between blocks,
 // attribute order, character references). The card's output rules are applied to the expected
-// HTML first: images are their alt text, code blocks carry no language class, and a link to
-// anything but http, https or mailto shows its label only. The few examples that still differ
-// by design are listed below with the reason; every other example must match.
+// HTML first: raw HTML is text (a raw block a paragraph of it), images are their alt text, code
+// blocks carry no language class, a link to anything but http, https or mailto shows its label
+// only, tables sit in their wrapper and task check boxes are glyphs. The few examples that still
+// differ by design are listed below with the reason; every other example must match.
 #include "cards/answer_markdown.h"
 #include "cards/html_entities.h"
 
@@ -92,6 +93,7 @@ struct Token {
     std::string name;
     std::vector<std::pair<std::string, std::string>> attributes;
     std::string text;  // text tokens: decoded characters; opaque tokens: the source
+    std::string source;  // tags: as written
 };
 
 const std::set<std::string>& blockTags() {
@@ -148,6 +150,7 @@ bool readTag(std::string_view html, std::size_t& at, Token& token) {
         if (end == std::string_view::npos) return false;
         token.opaque = true;
         token.text = std::string(html.substr(at, end + 1 - at));
+        token.source = token.text;
         at = end + 1;
         return true;
     }
@@ -163,6 +166,7 @@ bool readTag(std::string_view html, std::size_t& at, Token& token) {
         while (k < html.size() && (isSpace(html[k]) || html[k] == '/')) ++k;
         if (k >= html.size()) return false;
         if (html[k] == '>') {
+            token.source = std::string(html.substr(at, k + 1 - at));
             at = k + 1;
             std::sort(token.attributes.begin(), token.attributes.end());
             return true;
@@ -281,8 +285,63 @@ std::string attribute(const Token& t, std::string_view name) {
     return {};
 }
 
+/// The elements Markdown itself makes (CommonMark and the GitHub extensions): any other tag in
+/// the reference, and every comment, declaration or processing instruction, is raw HTML.
+bool isMarkdownElement(const std::string& name) {
+    static const std::set<std::string> names = {"p", "em", "strong", "code", "pre", "a", "img", "h1", "h2", "h3",
+                                                "h4", "h5", "h6", "ul", "ol", "li", "blockquote", "hr", "br",
+                                                "table", "thead", "tbody", "tr", "th", "td", "del", "input"};
+    return names.count(name) > 0;
+}
+
+bool isBlockContainer(const std::string& name) { return name == "blockquote" || name == "li"; }
+
+/// Raw HTML is shown as text: a raw tag becomes the text it was written as, and raw HTML that
+/// stands as a block of its own becomes a paragraph of that text, as the card shows it.
+std::vector<Token> withRawHTMLAsText(std::vector<Token> tokens) {
+    std::vector<Token> out;
+    std::vector<std::string> open;  // the Markdown elements around the current token
+    bool inRawParagraph = false;
+    const auto closeRawParagraph = [&] {
+        if (!inRawParagraph) return;
+        Token close;
+        close.tag = true;
+        close.closing = true;
+        close.name = "p";
+        out.push_back(close);
+        inRawParagraph = false;
+    };
+    for (Token& t : tokens) {
+        const bool raw = t.tag && (t.opaque || !isMarkdownElement(t.name));
+        if (!raw) {
+            if (t.tag && inRawParagraph && (blockTags().count(t.name) || t.name == "hr")) closeRawParagraph();
+            if (t.tag && !t.closing && t.name != "br" && t.name != "hr" && t.name != "img" && t.name != "input") {
+                open.push_back(t.name);
+            } else if (t.tag && t.closing && !open.empty()) {
+                open.pop_back();
+            }
+            out.push_back(std::move(t));
+            continue;
+        }
+        const bool blockLevel = open.empty() || isBlockContainer(open.back());
+        if (blockLevel && !inRawParagraph) {
+            Token paragraph;
+            paragraph.tag = true;
+            paragraph.name = "p";
+            out.push_back(paragraph);
+            inRawParagraph = true;
+        }
+        Token text;
+        text.text = t.source;
+        out.push_back(std::move(text));
+    }
+    closeRawParagraph();
+    return out;
+}
+
 /// The card's output rules applied to the reference HTML.
 std::vector<Token> asCardRenders(std::vector<Token> tokens) {
+    tokens = withRawHTMLAsText(std::move(tokens));
     std::vector<Token> out;
     std::vector<bool> anchorKept;
     const auto tag = [](std::string name, bool closing, std::vector<std::pair<std::string, std::string>> attributes = {}) {
@@ -357,16 +416,15 @@ struct ExpectedDifference {
     const char* reason;
 };
 
-constexpr const char* kRawHTML = "raw HTML is parsed and shown as text";
+constexpr const char* kRawHTML = "raw HTML is shown as text, with a tag the reference cannot tell from Markdown's own";
 constexpr const char* kBareAddress = "bare addresses are linked (GFM autolinks; in code spans too, by the card's link rules)";
 
-// The two sections about raw HTML differ wherever an example holds some; the examples below
+// The two sections about raw HTML may differ wherever an example holds some; the examples below
 // differ elsewhere, each for the reason given.
 constexpr std::string_view kRawHTMLSections[] = {"HTML blocks", "Raw HTML"};
 constexpr ExpectedDifference kExpectedDifferences[] = {
-    {21, kRawHTML}, {31, kRawHTML}, {201, kRawHTML}, {308, kRawHTML}, {309, kRawHTML}, {344, kRawHTML},
-    {475, kRawHTML}, {476, kRawHTML}, {477, kRawHTML}, {491, kRawHTML}, {494, kRawHTML}, {524, kRawHTML},
-    {536, kRawHTML}, {642, kRawHTML}, {643, kRawHTML},
+    {21, kRawHTML}, {31, kRawHTML}, {344, kRawHTML}, {475, kRawHTML}, {476, kRawHTML}, {477, kRawHTML},
+    {642, kRawHTML}, {643, kRawHTML},
     {345, kBareAddress}, {602, kBareAddress}, {606, kBareAddress}, {608, kBareAddress}, {611, kBareAddress},
     {612, kBareAddress},
     // The parser follows CommonMark 0.29 here, which reads a numeric reference of any length.
@@ -419,9 +477,9 @@ TEST(CommonMarkExamplesTest, EveryExampleRendersAsTheReferenceApartFromTheCardRu
     EXPECT_TRUE(unexpectedlyMatching.empty())
         << "listed as differing but matching: " << testing::PrintToString(unexpectedlyMatching);
     EXPECT_EQ(matched + rawHTMLDifferences + static_cast<int>(differences.size()), 652);
-    // Everything but raw HTML and the listed cases: 652 less 57 raw-HTML examples of their own
-    // sections and the 23 above.
-    EXPECT_EQ(matched, 572);
+    // Everything but the listed cases and the raw HTML of its own sections that the reference
+    // cannot tell from Markdown's own elements (an HTML block of a "<table>", a raw "<a>").
+    EXPECT_EQ(matched, 612);
 }
 
 // The GitHub extension examples (tests/cards/gfm): the spec's tables, strike-through, task lists
