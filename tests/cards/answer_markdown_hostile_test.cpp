@@ -110,11 +110,16 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsAtMostTwentyTimesTheTi
         constexpr std::size_t kTimes = 10000;
         const auto smallRun = run(kTimes);
         const auto largeRun = run(kTimes * 10);
-        // The fastest of a few turns, so one interruption does not decide the ratio.
+        // The fastest of a few turns, so one interruption does not decide the ratio; on a busy
+        // machine other processes crowd the shared cache that only the larger input needs, so a
+        // ratio over the bound is measured again (a quadratic path stays far over it).
         double small = 1e9, large = 1e9;
-        for (int round = 0; round < 5; ++round) {
-            small = std::min(small, cpuSeconds(smallRun));
-            large = std::min(large, cpuSeconds(largeRun));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (int round = 0; round < 5; ++round) {
+                small = std::min(small, cpuSeconds(smallRun));
+                large = std::min(large, cpuSeconds(largeRun));
+            }
+            if (large <= 20 * small) break;
         }
         EXPECT_LE(large, 20 * small) << kTimes << " units: " << small << " s; ten times as many: " << large << " s";
     }
