@@ -6,8 +6,11 @@
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -139,6 +142,86 @@ void appendRestored(std::string& out, std::string_view s, const std::vector<std:
         from = q + 1;
     }
     out.append(s.substr(from));
+}
+
+/// A bump allocator for the parser, one per thread, emptied after each render: the parser
+/// makes (and the writer's literal reads copy) a small block for nearly every node, and freeing
+/// them one by one costs more than the writing. Blocks are only ever released all at once, so
+/// the arena serves answers up to `kArenaInputLimit`; larger ones use the default allocator.
+/// Under AddressSanitizer every render uses the default allocator, so the sanitizer still sees
+/// each of the parser's blocks.
+class RenderArena final {
+public:
+    static constexpr std::size_t kArenaInputLimit = 256 * 1024;
+
+    static void* calloc(std::size_t count, std::size_t size) {
+        if (size != 0 && count > (SIZE_MAX - kHeader) / size) std::abort();  // as the parser does on failure
+        void* block = current().allocate(count * size);
+        std::memset(block, 0, count * size);
+        return block;
+    }
+    static void* realloc(void* block, std::size_t size) {
+        if (!block) return current().allocate(size);
+        const std::size_t old = sizeOf(block);
+        if (size <= old) return block;
+        void* grown = current().allocate(size);
+        std::memcpy(grown, block, old);
+        return grown;
+    }
+    static void free(void*) {}
+
+    /// Empties the calling thread's arena, keeping its first chunk for the next render.
+    static void reset() { current().release(); }
+
+private:
+    static constexpr std::size_t kHeader = 16;  // the block's size, keeping blocks 16-byte aligned
+    static constexpr std::size_t kChunkBytes = 256 * 1024;
+
+    struct Chunk {
+        std::unique_ptr<unsigned char[]> bytes;
+        std::size_t size = 0;
+    };
+
+    static RenderArena& current() {
+        thread_local RenderArena arena;
+        return arena;
+    }
+    static std::size_t sizeOf(void* block) {
+        std::size_t size = 0;
+        std::memcpy(&size, static_cast<unsigned char*>(block) - kHeader, sizeof size);
+        return size;
+    }
+
+    void* allocate(std::size_t size) {
+        const std::size_t need = kHeader + ((size + 15) & ~std::size_t(15));
+        if (chunks.empty() || used + need > chunks.back().size) {
+            const std::size_t chunkSize = std::max(kChunkBytes, need);
+            chunks.push_back({std::make_unique<unsigned char[]>(chunkSize), chunkSize});
+            used = 0;
+        }
+        unsigned char* at = chunks.back().bytes.get() + used;
+        used += need;
+        std::memcpy(at, &size, sizeof size);
+        return at + kHeader;
+    }
+    void release() {
+        if (chunks.size() > 1) chunks.erase(chunks.begin() + 1, chunks.end());
+        if (!chunks.empty() && chunks.front().size > kChunkBytes) chunks.clear();
+        used = 0;
+    }
+
+    std::vector<Chunk> chunks;
+    std::size_t used = 0;
+};
+
+cmark_mem* allocatorFor(std::size_t inputBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)inputBytes;
+    return cmark_get_default_mem_allocator();
+#else
+    static cmark_mem arena{RenderArena::calloc, RenderArena::realloc, RenderArena::free};
+    return inputBytes <= RenderArena::kArenaInputLimit ? &arena : cmark_get_default_mem_allocator();
+#endif
 }
 
 struct ParserDeleter {
@@ -446,7 +529,12 @@ void Writer::leave(cmark_node* node) {
 
 std::string render(std::string_view markdown, const CardLinks::PathExists& exists) {
     const Extensions& found = extensions();
-    std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT));
+    cmark_mem* const memory = allocatorFor(markdown.size());
+    // Declared first, so the arena is emptied only after the parser and the document are freed.
+    struct ArenaReset {
+        ~ArenaReset() { RenderArena::reset(); }
+    } arenaReset;
+    std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new_with_mem(CMARK_OPT_DEFAULT, memory));
     if (found.table && !hasLineWiderThanAnyTable(markdown)) cmark_parser_attach_syntax_extension(parser.get(), found.table);
     if (found.strikethrough) cmark_parser_attach_syntax_extension(parser.get(), found.strikethrough);
     if (found.tasklist) cmark_parser_attach_syntax_extension(parser.get(), found.tasklist);
