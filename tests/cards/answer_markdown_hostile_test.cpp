@@ -39,6 +39,16 @@ double cpuSeconds(const std::function<void()>& work) {
     return now() - start;
 }
 
+// Under AddressSanitizer freed blocks wait in a quarantine of fixed size before reuse, so the
+// larger input's blocks come from memory the cache has not seen while the smaller one's do not:
+// the ratio would measure the sanitizer. There each shape is rendered at both sizes, for the
+// sanitizer's checks, and the time is not compared.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimesCompared = false;
+#else
+constexpr bool kTimesCompared = true;
+#endif
+
 enum class Entry { render, headline };
 
 struct Case {
@@ -113,6 +123,11 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsAtMostTwentyTimesTheTi
         // The fastest of a few turns, so one interruption does not decide the ratio; on a busy
         // machine other processes crowd the shared cache that only the larger input needs, so a
         // ratio over the bound is measured again (a quadratic path stays far over it).
+        if (!kTimesCompared) {
+            smallRun();
+            largeRun();
+            continue;
+        }
         double small = 1e9, large = 1e9;
         for (int attempt = 0; attempt < 3; ++attempt) {
             for (int round = 0; round < 5; ++round) {

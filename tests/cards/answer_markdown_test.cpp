@@ -245,8 +245,10 @@ TEST(AnswerMarkdownTest, InvisibleFormatCharactersLeaveLinkTexts) {
          "<p><a href=\"https://x.org\">abc</a></p>"},
         {"in a code span inside the label too", "[`a" + zeroWidth + "b`](https://x.org)",
          "<p><a href=\"https://x.org\"><code>ab</code></a></p>"},
-        {"in a bare address's text", "https://x.org/a" + zeroWidth + "b",
+        {"a bare address ends at one", "https://x.org/a" + zeroWidth + "b",
          "<p><a href=\"https://x.org/a\">https://x.org/a</a>" + zeroWidth + "b</p>"},
+        {"a bare path's text loses it, its target keeps it", "/tmp/a" + zeroWidth + "b",
+         "<p><a href=\"velmora-path:/tmp/a%E2%80%8Bb\">/tmp/ab</a></p>"},
         {"outside links the text is kept", "a" + rlo + "b" + zeroWidth + "c", "<p>a" + rlo + "b" + zeroWidth + "c</p>"},
     };
     runCases(std::begin(cases), std::end(cases));
