@@ -112,7 +112,7 @@ bool beginsFlowLine(cmark_node* node) {
     return start == kFlowMarker;
 }
 
-/// The longest run of "|" a line of `markdown` holds, counted up to the limit.
+/// Whether a line of `markdown` holds more "|" than any table the cards read may have.
 bool hasLineWiderThanAnyTable(std::string_view markdown) {
     std::size_t pipes = 0;
     for (char c : markdown) {
