@@ -1,16 +1,16 @@
 // Throughput of the answer-card Markdown renderer on a generated corpus of agent-style answers
 // (headings, paragraphs with emphasis and code spans, nested lists, code fences, tables, quotes,
 // links, addresses and paths, Korean and English text), one render per answer as the card centre
-// does. With cmark-gfm on the machine the same corpus also goes through it (tables,
-// strike-through and autolinks on) for comparison.
+// does. The same corpus also goes through cmark-gfm's own HTML renderer with the extensions the
+// cards use (tables, strike-through, task lists): our renderer is that parser plus our writer
+// and link rules, and should stay within 1.3 times its time. bench/cards_markdown_compare.sh runs
+// both alternately and compares their medians.
 #include "cards/answer_markdown.h"
 
 #include <benchmark/benchmark.h>
 
-#ifdef QOR_HAVE_CMARK_GFM
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
-#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -133,11 +133,10 @@ void BM_AnswerMarkdownHeadline(benchmark::State& state) {
 }
 BENCHMARK(BM_AnswerMarkdownHeadline)->Unit(benchmark::kMillisecond);
 
-#ifdef QOR_HAVE_CMARK_GFM
 void BM_CmarkGfmRender(benchmark::State& state) {
     cmark_gfm_core_extensions_ensure_registered();
     const auto& answers = corpus();
-    const char* extensions[] = {"table", "strikethrough", "autolink"};
+    const char* extensions[] = {"table", "strikethrough", "tasklist"};
     for (auto _ : state) {
         for (const std::string& answer : answers) {
             cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
@@ -158,6 +157,5 @@ void BM_CmarkGfmRender(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * corpusBytes());
 }
 BENCHMARK(BM_CmarkGfmRender)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace

@@ -1,6 +1,7 @@
-// libFuzzer target for the answer-card Markdown renderer: any input must render without a crash
-// or sanitizer report into valid UTF-8 whose markup is only the renderer's own, with link targets
-// only of the allowed schemes and no placeholder left behind.
+// libFuzzer target for the answer-card Markdown renderer (cmark-gfm's tree through our writer):
+// any input must render without a crash or sanitizer report into valid UTF-8 whose markup is
+// only the renderer's own, properly nested, with no anchor inside an anchor, link targets only
+// of the allowed schemes and no placeholder left behind.
 #include "cards/answer_markdown.h"
 
 #include <array>
@@ -96,17 +97,20 @@ std::string_view tagName(std::string_view tag) {
     return tag.substr(begin, end - begin);
 }
 
-bool holdsBidiControl(std::string_view text) {
+/// The bidi controls and the other invisible format characters a link text could hide behind.
+bool holdsInvisibleFormatCharacter(std::string_view text) {
     for (std::string_view control : {"\xD8\x9C", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB",
                                      "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7",
-                                     "\xE2\x81\xA8", "\xE2\x81\xA9"}) {
+                                     "\xE2\x81\xA8", "\xE2\x81\xA9", "\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D",
+                                     "\xE2\x81\xA0", "\xEF\xBB\xBF", "\xC2\xAD"}) {
         if (text.find(control) != std::string_view::npos) return true;
     }
     return false;
 }
 
-/// Only the renderer's own tags, properly nested; no bare ">" (unescaped source text); link
-/// texts without bidi controls.
+/// Only the renderer's own tags, properly nested; no bare ">" (unescaped source text); table
+/// cells only inside rows and rows only inside a table's head or body; link texts without
+/// invisible format characters.
 void check(std::string_view html) {
     if (html.find('\x01') != std::string_view::npos) std::abort();
     if (!validUtf8(html)) std::abort();
@@ -121,12 +125,17 @@ void check(std::string_view html) {
         const std::string_view name = tagName(tag);
         if (tag[1] == '/') {
             if (open.empty() || open.back() != name) std::abort();
+            if (name == "a" && anchorText == std::string_view::npos) std::abort();
             open.pop_back();
             if (name == "a") {
-                if (holdsBidiControl(html.substr(anchorText, at - anchorText))) std::abort();
+                if (holdsInvisibleFormatCharacter(html.substr(anchorText, at - anchorText))) std::abort();
                 anchorText = std::string_view::npos;
             }
         } else if (name != "br" && name != "hr") {
+            const std::string_view parent = open.empty() ? std::string_view() : open.back();
+            if ((name == "td" || name == "th") && parent != "tr") std::abort();
+            if (name == "tr" && parent != "thead" && parent != "tbody") std::abort();
+            if ((name == "thead" || name == "tbody") && parent != "table") std::abort();
             if (name == "a") {
                 if (anchorText != std::string_view::npos) std::abort();  // anchors never nest
                 anchorText = at + length;

@@ -118,9 +118,10 @@ std::vector<AnswerEntry> AnswerCardCenter::history() const {
 
 void AnswerCardCenter::post(const std::optional<std::string>& sessionID, const std::optional<std::string>& cwd,
                             const std::string& markdown, const std::optional<std::string>& transcriptPath) {
-    // Unicode white space: an answer of only NBSP or U+3000 would open a blank card.
+    // What the card would show decides: an answer of only NBSP, U+3000, zero-width characters
+    // or spoken-summary lines would open an empty card.
     std::string text(MarkupText::trimWhiteSpace(markdown));
-    if (text.empty()) return;
+    if (MarkupText::isBlank(VoiceSummary::strip(text))) return;
     const std::string key = sessionID && !sessionID->empty() ? *sessionID : cwd.value_or("");
     std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
     postQueue->async([weak, text = std::move(text), key, cwd, transcriptPath] {
@@ -168,7 +169,7 @@ std::optional<AnswerEntry> AnswerCardCenter::terminalEntry(const std::string& pa
     if (!thread) return std::nullopt;
     const std::vector<TranscriptMessage> messages = TerminalPromptSync::dropEcho(thread->loadOlder(20), prompt);
     const std::optional<std::string> answer = TerminalPromptSync::lastAnswer(messages);
-    if (!answer) return std::nullopt;
+    if (!answer || MarkupText::isBlank(VoiceSummary::strip(*answer))) return std::nullopt;
     // The answer comes from the transcript as it is: not trimmed.
     AnswerEntry entry = answerEntry(*answer, key, cwd);
     entry.threadHTML = CardThreadHTML::html(messages);

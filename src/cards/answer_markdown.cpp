@@ -64,6 +64,7 @@ std::string withLinkLabels(const std::string& title) {
 std::string render(std::string_view markdown) { return render(markdown, defaultExists()); }
 
 std::string render(std::string_view markdown, const CardLinks::PathExists& exists) {
+    if (MarkupText::isValidUtf8(markdown)) return MarkdownRenderer::render(markdown, exists);
     return MarkdownRenderer::render(MarkupText::sanitizeUtf8(markdown), exists);
 }
 

@@ -86,6 +86,28 @@ std::size_t matchURL(std::string_view text, std::size_t at) {
     return end;
 }
 
+bool isMailLocal(unsigned char b) { return std::isalnum(b) || b == '.' || b == '-' || b == '_' || b == '+'; }
+bool isMailDomain(unsigned char b) { return std::isalnum(b) || b == '.' || b == '-' || b == '_'; }
+
+/// The mail address around the "@" at `at` as [begin, end), looking back no further than
+/// `floor`; end 0 when there is none: a local part of letters, digits and ".-_+", then a domain
+/// of letters, digits, "-" and "_" in at least two parts joined by ".", not ending in "-" or
+/// "_"; a full stop after it ends the sentence.
+std::pair<std::size_t, std::size_t> matchMail(std::string_view text, std::size_t at, std::size_t floor) {
+    std::size_t begin = at;
+    while (begin > floor && isMailLocal(static_cast<unsigned char>(text[begin - 1]))) --begin;
+    if (begin == at) return {0, 0};
+    std::size_t end = at + 1;
+    while (end < text.size() && isMailDomain(static_cast<unsigned char>(text[end]))) ++end;
+    while (end > at + 1 && text[end - 1] == '.') --end;
+    const std::string_view domain = text.substr(at + 1, end - at - 1);
+    if (domain.empty() || domain.find('.') == std::string_view::npos || domain.front() == '.' ||
+        domain.back() == '-' || domain.back() == '_' || domain.find("..") != std::string_view::npos) {
+        return {0, 0};
+    }
+    return {begin, end};
+}
+
 /// The path match starting at `at`, as its end; 0 when none starts there.
 std::size_t matchPath(std::string_view text, std::size_t at) {
     const char first = text[at];
@@ -137,6 +159,19 @@ std::string_view cutAtEndingEntities(std::string_view candidate) {
     return candidate;
 }
 
+/// An address that ends in what reads as an entity reference ("&hl;", escaped "&amp;hl;")
+/// ends before it, as GitHub links it.
+std::string_view withoutTrailingEntityLike(std::string_view candidate) {
+    if (candidate.empty() || candidate.back() != ';') return candidate;
+    std::size_t k = candidate.size() - 1;
+    while (k > 0 && std::isalnum(static_cast<unsigned char>(candidate[k - 1]))) --k;
+    constexpr std::string_view kAmp = "&amp;";
+    if (k == candidate.size() - 1 || k < kAmp.size() || candidate.substr(k - kAmp.size(), kAmp.size()) != kAmp) {
+        return candidate;
+    }
+    return candidate.substr(0, k - kAmp.size());
+}
+
 std::string unescapeEntities(std::string_view text) {
     std::string out(text);
     for (const auto& [entity, character] : {std::pair<std::string_view, std::string_view>{"&lt;", "<"}, {"&gt;", ">"},
@@ -152,10 +187,10 @@ std::size_t codePointCount(std::string_view text) {
     return count;
 }
 
-/// The visible label loses its bidi controls: an override could show a path or address in an
-/// order other than the one it opens.
+/// The visible label loses its invisible format characters: a bidi override could show a path
+/// or address in an order other than the one it opens, a zero-width space hide a part of it.
 std::string anchor(std::string_view target, std::string_view label) {
-    const std::string shown = MarkupText::withoutBidiControls(label);
+    const std::string shown = MarkupText::withoutInvisibleFormatCharacters(label);
     std::string out;
     out.reserve(target.size() + shown.size() + 15);
     out.append("<a href=\"").append(target).append("\">").append(shown).append("</a>");
@@ -172,10 +207,9 @@ bool overlaps(std::span<const Link> accepted, std::size_t begin, std::size_t end
 
 /// The plain-text linker for one stretch of escaped text between anchors.
 std::string linkStretch(std::string_view text, std::vector<std::string>& tokens, const PathExists& exists) {
-    // Every address holds a ":" or begins "www.", and every path holds a "/".
+    if (!mayHoldLink(text)) return std::string(text);
     const bool mayHoldURL = text.find(':') != std::string_view::npos || text.find("www.") != std::string_view::npos;
     const bool mayHoldPath = text.find('/') != std::string_view::npos;
-    if (!mayHoldURL && !mayHoldPath) return std::string(text);
 
     std::vector<Link> accepted;
     // Each pass walks its matches left to right without overlap, as a global regex search does.
@@ -199,7 +233,7 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
     };
     if (mayHoldURL) {
         forEachMatch(matchURL, "hl1w", [&](std::size_t at, std::size_t end) {
-            const std::string trimmed = trimTrailing(cutAtEndingEntities(text.substr(at, end - at)));
+            const std::string trimmed = trimTrailing(withoutTrailingEntityLike(cutAtEndingEntities(text.substr(at, end - at))));
             const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
             if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;
             const std::string target = trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed;
@@ -222,8 +256,28 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
             accepted.push_back({at, at + escaped.size(), anchor(AnswerMarkdown::escape(pathHref(resolved)), escaped)});
         });
     }
-    if (accepted.empty()) return std::string(text);
     std::sort(accepted.begin(), accepted.end(), [](const Link& a, const Link& b) { return a.begin < b.begin; });
+    if (text.find('@') != std::string_view::npos) {
+        // Mail addresses come last, so an address or path that holds an "@" keeps it.
+        std::vector<Link> mail;
+        std::size_t floor = 0;  // local parts never hold "@": each byte is looked at by one "@"
+        for (auto at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
+            const auto [begin, end] = matchMail(text, at, floor);
+            floor = at + 1;
+            if (end == 0 || overlaps(accepted, begin, end)) continue;
+            const std::string_view address = text.substr(begin, end - begin);
+            mail.push_back({begin, end, anchor("mailto:" + std::string(address), address)});
+            floor = end;
+            at = end - 1;
+        }
+        if (!mail.empty()) {
+            const auto middle = static_cast<std::ptrdiff_t>(accepted.size());
+            accepted.insert(accepted.end(), std::make_move_iterator(mail.begin()), std::make_move_iterator(mail.end()));
+            std::inplace_merge(accepted.begin(), accepted.begin() + middle, accepted.end(),
+                               [](const Link& a, const Link& b) { return a.begin < b.begin; });
+        }
+    }
+    if (accepted.empty()) return std::string(text);
     std::string out;
     out.reserve(text.size() + accepted.size() * 4);
     std::size_t from = 0;
@@ -306,6 +360,11 @@ bool pathExists(const std::string& path) {
     if (expanded.size() > PATH_MAX) return false;
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::path(expanded), ignored);
+}
+
+bool mayHoldLink(std::string_view text) {
+    // Every address holds a ":" or begins "www.", every path holds a "/", every mail address an "@".
+    return text.find_first_of(":/@") != std::string_view::npos || text.find("www.") != std::string_view::npos;
 }
 
 std::string autolink(std::string_view html, std::vector<std::string>& tokens) {

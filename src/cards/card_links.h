@@ -8,7 +8,7 @@
 namespace qor {
 
 /// The link rules of answer cards that the Markdown renderer needs: bare web addresses, local
-/// development servers and existing local paths in escaped text become anchors, kept out of the
+/// development servers, mail addresses and local paths in escaped text become anchors, kept out of the
 /// renderer's inline rules as placeholders (U+0001, the token index in decimal, U+0001).
 /// Queue: any (pure apart from the file-existence test).
 namespace CardLinks {
@@ -19,6 +19,10 @@ using PathExists = std::function<bool(const std::string& path)>;
 /// The default existence test: `expand`, then the file system. A path longer than PATH_MAX
 /// cannot exist and is not looked up.
 bool pathExists(const std::string& path);
+
+/// Whether `text` holds what every link `autolink` makes needs (a ":", "/", "@" or "www."):
+/// text without any of them is never changed by it.
+bool mayHoldLink(std::string_view text);
 
 /// Links the plain text of an escaped HTML fragment. Existing `<a …>…</a>` elements are copied
 /// unchanged; every link made elsewhere is replaced by its placeholder and its anchor markup is

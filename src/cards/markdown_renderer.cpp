@@ -1,29 +1,54 @@
 #include "cards/markdown_renderer.h"
 
-#include "cards/html_entities.h"
 #include "cards/markup_text.h"
-#include "settings/log_line.h"
 
-#include <fmt/format.h>
-#include <md4c.h>
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <limits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+// The node types of the table and strike-through extensions: exported by the extensions
+// library (and assigned when the extensions register) but not declared by its headers.
+extern "C" {
+extern cmark_node_type CMARK_NODE_TABLE;
+extern cmark_node_type CMARK_NODE_TABLE_ROW;
+extern cmark_node_type CMARK_NODE_TABLE_CELL;
+extern cmark_node_type CMARK_NODE_STRIKETHROUGH;
+}
 
 namespace qor::MarkdownRenderer {
 
 namespace {
 
-// Raw HTML is parsed as text (and so escaped); the GFM extensions agents write are on. Bare web
-// addresses (with a scheme or "www.") are left to `CardLinks`: the parser's own search for them
-// takes time quadratic in their number within a paragraph.
-constexpr unsigned kParserFlags = MD_FLAG_NOHTML | MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS |
-                                  MD_FLAG_PERMISSIVEEMAILAUTOLINKS;
 constexpr std::string_view kOpenTask = "\xE2\x98\x90 ";  // "☐ "
 constexpr std::string_view kDoneTask = "\xE2\x98\x91 ";  // "☑ "
 constexpr std::string_view kFlowMarker = "[flow]";
+
+/// The extensions the cards use. Bare addresses are not among them: `CardLinks` links them in
+/// linear time, where the parser's own search is quadratic on an address followed by many ")".
+struct Extensions {
+    cmark_syntax_extension* table = nullptr;
+    cmark_syntax_extension* strikethrough = nullptr;
+    cmark_syntax_extension* tasklist = nullptr;
+};
+
+const Extensions& extensions() {
+    // Registration is global to the library and not thread-safe: once, before any parse.
+    static const Extensions found = [] {
+        cmark_gfm_core_extensions_ensure_registered();
+        return Extensions{cmark_find_syntax_extension("table"), cmark_find_syntax_extension("strikethrough"),
+                          cmark_find_syntax_extension("tasklist")};
+    }();
+    return found;
+}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -71,20 +96,33 @@ void appendHref(std::string& out, std::string_view href) {
     }
 }
 
-/// An attribute (destination or title) as the characters it stands for.
-std::string attributeText(const MD_ATTRIBUTE& attribute) {
-    std::string text;
-    if (attribute.size == 0 || attribute.substr_offsets == nullptr) return text;
-    for (std::size_t k = 0; attribute.substr_offsets[k] < attribute.size; ++k) {
-        const std::string_view part(attribute.text + attribute.substr_offsets[k],
-                                    attribute.substr_offsets[k + 1] - attribute.substr_offsets[k]);
-        switch (attribute.substr_types[k]) {
-            case MD_TEXT_ENTITY: text.append(HtmlEntities::decode(part)); break;
-            case MD_TEXT_NULLCHAR: text.append("\xEF\xBF\xBD"); break;
-            default: text.append(part); break;
+std::string_view literal(cmark_node* node) {
+    const char* text = cmark_node_get_literal(node);
+    return text ? std::string_view(text) : std::string_view();
+}
+
+/// Whether the text that starts at `node` and runs on through its text siblings begins with
+/// "[flow]" (the parser may hand the bracket out as a node of its own).
+bool beginsFlowLine(cmark_node* node) {
+    std::string start;
+    for (; node && cmark_node_get_type(node) == CMARK_NODE_TEXT && start.size() < kFlowMarker.size();
+         node = cmark_node_next(node)) {
+        start.append(literal(node).substr(0, kFlowMarker.size() - start.size()));
+    }
+    return start == kFlowMarker;
+}
+
+/// Whether a line of `markdown` holds more "|" than any table the cards read may have.
+bool hasLineWiderThanAnyTable(std::string_view markdown) {
+    std::size_t pipes = 0;
+    for (char c : markdown) {
+        if (c == '\n') {
+            pipes = 0;
+        } else if (c == '|' && ++pipes > kMaxPipesPerLine) {
+            return true;
         }
     }
-    return text;
+    return false;
 }
 
 /// Replaces every placeholder of `CardLinks::autolink` by its anchor. Placeholder marks cannot
@@ -106,26 +144,109 @@ void appendRestored(std::string& out, std::string_view s, const std::vector<std:
     out.append(s.substr(from));
 }
 
-/// One render: md4c's callbacks write into `out`.
-class Writer final {
+/// A bump allocator for the parser, one per thread, emptied after each render: the parser
+/// makes (and the writer's literal reads copy) a small block for nearly every node, and freeing
+/// them one by one costs more than the writing. Blocks are only ever released all at once, so
+/// the arena serves answers up to `kArenaInputLimit`; larger ones use the default allocator.
+/// Under AddressSanitizer every render uses the default allocator, so the sanitizer still sees
+/// each of the parser's blocks.
+class RenderArena final {
 public:
-    Writer(std::string_view source, const CardLinks::PathExists& pathExists) : doc(source), exists(pathExists) {
-        out.reserve(source.size() + source.size() / 4 + 16);
-    }
+    static constexpr std::size_t kArenaInputLimit = 256 * 1024;
 
-    std::string finish() {
-        flushText();
-        return std::move(out);
+    static void* calloc(std::size_t count, std::size_t size) {
+        if (size != 0 && count > (SIZE_MAX - kHeader) / size) std::abort();  // as the parser does on failure
+        void* block = current().allocate(count * size);
+        std::memset(block, 0, count * size);
+        return block;
     }
+    static void* realloc(void* block, std::size_t size) {
+        if (!block) return current().allocate(size);
+        const std::size_t old = sizeOf(block);
+        if (size <= old) return block;
+        void* grown = current().allocate(size);
+        std::memcpy(grown, block, old);
+        return grown;
+    }
+    static void free(void*) {}
 
-    int enterBlock(MD_BLOCKTYPE type, void* detail);
-    int leaveBlock(MD_BLOCKTYPE type, void* detail);
-    int enterSpan(MD_SPANTYPE type, void* detail);
-    int leaveSpan(MD_SPANTYPE type);
-    int text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size);
+    /// Empties the calling thread's arena, keeping its first chunk for the next render.
+    static void reset() { current().release(); }
 
 private:
-    enum class Pending { none, plain, codeSpan };
+    static constexpr std::size_t kHeader = 16;  // the block's size, keeping blocks 16-byte aligned
+    static constexpr std::size_t kChunkBytes = 256 * 1024;
+
+    struct Chunk {
+        std::unique_ptr<unsigned char[]> bytes;
+        std::size_t size = 0;
+    };
+
+    static RenderArena& current() {
+        thread_local RenderArena arena;
+        return arena;
+    }
+    static std::size_t sizeOf(void* block) {
+        std::size_t size = 0;
+        std::memcpy(&size, static_cast<unsigned char*>(block) - kHeader, sizeof size);
+        return size;
+    }
+
+    void* allocate(std::size_t size) {
+        const std::size_t need = kHeader + ((size + 15) & ~std::size_t(15));
+        if (chunks.empty() || used + need > chunks.back().size) {
+            const std::size_t chunkSize = std::max(kChunkBytes, need);
+            chunks.push_back({std::make_unique<unsigned char[]>(chunkSize), chunkSize});
+            used = 0;
+        }
+        unsigned char* at = chunks.back().bytes.get() + used;
+        used += need;
+        std::memcpy(at, &size, sizeof size);
+        return at + kHeader;
+    }
+    void release() {
+        if (chunks.size() > 1) chunks.erase(chunks.begin() + 1, chunks.end());
+        if (!chunks.empty() && chunks.front().size > kChunkBytes) chunks.clear();
+        used = 0;
+    }
+
+    std::vector<Chunk> chunks;
+    std::size_t used = 0;
+};
+
+cmark_mem* allocatorFor(std::size_t inputBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)inputBytes;
+    return cmark_get_default_mem_allocator();
+#else
+    static cmark_mem arena{RenderArena::calloc, RenderArena::realloc, RenderArena::free};
+    return inputBytes <= RenderArena::kArenaInputLimit ? &arena : cmark_get_default_mem_allocator();
+#endif
+}
+
+struct ParserDeleter {
+    void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
+};
+struct NodeDeleter {
+    void operator()(cmark_node* node) const { cmark_node_free(node); }
+};
+struct IterDeleter {
+    void operator()(cmark_iter* iter) const { cmark_iter_free(iter); }
+};
+
+/// One render: walks the document's nodes and writes into `out`.
+class Writer final {
+public:
+    Writer(std::size_t sourceSize, const CardLinks::PathExists& pathExists, const Extensions& found)
+        : exists(pathExists), ext(found) {
+        out.reserve(sourceSize + sourceSize / 4 + 16);
+    }
+
+    std::string write(cmark_node* document);
+
+private:
+    void enter(cmark_node* node);
+    void leave(cmark_node* node);
 
     /// Before a block: a line break after an earlier sibling block, as the fragment's blocks
     /// are joined.
@@ -140,371 +261,287 @@ private:
         out.append(taskGlyph);
         taskGlyph = {};
     }
-    /// Before any inline content: the deferred soft break of a paragraph, the task glyph.
-    void beforeInline(const MD_CHAR* nextText) {
-        if (softBreakPending) {
-            softBreakPending = false;
-            const bool nextFlow = nextText != nullptr && isFlowLine(nextText);
-            if (paragraphFlow || nextFlow) {
-                // A "[flow]" line is a paragraph of its own, on either side.
-                out.append("</p>\n").append(nextFlow ? "<p class=\"flow\">" : "<p>");
-                paragraphFlow = nextFlow;
-            } else {
-                out.push_back('\n');
-            }
-        } else if (paragraphStart != std::string::npos) {
-            if (nextText != nullptr && isFlowLine(nextText)) {
-                out.replace(paragraphStart, 3, "<p class=\"flow\">");
-                paragraphFlow = true;
-            }
-        }
-        paragraphStart = std::string::npos;
-        writeTaskGlyph();
-    }
-    /// Only source text can begin a flow line: md4c hands out pointers into the document for it.
-    bool isFlowLine(const MD_CHAR* at) const {
-        if (at < doc.data() || at >= doc.data() + doc.size()) return false;
-        return doc.substr(static_cast<std::size_t>(at - doc.data())).substr(0, kFlowMarker.size()) == kFlowMarker;
-    }
+    /// Before any inline markup or text: the task glyph of the item it opens.
+    void beforeInline() { writeTaskGlyph(); }
 
-    void closeInnermostSpan();
-    void appendPending(Pending kind, std::string_view piece) {
-        if (pendingKind != kind) flushText();
-        pendingKind = kind;
+    void appendText(std::string_view piece) {
+        if (pending.empty()) beforeInline();
         pending.append(piece);
     }
     /// Writes the collected text: escaped, with bare addresses and paths linked outside links.
     void flushText();
+    void writeCode(std::string_view code);
+    void softBreak(cmark_node* node);
 
-    std::string_view doc;
     const CardLinks::PathExists& exists;
+    const Extensions& ext;
     std::string out;
 
     std::string pending;
-    Pending pendingKind = Pending::none;
     std::vector<std::string> tokens;
     std::string scratch;
 
-    struct OpenSpan {
-        MD_SPANTYPE type;
-        bool wroteTag;  // its opening tag is in the output
-    };
-
-    std::vector<bool> siblings;  // per open container: a block was written in it
-    std::vector<OpenSpan> spans;
+    std::vector<bool> siblings;      // per open container: a block was written in it
+    std::vector<bool> wroteAnchor;   // per open link: its anchor tag is in the output
+    std::vector<bool> paragraphTag;  // per open paragraph: written as "<p>" (not in a tight item)
     int imageDepth = 0;
-    int linkDepth = 0;    // open link spans, anchors or not: their text is not linked again
-    int anchorDepth = 0;  // open link spans written as anchors
-    bool inCodeBlock = false;
-    bool inParagraph = false;
+    int linkDepth = 0;    // open links, anchors or not: their text is not linked again
+    int anchorDepth = 0;  // open links written as anchors
     bool paragraphFlow = false;
-    bool softBreakPending = false;
-    std::size_t paragraphStart = std::string::npos;  // "<p>" awaiting its first content
+    bool inHeaderRow = false;
+    bool bodyOpen = false;
     std::string_view taskGlyph;
 };
 
-void Writer::flushText() {
-    if (pending.empty()) {
-        pendingKind = Pending::none;
-        return;
+std::string Writer::write(cmark_node* document) {
+    std::unique_ptr<cmark_iter, IterDeleter> iter(cmark_iter_new(document));
+    for (cmark_event_type event = cmark_iter_next(iter.get()); event != CMARK_EVENT_DONE;
+         event = cmark_iter_next(iter.get())) {
+        cmark_node* node = cmark_iter_get_node(iter.get());
+        if (event == CMARK_EVENT_ENTER) {
+            enter(node);
+        } else if (event == CMARK_EVENT_EXIT) {
+            leave(node);
+        }
     }
-    const bool inLink = linkDepth > 0;
+    flushText();
+    return std::move(out);
+}
+
+void Writer::flushText() {
+    if (pending.empty()) return;
     const std::string_view text = pending;
-    if (inLink) {
-        MarkupText::appendEscapedHtml(out, MarkupText::withoutBidiControls(text), true);
-    } else if (text.find(':') == std::string_view::npos && text.find('/') == std::string_view::npos &&
-               text.find("www.") == std::string_view::npos) {
-        // Every address holds a ":" or begins "www.", and every path holds a "/": nothing to link.
+    if (linkDepth > 0) {
+        MarkupText::appendEscapedHtml(out, MarkupText::withoutInvisibleFormatCharacters(text), true);
+    } else if (!CardLinks::mayHoldLink(text)) {
         MarkupText::appendEscapedHtml(out, text, true);
     } else {
         scratch.clear();
         MarkupText::appendEscapedHtml(scratch, text, true);
         tokens.clear();
-        const std::string linked = CardLinks::autolink(scratch, tokens, exists);
-        appendRestored(out, linked, tokens);
+        appendRestored(out, CardLinks::autolink(scratch, tokens, exists), tokens);
     }
     pending.clear();
-    pendingKind = Pending::none;
 }
 
-int Writer::enterBlock(MD_BLOCKTYPE type, void* detail) {
+void Writer::writeCode(std::string_view code) {
+    if (imageDepth > 0) {
+        appendText(code);
+        return;
+    }
     flushText();
-    if (type != MD_BLOCK_P && type != MD_BLOCK_DOC) writeTaskGlyph();
-    switch (type) {
-        case MD_BLOCK_DOC: siblings.push_back(false); break;
-        case MD_BLOCK_QUOTE:
-            beginBlock();
-            out.append("<blockquote>");
-            siblings.push_back(false);
-            break;
-        case MD_BLOCK_UL:
-            beginBlock();
-            out.append("<ul>");
-            siblings.push_back(false);
-            break;
-        case MD_BLOCK_OL: {
-            beginBlock();
-            const unsigned start = static_cast<const MD_BLOCK_OL_DETAIL*>(detail)->start;
+    beforeInline();
+    out.append("<code>");
+    pending.append(code);
+    flushText();
+    out.append("</code>");
+}
+
+void Writer::softBreak(cmark_node* node) {
+    cmark_node* parent = cmark_node_parent(node);
+    const bool paragraphLine = parent && cmark_node_get_type(parent) == CMARK_NODE_PARAGRAPH && !paragraphTag.empty() &&
+                               paragraphTag.back();
+    if (imageDepth > 0 || !paragraphLine) {
+        appendText(imageDepth > 0 ? " " : "\n");
+        return;
+    }
+    flushText();
+    const bool nextFlow = beginsFlowLine(cmark_node_next(node));
+    if (paragraphFlow || nextFlow) {
+        // A "[flow]" line is a paragraph of its own, on either side.
+        out.append("</p>\n").append(nextFlow ? "<p class=\"flow\">" : "<p>");
+        paragraphFlow = nextFlow;
+        return;
+    }
+    out.push_back('\n');
+}
+
+void Writer::enter(cmark_node* node) {
+    const cmark_node_type type = cmark_node_get_type(node);
+    const bool inlineNode = (type & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_INLINE;
+    if (type == CMARK_NODE_TEXT || type == CMARK_NODE_HTML_INLINE) {
+        // Raw HTML is text like any other, so it is escaped and its addresses are linked.
+        appendText(literal(node));
+        return;
+    }
+    flushText();
+    if (!inlineNode && type != CMARK_NODE_PARAGRAPH && type != CMARK_NODE_DOCUMENT) writeTaskGlyph();
+
+    if (type == CMARK_NODE_DOCUMENT) {
+        siblings.push_back(false);
+    } else if (type == CMARK_NODE_BLOCK_QUOTE) {
+        beginBlock();
+        out.append("<blockquote>");
+        siblings.push_back(false);
+    } else if (type == CMARK_NODE_LIST) {
+        beginBlock();
+        if (cmark_node_get_list_type(node) == CMARK_ORDERED_LIST) {
+            const int start = cmark_node_get_list_start(node);
             out.append(start == 1 ? "<ol>" : "<ol start=\"" + std::to_string(start) + "\">");
-            siblings.push_back(false);
-            break;
+        } else {
+            out.append("<ul>");
         }
-        case MD_BLOCK_LI: {
-            out.append("<li>");
-            const auto* item = static_cast<const MD_BLOCK_LI_DETAIL*>(detail);
-            if (item->is_task) taskGlyph = item->task_mark == ' ' ? kOpenTask : kDoneTask;
-            siblings.push_back(false);
-            break;
+        siblings.push_back(false);
+    } else if (type == CMARK_NODE_ITEM) {
+        out.append("<li>");
+        if (ext.tasklist && cmark_node_get_syntax_extension(node) == ext.tasklist) {
+            taskGlyph = cmark_gfm_extensions_get_tasklist_item_checked(node) ? kDoneTask : kOpenTask;
         }
-        case MD_BLOCK_HR:
-            beginBlock();
-            out.append("<hr>");
-            break;
-        case MD_BLOCK_H:
-            beginBlock();
-            out.append("<h").append(std::to_string(static_cast<const MD_BLOCK_H_DETAIL*>(detail)->level)).append(">");
-            break;
-        case MD_BLOCK_CODE:
-            beginBlock();
-            out.append("<pre><code>");
-            inCodeBlock = true;
-            break;
-        case MD_BLOCK_HTML:  // not produced with raw HTML off; shown as a paragraph of text
-        case MD_BLOCK_P:
-            beginBlock();
-            paragraphStart = out.size();
-            out.append("<p>");
-            inParagraph = true;
-            paragraphFlow = false;
-            writeTaskGlyph();
-            break;
-        case MD_BLOCK_TABLE:
-            beginBlock();
-            out.append("<div class=\"tw\"><table>");
-            break;
-        case MD_BLOCK_THEAD: out.append("<thead>"); break;
-        case MD_BLOCK_TBODY: break;  // the body is opened when the head closes, so it is never missing
-        case MD_BLOCK_TR: out.append("<tr>"); break;
-        case MD_BLOCK_TH: out.append("<th>"); break;
-        case MD_BLOCK_TD: out.append("<td>"); break;
-    }
-    return 0;
-}
-
-int Writer::leaveBlock(MD_BLOCKTYPE type, void* detail) {
-    flushText();
-    // Spans never outlive their block; one the parser left open is closed here.
-    while (!spans.empty()) closeInnermostSpan();
-    switch (type) {
-        case MD_BLOCK_DOC: siblings.pop_back(); break;
-        case MD_BLOCK_QUOTE:
-            out.append("</blockquote>");
-            siblings.pop_back();
-            break;
-        case MD_BLOCK_UL:
-            out.append("</ul>");
-            siblings.pop_back();
-            break;
-        case MD_BLOCK_OL:
-            out.append("</ol>");
-            siblings.pop_back();
-            break;
-        case MD_BLOCK_LI:
-            writeTaskGlyph();
-            out.append("</li>");
-            siblings.pop_back();
-            break;
-        case MD_BLOCK_HR: break;
-        case MD_BLOCK_H:
-            out.append("</h").append(std::to_string(static_cast<const MD_BLOCK_H_DETAIL*>(detail)->level)).append(">");
-            break;
-        case MD_BLOCK_CODE:
-            out.append("</code></pre>");
-            inCodeBlock = false;
-            break;
-        case MD_BLOCK_HTML:
-        case MD_BLOCK_P:
-            out.append("</p>");
-            inParagraph = false;
-            softBreakPending = false;
-            paragraphStart = std::string::npos;
-            break;
-        case MD_BLOCK_TABLE: out.append("</tbody></table></div>"); break;
-        case MD_BLOCK_THEAD: out.append("</thead><tbody>"); break;
-        case MD_BLOCK_TBODY: break;
-        case MD_BLOCK_TR: out.append("</tr>"); break;
-        case MD_BLOCK_TH: out.append("</th>"); break;
-        case MD_BLOCK_TD: out.append("</td>"); break;
-    }
-    return 0;
-}
-
-int Writer::enterSpan(MD_SPANTYPE type, void* detail) {
-    flushText();
-    beforeInline(nullptr);
-    bool wroteTag = false;
-    switch (type) {
-        case MD_SPAN_IMG:
-            // The page loads nothing: an image is its alt text, without markup.
-            ++imageDepth;
-            break;
-        case MD_SPAN_EM:
-        case MD_SPAN_STRONG:
-        case MD_SPAN_DEL:
-        case MD_SPAN_CODE:
-            if (imageDepth > 0) break;
-            out.append(type == MD_SPAN_EM ? "<em>" : type == MD_SPAN_STRONG ? "<strong>" : type == MD_SPAN_DEL ? "<del>" : "<code>");
-            wroteTag = true;
-            break;
-        case MD_SPAN_A: {
-            ++linkDepth;
-            const auto* link = static_cast<const MD_SPAN_A_DETAIL*>(detail);
-            const std::string href = attributeText(link->href);
-            // An address inside a link's label is linked by the parser too; anchors do not nest.
-            if (imageDepth > 0 || anchorDepth > 0 || !isAllowedDestination(href)) break;
-            out.append("<a href=\"");
-            appendHref(out, href);
+        siblings.push_back(false);
+    } else if (type == CMARK_NODE_THEMATIC_BREAK) {
+        beginBlock();
+        out.append("<hr>");
+    } else if (type == CMARK_NODE_HEADING) {
+        beginBlock();
+        out.append("<h").append(std::to_string(cmark_node_get_heading_level(node))).append(">");
+    } else if (type == CMARK_NODE_CODE_BLOCK) {
+        beginBlock();
+        out.append("<pre><code>");
+        MarkupText::appendEscapedHtml(out, literal(node), true);
+        out.append("</code></pre>");
+    } else if (type == CMARK_NODE_HTML_BLOCK) {
+        // Shown as a paragraph of its source text.
+        beginBlock();
+        out.append("<p>");
+        writeTaskGlyph();
+        std::string_view text = literal(node);
+        while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        pending.append(text);
+        flushText();
+        out.append("</p>");
+    } else if (type == CMARK_NODE_PARAGRAPH) {
+        cmark_node* item = cmark_node_parent(node);
+        cmark_node* list = item ? cmark_node_parent(item) : nullptr;
+        const bool tight = item && cmark_node_get_type(item) == CMARK_NODE_ITEM && list && cmark_node_get_list_tight(list);
+        paragraphTag.push_back(!tight);
+        if (tight) return;
+        beginBlock();
+        paragraphFlow = beginsFlowLine(cmark_node_first_child(node));
+        out.append(paragraphFlow ? "<p class=\"flow\">" : "<p>");
+        writeTaskGlyph();
+    } else if (type == CMARK_NODE_TABLE) {
+        beginBlock();
+        out.append("<div class=\"tw\"><table>");
+        bodyOpen = false;
+    } else if (type == CMARK_NODE_TABLE_ROW) {
+        inHeaderRow = cmark_gfm_extensions_get_table_row_is_header(node) != 0;
+        if (inHeaderRow) {
+            out.append("<thead>");
+        } else if (!bodyOpen) {
+            out.append("<thead></thead><tbody>");
+            bodyOpen = true;
+        }
+        out.append("<tr>");
+    } else if (type == CMARK_NODE_TABLE_CELL) {
+        out.append(inHeaderRow ? "<th>" : "<td>");
+    } else if (type == CMARK_NODE_SOFTBREAK) {
+        softBreak(node);
+    } else if (type == CMARK_NODE_LINEBREAK) {
+        if (imageDepth > 0) {
+            appendText(" ");
+        } else {
+            beforeInline();
+            out.append("<br>\n");
+        }
+    } else if (type == CMARK_NODE_CODE) {
+        writeCode(literal(node));
+    } else if (type == CMARK_NODE_EMPH || type == CMARK_NODE_STRONG || type == CMARK_NODE_STRIKETHROUGH) {
+        if (imageDepth > 0) return;
+        beforeInline();
+        out.append(type == CMARK_NODE_EMPH ? "<em>" : type == CMARK_NODE_STRONG ? "<strong>" : "<del>");
+    } else if (type == CMARK_NODE_IMAGE) {
+        // The page loads nothing: an image is its alt text, without markup.
+        ++imageDepth;
+    } else if (type == CMARK_NODE_LINK) {
+        ++linkDepth;
+        const char* url = cmark_node_get_url(node);
+        const std::string_view href = url ? std::string_view(url) : std::string_view();
+        const bool anchor = imageDepth == 0 && anchorDepth == 0 && isAllowedDestination(href);
+        wroteAnchor.push_back(anchor);
+        if (!anchor) return;
+        beforeInline();
+        out.append("<a href=\"");
+        appendHref(out, href);
+        out.push_back('"');
+        const std::string_view title = cmark_node_get_title(node) ? std::string_view(cmark_node_get_title(node)) : "";
+        if (!title.empty()) {
+            out.append(" title=\"");
+            MarkupText::appendEscapedHtml(out, title, true);
             out.push_back('"');
-            const std::string title = attributeText(link->title);
-            if (!title.empty()) {
-                out.append(" title=\"");
-                MarkupText::appendEscapedHtml(out, title, true);
-                out.push_back('"');
-            }
-            out.push_back('>');
-            ++anchorDepth;
-            wroteTag = true;
-            break;
         }
-        case MD_SPAN_LATEXMATH:
-        case MD_SPAN_LATEXMATH_DISPLAY:
-        case MD_SPAN_WIKILINK:
-        case MD_SPAN_U:
-            break;  // not enabled
+        out.push_back('>');
+        ++anchorDepth;
     }
-    spans.push_back({type, wroteTag});
-    return 0;
+    // Anything else (footnotes, custom nodes) is transparent: only its content is written.
 }
 
-int Writer::leaveSpan(MD_SPANTYPE type) {
-    // md4c can report the end of a span it never opened (a "~" taken into a link destination):
-    // only the end of the innermost open span counts, so the markup stays well nested.
-    if (spans.empty() || spans.back().type != type) return 0;
+void Writer::leave(cmark_node* node) {
     flushText();
-    beforeInline(nullptr);
-    closeInnermostSpan();
-    return 0;
-}
-
-void Writer::closeInnermostSpan() {
-    const OpenSpan span = spans.back();
-    spans.pop_back();
-    switch (span.type) {
-        case MD_SPAN_IMG: --imageDepth; break;
-        case MD_SPAN_A:
-            --linkDepth;
-            if (span.wroteTag) {
-                --anchorDepth;
-                out.append("</a>");
-            }
-            break;
-        case MD_SPAN_EM:
-        case MD_SPAN_STRONG:
-        case MD_SPAN_DEL:
-        case MD_SPAN_CODE:
-            if (span.wroteTag) {
-                out.append(span.type == MD_SPAN_EM       ? "</em>"
-                           : span.type == MD_SPAN_STRONG ? "</strong>"
-                           : span.type == MD_SPAN_DEL    ? "</del>"
-                                                         : "</code>");
-            }
-            break;
-        case MD_SPAN_LATEXMATH:
-        case MD_SPAN_LATEXMATH_DISPLAY:
-        case MD_SPAN_WIKILINK:
-        case MD_SPAN_U:
-            break;
-    }
-}
-
-int Writer::text(MD_TEXTTYPE type, const MD_CHAR* chars, MD_SIZE size) {
-    const std::string_view piece(chars, size);
-    if (inCodeBlock) {
-        MarkupText::appendEscapedHtml(out, piece, true);
-        return 0;
-    }
-    switch (type) {
-        case MD_TEXT_SOFTBR:
-            flushText();
-            if (inParagraph && spans.empty()) {
-                beforeInline(nullptr);
-                softBreakPending = true;
-                return 0;
-            }
-            beforeInline(nullptr);
-            out.push_back(imageDepth > 0 ? ' ' : '\n');
-            return 0;
-        case MD_TEXT_BR:
-            flushText();
-            beforeInline(nullptr);
-            out.append(imageDepth > 0 ? " " : "<br>\n");
-            return 0;
-        case MD_TEXT_NORMAL:
-            if (pending.empty()) beforeInline(chars);
-            appendPending(Pending::plain, piece);
-            return 0;
-        case MD_TEXT_CODE:
-            if (pending.empty()) beforeInline(nullptr);
-            appendPending(Pending::codeSpan, piece);
-            return 0;
-        case MD_TEXT_ENTITY: {
-            if (pending.empty()) beforeInline(nullptr);
-            appendPending(Pending::plain, HtmlEntities::decode(piece));
-            return 0;
+    const cmark_node_type type = cmark_node_get_type(node);
+    if (type == CMARK_NODE_DOCUMENT) {
+        siblings.pop_back();
+    } else if (type == CMARK_NODE_BLOCK_QUOTE) {
+        out.append("</blockquote>");
+        siblings.pop_back();
+    } else if (type == CMARK_NODE_LIST) {
+        out.append(cmark_node_get_list_type(node) == CMARK_ORDERED_LIST ? "</ol>" : "</ul>");
+        siblings.pop_back();
+    } else if (type == CMARK_NODE_ITEM) {
+        writeTaskGlyph();
+        out.append("</li>");
+        siblings.pop_back();
+    } else if (type == CMARK_NODE_HEADING) {
+        out.append("</h").append(std::to_string(cmark_node_get_heading_level(node))).append(">");
+    } else if (type == CMARK_NODE_PARAGRAPH) {
+        const bool tagged = paragraphTag.back();
+        paragraphTag.pop_back();
+        if (tagged) out.append("</p>");
+        paragraphFlow = false;
+    } else if (type == CMARK_NODE_TABLE) {
+        if (!bodyOpen) out.append("<tbody>");
+        out.append("</tbody></table></div>");
+    } else if (type == CMARK_NODE_TABLE_ROW) {
+        out.append("</tr>");
+        if (inHeaderRow) {
+            out.append("</thead><tbody>");
+            bodyOpen = true;
+            inHeaderRow = false;
         }
-        case MD_TEXT_NULLCHAR:
-            if (pending.empty()) beforeInline(nullptr);
-            appendPending(Pending::plain, "\xEF\xBF\xBD");
-            return 0;
-        case MD_TEXT_HTML:  // not produced with raw HTML off; text like any other
-        case MD_TEXT_LATEXMATH:
-            if (pending.empty()) beforeInline(nullptr);
-            appendPending(Pending::plain, piece);
-            return 0;
+    } else if (type == CMARK_NODE_TABLE_CELL) {
+        out.append(inHeaderRow ? "</th>" : "</td>");
+    } else if (type == CMARK_NODE_EMPH || type == CMARK_NODE_STRONG || type == CMARK_NODE_STRIKETHROUGH) {
+        if (imageDepth > 0) return;
+        out.append(type == CMARK_NODE_EMPH ? "</em>" : type == CMARK_NODE_STRONG ? "</strong>" : "</del>");
+    } else if (type == CMARK_NODE_IMAGE) {
+        --imageDepth;
+    } else if (type == CMARK_NODE_LINK) {
+        --linkDepth;
+        const bool anchor = wroteAnchor.back();
+        wroteAnchor.pop_back();
+        if (anchor) {
+            --anchorDepth;
+            out.append("</a>");
+        }
     }
-    return 0;
 }
 
 }  // namespace
 
 std::string render(std::string_view markdown, const CardLinks::PathExists& exists) {
-    Writer writer(markdown, exists);
-    MD_PARSER parser{};
-    parser.abi_version = 0;
-    parser.flags = kParserFlags;
-    parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-        return static_cast<Writer*>(self)->enterBlock(type, detail);
-    };
-    parser.leave_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-        return static_cast<Writer*>(self)->leaveBlock(type, detail);
-    };
-    parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
-        return static_cast<Writer*>(self)->enterSpan(type, detail);
-    };
-    parser.leave_span = [](MD_SPANTYPE type, void*, void* self) { return static_cast<Writer*>(self)->leaveSpan(type); };
-    parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
-        return static_cast<Writer*>(self)->text(type, text, size);
-    };
-    // md4c fails only when it runs out of memory, and its sizes are 32-bit: the answer is then
-    // shown as escaped text rather than as a fragment with open elements.
-    if (markdown.size() >= std::numeric_limits<MD_SIZE>::max() ||
-        md_parse(markdown.data(), static_cast<MD_SIZE>(markdown.size()), &parser, &writer) != 0) {
-        logLine(fmt::format("답변 카드: 마크다운 해석 실패({}바이트), 글자 그대로 표시", markdown.size()));
-        std::string fallback = "<p>";
-        MarkupText::appendEscapedHtml(fallback, markdown, true);
-        return fallback + "</p>";
-    }
-    return writer.finish();
+    const Extensions& found = extensions();
+    cmark_mem* const memory = allocatorFor(markdown.size());
+    // Declared first, so the arena is emptied only after the parser and the document are freed.
+    struct ArenaReset {
+        ~ArenaReset() { RenderArena::reset(); }
+    } arenaReset;
+    std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new_with_mem(CMARK_OPT_DEFAULT, memory));
+    if (found.table && !hasLineWiderThanAnyTable(markdown)) cmark_parser_attach_syntax_extension(parser.get(), found.table);
+    if (found.strikethrough) cmark_parser_attach_syntax_extension(parser.get(), found.strikethrough);
+    if (found.tasklist) cmark_parser_attach_syntax_extension(parser.get(), found.tasklist);
+    cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+    std::unique_ptr<cmark_node, NodeDeleter> document(cmark_parser_finish(parser.get()));
+    Writer writer(markdown.size(), exists, found);
+    return writer.write(document.get());
 }
 
 }  // namespace qor::MarkdownRenderer

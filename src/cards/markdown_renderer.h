@@ -7,19 +7,24 @@
 
 namespace qor {
 
-/// The HTML writer of answer cards on top of the md4c CommonMark parser (with the GFM tables,
-/// strike-through, task lists and permissive autolinks). It keeps the cards' output rules: raw
-/// HTML is never passed through (it is parsed as text and escaped), images show their alt text,
-/// only http, https and mailto destinations become anchors (any other link shows its label),
-/// bare addresses and existing local paths are linked by `CardLinks`, task items get their
-/// glyphs, tables sit in their scrolling wrapper, code blocks carry no language class, and a
-/// line beginning "[flow]" is a muted paragraph of its own. Link texts lose their bidi controls.
-/// Time and memory are linear in the input.
+/// The HTML writer of answer cards on top of the cmark-gfm CommonMark parser (with GitHub's
+/// tables, strike-through and task lists). It walks the parser's node tree and keeps the cards'
+/// output rules: raw HTML is never passed through (it is shown as text), images show their alt
+/// text, only http, https and mailto destinations become anchors (any other link shows its
+/// label), bare addresses, mail addresses and local paths are linked by `CardLinks`, task items
+/// get their glyphs, tables sit in their scrolling wrapper, code blocks carry no language class,
+/// and a line beginning "[flow]" is a muted paragraph of its own. Link texts lose their
+/// invisible format characters. Time and memory are linear in the input.
 /// Queue: any (pure apart from the file-existence test).
 namespace MarkdownRenderer {
 
 /// `markdown` must be valid UTF-8 (the caller sanitises it). Never fails.
 std::string render(std::string_view markdown, const CardLinks::PathExists& exists);
+
+/// The most "|" one line may hold for the answer's tables to be read as tables: the parser's
+/// time per table row grows with the square of the row's cells, and no card shows a table that
+/// wide. An answer with a longer line is read without tables (its rows show as text).
+inline constexpr std::size_t kMaxPipesPerLine = 128;
 
 }  // namespace MarkdownRenderer
 

@@ -141,23 +141,17 @@ std::string_view trimWhiteSpace(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-bool isBidiControl(char32_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-std::string withoutBidiControls(std::string_view text) {
+std::string withoutInvisibleFormatCharacters(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t from = 0;
-    // Every bidi control is a two- or three-byte sequence led by 0xD8 (U+061C) or 0xE2.
     for (std::size_t at = 0; at < text.size();) {
-        const auto b = static_cast<unsigned char>(text[at]);
-        if (b != 0xD8 && b != 0xE2) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             continue;
         }
         const CodePoint cp = decodeAt(text, at);
-        if (isBidiControl(cp.value)) {
+        if (u_charType(static_cast<UChar32>(cp.value)) == U_FORMAT_CHAR) {
             out.append(text.substr(from, at - from));
             from = at + cp.length;
         }
@@ -165,6 +159,18 @@ std::string withoutBidiControls(std::string_view text) {
     }
     out.append(text.substr(from));
     return out;
+}
+
+bool isBlank(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const CodePoint cp = decodeAt(text, at);
+        const bool malformed = cp.value == kReplacement && cp.length == 1;
+        const bool invisible = cp.value == 0x0B || isRegexSpace(cp.value) || isLineTerminator(cp.value) ||
+                               (cp.value >= 0x80 && u_charType(static_cast<UChar32>(cp.value)) == U_FORMAT_CHAR);
+        if (malformed || !invisible) return false;
+        at += cp.length;
+    }
+    return true;
 }
 
 void appendEscapedHtml(std::string& out, std::string_view text, bool validUtf8) {

@@ -42,11 +42,13 @@ std::string_view trimHorizontal(std::string_view text);
 /// breaks, U+0085, NBSP, U+3000, U+2028 and the other separators). Malformed bytes are kept.
 std::string_view trimWhiteSpace(std::string_view text);
 
-/// The bidirectional formatting characters (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066
-/// to U+2069), which can make a link's visible text read differently from what it holds.
-bool isBidiControl(char32_t c);
-/// `text` (valid UTF-8) without its bidirectional formatting characters.
-std::string withoutBidiControls(std::string_view text);
+/// `text` (valid UTF-8) without its invisible format characters (general category Cf: the bidi
+/// controls, zero-width spaces and joiners, U+FEFF, the soft hyphen, tag characters …), which
+/// can make a link's visible text read differently from what it holds.
+std::string withoutInvisibleFormatCharacters(std::string_view text);
+/// Whether `text` holds nothing but white space and invisible format characters (an answer
+/// of only U+200B or U+FEFF shows nothing). Malformed bytes count as visible.
+bool isBlank(std::string_view text);
 
 /// Appends `text` HTML-escaped: "&", "<", ">", double quote and "'" as entities; U+0000, U+0001
 /// (the placeholder mark of the link rules) and, unless `validUtf8`, malformed bytes as U+FFFD.

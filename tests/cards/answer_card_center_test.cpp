@@ -163,8 +163,11 @@ protected:
 };
 
 TEST_F(AnswerCardCenterTest, BlankAnswersShowNothing) {
-    // ASCII blanks, NBSP, U+3000, U+2028, U+0085 and a vertical tab: all white space.
-    for (const char* blank : {" \n\r\t ", "\xC2\xA0", "\xE3\x80\x80 \xE2\x80\xA8", "\xC2\x85\v"}) {
+    // ASCII blanks, NBSP, U+3000, U+2028, U+0085 and a vertical tab: all white space; then
+    // zero-width characters, and answers made only of spoken-summary lines.
+    for (const char* blank : {" \n\r\t ", "\xC2\xA0", "\xE3\x80\x80 \xE2\x80\xA8", "\xC2\x85\v",
+                              "\xE2\x80\x8B", "\xEF\xBB\xBF\xE2\x80\x8B \n\xE2\x81\xA0", "[voice] Done, tests pass.",
+                              "\n[voice] first\n\n[voice] second\n", "\xE2\x80\x8B\n[voice] spoken\n\xEF\xBB\xBF"}) {
         center->post(std::string("s1"), std::nullopt, blank, std::nullopt);
     }
     pump();
@@ -175,6 +178,11 @@ TEST_F(AnswerCardCenterTest, BlankAnswersShowNothing) {
     pump();
     ASSERT_EQ(center->history().size(), 1u);
     EXPECT_EQ(center->history().front().markdown, "done");
+    // A spoken line beside text: the card shows the text.
+    center->post(std::string("s2"), std::nullopt, "Built.\n[voice] Built it.", std::nullopt);
+    pump();
+    ASSERT_EQ(center->history().size(), 2u);
+    EXPECT_EQ(center->history().front().markdown, "Built.");
 }
 
 TEST_F(AnswerCardCenterTest, OpenReplyExpireAndCloseFollowTheSessionsCard) {

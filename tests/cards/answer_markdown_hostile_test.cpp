@@ -1,17 +1,17 @@
 // Hostile answers cost time in proportion to their size: each input is rendered at a small size
-// and at ten times that size, and the larger must take less than thirty times as long. A
-// quadratic path takes a hundred times as long and fails; the bound is loose enough for a loaded
-// machine, where other processes evict the larger input's marks from the cache (seen: 29 times
-// on two busy cores). Processor time is measured, so other processes' turns do not count, and
-// the two sizes are measured in turns, so a busy moment slows both.
-// (md4c 0.4.8 itself is quadratic in the number of lines with brackets within one paragraph,
-// "[a] b" on each of thousands of lines; that case is left out until the parser is newer.)
+// and at ten times that size, and the larger may take at most twenty times as long. A quadratic
+// path takes a hundred times as long and fails; the bound leaves room for a loaded machine,
+// where other processes evict the larger input's marks from the cache. The thread's processor
+// time is measured, so other threads' and processes' turns do not count, and each size takes
+// the best of a few turns, so one interruption does not decide the ratio.
 #include "cards/answer_markdown.h"
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <time.h>
+
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -27,12 +27,27 @@ std::string repeated(std::string_view unit, std::size_t times) {
     return text;
 }
 
-/// Processor time of the process (user and system time, exact).
+/// Processor time of the calling thread.
 double cpuSeconds(const std::function<void()>& work) {
-    const std::clock_t start = std::clock();
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double start = now();
     work();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    return now() - start;
 }
+
+// Under AddressSanitizer freed blocks wait in a quarantine of fixed size before reuse, so the
+// larger input's blocks come from memory the cache has not seen while the smaller one's do not:
+// the ratio would measure the sanitizer. There each shape is rendered at both sizes, for the
+// sanitizer's checks, and the time is not compared.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimesCompared = false;
+#else
+constexpr bool kTimesCompared = true;
+#endif
 
 enum class Entry { render, headline };
 
@@ -41,18 +56,14 @@ struct Case {
     const char* unit;   // repeated to build the input
     const char* tail;   // appended once
     Entry entry;
-    // md4c looks into reference definitions with strcspn(), which AddressSanitizer's strict
-    // string checks measure against the whole rest of the answer: quadratic there only.
-    bool strcspnBound = false;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kStrictStringChecks = true;
-#else
-constexpr bool kStrictStringChecks = false;
-#endif
-
-TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsLessThanThirtyTimesTheTime) {
+TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsAtMostTwentyTimesTheTime) {
+    // The parser makes a node for nearly every delimiter. Large blocks would come from fresh
+    // pages on every turn, and the kernel's time to fault them in would count against the
+    // larger input only: the heap keeps what it was given instead.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     const Case cases[] = {
         {"unclosed link openers", "[a](", "", Entry::render},
         {"unclosed image openers", "![a](", "", Entry::render},
@@ -68,7 +79,19 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsLessThanThirtyTimesThe
         {"nested quotes on one line", "> ", "x", Entry::render},
         {"nested list markers on one line", "- ", "x", Entry::render},
         {"table columns", "|a", "\n|-|-|-|\n", Entry::render},
-        {"reference definitions and uses", "[a]: https://x.org\n\n[a]\n\n", "", Entry::render, true},
+        {"reference definitions and uses", "[a]: https://x.org\n\n[a]\n\n", "", Entry::render},
+        {"bracket lines in one paragraph", "[a] b\n", "", Entry::render},
+        {"table rows", "| 1 | 2 | 3 |\n", "", Entry::render},
+        {"wide table header", "|a", "\n|-|-|-|\n|x|y|z|\n", Entry::render},
+        {"empty cells in one row", "|", "", Entry::render},
+        {"empty rows of a wide table", "||\n", "", Entry::render},
+        {"nested link labels", "[a", "](b)", Entry::render},
+        {"underscore openers", "_a ", "", Entry::render},
+        {"alternating emphasis openers", "*a _b ", "", Entry::render},
+        {"deeply nested emphasis", "*a **", "b", Entry::render},
+        {"deeply nested strike and emphasis", "~~a *", "b", Entry::render},
+        {"mail addresses on one line", "a.b@c.d ", "", Entry::render},
+        {"at signs", "a@", "", Entry::render},
         {"entities", "&amp;&#x41;&copy;", "", Entry::render},
         {"angle brackets", "<a <b ", "", Entry::render},
         {"headline of link openers", "[a](", "", Entry::headline},
@@ -77,9 +100,12 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsLessThanThirtyTimesThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.strcspnBound && kStrictStringChecks) continue;
         const auto run = [&c](std::size_t times) {
-            const std::string text = repeated(c.unit, times) + c.tail;
+            std::string text = repeated(c.unit, times) + c.tail;
+            // The table shapes: a header of a few columns before the rows.
+            if (std::string_view(c.name).starts_with("table rows") || std::string_view(c.name).starts_with("empty")) {
+                text = "| a | b | c |\n|---|---|---|\n" + text;
+            }
             return [text, entry = c.entry] {
                 if (entry == Entry::render) {
                     EXPECT_FALSE(AnswerMarkdown::render(text, kEveryOtherPathExists).empty());
@@ -88,23 +114,29 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsLessThanThirtyTimesThe
                 }
             };
         };
-        // At most 64,000 units in the larger input: the parser keeps a mark for nearly every
-        // delimiter, and past the processor's cache (a few hundred thousand marks) any linear
-        // renderer slows per byte, so the ratio would measure the cache. The smaller input is
-        // rendered as often as it takes to be long enough to measure.
-        std::size_t times = 800;
-        while (times * 2 <= 6400 && cpuSeconds(run(times)) < 0.002) times *= 2;
-        const auto smallRun = run(times);
-        int repeats = 1;
-        while (cpuSeconds([&] { for (int k = 0; k < repeats; ++k) smallRun(); }) < 0.01 && repeats < 1024) repeats *= 2;
-        // The fastest of a few turns, so one interruption does not decide the ratio.
-        const auto largeRun = run(times * 10);
-        double small = 1e9, large = 1e9;
-        for (int round = 0; round < 5; ++round) {
-            small = std::min(small, cpuSeconds([&] { for (int k = 0; k < repeats; ++k) smallRun(); }) / repeats);
-            large = std::min(large, cpuSeconds(largeRun));
+        // The parser keeps a node for nearly every delimiter: below a few ten thousand units the
+        // smaller input's nodes stay in the processor's cache while the larger one's do not, and
+        // the ratio would measure the cache. Both sizes are past it.
+        constexpr std::size_t kTimes = 10000;
+        const auto smallRun = run(kTimes);
+        const auto largeRun = run(kTimes * 10);
+        // The fastest of a few turns, so one interruption does not decide the ratio; on a busy
+        // machine other processes crowd the shared cache that only the larger input needs, so a
+        // ratio over the bound is measured again (a quadratic path stays far over it).
+        if (!kTimesCompared) {
+            smallRun();
+            largeRun();
+            continue;
         }
-        EXPECT_LT(large, 30 * small) << times << " units: " << small << " s; ten times as many: " << large << " s";
+        double small = 1e9, large = 1e9;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (int round = 0; round < 5; ++round) {
+                small = std::min(small, cpuSeconds(smallRun));
+                large = std::min(large, cpuSeconds(largeRun));
+            }
+            if (large <= 20 * small) break;
+        }
+        EXPECT_LE(large, 20 * small) << kTimes << " units: " << small << " s; ten times as many: " << large << " s";
     }
 }
 

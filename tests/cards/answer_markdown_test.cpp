@@ -91,6 +91,48 @@ TEST(AnswerMarkdownTest, Tables) {
     runCases(std::begin(cases), std::end(cases));
 }
 
+// Tables as GitHub reads them: the cells keep their columns whatever a row holds.
+TEST(AnswerMarkdownTest, TablesKeepTheirColumns) {
+    const std::string head3 = "<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th><th>c</th></tr></thead><tbody>";
+    const std::string end = "</tbody></table></div>";
+    const Case cases[] = {
+        {"an empty cell keeps the next one in its column", "| a | b | c |\n|---|---|---|\n| d || e |",
+         head3 + "<tr><td>d</td><td></td><td>e</td></tr>" + end},
+        {"a delimiter row with fewer cells than the header is no table",
+         "| a | b | c |\n|---|---|\n| lost | x | y |", "<p>| a | b | c |\n|---|---|\n| lost | x | y |</p>"},
+        {"an escaped pipe in a code span loses its backslash", "| cmd |\n|---|\n| `ls \\| wc -l` |",
+         "<div class=\"tw\"><table><thead><tr><th>cmd</th></tr></thead><tbody>"
+         "<tr><td><code>ls | wc -l</code></td></tr>" + end},
+        {"a table right after paragraph lines", "Results:\nbelow\n| a | b |\n|---|---|\n| 1 | 2 |",
+         "<p>Results:\nbelow</p>\n<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>"
+         "<tr><td>1</td><td>2</td></tr>" + end},
+        {"a one-column table", "| only |\n|---|\n| x |",
+         "<div class=\"tw\"><table><thead><tr><th>only</th></tr></thead><tbody><tr><td>x</td></tr>" + end},
+        {"delimiter cells of one and two dashes", "a | b\n-|--\n1 | 2",
+         "<div class=\"tw\"><table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>"
+         "<tr><td>1</td><td>2</td></tr>" + end},
+        {"the table ends at a line without a pipe", "| a |\n|---|\n| 1 |\nafter",
+         "<div class=\"tw\"><table><thead><tr><th>a</th></tr></thead><tbody><tr><td>1</td></tr>"
+         "<tr><td>after</td></tr>" + end},
+        {"the table ends at a blank line", "| a |\n|---|\n| 1 |\n\nafter",
+         "<div class=\"tw\"><table><thead><tr><th>a</th></tr></thead><tbody><tr><td>1</td></tr>" + end +
+             "\n<p>after</p>"},
+        {"task glyphs and tables side by side", "- [ ] a\n\n| t |\n|---|",
+         "<ul><li>\xE2\x98\x90 a</li></ul>\n<div class=\"tw\"><table><thead><tr><th>t</th></tr></thead><tbody>" + end},
+    };
+    runCases(std::begin(cases), std::end(cases));
+}
+
+// The parser's time per table row grows with the square of its cells: a line wider than any
+// table a card can show turns the answer's tables into text.
+TEST(AnswerMarkdownTest, ALineWiderThanAnyTableTurnsTablesIntoText) {
+    std::string pipes;
+    for (int k = 0; k < 129; ++k) pipes += "|";
+    EXPECT_EQ(md("| a |\n|---|\n" + pipes), "<p>| a |\n|---|\n" + pipes + "</p>");
+    EXPECT_EQ(md("| a |\n|---|\n" + pipes.substr(1)),
+              "<div class=\"tw\"><table><thead><tr><th>a</th></tr></thead><tbody><tr><td></td></tr></tbody></table></div>");
+}
+
 TEST(AnswerMarkdownTest, ListMarkerReadsItemsAndRejectsRules) {
     struct MarkerCase {
         const char* name;
@@ -157,6 +199,13 @@ TEST(AnswerMarkdownTest, Links) {
          "<p><a href=\"https://q.com/a\">https://q.com/a</a></p>"},
         {"www and mail addresses", "www.x.com a@b.com",
          "<p><a href=\"http://www.x.com\">www.x.com</a> <a href=\"mailto:a@b.com\">a@b.com</a></p>"},
+        {"an address ends before an entity-like tail", "www.x.com/s?q=a&hl;",
+         "<p><a href=\"http://www.x.com/s?q=a\">www.x.com/s?q=a</a>&amp;hl;</p>"},
+        {"a mail address ends before a full stop", "Write to a.w+x@b-c.org.",
+         "<p>Write to <a href=\"mailto:a.w+x@b-c.org\">a.w+x@b-c.org</a>.</p>"},
+        {"no mail address without a dotted domain", "n@. b @a x@y x@y.z_", "<p>n@. b @a x@y x@y.z_</p>"},
+        {"an address holding an at sign stays one link", "https://e.com/u@x.org",
+         "<p><a href=\"https://e.com/u@x.org\">https://e.com/u@x.org</a></p>"},
         {"relative file keeps the label", "[notes](notes.md)", "<p>notes</p>"},
         {"javascript keeps the label", "[x](javascript:alert(1))", "<p>x</p>"},
         {"own scheme in Markdown keeps the label", "[f](velmora-path:/tmp/a)", "<p>f</p>"},
@@ -173,23 +222,34 @@ TEST(AnswerMarkdownTest, Links) {
          "<p>[a <a href=\"https://c.d\">b</a> ](q)</p>"},
         {"the literal rules' broken case", "[a](https://x.com/[b](c))",
          "<p><a href=\"https://x.com/%5Bb%5D(c)\">a</a></p>"},
-        {"a span end the parser reports without its start leaves no stray tag", "[js](ja~/no) a [js](ja~/n",
-         "<p>js a [js](ja/n</p>"},
+        {"a tilde inside a destination is part of it", "[js](ja~/no) a [js](ja~/n", "<p>js a [js](ja~/n</p>"},
         {"no anchor inside an anchor", "[see https://in.side/x](https://out.side)",
          "<p><a href=\"https://out.side\">see https://in.side/x</a></p>"},
     };
     runCases(std::begin(cases), std::end(cases));
 }
 
-TEST(AnswerMarkdownTest, BidiControlsLeaveLinkTexts) {
+TEST(AnswerMarkdownTest, InvisibleFormatCharactersLeaveLinkTexts) {
     const std::string rlo = "\xE2\x80\xAE";  // U+202E
     const std::string isolate = "\xE2\x81\xA6";  // U+2066
+    const std::string zeroWidth = "\xE2\x80\x8B";  // U+200B
+    const std::string bom = "\xEF\xBB\xBF";  // U+FEFF
     const std::set<std::string> existing = {"/tmp/" + rlo + "fdp.exe"};
     const CardLinks::PathExists exists = [&existing](const std::string& path) { return existing.count(path) > 0; };
     const Case cases[] = {
         {"Markdown link label", "[" + rlo + "txt.exe](https://x.org)", "<p><a href=\"https://x.org\">txt.exe</a></p>"},
         {"isolates too", "[a" + isolate + "b](https://x.org)", "<p><a href=\"https://x.org\">ab</a></p>"},
-        {"outside links the text is kept", "a" + rlo + "b", "<p>a" + rlo + "b</p>"},
+        {"a zero-width space cannot hide part of a name", "[goo" + zeroWidth + "gle.com](https://evil.com)",
+         "<p><a href=\"https://evil.com\">google.com</a></p>"},
+        {"nor a byte-order mark or a soft hyphen", "[a" + bom + "b\xC2\xAD" "c](https://x.org)",
+         "<p><a href=\"https://x.org\">abc</a></p>"},
+        {"in a code span inside the label too", "[`a" + zeroWidth + "b`](https://x.org)",
+         "<p><a href=\"https://x.org\"><code>ab</code></a></p>"},
+        {"a bare address ends at one", "https://x.org/a" + zeroWidth + "b",
+         "<p><a href=\"https://x.org/a\">https://x.org/a</a>" + zeroWidth + "b</p>"},
+        {"a bare path's text loses it, its target keeps it", "/tmp/a" + zeroWidth + "b",
+         "<p><a href=\"velmora-path:/tmp/a%E2%80%8Bb\">/tmp/ab</a></p>"},
+        {"outside links the text is kept", "a" + rlo + "b" + zeroWidth + "c", "<p>a" + rlo + "b" + zeroWidth + "c</p>"},
     };
     runCases(std::begin(cases), std::end(cases));
     EXPECT_EQ(AnswerMarkdown::render("/tmp/" + rlo + "fdp.exe", exists),
@@ -236,7 +296,10 @@ TEST(AnswerMarkdownTest, BareAddressesAndPaths) {
 TEST(AnswerMarkdownTest, RawHTMLAndBadBytesAreShownAsText) {
     const Case cases[] = {
         {"tags", "<script>alert(1)</script>", "<p>&lt;script&gt;alert(1)&lt;/script&gt;</p>"},
-        {"an HTML block is a paragraph of text", "<div>\n*x*\n</div>", "<p>&lt;div&gt;\n<em>x</em>\n&lt;/div&gt;</p>"},
+        {"an HTML block is a paragraph of its source text", "<div>\n*x*\n</div>", "<p>&lt;div&gt;\n*x*\n&lt;/div&gt;</p>"},
+        {"an address in an HTML block is still linked", "<div>\nhttps://e.com/x\n</div>",
+         "<p>&lt;div&gt;\n<a href=\"https://e.com/x\">https://e.com/x</a>\n&lt;/div&gt;</p>"},
+        {"inline tags around emphasis", "<b>*x*</b>", "<p>&lt;b&gt;<em>x</em>&lt;/b&gt;</p>"},
         {"attribute quotes", "<a href='x'>", "<p>&lt;a href=&#39;x&#39;&gt;</p>"},
         {"ampersand", "a & b", "<p>a &amp; b</p>"},
         {"placeholder mark cannot inject a token", "https://e.com/x \x01" "0\x01",
@@ -287,9 +350,8 @@ TEST(AnswerMarkdownTest, Headline) {
 
 // Bad input must come back as a fragment, without a crash and in linear time: a quadratic path
 // would turn each of these into a time-out.
-// Under AddressSanitizer's strict string checks every strcspn() md4c runs to find a line's end
-// is checked against the whole rest of the answer, so each render is quadratic there; the two
-// largest inputs shrink to what those checks get through.
+// Ten thousand nested levels take 100 MB of indentation; under AddressSanitizer, which checks
+// every access, the two largest inputs shrink so the run stays within minutes.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::size_t kNestedLevels = 1000;
 constexpr std::size_t kLargeAnswerBytes = 200u * 1024;

@@ -2,9 +2,10 @@
 // scripts/setup into tests/commonmark_examples) through the answer-card renderer, compared after
 // the normalisation CommonMark's own test runner applies (white space between blocks,
 // attribute order, character references). The card's output rules are applied to the expected
-// HTML first: images are their alt text, code blocks carry no language class, and a link to
-// anything but http, https or mailto shows its label only. The few examples that still differ
-// by design are listed below with the reason; every other example must match.
+// HTML first: raw HTML is text (a raw block a paragraph of it), images are their alt text, code
+// blocks carry no language class, a link to anything but http, https or mailto shows its label
+// only, tables sit in their wrapper and task check boxes are glyphs. The few examples that still
+// differ by design are listed below with the reason; every other example must match.
 #include "cards/answer_markdown.h"
 #include "cards/html_entities.h"
 
@@ -26,6 +27,7 @@ namespace {
 struct Example {
     int number = 0;
     std::string section;
+    std::string tag;  // what follows "example" on the opening line ("table", "autolink" …)
     std::string markdown;
     std::string html;
 };
@@ -52,8 +54,9 @@ std::vector<Example> readExamples(const std::filesystem::path& path) {
     Example current;
     while (std::getline(in, line)) {
         if (state == State::text) {
-            if (line == fence + " example") {
-                current = Example{static_cast<int>(examples.size()) + 1, section, "", ""};
+            if (line.rfind(fence + " example", 0) == 0) {
+                const std::string tag = line.size() > fence.size() + 9 ? line.substr(fence.size() + 9) : "";
+                current = Example{static_cast<int>(examples.size()) + 1, section, tag, "", ""};
                 state = State::markdown;
             } else if (line.rfind("#", 0) == 0) {
                 section = line.substr(line.find_first_not_of("# "));
@@ -90,6 +93,7 @@ struct Token {
     std::string name;
     std::vector<std::pair<std::string, std::string>> attributes;
     std::string text;  // text tokens: decoded characters; opaque tokens: the source
+    std::string source;  // tags: as written
 };
 
 const std::set<std::string>& blockTags() {
@@ -146,6 +150,7 @@ bool readTag(std::string_view html, std::size_t& at, Token& token) {
         if (end == std::string_view::npos) return false;
         token.opaque = true;
         token.text = std::string(html.substr(at, end + 1 - at));
+        token.source = token.text;
         at = end + 1;
         return true;
     }
@@ -161,6 +166,7 @@ bool readTag(std::string_view html, std::size_t& at, Token& token) {
         while (k < html.size() && (isSpace(html[k]) || html[k] == '/')) ++k;
         if (k >= html.size()) return false;
         if (html[k] == '>') {
+            token.source = std::string(html.substr(at, k + 1 - at));
             at = k + 1;
             std::sort(token.attributes.begin(), token.attributes.end());
             return true;
@@ -279,11 +285,104 @@ std::string attribute(const Token& t, std::string_view name) {
     return {};
 }
 
+/// The elements Markdown itself makes (CommonMark and the GitHub extensions): any other tag in
+/// the reference, and every comment, declaration or processing instruction, is raw HTML.
+bool isMarkdownElement(const std::string& name) {
+    static const std::set<std::string> names = {"p", "em", "strong", "code", "pre", "a", "img", "h1", "h2", "h3",
+                                                "h4", "h5", "h6", "ul", "ol", "li", "blockquote", "hr", "br",
+                                                "table", "thead", "tbody", "tr", "th", "td", "del", "input"};
+    return names.count(name) > 0;
+}
+
+bool isBlockContainer(const std::string& name) { return name == "blockquote" || name == "li"; }
+
+/// Raw HTML is shown as text: a raw tag becomes the text it was written as, and raw HTML that
+/// stands as a block of its own becomes a paragraph of that text, as the card shows it.
+std::vector<Token> withRawHTMLAsText(std::vector<Token> tokens) {
+    std::vector<Token> out;
+    std::vector<std::string> open;  // the Markdown elements around the current token
+    bool inRawParagraph = false;
+    const auto closeRawParagraph = [&] {
+        if (!inRawParagraph) return;
+        Token close;
+        close.tag = true;
+        close.closing = true;
+        close.name = "p";
+        out.push_back(close);
+        inRawParagraph = false;
+    };
+    for (Token& t : tokens) {
+        const bool raw = t.tag && (t.opaque || !isMarkdownElement(t.name));
+        if (!raw) {
+            if (t.tag && inRawParagraph && (blockTags().count(t.name) || t.name == "hr")) closeRawParagraph();
+            if (t.tag && !t.closing && t.name != "br" && t.name != "hr" && t.name != "img" && t.name != "input") {
+                open.push_back(t.name);
+            } else if (t.tag && t.closing && !open.empty()) {
+                open.pop_back();
+            }
+            out.push_back(std::move(t));
+            continue;
+        }
+        const bool blockLevel = open.empty() || isBlockContainer(open.back());
+        if (blockLevel && !inRawParagraph) {
+            Token paragraph;
+            paragraph.tag = true;
+            paragraph.name = "p";
+            out.push_back(paragraph);
+            inRawParagraph = true;
+        }
+        Token text;
+        text.text = t.source;
+        out.push_back(std::move(text));
+    }
+    closeRawParagraph();
+    return out;
+}
+
 /// The card's output rules applied to the reference HTML.
 std::vector<Token> asCardRenders(std::vector<Token> tokens) {
+    tokens = withRawHTMLAsText(std::move(tokens));
     std::vector<Token> out;
     std::vector<bool> anchorKept;
+    const auto tag = [](std::string name, bool closing, std::vector<std::pair<std::string, std::string>> attributes = {}) {
+        Token t;
+        t.tag = true;
+        t.closing = closing;
+        t.name = std::move(name);
+        t.attributes = std::move(attributes);
+        return t;
+    };
+    bool tableHasBody = false;
     for (Token& t : tokens) {
+        // Tables sit in their scrolling wrapper, always with a body, every cell left-aligned.
+        if (t.tag && !t.opaque && t.name == "table") {
+            if (!t.closing) {
+                out.push_back(tag("div", false, {{"class", "tw"}}));
+                out.push_back(std::move(t));
+                tableHasBody = false;
+            } else {
+                if (!tableHasBody) {
+                    out.push_back(tag("tbody", false));
+                    out.push_back(tag("tbody", true));
+                }
+                out.push_back(std::move(t));
+                out.push_back(tag("div", true));
+            }
+            continue;
+        }
+        if (t.tag && !t.opaque && t.name == "tbody" && !t.closing) tableHasBody = true;
+        if (t.tag && !t.opaque && (t.name == "th" || t.name == "td")) {
+            std::erase_if(t.attributes, [](const auto& a) { return a.first == "align" || a.first == "style"; });
+        }
+        // Task items show a glyph where the page would have a check box.
+        if (t.tag && !t.opaque && t.name == "input" && attribute(t, "type") == "checkbox") {
+            Token glyph;
+            const bool checked = std::any_of(t.attributes.begin(), t.attributes.end(),
+                                             [](const auto& a) { return a.first == "checked"; });
+            glyph.text = checked ? "\xE2\x98\x91 " : "\xE2\x98\x90 ";
+            out.push_back(glyph);
+            continue;
+        }
         if (t.tag && !t.opaque && t.name == "img") {
             Token alt;
             alt.text = attribute(t, "alt");
@@ -317,18 +416,20 @@ struct ExpectedDifference {
     const char* reason;
 };
 
-constexpr const char* kRawHTML = "raw HTML is parsed and shown as text";
+constexpr const char* kRawHTML = "raw HTML is shown as text, with a tag the reference cannot tell from Markdown's own";
 constexpr const char* kBareAddress = "bare addresses are linked (GFM autolinks; in code spans too, by the card's link rules)";
 
-// The two sections about raw HTML differ wherever an example holds some; the examples below
+// The two sections about raw HTML may differ wherever an example holds some; the examples below
 // differ elsewhere, each for the reason given.
 constexpr std::string_view kRawHTMLSections[] = {"HTML blocks", "Raw HTML"};
 constexpr ExpectedDifference kExpectedDifferences[] = {
-    {21, kRawHTML}, {31, kRawHTML}, {201, kRawHTML}, {308, kRawHTML}, {309, kRawHTML}, {344, kRawHTML},
-    {475, kRawHTML}, {476, kRawHTML}, {477, kRawHTML}, {491, kRawHTML}, {494, kRawHTML}, {524, kRawHTML},
-    {536, kRawHTML}, {642, kRawHTML}, {643, kRawHTML},
-    {345, kBareAddress}, {602, kBareAddress}, {608, kBareAddress}, {611, kBareAddress}, {612, kBareAddress},
-    // The parser follows CommonMark 0.30 here, where currency symbols are no punctuation.
+    {21, kRawHTML}, {31, kRawHTML}, {344, kRawHTML}, {475, kRawHTML}, {476, kRawHTML}, {477, kRawHTML},
+    {642, kRawHTML}, {643, kRawHTML},
+    {345, kBareAddress}, {602, kBareAddress}, {606, kBareAddress}, {608, kBareAddress}, {611, kBareAddress},
+    {612, kBareAddress},
+    // The parser follows CommonMark 0.29 here, which reads a numeric reference of any length.
+    {28, "a numeric character reference of eight digits is read as U+FFFD"},
+    // The parser follows CommonMark 0.29 here, where currency symbols are no punctuation.
     {354, "a currency symbol beside \"*\" does not keep it from opening emphasis"},
 };
 
@@ -376,9 +477,80 @@ TEST(CommonMarkExamplesTest, EveryExampleRendersAsTheReferenceApartFromTheCardRu
     EXPECT_TRUE(unexpectedlyMatching.empty())
         << "listed as differing but matching: " << testing::PrintToString(unexpectedlyMatching);
     EXPECT_EQ(matched + rawHTMLDifferences + static_cast<int>(differences.size()), 652);
-    // Everything but raw HTML and the listed cases: 652 less 57 raw-HTML examples of their own
-    // sections and the 21 above.
-    EXPECT_EQ(matched, 574);
+    // Everything but the listed cases and the raw HTML of its own sections that the reference
+    // cannot tell from Markdown's own elements (an HTML block of a "<table>", a raw "<a>").
+    EXPECT_EQ(matched, 612);
+}
+
+// The GitHub extension examples (tests/cards/gfm): the spec's tables, strike-through, task lists
+// and extended autolinks, and cmark-gfm's own extension tests but for the two extensions the
+// cards leave off (the HTML tag filter: raw HTML never passes; footnotes). Each is compared
+// under the card rules as above; the few that differ by design are listed with the reason.
+std::filesystem::path gfmPath(std::string_view file) {
+    return std::filesystem::path(QOR_TEST_DATA).parent_path() / "cards" / "gfm" / file;
+}
+
+constexpr const char* kBareAddressRules =
+    "bare addresses follow the card's link rules: printable ASCII only, so an address ends at \"\xC3\xA5\" "
+    "or an emoji; an image's alt text is text, so an address in it is linked";
+
+struct GfmDifference {
+    const char* file;
+    int number;
+    const char* reason;
+};
+constexpr GfmDifference kGfmDifferences[] = {
+    {"extensions.txt", 12, "raw HTML in a cell is shown as text"},
+    {"extensions.txt", 19, kBareAddressRules},
+};
+
+TEST(CommonMarkExamplesTest, GitHubExtensionExamplesRenderAsTheReferenceApartFromTheCardRules) {
+    struct Source {
+        const char* file;
+        std::size_t examples;
+    };
+    const Source sources[] = {{"spec.txt", 673}, {"extensions.txt", 28}};
+    const std::set<std::string> extensionTags = {"table", "strikethrough", "autolink", "disabled"};
+    const std::set<std::string> sectionsLeftOff = {"HTML tag filter", "Footnotes"};
+    const CardLinks::PathExists nothingExists = [](const std::string&) { return false; };
+
+    int examplesRun = 0;
+    int matched = 0;
+    std::vector<std::string> unexpectedlyMatching;
+    for (const Source& source : sources) {
+        const std::vector<Example> examples = readExamples(gfmPath(source.file));
+        ASSERT_EQ(examples.size(), source.examples) << source.file;
+        const bool extensionsFile = std::string_view(source.file) == "extensions.txt";
+        for (const Example& example : examples) {
+            if (extensionsFile ? sectionsLeftOff.count(example.section) > 0 : extensionTags.count(example.tag) == 0) {
+                continue;
+            }
+            ++examplesRun;
+            const std::string html = AnswerMarkdown::render(example.markdown, nothingExists);
+            const auto difference = std::find_if(std::begin(kGfmDifferences), std::end(kGfmDifferences), [&](const GfmDifference& d) {
+                return std::string_view(d.file) == source.file && d.number == example.number;
+            });
+            // The reference leaves the output open; it must only render.
+            const bool anyOutput = example.html == "<IGNORE>\n";
+            const bool same = anyOutput ? !html.empty()
+                                        : normalised(html) == serialise(asCardRenders(tokenize(example.html)));
+            if (difference != std::end(kGfmDifferences)) {
+                if (same) unexpectedlyMatching.push_back(std::string(source.file) + " " + std::to_string(example.number));
+                continue;
+            }
+            if (same) {
+                ++matched;
+                continue;
+            }
+            ADD_FAILURE() << source.file << " example " << example.number << " (" << example.section << ")\nmarkdown:\n"
+                          << example.markdown << "expected:\n" << serialise(asCardRenders(tokenize(example.html)))
+                          << "\nactual:\n" << normalised(html);
+        }
+    }
+    EXPECT_TRUE(unexpectedlyMatching.empty())
+        << "listed as differing but matching: " << testing::PrintToString(unexpectedlyMatching);
+    EXPECT_EQ(examplesRun, 49);
+    EXPECT_EQ(matched, examplesRun - static_cast<int>(std::size(kGfmDifferences)));
 }
 
 }  // namespace

@@ -209,6 +209,49 @@ TEST_F(AnswerCardTest, RendersALongKoreanAnswerWithCodeToPNG) {
     }
 }
 
+/// Whether the card's body shows drawn text: enough dark pixels below its header strip.
+bool bodyIsDrawn(const QImage& image) {
+    int dark = 0;
+    // Inside the card's frame, clear of its header, edges and resize grip.
+    for (int y = 72; y < image.height() - 48; y += 2) {
+        for (int x = 40; x < image.width() - 40; x += 2) {
+            if (qGray(image.pixel(x, y)) < 80) ++dark;
+        }
+    }
+    return dark > 400;
+}
+
+// GitHub tables with empty cells keep their columns, task items show their glyphs, and a long
+// answer scrolls inside the body: look at the picture (QOR_CARD_TABLE_PNG keeps a copy).
+TEST_F(AnswerCardTest, RendersAWideTableWithEmptyCellsTasksAndALongAnswerToPNG) {
+    std::string markdown =
+        "## Benchmark results\n\n"
+        "| Case | Before | After | Change | Notes | Owner |\n"
+        "|------|-------:|------:|:------:|-------|-------|\n"
+        "| parse || 11.2 s | faster | bracket lines in one paragraph | cards |\n"
+        "| `ls \\| wc -l` | 3 ms | | | copied command keeps its pipe | |\n"
+        "| tables | 37/49 | 48/49 | +11 | GitHub's own parser | cards |\n\n"
+        "- [x] Move the renderer to cmark-gfm\n"
+        "- [ ] Render cards to PNG\n"
+        "  - [x] nested task\n\n";
+    for (int k = 1; k <= 12; ++k) {
+        markdown += std::to_string(k) + ". Step " + std::to_string(k) +
+                    ": the answer goes on long enough that the body must scroll, with **bold**, `code` and "
+                    "https://example.com/docs/" + std::to_string(k) + " in it.\n";
+    }
+    AnswerEntry entry = entryWithHTML(AnswerMarkdown::render(markdown), "velmora-qor");
+    entry.markdown = markdown;
+    auto card = loadedCard(std::move(entry), 460);
+    card->applyFrame({100, 900});
+    EXPECT_TRUE(testing::runUntil([&] { return bodyIsDrawn(ui::PNGRender::grab(card->panel())); }));
+    const auto path = home() / "answer_card_table.png";
+    ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
+    EXPECT_EQ(ui::PNGRender::grab(card->panel()).width(), 460 + 52);
+    if (const char* keep = std::getenv("QOR_CARD_TABLE_PNG")) {
+        ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
+    }
+}
+
 }  // namespace
 }  // namespace qor
 
