@@ -93,9 +93,15 @@ void CloudPane::engineDidChange() { reloadCloudStatus(); }
 
 void CloudPane::reloadCloudStatus() {
     if (!statusLabel) return;
-    const bool active = controller.coordinator().isCloudActive();
-    statusLabel->setText(QString::fromStdString(UIStrings::t(active ? LKey::settingsCloudActive : LKey::settingsCloudInactive)));
-    ServerPaneKit::setTone(statusLabel, active ? NoteTone::green : NoteTone::secondary);
+    const Coordinator& core = controller.coordinator();
+    const bool active = core.isCloudActive();
+    // The settings may name the cloud while no engine could be loaded (its key is gone): the
+    // pane says that, and why, instead of "in use".
+    const std::optional<std::string> problem = active ? core.engineProblem() : std::nullopt;
+    const std::string status = problem ? UIStrings::t(LKey::statusEngineNotReadyFmt, *problem)
+                                       : UIStrings::t(active ? LKey::settingsCloudActive : LKey::settingsCloudInactive);
+    statusLabel->setText(QString::fromStdString(status));
+    ServerPaneKit::setTone(statusLabel, problem ? NoteTone::orange : active ? NoteTone::green : NoteTone::secondary);
 
     const std::optional<std::string> key = CloudKeyStore::key();
     const bool hintWasHidden = keyHintLabel->isHidden();

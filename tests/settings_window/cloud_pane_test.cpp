@@ -196,6 +196,61 @@ TEST_F(CloudPaneTest, StatusAndKeyHintFollowTheStoreAtEachReload) {
     EXPECT_EQ(text(pane.urlField), Settings().cloudBaseURL);
 }
 
+TEST_F(CloudPaneTest, TheCloudInTheSettingsWithItsKeyGoneIsShownNotReadyAndWhyUntilAKeyIsApplied) {
+    // The last run used the cloud with a key kept in memory only; this host cannot fetch the
+    // default Whisper model either, so no engine loads.
+    saveSettings([](Settings& s) {
+        s.engineType = "cloud";
+        s.cloudEngineEnabled = true;
+    });
+    const char* previousHub = std::getenv("HF_HUB_CACHE");
+    const std::optional<std::string> restoreHub = previousHub ? std::optional<std::string>(previousHub) : std::nullopt;
+    ::setenv("HF_HUB_CACHE", (home() / "hub").c_str(), 1);
+    open();
+    coordinator->start();
+    for (int i = 0; i < 20 && !coordinator->engineProblem(); ++i) {
+        pump();
+        advance(0.5);
+    }
+    if (restoreHub) ::setenv("HF_HUB_CACHE", restoreHub->c_str(), 1);
+    else ::unsetenv("HF_HUB_CACHE");
+    ASSERT_TRUE(coordinator->engineProblem().has_value());
+    EXPECT_EQ(*coordinator->engineProblem(), "No API key is set");
+    ASSERT_TRUE(coordinator->isCloudActive());
+
+    struct Case {
+        const char* lang;
+    };
+    const Case cases[] = {{"en"}, {"de"}, {"ja"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_TRUE(UIStrings::setUILanguage(c.lang));
+        controller->reloadFromSettings(false);
+        CloudPane& pane = cloud();
+        // The cause is the text the engine gave in the language of its failure.
+        EXPECT_EQ(text(pane.statusLabel), UIStrings::t(LKey::statusEngineNotReadyFmt, *coordinator->engineProblem()));
+        EXPECT_EQ(colour(pane.statusLabel), "color: #FF9500;") << "orange, not the green of an engine in use";
+        controller->showSection(SettingsSection::cloud);
+        SettingsPreview::redisplay(*controller);
+        std::string found;
+        for (const std::string& clipped : SettingsPreview::clippedTexts(*controller)) found += clipped + "\n";
+        EXPECT_TRUE(found.empty()) << found;
+        const auto picture = SettingsPreview::render(*controller);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath(std::string("settings-cloud-not-ready-") + c.lang + ".png")));
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
+
+    apply("sk-live-abcd1234", "https://api.example.com/v1", "whisper-1");
+    for (int i = 0; i < 20 && controller->cloudSwitchInFlight; ++i) {
+        pump();
+        advance(0.5);
+    }
+    EXPECT_EQ(coordinator->engineProblem(), std::nullopt);
+    EXPECT_EQ(text(cloud().statusLabel), "Cloud engine in use");
+    EXPECT_EQ(colour(cloud().statusLabel), "color: #28A745;");
+}
+
 TEST_F(CloudPaneTest, LoadModelsAsksTheServerOffTheMainQueueAndKeepsTheChosenModel) {
     LocalHttpServer server;
     serveModels(server, 200, R"({"data": [{"id": "whisper-1"}, {"id": "gpt-4o"}, {"id": "gpt-4o-transcribe"}]})");
