@@ -5,6 +5,7 @@
 #include "dictation/coordinator.h"
 #include "dictation/engines/engine_type.h"
 #include "dictation/engines/model_catalog.h"
+#include "settings/host_texts.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/server_pane_kit.h"
@@ -77,7 +78,7 @@ QWidget* CloudPane::build() {
         return settingsRow(UIStrings::t(title), std::nullopt, nullptr, false, control);
     };
     std::vector<QWidget*> rows = {row(LKey::settingsStatus, statusLabel),
-                                  settingsNoteRow(UIStrings::t(LKey::cloudConsentBody))};
+                                  settingsNoteRow(HostTexts::t(LKey::cloudConsentBody))};
     ServerPaneKit::addMemoryOnlyKeyNote(rows);
     for (QWidget* more : {row(LKey::cloudKeyLabel, settingsControlWithNote(keyField, keyHintLabel)),
                           row(LKey::cloudURLLabel, urlField), row(LKey::cloudModelLabel, modelControl),

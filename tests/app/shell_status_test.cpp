@@ -90,7 +90,9 @@ TEST_F(StatusDisplayTest, EngineNotReadyStaysInSightBesideAHigherWarning) {
         ASSERT_NE(extra, nullptr);
         EXPECT_EQ(!extra->hidden, c.extraLine);
         EXPECT_FALSE(extra->enabled);
-        if (c.extraLine) EXPECT_EQ(extra->title, "Engine not ready: No API key");
+        if (c.extraLine) {
+            EXPECT_EQ(extra->title, "Engine not ready: No API key");
+        }
         const std::vector<std::string> engineLines = delegate->engineSubmenu()->visibleLines();
         const bool noted = std::find(engineLines.begin(), engineLines.end(), "(Engine not ready: No API key)") != engineLines.end();
         EXPECT_EQ(noted, c.engineNote);

@@ -1,6 +1,7 @@
 #include "settings_window/cloud_pane.h"
 
 #include "dictation/engines/engine_type.h"
+#include "settings/host_texts.h"
 #include "settings_window/settings_panel_model.h"
 #include "settings_window/settings_preview.h"
 #include "server_pane_test_support.h"
@@ -64,7 +65,7 @@ TEST_F(CloudPaneTest, ApplyStoresTheKeyInTheKeychainAndTheServerInTheSettingsOrR
          Shown{"Key Save Failed", "The key contains control characters (such as a line break or tab). Paste only the key."},
          "sk-old-9999", defaultURL, "whisper-1"},
         {"the keychain refuses the key", std::nullopt, true, "sk-live-abcd1234", "https://api.example.com/v1",
-         Shown{"Key Save Failed", "Couldn’t save to the Keychain. Please try again."}, std::nullopt, defaultURL, "whisper-1"},
+         Shown{"Key Save Failed", "Couldn’t save to the keyring. Please try again."}, std::nullopt, defaultURL, "whisper-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,6 +393,39 @@ TEST_F(KeyPanesTest, TheCloudAndPolishPanesSayWhenKeysLastThisRunOnly) {
         EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::keysMemoryOnly)), expected);
         EXPECT_EQ(labelsShowing(SettingsSection::polish, UIStrings::t(LKey::keysMemoryOnly)), expected);
     }
+}
+
+TEST_F(KeyPanesTest, TheCloudPolishAndInputPanesNameTheKeyringAndTheKeysAsTheDesktopDoes) {
+    if (!HostTexts::kLinuxDesktop) GTEST_SKIP() << "macOS keeps its own wording";
+    struct Case {
+        const char* lang;
+    };
+    const Case cases[] = {{"en"}, {"de"}, {"ja"}, {"ar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_TRUE(UIStrings::setUILanguage(c.lang));
+        controller.reset();
+        pump();
+        open();
+        EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::cloudConsentBodyLinux)), 1u);
+        EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::cloudConsentBody)), 0u);
+        EXPECT_EQ(labelsShowing(SettingsSection::polish, UIStrings::t(LKey::polishConsentBodyLinux)), 1u);
+        const std::string keyLabel = controller->controls.pttKeyLabel->text().toStdString();
+        EXPECT_EQ(keyLabel, UIStrings::t(LKey::pttKeyLabelFmt, UIStrings::t(LKey::keyRightFmt, std::string("Super"))));
+        EXPECT_EQ(keyLabel.find("⌘"), std::string::npos) << keyLabel;
+        for (const SettingsSection section : {SettingsSection::cloud, SettingsSection::polish, SettingsSection::input}) {
+            controller->showSection(section);
+            SettingsPreview::redisplay(*controller);
+            std::string found;
+            for (const std::string& clipped : SettingsPreview::clippedTexts(*controller)) found += clipped + "\n";
+            EXPECT_TRUE(found.empty()) << found;
+            const auto picture = SettingsPreview::render(*controller);
+            ASSERT_TRUE(picture);
+            const std::string name = std::string(SettingsSections::caseName(section)) + "-linux-" + c.lang;
+            EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath("settings-" + name + ".png")));
+        }
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
 }
 
 TEST_F(KeyPanesTest, TheCloudPaneInUseWithAKeyAndOneModelAndTheKeyLabelFitInEveryLanguage) {
