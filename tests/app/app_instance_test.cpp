@@ -36,7 +36,8 @@ constexpr int kLookIntervalMs = 50;
 /// sound server, no session bus, its own log file. Killed at the end if still running.
 class AppProcess final {
 public:
-    AppProcess(const std::filesystem::path& home, const std::string& name) : log(home / (name + ".log")) {
+    AppProcess(const std::filesystem::path& home, const std::string& name, std::vector<std::string> arguments = {})
+        : log(home / (name + ".log")) {
         std::map<std::string, std::string> env;
         for (char** entry = environ; *entry; ++entry) {
             const char* equals = std::strchr(*entry, '=');
@@ -55,14 +56,16 @@ public:
         std::vector<char*> envp;
         for (auto& s : envStrings) envp.push_back(s.data());
         envp.push_back(nullptr);
-        std::string program = QOR_APP_EXECUTABLE;
-        char* argv[] = {program.data(), nullptr};
+        arguments.insert(arguments.begin(), QOR_APP_EXECUTABLE);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         // Its log file holds what the test reads; its console output is not wanted here.
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             ADD_FAILURE() << "posix_spawn failed";
@@ -162,6 +165,19 @@ TEST_F(AppInstanceTest, ASecondStartShowsTheRunningOneAndEndsWithZero) {
         SCOPED_TRACE(never);
         EXPECT_EQ(secondLog.find(never), std::string::npos) << secondLog;
     }
+}
+
+TEST_F(AppInstanceTest, TheHarnessRunsBesideTheRunningApplication) {
+    AppProcess first(home.path(), "first");
+    ASSERT_TRUE(waitFor([&] { return !first.isRunning() || socketAnswers(); }, &first));
+    ASSERT_TRUE(first.isRunning()) << first.logText();
+    const std::filesystem::path pictures = home.path() / "pictures";
+    AppProcess harness(home.path(), "harness", {"--preview-settings", "--section", "cloud", "--snapshot", pictures.string()});
+    ASSERT_TRUE(waitFor([&] { return !harness.isRunning(); }, &harness)) << "the harness is still running";
+    EXPECT_EQ(harness.exitStatus(), 0) << harness.logText();
+    EXPECT_FALSE(std::filesystem::is_empty(pictures));
+    EXPECT_EQ(first.logText().find("다시 실행됨"), std::string::npos) << "the harness is no second start";
+    EXPECT_TRUE(first.isRunning());
 }
 
 TEST_F(AppInstanceTest, OfTwoStartsAtOnceExactlyOneKeepsRunning) {
