@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/coordinator_core.h"
+#include "dictation/cloud_key_store.h"
 #include "dictation/coordinator.h"
 #include "output/command.h"
 #include "output/command_feedback.h"
@@ -476,6 +477,25 @@ TEST_F(RealCoreStatusTest, TheCloudEngineWithItsKeyGoneAfterARestartIsShownNotRe
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].content.title, UIStrings::t(LKey::keysMemoryOnlyTitle));
     EXPECT_EQ(shown[0].content.body, UIStrings::t(LKey::keysMemoryOnly));
+}
+
+TEST_F(RealCoreStatusTest, TheCloudEngineWithItsKeyIsCheckedAndReady) {
+    keychain.setKeptAcrossRuns(true);
+    ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
+    Settings saved;
+    saved.engineType = "cloud";
+    saved.cloudEngineEnabled = true;
+    ASSERT_TRUE(saved.save());
+    launchOnRealCore();
+    EXPECT_EQ(real->engineProblem(), std::nullopt);
+    EXPECT_EQ(delegate->statusMenuItem()->title, "Idle");
+    EXPECT_TRUE(delegate->engineProblemMenuItem()->hidden);
+    const ui::MenuItem* cloud = delegate->engineSubmenu()->itemWithTitle(displayName(EngineType::cloud));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_TRUE(cloud->checked);
+    for (const std::string& line : delegate->engineSubmenu()->visibleLines())
+        EXPECT_EQ(line.find("Engine not ready"), std::string::npos) << line;
+    writeMenuPictures("cloud-ready");
 }
 
 TEST_F(RealCoreStatusTest, AStartWithoutAKeyInUseOrWithAKeyringSaysNothingOfKeys) {
