@@ -96,15 +96,18 @@ void CloudPane::reloadCloudStatus() {
     if (!statusLabel) return;
     const Coordinator& core = controller.coordinator();
     const bool active = core.isCloudActive();
-    // The settings may name the cloud while no engine could be loaded (its key is gone): the
-    // pane says that, and why, instead of "in use".
-    const std::optional<std::string> problem = active ? core.engineProblem() : std::nullopt;
+    const std::optional<std::string> key = CloudKeyStore::key();
+    // The settings may name the cloud while no engine could be loaded, or while the engine in
+    // use has lost its key (it reads the key for every request, so every take fails): the pane
+    // says that, and why, instead of "in use".
+    std::optional<std::string> problem;
+    if (active) problem = core.engineProblem();
+    if (active && !problem && !key) problem = UIStrings::t(LKey::errNoKey);
     const std::string status = problem ? UIStrings::t(LKey::statusEngineNotReadyFmt, *problem)
                                        : UIStrings::t(active ? LKey::settingsCloudActive : LKey::settingsCloudInactive);
     statusLabel->setText(QString::fromStdString(status));
     ServerPaneKit::setTone(statusLabel, problem ? NoteTone::orange : active ? NoteTone::green : NoteTone::secondary);
 
-    const std::optional<std::string> key = CloudKeyStore::key();
     const bool hintWasHidden = keyHintLabel->isHidden();
     ServerPaneKit::showNote(keyHintLabel, key ? ServerPaneKit::maskedKeyHint(*key) : std::string());
     models.refreshNoteVisibility();

@@ -164,6 +164,11 @@ TEST_F(CloudPaneTest, DeleteRemovesTheKeyAndTurnsTheCloudOffKeepingTheServer) {
     EXPECT_EQ(s.cloudBaseURL, "https://api.example.com/v1");
     EXPECT_EQ(s.cloudModel, "gpt-4o-transcribe");
     EXPECT_EQ(made.back().type, EngineType::whisper);
+    // Whisper has no model in the test's home, so the cloud engine stays in use, without its
+    // key now: every take would fail, and the pane says so.
+    ASSERT_TRUE(coordinator->isCloudActive());
+    EXPECT_EQ(text(pane.statusLabel), "Engine not ready: No API key is set");
+    EXPECT_EQ(colour(pane.statusLabel), "color: #FF9500;");
     EXPECT_EQ(text(pane.keyField), "");
     EXPECT_TRUE(pane.keyHintLabel->isHidden());
     EXPECT_EQ(placeholder(pane.keyField), "sk-...");
