@@ -247,13 +247,21 @@ void AppDelegate::showPermissionOnboarding() {
 }
 
 void AppDelegate::showSettingsWindow() {
+    if (makeSettingsWindowIfNeeded()) settingsWindowController->show();
+}
+
+void AppDelegate::showCloudSettings() {
+    if (makeSettingsWindowIfNeeded()) settingsWindowController->showCloudPane();
+}
+
+bool AppDelegate::makeSettingsWindowIfNeeded() {
     if (!settingsWindowController) {
         if (!links.makeSettingsWindow) {
             logLine("설정 창 없음: 이 빌드에는 설정 창이 없습니다");
-            return;
+            return false;
         }
         settingsWindowController = links.makeSettingsWindow(core);
-        if (!settingsWindowController) return;
+        if (!settingsWindowController) return false;
         SettingsWindowCallbacks callbacks;
         callbacks.onChanged = weakly([this] { syncMenusFromSettings(); });
         std::weak_ptr<void> alive = lifetime;
@@ -276,7 +284,7 @@ void AppDelegate::showSettingsWindow() {
         callbacks.onShowAbout = weakly([this] { showAbout(); });
         settingsWindowController->setCallbacks(std::move(callbacks));
     }
-    settingsWindowController->show();
+    return true;
 }
 
 void AppDelegate::quit() { terminate(); }

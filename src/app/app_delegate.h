@@ -54,6 +54,8 @@ public:
     void applicationWillTerminate();
     void quit();
     void showSettingsWindow();
+    /// The settings window on its Cloud pane: the engine menu's cloud item.
+    void showCloudSettings();
     void showPermissionOnboarding();
     void showAbout();
     void performAutoAction(MicWarning warning);
@@ -122,6 +124,10 @@ public:
     ui::StatusItem* statusItem() const { return statusButton.get(); }
     ui::Menu* statusMenu() const { return menu.get(); }
     ui::MenuItem* statusMenuItem() const { return statusLine; }
+    /// The line under the status line that keeps "Engine not ready" in sight while the status
+    /// line shows something else (a microphone warning, a take); hidden otherwise.
+    ui::MenuItem* engineProblemMenuItem() const { return engineProblemLine; }
+    ui::Menu* engineSubmenu() const { return engineMenu; }
     ui::Menu* recentSubmenu() const { return recentMenu; }
     ui::MenuItem* answersMenuItem() const { return answersItem; }
     ui::Menu* deviceSubmenu() const { return deviceMenu; }
@@ -154,6 +160,10 @@ public:
 
 private:
     void installEditMenu();
+    /// Makes the settings window controller once; false when this build has none.
+    bool makeSettingsWindowIfNeeded();
+    /// The engine's own state in the menu: the extra status line and the engine submenu's note.
+    void applyEngineProblem(const std::optional<std::string>& problem, bool statusLineSaysIt);
     void startCoordinatorOnce();
     void setupPermissionsAtStartup();
     void startMicWatchdogIfNeeded();
@@ -176,6 +186,10 @@ private:
     std::unique_ptr<ui::Menu> menu;
     std::unique_ptr<ui::Menu> mainMenu;  // the application menu with the edit items
     ui::MenuItem* statusLine = nullptr;   // items and submenus below are owned by `menu`
+    ui::MenuItem* engineProblemLine = nullptr;
+    ui::Menu* engineMenu = nullptr;
+    ui::MenuItem* engineMenuProblemSeparator = nullptr;
+    ui::MenuItem* engineMenuProblem = nullptr;
     ui::Menu* recentMenu = nullptr;
     ui::MenuItem* answersItem = nullptr;
     UpdaterLoggerDelegate updaterDelegate;

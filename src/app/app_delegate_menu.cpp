@@ -95,14 +95,26 @@ void AppDelegate::setupMenu() {
     updateSeparator->hidden = true;
     statusLine = &menu->addItem(UIStrings::t(LKey::statusLoading));
     statusLine->enabled = false;
+    engineProblemLine = &menu->addItem("");
+    engineProblemLine->enabled = false;
+    engineProblemLine->hidden = true;
     menu->addSeparator();
     menu->addItem(UIStrings::t(LKey::settingsMenuItem), [this](const MenuClick&) { showSettingsWindow(); }, ",");
     menu->addSeparator();
 
     auto engines = std::make_unique<Menu>(UIStrings::t(LKey::menuEngine));
+    engineMenu = engines.get();
     engineItems.clear();
     for (const EngineType type : kAllEngineTypes) {
-        if (type == EngineType::cloud) continue;  // switched on in the settings window only
+        if (type == EngineType::cloud) {
+            // The cloud engine needs a key and a server, set on its pane: the item leads there,
+            // and its check mark shows when the cloud is the engine in use.
+            MenuItem& item = engines->addItem(displayName(type), [this](const MenuClick&) { showCloudSettings(); });
+            item.representedObject = std::string(rawValue(type));
+            item.checked = type == engine;
+            engineItems[type] = &item;
+            continue;
+        }
         MenuItem& item = engines->addItem(displayName(type), [this](const MenuClick& click) {
             const auto* raw = clickedText(click);
             const auto chosen = raw ? engineTypeFromRawValue(*raw) : std::nullopt;
@@ -115,6 +127,11 @@ void AppDelegate::setupMenu() {
         item.checked = type == engine;
         engineItems[type] = &item;
     }
+    engineMenuProblemSeparator = &engines->addSeparator();
+    engineMenuProblemSeparator->hidden = true;
+    engineMenuProblem = &engines->addItem("");
+    engineMenuProblem->enabled = false;
+    engineMenuProblem->hidden = true;
     menu->addItem(UIStrings::t(LKey::menuEngine)).setSubmenu(std::move(engines));
 
     auto languages = std::make_unique<Menu>(UIStrings::t(LKey::menuLanguage));

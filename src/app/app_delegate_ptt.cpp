@@ -3,6 +3,7 @@
 #include "app/ptt_key_handling.h"
 #include "dictation/input_trigger.h"
 #include "platform/desktop/key_event_monitors.h"
+#include "settings/host_texts.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "ui/alert.h"
@@ -49,7 +50,7 @@ void AppDelegate::cancelQuickReply() {
 void AppDelegate::recordPTTKey() {
     ui::Alert alert;
     alert.messageText = UIStrings::t(LKey::pttTitle);
-    alert.informativeText = UIStrings::t(LKey::pttBodyFmt, core.pttHotkey().localizedDisplayString());
+    alert.informativeText = UIStrings::t(HostTexts::forHost(LKey::pttBodyFmt), core.pttHotkey().localizedDisplayString());
     auto label = std::make_unique<QLabel>(QString::fromStdString(UIStrings::t(LKey::pttWaiting)));
     label->setFixedSize(300, 24);
     label->setAlignment(Qt::AlignCenter);
@@ -59,7 +60,11 @@ void AppDelegate::recordPTTKey() {
     label->setFont(font);
     QLabel* status = label.get();
     alert.setAccessoryView(std::move(label));
-    alert.buttons = {UIStrings::t(LKey::btnSave), UIStrings::t(LKey::btnCancel), UIStrings::t(LKey::pttDefaultRightCmd)};
+    const PTTHotkey defaultKey{54, 0, true};  // the right Command key, Super on Linux
+    const std::string defaultTitle = HostTexts::kLinuxDesktop
+                                         ? UIStrings::t(LKey::pttDefaultKeyFmt, defaultKey.localizedDisplayString())
+                                         : UIStrings::t(LKey::pttDefaultRightCmd);
+    alert.buttons = {UIStrings::t(LKey::btnSave), UIStrings::t(LKey::btnCancel), defaultTitle};
 
     std::optional<PTTHotkey> captured;
     KeyEventMonitors& monitors = KeyEventMonitors::current();
@@ -87,7 +92,7 @@ void AppDelegate::recordPTTKey() {
     const int clicked = alert.runModal();
     monitors.removeMonitor(monitor);
     if (clicked == 2) {
-        core.setPTTHotkey(PTTHotkey{54, 0, true});
+        core.setPTTHotkey(defaultKey);
         return;
     }
     if (clicked == 0 && captured) core.setPTTHotkey(*captured);

@@ -71,17 +71,20 @@ void AppDelegate::applyStatus() {
         statusLine->action = clickable ? ui::MenuAction([this](const ui::MenuClick&) { warningClicked(); }) : nullptr;
     };
 
-    if (const auto warning = highestWarning()) {
+    // No engine can transcribe: every take would fail, so the menu says so (and why) instead
+    // of looking ready, also while a microphone warning holds the status line.
+    const std::optional<std::string> problem = core.engineProblem();
+    const auto warning = highestWarning();
+    applyEngineProblem(problem, /*statusLineSaysIt=*/!warning && lastStatus == AppStatus::idle);
+    if (warning) {
         button.setTitle("⚠️");
         button.setToolTip(baseToolTip);
         const bool clickable = *warning != MicWarning::audioFailure;
         setLine(warningLabel(*warning), clickable, clickable);
         return;
     }
-    // No engine can transcribe: every take would fail, so the status says so (and why) instead
-    // of looking ready.
     if (lastStatus == AppStatus::idle) {
-        if (const std::optional<std::string> problem = core.engineProblem()) {
+        if (problem) {
             button.setTitle("⚠️");
             button.setToolTip(baseToolTip);
             setLine(UIStrings::t(LKey::statusEngineNotReadyFmt, *problem), false, false);
@@ -117,6 +120,19 @@ void AppDelegate::applyStatus() {
     const bool animationMeansListening = !earFrames.empty() && lastStatus == AppStatus::listening;
     button.setTitle(logoMeansReady || animationMeansListening ? std::string() : std::string(AppStatuses::icon(lastStatus)));
     setLine(AppStatuses::label(lastStatus), false, false);
+}
+
+void AppDelegate::applyEngineProblem(const std::optional<std::string>& problem, bool statusLineSaysIt) {
+    const std::string text = problem ? UIStrings::t(LKey::statusEngineNotReadyFmt, *problem) : std::string();
+    if (engineProblemLine) {
+        engineProblemLine->title = text;
+        engineProblemLine->hidden = !problem || statusLineSaysIt;
+    }
+    if (engineMenuProblem) {
+        engineMenuProblem->title = text;
+        engineMenuProblem->hidden = !problem;
+        engineMenuProblemSeparator->hidden = !problem;
+    }
 }
 
 bool AppDelegate::isExcludedAppFrontmost() const {

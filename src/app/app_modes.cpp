@@ -1,6 +1,7 @@
 #include "app/app_modes.h"
 
 #include "settings/app_constants.h"
+#include "settings/qor_logger.h"
 
 #include <algorithm>
 
@@ -20,6 +21,10 @@ AppMode selectMode(const std::vector<std::string>& arguments) {
     if (hasElement(arguments, "--preview-settings")) return AppMode::previewSettings;
     if (hasElement(arguments, "--preview-overlay")) return AppMode::previewOverlay;
     return AppMode::application;
+}
+
+bool isSingleInstanceRun(const std::vector<std::string>& arguments) {
+    return !QorLogger::isHarnessArguments(arguments) && !hasElement(arguments, "--agent-serve");
 }
 
 std::string parseModel(const std::vector<std::string>& arguments) {

@@ -22,6 +22,11 @@ AppMode selectMode(const std::vector<std::string>& arguments);
 /// absent. Any text after it counts, even another option.
 std::string parseModel(const std::vector<std::string>& arguments);
 
+/// Whether an application run is the user's one menu-bar application, which a later start hands
+/// over to: not a harness or test run (their arguments log into files of their own, see
+/// `QorLogger::isHarnessArguments`) and not the agent test server ("--agent-serve").
+bool isSingleInstanceRun(const std::vector<std::string>& arguments);
+
 /// Whether the arguments hold "--model" as a whole element (only then is the model overridden).
 bool hasModelOverride(const std::vector<std::string>& arguments);
 

@@ -6,6 +6,7 @@
 #include "app/agent_connect_prompt.h"
 #include "app/answer_cards_link.h"
 #include "app/app_delegate.h"
+#include "app/app_instance.h"
 #include "app/app_modes.h"
 #include "app/coordinator_core.h"
 #include "app/update_feed.h"
@@ -29,7 +30,8 @@
 namespace qor {
 
 int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments,
-                   std::function<std::unique_ptr<SettingsWindowLink>(DictationCore&)> makeSettingsWindow) {
+                   std::function<std::unique_ptr<SettingsWindowLink>(DictationCore&)> makeSettingsWindow,
+                   AppInstance* instance) {
     ui::UIApplication application(argc, argv);
     ui::UIApplication::bindMainQueue();
     application.quitOnTerminationSignals();
@@ -71,7 +73,9 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
         return button->frameGeometry();
     };
     delegate.applicationDidFinishLaunching();
+    if (instance) instance->setOnShow([&delegate] { delegate.showSettingsWindow(); });
     const int status = application.run();
+    if (instance) instance->setOnShow(nullptr);
     delegate.applicationWillTerminate();
     answerCards.cardScreens().keepClearOf = nullptr;  // the delegate goes first; the cards close after it
     AgentConnectPrompt::reset();  // its window goes before the Qt application

@@ -7,6 +7,7 @@
 
 namespace qor {
 
+class AppInstance;
 class DictationCore;
 class SettingsWindowLink;
 
@@ -16,7 +17,10 @@ class SettingsWindowLink;
 /// the process exit status.
 /// Queue: main.
 /// `makeSettingsWindow` makes the settings window around the core (none: no settings window).
+/// `instance` (not owned; none: no guard) is told to open the settings window when a later
+/// start asks the running application to show itself.
 int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments,
-                   std::function<std::unique_ptr<SettingsWindowLink>(DictationCore&)> makeSettingsWindow = {});
+                   std::function<std::unique_ptr<SettingsWindowLink>(DictationCore&)> makeSettingsWindow = {},
+                   AppInstance* instance = nullptr);
 
 }  // namespace qor

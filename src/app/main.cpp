@@ -1,5 +1,6 @@
 #include "agent/agent_cli.h"
 #include "app/app_identity.h"
+#include "app/app_instance.h"
 #include "app/app_modes.h"
 #include "app/application_main.h"
 #include "app/web_engine_root.h"
@@ -9,6 +10,7 @@
 #include "settings/keychain_store.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
+#include "settings/settings.h"
 #include "settings_window/settings_preview.h"
 #include "app/settings_window_link.h"
 
@@ -16,6 +18,13 @@
 
 #include <string>
 #include <vector>
+
+namespace {
+
+// The running instance answers from its socket thread at once; a loaded machine still gets time.
+constexpr double kAskRunningInstanceTimeoutSec = 10.0;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -41,6 +50,16 @@ int main(int argc, char** argv) {
     if (mode == qor::AppMode::previewSettings) return qor::runSettingsHarness(argc, argv, arguments);
     if (mode == qor::AppMode::previewOverlay) return qor::PreviewOverlayPreview::run(argc, argv, arguments);
 
+    // One running application per configuration folder: a later start asks the running one to
+    // show itself and ends, before it opens a microphone, a status button or a settings file.
+    const std::unique_ptr<qor::AppInstance> instance =
+        qor::isSingleInstanceRun(arguments) ? qor::AppInstance::claim(qor::velmoraConfigDir()) : nullptr;
+    if (instance && instance->role() == qor::AppInstance::Role::second) {
+        qor::logLine("이미 실행 중인 인스턴스가 있음 → 창 표시를 요청하고 종료");
+        (void)instance->askRunningInstanceToShow(kAskRunningInstanceTimeoutSec);
+        return 0;
+    }
+
     // No keychain dialog may ever block a headless run.
     qor::KeychainStore::disableInteractivePrompts();
 
@@ -48,5 +67,5 @@ int main(int argc, char** argv) {
     static qor::platform::DesktopNotificationCenter notifications("com.velmora.qor");
     qor::platform::NotificationCenter::install(&notifications);
 
-    return qor::runApplication(argc, argv, arguments, qor::makeSettingsWindowLink);
+    return qor::runApplication(argc, argv, arguments, qor::makeSettingsWindowLink, instance.get());
 }

@@ -4,6 +4,7 @@
 #include "app/shell_seams.h"
 #include "dictation/coordinator.h"
 #include "settings/log_line.h"
+#include "settings_window/settings_section.h"
 #include "settings_window/settings_window_controller.h"
 #include "ui/window.h"
 
@@ -32,6 +33,10 @@ public:
         controller.onShowAbout = std::move(callbacks.onShowAbout);
     }
     void show() override { controller.show(); }
+    void showCloudPane() override {
+        controller.show();
+        controller.showSection(SettingsSection::cloud);
+    }
     bool isWindowVisible() const override { return controller.window() && controller.window()->isVisible(); }
     void reloadEngineControls() override { controller.reloadEngineControls(); }
     void reloadWakeWordControl() override { controller.reloadWakeWordControl(); }

@@ -71,6 +71,8 @@ public:
     virtual ~SettingsWindowLink() = default;
     virtual void setCallbacks(SettingsWindowCallbacks callbacks) = 0;
     virtual void show() = 0;
+    /// Shows the window on its Cloud pane (where the cloud engine's key and server are set).
+    virtual void showCloudPane() = 0;
     virtual bool isWindowVisible() const = 0;
     virtual void reloadEngineControls() = 0;
     virtual void reloadWakeWordControl() = 0;

@@ -61,6 +61,21 @@ bool isFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ignored);
 }
 
+/// A desktop without the macOS sound folders keeps its alert in the freedesktop sound theme:
+/// "bell" is the theme's alert sound, "dialog-warning" its nearest kin. Each name is looked up
+/// in every theme folder in order, in the formats the theme specification lists.
+std::optional<std::filesystem::path> themeAlertSound(const std::vector<std::filesystem::path>& themeFolders) {
+    for (const char* name : {"bell", "dialog-warning"}) {
+        for (const std::filesystem::path& folder : themeFolders) {
+            for (const char* extension : {".oga", ".ogg", ".wav"}) {
+                std::filesystem::path candidate = folder / "freedesktop/stereo" / (std::string(name) + extension);
+                if (isFile(candidate)) return candidate;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void watchdog(const std::shared_ptr<SoundEngine>& engine, const std::shared_ptr<PlaybackFlag>& flag) {
     const bool played = flag->isSet();
     engine->stop();
@@ -147,10 +162,12 @@ std::optional<std::filesystem::path> alertSoundURL() {
         const std::string name = it->path().filename().string();
         if (name.size() > 5 && name.ends_with(".aiff")) names.push_back(name);
     }
-    if (names.empty()) return std::nullopt;
-    // std::string compares bytes, which orders UTF-8 by code point.
-    std::sort(names.begin(), names.end());
-    return systemSounds / names.front();
+    if (!names.empty()) {
+        // std::string compares bytes, which orders UTF-8 by code point.
+        std::sort(names.begin(), names.end());
+        return systemSounds / names.front();
+    }
+    return themeAlertSound(system.soundThemeFolders());
 }
 
 void play(const std::filesystem::path& file, const std::string& uid) {

@@ -21,7 +21,8 @@ std::optional<std::string> device();
 /// The user's alert sound on the chosen device; the system beep, on the calling thread, when
 /// no device is chosen or no alert sound file exists. Returns at once.
 void playAlert();
-/// The user's alert sound file, or nullopt.
+/// The user's alert sound file: the macOS alert-sound preference and sound folders, then the
+/// freedesktop theme's "bell" (or "dialog-warning"); nullopt when none is found.
 std::optional<std::filesystem::path> alertSoundURL();
 /// Queues one playback of `file` on the output device with `deviceUID`; returns at once.
 void play(const std::filesystem::path& file, const std::string& deviceUID);

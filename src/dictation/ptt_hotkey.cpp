@@ -1,5 +1,6 @@
 #include "dictation/ptt_hotkey.h"
 
+#include "settings/host_texts.h"
 #include "settings/ui_strings.h"
 
 #include <utility>
@@ -49,18 +50,31 @@ std::string PTTHotkey::displayString() const {
 }
 
 std::string PTTHotkey::localizedDisplayString() const {
-    if (!isModifierOnly) return displayString();
-    const auto right = [](const char* symbol) { return UIStrings::t(LKey::keyRightFmt, std::string(symbol)); };
-    const auto left = [](const char* symbol) { return UIStrings::t(LKey::keyLeftFmt, std::string(symbol)); };
+    using HostTexts::Modifier;
+    if (!isModifierOnly) {
+        if (!HostTexts::kLinuxDesktop) return displayString();
+        // The desktop writes a combination as its key names joined by "+" ("Ctrl+Alt+Space").
+        static constexpr std::pair<std::uint64_t, Modifier> kNames[] = {{kControlFlag, Modifier::control},
+                                                                         {kOptionFlag, Modifier::option},
+                                                                         {kShiftFlag, Modifier::shift},
+                                                                         {kCommandFlag, Modifier::command}};
+        std::string label;
+        for (const auto& [flag, modifier] : kNames) {
+            if ((modifiers & flag) != 0) label += HostTexts::modifierName(modifier) + "+";
+        }
+        return label + keyName(keyCode);
+    }
+    const auto right = [](Modifier m) { return UIStrings::t(LKey::keyRightFmt, HostTexts::modifierName(m)); };
+    const auto left = [](Modifier m) { return UIStrings::t(LKey::keyLeftFmt, HostTexts::modifierName(m)); };
     switch (keyCode) {
-        case 54: return right("⌘");
-        case 55: return left("⌘");
-        case 56: return left("⇧");
-        case 58: return left("⌥");
-        case 59: return left("⌃");
-        case 60: return right("⇧");
-        case 61: return right("⌥");
-        case 62: return right("⌃");
+        case 54: return right(Modifier::command);
+        case 55: return left(Modifier::command);
+        case 56: return left(Modifier::shift);
+        case 58: return left(Modifier::option);
+        case 59: return left(Modifier::control);
+        case 60: return right(Modifier::shift);
+        case 61: return right(Modifier::option);
+        case 62: return right(Modifier::control);
         default: return displayString();
     }
 }

@@ -26,8 +26,9 @@ struct PTTHotkey {
     std::optional<std::uint64_t> modifierFlag() const;
     /// The label shown in the menu and the settings window ("우⌘", "⌃⇧Space" …).
     std::string displayString() const;
-    /// The key as the interface names it: a side modifier reads "Right ⌘" in the interface
-    /// language; other keys as `displayString`.
+    /// The key as the interface names it, with the desktop's key names: a side modifier reads
+    /// "Right ⌘" (on Linux "Right Super") in the interface language; other keys as
+    /// `displayString` on macOS, their key names joined by "+" on Linux ("Alt+Space").
     std::string localizedDisplayString() const;
     /// The name of a non-modifier key; "키" and the code for keys without a name.
     static std::string keyName(std::uint16_t keyCode);

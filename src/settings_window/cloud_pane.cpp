@@ -5,6 +5,7 @@
 #include "dictation/coordinator.h"
 #include "dictation/engines/engine_type.h"
 #include "dictation/engines/model_catalog.h"
+#include "settings/host_texts.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/server_pane_kit.h"
@@ -77,7 +78,7 @@ QWidget* CloudPane::build() {
         return settingsRow(UIStrings::t(title), std::nullopt, nullptr, false, control);
     };
     std::vector<QWidget*> rows = {row(LKey::settingsStatus, statusLabel),
-                                  settingsNoteRow(UIStrings::t(LKey::cloudConsentBody))};
+                                  settingsNoteRow(HostTexts::t(LKey::cloudConsentBody))};
     ServerPaneKit::addMemoryOnlyKeyNote(rows);
     for (QWidget* more : {row(LKey::cloudKeyLabel, settingsControlWithNote(keyField, keyHintLabel)),
                           row(LKey::cloudURLLabel, urlField), row(LKey::cloudModelLabel, modelControl),
@@ -93,11 +94,20 @@ void CloudPane::engineDidChange() { reloadCloudStatus(); }
 
 void CloudPane::reloadCloudStatus() {
     if (!statusLabel) return;
-    const bool active = controller.coordinator().isCloudActive();
-    statusLabel->setText(QString::fromStdString(UIStrings::t(active ? LKey::settingsCloudActive : LKey::settingsCloudInactive)));
-    ServerPaneKit::setTone(statusLabel, active ? NoteTone::green : NoteTone::secondary);
-
+    const Coordinator& core = controller.coordinator();
+    const bool active = core.isCloudActive();
     const std::optional<std::string> key = CloudKeyStore::key();
+    // The settings may name the cloud while no engine could be loaded, or while the engine in
+    // use has lost its key (it reads the key for every request, so every take fails): the pane
+    // says that, and why, instead of "in use".
+    std::optional<std::string> problem;
+    if (active) problem = core.engineProblem();
+    if (active && !problem && !key) problem = UIStrings::t(LKey::errNoKey);
+    const std::string status = problem ? UIStrings::t(LKey::statusEngineNotReadyFmt, *problem)
+                                       : UIStrings::t(active ? LKey::settingsCloudActive : LKey::settingsCloudInactive);
+    statusLabel->setText(QString::fromStdString(status));
+    ServerPaneKit::setTone(statusLabel, problem ? NoteTone::orange : active ? NoteTone::green : NoteTone::secondary);
+
     const bool hintWasHidden = keyHintLabel->isHidden();
     ServerPaneKit::showNote(keyHintLabel, key ? ServerPaneKit::maskedKeyHint(*key) : std::string());
     models.refreshNoteVisibility();

@@ -78,7 +78,9 @@ QWidget* InputPane::build() {
     }
     QWidget* triggerStack = hstack(radios, 10);  // one parent: the radios form one exclusive group
 
-    c.pttKeyLabel = new QLabel;
+    // The desktop's key names ("Super droite") are longer than the symbols: a long label
+    // wraps instead of pushing the row out of the card.
+    c.pttKeyLabel = settingsValueLabel(true, 236);
     QPushButton* record = settingsButton(UIStrings::t(LKey::settingsRecordKey), [this] { recordPTTClicked(); });
     QWidget* pttStack = hstack({c.pttKeyLabel, record}, 10);
 

@@ -6,6 +6,7 @@
 #include "dictation/engines/model_catalog.h"
 #include "dictation/engines/polish_preset.h"
 #include "dictation/polish_key_store.h"
+#include "settings/host_texts.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/server_pane_kit.h"
@@ -101,7 +102,7 @@ QWidget* PolishPane::build() {
     };
     std::vector<QWidget*> mainRows = {
         settingsRow(UIStrings::t(LKey::polishEnable), std::nullopt, realtimeNoticeLabel, false, enableSwitch),
-        settingsNoteRow(UIStrings::t(LKey::polishConsentBody))};
+        settingsNoteRow(HostTexts::t(LKey::polishConsentBody))};
     ServerPaneKit::addMemoryOnlyKeyNote(mainRows);
     mainRows.push_back(settingsFullRow(radioStack, kRadioRowInset, kRadioRowInset, false));
     return settingsSection(

@@ -3,6 +3,7 @@
 #include "dictation/cloud_key_store.h"
 #include "platform/keychain/keychain.h"
 #include "platform/text/text.h"
+#include "settings/host_texts.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
 #include "settings_window/settings_form_rows.h"
@@ -91,7 +92,7 @@ bool storeTypedKey(const std::string& key, bool (*setKey)(std::string_view)) {
     if (setKey(key)) return true;
     // The store refuses such a key before it reaches the keychain; "try again" would not help.
     const LKey body = CloudKeyStore::hasControlCharacters(key) ? LKey::cloudKeyControlCharsBody : LKey::cloudKeySaveFailBody;
-    alert(UIStrings::t(LKey::cloudKeySaveFailTitle), UIStrings::t(body));
+    alert(UIStrings::t(LKey::cloudKeySaveFailTitle), HostTexts::t(body));
     return false;
 }
 

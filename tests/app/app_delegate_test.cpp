@@ -154,6 +154,7 @@ TEST_F(ShellTest, TheSettingsWindowOpensOnlyForTheExactValueOne) {
             explicit Window(int* shown) : shown(shown) {}
             void setCallbacks(SettingsWindowCallbacks) override {}
             void show() override { ++*shown; }
+            void showCloudPane() override { ++*shown; }
             bool isWindowVisible() const override { return *shown > 0; }
             void reloadEngineControls() override {}
             void reloadWakeWordControl() override {}
@@ -185,6 +186,7 @@ TEST_F(ShellTest, SettingsWindowCallbacksReachTheCore) {
         explicit Window(SettingsWindowCallbacks* target) : target(target) {}
         void setCallbacks(SettingsWindowCallbacks callbacks) override { *target = std::move(callbacks); }
         void show() override {}
+        void showCloudPane() override {}
         bool isWindowVisible() const override { return true; }
         void reloadEngineControls() override {}
         void reloadWakeWordControl() override {}

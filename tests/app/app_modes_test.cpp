@@ -35,6 +35,25 @@ TEST(AppModesTest, ModesAreChosenByWholeElementsInPrecedenceOrder) {
     }
 }
 
+TEST(AppModesTest, OnlyTheUsersApplicationRunIsKeptToOneInstance) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool single;
+    };
+    const Case cases[] = {
+        {"no arguments", {"velmora-qor"}, true},
+        {"another model", {"velmora-qor", "--model", "small"}, true},
+        {"a test run", {"velmora-qor", "--test-route"}, false},
+        {"a sandbox run", {"velmora-qor", "--sandbox"}, false},
+        {"the agent test server", {"velmora-qor", "--agent-serve"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isSingleInstanceRun(c.arguments), c.single);
+    }
+}
+
 TEST(AppModesTest, ParseModelTakesTheElementAfterTheFirstModelOption) {
     struct Case {
         const char* name;

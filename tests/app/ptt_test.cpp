@@ -2,6 +2,7 @@
 
 #include "app/app_delegate.h"
 #include "platform/desktop/key_event_monitors.h"
+#include "settings/host_texts.h"
 #include "shell_test_support.h"
 
 #include "ui/png_render.h"
@@ -189,14 +190,25 @@ TEST_F(PTTRecorderDialogTest, DefaultRestoresTheRightCommandKeyAndCancelOrNoKeyC
 TEST_F(PTTRecorderDialogTest, ThePictureShowsTheMessageTheWaitingLabelAndThreeButtons) {
     launch();
     QImage picture;
+    std::string body;
+    std::vector<std::string> buttons;
     answer = [&](ui::Alert& alert) {
         picture = alert.render();
+        body = alert.informativeText;
+        buttons = alert.buttons;
         return 1;
     };
     delegate->recordPTTKey();
     ASSERT_FALSE(picture.isNull());
     ASSERT_TRUE(ui::PNGRender::write(picture, testing::picturePath("ptt_recorder_alert.png")));
     EXPECT_GE(picture.width(), 420);
+    if (HostTexts::kLinuxDesktop) {
+        // The desktop's names of the keys, not the Mac's symbols.
+        EXPECT_EQ(buttons.back(), "Default (Right Super)");
+        EXPECT_NE(body.find("right Super, right Alt"), std::string::npos) << body;
+        EXPECT_NE(body.find("Current: Right Super"), std::string::npos) << body;
+        for (const char* macOnly : {"⌘", "⌥", "Fn"}) EXPECT_EQ(body.find(macOnly), std::string::npos) << macOnly;
+    }
 }
 
 TEST_F(PTTRecorderDialogTest, TheLabelShowsTheSelectedKey) {

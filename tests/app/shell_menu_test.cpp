@@ -43,14 +43,20 @@ TEST_F(ShellTest, EngineItemsCheckTheSavedEngineAndSwitchByHand) {
         const char* checked;
     };
     const Case cases[] = {{"qwen3Fast", "Qwen3-ASR 0.6B (고속)"}, {"velmoraV1", "벨모라 V2.1 (한국어 정확)"},
-                          {"no-such-engine", "Whisper turbo"}, {"cloud", ""}};
+                          {"no-such-engine", "Whisper turbo"}, {"cloud", "Cloud (My API Key)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         core.current.engineType = c.saved;
         launch();
         Menu& engines = submenu(*delegate, "Engine");
-        ASSERT_EQ(engines.count(), 5u);  // the cloud engine has no item here
-        for (const auto& item : engines.items()) EXPECT_EQ(item->checked, item->title == c.checked) << item->title;
+        std::vector<std::string> titles;
+        for (const auto& item : engines.items()) {
+            if (item->hidden || item->isSeparator()) continue;
+            titles.push_back(item->title);
+            EXPECT_EQ(item->checked, item->title == c.checked) << item->title;
+        }
+        EXPECT_EQ(titles, std::vector<std::string>({"Whisper turbo", "Qwen3-ASR 1.7B (정확)", "Qwen3-ASR 0.6B (고속)",
+                                                    "벨모라 V2.1 (한국어 정확)", "벨모라 Fast (한국어 고속)", "Cloud (My API Key)"}));
         delegate.reset();
     }
     launch();
@@ -58,6 +64,34 @@ TEST_F(ShellTest, EngineItemsCheckTheSavedEngineAndSwitchByHand) {
     itemTitled(submenu(*delegate, "Engine"), "벨모라 Fast (한국어 고속)").perform();
     EXPECT_EQ(*trace, std::vector<std::string>({"markEngineManuallyChosen", "switchEngine velmoraFast"}));
     EXPECT_TRUE(itemTitled(submenu(*delegate, "Engine"), "벨모라 Fast (한국어 고속)").checked);
+    EXPECT_FALSE(itemTitled(submenu(*delegate, "Engine"), "Whisper turbo").checked);
+}
+
+TEST_F(ShellTest, TheCloudItemLeadsToTheCloudPaneAndSwitchesNothing) {
+    std::vector<std::string> shown;
+    struct Window final : SettingsWindowLink {
+        std::vector<std::string>* shown;
+        explicit Window(std::vector<std::string>* shown) : shown(shown) {}
+        void setCallbacks(SettingsWindowCallbacks) override {}
+        void show() override { shown->push_back("window"); }
+        void showCloudPane() override { shown->push_back("cloud pane"); }
+        bool isWindowVisible() const override { return !shown->empty(); }
+        void reloadEngineControls() override {}
+        void reloadWakeWordControl() override {}
+        void reloadInputModeControl() override {}
+    };
+    options.links.makeSettingsWindow = [&](DictationCore&) { return std::make_unique<Window>(&shown); };
+    core.current.engineType = "whisper";
+    launch();
+    trace->clear();
+    MenuItem& cloud = itemTitled(submenu(*delegate, "Engine"), "Cloud (My API Key)");
+    EXPECT_FALSE(cloud.checked);
+    cloud.perform();
+    EXPECT_EQ(shown, std::vector<std::string>({"cloud pane"}));
+    EXPECT_TRUE(trace->empty()) << "no switch without the pane's key and server";
+    EXPECT_TRUE(itemTitled(submenu(*delegate, "Engine"), "Whisper turbo").checked);
+    core.callbacks.onEngineChanged(EngineType::cloud);
+    EXPECT_TRUE(cloud.checked);
     EXPECT_FALSE(itemTitled(submenu(*delegate, "Engine"), "Whisper turbo").checked);
 }
 

@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/coordinator_core.h"
+#include "dictation/cloud_key_store.h"
 #include "dictation/coordinator.h"
 #include "output/command.h"
 #include "output/command_feedback.h"
@@ -11,8 +12,11 @@
 #include "shell_test_support.h"
 #include "support/log_capture.h"
 #include "ui/menu.h"
+#include "ui/menu_view.h"
 #include "ui/png_render.h"
 #include "ui/status_item.h"
+
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,49 @@ protected:
     std::string title() const { return delegate->statusItem()->title(); }
     std::string line() const { return delegate->statusMenuItem()->title; }
 };
+
+TEST_F(StatusDisplayTest, EngineNotReadyStaysInSightBesideAHigherWarning) {
+    struct Case {
+        const char* name;
+        StatusSetup setup;
+        const char* line;
+        bool extraLine;  // "Engine not ready" under the status line
+        bool engineNote;  // and at the end of the engine submenu
+    };
+    const Case cases[] = {
+        {"a microphone warning holds the status line", {AppStatus::idle, std::nullopt, {MicWarning::micPermission}, false, false, false, "No API key"},
+         "⚠️ Mic permission needed", true, true},
+        {"a disabled warning too", {AppStatus::idle, std::nullopt, {MicWarning::audioFailure}, false, false, false, "No API key"},
+         "⚠️ Mic connection failed", true, true},
+        {"alone it is the status line itself", {AppStatus::idle, std::nullopt, {}, false, false, false, "No API key"},
+         "Engine not ready: No API key", false, true},
+        {"during a take", {AppStatus::processing, std::nullopt, {}, false, false, false, "No API key"}, "Processing…", true, true},
+        {"a warning with a working engine", {AppStatus::idle, std::nullopt, {MicWarning::silence}, false, false, false, std::nullopt},
+         "⚠️ Mic silent — check input device", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        apply(c.setup);
+        EXPECT_EQ(line(), c.line);
+        const ui::MenuItem* extra = delegate->engineProblemMenuItem();
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(!extra->hidden, c.extraLine);
+        EXPECT_FALSE(extra->enabled);
+        if (c.extraLine) {
+            EXPECT_EQ(extra->title, "Engine not ready: No API key");
+        }
+        const std::vector<std::string> engineLines = delegate->engineSubmenu()->visibleLines();
+        const bool noted = std::find(engineLines.begin(), engineLines.end(), "(Engine not ready: No API key)") != engineLines.end();
+        EXPECT_EQ(noted, c.engineNote);
+        // A new load forgets the cause until it fails again.
+        core.problem.reset();
+        delegate->updateStatus(AppStatus::loading);
+        EXPECT_TRUE(delegate->engineProblemMenuItem()->hidden);
+        delegate.reset();
+        hal.setDefaultInput(addMic("mic", "Desk Mic"));
+    }
+}
 
 TEST_F(StatusDisplayTest, TheFirstRuleThatAppliesWins) {
     struct Case {
@@ -379,6 +426,17 @@ protected:
         }
     }
 
+    /// The status menu and its engine submenu as Qt draws them, for a look at the pictures.
+    void writeMenuPictures(const std::string& name) {
+        for (ui::Menu* model : {delegate->statusMenu(), delegate->engineSubmenu()}) {
+            QMenu view;
+            ui::MenuView::populate(view, *model);
+            view.adjustSize();
+            const std::string which = model == delegate->statusMenu() ? "menu" : "engine-menu";
+            EXPECT_TRUE(ui::PNGRender::write(view, testing::picturePath("shell-" + which + "-" + name + ".png")));
+        }
+    }
+
     platform::SimulatedKeychain keychain;
     std::unique_ptr<CoordinatorCore> real;
 };
@@ -399,12 +457,45 @@ TEST_F(RealCoreStatusTest, TheCloudEngineWithItsKeyGoneAfterARestartIsShownNotRe
     ASSERT_TRUE(real->engineProblem().has_value());
     EXPECT_EQ(*real->engineProblem(), UIStrings::t(LKey::errNoKey));
     EXPECT_EQ(delegate->statusItem()->title(), "⚠️");
-    EXPECT_EQ(delegate->statusMenuItem()->title, UIStrings::t(LKey::statusEngineNotReadyFmt, UIStrings::t(LKey::errNoKey)));
+    const std::string notReady = UIStrings::t(LKey::statusEngineNotReadyFmt, UIStrings::t(LKey::errNoKey));
+    EXPECT_EQ(delegate->statusMenuItem()->title, notReady);
+    // The engine submenu checks the cloud, the engine in the settings, and says it is not ready.
+    const ui::MenuItem* cloud = delegate->engineSubmenu()->itemWithTitle(displayName(EngineType::cloud));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_TRUE(cloud->checked);
+    const auto engineLines = delegate->engineSubmenu()->visibleLines();
+    EXPECT_NE(std::find(engineLines.begin(), engineLines.end(), "(" + notReady + ")"), engineLines.end());
+    writeMenuPictures("not-ready");
+    // A microphone warning outranks it on the status line; the cause stays in sight below.
+    delegate->setWarning(MicWarning::silence, true);
+    EXPECT_EQ(delegate->statusMenuItem()->title, UIStrings::t(LKey::warnSilence));
+    EXPECT_FALSE(delegate->engineProblemMenuItem()->hidden);
+    EXPECT_EQ(delegate->engineProblemMenuItem()->title, notReady);
+    writeMenuPictures("not-ready-with-warning");
     // The start says why the key is gone.
     const auto shown = notifications.deliveredNotifications();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].content.title, UIStrings::t(LKey::keysMemoryOnlyTitle));
     EXPECT_EQ(shown[0].content.body, UIStrings::t(LKey::keysMemoryOnly));
+}
+
+TEST_F(RealCoreStatusTest, TheCloudEngineWithItsKeyIsCheckedAndReady) {
+    keychain.setKeptAcrossRuns(true);
+    ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
+    Settings saved;
+    saved.engineType = "cloud";
+    saved.cloudEngineEnabled = true;
+    ASSERT_TRUE(saved.save());
+    launchOnRealCore();
+    EXPECT_EQ(real->engineProblem(), std::nullopt);
+    EXPECT_EQ(delegate->statusMenuItem()->title, "Idle");
+    EXPECT_TRUE(delegate->engineProblemMenuItem()->hidden);
+    const ui::MenuItem* cloud = delegate->engineSubmenu()->itemWithTitle(displayName(EngineType::cloud));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_TRUE(cloud->checked);
+    for (const std::string& line : delegate->engineSubmenu()->visibleLines())
+        EXPECT_EQ(line.find("Engine not ready"), std::string::npos) << line;
+    writeMenuPictures("cloud-ready");
 }
 
 TEST_F(RealCoreStatusTest, AStartWithoutAKeyInUseOrWithAKeyringSaysNothingOfKeys) {

@@ -1,12 +1,17 @@
 #include "audio/sound_output.h"
 
+#include "audio/audio_capture.h"
 #include "audio/wav_encoder.h"
 #include "audio_test_support.h"
+#include "platform/audio_hal/pulse_audio_hal.h"
 #include "platform/clock/clock.h"
+#include "platform/sound/pulse_sound_system.h"
+#include "support/real_servers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace qor {
@@ -116,6 +121,40 @@ TEST_F(SoundOutputTest, FindsTheUsersAlertSound) {
     }
 }
 
+TEST_F(SoundOutputTest, WithoutMacSoundsTheAlertIsTheFreedesktopThemesBell) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;  // relative to the case folder: "user/…", "system/…", "root/…"
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the theme's bell", {"system/freedesktop/stereo/bell.oga", "system/freedesktop/stereo/dialog-warning.oga"},
+         "system/freedesktop/stereo/bell.oga"},
+        {"the user's theme folder comes first", {"user/freedesktop/stereo/bell.oga", "system/freedesktop/stereo/bell.oga"},
+         "user/freedesktop/stereo/bell.oga"},
+        {"a bell in any folder beats a warning in the first",
+         {"user/freedesktop/stereo/dialog-warning.oga", "system/freedesktop/stereo/bell.oga"},
+         "system/freedesktop/stereo/bell.oga"},
+        {"no bell: the warning sound", {"system/freedesktop/stereo/dialog-warning.ogg"},
+         "system/freedesktop/stereo/dialog-warning.ogg"},
+        {"a WAV bell", {"system/freedesktop/stereo/bell.wav"}, "system/freedesktop/stereo/bell.wav"},
+        {"a macOS sound folder keeps its own alert", {"root/System/Library/Sounds/Tink.aiff", "system/freedesktop/stereo/bell.oga"},
+         "root/System/Library/Sounds/Tink.aiff"},
+        {"another theme's sounds are not the freedesktop ones", {"system/other/stereo/bell.oga"}, std::nullopt},
+        {"no theme at all", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir caseRoot;
+        sound.setSystemRoot(caseRoot / "root");
+        sound.setSoundThemeFolders({caseRoot / "user", caseRoot / "system"});
+        for (const std::string& f : c.files) testing::writeText(caseRoot / f, "x");
+        const auto found = SoundOutput::alertSoundURL();
+        if (c.expected) EXPECT_EQ(found, caseRoot / *c.expected);
+        else EXPECT_EQ(found, std::nullopt);
+    }
+}
+
 TEST_F(SoundOutputTest, PlaysTheAlertOnTheChosenDeviceAndCollectsTheEngine) {
     testing::writeText(root / "System/Library/Sounds/Funk.aiff", aiff(22050, 44100));
     SoundOutput::setDevice("spk");
@@ -212,6 +251,103 @@ TEST_F(SoundOutputTest, AnUnpluggedDeviceKeepsTheSavedChoice) {
     EXPECT_EQ(sound.beeps(), 2);
     EXPECT_EQ(log.count("출력 장치 UID(spk)를 찾지 못함"), 2);
     EXPECT_EQ(SoundOutput::device(), "spk");
+}
+
+/// The real sound system on a private PulseAudio server. The effect device is the sink
+/// "qor_feed", whose monitor the microphone "qor_mic" hears; the default sink (where the
+/// fallback beep goes) is "qor_speakers", which the microphone does not hear.
+class PulseSoundOutputTest : public testing::PlatformTest {
+protected:
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(server);
+        hal = PulseAudioHAL::connect();
+        ASSERT_NE(hal, nullptr);
+        AudioHAL::install(hal.get());
+        sound = std::make_unique<PulseSoundSystem>(*hal);
+        SoundSystem::install(sound.get());
+        SoundOutput::setDevice(std::nullopt);
+    }
+    void TearDown() override {
+        if (capture) capture->stop();
+        SoundOutput::setDevice(std::nullopt);
+        SoundSystem::install(nullptr);
+        AudioHAL::install(nullptr);
+    }
+
+    std::size_t heardCount() {
+        std::lock_guard guard(lock);
+        return heard.size();
+    }
+
+    testing::PrivatePulseServer server;
+    std::unique_ptr<PulseAudioHAL> hal;
+    std::unique_ptr<PulseSoundSystem> sound;
+    std::shared_ptr<AudioCapture> capture;
+    testing::LogCapture log;
+    std::mutex lock;
+    std::vector<float> heard;  // guarded by lock
+};
+
+TEST_F(PulseSoundOutputTest, TheAlertIsTheThemesBellPlayedOnTheChosenSink) {
+    const std::optional<std::filesystem::path> alert = SoundOutput::alertSoundURL();
+    ASSERT_TRUE(alert) << "the freedesktop sound theme is not installed (sound-theme-freedesktop)";
+    EXPECT_EQ(alert->filename(), "bell.oga");
+    std::string error;
+    const std::optional<DecodedSound> bell = decodeSoundFile(*alert, &error);
+    ASSERT_TRUE(bell) << error;
+    ASSERT_GT(bell->channels, 0u);
+    std::vector<float> bellMono(bell->interleaved.size() / bell->channels);
+    for (std::size_t i = 0; i < bellMono.size(); ++i) {
+        for (std::uint32_t ch = 0; ch < bell->channels; ++ch) bellMono[i] += bell->interleaved[i * bell->channels + ch] / bell->channels;
+    }
+
+    capture = AudioCapture::create(std::optional<std::string>("qor_mic"), 1.0f, [this](std::span<const float> block) {
+        std::lock_guard guard(lock);
+        heard.insert(heard.end(), block.begin(), block.end());
+    });
+    capture->start();
+    ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return heardCount() > 0; }, 30)) << "the microphone never opened";
+
+    SoundOutput::setDevice("qor_feed");
+    const double playedAt = Clock::current().uptime();
+    SoundOutput::playAlert();
+    // The bell, then a second of the sink's silence after it.
+    const double bellSec = static_cast<double>(bellMono.size()) / bell->sampleRate;
+    const std::size_t wanted = heardCount() + static_cast<std::size_t>((bellSec + 1.0) * AudioCapture::targetRate);
+    ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return heardCount() >= wanted; }, 60));
+    // The watchdog has run once the sound's length and its second of grace have passed.
+    ASSERT_TRUE(testing::pumpAdvancingUntil(
+        platform, [&] { return Clock::current().uptime() > playedAt + bellSec + 1.5; }, 30));
+    capture->stop();
+
+    std::lock_guard guard(lock);
+    double peak = 0;
+    std::size_t first = heard.size(), last = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const double magnitude = std::fabs(heard[i]);
+        peak = std::max(peak, magnitude);
+        if (magnitude > 0.01) {
+            first = std::min(first, i);
+            last = i + 1;
+        }
+    }
+    ASSERT_LT(first, last) << "nothing reached the chosen sink";
+    double bellPeak = 0;
+    std::size_t bellFirst = bellMono.size(), bellLast = 0;
+    for (std::size_t i = 0; i < bellMono.size(); ++i) {
+        const double magnitude = std::fabs(bellMono[i]);
+        bellPeak = std::max(bellPeak, magnitude);
+        if (magnitude > 0.01) {
+            bellFirst = std::min(bellFirst, i);
+            bellLast = i + 1;
+        }
+    }
+    const double heardSec = static_cast<double>(last - first) / AudioCapture::targetRate;
+    const double bellActiveSec = static_cast<double>(bellLast - bellFirst) / bell->sampleRate;
+    // The generated beep lasts 0.15 s and goes to the default sink; the bell is the theme's.
+    EXPECT_NEAR(heardSec, bellActiveSec, 0.1);
+    EXPECT_NEAR(peak, bellPeak, 0.2 * bellPeak);
+    EXPECT_FALSE(log.contains("시스템 기본으로")) << log.text();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "dictation/ptt_hotkey.h"
 
+#include "settings/host_texts.h"
+#include "settings/ui_strings.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -42,6 +45,34 @@ TEST(PTTHotkeyTest, DisplayString) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.hotkey.displayString(), c.label);
     }
+}
+
+TEST(PTTHotkeyTest, TheInterfaceNamesTheKeysAsTheDesktopDoes) {
+    if (!HostTexts::kLinuxDesktop) GTEST_SKIP() << "the macOS names are the symbols";
+    constexpr auto ctrl = PTTHotkey::kControlFlag;
+    constexpr auto opt = PTTHotkey::kOptionFlag;
+    constexpr auto shift = PTTHotkey::kShiftFlag;
+    constexpr auto cmd = PTTHotkey::kCommandFlag;
+    struct Case {
+        const char* lang;
+        PTTHotkey hotkey;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"en", {54, 0, true}, "Right Super"},   {"en", {55, 0, true}, "Left Super"},
+        {"en", {61, 0, true}, "Right Alt"},     {"en", {59, 0, true}, "Left Ctrl"},
+        {"en", {60, 0, true}, "Right Shift"},   {"en", {63, 0, true}, "Fn"},
+        {"en", {49, opt, false}, "Alt+Space"},  {"en", {49, cmd | shift | opt | ctrl, false}, "Ctrl+Alt+Shift+Super+Space"},
+        {"de", {54, 0, true}, "Super rechts"},  {"de", {62, 0, true}, "Strg rechts"},
+        {"de", {0, ctrl | shift, false}, "Strg+Umschalt+A"},
+        {"ja", {54, 0, true}, "右Super"},       {"fr", {56, 0, true}, "Maj gauche"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.label);
+        ASSERT_TRUE(UIStrings::setUILanguage(c.lang));
+        EXPECT_EQ(c.hotkey.localizedDisplayString(), c.label);
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
 }
 
 TEST(PTTHotkeyTest, ModifierFlagOfModifierOnlyKeys) {

@@ -405,6 +405,7 @@ TEST(DecodeSoundFileTest, DecodesTheLinearPCMLayouts) {
         {"32-bit float", wav(3, 1, 32, std::string(reinterpret_cast<const char*>(&half), 4)), 1, {0.5f}, true},
         {"a compressed tag", wav(2, 1, 4, std::string("\x00", 1)), 1, {}, false},
         {"not a sound file", "hello, this is text", 1, {}, false},
+        {"a broken Ogg stream", std::string("OggS\x00\x02", 6) + std::string(64, '\x7F'), 1, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -418,6 +419,25 @@ TEST(DecodeSoundFileTest, DecodesTheLinearPCMLayouts) {
         EXPECT_EQ(sound->sampleRate, 8000);
         EXPECT_EQ(sound->interleaved, c.expected);
     }
+}
+
+TEST(DecodeSoundFileTest, ReadsTheFreedesktopThemesOggVorbisSounds) {
+    const std::filesystem::path bell = "/usr/share/sounds/freedesktop/stereo/bell.oga";
+    if (!std::filesystem::exists(bell)) {
+        if (testing::realServersRequired()) FAIL() << "sound-theme-freedesktop is not installed";
+        GTEST_SKIP() << "sound-theme-freedesktop is not installed";
+    }
+    std::string error;
+    const auto header = readSoundFile(bell, &error);
+    ASSERT_TRUE(header) << error;
+    const auto sound = decodeSoundFile(bell, &error);
+    ASSERT_TRUE(sound) << error;
+    ASSERT_GT(sound->channels, 0u);
+    EXPECT_EQ(sound->sampleRate, header->sampleRate);
+    EXPECT_EQ(static_cast<std::int64_t>(sound->interleaved.size() / sound->channels), header->frames);
+    float peak = 0;
+    for (const float v : sound->interleaved) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.05f) << "decoded to silence";
 }
 
 }  // namespace

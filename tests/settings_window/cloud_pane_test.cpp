@@ -1,6 +1,7 @@
 #include "settings_window/cloud_pane.h"
 
 #include "dictation/engines/engine_type.h"
+#include "settings/host_texts.h"
 #include "settings_window/settings_panel_model.h"
 #include "settings_window/settings_preview.h"
 #include "server_pane_test_support.h"
@@ -64,7 +65,7 @@ TEST_F(CloudPaneTest, ApplyStoresTheKeyInTheKeychainAndTheServerInTheSettingsOrR
          Shown{"Key Save Failed", "The key contains control characters (such as a line break or tab). Paste only the key."},
          "sk-old-9999", defaultURL, "whisper-1"},
         {"the keychain refuses the key", std::nullopt, true, "sk-live-abcd1234", "https://api.example.com/v1",
-         Shown{"Key Save Failed", "Couldn’t save to the Keychain. Please try again."}, std::nullopt, defaultURL, "whisper-1"},
+         Shown{"Key Save Failed", "Couldn’t save to the keyring. Please try again."}, std::nullopt, defaultURL, "whisper-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +164,11 @@ TEST_F(CloudPaneTest, DeleteRemovesTheKeyAndTurnsTheCloudOffKeepingTheServer) {
     EXPECT_EQ(s.cloudBaseURL, "https://api.example.com/v1");
     EXPECT_EQ(s.cloudModel, "gpt-4o-transcribe");
     EXPECT_EQ(made.back().type, EngineType::whisper);
+    // Whisper has no model in the test's home, so the cloud engine stays in use, without its
+    // key now: every take would fail, and the pane says so.
+    ASSERT_TRUE(coordinator->isCloudActive());
+    EXPECT_EQ(text(pane.statusLabel), "Engine not ready: No API key is set");
+    EXPECT_EQ(colour(pane.statusLabel), "color: #FF9500;");
     EXPECT_EQ(text(pane.keyField), "");
     EXPECT_TRUE(pane.keyHintLabel->isHidden());
     EXPECT_EQ(placeholder(pane.keyField), "sk-...");
@@ -194,6 +200,61 @@ TEST_F(CloudPaneTest, StatusAndKeyHintFollowTheStoreAtEachReload) {
     EXPECT_EQ(text(pane.urlField), "https://typing.example.com");
     controller->reloadFromSettings(true);
     EXPECT_EQ(text(pane.urlField), Settings().cloudBaseURL);
+}
+
+TEST_F(CloudPaneTest, TheCloudInTheSettingsWithItsKeyGoneIsShownNotReadyAndWhyUntilAKeyIsApplied) {
+    // The last run used the cloud with a key kept in memory only; this host cannot fetch the
+    // default Whisper model either, so no engine loads.
+    saveSettings([](Settings& s) {
+        s.engineType = "cloud";
+        s.cloudEngineEnabled = true;
+    });
+    const char* previousHub = std::getenv("HF_HUB_CACHE");
+    const std::optional<std::string> restoreHub = previousHub ? std::optional<std::string>(previousHub) : std::nullopt;
+    ::setenv("HF_HUB_CACHE", (home() / "hub").c_str(), 1);
+    open();
+    coordinator->start();
+    for (int i = 0; i < 20 && !coordinator->engineProblem(); ++i) {
+        pump();
+        advance(0.5);
+    }
+    if (restoreHub) ::setenv("HF_HUB_CACHE", restoreHub->c_str(), 1);
+    else ::unsetenv("HF_HUB_CACHE");
+    ASSERT_TRUE(coordinator->engineProblem().has_value());
+    EXPECT_EQ(*coordinator->engineProblem(), "No API key is set");
+    ASSERT_TRUE(coordinator->isCloudActive());
+
+    struct Case {
+        const char* lang;
+    };
+    const Case cases[] = {{"en"}, {"de"}, {"ja"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_TRUE(UIStrings::setUILanguage(c.lang));
+        controller->reloadFromSettings(false);
+        CloudPane& pane = cloud();
+        // The cause is the text the engine gave in the language of its failure.
+        EXPECT_EQ(text(pane.statusLabel), UIStrings::t(LKey::statusEngineNotReadyFmt, *coordinator->engineProblem()));
+        EXPECT_EQ(colour(pane.statusLabel), "color: #FF9500;") << "orange, not the green of an engine in use";
+        controller->showSection(SettingsSection::cloud);
+        SettingsPreview::redisplay(*controller);
+        std::string found;
+        for (const std::string& clipped : SettingsPreview::clippedTexts(*controller)) found += clipped + "\n";
+        EXPECT_TRUE(found.empty()) << found;
+        const auto picture = SettingsPreview::render(*controller);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath(std::string("settings-cloud-not-ready-") + c.lang + ".png")));
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
+
+    apply("sk-live-abcd1234", "https://api.example.com/v1", "whisper-1");
+    for (int i = 0; i < 20 && controller->cloudSwitchInFlight; ++i) {
+        pump();
+        advance(0.5);
+    }
+    EXPECT_EQ(coordinator->engineProblem(), std::nullopt);
+    EXPECT_EQ(text(cloud().statusLabel), "Cloud engine in use");
+    EXPECT_EQ(colour(cloud().statusLabel), "color: #28A745;");
 }
 
 TEST_F(CloudPaneTest, LoadModelsAsksTheServerOffTheMainQueueAndKeepsTheChosenModel) {
@@ -337,6 +398,39 @@ TEST_F(KeyPanesTest, TheCloudAndPolishPanesSayWhenKeysLastThisRunOnly) {
         EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::keysMemoryOnly)), expected);
         EXPECT_EQ(labelsShowing(SettingsSection::polish, UIStrings::t(LKey::keysMemoryOnly)), expected);
     }
+}
+
+TEST_F(KeyPanesTest, TheCloudPolishAndInputPanesNameTheKeyringAndTheKeysAsTheDesktopDoes) {
+    if (!HostTexts::kLinuxDesktop) GTEST_SKIP() << "macOS keeps its own wording";
+    struct Case {
+        const char* lang;
+    };
+    const Case cases[] = {{"en"}, {"de"}, {"ja"}, {"ar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_TRUE(UIStrings::setUILanguage(c.lang));
+        controller.reset();
+        pump();
+        open();
+        EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::cloudConsentBodyLinux)), 1u);
+        EXPECT_EQ(labelsShowing(SettingsSection::cloud, UIStrings::t(LKey::cloudConsentBody)), 0u);
+        EXPECT_EQ(labelsShowing(SettingsSection::polish, UIStrings::t(LKey::polishConsentBodyLinux)), 1u);
+        const std::string keyLabel = controller->controls.pttKeyLabel->text().toStdString();
+        EXPECT_EQ(keyLabel, UIStrings::t(LKey::pttKeyLabelFmt, UIStrings::t(LKey::keyRightFmt, std::string("Super"))));
+        EXPECT_EQ(keyLabel.find("⌘"), std::string::npos) << keyLabel;
+        for (const SettingsSection section : {SettingsSection::cloud, SettingsSection::polish, SettingsSection::input}) {
+            controller->showSection(section);
+            SettingsPreview::redisplay(*controller);
+            std::string found;
+            for (const std::string& clipped : SettingsPreview::clippedTexts(*controller)) found += clipped + "\n";
+            EXPECT_TRUE(found.empty()) << found;
+            const auto picture = SettingsPreview::render(*controller);
+            ASSERT_TRUE(picture);
+            const std::string name = std::string(SettingsSections::caseName(section)) + "-linux-" + c.lang;
+            EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath("settings-" + name + ".png")));
+        }
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
 }
 
 TEST_F(KeyPanesTest, TheCloudPaneInUseWithAKeyAndOneModelAndTheKeyLabelFitInEveryLanguage) {

@@ -310,8 +310,8 @@ TEST_F(SettingsPanesTest, RecordKeyAndMicTestCallTheApplication) {
     // The key in the interface's language, with no trailing "…" that would read as cut text.
     EXPECT_EQ(controller->controls.pttKeyLabel->text().toStdString(),
               UIStrings::t(LKey::pttKeyLabelFmt, coordinator->pttHotkey().localizedDisplayString()));
-    ASSERT_EQ(coordinator->pttHotkey(), PTTHotkey{});  // the right ⌘ alone
-    EXPECT_EQ(controller->controls.pttKeyLabel->text().toStdString(), "Push-to-Talk Key: Right ⌘");
+    ASSERT_EQ(coordinator->pttHotkey(), PTTHotkey{});  // the right Command key alone: Super here
+    EXPECT_EQ(controller->controls.pttKeyLabel->text().toStdString(), "Push-to-Talk Key: Right Super");
     EXPECT_EQ(saved().micSensitivity, Settings().micSensitivity);  // the test changes nothing
 }
 

@@ -1,13 +1,17 @@
 #include "platform/sound/pulse_sound_system.h"
 
 #include "platform/audio_hal/pulse_audio_hal.h"
+#include "platform/files/file_system.h"
+#include "platform/sound/ogg_vorbis_file.h"
 #include "platform/sound/sound_file_bytes.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <string_view>
 
 namespace qor::platform {
 
@@ -71,6 +75,7 @@ std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& path, s
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < 12) return fail("오디오 파일 형식이 아님");
     const unsigned char* head = bytes.data();
+    if (std::memcmp(head, "OggS", 4) == 0) return OggVorbisFile::decode(path, error);
     const bool wav = std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
     const bool aiff = std::memcmp(head, "FORM", 4) == 0 &&
                       (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0);
@@ -190,6 +195,24 @@ void PulseSoundSystem::beep() {
 std::optional<std::string> PulseSoundSystem::userDefaultString(std::string_view) { return std::nullopt; }
 
 std::filesystem::path PulseSoundSystem::systemRoot() const { return "/"; }
+
+std::vector<std::filesystem::path> PulseSoundSystem::soundThemeFolders() const {
+    std::vector<std::filesystem::path> folders;
+    // Relative entries are ignored, as the XDG base directories ask.
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/')
+        folders.push_back(std::filesystem::path(dataHome) / "sounds");
+    else
+        folders.push_back(FileSystem::homeDirectory() / ".local/share/sounds");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::string_view dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
+    while (!dirs.empty()) {
+        const auto colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        if (dir.starts_with('/')) folders.push_back(std::filesystem::path(std::string(dir)) / "sounds");
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+    }
+    return folders;
+}
 
 std::optional<SoundFile> PulseSoundSystem::openFile(const std::filesystem::path& path, std::string* error) {
     return readSoundFile(path, error);

@@ -9,6 +9,7 @@ struct SimulatedSoundSystem::Shared {
     int beeps = 0;
     std::map<std::string, std::optional<std::string>> defaults;
     std::filesystem::path root = "/";
+    std::vector<std::filesystem::path> themeFolders;
     std::map<AudioDeviceID, SimulatedOutputBehaviour> behaviours;
     bool hasOutputUnit = true;
     std::vector<SimulatedPlayback> playbacks;
@@ -125,6 +126,16 @@ void SimulatedSoundSystem::setUserDefault(std::string key, std::optional<std::st
 void SimulatedSoundSystem::setSystemRoot(std::filesystem::path root) {
     std::lock_guard guard(shared->lock);
     shared->root = std::move(root);
+}
+
+std::vector<std::filesystem::path> SimulatedSoundSystem::soundThemeFolders() const {
+    std::lock_guard guard(shared->lock);
+    return shared->themeFolders;
+}
+
+void SimulatedSoundSystem::setSoundThemeFolders(std::vector<std::filesystem::path> folders) {
+    std::lock_guard guard(shared->lock);
+    shared->themeFolders = std::move(folders);
 }
 
 void SimulatedSoundSystem::setBehaviour(AudioDeviceID device, SimulatedOutputBehaviour behaviour) {

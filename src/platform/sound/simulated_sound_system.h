@@ -36,11 +36,14 @@ public:
     void beep() override;
     std::optional<std::string> userDefaultString(std::string_view key) override;
     std::filesystem::path systemRoot() const override;
+    std::vector<std::filesystem::path> soundThemeFolders() const override;
     std::optional<SoundFile> openFile(const std::filesystem::path& path, std::string* error) override;
     std::unique_ptr<SoundEngine> makeEngine() override;
 
     void setUserDefault(std::string key, std::optional<std::string> value);
     void setSystemRoot(std::filesystem::path root);
+    /// None until a test gives some.
+    void setSoundThemeFolders(std::vector<std::filesystem::path> folders);
     void setBehaviour(AudioDeviceID device, SimulatedOutputBehaviour behaviour);
     void setHasOutputUnit(bool has);
 

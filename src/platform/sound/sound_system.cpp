@@ -1,5 +1,6 @@
 #include "platform/sound/sound_system.h"
 
+#include "platform/sound/ogg_vorbis_file.h"
 #include "platform/sound/simulated_sound_system.h"
 #include "platform/sound/sound_file_bytes.h"
 
@@ -28,6 +29,7 @@ std::optional<SoundFile> readSoundFile(const std::filesystem::path& path, std::s
     if (!in) return fail("파일을 열 수 없음");
     std::array<unsigned char, 12> head{};
     if (!in.read(reinterpret_cast<char*>(head.data()), 12)) return fail("오디오 파일 형식이 아님");
+    if (std::memcmp(head.data(), "OggS", 4) == 0) return OggVorbisFile::readHeader(path, error);
     const bool wav = std::memcmp(head.data(), "RIFF", 4) == 0 && std::memcmp(head.data() + 8, "WAVE", 4) == 0;
     const bool aiff = std::memcmp(head.data(), "FORM", 4) == 0 &&
                       (std::memcmp(head.data() + 8, "AIFF", 4) == 0 || std::memcmp(head.data() + 8, "AIFC", 4) == 0);

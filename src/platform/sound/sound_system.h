@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor::platform {
 
@@ -19,7 +20,7 @@ struct SoundFile {
     double sampleRate = 0;
 };
 
-/// Reads the header of a WAV or AIFF file; nullopt with the cause in `error`.
+/// Reads the header of a WAV, AIFF or Ogg Vorbis file; nullopt with the cause in `error`.
 std::optional<SoundFile> readSoundFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 /// One playback engine: an output unit bound to a device and a player scheduled with one file.
@@ -50,6 +51,10 @@ public:
     virtual std::optional<std::string> userDefaultString(std::string_view key) = 0;
     /// The root under which "Library/Sounds" and "System/Library/Sounds" are found ("/").
     virtual std::filesystem::path systemRoot() const = 0;
+    /// The folders that hold freedesktop sound themes, searched in this order
+    /// ("$XDG_DATA_HOME/sounds", then "sounds" in each of $XDG_DATA_DIRS); none where the
+    /// desktop has no sound themes.
+    virtual std::vector<std::filesystem::path> soundThemeFolders() const { return {}; }
     virtual std::optional<SoundFile> openFile(const std::filesystem::path& path, std::string* error) = 0;
     virtual std::unique_ptr<SoundEngine> makeEngine() = 0;
 

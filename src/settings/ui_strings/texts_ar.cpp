@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "خطأ في الشبكة",  // loadModelsNetwork
     "انتقل تطبيق آخر إلى الواجهة أثناء الإملاء: بقية النص في الحافظة.",  // typingTargetChanged
+    "عند التفعيل، يُرسل صوتك إلى المزوّد الذي تختاره (مثل OpenAI وGroq). تكاليف API على حسابك.\n\nيُخزَّن مفتاح API في سلسلة مفاتيح هذا الحاسوب (Secret Service) فقط ولا يُرسل أبدًا إلى Velmora (لا يوجد خادم). يذهب الصوت مباشرةً إلى المزوّد الذي تختاره.",  // cloudConsentBodyLinux
+    "يُرسل النص النهائي بمفتاح API الخاص بك مباشرةً إلى المزوّد (دون المرور بنا) ويُنقَّح قبل الكتابة. إذا فشل ذلك، يُكتب النص الأصلي كما هو. يُخزَّن المفتاح في سلسلة المفاتيح (Secret Service) فقط.",  // polishConsentBodyLinux
+    "تعذّر الحفظ في سلسلة المفاتيح. يُرجى المحاولة مرة أخرى.",  // cloudKeySaveFailBodyLinux
+    "اضغط المفتاح الذي تريده. مفتاح تعديل وحده (Super الأيمن، Alt الأيمن، Ctrl الأيمن…) أو مفتاح تعديل+مفتاح (مثل Alt+Space).\nلا يُقبل مفتاح عادي وحده (يتعارض مع الكتابة).\n\nالحالي: %@",  // pttBodyLinuxFmt
+    "افتراضي (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "انتهى %@. %@",  // agentDoneFmt
     "%@ يحتاج إلى انتباهك.",  // agentNeedsInputFmt
     "%@ يطلب الإذن: %@. هل تسمح؟",  // agentPermAskFmt

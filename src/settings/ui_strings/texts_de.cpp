@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Netzwerkfehler",  // loadModelsNetwork
     "Beim Diktieren kam eine andere App nach vorn: Der Rest liegt in der Zwischenablage.",  // typingTargetChanged
+    "Wenn du dies einschaltest, wird dein Audio an den gewählten Anbieter gesendet (z. B. OpenAI, Groq). Die API-Kosten trägst du.\n\nDein API-Schlüssel wird nur im Schlüsselbund dieses Computers (Secret Service) gespeichert und nie an Velmora gesendet (es gibt keinen Server). Das Audio geht direkt an den Anbieter deiner Wahl.",  // cloudConsentBodyLinux
+    "Die fertige Transkription wird mit deinem eigenen API-Schlüssel direkt an den Anbieter gesendet (ohne Umweg über uns) und vor dem Tippen geglättet. Schlägt das fehl, wird der Originaltext unverändert getippt. Der Schlüssel wird nur im Schlüsselbund (Secret Service) gespeichert.",  // polishConsentBodyLinux
+    "Sichern im Schlüsselbund fehlgeschlagen. Bitte versuch es erneut.",  // cloudKeySaveFailBodyLinux
+    "Drück die gewünschte Taste. Eine Sondertaste allein (Super rechts, Alt rechts, Strg rechts…) oder Sondertaste+Taste (z. B. Alt+Leertaste).\nEine normale Taste allein wird nicht angenommen (stört beim Tippen).\n\nAktuell: %@",  // pttBodyLinuxFmt
+    "Standard (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Strg",  // keyCtrl
+    "Umschalt",  // keyShift
     "%@ ist fertig. %@",  // agentDoneFmt
     "%@ braucht deine Aufmerksamkeit.",  // agentNeedsInputFmt
     "%@ bittet um Erlaubnis: %@. Erlauben?",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Network error",  // loadModelsNetwork
     "Another app came to the front while you dictated: the rest is on the clipboard.",  // typingTargetChanged
+    "Turning this on sends your audio to the chosen provider (e.g. OpenAI, Groq). API costs are yours.\n\nYour API key is stored only in this computer’s keyring (Secret Service) and is never sent to Velmora (there is no server). Audio goes directly to the provider you choose.",  // cloudConsentBodyLinux
+    "The final transcript is sent with your own API key directly to the provider (no relay through us) and polished before typing. If it fails, the original text is typed as-is. The key is stored only in the keyring (Secret Service).",  // polishConsentBodyLinux
+    "Couldn’t save to the keyring. Please try again.",  // cloudKeySaveFailBodyLinux
+    "Press the key you want. A modifier alone (right Super, right Alt, right Ctrl…) or modifier+key (e.g. Alt+Space).\nA plain key alone isn’t accepted (conflicts with typing).\n\nCurrent: %@",  // pttBodyLinuxFmt
+    "Default (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ is done. %@",  // agentDoneFmt
     "%@ needs your attention.",  // agentNeedsInputFmt
     "%@ asks for permission: %@. Allow it?",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Error de red",  // loadModelsNetwork
     "Otra app pasó al frente mientras dictabas: el resto está en el portapapeles.",  // typingTargetChanged
+    "Al activarlo, tu audio se envía al proveedor elegido (p. ej., OpenAI, Groq). Los costes de la API corren de tu cuenta.\n\nTu clave de API se guarda solo en el llavero de este ordenador (Secret Service) y nunca se envía a Velmora (no hay servidor). El audio va directamente al proveedor que elijas.",  // cloudConsentBodyLinux
+    "La transcripción final se envía con tu propia clave de API directamente al proveedor (sin pasar por nosotros) y se pule antes de escribirla. Si falla, se escribe el texto original tal cual. La clave se guarda solo en el llavero (Secret Service).",  // polishConsentBodyLinux
+    "No se pudo guardar en el llavero. Inténtalo de nuevo.",  // cloudKeySaveFailBodyLinux
+    "Pulsa la tecla que quieras. Una tecla modificadora sola (Super derecha, Alt derecha, Ctrl derecha…) o modificadora+tecla (p. ej., Alt+Espacio).\nNo se acepta una tecla normal sola (choca con la escritura).\n\nActual: %@",  // pttBodyLinuxFmt
+    "Predeterminada (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Mayús",  // keyShift
     "%@ ha terminado. %@",  // agentDoneFmt
     "%@ necesita tu atención.",  // agentNeedsInputFmt
     "%@ pide permiso: %@. ¿Lo permites?",  // agentPermAskFmt

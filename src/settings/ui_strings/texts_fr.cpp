@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Erreur réseau",  // loadModelsNetwork
     "Une autre app est passée au premier plan pendant la dictée : la suite est dans le presse-papiers.",  // typingTargetChanged
+    "Si vous activez cette option, votre audio est envoyé au fournisseur choisi (p. ex. OpenAI, Groq). Les frais d’API sont à votre charge.\n\nVotre clé API est stockée uniquement dans le trousseau de cet ordinateur (Secret Service) et n’est jamais envoyée à Velmora (il n’y a pas de serveur). L’audio va directement au fournisseur que vous choisissez.",  // cloudConsentBodyLinux
+    "La transcription finale est envoyée avec votre propre clé API directement au fournisseur (sans passer par nous) et retouchée avant la saisie. En cas d’échec, le texte original est saisi tel quel. La clé est stockée uniquement dans le trousseau (Secret Service).",  // polishConsentBodyLinux
+    "Impossible d’enregistrer dans le trousseau. Veuillez réessayer.",  // cloudKeySaveFailBodyLinux
+    "Appuyez sur la touche voulue. Une touche de modification seule (Super droite, Alt droite, Ctrl droite…) ou modification+touche (p. ex. Alt+Espace).\nUne touche ordinaire seule n’est pas acceptée (conflit avec la saisie).\n\nActuelle : %@",  // pttBodyLinuxFmt
+    "Par défaut (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Maj",  // keyShift
     "%@ a terminé. %@",  // agentDoneFmt
     "%@ a besoin de votre attention.",  // agentNeedsInputFmt
     "%@ demande une autorisation : %@. L’accorder ?",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "नेटवर्क त्रुटि",  // loadModelsNetwork
     "डिक्टेशन के दौरान कोई दूसरा ऐप सामने आ गया: बाकी हिस्सा क्लिपबोर्ड पर है।",  // typingTargetChanged
+    "इसे चालू करने पर आपका ऑडियो चुने गए प्रदाता को भेजा जाता है (जैसे OpenAI, Groq)। API का खर्च आपका होगा।\n\nआपकी API कुंजी सिर्फ़ इस कंप्यूटर की कीरिंग (Secret Service) में रखी जाती है और कभी Velmora को नहीं भेजी जाती (कोई सर्वर नहीं है)। ऑडियो सीधे आपके चुने प्रदाता के पास जाता है।",  // cloudConsentBodyLinux
+    "अंतिम ट्रांसक्रिप्ट आपकी अपनी API कुंजी के साथ सीधे प्रदाता को भेजी जाती है (हमारे ज़रिए नहीं) और टाइप होने से पहले सँवारी जाती है। विफल होने पर मूल टेक्स्ट जैसा का तैसा टाइप होता है। कुंजी सिर्फ़ कीरिंग (Secret Service) में रखी जाती है।",  // polishConsentBodyLinux
+    "कीरिंग में सहेजा नहीं जा सका। कृपया फिर से कोशिश करें।",  // cloudKeySaveFailBodyLinux
+    "अपनी पसंद की कुंजी दबाएँ। अकेली मॉडिफ़ायर कुंजी (दायाँ Super, दायाँ Alt, दायाँ Ctrl…) या मॉडिफ़ायर+कुंजी (जैसे Alt+Space)।\nअकेली साधारण कुंजी स्वीकार नहीं होती (टाइपिंग से टकराती है)।\n\nवर्तमान: %@",  // pttBodyLinuxFmt
+    "डिफ़ॉल्ट (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ का काम पूरा हुआ। %@",  // agentDoneFmt
     "%@ को आपका ध्यान चाहिए।",  // agentNeedsInputFmt
     "%@ अनुमति माँग रहा है: %@। अनुमति दें?",  // agentPermAskFmt

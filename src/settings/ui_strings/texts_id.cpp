@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Kesalahan jaringan",  // loadModelsNetwork
     "Aplikasi lain muncul di depan saat Anda mendikte: sisanya ada di papan klip.",  // typingTargetChanged
+    "Jika diaktifkan, audio Anda dikirim ke penyedia yang dipilih (mis. OpenAI, Groq). Biaya API ditanggung Anda.\n\nKunci API Anda hanya disimpan di gantungan kunci (Secret Service) komputer ini dan tidak pernah dikirim ke Velmora (tidak ada server). Audio langsung dikirim ke penyedia yang Anda pilih.",  // cloudConsentBodyLinux
+    "Transkrip akhir dikirim dengan kunci API Anda sendiri langsung ke penyedia (tanpa melalui kami) dan dirapikan sebelum diketik. Jika gagal, teks asli diketik apa adanya. Kunci hanya disimpan di gantungan kunci (Secret Service).",  // polishConsentBodyLinux
+    "Tidak dapat menyimpan ke gantungan kunci. Silakan coba lagi.",  // cloudKeySaveFailBodyLinux
+    "Tekan tombol yang Anda inginkan. Tombol pengubah saja (Super kanan, Alt kanan, Ctrl kanan…) atau pengubah+tombol (mis. Alt+Spasi).\nTombol biasa saja tidak diterima (bentrok dengan mengetik).\n\nSaat ini: %@",  // pttBodyLinuxFmt
+    "Bawaan (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ selesai. %@",  // agentDoneFmt
     "%@ memerlukan perhatian Anda.",  // agentNeedsInputFmt
     "%@ meminta izin: %@. Izinkan?",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Errore di rete",  // loadModelsNetwork
     "Un'altra app è passata in primo piano durante la dettatura: il resto è negli appunti.",  // typingTargetChanged
+    "Se attivi questa opzione, l’audio viene inviato al fornitore scelto (ad es. OpenAI, Groq). I costi dell’API sono a tuo carico.\n\nLa chiave API è conservata solo nel portachiavi di questo computer (Secret Service) e non viene mai inviata a Velmora (non c’è alcun server). L’audio va direttamente al fornitore che scegli.",  // cloudConsentBodyLinux
+    "La trascrizione finale viene inviata con la tua chiave API direttamente al fornitore (senza passare da noi) e rifinita prima di essere scritta. Se non riesce, viene scritto il testo originale così com’è. La chiave è conservata solo nel portachiavi (Secret Service).",  // polishConsentBodyLinux
+    "Impossibile salvare nel portachiavi. Riprova.",  // cloudKeySaveFailBodyLinux
+    "Premi il tasto che vuoi. Un modificatore da solo (Super destro, Alt destro, Ctrl destro…) o modificatore+tasto (ad es. Alt+Spazio).\nUn tasto normale da solo non è accettato (interferisce con la scrittura).\n\nAttuale: %@",  // pttBodyLinuxFmt
+    "Predefinito (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Maiusc",  // keyShift
     "%@ ha finito. %@",  // agentDoneFmt
     "%@ ha bisogno di te.",  // agentNeedsInputFmt
     "%@ chiede il permesso: %@. Consentire?",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "ネットワークエラー",  // loadModelsNetwork
     "音声入力中に別のアプリが前面に来たため、残りをクリップボードにコピーしました。",  // typingTargetChanged
+    "オンにすると、音声が選んだプロバイダ (例: OpenAI、Groq) に送信されます。API の料金はご自身の負担です。\n\nAPI キーはこのコンピュータのキーリング (Secret Service) にだけ保存され、Velmora に送られることはありません (サーバーはありません)。音声は選んだプロバイダに直接送られます。",  // cloudConsentBodyLinux
+    "最終的な書き起こしは、あなたの API キーでプロバイダに直接送られ (私たちのサーバーは経由しません)、入力の前に整えられます。失敗したときは元の文章がそのまま入力されます。キーはキーリング (Secret Service) にだけ保存されます。",  // polishConsentBodyLinux
+    "キーリングに保存できませんでした。もう一度お試しください。",  // cloudKeySaveFailBodyLinux
+    "使いたいキーを押してください。修飾キー単独 (右Super、右Alt、右Ctrl など) または修飾キー+キー (例: Alt+Space)。\n普通のキー単独は入力と衝突するため使えません。\n\n現在: %@",  // pttBodyLinuxFmt
+    "デフォルト (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ が終わりました。%@",  // agentDoneFmt
     "%@ が確認を求めています。",  // agentNeedsInputFmt
     "%@ が許可を求めています: %@。許可しますか?",  // agentPermAskFmt

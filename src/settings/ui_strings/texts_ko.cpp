@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "네트워크 오류",  // loadModelsNetwork
     "받아쓰는 중에 다른 앱이 앞으로 나와서 나머지 내용을 클립보드에 복사했어요.",  // typingTargetChanged
+    "켜면 음성이 선택한 제공자(예: OpenAI, Groq)로 전송돼요. API 비용은 본인 부담이에요.\n\nAPI 키는 이 컴퓨터의 키링(Secret Service)에만 저장되고 벨모라로는 전송되지 않아요 (서버가 없어요). 음성은 선택한 제공자에게 바로 전달돼요.",  // cloudConsentBodyLinux
+    "최종 전사문이 내 API 키로 제공자에게 바로 전송되고 (중간 서버 없음), 입력 전에 다듬어져요. 실패하면 원래 문장이 그대로 입력돼요. 키는 키링(Secret Service)에만 저장돼요.",  // polishConsentBodyLinux
+    "키링에 저장하지 못했습니다. 다시 시도해 주세요.",  // cloudKeySaveFailBodyLinux
+    "원하는 키를 누르세요. modifier 단독(오른쪽 Super·오른쪽 Alt·오른쪽 Ctrl 등) 또는 modifier+키(예 Alt+Space).\n일반키 단독은 타이핑과 충돌하므로 받지 않습니다.\n\n현재: %@",  // pttBodyLinuxFmt
+    "기본값(%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ 끝났어요. %@",  // agentDoneFmt
     "%@에서 확인이 필요해요.",  // agentNeedsInputFmt
     "%@에서 허락을 구해요. %@. 할까요?",  // agentPermAskFmt

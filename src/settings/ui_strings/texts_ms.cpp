@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Ralat rangkaian",  // loadModelsNetwork
     "Apl lain muncul di hadapan semasa anda mengimlak: bakinya ada dalam papan keratan.",  // typingTargetChanged
+    "Jika dihidupkan, audio anda dihantar kepada pembekal yang dipilih (cth. OpenAI, Groq). Kos API ditanggung oleh anda.\n\nKunci API anda hanya disimpan dalam rantai kunci (Secret Service) komputer ini dan tidak pernah dihantar kepada Velmora (tiada pelayan). Audio terus ke pembekal yang anda pilih.",  // cloudConsentBodyLinux
+    "Transkrip akhir dihantar dengan kunci API anda sendiri terus kepada pembekal (tidak melalui kami) dan digilap sebelum ditaip. Jika gagal, teks asal ditaip seperti sedia ada. Kunci hanya disimpan dalam rantai kunci (Secret Service).",  // polishConsentBodyLinux
+    "Tidak dapat menyimpan ke rantai kunci. Sila cuba lagi.",  // cloudKeySaveFailBodyLinux
+    "Tekan kekunci yang anda mahu. Kekunci pengubah sahaja (Super kanan, Alt kanan, Ctrl kanan…) atau pengubah+kekunci (cth. Alt+Space).\nKekunci biasa sahaja tidak diterima (bercanggah dengan menaip).\n\nSemasa: %@",  // pttBodyLinuxFmt
+    "Lalai (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ sudah selesai. %@",  // agentDoneFmt
     "%@ memerlukan perhatian anda.",  // agentNeedsInputFmt
     "%@ meminta kebenaran: %@. Benarkan?",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Netwerkfout",  // loadModelsNetwork
     "Tijdens het dicteren kwam een andere app naar voren: de rest staat op het klembord.",  // typingTargetChanged
+    "Als je dit aanzet, wordt je audio naar de gekozen aanbieder gestuurd (bijv. OpenAI, Groq). De API-kosten zijn voor jou.\n\nJe API-sleutel wordt alleen in de sleutelhanger van deze computer (Secret Service) bewaard en nooit naar Velmora gestuurd (er is geen server). Audio gaat rechtstreeks naar de aanbieder die je kiest.",  // cloudConsentBodyLinux
+    "Het definitieve transcript wordt met je eigen API-sleutel rechtstreeks naar de aanbieder gestuurd (niet via ons) en bijgeschaafd voordat het wordt getypt. Als dat mislukt, wordt de oorspronkelijke tekst ongewijzigd getypt. De sleutel wordt alleen in de sleutelhanger (Secret Service) bewaard.",  // polishConsentBodyLinux
+    "Kan niet in de sleutelhanger bewaren. Probeer het opnieuw.",  // cloudKeySaveFailBodyLinux
+    "Druk op de gewenste toets. Een speciale toets alleen (rechter Super, rechter Alt, rechter Ctrl…) of speciale toets+toets (bijv. Alt+Spatie).\nEen gewone toets alleen wordt niet geaccepteerd (botst met typen).\n\nHuidig: %@",  // pttBodyLinuxFmt
+    "Standaard (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ is klaar. %@",  // agentDoneFmt
     "%@ heeft je aandacht nodig.",  // agentNeedsInputFmt
     "%@ vraagt toestemming: %@. Toestaan?",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Błąd sieci",  // loadModelsNetwork
     "Podczas dyktowania na pierwszy plan wyszła inna aplikacja: reszta jest w schowku.",  // typingTargetChanged
+    "Po włączeniu dźwięk jest wysyłany do wybranego dostawcy (np. OpenAI, Groq). Koszty API ponosisz Ty.\n\nKlucz API jest przechowywany tylko w pęku kluczy tego komputera (Secret Service) i nigdy nie jest wysyłany do Velmora (nie ma serwera). Dźwięk trafia bezpośrednio do wybranego dostawcy.",  // cloudConsentBodyLinux
+    "Końcowa transkrypcja jest wysyłana z Twoim własnym kluczem API bezpośrednio do dostawcy (nie przez nas) i szlifowana przed wpisaniem. Jeśli to się nie uda, oryginalny tekst zostanie wpisany bez zmian. Klucz jest przechowywany tylko w pęku kluczy (Secret Service).",  // polishConsentBodyLinux
+    "Nie można zapisać w pęku kluczy. Spróbuj ponownie.",  // cloudKeySaveFailBodyLinux
+    "Naciśnij wybrany klawisz. Sam klawisz modyfikujący (prawy Super, prawy Alt, prawy Ctrl…) lub modyfikator+klawisz (np. Alt+Spacja).\nSam zwykły klawisz nie jest akceptowany (koliduje z pisaniem).\n\nObecnie: %@",  // pttBodyLinuxFmt
+    "Domyślny (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ skończył. %@",  // agentDoneFmt
     "%@ potrzebuje Twojej uwagi.",  // agentNeedsInputFmt
     "%@ prosi o pozwolenie: %@. Pozwolić?",  // agentPermAskFmt

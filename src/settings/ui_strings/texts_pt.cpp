@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Erro de rede",  // loadModelsNetwork
     "Outro app veio para a frente enquanto você ditava: o restante está na área de transferência.",  // typingTargetChanged
+    "Ao ativar, seu áudio é enviado ao provedor escolhido (ex.: OpenAI, Groq). Os custos da API são seus.\n\nSua chave de API fica guardada só no chaveiro deste computador (Secret Service) e nunca é enviada à Velmora (não há servidor). O áudio vai direto ao provedor que você escolher.",  // cloudConsentBodyLinux
+    "A transcrição final é enviada com sua própria chave de API direto ao provedor (sem passar por nós) e polida antes de ser digitada. Se falhar, o texto original é digitado como está. A chave fica guardada só no chaveiro (Secret Service).",  // polishConsentBodyLinux
+    "Não foi possível salvar no chaveiro. Tente novamente.",  // cloudKeySaveFailBodyLinux
+    "Pressione a tecla desejada. Um modificador sozinho (Super direito, Alt direito, Ctrl direito…) ou modificador+tecla (ex.: Alt+Espaço).\nUma tecla comum sozinha não é aceita (conflita com a digitação).\n\nAtual: %@",  // pttBodyLinuxFmt
+    "Padrão (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ terminou. %@",  // agentDoneFmt
     "%@ precisa da sua atenção.",  // agentNeedsInputFmt
     "%@ pede permissão: %@. Permitir?",  // agentPermAskFmt

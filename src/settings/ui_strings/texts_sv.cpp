@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Nätverksfel",  // loadModelsNetwork
     "En annan app kom fram medan du dikterade: resten finns i urklippet.",  // typingTargetChanged
+    "Om du slår på detta skickas ditt ljud till den valda leverantören (t.ex. OpenAI, Groq). API-kostnaderna står du för.\n\nDin API-nyckel sparas bara i den här datorns nyckelring (Secret Service) och skickas aldrig till Velmora (det finns ingen server). Ljudet går direkt till den leverantör du väljer.",  // cloudConsentBodyLinux
+    "Den färdiga transkriptionen skickas med din egen API-nyckel direkt till leverantören (inte via oss) och putsas innan den skrivs. Om det misslyckas skrivs originaltexten som den är. Nyckeln sparas bara i nyckelringen (Secret Service).",  // polishConsentBodyLinux
+    "Det gick inte att spara i nyckelringen. Försök igen.",  // cloudKeySaveFailBodyLinux
+    "Tryck på den tangent du vill använda. En modifierare ensam (höger Super, höger Alt, höger Ctrl…) eller modifierare+tangent (t.ex. Alt+Mellanslag).\nEn vanlig tangent ensam godtas inte (krockar med skrivandet).\n\nNuvarande: %@",  // pttBodyLinuxFmt
+    "Standard (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Skift",  // keyShift
     "%@ är klar. %@",  // agentDoneFmt
     "%@ behöver din uppmärksamhet.",  // agentNeedsInputFmt
     "%@ ber om tillåtelse: %@. Tillåta?",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "ข้อผิดพลาดของเครือข่าย",  // loadModelsNetwork
     "มีแอปอื่นขึ้นมาด้านหน้าระหว่างที่คุณพูด ข้อความที่เหลืออยู่ในคลิปบอร์ดแล้ว",  // typingTargetChanged
+    "เมื่อเปิดใช้ เสียงของคุณจะถูกส่งไปยังผู้ให้บริการที่เลือก (เช่น OpenAI, Groq) ค่าใช้จ่าย API เป็นของคุณ\n\nคีย์ API ของคุณเก็บไว้ในพวงกุญแจ (Secret Service) ของคอมพิวเตอร์เครื่องนี้เท่านั้น และจะไม่ถูกส่งไปยัง Velmora (ไม่มีเซิร์ฟเวอร์) เสียงจะส่งตรงไปยังผู้ให้บริการที่คุณเลือก",  // cloudConsentBodyLinux
+    "ข้อความถอดเสียงสุดท้ายจะถูกส่งด้วยคีย์ API ของคุณเองตรงไปยังผู้ให้บริการ (ไม่ผ่านเรา) และเกลาก่อนพิมพ์ ถ้าล้มเหลว จะพิมพ์ข้อความต้นฉบับตามเดิม คีย์เก็บไว้ในพวงกุญแจ (Secret Service) เท่านั้น",  // polishConsentBodyLinux
+    "บันทึกลงพวงกุญแจไม่ได้ โปรดลองอีกครั้ง",  // cloudKeySaveFailBodyLinux
+    "กดปุ่มที่ต้องการ ปุ่มปรับแต่งปุ่มเดียว (Super ขวา, Alt ขวา, Ctrl ขวา…) หรือปุ่มปรับแต่ง+ปุ่ม (เช่น Alt+Space)\nไม่รับปุ่มธรรมดาปุ่มเดียว (ชนกับการพิมพ์)\n\nปัจจุบัน: %@",  // pttBodyLinuxFmt
+    "ค่าเริ่มต้น (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ เสร็จแล้ว %@",  // agentDoneFmt
     "%@ ต้องการให้คุณดู",  // agentNeedsInputFmt
     "%@ ขออนุญาต: %@ อนุญาตไหม",  // agentPermAskFmt

@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Ağ hatası",  // loadModelsNetwork
     "Dikte sırasında başka bir uygulama öne geçti: kalan kısım panoya kopyalandı.",  // typingTargetChanged
+    "Bunu açarsanız sesiniz seçilen sağlayıcıya gönderilir (ör. OpenAI, Groq). API ücretleri size aittir.\n\nAPI anahtarınız yalnızca bu bilgisayarın anahtarlığında (Secret Service) saklanır ve asla Velmora’ya gönderilmez (sunucu yoktur). Ses doğrudan seçtiğiniz sağlayıcıya gider.",  // cloudConsentBodyLinux
+    "Son döküm kendi API anahtarınızla doğrudan sağlayıcıya gönderilir (bizim üzerimizden geçmez) ve yazılmadan önce düzeltilir. Başarısız olursa özgün metin olduğu gibi yazılır. Anahtar yalnızca anahtarlıkta (Secret Service) saklanır.",  // polishConsentBodyLinux
+    "Anahtarlığa kaydedilemedi. Lütfen yeniden deneyin.",  // cloudKeySaveFailBodyLinux
+    "İstediğiniz tuşa basın. Tek başına bir değiştirici tuş (sağ Super, sağ Alt, sağ Ctrl…) ya da değiştirici+tuş (ör. Alt+Boşluk).\nTek başına normal bir tuş kabul edilmez (yazmayla çakışır).\n\nGeçerli: %@",  // pttBodyLinuxFmt
+    "Varsayılan (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ tamamlandı. %@",  // agentDoneFmt
     "%@ ilginizi bekliyor.",  // agentNeedsInputFmt
     "%@ izin istiyor: %@. İzin verilsin mi?",  // agentPermAskFmt

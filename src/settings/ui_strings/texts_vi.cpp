@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Lỗi mạng",  // loadModelsNetwork
     "Một ứng dụng khác đã chuyển lên trước khi bạn đang đọc: phần còn lại nằm trong bảng nhớ tạm.",  // typingTargetChanged
+    "Khi bật, âm thanh của bạn được gửi tới nhà cung cấp đã chọn (ví dụ OpenAI, Groq). Chi phí API do bạn chịu.\n\nKhóa API chỉ được lưu trong chùm khóa (Secret Service) của máy tính này và không bao giờ được gửi tới Velmora (không có máy chủ nào). Âm thanh đi thẳng tới nhà cung cấp bạn chọn.",  // cloudConsentBodyLinux
+    "Bản chép lời cuối cùng được gửi bằng khóa API của riêng bạn thẳng tới nhà cung cấp (không qua chúng tôi) và được trau chuốt trước khi gõ. Nếu thất bại, văn bản gốc sẽ được gõ nguyên vẹn. Khóa chỉ được lưu trong chùm khóa (Secret Service).",  // polishConsentBodyLinux
+    "Không thể lưu vào chùm khóa. Vui lòng thử lại.",  // cloudKeySaveFailBodyLinux
+    "Nhấn phím bạn muốn. Một phím bổ trợ riêng lẻ (Super phải, Alt phải, Ctrl phải…) hoặc phím bổ trợ+phím (ví dụ Alt+Space).\nKhông chấp nhận một phím thường riêng lẻ (xung đột khi gõ).\n\nHiện tại: %@",  // pttBodyLinuxFmt
+    "Mặc định (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ đã xong. %@",  // agentDoneFmt
     "%@ cần bạn chú ý.",  // agentNeedsInputFmt
     "%@ xin phép: %@. Cho phép không?",  // agentPermAskFmt

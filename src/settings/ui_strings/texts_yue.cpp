@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "HTTP %d",  // loadModelsHTTPFmt
     "網絡錯誤",  // loadModelsNetwork
     "講緊嘢嘅時候另一個應用程式跳咗去前面，其餘內容已經複製到剪貼簿。",  // typingTargetChanged
+    "開咗之後，你嘅錄音會傳去你揀嘅供應商 (例如 OpenAI、Groq)。API 費用由你自己負責。\n\n你嘅 API 金鑰只會儲存喺呢部電腦嘅鎖匙圈 (Secret Service)，永遠唔會傳畀 Velmora (我哋冇伺服器)。錄音會直接傳去你揀嘅供應商。",  // cloudConsentBodyLinux
+    "最後嘅轉寫會用你自己嘅 API 金鑰直接傳去供應商 (唔經我哋)，打字之前會潤飾。失敗嘅話會照原文打出嚟。金鑰只會儲存喺鎖匙圈 (Secret Service)。",  // polishConsentBodyLinux
+    "儲存唔到落鎖匙圈。請再試一次。",  // cloudKeySaveFailBodyLinux
+    "撳你想用嘅鍵。可以淨係撳修飾鍵 (右Super、右Alt、右Ctrl…)，或者修飾鍵+鍵 (例如 Alt+Space)。\n唔接受淨係一個普通鍵 (會同打字撞)。\n\n而家：%@",  // pttBodyLinuxFmt
+    "預設 (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ 做完喇。%@",  // agentDoneFmt
     "%@ 要你確認下。",  // agentNeedsInputFmt
     "%@ 想要權限：%@。准唔准？",  // agentPermAskFmt

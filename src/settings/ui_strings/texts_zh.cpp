@@ -300,6 +300,15 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "网络错误",  // loadModelsNetwork
     "听写时另一个应用切换到了前台，剩余内容已复制到剪贴板。",  // typingTargetChanged
+    "开启后，你的音频会发送到所选的服务商 (例如 OpenAI、Groq)。API 费用由你承担。\n\n你的 API 密钥只保存在这台电脑的密钥环 (Secret Service) 中，绝不会发送给 Velmora (我们没有服务器)。音频会直接发送给你选择的服务商。",  // cloudConsentBodyLinux
+    "最终转写会用你自己的 API 密钥直接发送给服务商 (不经过我们)，并在输入前润色。失败时会原样输入原文。密钥只保存在密钥环 (Secret Service) 中。",  // polishConsentBodyLinux
+    "无法保存到密钥环。请重试。",  // cloudKeySaveFailBodyLinux
+    "按下你想用的键。可以单独按修饰键 (右Super、右Alt、右Ctrl…)，或修饰键+键 (例如 Alt+Space)。\n不接受单独的普通键 (会与打字冲突)。\n\n当前：%@",  // pttBodyLinuxFmt
+    "默认 (%@)",  // pttDefaultKeyFmt
+    "Super",  // keySuper
+    "Alt",  // keyAlt
+    "Ctrl",  // keyCtrl
+    "Shift",  // keyShift
     "%@ 完成了。%@",  // agentDoneFmt
     "%@ 需要你确认。",  // agentNeedsInputFmt
     "%@ 请求权限：%@。允许吗？",  // agentPermAskFmt
