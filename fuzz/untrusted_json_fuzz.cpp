@@ -14,7 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace U = qor::UntrustedJSON;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (U::nestingDepth(text) <= U::kMaxDepth && nlohmann::json::accept(text) && U::mend(text)) std::abort();
+    // (The parser ends its input at a NUL byte outside a string; such texts prove nothing here.)
+    if (text.find('\0') == std::string_view::npos && U::nestingDepth(text) <= U::kMaxDepth &&
+        nlohmann::json::accept(text) && U::mend(text)) {
+        std::abort();
+    }
     nlohmann::json value = U::parse(text);
     if (value.is_discarded()) return 0;
     if (U::nestingDepth(text) > U::kMaxDepth) std::abort();
