@@ -46,7 +46,9 @@ TEST(UntrustedJSONTest, MendsOnlyWhatTheParserWouldRefuse) {
         EXPECT_EQ(UntrustedJSON::mend(c.text), c.mended);
         const json value = UntrustedJSON::parse(c.text);
         EXPECT_EQ(value.is_discarded(), std::string_view(c.name).starts_with("bytes outside")) << "one bad byte costs only itself";
-        if (!value.is_discarded()) EXPECT_NO_THROW((void)value.dump()) << "the value is valid UTF-8";
+        if (!value.is_discarded()) {
+            EXPECT_NO_THROW((void)value.dump()) << "the value is valid UTF-8";
+        }
     }
     EXPECT_EQ(UntrustedJSON::parse(std::string("{\"a\":\"x\0y\"}", 11))["a"], std::string("x\0y", 3));
     EXPECT_EQ(UntrustedJSON::parse("[1e400]")[0], "1e400");

@@ -345,13 +345,16 @@ TEST(FileSystemTest, AppendRecordTouchesOnlyARegularFileOfOurOwn) {
         ASSERT_EQ(::stat(target.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode) << "its mode is not changed";
         EXPECT_EQ(after.st_uid, before.st_uid);
-        if (S_ISREG(after.st_mode)) EXPECT_EQ(testing::readText(target), theirText) << "its last line is not cut";
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(testing::readText(target), theirText) << "its last line is not cut";
+        }
     }
 }
 
 TEST(FileSystemTest, ScratchFoldersArePrivateAndNeverInTheSharedTemporaryFolder) {
-    testing::TempDir runtime, cache, open, theirs;
+    testing::TempDir runtime, cache, open, theirs, readOnly;
     ASSERT_EQ(::chmod(open.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(readOnly.path().c_str(), 0500), 0);
     ASSERT_EQ(::chown(theirs.path().c_str(), kOtherUser, kOtherUser), 0);
     const auto runtimeLink = cache / "runtime-link";
     std::filesystem::create_symlink(runtime.path(), runtimeLink);
@@ -368,6 +371,7 @@ TEST(FileSystemTest, ScratchFoldersArePrivateAndNeverInTheSharedTemporaryFolder)
         {"no runtime folder: the user's cache", std::nullopt, cache / "Velmora"},
         {"a runtime folder anyone may write to", open.path().string(), cache / "Velmora"},
         {"another user's runtime folder", theirs.path().string(), cache / "Velmora"},
+        {"a runtime folder not even we may write to", readOnly.path().string(), cache / "Velmora"},
         {"a link in place of the runtime folder", runtimeLink.string(), cache / "Velmora"},
         {"a relative runtime folder", std::string("run"), cache / "Velmora"},
     };

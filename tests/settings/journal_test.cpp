@@ -315,7 +315,9 @@ TEST_F(JournalTest, ADailyFileThatIsALinkOrAnotherUsersIsLeftAsItIsWithOneLogLin
         struct stat after {};
         ASSERT_EQ(::stat(target.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode);
-        if (S_ISREG(after.st_mode)) EXPECT_EQ(testing::readText(target), theirs);
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(testing::readText(target), theirs);
+        }
         std::filesystem::remove_all(dir);
         std::filesystem::remove_all(elsewhere.path() / "fifo");
     }

@@ -299,7 +299,7 @@ std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::s
 bool isPrivateFolder(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-           (info.st_mode & 077) == 0;
+           (info.st_mode & 07777) == 0700;
 }
 
 std::optional<std::filesystem::path> makeScratchFolder(std::string_view prefix, std::string* error) {

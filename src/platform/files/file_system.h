@@ -52,8 +52,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::stri
 std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::string* error = nullptr,
                                        std::size_t maxBytes = kMaxReadBytes);
 
-/// Whether `path` itself (not followed) is a folder of our own user that nobody else may enter
-/// (no group or other permission bits).
+/// Whether `path` itself (not followed) is a folder of our own user with mode 0700: ours to
+/// write in, nobody else's to enter.
 bool isPrivateFolder(const std::filesystem::path& path);
 
 /// A new scratch folder of our own, mode 0700, with an unpredictable name starting with
