@@ -283,6 +283,7 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath) {
                 if (pending.size() > kMaxInputLineBytes) {
                     pending.clear();
                     skippingOversizeLine = true;
+                    platform::log(fmt::format("도구 서버: {}바이트가 넘는 줄 무시", kMaxInputLineBytes));
                 }
                 break;
             }

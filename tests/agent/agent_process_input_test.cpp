@@ -163,6 +163,14 @@ TEST(AgentProcessInputTest, HostileInputTable) {
              EXPECT_EQ(output, "{\"jsonrpc\":\"2.0\",\"id\":4,\"result\":{}}\n");
          },
          "[VelmoraQor] 도구 서버: JSON 객체가 아닌 줄 무시("},
+        {"a line past 8 MiB gets no answer but a log line; the next one is answered", "--mcp",
+         mcpLine("8", "tools/call", json{{"name", "speak"}, {"arguments", {{"text", std::string(9 << 20, 's')}}}}.dump()) +
+             mcpLine("9", "ping"),
+         [](const std::string& output, const std::vector<json>& requests) {
+             EXPECT_EQ(output, "{\"jsonrpc\":\"2.0\",\"id\":9,\"result\":{}}\n");
+             EXPECT_TRUE(requests.empty());
+         },
+         "[VelmoraQor] 도구 서버: 8388608바이트가 넘는 줄 무시"},
         {"an MCP id nesting 100,000 arrays gets no answer; the next request still does", "--mcp",
          mcpLine(nested('[', ']', 100'000, "1"), "ping") + mcpLine("7", "ping"),
          [](const std::string& output, const std::vector<json>&) {
