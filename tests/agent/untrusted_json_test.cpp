@@ -60,8 +60,8 @@ TEST(UntrustedJSONTest, ShortensALargeEventInOnePass) {
         std::size_t strings;
         std::size_t bytesEach;
     };
-    // Shortening by writing the whole value again after each cut took 9 to 15 s of CPU for the
-    // first and minutes for the second; one pass takes a small part of a second.
+    // Writing the whole value again after each cut would take 9 to 15 s of CPU for the first and
+    // minutes for the second; one pass takes a small part of a second.
     const Case cases[] = {
         {"20,000 strings of 60 bytes (1.26 MB)", 20'000, 60},
         {"100,000 short strings in one field", 100'000, 12},

@@ -294,7 +294,7 @@ TEST_F(JournalTest, ADailyFileThatIsALinkOrAnotherUsersIsLeftAsItIsWithOneLogLin
              EXPECT_EQ(::chmod(file.c_str(), 0644), 0);
              return file;
          }},
-        // Through such a link the mode change once reached the device itself.
+        // Through such a link a mode change would reach the device itself, for everyone.
         {"a link to a FIFO", [&] {
              const auto fifo = elsewhere / "fifo";
              EXPECT_EQ(::mkfifo(fifo.c_str(), 0666), 0);

@@ -221,7 +221,8 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& path) {
 
 namespace {
 
-/// The whole regular file open at `fd` (closed here), at most `maxBytes`; `refuse` logs once.
+/// The whole regular file open at `fd` (closed here), at most `maxBytes`; a refusal is logged
+/// once per path and cause.
 std::optional<std::string> readOpened(int fd, const std::filesystem::path& path, std::string* error,
                                       std::size_t maxBytes, bool ownFilesOnly, bool followedLink) {
     const auto refuse = [&](const std::string& why) -> std::optional<std::string> {

@@ -46,7 +46,7 @@ void removeStagingFolder() {
 }
 
 /// The private folder the sounds are staged in: checked again before each use, since a folder
-/// that is gone or is no longer ours alone must not receive the user's audio.
+/// that is gone or is not ours alone must not receive the user's audio.
 std::optional<std::filesystem::path> stagingFolder(std::string* error) {
     StagingFolder& folder = staging();
     std::lock_guard guard(folder.lock);
