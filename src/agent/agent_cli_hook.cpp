@@ -5,8 +5,10 @@
 #include "agent/agent_socket_path.h"
 #include "agent/untrusted_json.h"
 #include "platform/files/file_system.h"
+#include "platform/log/log_sink.h"
 #include "platform/text/text.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
@@ -69,10 +71,23 @@ std::optional<std::string> readAllInput(int fd) {
     return input;
 }
 
-/// The request for one operation, its event's long texts shortened so the line fits the socket.
-nlohmann::json requestFor(std::string_view op, nlohmann::json payload) {
-    (void)UntrustedJSON::shortenToFit(payload, AgentSocketIO::kMaxLineBytes - kEnvelopeBytes - op.size());
-    return {{"op", std::string(op)}, {"payload", std::move(payload)}};
+/// The request for one operation, its event's long texts shortened so the line fits the socket;
+/// nullopt with one log line when even that cannot make it fit (a line the application would
+/// refuse whole).
+std::optional<nlohmann::json> requestFor(std::string_view op, nlohmann::json payload) {
+    if (!UntrustedJSON::shortenToFit(payload, AgentSocketIO::kMaxLineBytes - kEnvelopeBytes - op.size())) {
+        platform::log(fmt::format("훅 이벤트가 소켓 줄 한도({}바이트)에 맞지 않아 보내지 않음: op={}",
+                                  AgentSocketIO::kMaxLineBytes, op));
+        return std::nullopt;
+    }
+    return nlohmann::json{{"op", std::string(op)}, {"payload", std::move(payload)}};
+}
+
+/// One request over the socket; nothing when there is no request to send.
+std::optional<nlohmann::json> send(const std::optional<nlohmann::json>& request, const std::string& socketPath,
+                                   double timeoutSec) {
+    if (!request) return std::nullopt;
+    return AgentSocketClient::request(*request, socketPath, timeoutSec);
 }
 
 }  // namespace
@@ -115,7 +130,14 @@ std::optional<std::string> promptHookOutput(const std::optional<nlohmann::json>&
 std::optional<std::string> runHook(std::string_view inputText, const std::string& socketPath,
                                    const std::map<std::string, std::string>& env) {
     nlohmann::json input = UntrustedJSON::parse(inputText);
-    if (!input.is_object()) return std::nullopt;
+    if (!input.is_object()) {
+        // An event lost is worth a line; no input at all is no event. This process has no log
+        // file of its own: the line goes to standard error, which the agent CLI keeps.
+        if (!platform::Text::trim(inputText).empty()) {
+            platform::log(fmt::format("훅 입력이 JSON 객체가 아니어서 보내지 않음({}바이트)", inputText.size()));
+        }
+        return std::nullopt;
+    }
     if (const auto it = env.find("CLAUDE_CODE_ENTRYPOINT"); it != env.end() && !it->second.empty()) {
         input["velmora_entrypoint"] = it->second;
     }
@@ -123,7 +145,7 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
     const std::string event = name != input.end() && name->is_string() ? name->get<std::string>() : "";
 
     if (event == "PermissionRequest") {
-        const auto reply = AgentSocketClient::request(requestFor("permission", std::move(input)), socketPath,
+        const auto reply = send(requestFor("permission", std::move(input)), socketPath,
                                                       kPermissionTimeoutSec);
         return permissionHookOutput(stringField(reply, "decision").value_or("none"));
     }
@@ -131,27 +153,27 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
         const nlohmann::json payload = {{"session_id", copiedOrEmpty(input, "session_id")},
                                         {"cwd", copiedOrEmpty(input, "cwd")},
                                         {"agent_id", copiedOrEmpty(input, "agent_id")}};
-        const auto reply = AgentSocketClient::request(requestFor("posttool", payload), socketPath,
+        const auto reply = send(requestFor("posttool", payload), socketPath,
                                                       kPostToolTimeoutSec);
         const auto answer = postToolHookObject(stringField(reply, "append"));
         if (!answer) return std::nullopt;
         return compactSorted(*answer);
     }
     if (event == "UserPromptSubmit") {
-        const auto reply = AgentSocketClient::request(requestFor("prompt-hook", input), socketPath,
+        const auto reply = send(requestFor("prompt-hook", input), socketPath,
                                                       kPromptTimeoutSec);
         if (stringField(reply, "error") == "unknown op") {
             // An application without the prompt-hook operation still wants to see the prompt.
-            (void)AgentSocketClient::request(requestFor("prompt", input), socketPath, kPromptTimeoutSec);
+            (void)send(requestFor("prompt", input), socketPath, kPromptTimeoutSec);
         }
         return promptHookOutput(reply);
     }
     if (event == "Stop") {
-        const auto reply = AgentSocketClient::request(requestFor("stop", std::move(input)), socketPath,
+        const auto reply = send(requestFor("stop", std::move(input)), socketPath,
                                                       kStopTimeoutSec);
         return stopHookOutput(stringField(reply, "reply"));
     }
-    (void)AgentSocketClient::request(requestFor("hook", std::move(input)), socketPath, kOtherHookTimeoutSec);
+    (void)send(requestFor("hook", std::move(input)), socketPath, kOtherHookTimeoutSec);
     return std::nullopt;
 }
 

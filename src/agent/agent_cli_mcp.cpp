@@ -5,8 +5,10 @@
 #include "agent/agent_socket_path.h"
 #include "agent/untrusted_json.h"
 #include "platform/files/file_system.h"
+#include "platform/log/log_sink.h"
 #include "settings/app_version.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
@@ -103,12 +105,17 @@ bool isToolCall(const nlohmann::json& message) {
 }
 
 /// The request's id as the client wrote it, when that text is the id the message holds: a
-/// client matches responses by it, and parsing rounds integers past 2^53.
+/// client matches responses by it, and parsing rounds integers past 2^53 (and reads a number
+/// past a double's range as its text). An id whose text needed mending otherwise (invalid
+/// UTF-8) is answered as it was read, so the response stays valid UTF-8.
 std::optional<std::string> exactID(const nlohmann::json& message, std::string_view line) {
     const auto id = message.find("id");
     if (id == message.end()) return std::nullopt;
     const std::optional<std::string_view> raw = UntrustedJSON::rawMember(line, "id");
-    if (!raw || UntrustedJSON::parse(*raw) != *id) return std::nullopt;
+    if (!raw) return std::nullopt;
+    const bool isNumber = raw->front() == '-' || (raw->front() >= '0' && raw->front() <= '9');
+    if (!isNumber && UntrustedJSON::mend(*raw)) return std::nullopt;
+    if (UntrustedJSON::parse(*raw) != *id) return std::nullopt;
     return std::string(*raw);
 }
 
@@ -233,7 +240,14 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath) {
     auto handleLine = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         nlohmann::json message = UntrustedJSON::parse(line);
-        if (!message.is_object()) return;
+        if (!message.is_object()) {
+            // The protocol's rule here is silence (no parse-error response); the line still
+            // leaves a trace on standard error, which the agent CLI keeps as this server's log.
+            if (line.find_first_not_of(" \t") != std::string_view::npos) {
+                platform::log(fmt::format("도구 서버: JSON 객체가 아닌 줄 무시({}바이트)", line.size()));
+            }
+            return;
+        }
         std::optional<std::string> rawID = exactID(message, line);
         if (!isToolCall(message)) {
             if (const auto response = handleMCPLine(message, socketPath, rawID)) writer.write(*response);
@@ -269,6 +283,7 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath) {
                 if (pending.size() > kMaxInputLineBytes) {
                     pending.clear();
                     skippingOversizeLine = true;
+                    platform::log(fmt::format("도구 서버: {}바이트가 넘는 줄 무시", kMaxInputLineBytes));
                 }
                 break;
             }

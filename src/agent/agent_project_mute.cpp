@@ -4,6 +4,7 @@
 #include "platform/files/file_system.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
+#include "settings/settings_file_merge.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,8 @@ AgentProjectMute& AgentProjectMute::shared() {
 }
 
 AgentProjectMute::AgentProjectMute(std::filesystem::path file) : url(std::move(file)) {
-    const auto bytes = platform::FileSystem::readFile(url);
+    // A file that is there but cannot be read as ours is logged by the read.
+    const auto bytes = platform::FileSystem::readOwnFile(url);
     if (!bytes) return;
     const auto json = UntrustedJSON::parse(*bytes);
     if (json.is_discarded() || !json.is_object()) return;
@@ -65,7 +67,8 @@ bool AgentProjectMute::toggle(const std::string& project) {
     // The list says which folders a user works in: private to the user. A failed write leaves
     // the change for this run; the next toggle writes the whole list again.
     (void)platform::FileSystem::makeDirectories(url.parent_path(), 0700);
-    (void)platform::FileSystem::atomicWrite(url, bytes, 0600);
+    // A list this run could not read stays beside the new one instead of being written over.
+    if (SettingsFileMerge::moveAsideIfUnreadable(url)) (void)platform::FileSystem::atomicWrite(url, bytes, 0600);
     logLine((muted ? "폴더 알림 끔: " : "폴더 알림 켬: ") + project);
     for (const auto& observer : toTell) observer(project);
     return muted;

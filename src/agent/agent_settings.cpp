@@ -108,7 +108,9 @@ nlohmann::json AgentSettings::toJSON() const {
 }
 
 AgentSettings AgentSettings::load(const std::filesystem::path& url) {
-    const std::optional<std::string> bytes = platform::FileSystem::readFile(url);
+    // A file that is there but cannot be read as ours is logged by the read; the save moves it
+    // aside before it writes.
+    const std::optional<std::string> bytes = platform::FileSystem::readOwnFile(url);
     if (!bytes) return AgentSettings();
     if (auto decoded = decode(*bytes)) return *decoded;
     logLine("에이전트 설정 읽기 실패(기본값 사용): " + url.string());
@@ -118,9 +120,7 @@ AgentSettings AgentSettings::load(const std::filesystem::path& url) {
 bool AgentSettings::save(const std::filesystem::path& url) const {
     // Merging ignores a file that holds no JSON object, so this save would replace it; the
     // user's old bytes are kept beside it first.
-    std::error_code ignored;
-    const auto existing = std::filesystem::is_regular_file(url, ignored) ? platform::FileSystem::readFile(url)
-                                                                          : std::nullopt;
+    const auto existing = platform::FileSystem::readOwnFile(url);
     if (existing && !decode(*existing)) {
         // Each bad file gets a copy of its own: a second one must not replace the first.
         std::string copyError;

@@ -22,13 +22,16 @@ constexpr std::size_t kMaxDepth = 256;
 /// The deepest array/object nesting of `text` (strings skipped); stops counting at `stopAt`.
 std::size_t nestingDepth(std::string_view text, std::size_t stopAt = kMaxDepth + 1);
 
-/// `text` with each lone UTF-16 surrogate escape ("\ud83d" not followed by its low half, or a
-/// low half alone) replaced by "\ufffd"; nullopt when there is none (use `text` as it is). The
-/// agent CLI's writer emits such an escape for text cut inside an emoji.
-std::optional<std::string> mendLoneSurrogates(std::string_view text);
+/// `text` mended, in one pass, so that one bad byte does not cost the whole message: inside
+/// strings each invalid UTF-8 sequence becomes U+FFFD, a raw control character (a NUL) its
+/// "\u00XX" escape, and a lone UTF-16 surrogate escape ("\ud83d" not followed by its low half,
+/// or a low half alone; the agent CLI's writer emits one for text cut inside an emoji)
+/// "\ufffd"; a number beyond the range of a double ("1e400") becomes a string of its text.
+/// nullopt when nothing needed mending (use `text` as it is).
+std::optional<std::string> mend(std::string_view text);
 
-/// The value of `text`: discarded when it is not JSON or nests deeper than `kMaxDepth`; lone
-/// surrogate escapes read as U+FFFD.
+/// The value of `text`: discarded when it is not JSON (after `mend`) or nests deeper than
+/// `kMaxDepth`.
 nlohmann::json parse(std::string_view text);
 
 /// The exact text of the last top-level member named `key` (written plainly, without escapes)
@@ -39,8 +42,8 @@ std::optional<std::string_view> rawMember(std::string_view text, std::string_vie
 std::string_view cutAtCharacter(std::string_view text, std::size_t maxBytes);
 
 /// Shortens the longest strings of `value` (each at a character boundary, ending with "…")
-/// until its compact form is at most `maxBytes` long. False when even empty strings would not
-/// fit.
+/// until its compact form is at most `maxBytes` long, in time linear in its size. False, with
+/// `value` untouched, when even empty strings would not fit.
 bool shortenToFit(nlohmann::json& value, std::size_t maxBytes);
 
 }  // namespace UntrustedJSON

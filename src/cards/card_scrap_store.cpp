@@ -17,7 +17,9 @@ constexpr unsigned kFileMode = 0600;
 CardScrapStore::CardScrapStore(std::filesystem::path url, std::function<bool()> remember)
     : url(std::move(url)), remember(std::move(remember)) {
     if (!this->remember || !this->remember()) return;
-    const auto bytes = platform::FileSystem::readFile(this->url);
+    // A file that is there but cannot be read as ours is logged by the read; the merging write
+    // moves it aside.
+    const auto bytes = platform::FileSystem::readOwnFile(this->url);
     if (!bytes) return;
     if (auto decoded = CardScrapFile::decode(*bytes)) {
         content = std::move(*decoded);
@@ -80,7 +82,7 @@ void CardScrapStore::writeMerged() {
     if (!encoded) return;
     // A file this version cannot read would be replaced by the write below; keep the user's
     // bytes beside it first, so a damaged or newer-format file loses nothing.
-    if (const auto existing = platform::FileSystem::readFile(url); existing && !CardScrapFile::decode(*existing)) {
+    if (const auto existing = platform::FileSystem::readOwnFile(url); existing && !CardScrapFile::decode(*existing)) {
         // Each bad file gets a copy of its own: a second one must not replace the first.
         std::string copyError;
         if (const auto kept = platform::FileSystem::writeNewFile(url.string() + ".unreadable", *existing, kFileMode,

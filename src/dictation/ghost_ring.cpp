@@ -7,6 +7,7 @@
 #include "platform/text/text.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
+#include "settings/settings_file_merge.h"
 
 #include <nlohmann/json.hpp>
 
@@ -119,8 +120,8 @@ void GhostRing::load(double wallNow) {
         return;
     }
     // A missing or undecodable file is the normal first start or a damaged file: start empty,
-    // without a log line.
-    const std::optional<std::string> bytes = platform::FileSystem::readFile(*config.url);
+    // without a log line. One that is there but cannot be read as ours is logged by the read.
+    const std::optional<std::string> bytes = platform::FileSystem::readOwnFile(*config.url);
     if (!bytes) return;
     const std::optional<std::vector<KnownGhost>> ghosts = decodeGhosts(*bytes);
     if (!ghosts) return;
@@ -155,7 +156,9 @@ void GhostRing::persist(std::vector<KnownGhost> entries, std::uint64_t generatio
         }
         std::string error;
         // Owner only, like the rest of the configuration folder: the file holds things said.
+        // An unreadable file goes aside rather than being written over.
         if (!platform::FileSystem::makeDirectories(url.parent_path(), 0700, &error) ||
+            !SettingsFileMerge::moveAsideIfUnreadable(url, &error) ||
             !platform::FileSystem::atomicWrite(url, bytes, 0600, &error)) {
             logLine("유령 링버퍼 저장 실패: " + error);
         }

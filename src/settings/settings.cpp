@@ -281,8 +281,9 @@ Settings Settings::load() { return load(settingsURL()); }
 Settings Settings::load(const std::filesystem::path& url) {
     // Saves killed mid-write leave their temporaries; each is a whole copy of the settings.
     (void)platform::FileSystem::removeStaleTemporaries(url);
-    // Anything but a regular file (a FIFO, a link to a device, a folder) is logged by the read.
-    const auto bytes = platform::FileSystem::readFile(url);
+    // Anything but a readable file of ours (a FIFO, a link to a device or to another user's
+    // file, a folder, a file we may not read) is logged by the read.
+    const auto bytes = platform::FileSystem::readOwnFile(url);
     if (!bytes) return Settings();
     std::string error;
     auto decoded = decode(*bytes, &error);
@@ -300,7 +301,7 @@ bool Settings::save(const std::filesystem::path& url) const {
     // bad file must not replace what the first one held.
     const std::filesystem::path keep = url.string() + ".unreadable";
     std::string readError;
-    if (const auto existing = platform::FileSystem::readFile(url, &readError)) {
+    if (const auto existing = platform::FileSystem::readOwnFile(url, &readError)) {
         // A file that does not decode would be replaced by this save; keep the user's old bytes
         // beside it so a hand edit gone wrong loses nothing.
         if (!decode(*existing)) {

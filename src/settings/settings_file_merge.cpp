@@ -2,8 +2,11 @@
 
 #include "platform/files/file_system.h"
 #include "settings/config_json.h"
+#include "settings/log_line.h"
 
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 namespace qor::SettingsFileMerge {
 
@@ -33,6 +36,26 @@ std::optional<std::string> merge(const std::optional<std::string>& existing, std
     return ConfigJSON::dump(*result);
 }
 
+bool moveAsideIfUnreadable(const std::filesystem::path& url, std::string* error) {
+    struct stat info {};
+    if (::lstat(url.c_str(), &info) != 0) return true;  // nothing there
+    // A FIFO, device or folder in the file's place is refused by the write itself.
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return true;
+    std::string readError;
+    if (platform::FileSystem::readOwnFile(url, &readError)) return true;
+    // Only a file holds anything to keep: a dangling link or a link to a device hides nothing.
+    struct stat target {};
+    if (S_ISLNK(info.st_mode) && (::stat(url.c_str(), &target) != 0 || !S_ISREG(target.st_mode))) return true;
+    std::string moveError;
+    const auto kept = platform::FileSystem::moveToNewName(url, url.string() + ".unreadable", &moveError);
+    if (!kept) {
+        if (error) *error = readError + "; " + url.string() + ".unreadable(으)로 옮기지 못함: " + moveError;
+        return false;
+    }
+    logLine("저장 파일을 읽을 수 없어 옮겨 보관: " + kept->string() + " (" + readError + ")");
+    return true;
+}
+
 bool write(std::string_view encoded, const std::filesystem::path& url, const std::set<std::string>& knownKeys,
            std::string* error, unsigned mode) {
     if (url.has_parent_path() && !platform::FileSystem::makeDirectories(url.parent_path(), 0700, error)) {
@@ -40,7 +63,10 @@ bool write(std::string_view encoded, const std::filesystem::path& url, const std
     }
     // A save killed mid-write left its temporary behind: a whole copy of the record, gone stale.
     (void)platform::FileSystem::removeStaleTemporaries(url);
-    const auto existing = platform::FileSystem::readFile(url);
+    // A file that is there but cannot be read holds keys of other writers that the merge cannot
+    // see: it goes aside instead of being written over.
+    if (!moveAsideIfUnreadable(url, error)) return false;
+    const auto existing = platform::FileSystem::readOwnFile(url);
     const auto merged = merge(existing, encoded, knownKeys, error);
     if (!merged) return false;
     return platform::FileSystem::atomicWrite(url, *merged, mode, error);

@@ -20,8 +20,15 @@ std::optional<std::string> merge(const std::optional<std::string>& existing,
                                  std::string_view encoded, const std::set<std::string>& knownKeys,
                                  std::string* error = nullptr);
 
-/// Creates the parent folder (0700 when it creates it), merges with the current file and writes
-/// atomically with `mode`. false with the reason in `error` on failure.
+/// When something is at `url` (a file, or a link) that cannot be read as a file of ours (its
+/// mode, a link to another user's file), moves it aside to "<url>.unreadable" (or
+/// ".unreadable.2", …) with one log line, so the write that replaces it loses nothing. false with
+/// the cause in `error` when it is there and cannot be moved: the caller must not write over it.
+[[nodiscard]] bool moveAsideIfUnreadable(const std::filesystem::path& url, std::string* error = nullptr);
+
+/// Creates the parent folder (0700 when it creates it), moves an unreadable file aside, merges
+/// with the current file and writes atomically with `mode`. false with the reason in `error` on
+/// failure.
 [[nodiscard]] bool write(std::string_view encoded, const std::filesystem::path& url,
                          const std::set<std::string>& knownKeys, std::string* error = nullptr,
                          unsigned mode = 0644);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace qor {
 namespace {
 
@@ -128,12 +130,13 @@ TEST(AgentCLIHookTest, PrintsNothingAndExitsZeroWhenThereIsNoUsableAnswer) {
         const char* name;
         std::string socketPath;
         std::string input;
-        bool reachesServer;
+        bool eventLost;  // an event came and could not be sent: one line on standard error
     };
     const Case cases[] = {
-        {"input that is not JSON", server.path(), "not json", false},
-        {"input that is a JSON array", server.path(), "[1]", false},
+        {"input that is not JSON", server.path(), "not json", true},
+        {"input that is a JSON array", server.path(), "[1]", true},
         {"empty input", server.path(), "", false},
+        {"only blanks", server.path(), " \n\t", false},
         {"application not running", server.path() + ".gone", R"({"hook_event_name":"Stop"})", false},
         {"socket path too long", "/tmp/" + std::string(120, 'p'), R"({"hook_event_name":"Stop"})", false},
     };
@@ -142,7 +145,13 @@ TEST(AgentCLIHookTest, PrintsNothingAndExitsZeroWhenThereIsNoUsableAnswer) {
         const testing::ChildRun run = runHookProcess(c.socketPath, c.input);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.error, "");
+        if (c.eventLost) {
+            EXPECT_NE(run.error.find("[VelmoraQor] 훅 입력이 JSON 객체가 아니어서 보내지 않음"), std::string::npos)
+                << run.error;
+            EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+        } else {
+            EXPECT_EQ(run.error, "");
+        }
     }
     EXPECT_TRUE(server.requests().empty());
 }

@@ -1,6 +1,7 @@
 // The small agent command as the coding agent runs it, fed what real CLIs and hostile peers
 // send: every case must end with status 0 and the documented output (or none), never a crash.
 #include "agent/agent_socket_io.h"
+#include "agent/untrusted_json.h"
 #include "agent_test_support.h"
 #include "platform/process/process_runner.h"
 #include "support/test_platform.h"
@@ -70,7 +71,11 @@ TEST(AgentProcessInputTest, HostileInputTable) {
         const char* mode;
         std::string input;
         std::function<void(const std::string& output, const std::vector<json>& requests)> check;
+        const char* logged = nullptr;  // a line the child must write on standard error
     };
+    std::string manyNumbers = R"({"hook_event_name":"Notification","numbers":[)";
+    for (int i = 0; i < 600'000; ++i) manyNumbers.append("1,");
+    manyNumbers.append("1]}");
     const Case cases[] = {
         {"a permission request whose tool_input nests 100,000 objects counts as unparseable", "--agent-hook",
          R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":)" + nestedObjects(100'000, "1") +
@@ -104,6 +109,68 @@ TEST(AgentProcessInputTest, HostileInputTable) {
              ASSERT_EQ(requests.size(), 1u);
              EXPECT_EQ(requests[0]["payload"]["last_assistant_message"], "cut \uFFFD, kept 😀, low \uFFFD");
          }},
+        {"one bad byte, a raw NUL or a huge number costs only itself", "--agent-hook",
+         std::string(R"({"hook_event_name":"Stop","session_id":"s1","n":1e400,"last_assistant_message":"caf)") +
+             "\xE9 ok \xF0\x9F\x98\x80 and" + std::string(1, '\0') + "nul\"}",
+         [](const std::string& output, const std::vector<json>& requests) {
+             EXPECT_EQ(output, "");
+             ASSERT_EQ(requests.size(), 1u) << "the event is not dropped whole";
+             EXPECT_EQ(requests[0]["op"], "stop");
+             EXPECT_EQ(requests[0]["payload"]["last_assistant_message"],
+                       std::string("caf\uFFFD ok 😀 and") + std::string(1, '\0') + "nul");
+             EXPECT_EQ(requests[0]["payload"]["n"], "1e400") << "kept as its text";
+             EXPECT_EQ(requests[0]["payload"]["session_id"], "s1");
+         }},
+        {"an event that no shortening makes fit is dropped with a log line", "--agent-hook", manyNumbers,
+         [](const std::string& output, const std::vector<json>& requests) {
+             EXPECT_EQ(output, "");
+             EXPECT_TRUE(requests.empty()) << "no over-size line with an emptied event name";
+         },
+         "[VelmoraQor] 훅 이벤트가 소켓 줄 한도(1048576바이트)에 맞지 않아 보내지 않음: op=hook"},
+        {"a request with a bad byte, a raw NUL or a huge id is still answered", "--mcp",
+         mcpLine("5", "ping", "{\"note\":\"x\xFFy\"}") +
+             mcpLine("6", "tools/call", std::string(R"({"name":"speak","arguments":{"text":"a)") + std::string(1, '\0') +
+                                             "b\xC3\"}}") +
+             mcpLine("1e400", "ping") + mcpLine("\"id-\xFF\"", "ping"),
+         [](const std::string& output, const std::vector<json>& requests) {
+             std::vector<json> responses;
+             std::istringstream lines(output);
+             for (std::string line; std::getline(lines, line);) {
+                 // The 1e400 id is valid JSON text that only a strict reader refuses.
+                 if (line.find("1e400") == std::string::npos) {
+                     EXPECT_FALSE(UntrustedJSON::mend(line)) << line;
+                 }
+                 responses.push_back(UntrustedJSON::parse(line));
+             }
+             ASSERT_EQ(responses.size(), 4u) << output;
+             EXPECT_EQ(responses[0], json::parse(R"({"jsonrpc":"2.0","id":5,"result":{}})"));
+             EXPECT_NE(output.find("{\"jsonrpc\":\"2.0\",\"id\":1e400,\"result\":{}}\n"), std::string::npos)
+                 << "the id comes back as the client wrote it";
+             bool spoke = false, badID = false;
+             for (const json& response : responses) {
+                 EXPECT_FALSE(response.is_discarded()) << "every response is valid JSON";
+                 if (response.value("id", json()) == 6) spoke = response["result"]["content"][0]["text"] == "Spoken.";
+                 if (response.value("id", json()) == "id-\uFFFD") badID = true;
+             }
+             EXPECT_TRUE(spoke);
+             EXPECT_TRUE(badID) << "an id with a bad byte is answered as it was read";
+             ASSERT_EQ(requests.size(), 1u);
+             EXPECT_EQ(requests[0]["text"], std::string("a") + std::string(1, '\0') + "b\uFFFD");
+         }},
+        {"a line that is still no JSON gets no answer but a log line; the next one is answered", "--mcp",
+         "{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\n" + mcpLine("4", "ping"),
+         [](const std::string& output, const std::vector<json>&) {
+             EXPECT_EQ(output, "{\"jsonrpc\":\"2.0\",\"id\":4,\"result\":{}}\n");
+         },
+         "[VelmoraQor] 도구 서버: JSON 객체가 아닌 줄 무시("},
+        {"a line past 8 MiB gets no answer but a log line; the next one is answered", "--mcp",
+         mcpLine("8", "tools/call", json{{"name", "speak"}, {"arguments", {{"text", std::string(9 << 20, 's')}}}}.dump()) +
+             mcpLine("9", "ping"),
+         [](const std::string& output, const std::vector<json>& requests) {
+             EXPECT_EQ(output, "{\"jsonrpc\":\"2.0\",\"id\":9,\"result\":{}}\n");
+             EXPECT_TRUE(requests.empty());
+         },
+         "[VelmoraQor] 도구 서버: 8388608바이트가 넘는 줄 무시"},
         {"an MCP id nesting 100,000 arrays gets no answer; the next request still does", "--mcp",
          mcpLine(nested('[', ']', 100'000, "1"), "ping") + mcpLine("7", "ping"),
          [](const std::string& output, const std::vector<json>&) {
@@ -147,6 +214,9 @@ TEST(AgentProcessInputTest, HostileInputTable) {
         const ChildRun run = testing::runChild({c.mode}, c.input, {{"VELMORA_AGENT_SOCK", app.path()}});
         EXPECT_EQ(run.status, 0) << run.error;
         c.check(run.output, app.requests());
+        if (c.logged) {
+            EXPECT_NE(run.error.find(c.logged), std::string::npos) << run.error;
+        }
     }
 }
 

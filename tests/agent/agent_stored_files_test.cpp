@@ -4,9 +4,19 @@
 #include "support/comma_locale.h"
 #include "support/log_capture.h"
 #include "support/non_file.h"
+#include "platform/log/log_sink.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -44,6 +54,116 @@ TEST_F(AgentStoredFilesTest, FractionsSurviveASaveUnderACommaLocale) {
     const std::string text = testing::readText(agentFile);
     EXPECT_NE(text.find("7.5"), std::string::npos) << text;
     EXPECT_EQ(AgentSettings::load(agentFile), settings);
+}
+
+constexpr uid_t kOtherUser = 65534;
+
+std::vector<std::string>& platformLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void keepPlatformLine(std::string_view line) { platformLines().emplace_back(line); }
+
+bool platformLogged(const std::string& fragment) {
+    for (const std::string& line : platformLines()) {
+        if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+/// Runs `body` in a forked child that has dropped to another user (who then passes no
+/// permission check that root would); its exit status, 99 when dropping failed.
+int asAnotherUser(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+            ::_exit(99);
+        }
+        (void)platform::setLogSink(&keepPlatformLine);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// Each agent file, how the bridge reads it and how it next writes it.
+struct StoredFile {
+    const char* name;
+    std::string original;  // what the user's file holds
+    std::function<bool(const std::filesystem::path&)> loadsDefaults;
+    std::function<void(const std::filesystem::path&)> save;
+    std::function<bool(const nlohmann::json&)> saved;  // the new file holds the save
+};
+
+std::vector<StoredFile> storedFiles() {
+    return {
+        {"agent.json", R"({"enabled":true,"permissionTimeout":99,"theirKey":"x"})",
+         [](const std::filesystem::path& p) { return AgentSettings::load(p) == AgentSettings(); },
+         [](const std::filesystem::path& p) {
+             AgentSettings settings;
+             settings.announce = false;
+             (void)settings.save(p);
+         },
+         [](const nlohmann::json& file) { return file.value("announce", true) == false && !file.contains("theirKey"); }},
+        {"muted-projects.json", R"({"names":["api","web"]})",
+         [](const std::filesystem::path& p) {
+             const AgentProjectMute mute(p);
+             return !mute.isMuted("api") && !mute.isMuted("web");
+         },
+         [](const std::filesystem::path& p) { (void)AgentProjectMute(p).toggle("docs"); },
+         [](const nlohmann::json& file) { return file == nlohmann::json{{"names", {"docs"}}}; }},
+    };
+}
+
+TEST_F(AgentStoredFilesTest, ALinkToAnotherUsersFileIsNeitherLoadedNorMerged) {
+    const std::filesystem::path folder = home() / ".config/velmora-qor";
+    const testing::TempDir elsewhere;
+    for (const StoredFile& f : storedFiles()) {
+        SCOPED_TRACE(f.name);
+        testing::LogCapture log;
+        const auto theirs = elsewhere / (std::string("theirs-") + f.name);
+        testing::writeText(theirs, f.original);
+        ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
+        const auto url = folder / f.name;
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_symlink(theirs, url);
+        EXPECT_TRUE(f.loadsDefaults(url));
+        EXPECT_TRUE(log.contains(url.string() + " — a link to a file of another user (uid 65534)")) << log.text();
+        f.save(url);
+        EXPECT_TRUE(f.saved(nlohmann::json::parse(testing::readText(url)))) << testing::readText(url);
+        EXPECT_EQ(testing::readText(theirs), f.original) << "their file is not touched";
+    }
+}
+
+TEST_F(AgentStoredFilesTest, AFileTheUserMayNotReadIsLoggedAndKeptAsideBeforeTheNextSave) {
+    const std::filesystem::path folder = home() / ".config/velmora-qor";
+    std::filesystem::create_directories(folder);
+    // The child, another user, must pass through the temporary home and write in its folder.
+    for (auto dir = folder.parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
+        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    }
+    ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+    for (const StoredFile& f : storedFiles()) {
+        SCOPED_TRACE(f.name);
+        const auto url = folder / f.name;
+        testing::writeText(url, f.original);
+        ASSERT_EQ(::chown(url.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chmod(url.c_str(), 0000), 0);
+        const int status = asAnotherUser([&] {
+            if (::access(url.c_str(), R_OK) == 0) return 98;
+            if (!f.loadsDefaults(url)) return 2;
+            if (!platformLogged(url.string() + " — Permission denied")) return 3;
+            f.save(url);
+            return 0;
+        });
+        ASSERT_NE(status, 99) << "could not drop privileges";
+        ASSERT_NE(status, 98) << "the child could still read the file";
+        ASSERT_EQ(status, 0) << "2: not defaults, 3: no log line";
+        EXPECT_EQ(testing::readText(url.string() + ".unreadable"), f.original) << "nothing of the user's file is lost";
+        EXPECT_TRUE(f.saved(nlohmann::json::parse(testing::readText(url)))) << testing::readText(url);
+    }
 }
 
 }  // namespace

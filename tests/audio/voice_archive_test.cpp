@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qor {
 namespace {
@@ -98,6 +99,24 @@ TEST_F(VoiceArchiveTest, AManifestThatCannotBeWrittenRollsTheWavBack) {
     std::filesystem::create_directories(day / "manifest.jsonl");  // cannot be opened for writing, even by root
     EXPECT_EQ(VoiceArchive::writeNow({0.1f}, "x", "dictation", "qwen3", "m", base), std::nullopt);
     EXPECT_TRUE(log.contains("음성 아카이브 매니페스트 기록 실패 — WAV 롤백: ")) << log.text();
+    for (const auto& entry : std::filesystem::directory_iterator(day))
+        EXPECT_NE(entry.path().extension(), ".wav") << "no WAV without a manifest line";
+}
+
+TEST_F(VoiceArchiveTest, AManifestThatIsALinkIsLeftAsItIsAndTheWavRolledBack) {
+    // Another user's file with an unfinished last line, planted as this day's manifest.
+    const testing::TempDir elsewhere;
+    const auto theirs = elsewhere / "theirs.txt";
+    const std::string theirText = "their line\ntheir unfinished line";
+    testing::writeText(theirs, theirText);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
+    std::filesystem::create_directories(day);
+    std::filesystem::create_symlink(theirs, day / "manifest.jsonl");
+    EXPECT_EQ(VoiceArchive::writeNow({0.1f}, "x", "dictation", "qwen3", "m", base), std::nullopt);
+    EXPECT_EQ(log.linesStartingWith("음성 아카이브 매니페스트 기록 실패 — WAV 롤백: refused").size(), 1u) << log.text();
+    EXPECT_EQ(testing::readText(theirs), theirText) << "their last line is not cut";
+    EXPECT_EQ(modeOf(theirs), 0644u) << "nor their file's mode changed";
     for (const auto& entry : std::filesystem::directory_iterator(day))
         EXPECT_NE(entry.path().extension(), ".wav") << "no WAV without a manifest line";
 }

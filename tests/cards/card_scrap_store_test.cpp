@@ -1,5 +1,6 @@
 #include "cards/card_scrap_store.h"
 
+#include "platform/log/log_sink.h"
 #include "platform/text/date_format.h"
 #include "support/log_capture.h"
 #include "support/non_file.h"
@@ -7,8 +8,12 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace qor {
 namespace {
@@ -228,6 +233,66 @@ TEST_F(CardScrapStoreTest, AnUnreadableFileIsKeptAsideNotSilentlyEmptied) {
     store->add(scrap("o", "s", "m", 0, 1));
     EXPECT_EQ(testing::readText(url().string() + ".unreadable"), cases[1].content);
     EXPECT_EQ(testing::readText(url().string() + ".unreadable.2"), "[ broken again");
+}
+
+std::vector<std::string>& platformLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void keepPlatformLine(std::string_view line) { platformLines().emplace_back(line); }
+
+TEST_F(CardScrapStoreTest, AFileThatIsNotOursToReadIsLoggedAndKeptAsideBeforeTheNextSave) {
+    const std::string original =
+        R"({"attachments":[],"other":1,"scraps":[{"end":1,"id":"a","msg":"m","project":"p","session":"s","start":0,"text":"theirs","time":1}]})";
+    const testing::TempDir elsewhere;
+    const auto theirs = elsewhere / "theirs.json";
+    testing::writeText(theirs, original);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    std::filesystem::create_directories(url().parent_path());
+
+    // A link to another user's file: not loaded, not merged, not touched.
+    std::filesystem::create_symlink(theirs, url());
+    {
+        testing::LogCapture log;
+        auto store = makeStore();
+        EXPECT_FALSE(store->hasLast());
+        EXPECT_TRUE(log.contains(url().string() + " — a link to a file of another user (uid 65534)")) << log.text();
+        store->add(scrap("n", "s", "m", 0, 1));
+        const json written = json::parse(testing::readText(url()));
+        EXPECT_FALSE(written.contains("other"));
+        EXPECT_EQ(testing::readText(theirs), original);
+        std::filesystem::remove(url().string() + ".unreadable");
+    }
+
+    // A file of the user's that this run may not read (mode 0000, not root): logged, kept aside.
+    for (auto dir = url().parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
+        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    }
+    ASSERT_EQ(::chown(url().parent_path().c_str(), 65534, 65534), 0);
+    std::filesystem::remove(url());
+    testing::writeText(url(), original);
+    ASSERT_EQ(::chown(url().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(url().c_str(), 0000), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(99);
+        (void)platform::setLogSink(&keepPlatformLine);
+        auto store = makeStore();
+        if (store->hasLast()) ::_exit(2);
+        const bool logged = std::any_of(platformLines().begin(), platformLines().end(), [this](const std::string& line) {
+            return line.find(url().string() + " — Permission denied") != std::string::npos;
+        });
+        if (!logged) ::_exit(3);
+        store->add(scrap("n", "s", "m", 0, 1));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "99: could not drop privileges, 2: loaded, 3: not logged";
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), original) << "the other key and the scrap survive";
+    EXPECT_EQ(json::parse(testing::readText(url()))["scraps"].size(), 1u);
 }
 
 TEST_F(CardScrapStoreTest, SomethingOtherThanAFileIsReadAsNoScrapsAtOnceWithALogLine) {

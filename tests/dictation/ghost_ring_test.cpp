@@ -1,6 +1,7 @@
 #include "dictation/ghost_ring.h"
 
 #include "platform/dispatch/dispatch_queue.h"
+#include "platform/log/log_sink.h"
 #include "platform/text/date_format.h"
 #include "support/log_capture.h"
 #include "support/non_file.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qor {
 namespace {
@@ -58,6 +61,68 @@ TEST_F(GhostRingTest, SomethingOtherThanAFileStartsEmptyAtOnceWithALogLine) {
         EXPECT_TRUE(ring->knownGhosts().empty());
         EXPECT_TRUE(log.contains(url().string() + " — ")) << log.text();
     }
+}
+
+std::vector<std::string>& platformLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void keepPlatformLine(std::string_view line) { platformLines().emplace_back(line); }
+
+TEST_F(GhostRingTest, AFileThatIsNotOursToReadIsLoggedAndKeptAsideBeforeTheNextWrite) {
+    const std::string original = R"([{"at":)" + nlohmann::json(wallNow()).dump() + R"(,"text":"네"}])";
+    const testing::TempDir elsewhere;
+    const auto theirs = elsewhere / "theirs.json";
+    testing::writeText(theirs, original);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    std::filesystem::create_directories(url().parent_path());
+
+    // A link to another user's file: not loaded, not touched.
+    std::filesystem::create_symlink(theirs, url());
+    {
+        testing::LogCapture log;
+        auto ring = makeRing();
+        EXPECT_TRUE(ring->knownGhosts().empty());
+        EXPECT_TRUE(log.contains(url().string() + " — a link to a file of another user (uid 65534)")) << log.text();
+        ring->note("음", 1, 1e9);
+        ring->note("음", 2, 1e9);
+        pump();
+        EXPECT_EQ(nlohmann::json::parse(testing::readText(url()))[0]["text"], "음");
+        EXPECT_EQ(testing::readText(theirs), original);
+        std::filesystem::remove(url().string() + ".unreadable");
+    }
+
+    // The user's own file that this run may not read (mode 0000, not root): logged, kept aside.
+    for (auto dir = url().parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
+        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    }
+    ASSERT_EQ(::chown(url().parent_path().c_str(), 65534, 65534), 0);
+    std::filesystem::remove(url());
+    testing::writeText(url(), original);
+    ASSERT_EQ(::chown(url().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(url().c_str(), 0000), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(99);
+        (void)platform::setLogSink(&keepPlatformLine);
+        auto ring = makeRing();
+        if (!ring->knownGhosts().empty()) ::_exit(2);
+        const bool logged = std::any_of(platformLines().begin(), platformLines().end(), [this](const std::string& line) {
+            return line.find(url().string() + " — Permission denied") != std::string::npos;
+        });
+        if (!logged) ::_exit(3);
+        ring->note("음", 1, 1e9);
+        ring->note("음", 2, 1e9);
+        pump();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "99: could not drop privileges, 2: loaded, 3: not logged";
+    EXPECT_EQ(testing::readText(url().string() + ".unreadable"), original);
+    EXPECT_EQ(nlohmann::json::parse(testing::readText(url()))[0]["text"], "음");
 }
 
 TEST_F(GhostRingTest, AKnownGhostKeepsItsFirstTime) {

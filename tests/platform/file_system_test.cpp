@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -192,6 +193,211 @@ TEST(FileSystemTest, WriteNewFileKeepsEveryEarlierCopy) {
         EXPECT_EQ(testing::readText(written[i]), copies[i]);
         EXPECT_EQ(modeOf(written[i]), 0600u);
     }
+}
+
+// The uid that stands for another user of the machine; the tests run as root, so they can make
+// files of that user and drop to it in a child.
+constexpr uid_t kOtherUser = 65534;
+
+/// A file of another user in its own folder: the sort of file a link planted by that user names.
+std::filesystem::path anotherUsersFile(const testing::TempDir& dir, const std::string& name, const std::string& bytes,
+                                       unsigned mode = 0644) {
+    const auto path = dir / ("theirs-" + name);
+    testing::writeText(path, bytes);
+    EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return path;
+}
+
+/// Runs `body` in a forked child that has dropped to the other user; its exit status.
+template <typename Body>
+int asAnotherUser(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+            ::_exit(99);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FileSystemTest, ReadOwnFileFollowsALinkOnlyToARegularFileOfOurOwn) {
+    testing::TempDir dir;
+    PlatformLogCapture log;
+    const auto ours = dir / "dotfiles-settings.json";
+    testing::writeText(ours, "ours");
+    const auto theirs = anotherUsersFile(dir, "settings.json", "theirs");
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::optional<std::string> read;
+        const char* logged;  // nullptr: quietly absent or read
+    };
+    const Case cases[] = {
+        {"a file of ours", [](const std::filesystem::path& p) { testing::writeText(p, "plain"); }, "plain", nullptr},
+        {"a dotfile manager's link to a file of ours",
+         [&](const std::filesystem::path& p) { std::filesystem::create_symlink(ours, p); }, "ours", nullptr},
+        {"a link to another user's file",
+         [&](const std::filesystem::path& p) { std::filesystem::create_symlink(theirs, p); }, std::nullopt,
+         "a link to a file of another user (uid 65534)"},
+        {"a link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         std::nullopt, "a character device"},
+        {"no file", [](const std::filesystem::path&) {}, std::nullopt, nullptr},
+        {"a link to no file",
+         [&](const std::filesystem::path& p) { std::filesystem::create_symlink(dir / "gone", p); }, std::nullopt, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / ("stored-" + std::to_string(++n) + ".json");
+        c.make(path);
+        EXPECT_EQ(FileSystem::readOwnFile(path), c.read);
+        EXPECT_EQ(FileSystem::readOwnFile(path), c.read);
+        if (c.logged) {
+            EXPECT_EQ(log.count(path.string() + " — " + c.logged), 1) << "logged once, however often it is read";
+        } else {
+            EXPECT_EQ(log.count(path.string()), 0);
+        }
+    }
+    EXPECT_EQ(FileSystem::readFile(dir / "stored-3.json"), "theirs") << "other readers still follow links";
+}
+
+TEST(FileSystemTest, ReadOwnFileLogsAFileThatIsThereButMayNotBeRead) {
+    testing::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const auto locked = anotherUsersFile(dir, "agent.json", R"({"enabled":true})", 0000);
+    const int status = asAnotherUser([&] {
+        PlatformLogCapture log;
+        std::string error;
+        if (FileSystem::readOwnFile(locked, &error)) return 2;
+        if (log.count(locked.string() + " — Permission denied") != 1) return 3;
+        if (FileSystem::readOwnFile(dir / "missing.json") || log.count("missing.json") != 0) return 4;
+        return 0;
+    });
+    ASSERT_NE(status, 99) << "could not drop privileges";
+    EXPECT_EQ(status, 0) << "2: read anyway, 3: not logged, 4: absence logged";
+}
+
+TEST(FileSystemTest, AppendRecordTouchesOnlyARegularFileOfOurOwn) {
+    testing::TempDir dir;
+    const std::string theirText = "their line\ntheir unfinished line";
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path(const std::filesystem::path&)> plant;  // gives what must stay as it was
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"a link to another user's file",
+         [&](const std::filesystem::path& p) {
+             const auto theirs = anotherUsersFile(dir, "journal.jsonl", theirText);
+             std::filesystem::create_symlink(theirs, p);
+             return theirs;
+         },
+         "a link"},
+        {"another user's file",
+         [&](const std::filesystem::path& p) {
+             testing::writeText(p, theirText);
+             EXPECT_EQ(::chown(p.c_str(), kOtherUser, kOtherUser), 0);
+             EXPECT_EQ(::chmod(p.c_str(), 0644), 0);
+             return p;
+         },
+         "a file of another user (uid 65534)"},
+        {"a link to a FIFO",
+         [&](const std::filesystem::path& p) {
+             const auto fifo = dir / "fifo";
+             EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+             EXPECT_EQ(::chmod(fifo.c_str(), 0644), 0);
+             std::filesystem::create_symlink(fifo, p);
+             return fifo;
+         },
+         "a link"},
+        {"a FIFO",
+         [&](const std::filesystem::path& p) {
+             EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
+             EXPECT_EQ(::chmod(p.c_str(), 0644), 0);
+             return p;
+         },
+         "a FIFO"},
+        {"a link to a file of ours",
+         [&](const std::filesystem::path& p) {
+             const auto ours = dir / "ours.jsonl";
+             testing::writeText(ours, theirText);
+             EXPECT_EQ(::chmod(ours.c_str(), 0644), 0);
+             std::filesystem::create_symlink(ours, p);
+             return ours;
+         },
+         "a link"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / ("day-" + std::to_string(++n) + ".jsonl");
+        const auto target = c.plant(path);
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        std::string error;
+        EXPECT_FALSE(FileSystem::appendRecord(path, "{\"id\":1}\n", 0600, &error));
+        EXPECT_NE(error.find("refused " + path.string() + ": " + c.refused), std::string::npos) << error;
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << "its mode is not changed";
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(testing::readText(target), theirText) << "its last line is not cut";
+        }
+    }
+}
+
+TEST(FileSystemTest, ScratchFoldersArePrivateAndNeverInTheSharedTemporaryFolder) {
+    testing::TempDir runtime, cache, open, theirs, readOnly;
+    ASSERT_EQ(::chmod(open.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(readOnly.path().c_str(), 0500), 0);
+    ASSERT_EQ(::chown(theirs.path().c_str(), kOtherUser, kOtherUser), 0);
+    const auto runtimeLink = cache / "runtime-link";
+    std::filesystem::create_symlink(runtime.path(), runtimeLink);
+    const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    const std::string savedCache = std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "";
+    ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    struct Case {
+        const char* name;
+        std::optional<std::string> runtimeDir;
+        std::filesystem::path expectedBase;
+    };
+    const Case cases[] = {
+        {"a private runtime folder", runtime.path().string(), runtime.path()},
+        {"no runtime folder: the user's cache", std::nullopt, cache / "Velmora"},
+        {"a runtime folder anyone may write to", open.path().string(), cache / "Velmora"},
+        {"another user's runtime folder", theirs.path().string(), cache / "Velmora"},
+        {"a runtime folder not even we may write to", readOnly.path().string(), cache / "Velmora"},
+        {"a link in place of the runtime folder", runtimeLink.string(), cache / "Velmora"},
+        {"a relative runtime folder", std::string("run"), cache / "Velmora"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtimeDir) ::setenv("XDG_RUNTIME_DIR", c.runtimeDir->c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        std::string error;
+        const auto first = FileSystem::makeScratchFolder("velmora-qor-audio", &error);
+        const auto second = FileSystem::makeScratchFolder("velmora-qor-audio", &error);
+        ASSERT_TRUE(first && second) << error;
+        EXPECT_EQ(first->parent_path(), c.expectedBase);
+        EXPECT_TRUE(first->filename().string().starts_with("velmora-qor-audio-")) << *first;
+        EXPECT_NE(*first, *second) << "the name cannot be guessed ahead";
+        EXPECT_TRUE(FileSystem::isPrivateFolder(*first));
+        EXPECT_EQ(modeOf(*first), 0700u);
+        EXPECT_TRUE(FileSystem::isPrivateFolder(c.expectedBase));
+        std::filesystem::remove(*first);
+        std::filesystem::remove(*second);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(open.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(theirs.path()));
+    if (savedRuntime.empty()) ::unsetenv("XDG_RUNTIME_DIR");
+    else ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    if (savedCache.empty()) ::unsetenv("XDG_CACHE_HOME");
+    else ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
 }
 
 }  // namespace

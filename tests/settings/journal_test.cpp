@@ -4,12 +4,14 @@
 #include "platform/text/date_format.h"
 #include "settings/journal_context.h"
 #include "support/comma_locale.h"
+#include "support/log_capture.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <functional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -263,6 +265,61 @@ TEST_F(JournalTest, AFragmentLeftByACrashIsCutBackBeforeTheNextRecord) {
         ASSERT_TRUE(Journal::append(next, at, dir));
         // Every line stays a whole record: the cut one can never be read back.
         EXPECT_EQ(testing::readText(dir / "2025-03-07.jsonl"), c.kept + next);
+    }
+}
+
+TEST_F(JournalTest, ADailyFileThatIsALinkOrAnotherUsersIsLeftAsItIsWithOneLogLine) {
+    const std::filesystem::path dir = home() / "journal-planted";
+    const platform::WallTime at = seoulAfternoon();
+    const std::filesystem::path file = dir / "2025-03-07.jsonl";
+    const testing::TempDir elsewhere;
+    const std::string theirs = "their record\ntheir unfinished record";
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path()> plant;  // what must stay as it was
+    };
+    const Case cases[] = {
+        {"a link to another user's file",
+         [&] {
+             const auto target = elsewhere / "theirs.txt";
+             testing::writeText(target, theirs);
+             EXPECT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+             EXPECT_EQ(::chmod(target.c_str(), 0644), 0);
+             std::filesystem::create_symlink(target, file);
+             return target;
+         }},
+        {"another user's file", [&] {
+             testing::writeText(file, theirs);
+             EXPECT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+             EXPECT_EQ(::chmod(file.c_str(), 0644), 0);
+             return file;
+         }},
+        // Through such a link a mode change would reach the device itself, for everyone.
+        {"a link to a FIFO", [&] {
+             const auto fifo = elsewhere / "fifo";
+             EXPECT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+             EXPECT_EQ(::chmod(fifo.c_str(), 0666), 0);
+             std::filesystem::create_symlink(fifo, file);
+             return fifo;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path target = c.plant();
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        testing::LogCapture log;
+        EXPECT_FALSE(Journal::append("{\"id\":1}\n", at, dir).has_value());
+        EXPECT_EQ(log.linesStartingWith("학습 기록 쓰기 실패: refused " + file.string()).size(), 1u) << log.text();
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(testing::readText(target), theirs);
+        }
+        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(elsewhere.path() / "fifo");
     }
 }
 

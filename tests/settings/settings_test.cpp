@@ -219,7 +219,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsMovedAsideBeforeTheSave) {
 
     const int status = inUnprivilegedChild([this] {
         if (testing::readText(url()) == R"({"language":"ja","otherWriter":"keep me"})") return 98;
-        if (Settings::load() != Settings()) return 2;  // silently defaults, as for a missing file
+        if (Settings::load() != Settings()) return 2;  // defaults, as for a missing file
         Settings s;
         s.language = "fr";
         return s.save() ? 0 : 3;
@@ -231,6 +231,37 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsMovedAsideBeforeTheSave) {
     ::chmod(aside.c_str(), 0600);
     EXPECT_EQ(testing::readText(aside), original) << "the other writer's keys are not lost";
     EXPECT_EQ(fileJSON()["language"], "fr");
+}
+
+TEST_F(SettingsTest, ALinkIsFollowedOnlyToASettingsFileOfOurOwnUser) {
+    const testing::TempDir elsewhere;
+    const std::string theirs = R"({"language":"ja","theirKey":"theirs"})";
+    const auto theirFile = elsewhere / "their-settings.json";
+    testing::writeText(theirFile, theirs);
+    ASSERT_EQ(::chown(theirFile.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(theirFile.c_str(), 0644), 0);
+    std::filesystem::create_directories(url().parent_path());
+    std::filesystem::create_symlink(theirFile, url());
+
+    testing::LogCapture log;
+    EXPECT_EQ(Settings::load(), Settings()) << "another user's file is not loaded as ours";
+    EXPECT_EQ(log.count(url().string() + " — a link to a file of another user (uid 65534)"), 1) << log.text();
+    Settings s;
+    s.language = "fr";
+    ASSERT_TRUE(s.save());
+    EXPECT_FALSE(fileJSON().contains("theirKey")) << "nor merged into ours";
+    EXPECT_EQ(fileJSON()["language"], "fr");
+    EXPECT_EQ(testing::readText(theirFile), theirs) << "their file is not touched";
+    EXPECT_TRUE(std::filesystem::is_symlink(url().string() + ".unreadable")) << "the link is kept aside";
+
+    // A dotfile manager's link to a file of our own is read, merged and kept working.
+    const auto ours = elsewhere / "dotfiles-settings.json";
+    testing::writeText(ours, R"({"language":"ko","ourKey":"ours"})");
+    std::filesystem::remove(url());
+    std::filesystem::create_symlink(ours, url());
+    EXPECT_EQ(Settings::load().language, "ko");
+    ASSERT_TRUE(Settings::load().save());
+    EXPECT_EQ(fileJSON()["ourKey"], "ours");
 }
 
 TEST_F(SettingsTest, ASettingsPathThatIsAFolderGivesDefaultsWithoutALoadFailure) {

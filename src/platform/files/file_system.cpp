@@ -219,13 +219,12 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& path) {
     return removed;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error, std::size_t maxBytes) {
-    // Non-blocking: a FIFO put in the file's place must not hold the caller until a writer comes.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, errnoText("open", path));
-        return std::nullopt;
-    }
+namespace {
+
+/// The whole regular file open at `fd` (closed here), at most `maxBytes`; a refusal is logged
+/// once per path and cause.
+std::optional<std::string> readOpened(int fd, const std::filesystem::path& path, std::string* error,
+                                      std::size_t maxBytes, bool ownFilesOnly, bool followedLink) {
     const auto refuse = [&](const std::string& why) -> std::optional<std::string> {
         ::close(fd);
         logRefusedOnce(path, why);
@@ -240,6 +239,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::stri
     }
     // A folder opens fine but is no file to read; a device (a link to /dev/zero) never ends.
     if (!S_ISREG(info.st_mode)) return refuse(kindOf(info.st_mode));
+    // Someone else's file behind a link of ours is not ours to load or merge from.
+    if (ownFilesOnly && followedLink && info.st_uid != ::geteuid()) {
+        return refuse(fmt::format("a link to a file of another user (uid {})", info.st_uid));
+    }
     const auto tooLarge = [&] { return refuse(fmt::format("larger than {} bytes", maxBytes)); };
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
     std::string contents;
@@ -259,6 +262,71 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::stri
     }
     ::close(fd);
     return contents;
+}
+
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+}  // namespace
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error, std::size_t maxBytes) {
+    // Non-blocking: a FIFO put in the file's place must not hold the caller until a writer comes.
+    const int fd = ::open(path.c_str(), kReadFlags);
+    if (fd < 0) {
+        setError(error, errnoText("open", path));
+        return std::nullopt;
+    }
+    return readOpened(fd, path, error, maxBytes, /*ownFilesOnly=*/false, /*followedLink=*/false);
+}
+
+std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::string* error, std::size_t maxBytes) {
+    // The name itself first, never through a link: what it opens is the entry in our folder.
+    int fd = ::open(path.c_str(), kReadFlags | O_NOFOLLOW);
+    bool followedLink = false;
+    if (fd < 0 && errno == ELOOP) {
+        // A link: open what it points to, then judge the file actually opened (no race).
+        followedLink = true;
+        fd = ::open(path.c_str(), kReadFlags);
+    }
+    if (fd < 0) {
+        const int cause = errno;
+        setError(error, errnoText("open", path));
+        // Absence is the normal first start; anything else hides a file we would write over.
+        if (cause != ENOENT && cause != ENOTDIR) logRefusedOnce(path, std::strerror(cause));
+        return std::nullopt;
+    }
+    return readOpened(fd, path, error, maxBytes, /*ownFilesOnly=*/true, followedLink);
+}
+
+bool isPrivateFolder(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 07777) == 0700;
+}
+
+std::optional<std::filesystem::path> makeScratchFolder(std::string_view prefix, std::string* error) {
+    std::filesystem::path base;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/' && isPrivateFolder(runtime)) {
+        base = runtime;
+    } else {
+        base = userCacheDirectory() / "Velmora";
+        if (!makePrivateDirectories(base, 0700, error)) return std::nullopt;
+        if (!isPrivateFolder(base)) {
+            setError(error, "not a private folder of ours: " + base.string());
+            return std::nullopt;
+        }
+    }
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+    // mkdtemp makes a fresh name with mode 0700 and never takes an existing one.
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        setError(error, errnoText("mkdtemp", pattern));
+        return std::nullopt;
+    }
+    if (!isPrivateFolder(pattern)) {
+        setError(error, "not a private folder of ours: " + pattern);
+        ::rmdir(pattern.c_str());
+        return std::nullopt;
+    }
+    return std::filesystem::path(pattern);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -294,16 +362,31 @@ bool appendFile(const std::filesystem::path& path, std::string_view bytes, unsig
 
 bool appendRecord(const std::filesystem::path& path, std::string_view line, unsigned mode,
                   std::string* error, WriteCall write) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode));
+    // Never through a link and never waiting: the mode change and the cut-back below must only
+    // ever reach a regular file of ours, not a device or another user's file planted here.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
     if (fd < 0) {
-        setError(error, errnoText("open", path));
+        setError(error, errno == ELOOP ? "refused " + path.string() + ": a link" : errnoText("open", path));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        setError(error, errnoText("stat", path));
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        setError(error, "refused " + path.string() + ": " +
+                            (S_ISREG(info.st_mode) ? fmt::format("a file of another user (uid {})", info.st_uid)
+                                                   : std::string(kindOf(info.st_mode))));
+        ::close(fd);
         return false;
     }
     // open() leaves the mode of an existing file alone.
     ::fchmod(fd, static_cast<mode_t>(mode));
-    struct stat info {};
-    const off_t original = ::fstat(fd, &info) == 0 ? info.st_size : -1;
-    if (original < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+    const off_t original = info.st_size;
+    if (::lseek(fd, 0, SEEK_END) < 0) {
         setError(error, errnoText("seek", path));
         ::close(fd);
         return false;

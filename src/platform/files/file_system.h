@@ -45,6 +45,23 @@ inline constexpr std::size_t kMaxReadBytes = 64u << 20;
 std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error = nullptr,
                                     std::size_t maxBytes = kMaxReadBytes);
 
+/// `readFile` for a file of ours opened by a known name (a stored file): a link is followed only
+/// to a regular file of our own user (a dotfile manager's link), anything else in its place is
+/// unreadable. A file that is absent gives nullopt quietly; one that is there but cannot be read
+/// (its mode, a link to another user's file, not a file) is logged once per path and cause.
+std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                       std::size_t maxBytes = kMaxReadBytes);
+
+/// Whether `path` itself (not followed) is a folder of our own user with mode 0700: ours to
+/// write in, nobody else's to enter.
+bool isPrivateFolder(const std::filesystem::path& path);
+
+/// A new scratch folder of our own, mode 0700, with an unpredictable name starting with
+/// `prefix`: in $XDG_RUNTIME_DIR when that is a private folder of ours, else in the user's cache
+/// folder ("Velmora", kept 0700). Never in the shared temporary folder. nullopt with the cause
+/// in `error`. The caller removes it.
+std::optional<std::filesystem::path> makeScratchFolder(std::string_view prefix, std::string* error = nullptr);
+
 /// Removes the temporary files that an `atomicWrite` of `path` killed mid-write left beside it
 /// (".<name>.tmp-<pid>-<n>" whose process is gone); those of a running writer stay.
 /// Returns how many it removed.
@@ -75,8 +92,10 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 /// Appends one record line (ending in a line feed) so that the file never keeps a fragment:
 /// a write that fails part-way (a full disk) is cut back to the old size, and a fragment an
 /// earlier crash left at the end (bytes after the last line feed) is cut off first, so every
-/// line of the file stays a whole record. The file is created with `mode` and given `mode` when it exists already.
-/// false with the cause in `error`.
+/// line of the file stays a whole record. The file is created with `mode` and given `mode` when
+/// it exists already. Only a regular file of our own user is touched: a link, a FIFO, a device
+/// or another user's file at `path` is refused unchanged (opening never follows a link and never
+/// waits). false with the cause in `error`; the caller logs it.
 [[nodiscard]] bool appendRecord(const std::filesystem::path& path, std::string_view line,
                                 unsigned mode, std::string* error = nullptr,
                                 WriteCall write = nullptr);

@@ -9,16 +9,51 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
-#include <unistd.h>
 
 namespace qor::platform {
 
 namespace {
 
-std::filesystem::path stagingFolder() {
-    return std::filesystem::temp_directory_path() / fmt::format("velmora-qor-audio-{}", ::getpid());
+/// The process's one staging folder, made on first use and removed at exit.
+/// Queue: any (guarded by its lock).
+struct StagingFolder {
+    std::mutex lock;
+    std::optional<std::filesystem::path> path;
+    bool removalRegistered = false;
+};
+
+StagingFolder& staging() {
+    // Never destroyed on purpose: the exit handler below still needs it.
+    static StagingFolder* const folder = new StagingFolder();
+    return *folder;
+}
+
+void removeStagingFolder() {
+    StagingFolder& folder = staging();
+    std::optional<std::filesystem::path> path;
+    {
+        std::lock_guard guard(folder.lock);
+        path.swap(folder.path);
+    }
+    if (!path || !FileSystem::isPrivateFolder(*path)) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(*path, ignored);  // removes links inside, never what they point to
+}
+
+/// The private folder the sounds are staged in: checked again before each use, since a folder
+/// that is gone or is not ours alone must not receive the user's audio.
+std::optional<std::filesystem::path> stagingFolder(std::string* error) {
+    StagingFolder& folder = staging();
+    std::lock_guard guard(folder.lock);
+    if (folder.path && FileSystem::isPrivateFolder(*folder.path)) return folder.path;
+    folder.path = FileSystem::makeScratchFolder("velmora-qor-audio", error);
+    if (folder.path && !folder.removalRegistered) folder.removalRegistered = std::atexit(removeStagingFolder) == 0;
+    return folder.path;
 }
 
 std::uint64_t nextFileNumber() {
@@ -29,13 +64,13 @@ std::uint64_t nextFileNumber() {
 }  // namespace
 
 std::unique_ptr<AudioPlayer> AudioPlayer::make(std::string_view wavData) {
-    const std::filesystem::path folder = stagingFolder();
     std::string error;
-    if (!FileSystem::makeDirectories(folder, 0700, &error)) {
+    const std::optional<std::filesystem::path> folder = stagingFolder(&error);
+    if (!folder) {
         log(fmt::format("오디오 재생 준비 실패: {}", error));
         return nullptr;
     }
-    const std::filesystem::path file = folder / fmt::format("sound-{}.wav", nextFileNumber());
+    const std::filesystem::path file = *folder / fmt::format("sound-{}.wav", nextFileNumber());
     if (!FileSystem::atomicWrite(file, wavData, 0600, &error)) {
         log(fmt::format("오디오 재생 준비 실패: {}", error));
         return nullptr;

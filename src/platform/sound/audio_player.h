@@ -11,7 +11,8 @@ class SoundEngine;
 
 /// Plays one sound held in memory (a WAV image, the form synthesised speech takes) once on the
 /// system default output device, through the sound system's playback engine. The bytes go to a
-/// private temporary file (folder 0700, file 0600) that the player removes when it dies.
+/// file (0600) that the player removes when it dies, in the process's private staging folder
+/// (0700, in $XDG_RUNTIME_DIR or the user's cache folder, removed at exit).
 /// Queue: main (make, play, stop, destruction); `onFinished` runs on the main queue.
 class AudioPlayer final {
 public:
