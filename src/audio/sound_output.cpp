@@ -63,7 +63,7 @@ bool isFile(const std::filesystem::path& path) {
 
 /// A desktop without the macOS sound folders keeps its alert in the freedesktop sound theme:
 /// "bell" is the theme's alert sound, "dialog-warning" its nearest kin. Each name is looked up
-/// in every theme folder in order, in the formats the theme specification lists.
+/// in every theme folder in order, in the formats a sound theme may hold.
 std::optional<std::filesystem::path> themeAlertSound(const std::vector<std::filesystem::path>& themeFolders) {
     for (const char* name : {"bell", "dialog-warning"}) {
         for (const std::filesystem::path& folder : themeFolders) {

@@ -509,7 +509,7 @@ TEST(CommonMarkExamplesTest, GitHubExtensionExamplesRenderAsTheReferenceApartFro
         const char* file;
         std::size_t examples;
     };
-    const Source sources[] = {{"spec.txt", 673}, {"extensions.txt", 28}};
+    const Source sources[] = {{"gfm.txt", 673}, {"extensions.txt", 28}};
     const std::set<std::string> extensionTags = {"table", "strikethrough", "autolink", "disabled"};
     const std::set<std::string> sectionsLeftOff = {"HTML tag filter", "Footnotes"};
     const CardLinks::PathExists nothingExists = [](const std::string&) { return false; };
