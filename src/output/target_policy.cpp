@@ -1,7 +1,6 @@
 #include "output/target_policy.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/text/text.h"
 
 namespace qor::TargetPolicy {
 
@@ -160,12 +159,6 @@ constexpr ClassifiedApp kLinuxApps[] = {
     {"org.gnome.gitlab.cheywood.Iotas", Reason::document},
 };
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // A delay that means "Return at once" when the user turns an application on while the
 // global setting is off.
 constexpr double kOverrideOnFallbackDelay = 1.0;
@@ -187,7 +180,7 @@ std::optional<Reason> appClass(std::string_view identity) {
     for (const ClassifiedApp& app : kMacApps)
         if (app.identity == identity) return app.category;
     for (const ClassifiedApp& app : kLinuxApps)
-        if (equalsIgnoringAsciiCase(app.identity, identity)) return app.category;
+        if (platform::Text::equalsIgnoringAsciiCase(app.identity, identity)) return app.category;
     return std::nullopt;
 }
 

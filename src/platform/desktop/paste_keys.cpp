@@ -1,7 +1,6 @@
 #include "platform/desktop/paste_keys.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/text/text.h"
 
 namespace qor::platform::PasteKeys {
 
@@ -63,19 +62,13 @@ constexpr Row kX11Terminals[] = {
     {"deepin-terminal", PasteKey::controlShiftV},
 };
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 }  // namespace
 
 PasteKey forMacApplication(std::string_view) { return PasteKey::commandV; }
 
 PasteKey forX11Window(std::string_view instance, std::string_view windowClass) {
     for (const Row& row : kX11Terminals) {
-        if (equalsIgnoringAsciiCase(row.identity, instance) || equalsIgnoringAsciiCase(row.identity, windowClass))
+        if (Text::equalsIgnoringAsciiCase(row.identity, instance) || Text::equalsIgnoringAsciiCase(row.identity, windowClass))
             return row.key;
     }
     return PasteKey::controlV;

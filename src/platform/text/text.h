@@ -27,6 +27,8 @@ std::string upper(std::string_view text);
 /// Full case folding, for case-insensitive comparison.
 std::string foldCase(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+/// Equal but for the case of ASCII letters: for identities such as desktop ids and window classes.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 /// Unicode normalisation forms.
 std::string nfc(std::string_view text);
