@@ -41,6 +41,8 @@ namespace qor {
 namespace platform {
 class DispatchQueue;
 class DispatchWorkItem;
+class KeyEventMonitors;
+class Workspace;
 }  // namespace platform
 class AudioCapture;
 class GhostRing;
@@ -420,6 +422,12 @@ private:
     /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
     void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                          std::optional<TranscriptionConfidence> conf);
+    /// Whether the take's typed text may be taken back: nothing else reached its field since
+    /// its first key (see `TakeTypingSink::mayRetract`).
+    bool mayRetract(const std::shared_ptr<StreamFinal>& pass) const;
+    /// Stream queue. Takes back what the take typed when `mayRetract`; otherwise leaves it and
+    /// logs so. The characters taken back.
+    int retractTake(const std::shared_ptr<StreamFinal>& pass);
     /// Stream queue. Settles a streamed take with its final text.
     void applyFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                     std::optional<TranscriptionConfidence> conf);
@@ -431,8 +439,8 @@ private:
     void keepUntypedRest(const TakeTypingSink& sink, const std::string& finalText);
     /// True when the tail decode of a streamed take began at the take's first sample (so it is
     /// the whole take's recognition) and parses as a command while its merge with the typed
-    /// words does not (the passes misheard the wake word), and the take's application still
-    /// holds exactly what the take typed (`committed`): the command is then the final text.
+    /// words (`committed`) does not (the passes misheard the wake word): the command is then
+    /// the final text.
     bool tailHeardCommand(const TakeTypingSink* sink, const std::string& committed, const std::string& tailText,
                           const std::string& merged, double tailStartSec);
     /// The short form of a text for log lines: quoted, and cut to its first and last 40
@@ -489,6 +497,17 @@ private:
     History recentHistory;
 
     std::atomic<double> lastLoudBlockUptime{0};  // written per block, so an atomic, not pipelineLock
+    /// When the user last pressed a key anywhere on the desktop (the system-wide key monitor)
+    /// and when an application last came to the front (the workspace), both on the main queue;
+    /// takes read them to tell whether their field still ends with their text.
+    std::atomic<double> lastUserKeyUptime{0};
+    std::atomic<double> lastActivationUptime{0};
+    /// The later of the two: the last moment something besides a take may have reached a field.
+    double lastFieldActivityUptime() const;
+    platform::KeyEventMonitors* keyMonitors = nullptr;  // main: where `userKeyMonitor` is registered
+    std::uint64_t userKeyMonitor = 0;                   // main
+    platform::Workspace* activationWorkspace = nullptr;  // main: where `activationObserver` is registered
+    std::uint64_t activationObserver = 0;                // main
 
     mutable std::mutex engineLock;
     std::shared_ptr<STTEngine> currentEngine;  // guarded by engineLock

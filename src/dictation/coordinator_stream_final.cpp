@@ -10,10 +10,12 @@
 #include "dictation/coordinator_streaming.h"
 #include "dictation/noise_filter.h"
 #include "dictation/take_typing_sink.h"
+#include "output/command_feedback.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/journal_context.h"
 #include "settings/log_line.h"
+#include "settings/ui_strings.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
@@ -118,6 +120,8 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
                 return;
             }
             owner->applyFinal(pass, pass->best, std::nullopt);
+            // The take has typed its last key: a take held behind it goes on now.
+            if (pass->sink) pass->sink->settle();
             pass->dropAudio();
             owner->endTranscription();
         });
@@ -179,7 +183,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             // Once a newer take types, backspaces would eat its words: only the take's own
             // session is retracted, or one whose newer take still waits for it.
             const bool ahead = pass->sink && pass->sink->holdsNewerTake();
-            if ((mine || ahead) && pass->session) pass->session->discardAll();
+            if ((mine || ahead) && pass->session) self->retractTake(pass);
             if (pass->sink) pass->sink->settle();
             pass->dropAudio();
             self->endStreamingSession(pass->gen);
@@ -384,6 +388,20 @@ void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std:
 
 // MARK: the streaming final application (stream queue)
 
+bool Coordinator::mayRetract(const std::shared_ptr<StreamFinal>& pass) const {
+    return !pass->sink || pass->sink->mayRetract();
+}
+
+int Coordinator::retractTake(const std::shared_ptr<StreamFinal>& pass) {
+    if (!pass->session) return 0;
+    if (!mayRetract(pass)) {
+        logLine(fmt::format("스트림 입력 회수 생략: 발화 뒤 다른 입력 또는 앱 전환 — 입력분 {}자 유지",
+                            charCount(pass->session->committedText())));
+        return 0;
+    }
+    return pass->session->discardAll();
+}
+
 void Coordinator::settleOvertakenStreamFinal(const std::shared_ptr<StreamFinal>& pass, const std::string& text) {
     const std::string committed = pass->session ? pass->session->committedText() : "";
     const std::string t = applyDictionaryOnce(text, committed, settingsNow()->userDictionary);
@@ -472,7 +490,7 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
     }
     if (!filtered && !text.empty()) {
         if (auto gate = agentGateNow(); gate && gate->consumeFinal(text)) {
-            const int n = s->discardAll();
+            const int n = retractTake(pass);
             logLine("스트림 최종 에이전트로 전달(부분 " + std::to_string(n) + "자 회수)");
             revertPreview();
             archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
@@ -484,7 +502,7 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
     if (text.empty() || NoiseFilter::isNoise(text, pass->language)) filtered = true;
 
     if (filtered) {
-        const int n = s->discardAll();
+        const int n = retractTake(pass);
         if (!text.empty()) {
             logLine("스트림 최종 필터됨(부분 " + std::to_string(n) + "자 회수): " + text);
             recentHistory.insert("⚠️ " + text);
@@ -501,7 +519,7 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
         case Classification::Kind::emptyAfterWake:
         case Classification::Kind::unrecognized: {
             const bool empty = classification.kind == Classification::Kind::emptyAfterWake;
-            const int n = s->discardAll();
+            const int n = retractTake(pass);
             if (empty) {
                 logLine("스트림 최종 웨이크워드+구두점만(부분 " + std::to_string(n) + "자 회수) — 조용히 소비");
             } else {
@@ -516,7 +534,20 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
         }
         case Classification::Kind::command: {
             const Command& cmd = *classification.command;
-            const int n = s->discardAll();
+            if (!mayRetract(pass)) {
+                // Taking the words back would erase what reached the field after them, and the
+                // command would act on a field the user has gone on with: the words stay, the
+                // command does not run, and the user is told what was heard.
+                logLine("스트림 최종 명령 보류: 발화 뒤 다른 입력 — 입력분 유지, 명령 실행 안 함: " + previewText(text));
+                revertPreview();
+                recentHistory.insert(text);
+                CommandFeedback::notify(UIStrings::t(LKey::commandNotRunFmt, text));
+                archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
+                finishMetric(charCount(s->committedText()), false, std::nullopt, "none");
+                done();
+                return;
+            }
+            const int n = retractTake(pass);
             logLine("스트림 최종 명령(부분 " + std::to_string(n) + "자 회수): " + cmd.category + "." + cmd.action);
             recentHistory.insert(text);
             if (!handleVoiceDictAdd(cmd)) {
@@ -535,7 +566,7 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
     const std::string committedBefore = s->committedText();
     const std::string t = applyDictionaryOnce(text, committedBefore, record->userDictionary);
     if (excludedBlocksTyping()) {
-        const int n = s->discardAll();
+        const int n = retractTake(pass);
         if (!t.empty()) recentHistory.insert(t);
         logLine("제외 앱 최전면(스트림 최종) — 받아쓰기 차단(부분 " + std::to_string(n) + "자 회수, 최근 문장 저장)");
         archiveVoice(pass->trimmed, t, "dictation", pass->archiveAllowed, nullptr);
@@ -545,7 +576,7 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
         return;
     }
     if (isShortDuplicateGhost(text)) {
-        const int n = s->discardAll();
+        const int n = retractTake(pass);
         recentHistory.insert("⚠️ " + text);
         logLine("짧은 동일 문구 반복 — 유령 입력 루프 차단(스트림, 부분 " + std::to_string(n) + "자 회수): \"" + text +
                 "\"");

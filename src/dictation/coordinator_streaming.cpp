@@ -60,10 +60,16 @@ void Coordinator::beginStreaming(double startLead) {
     if (!typingSink) typingSink = std::make_shared<TextTyperSink>(typer);
     const auto record = settingsNow();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    auto sink = std::make_shared<TakeTypingSink>(typingSink, [weak]() -> std::optional<std::string> {
-        auto self = weak.lock();
-        return self ? self->frontmost().bundleID() : std::nullopt;
-    });
+    auto sink = std::make_shared<TakeTypingSink>(
+        typingSink,
+        [weak]() -> std::optional<std::string> {
+            auto self = weak.lock();
+            return self ? self->frontmost().bundleID() : std::nullopt;
+        },
+        [weak] {
+            auto self = weak.lock();
+            return self ? self->lastFieldActivityUptime() : 0.0;
+        });
     auto session = std::make_shared<StreamingDictation>(
         sink,
         [weak](const std::string& text) {

@@ -147,8 +147,8 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
         for (std::size_t i = 0; i < take.words.size(); ++i) {
             const ScriptedWord& w = take.words[i];
             Slot slot;
-            // Takes follow one another without a blank of their own.
-            slot.joiner = i == 0 ? "" : c.language->joiner;
+            // Takes back to back in one field are set apart as words are (by nothing in Japanese).
+            slot.joiner = i == 0 && t == 0 ? "" : c.language->joiner;
             slot.forms.push_back(w.said);
             if (!w.nearEnd.empty()) slot.forms.push_back(w.nearEnd);
             if (take.quirks.capitalAtWindowStart) {
@@ -182,7 +182,7 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
 std::string saidText(const GeneratedCase& c) {
     std::string text;
     for (const GeneratedTake& take : c.takes) {
-        for (std::size_t i = 0; i < take.words.size(); ++i) text += (i == 0 ? "" : c.language->joiner) + take.words[i].said;
+        for (std::size_t i = 0; i < take.words.size(); ++i) text += (text.empty() ? "" : c.language->joiner) + take.words[i].said;
     }
     return text;
 }

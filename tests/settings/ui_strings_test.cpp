@@ -104,7 +104,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         const char* lastKey;
     };
     const Case cases[] = {
-        {"uiStringsTable", 295, "menuEngine", "typingTargetChanged"},
+        {"uiStringsTable", 296, "menuEngine", "commandNotRunFmt"},
         {"uiStringsAgentTable", 33, "agentDoneFmt", "agentVoiceSample"},
         {"uiStringsPhraseTable", 4, "agentDonePhrase", "agentPhraseHint"},
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},

@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "خطأ في الشبكة",  // loadModelsNetwork
     "انتقل تطبيق آخر إلى الواجهة أثناء الإملاء: بقية النص في الحافظة.",  // typingTargetChanged
+    "كتبتَ بعد الإملاء، لذا لم يُنفَّذ الأمر. المسموع: «%@»",  // commandNotRunFmt
     "انتهى %@. %@",  // agentDoneFmt
     "%@ يحتاج إلى انتباهك.",  // agentNeedsInputFmt
     "%@ يطلب الإذن: %@. هل تسمح؟",  // agentPermAskFmt

@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Netzwerkfehler",  // loadModelsNetwork
     "Beim Diktieren kam eine andere App nach vorn: Der Rest liegt in der Zwischenablage.",  // typingTargetChanged
+    "Nach dem Diktat wurde getippt, daher wurde der Befehl nicht ausgeführt. Gehört: „%@“",  // commandNotRunFmt
     "%@ ist fertig. %@",  // agentDoneFmt
     "%@ braucht deine Aufmerksamkeit.",  // agentNeedsInputFmt
     "%@ bittet um Erlaubnis: %@. Erlauben?",  // agentPermAskFmt

@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Network error",  // loadModelsNetwork
     "Another app came to the front while you dictated: the rest is on the clipboard.",  // typingTargetChanged
+    "You typed after dictating, so the command did not run. Heard: “%@”",  // commandNotRunFmt
     "%@ is done. %@",  // agentDoneFmt
     "%@ needs your attention.",  // agentNeedsInputFmt
     "%@ asks for permission: %@. Allow it?",  // agentPermAskFmt

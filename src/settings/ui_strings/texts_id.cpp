@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Kesalahan jaringan",  // loadModelsNetwork
     "Aplikasi lain muncul di depan saat Anda mendikte: sisanya ada di papan klip.",  // typingTargetChanged
+    "Anda mengetik setelah mendikte, jadi perintah tidak dijalankan. Terdengar: “%@”",  // commandNotRunFmt
     "%@ selesai. %@",  // agentDoneFmt
     "%@ memerlukan perhatian Anda.",  // agentNeedsInputFmt
     "%@ meminta izin: %@. Izinkan?",  // agentPermAskFmt

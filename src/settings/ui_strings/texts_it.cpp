@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Errore di rete",  // loadModelsNetwork
     "Un'altra app è passata in primo piano durante la dettatura: il resto è negli appunti.",  // typingTargetChanged
+    "Hai digitato dopo la dettatura, quindi il comando non è stato eseguito. Sentito: «%@»",  // commandNotRunFmt
     "%@ ha finito. %@",  // agentDoneFmt
     "%@ ha bisogno di te.",  // agentNeedsInputFmt
     "%@ chiede il permesso: %@. Consentire?",  // agentPermAskFmt

@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Netwerkfout",  // loadModelsNetwork
     "Tijdens het dicteren kwam een andere app naar voren: de rest staat op het klembord.",  // typingTargetChanged
+    "Je typte na het dicteren, dus de opdracht is niet uitgevoerd. Gehoord: ‘%@’",  // commandNotRunFmt
     "%@ is klaar. %@",  // agentDoneFmt
     "%@ heeft je aandacht nodig.",  // agentNeedsInputFmt
     "%@ vraagt toestemming: %@. Toestaan?",  // agentPermAskFmt

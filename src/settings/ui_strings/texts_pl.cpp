@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Błąd sieci",  // loadModelsNetwork
     "Podczas dyktowania na pierwszy plan wyszła inna aplikacja: reszta jest w schowku.",  // typingTargetChanged
+    "Po dyktowaniu coś wpisano, więc polecenie nie zostało wykonane. Usłyszano: „%@”",  // commandNotRunFmt
     "%@ skończył. %@",  // agentDoneFmt
     "%@ potrzebuje Twojej uwagi.",  // agentNeedsInputFmt
     "%@ prosi o pozwolenie: %@. Pozwolić?",  // agentPermAskFmt

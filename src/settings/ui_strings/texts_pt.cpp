@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Erro de rede",  // loadModelsNetwork
     "Outro app veio para a frente enquanto você ditava: o restante está na área de transferência.",  // typingTargetChanged
+    "Você digitou depois de ditar, então o comando não foi executado. Ouvido: “%@”",  // commandNotRunFmt
     "%@ terminou. %@",  // agentDoneFmt
     "%@ precisa da sua atenção.",  // agentNeedsInputFmt
     "%@ pede permissão: %@. Permitir?",  // agentPermAskFmt

@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Ошибка сети",  // loadModelsNetwork
     "Во время диктовки на передний план вышло другое приложение: остальное скопировано в буфер обмена.",  // typingTargetChanged
+    "После диктовки был ввод с клавиатуры, поэтому команда не выполнена. Услышано: «%@»",  // commandNotRunFmt
     "%@ завершил работу. %@",  // agentDoneFmt
     "%@ требует вашего внимания.",  // agentNeedsInputFmt
     "%@ просит разрешения: %@. Разрешить?",  // agentPermAskFmt

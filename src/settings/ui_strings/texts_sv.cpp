@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Nätverksfel",  // loadModelsNetwork
     "En annan app kom fram medan du dikterade: resten finns i urklippet.",  // typingTargetChanged
+    "Du skrev efter dikteringen, så kommandot kördes inte. Hört: ”%@”",  // commandNotRunFmt
     "%@ är klar. %@",  // agentDoneFmt
     "%@ behöver din uppmärksamhet.",  // agentNeedsInputFmt
     "%@ ber om tillåtelse: %@. Tillåta?",  // agentPermAskFmt

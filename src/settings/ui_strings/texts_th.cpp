@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "ข้อผิดพลาดของเครือข่าย",  // loadModelsNetwork
     "มีแอปอื่นขึ้นมาด้านหน้าระหว่างที่คุณพูด ข้อความที่เหลืออยู่ในคลิปบอร์ดแล้ว",  // typingTargetChanged
+    "คุณพิมพ์ต่อหลังการบอกให้พิมพ์ จึงไม่ได้เรียกใช้คำสั่ง ได้ยินว่า: “%@”",  // commandNotRunFmt
     "%@ เสร็จแล้ว %@",  // agentDoneFmt
     "%@ ต้องการให้คุณดู",  // agentNeedsInputFmt
     "%@ ขออนุญาต: %@ อนุญาตไหม",  // agentPermAskFmt

@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Ağ hatası",  // loadModelsNetwork
     "Dikte sırasında başka bir uygulama öne geçti: kalan kısım panoya kopyalandı.",  // typingTargetChanged
+    "Dikteden sonra yazdığınız için komut çalıştırılmadı. Duyulan: “%@”",  // commandNotRunFmt
     "%@ tamamlandı. %@",  // agentDoneFmt
     "%@ ilginizi bekliyor.",  // agentNeedsInputFmt
     "%@ izin istiyor: %@. İzin verilsin mi?",  // agentPermAskFmt

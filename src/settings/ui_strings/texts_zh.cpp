@@ -300,6 +300,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "网络错误",  // loadModelsNetwork
     "听写时另一个应用切换到了前台，剩余内容已复制到剪贴板。",  // typingTargetChanged
+    "听写后您又输入了内容，因此未执行命令。听到的是：“%@”",  // commandNotRunFmt
     "%@ 完成了。%@",  // agentDoneFmt
     "%@ 需要你确认。",  // agentNeedsInputFmt
     "%@ 请求权限：%@。允许吗？",  // agentPermAskFmt
