@@ -89,7 +89,9 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
 
     const std::string f =
         ChineseScript::forOutput(applyDictionaryOnce(candidate, c, settingsNow()->userDictionary), s->language());
-    const StreamingDictation::FinalizeResult appended = s->finalizeAppendOnlySeam(f, false);
+    // A catch-up may hear only the take's last seconds, a speculative tail only its end.
+    const StreamingDictation::FinalizeResult appended =
+        s->finalizeAppendOnlySeam(f, false, StreamingDictation::FinalSpan::slice);
     const std::string committedNow = s->committedText();
     const bool covered =
         SD::isKeptPrefix(SD::normalize(candidate), SD::normalize(committedNow)) || !appended.appended.empty();

@@ -202,5 +202,42 @@ TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsThe
     }
 }
 
+TEST_F(CoordinatorReplayIntegrityTest, ARepeatedWordIsPlacedWhereTheTypedTextEnds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> live;  // what the passes hear (and type)
+        const char* final;              // what the whole-take recognition hears
+        std::vector<std::string> fields;  // the field after the take (the typed words stay as typed)
+    };
+    const Case cases[] = {
+        {"a revised last word whose typed form came earlier in the take",
+         {"Plan", "new", "fine", "thanks", "us,", "the", "new"},
+         "Plan new fine thanks us, the noon? Paper.",
+         {"Plan new fine thanks us, the new? Paper."}},
+        {"a phrase said twice, the second time at the typed end",
+         {"we", "go", "home", "and", "then", "we", "go"},
+         "we go home and then we go out.",
+         {"we go home and then we go out."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const std::string final = c.final;
+        recogniser->words = scriptedWords(c.live, 0.6, 0.45);
+        // Tail decodes hear nothing that joins the typed words: the final is the whole take's.
+        recogniser->finalText = [final](const ScriptedRecogniser::Decode& d) {
+            return d.start <= 0 ? final : std::string("uh");
+        };
+        speakTake(1.0);
+        pauseFor(0.4);
+        const std::string typedLive = typedIn(kFrontApp);
+        ASSERT_EQ(typedLive, said(recogniser->words)) << "every live word was typed before the final";
+        endTake();
+        settle();
+        const std::string typed = typedIn(kFrontApp);
+        EXPECT_NE(std::find(c.fields.begin(), c.fields.end(), typed), c.fields.end()) << typed;
+    }
+}
+
 }  // namespace
 }  // namespace qor
