@@ -146,6 +146,10 @@ public:
     static constexpr std::size_t kBlockSamples = 1024;
     static constexpr std::size_t kPrerollSamples = 8000;          // 0.5 s before the detected start
     static constexpr std::size_t kPreviewPrerollSamples = 32000;  // 2 s replayed into the preview
+    /// Audio before the length cap's cut that the streamed take going on after it hears again,
+    /// so a word said across the cut is heard whole once (the words both takes hear are typed
+    /// by the first only).
+    static constexpr std::size_t kCutOverlapSamples = 32000;
     static constexpr double kDeviceGraceSec = 1.2;
     static constexpr double kDoubleTapWindowSec = 0.4;
     static constexpr std::size_t kMinSamples = 16000;            // final pass: at least 1 s
@@ -367,7 +371,13 @@ private:
     // Streaming and speculative hooks, called by the take handling. `streamingPassesAvailable()`
     // says whether this build types while the user speaks (it does).
     bool streamingPassesAvailable() const;
-    void beginStreaming(double startLead);
+    /// How a take began: after a pause, or straight on from speech the length cap cut.
+    enum class TakeStart { fresh, afterCut };
+    void beginStreaming(double startLead, TakeStart start = TakeStart::fresh);
+    /// `text`, heard by a take that goes on after the length cap's cut, without its head that
+    /// the cut take (whose field holds `before`) already typed; `text` itself when no seam
+    /// between the two is certain.
+    static std::string dropCutOverlap(const std::string& text, const std::string& before);
     void maybeEmitCatchingUp();
     void maybeCatchupPass(const std::vector<float>& take);
     void maybePauseFlush();
@@ -542,6 +552,9 @@ private:
     mutable std::mutex streamLock;
     std::shared_ptr<TypingSink> typingSink;
     std::shared_ptr<TakeTypingSink> takeSink;  // guarded by streamLock: the newest streamed take's
+    /// Guarded by streamLock: for a take that goes on after the length cap's cut, the cut take's
+    /// typing, whose text its own words must follow; none otherwise.
+    std::shared_ptr<TakeTypingSink> cutPredecessor;
     std::shared_ptr<StreamingDictation> streaming;  // guarded by streamLock
     bool streamActive = false;                      // guarded by streamLock
     bool streamPassInFlight = false;                // guarded by streamLock

@@ -41,6 +41,7 @@ struct Coordinator::StreamFinal {
     std::uint64_t gen = 0;
     std::shared_ptr<StreamingDictation> session;  // touched only on the stream queue
     std::shared_ptr<TakeTypingSink> sink;          // the session's typing; settled when the pass ends
+    std::shared_ptr<TakeTypingSink> cutPredecessor;  // the cut take this one goes on from, if any
     std::shared_ptr<UtteranceMetric> metric;
     std::string best;       // the longest hypothesis; no merge lands after the take ended
     std::string committed;  // the typed text when the take ended
@@ -63,6 +64,9 @@ struct Coordinator::StreamFinal {
 };
 
 namespace {
+
+// How often a take after the length cap's cut looks again whether the cut take has settled.
+constexpr double kCutWaitRecheckSec = 0.05;
 
 bool isLowConfidence(const std::optional<TranscriptionConfidence>& conf) {
     return conf && NoiseFilter::isLowConfidence(conf->avgNoSpeechProb, conf->avgLogProb, conf->segmentCount);
@@ -96,6 +100,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
         streamActive = false;  // no further stream pass starts for this take
         pass->session = streaming;
         pass->sink = takeSink;
+        pass->cutPredecessor = cutPredecessor;
         pass->metric = streamMetric;
         pass->best = bestHypothesis;
         pass->committed = streamCommittedNow;
@@ -376,9 +381,19 @@ void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>&
 void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                                   std::optional<TranscriptionConfidence> conf) {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    streamQueue->async([weak, pass, text = std::move(text), conf] {
+    streamQueue->async([weak, pass, text = std::move(text), conf]() mutable {
         auto self = weak.lock();
-        if (!self || !pass->claimEnd()) return;  // gone, or the watchdog already ended the take
+        if (!self || pass->ended.load()) return;  // gone, or the watchdog already ended the take
+        // A take after the length cap's cut settles after the cut take, whose final tells which
+        // of the words both heard it typed (that take's own time-out bounds the wait).
+        if (pass->cutPredecessor && !pass->cutPredecessor->isSettled()) {
+            self->streamQueue->asyncAfter(kCutWaitRecheckSec, [weak, pass, text = std::move(text), conf]() mutable {
+                if (auto owner = weak.lock()) owner->handStreamFinal(pass, std::move(text), conf);
+            });
+            return;
+        }
+        if (!pass->claimEnd()) return;
+        if (pass->cutPredecessor) text = dropCutOverlap(text, pass->cutPredecessor->deliveredText());
         self->applyFinal(pass, text, conf);
         if (pass->sink) pass->sink->settle();
         pass->dropAudio();

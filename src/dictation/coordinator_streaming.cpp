@@ -56,7 +56,7 @@ bool Coordinator::streamingPassesAvailable() const { return true; }
 // MARK: session start and end
 
 /// Queue: "com.velmora.qor.audio-io", at the speech start of a streamed take.
-void Coordinator::beginStreaming(double startLead) {
+void Coordinator::beginStreaming(double startLead, TakeStart start) {
     if (!typingSink) typingSink = std::make_shared<TextTyperSink>(typer);
     const auto record = settingsNow();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
@@ -89,6 +89,7 @@ void Coordinator::beginStreaming(double startLead) {
         streaming = std::move(session);
         // The previous take's final may still be out: its words go first, then this take's.
         sink->holdBehind(takeSink);
+        cutPredecessor = start == TakeStart::afterCut ? takeSink : nullptr;
         takeSink = sink;
         streamActive = true;
         streamPassInFlight = false;
@@ -250,6 +251,15 @@ void Coordinator::runStreamPass(std::vector<float> window, double winStart, std:
 
 // MARK: hypothesis intake (stream queue)
 
+std::string Coordinator::dropCutOverlap(const std::string& text, const std::string& before) {
+    if (before.empty() || text.empty()) return text;
+    const std::optional<SD::MergeDetail> joined = SD::mergeWindowDetailed(before, text, std::nullopt, 3, 200);
+    if (!joined || joined->seamEndInWindow <= 0 || joined->merged.size() < before.size()) return text;
+    std::string rest = joined->merged.substr(before.size());
+    const std::size_t first = rest.find_first_not_of(" \t\n");
+    return first == std::string::npos ? std::string() : rest.substr(first);
+}
+
 std::optional<StreamingDictation::SeamPrior> Coordinator::seamPrior(int committedKeptNow,
                                                                     std::optional<int> keptAtWindowStart,
                                                                     bool allowApprox) {
@@ -304,9 +314,11 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     std::string snapshot;
     std::optional<int> keptAtStart;
     bool haveWindow = false;
+    std::shared_ptr<TakeTypingSink> predecessor;
     {
         std::lock_guard guard(streamLock);
         if (streamActive && gen == streamGeneration) s = streaming;
+        predecessor = cutPredecessor;
         snapshot = streamCommittedSnapshot;
         haveWindow = slidingWindow.has_value();
         if (haveWindow) keptAtStart = slidingWindow->committedKept(winStart);
@@ -324,6 +336,16 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     const std::string committedBefore = s->committedText();
     const int v = unitCount(committedBefore);
     std::string text = rawText;
+    if (predecessor) {
+        // The head of this take is the cut take's end heard again: which words of it that take
+        // typed is known only once its final has landed.
+        if (!predecessor->isSettled()) {
+            logLine("스트림 패스 보류: 길이 제한 앞 발화의 최종 대기 중 — 겹친 구간 중복 방지");
+            clearInFlight();
+            return;
+        }
+        if (committedBefore.empty() || winStart <= 0.05) text = dropCutOverlap(text, predecessor->deliveredText());
+    }
     std::string merged;
     int seamEnd = 0;
     int windowKept = 0;

@@ -184,6 +184,11 @@ bool TakeTypingSink::isHeld() const {
     return held;
 }
 
+bool TakeTypingSink::isSettled() const {
+    std::lock_guard guard(lock);
+    return settled;
+}
+
 bool TakeTypingSink::lostApplication() const {
     std::lock_guard guard(lock);
     return lost;

@@ -50,6 +50,8 @@ public:
     bool holdsNewerTake() const;
     /// True while this take waits for an older one.
     bool isHeld() const;
+    /// True once the take has typed its last event.
+    bool isSettled() const;
 
     /// True once an event was withheld because another application came to the front.
     bool lostApplication() const;

@@ -239,5 +239,41 @@ TEST_F(CoordinatorReplayIntegrityTest, ARepeatedWordIsPlacedWhereTheTypedTextEnd
     }
 }
 
+TEST_F(CoordinatorReplayIntegrityTest, SpeechAcrossTheLengthCapsCutIsTypedOnceWithItsWordsApart) {
+    // The detector cuts a take at 120 s of speech; the speech goes on in the next take. Words of
+    // 0.9 s one after the other on the stream's clock, so one of them is said across the cut.
+    struct Case {
+        const char* name;
+        const char* language;
+        double seconds;
+        std::vector<std::string> vocabulary;
+    };
+    const Case cases[] = {
+        {"english, 125 s", "en", 125, {"fine", "and", "works", "budget", "good", "often", "yesterday"}},
+        {"german, 150 s", "de", 150, {"heute", "gerne", "Termin", "danach", "wieder", "Kantine", "morgen"}},
+        {"french, 135 s", "fr", 135, {"demain", "matin", "nous", "partons", "vers", "la", "gare"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart([&](Settings& s) { s.language = c.language; });
+        const double from = static_cast<double>(voice.position()) / Coordinator::kSampleRate + 0.3;
+        std::vector<std::string> spoken;
+        for (int i = 0; from + 0.9 * (i + 1) < from + c.seconds - 0.3; ++i) {
+            spoken.push_back(c.vocabulary[static_cast<std::size_t>(i) % c.vocabulary.size()] + std::to_string(i));
+        }
+        spoken.back() += ".";
+        recogniser->words = scriptedWords(spoken, from, 0.9);
+        recogniser->wordsOnStreamClock = true;
+        LogCapture log;
+        for (int i = 0; i < blocksIn(c.seconds); ++i) block(testing::PositionSignal::kSoftSpeech);
+        endTake();
+        settle();
+        EXPECT_EQ(log.count("VAD 발화 시작"), 2) << "the speech after the cut opens a take";
+        std::string expected;
+        for (const std::string& word : spoken) expected += (expected.empty() ? "" : " ") + word;
+        EXPECT_EQ(typedIn(kFrontApp), expected);
+    }
+}
+
 }  // namespace
 }  // namespace qor
