@@ -142,6 +142,17 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     // The final recognises the whole take, so the typed text ends about as many units into it as
     // it has: places that fit as well but lie far from there are other sayings of alike words.
     const int tolerance = typedEndTolerance(nc.count());
+    // The typed text's last word said exactly as the final says it, at an end that fits about as
+    // well, outweighs alike words: a word revised to another length ("宜しく" for "よろしく")
+    // otherwise pairs its last letters with the final's letters before them.
+    std::vector<std::size_t> exactEnds;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (cost[m][j] <= best + kAlike && cost[m][j] == cost[m - 1][j - 1] + kSame &&
+            typed.back() == heard[j - 1] && std::abs(finalWords[j - 1].end - nc.count()) <= tolerance) {
+            exactEnds.push_back(j);
+        }
+    }
+    if (!exactEnds.empty()) ends = exactEnds;
     if (ends.size() > 1) {
         std::vector<std::size_t> near;
         for (const std::size_t j : ends) {
@@ -150,11 +161,13 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
         ends = near;
     }
     // Two neighbouring ends fit equally well when the last typed word is either a word the final
-    // heard differently or one it does not have; the live passes agreed on it, so it stands for
-    // the final's word. Places further apart (a phrase the final says twice) are told apart by
+    // heard differently or one it does not have (a run of them when the words heard differently
+    // differ in length); the live passes agreed on it, so it stands for the final's word, the run's
+    // last. Places further apart (a phrase the final says twice) are told apart by
     // position: the one nearest to where the typed text ends.
     if (ends.empty()) return std::nullopt;
-    if (ends.size() > 2 || (ends.size() == 2 && ends[1] != ends[0] + 1)) {
+    const bool oneRun = ends.back() - ends.front() + 1 == ends.size();
+    if (!oneRun) {
         std::optional<std::size_t> nearest;
         bool tie = false;
         for (const std::size_t j : ends) {
@@ -265,6 +278,9 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
     const Normalized nf = normalize(final);
     if (nc.count() == 0 || nf.count() == 0) return std::nullopt;
     const int tolerance = typedEndTolerance(nc.count());
+    // A typed text that ends in a blank or a mark ends with a whole word: the seam cannot fall
+    // inside a word of the final ("le " against "les matin" is no place to go on from).
+    const bool typedWordEnded = nc.sourceIndices.back() + 1 < nc.sourceCount;
     for (int len = std::min(maxOverlapChars, nc.count()); len >= std::max(minSeam, 1); --len) {
         const std::vector<int> positions = matchPositions(nc.units, nc.count() - len, len, nf.units);
         if (positions.empty()) continue;
@@ -280,6 +296,7 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
                              StreamingWords::startsWord(nf, first + k);
             }
             if (!sameBreaks) continue;
+            if (typedWordEnded && !StreamingWords::endsWord(nf, first + len - 1)) continue;
             // A short ending must be whole words on both sides: "our" of a typed "four" found
             // in the final's "and our" is not where the typed text ends.
             if (len < kShortSeam && (!StreamingWords::startsWord(nc, nc.count() - len) ||
@@ -338,6 +355,9 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         label = "길이앵커";
     }
 
+    // Every word of the final is typed (some as the live passes heard them): what is left are
+    // the marks that close it.
+    if (d >= nf.count() && nf.count() > 0) return appendClosingMarks(final, nc, nf);
     std::string tail = CharClass::charsFrom(final, originalCutIndex(nf, d));
     // A tail that begins a word of its own needs the blank the cut left behind.
     if (!committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&

@@ -307,9 +307,13 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
 
     std::optional<std::pair<int, SeamVia>> seam;
     std::vector<int> positions;
+    // A typed text that ends in a blank or a mark ends with a whole word: the seam cannot fall
+    // inside a word of the window ("le " against "les matin").
+    const bool typedWordEnded = nc.count() > 0 && nc.sourceIndices.back() + 1 < nc.sourceCount;
     for (int len = longest; len >= std::max(minSeam, 1) && !seam; --len) {
         positions.clear();
         for (int e = len; e <= nw.count(); ++e) {
+            if (typedWordEnded && !endsWord(nw, e - 1, keys)) continue;
             // The same letters broken into other words ("meadows" in "meadow saddle") are not
             // the typed words said again.
             if (matchedAt[static_cast<std::size_t>(e)] >= len &&
