@@ -38,12 +38,15 @@ std::string lastChars(const std::string& text, std::size_t n) {
     return count <= n ? text : CharClass::charsFrom(text, static_cast<int>(count - n));
 }
 
-std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec) {
+std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec,
+                           std::size_t capacitySamples) {
     const auto from = std::min(take.size(), static_cast<std::size_t>(std::max(fromSec, 0.0) * Coordinator::kSampleRate));
     const auto to = std::clamp(static_cast<std::size_t>(std::max(toSec, 0.0) * Coordinator::kSampleRate), from,
                                take.size());
-    return std::vector<float>(take.begin() + static_cast<std::ptrdiff_t>(from),
-                              take.begin() + static_cast<std::ptrdiff_t>(to));
+    std::vector<float> slice;
+    slice.reserve(std::max(capacitySamples, to - from));
+    slice.assign(take.begin() + static_cast<std::ptrdiff_t>(from), take.begin() + static_cast<std::ptrdiff_t>(to));
+    return slice;
 }
 
 }  // namespace CoordinatorStreaming
@@ -177,7 +180,11 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
         logLine(fmt::format("스트림 창 끝 앞당김(복구): 앵커 {:.1f}s, 창 {:.1f}~{:.1f}s(현재 {:.1f}s) — 겹침 유지 우선",
                             plan.anchor, plan.start, plan.end, total));
     }
-    std::vector<float> window = sliceOf(take, plan.start, plan.end);
+    // Every window takes a buffer of the widest window's size, whatever its own: the buffer the
+    // previous pass gave back is then the one the allocator hands out again, already paged in,
+    // instead of fresh pages for each larger window as the take grows.
+    const auto widest = static_cast<std::size_t>(streamConfig.windowHardMax * 1.5 * kSampleRate);
+    std::vector<float> window = sliceOf(take, plan.start, plan.end, widest);
     ForcedPrefix prefix;
     if (wantsPrefix) prefix = StreamingPrefixMode::forcedPrefix(committed, keptAtStart, 120, streamConfig.prefixStyle);
 
