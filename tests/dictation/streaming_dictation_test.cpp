@@ -458,6 +458,8 @@ TEST_F(StreamingDictationTest, MergeWindowSeams) {
         {"the typed trailing mark is not repeated", "we talked about the weather, ",
          "about the weather, and then", std::nullopt, "we talked about the weather, and then",
          SD::SeamVia::exact, 15},
+        {"a typed word that ended is not joined inside a longer window word", "we talked about the ",
+         "talked about them to us", std::nullopt, std::nullopt, SD::SeamVia::exact, 0},
         {"the typed mark without a blank is not repeated", "we talked about the weather,",
          "about the weather, and then", std::nullopt, "we talked about the weather, and then",
          SD::SeamVia::exact, 15},

@@ -234,6 +234,9 @@ TEST_F(StreamingFinalizeTest, SeamTailOfAWholeTakeFinalIsTheEndingNearestWhereTh
         {"an ending said twice: the nearer saying", "we go home and then we go",
          "we go home and then we go and we go again", " and we go again"},
         {"one occurrence near the typed end", "hello world, how", "hello word, how are you", " are you"},
+        {"a typed word that ended is no seam inside a longer final word", "depuis notre avec le ",
+         "depuis notre avec les matin", std::nullopt},
+        {"nor is a typed word that ended in a mark", "we meet at the,", "we meet at them to", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
