@@ -132,8 +132,8 @@ Coordinator::~Coordinator() {
     // The monitor service may have been replaced (tests install their own): an id is only
     // handed back to the service that gave it.
     if (keyMonitors && keyMonitors == &platform::KeyEventMonitors::current()) keyMonitors->removeMonitor(userKeyMonitor);
-    if (activationWorkspace && activationWorkspace == &platform::Desktop::current().workspace()) {
-        activationWorkspace->removeActivationObserver(activationObserver);
+    if (activationDesktop && activationDesktop == &platform::Desktop::current()) {
+        activationDesktop->workspace().removeActivationObserver(activationObserver);
     }
 }
 
@@ -164,8 +164,8 @@ void Coordinator::wireComponents() {
             }
             self->lastUserKeyUptime.store(platform::uptime());
         });
-    activationWorkspace = &platform::Desktop::current().workspace();
-    activationObserver = activationWorkspace->addActivationObserver(
+    activationDesktop = &platform::Desktop::current();
+    activationObserver = activationDesktop->workspace().addActivationObserver(
         [weak](const std::optional<platform::RunningApplication>&) {
             if (auto self = weak.lock()) self->lastActivationUptime.store(platform::uptime());
         });

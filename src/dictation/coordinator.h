@@ -43,7 +43,7 @@ namespace platform {
 class DispatchQueue;
 class DispatchWorkItem;
 class KeyEventMonitors;
-class Workspace;
+class Desktop;
 }  // namespace platform
 class AudioCapture;
 class GhostRing;
@@ -484,7 +484,7 @@ private:
     double lastFieldActivityUptime() const;
     platform::KeyEventMonitors* keyMonitors = nullptr;  // main: where `userKeyMonitor` is registered
     std::uint64_t userKeyMonitor = 0;                   // main
-    platform::Workspace* activationWorkspace = nullptr;  // main: where `activationObserver` is registered
+    platform::Desktop* activationDesktop = nullptr;  // main: whose workspace holds `activationObserver`
     std::uint64_t activationObserver = 0;                // main
 
     mutable std::mutex engineLock;
