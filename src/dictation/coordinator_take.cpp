@@ -158,11 +158,10 @@ void Coordinator::handleSpeechStart(double now) {
     // speaking blocks never reallocate on the audio queue.
     std::vector<float> take;
     take.reserve(prerollBuffer.capacity() + static_cast<std::size_t>(vad.maxSpeechBlocks() + 2) * kBlockSamples);
-    // Speech the length cap cut goes on in this take: the previous take already holds the audio
-    // before this block, so a batch take hears none of it again (its final could not tell the
-    // words heard twice).
-    // A streamed take hears the last seconds before the cut again, so the word said across it is
-    // heard whole; its words the cut take typed are dropped from its text (`dropCutOverlap`).
+    // Speech the length cap cut goes on in this take, and the previous take already holds the
+    // audio before this block. A streamed take hears its last seconds again, so the word said
+    // across the cut is heard whole, and drops the words the cut take typed (`dropCutOverlap`);
+    // a batch take hears none of it again (its final could not tell the words heard twice).
     const bool afterCut = vad.lastStartContinuesCut();
     const std::size_t preroll =
         afterCut ? (streams ? std::min(kCutOverlapSamples, prerollBuffer.capacity()) : kBlockSamples)
