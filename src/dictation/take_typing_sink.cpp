@@ -55,7 +55,7 @@ bool TakeTypingSink::needsJoinBlank(const Join& before, const std::optional<std:
     if (before.lost || !before.application || before.application != inFront) return false;
     if (before.lastCharacter.empty() || text.empty()) return false;
     // A key of the user or another application since the previous take's last key may have
-    // moved the caret or typed a blank: the field is no longer known to end with that take's text.
+    // moved the caret or typed a blank: the field is not known to end with that take's text.
     const double key = fieldActivity ? fieldActivity() : 0;
     if (key > 0 && key >= before.lastEventUptime) return false;
     const std::string first = CharClass::first(text);

@@ -1,6 +1,7 @@
-// Replays of the ways a streamed take used to lose, double or erase text, through the real
-// coordinator: a final that never answers, a command after the user typed on, repeated words,
-// takes back to back in one field. Each test is one fault, its cases in a table.
+// Replays of the ways a streamed take could lose, double or erase text, through the real
+// coordinator: a final that never answers, a command after the user typed on, takes back to
+// back in one field, repeated words, speech across the length cap's cut. Each test is one
+// fault, its cases in a table.
 #include "coordinator_replay_support.h"
 
 #include "platform/desktop/key_event_monitors.h"
