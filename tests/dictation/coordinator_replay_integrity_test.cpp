@@ -68,14 +68,14 @@ protected:
 };
 
 TEST_F(CoordinatorReplayIntegrityTest, ATakeHeldBehindAFinalThatNeverAnswersIsTypedAtItsTimeOut) {
+    // The first take's live words are its best hypothesis, which stands in for the final.
     struct Case {
         const char* name;
         double resumeSec;
-        bool firstHasHypothesis;  // the live passes heard the first take (its best hypothesis stands in)
     };
     const Case cases[] = {
-        {"resumes at once, the first take typed live", 0.1, true},
-        {"resumes after 0.5 s, the first take typed live", 0.5, true},
+        {"resumes at once", 0.1},
+        {"resumes after 0.5 s", 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
