@@ -138,7 +138,8 @@ Coordinator::~Coordinator() {
 }
 
 double Coordinator::lastFieldActivityUptime() const {
-    return std::max(lastUserKeyUptime.load(), lastActivationUptime.load());
+    // A Return the typer pressed (an automatic one) sends or clears the field as well.
+    return std::max({lastUserKeyUptime.load(), lastActivationUptime.load(), typer->lastReturnUptime()});
 }
 
 void Coordinator::wireComponents() {

@@ -480,7 +480,8 @@ private:
     /// takes read them to tell whether their field still ends with their text.
     std::atomic<double> lastUserKeyUptime{0};
     std::atomic<double> lastActivationUptime{0};
-    /// The later of the two: the last moment something besides a take may have reached a field.
+    /// The latest of the two and the typer's last Return: the last moment something besides a
+    /// take's text may have reached a field.
     double lastFieldActivityUptime() const;
     platform::KeyEventMonitors* keyMonitors = nullptr;  // main: where `userKeyMonitor` is registered
     std::uint64_t userKeyMonitor = 0;                   // main

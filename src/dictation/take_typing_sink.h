@@ -17,11 +17,11 @@ namespace qor {
 /// while the previous take's final is still out holds its events behind that take, so the
 /// previous take's remaining words land first; they are sent, in order, when it settles.
 /// A take that goes on from the previous take's text in the same field (the same application,
-/// no key of the user and no activation since that take's last key) is set apart from it by
-/// one blank, unless either side already has one there, the new text opens with a mark that
-/// hugs the word before it, or the script at the join is written without blanks. The blank
-/// belongs to the join, not to the take's text: `deliveredText` leaves it out, and Backspaces
-/// that take back all of the take's text take it back too.
+/// no key of the user, no activation and no Return since that take's last key) is set apart
+/// from it by one blank, unless either side already has one there, the new text opens with a
+/// mark that hugs the word before it, or the script at the join is written without blanks. The
+/// blank belongs to the join, not to the take's text: `deliveredText` leaves it out, and
+/// Backspaces that take back all of the take's text take it back too.
 /// Queue: any (guarded by lock); events are sent outside the lock, on the caller's queue (the
 /// stream queue: one queue sends every event, so their order is the call order).
 class TakeTypingSink final : public TypingSink, public std::enable_shared_from_this<TakeTypingSink> {

@@ -152,7 +152,7 @@ TEST_F(CoordinatorReplayIntegrityTest, ACommandHeardAfterTheWordsWereTypedNeverE
 }
 
 TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsTheLanguageSetsWordsApart) {
-    enum class Between { nothing, userTypesABlank, otherApplicationAndBack };
+    enum class Between { nothing, userTypesABlank, otherApplicationAndBack, automaticReturn };
     struct Case {
         const char* name;
         const char* language;
@@ -173,13 +173,19 @@ TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsThe
          Between::userTypesABlank, "we meet this evening. Also bring the maps."},
         {"the user went to another application between", "en", {"we", "meet", "this", "evening."},
          {"Also", "bring", "the", "maps."}, Between::otherApplicationAndBack, "we meet this evening.Also bring the maps."},
+        {"an automatic Return sent the first take", "en", {"we", "meet", "this", "evening."},
+         {"Also", "bring", "the", "maps."}, Between::automaticReturn, "we meet this evening.Also bring the maps."},
     };
     desktop.launch(kOtherApp, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         desktop.activateBundle(kFrontApp);
         const bool blanks = std::string(c.language) != "ja" && std::string(c.language) != "zh";
-        restart([&](Settings& s) { s.language = c.language; });
+        restart([&](Settings& s) {
+            s.language = c.language;
+            if (c.between == Between::automaticReturn) s.autoEnterDelay = 0.2;
+        });
+        const std::size_t returnsBefore = desktop.submits(kFrontApp).size();
         recogniser->joiner = blanks ? " " : "";
         recogniser->words = scriptedWords(c.first, 0.6, 0.5);
         speakTake();
@@ -193,6 +199,9 @@ TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsThe
                 pump();
                 desktop.activateBundle(kFrontApp);
                 pump();
+                break;
+            case Between::automaticReturn:
+                ASSERT_EQ(desktop.submits(kFrontApp).size(), returnsBefore + 1) << "the Return was pressed";
                 break;
         }
         recogniser->words = scriptedWords(c.second, 0.6, 0.5);
