@@ -104,7 +104,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         const char* lastKey;
     };
     const Case cases[] = {
-        {"uiStringsTable", 296, "menuEngine", "commandNotRunFmt"},
+        {"uiStringsTable", 296, "menuEngine", "typingTargetChanged"},
         {"uiStringsAgentTable", 33, "agentDoneFmt", "agentVoiceSample"},
         {"uiStringsPhraseTable", 4, "agentDonePhrase", "agentPhraseHint"},
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "تبديل التطبيق",  // cmdAppSwitch
     "التبديل إلى %@",  // cmdAppSwitchArgFmt
     "أمر صوتي",  // notifCommandTitle
+    "كتبتَ بعد الإملاء، لذا لم يُنفَّذ الأمر. المسموع: «%@»",  // commandNotRunFmt
     "الإعدادات…",  // settingsMenuItem
     "إعدادات Velmora",  // settingsTitle
     "عام",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "خطأ في الشبكة",  // loadModelsNetwork
     "انتقل تطبيق آخر إلى الواجهة أثناء الإملاء: بقية النص في الحافظة.",  // typingTargetChanged
-    "كتبتَ بعد الإملاء، لذا لم يُنفَّذ الأمر. المسموع: «%@»",  // commandNotRunFmt
     "انتهى %@. %@",  // agentDoneFmt
     "%@ يحتاج إلى انتباهك.",  // agentNeedsInputFmt
     "%@ يطلب الإذن: %@. هل تسمح؟",  // agentPermAskFmt

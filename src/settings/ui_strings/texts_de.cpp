@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "App wechseln",  // cmdAppSwitch
     "Zu %@ wechseln",  // cmdAppSwitchArgFmt
     "Sprachbefehl",  // notifCommandTitle
+    "Nach dem Diktat wurde getippt, daher wurde der Befehl nicht ausgeführt. Gehört: „%@“",  // commandNotRunFmt
     "Einstellungen…",  // settingsMenuItem
     "Velmora-Einstellungen",  // settingsTitle
     "Allgemein",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Netzwerkfehler",  // loadModelsNetwork
     "Beim Diktieren kam eine andere App nach vorn: Der Rest liegt in der Zwischenablage.",  // typingTargetChanged
-    "Nach dem Diktat wurde getippt, daher wurde der Befehl nicht ausgeführt. Gehört: „%@“",  // commandNotRunFmt
     "%@ ist fertig. %@",  // agentDoneFmt
     "%@ braucht deine Aufmerksamkeit.",  // agentNeedsInputFmt
     "%@ bittet um Erlaubnis: %@. Erlauben?",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Switch App",  // cmdAppSwitch
     "Switch to %@",  // cmdAppSwitchArgFmt
     "Voice Command",  // notifCommandTitle
+    "You typed after dictating, so the command did not run. Heard: “%@”",  // commandNotRunFmt
     "Settings…",  // settingsMenuItem
     "Velmora Settings",  // settingsTitle
     "General",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Network error",  // loadModelsNetwork
     "Another app came to the front while you dictated: the rest is on the clipboard.",  // typingTargetChanged
-    "You typed after dictating, so the command did not run. Heard: “%@”",  // commandNotRunFmt
     "%@ is done. %@",  // agentDoneFmt
     "%@ needs your attention.",  // agentNeedsInputFmt
     "%@ asks for permission: %@. Allow it?",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Cambiar de app",  // cmdAppSwitch
     "Cambiar a %@",  // cmdAppSwitchArgFmt
     "Comando de voz",  // notifCommandTitle
+    "Escribiste después de dictar, así que el comando no se ejecutó. Se oyó: «%@»",  // commandNotRunFmt
     "Ajustes…",  // settingsMenuItem
     "Ajustes de Velmora",  // settingsTitle
     "General",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Error de red",  // loadModelsNetwork
     "Otra app pasó al frente mientras dictabas: el resto está en el portapapeles.",  // typingTargetChanged
-    "Escribiste después de dictar, así que el comando no se ejecutó. Se oyó: «%@»",  // commandNotRunFmt
     "%@ ha terminado. %@",  // agentDoneFmt
     "%@ necesita tu atención.",  // agentNeedsInputFmt
     "%@ pide permiso: %@. ¿Lo permites?",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Changer d’app",  // cmdAppSwitch
     "Passer à %@",  // cmdAppSwitchArgFmt
     "Commande vocale",  // notifCommandTitle
+    "Vous avez tapé après la dictée : la commande n’a pas été exécutée. Entendu : « %@ »",  // commandNotRunFmt
     "Réglages…",  // settingsMenuItem
     "Réglages de Velmora",  // settingsTitle
     "Général",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Erreur réseau",  // loadModelsNetwork
     "Une autre app est passée au premier plan pendant la dictée : la suite est dans le presse-papiers.",  // typingTargetChanged
-    "Vous avez tapé après la dictée : la commande n’a pas été exécutée. Entendu : « %@ »",  // commandNotRunFmt
     "%@ a terminé. %@",  // agentDoneFmt
     "%@ a besoin de votre attention.",  // agentNeedsInputFmt
     "%@ demande une autorisation : %@. L’accorder ?",  // agentPermAskFmt

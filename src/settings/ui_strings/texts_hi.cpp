@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "ऐप बदलें",  // cmdAppSwitch
     "%@ पर स्विच करें",  // cmdAppSwitchArgFmt
     "वॉइस कमांड",  // notifCommandTitle
+    "डिक्टेशन के बाद आपने टाइप किया, इसलिए कमांड नहीं चलाया गया। सुना गया: “%@”",  // commandNotRunFmt
     "सेटिंग्स…",  // settingsMenuItem
     "Velmora सेटिंग्स",  // settingsTitle
     "सामान्य",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "नेटवर्क त्रुटि",  // loadModelsNetwork
     "डिक्टेशन के दौरान कोई दूसरा ऐप सामने आ गया: बाकी हिस्सा क्लिपबोर्ड पर है।",  // typingTargetChanged
-    "डिक्टेशन के बाद आपने टाइप किया, इसलिए कमांड नहीं चलाया गया। सुना गया: “%@”",  // commandNotRunFmt
     "%@ का काम पूरा हुआ। %@",  // agentDoneFmt
     "%@ को आपका ध्यान चाहिए।",  // agentNeedsInputFmt
     "%@ अनुमति माँग रहा है: %@। अनुमति दें?",  // agentPermAskFmt

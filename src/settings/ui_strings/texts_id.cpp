@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Ganti Aplikasi",  // cmdAppSwitch
     "Beralih ke %@",  // cmdAppSwitchArgFmt
     "Perintah Suara",  // notifCommandTitle
+    "Anda mengetik setelah mendikte, jadi perintah tidak dijalankan. Terdengar: “%@”",  // commandNotRunFmt
     "Pengaturan…",  // settingsMenuItem
     "Pengaturan Velmora",  // settingsTitle
     "Umum",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Kesalahan jaringan",  // loadModelsNetwork
     "Aplikasi lain muncul di depan saat Anda mendikte: sisanya ada di papan klip.",  // typingTargetChanged
-    "Anda mengetik setelah mendikte, jadi perintah tidak dijalankan. Terdengar: “%@”",  // commandNotRunFmt
     "%@ selesai. %@",  // agentDoneFmt
     "%@ memerlukan perhatian Anda.",  // agentNeedsInputFmt
     "%@ meminta izin: %@. Izinkan?",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Cambia app",  // cmdAppSwitch
     "Passa a %@",  // cmdAppSwitchArgFmt
     "Comando vocale",  // notifCommandTitle
+    "Hai digitato dopo la dettatura, quindi il comando non è stato eseguito. Sentito: «%@»",  // commandNotRunFmt
     "Impostazioni…",  // settingsMenuItem
     "Impostazioni di Velmora",  // settingsTitle
     "Generali",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Errore di rete",  // loadModelsNetwork
     "Un'altra app è passata in primo piano durante la dettatura: il resto è negli appunti.",  // typingTargetChanged
-    "Hai digitato dopo la dettatura, quindi il comando non è stato eseguito. Sentito: «%@»",  // commandNotRunFmt
     "%@ ha finito. %@",  // agentDoneFmt
     "%@ ha bisogno di te.",  // agentNeedsInputFmt
     "%@ chiede il permesso: %@. Consentire?",  // agentPermAskFmt

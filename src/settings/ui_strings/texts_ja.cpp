@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "アプリを切り替え",  // cmdAppSwitch
     "%@ に切り替え",  // cmdAppSwitchArgFmt
     "音声コマンド",  // notifCommandTitle
+    "音声入力のあとに入力があったため、コマンドは実行しませんでした。聞き取った内容：「%@」",  // commandNotRunFmt
     "設定…",  // settingsMenuItem
     "Velmora の設定",  // settingsTitle
     "一般",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "ネットワークエラー",  // loadModelsNetwork
     "音声入力中に別のアプリが前面に来たため、残りをクリップボードにコピーしました。",  // typingTargetChanged
-    "音声入力のあとに入力があったため、コマンドは実行しませんでした。聞き取った内容：「%@」",  // commandNotRunFmt
     "%@ が終わりました。%@",  // agentDoneFmt
     "%@ が確認を求めています。",  // agentNeedsInputFmt
     "%@ が許可を求めています: %@。許可しますか?",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "앱 전환",  // cmdAppSwitch
     "%@ 전환",  // cmdAppSwitchArgFmt
     "음성 명령",  // notifCommandTitle
+    "받아쓰기 뒤에 직접 입력한 내용이 있어 명령을 실행하지 않았어요. 들은 말: “%@”",  // commandNotRunFmt
     "설정…",  // settingsMenuItem
     "벨모라 설정",  // settingsTitle
     "일반",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "네트워크 오류",  // loadModelsNetwork
     "받아쓰는 중에 다른 앱이 앞으로 나와서 나머지 내용을 클립보드에 복사했어요.",  // typingTargetChanged
-    "받아쓰기 뒤에 직접 입력한 내용이 있어 명령을 실행하지 않았어요. 들은 말: “%@”",  // commandNotRunFmt
     "%@ 끝났어요. %@",  // agentDoneFmt
     "%@에서 확인이 필요해요.",  // agentNeedsInputFmt
     "%@에서 허락을 구해요. %@. 할까요?",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Tukar Apl",  // cmdAppSwitch
     "Tukar ke %@",  // cmdAppSwitchArgFmt
     "Arahan Suara",  // notifCommandTitle
+    "Anda menaip selepas mengimlak, jadi arahan tidak dijalankan. Didengar: “%@”",  // commandNotRunFmt
     "Tetapan…",  // settingsMenuItem
     "Tetapan Velmora",  // settingsTitle
     "Umum",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Ralat rangkaian",  // loadModelsNetwork
     "Apl lain muncul di hadapan semasa anda mengimlak: bakinya ada dalam papan keratan.",  // typingTargetChanged
-    "Anda menaip selepas mengimlak, jadi arahan tidak dijalankan. Didengar: “%@”",  // commandNotRunFmt
     "%@ sudah selesai. %@",  // agentDoneFmt
     "%@ memerlukan perhatian anda.",  // agentNeedsInputFmt
     "%@ meminta kebenaran: %@. Benarkan?",  // agentPermAskFmt

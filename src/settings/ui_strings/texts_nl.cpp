@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Wissel van app",  // cmdAppSwitch
     "Wissel naar %@",  // cmdAppSwitchArgFmt
     "Spraakcommando",  // notifCommandTitle
+    "Je typte na het dicteren, dus de opdracht is niet uitgevoerd. Gehoord: ‘%@’",  // commandNotRunFmt
     "Instellingen…",  // settingsMenuItem
     "Instellingen Velmora",  // settingsTitle
     "Algemeen",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Netwerkfout",  // loadModelsNetwork
     "Tijdens het dicteren kwam een andere app naar voren: de rest staat op het klembord.",  // typingTargetChanged
-    "Je typte na het dicteren, dus de opdracht is niet uitgevoerd. Gehoord: ‘%@’",  // commandNotRunFmt
     "%@ is klaar. %@",  // agentDoneFmt
     "%@ heeft je aandacht nodig.",  // agentNeedsInputFmt
     "%@ vraagt toestemming: %@. Toestaan?",  // agentPermAskFmt

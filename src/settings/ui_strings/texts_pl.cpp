@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Przełącz aplikację",  // cmdAppSwitch
     "Przełącz na %@",  // cmdAppSwitchArgFmt
     "Polecenie głosowe",  // notifCommandTitle
+    "Po dyktowaniu coś wpisano, więc polecenie nie zostało wykonane. Usłyszano: „%@”",  // commandNotRunFmt
     "Ustawienia…",  // settingsMenuItem
     "Ustawienia Velmora",  // settingsTitle
     "Ogólne",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Błąd sieci",  // loadModelsNetwork
     "Podczas dyktowania na pierwszy plan wyszła inna aplikacja: reszta jest w schowku.",  // typingTargetChanged
-    "Po dyktowaniu coś wpisano, więc polecenie nie zostało wykonane. Usłyszano: „%@”",  // commandNotRunFmt
     "%@ skończył. %@",  // agentDoneFmt
     "%@ potrzebuje Twojej uwagi.",  // agentNeedsInputFmt
     "%@ prosi o pozwolenie: %@. Pozwolić?",  // agentPermAskFmt

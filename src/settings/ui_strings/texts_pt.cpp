@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Trocar de app",  // cmdAppSwitch
     "Mudar para %@",  // cmdAppSwitchArgFmt
     "Comando de voz",  // notifCommandTitle
+    "Você digitou depois de ditar, então o comando não foi executado. Ouvido: “%@”",  // commandNotRunFmt
     "Ajustes…",  // settingsMenuItem
     "Ajustes da Velmora",  // settingsTitle
     "Geral",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Erro de rede",  // loadModelsNetwork
     "Outro app veio para a frente enquanto você ditava: o restante está na área de transferência.",  // typingTargetChanged
-    "Você digitou depois de ditar, então o comando não foi executado. Ouvido: “%@”",  // commandNotRunFmt
     "%@ terminou. %@",  // agentDoneFmt
     "%@ precisa da sua atenção.",  // agentNeedsInputFmt
     "%@ pede permissão: %@. Permitir?",  // agentPermAskFmt

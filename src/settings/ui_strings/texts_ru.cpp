@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Переключить приложение",  // cmdAppSwitch
     "Переключиться на %@",  // cmdAppSwitchArgFmt
     "Голосовая команда",  // notifCommandTitle
+    "После диктовки был ввод с клавиатуры, поэтому команда не выполнена. Услышано: «%@»",  // commandNotRunFmt
     "Настройки…",  // settingsMenuItem
     "Настройки Velmora",  // settingsTitle
     "Основные",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Ошибка сети",  // loadModelsNetwork
     "Во время диктовки на передний план вышло другое приложение: остальное скопировано в буфер обмена.",  // typingTargetChanged
-    "После диктовки был ввод с клавиатуры, поэтому команда не выполнена. Услышано: «%@»",  // commandNotRunFmt
     "%@ завершил работу. %@",  // agentDoneFmt
     "%@ требует вашего внимания.",  // agentNeedsInputFmt
     "%@ просит разрешения: %@. Разрешить?",  // agentPermAskFmt

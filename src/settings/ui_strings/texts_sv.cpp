@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Byt app",  // cmdAppSwitch
     "Byt till %@",  // cmdAppSwitchArgFmt
     "Röstkommando",  // notifCommandTitle
+    "Du skrev efter dikteringen, så kommandot kördes inte. Hört: ”%@”",  // commandNotRunFmt
     "Inställningar…",  // settingsMenuItem
     "Inställningar för Velmora",  // settingsTitle
     "Allmänt",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Nätverksfel",  // loadModelsNetwork
     "En annan app kom fram medan du dikterade: resten finns i urklippet.",  // typingTargetChanged
-    "Du skrev efter dikteringen, så kommandot kördes inte. Hört: ”%@”",  // commandNotRunFmt
     "%@ är klar. %@",  // agentDoneFmt
     "%@ behöver din uppmärksamhet.",  // agentNeedsInputFmt
     "%@ ber om tillåtelse: %@. Tillåta?",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "สลับแอป",  // cmdAppSwitch
     "สลับไปที่ %@",  // cmdAppSwitchArgFmt
     "คำสั่งเสียง",  // notifCommandTitle
+    "คุณพิมพ์ต่อหลังการบอกให้พิมพ์ จึงไม่ได้เรียกใช้คำสั่ง ได้ยินว่า: “%@”",  // commandNotRunFmt
     "การตั้งค่า…",  // settingsMenuItem
     "การตั้งค่า Velmora",  // settingsTitle
     "ทั่วไป",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "ข้อผิดพลาดของเครือข่าย",  // loadModelsNetwork
     "มีแอปอื่นขึ้นมาด้านหน้าระหว่างที่คุณพูด ข้อความที่เหลืออยู่ในคลิปบอร์ดแล้ว",  // typingTargetChanged
-    "คุณพิมพ์ต่อหลังการบอกให้พิมพ์ จึงไม่ได้เรียกใช้คำสั่ง ได้ยินว่า: “%@”",  // commandNotRunFmt
     "%@ เสร็จแล้ว %@",  // agentDoneFmt
     "%@ ต้องการให้คุณดู",  // agentNeedsInputFmt
     "%@ ขออนุญาต: %@ อนุญาตไหม",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Uygulama Değiştir",  // cmdAppSwitch
     "Geç: %@",  // cmdAppSwitchArgFmt
     "Sesli Komut",  // notifCommandTitle
+    "Dikteden sonra yazdığınız için komut çalıştırılmadı. Duyulan: “%@”",  // commandNotRunFmt
     "Ayarlar…",  // settingsMenuItem
     "Velmora Ayarları",  // settingsTitle
     "Genel",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Ağ hatası",  // loadModelsNetwork
     "Dikte sırasında başka bir uygulama öne geçti: kalan kısım panoya kopyalandı.",  // typingTargetChanged
-    "Dikteden sonra yazdığınız için komut çalıştırılmadı. Duyulan: “%@”",  // commandNotRunFmt
     "%@ tamamlandı. %@",  // agentDoneFmt
     "%@ ilginizi bekliyor.",  // agentNeedsInputFmt
     "%@ izin istiyor: %@. İzin verilsin mi?",  // agentPermAskFmt

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Chuyển ứng dụng",  // cmdAppSwitch
     "Chuyển sang %@",  // cmdAppSwitchArgFmt
     "Lệnh thoại",  // notifCommandTitle
+    "Bạn đã gõ sau khi đọc chính tả nên lệnh không được chạy. Nghe được: “%@”",  // commandNotRunFmt
     "Cài đặt…",  // settingsMenuItem
     "Cài đặt Velmora",  // settingsTitle
     "Chung",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "Lỗi mạng",  // loadModelsNetwork
     "Một ứng dụng khác đã chuyển lên trước khi bạn đang đọc: phần còn lại nằm trong bảng nhớ tạm.",  // typingTargetChanged
-    "Bạn đã gõ sau khi đọc chính tả nên lệnh không được chạy. Nghe được: “%@”",  // commandNotRunFmt
     "%@ đã xong. %@",  // agentDoneFmt
     "%@ cần bạn chú ý.",  // agentNeedsInputFmt
     "%@ xin phép: %@. Cho phép không?",  // agentPermAskFmt

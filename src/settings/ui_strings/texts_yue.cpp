@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "切換應用程式",  // cmdAppSwitch
     "轉去 %@",  // cmdAppSwitchArgFmt
     "語音指令",  // notifCommandTitle
+    "聽寫之後你再輸入咗內容，所以冇執行指令。聽到嘅係：「%@」",  // commandNotRunFmt
     "設定…",  // settingsMenuItem
     "Velmora 設定",  // settingsTitle
     "通用",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "HTTP %d",  // loadModelsHTTPFmt
     "網絡錯誤",  // loadModelsNetwork
     "講緊嘢嘅時候另一個應用程式跳咗去前面，其餘內容已經複製到剪貼簿。",  // typingTargetChanged
-    "聽寫之後你再輸入咗內容，所以冇執行指令。聽到嘅係：「%@」",  // commandNotRunFmt
     "%@ 做完喇。%@",  // agentDoneFmt
     "%@ 要你確認下。",  // agentNeedsInputFmt
     "%@ 想要權限：%@。准唔准？",  // agentPermAskFmt

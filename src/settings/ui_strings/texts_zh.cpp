@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "切换应用",  // cmdAppSwitch
     "切换到 %@",  // cmdAppSwitchArgFmt
     "语音命令",  // notifCommandTitle
+    "听写后您又输入了内容，因此未执行命令。听到的是：“%@”",  // commandNotRunFmt
     "设置…",  // settingsMenuItem
     "Velmora 设置",  // settingsTitle
     "通用",  // tabGeneral
@@ -300,7 +301,6 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "HTTP %d",  // loadModelsHTTPFmt
     "网络错误",  // loadModelsNetwork
     "听写时另一个应用切换到了前台，剩余内容已复制到剪贴板。",  // typingTargetChanged
-    "听写后您又输入了内容，因此未执行命令。听到的是：“%@”",  // commandNotRunFmt
     "%@ 完成了。%@",  // agentDoneFmt
     "%@ 需要你确认。",  // agentNeedsInputFmt
     "%@ 请求权限：%@。允许吗？",  // agentPermAskFmt
