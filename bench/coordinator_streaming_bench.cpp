@@ -1,9 +1,12 @@
-// A 60-second streamed take through the coordinator, block by block, with an engine that hears
-// the words of each window at once: every streaming pass's own work (window planning and copy,
-// trimming, the merge at the seam, typing the increment into the simulated front application)
-// plus the per-block work between passes. "us_per_pass" is that CPU time divided by the
-// passes; the target is 200 µs or less in a release build. The same take without realtime
-// typing gives the per-block floor ("us_per_block") that every take pays.
+// Streamed takes of 15, 60 and 119 seconds (the longest the length cap lets through whole)
+// through the coordinator, block by block, with an engine that hears the words of each window
+// at once: every streaming pass's own work (window planning and copy, trimming, the merge at
+// the seam, typing the increment into the simulated front application) plus the per-block work
+// between passes. "us_per_pass" is that CPU time divided by the passes over every repetition;
+// "us_per_pass_first" is the first repetition's (the coldest: nothing of the process is warm
+// yet) and "us_per_pass_steady" the later ones'. The target is 200 µs or less for both in a
+// release build. The same take without realtime typing gives the per-block floor
+// ("us_per_block") that every take pays.
 #include "dictation/coordinator.h"
 #include "output/frontmost_app.h"
 #include "platform/clock/clock.h"
@@ -23,12 +26,12 @@ namespace {
 using namespace qor;
 using namespace qor::platform;
 
-constexpr double kStep = 1.0 / (1 << 21);
+constexpr double kStep = 1.0 / (1 << 22);
 constexpr float kSpeech = 0.3f;
 constexpr float kRoom = 0.002f;
 constexpr double kWordSec = 0.4;
 
-/// Every sample tells its position in the stream (scaled by 1 + position × 2⁻²¹), so the engine
+/// Every sample tells its position in the stream (scaled by 1 + position × 2⁻²²), so the engine
 /// knows which seconds of the take a window holds.
 std::vector<float> positionBlock(float level, std::size_t& n) {
     std::vector<float> block(Coordinator::kBlockSamples);
@@ -132,16 +135,19 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
     };
     for (int i = 0; i < 40; ++i) block(kRoom);
 
-    constexpr int kTakeBlocks = 938;  // 60 s of speech
+    const int takeBlocks = static_cast<int>(state.range(1) * Coordinator::kSampleRate / Coordinator::kBlockSamples);
     // More than the pre-roll and lead a take starts with (0.5 s and two blocks).
     constexpr int kFreshPrerollBlocks = 12;
     double ourUs = 0;
     int passes = 0;
+    double firstUs = 0;
+    int firstPasses = 0;
+    bool first = true;
     for (auto _ : state) {
         state.PauseTiming();
         engine->passes = 0;
         // Every take is the same take: its samples count from 0 again (the position code holds
-        // about 118 s, and past it the engine would hear nothing and the passes would have no
+        // about 236 s, and past it the engine would hear nothing and the passes would have no
         // merge to do), the pre-roll is quiet audio of this count, and the field starts empty.
         n = 0;
         for (int i = 0; i < kFreshPrerollBlocks; ++i) block(kRoom);
@@ -151,7 +157,7 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
         engine->takeStart = n - (Coordinator::kPrerollSamples + 2 * Coordinator::kBlockSamples);
         state.ResumeTiming();
         const double start = threadCpuUs();
-        for (int i = 0; i < kTakeBlocks; ++i) {
+        for (int i = 0; i < takeBlocks; ++i) {
             // Each block goes through the detector, the pass gate and, every 0.5 s, a pass:
             // the engine answers at once, so the pump runs the merge and the typing too.
             std::vector<float> samples = positionBlock(kSpeech, n);
@@ -159,17 +165,26 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
             DispatchRuntime::pumpUntilIdle();
             clock.advance(0.064);
         }
-        ourUs += threadCpuUs() - start;
+        const double takeUs = threadCpuUs() - start;
+        ourUs += takeUs;
         passes += engine->passes;
+        if (first) {
+            firstUs = takeUs;
+            firstPasses = engine->passes;
+            first = false;
+        }
         state.PauseTiming();
         for (int i = 0; i < 40; ++i) block(kRoom);  // the take ends and its final lands
         desktop.activateBundle("com.apple.TextEdit");
         state.ResumeTiming();
     }
-    state.counters["us_per_block"] = ourUs / (static_cast<double>(state.iterations()) * kTakeBlocks);
+    state.counters["us_per_block"] = ourUs / (static_cast<double>(state.iterations()) * takeBlocks);
     if (streamed) {
         state.counters["passes_per_take"] = static_cast<double>(passes) / static_cast<double>(state.iterations());
         state.counters["us_per_pass"] = passes > 0 ? ourUs / passes : 0;
+        state.counters["us_per_pass_first"] = firstPasses > 0 ? firstUs / firstPasses : 0;
+        const int laterPasses = passes - firstPasses;
+        state.counters["us_per_pass_steady"] = laterPasses > 0 ? (ourUs - firstUs) / laterPasses : 0;
     }
 
     coordinator->stop();
@@ -180,7 +195,15 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
     Desktop::install(nullptr);
     Clock::install(nullptr);
 }
-// Argument 1: the take streams; 0: the same take without realtime typing, the per-block floor.
-BENCHMARK(BM_StreamedTakeThroughTheCoordinator)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// First argument 1: the take streams; 0: the same take without realtime typing, the per-block
+// floor. Second: the take's seconds of speech.
+BENCHMARK(BM_StreamedTakeThroughTheCoordinator)
+    ->Args({1, 15})
+    ->Args({1, 60})
+    ->Args({1, 119})
+    ->Args({0, 60})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(4);
 
 }  // namespace

@@ -18,12 +18,16 @@
 #include "output/text_typer.h"
 #include "output/typography_guard.h"
 #include "platform/clock/clock.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/key_event_monitors.h"
+#include "platform/desktop/workspace.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,6 +129,17 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
 
 Coordinator::~Coordinator() {
     stop();
+    // The monitor service may have been replaced (tests install their own): an id is only
+    // handed back to the service that gave it.
+    if (keyMonitors && keyMonitors == &platform::KeyEventMonitors::current()) keyMonitors->removeMonitor(userKeyMonitor);
+    if (activationDesktop && activationDesktop == &platform::Desktop::current()) {
+        activationDesktop->workspace().removeActivationObserver(activationObserver);
+    }
+}
+
+double Coordinator::lastFieldActivityUptime() const {
+    // A Return the typer pressed (an automatic one) sends or clears the field as well.
+    return std::max({lastUserKeyUptime.load(), lastActivationUptime.load(), typer->lastReturnUptime()});
 }
 
 void Coordinator::wireComponents() {
@@ -136,6 +151,25 @@ void Coordinator::wireComponents() {
     typer->onAccessibilityStatus = [weak](bool trusted) {
         if (auto self = weak.lock()) self->emitWarning(MicWarning::accessibility, !trusted);
     };
+    // The user's own keys: a take may take back its text only while nothing else reached its
+    // field. Repeats of a held key and the push-to-talk key itself are no typing.
+    keyMonitors = &platform::KeyEventMonitors::current();
+    userKeyMonitor = keyMonitors->addGlobalMonitor(
+        platform::KeyEventMask::keyDown, [weak](const platform::MonitoredKeyEvent& event) {
+            auto self = weak.lock();
+            if (!self || event.isARepeat) return;
+            const PTTHotkey hotkey = self->pttHotkey();
+            if (self->inputTriggerMode() == InputTrigger::button && !hotkey.isModifierOnly &&
+                hotkey.keyCode == event.keyCode) {
+                return;
+            }
+            self->lastUserKeyUptime.store(platform::uptime());
+        });
+    activationDesktop = &platform::Desktop::current();
+    activationObserver = activationDesktop->workspace().addActivationObserver(
+        [weak](const std::optional<platform::RunningApplication>&) {
+            if (auto self = weak.lock()) self->lastActivationUptime.store(platform::uptime());
+        });
     dispatcher->excludedTypingGuard = [weak] {
         auto self = weak.lock();
         return self ? self->excludedBlocksTyping() : false;

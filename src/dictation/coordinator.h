@@ -3,6 +3,7 @@
 #include "audio/mic_warning.h"
 #include "dictation/agent_gate.h"
 #include "dictation/app_status.h"
+#include "dictation/coordinator_services.h"
 #include "dictation/energy_vad.h"
 #include "dictation/engines/engine_type.h"
 #include "dictation/engines/stt_engine.h"
@@ -41,6 +42,8 @@ namespace qor {
 namespace platform {
 class DispatchQueue;
 class DispatchWorkItem;
+class KeyEventMonitors;
+class Desktop;
 }  // namespace platform
 class AudioCapture;
 class GhostRing;
@@ -50,39 +53,6 @@ class TakeTypingSink;
 class TextTyper;
 class TypingSink;
 class UtteranceMetric;
-
-/// What the coordinator reaches besides the landed components. Every member may stay empty:
-/// the defaults are the process's own engine factory, the system command actions, the
-/// navigation actions' speech-start capture and the terminal-route capture of the text-output
-/// area, a preview that shows nothing, no card level and no did-wake notification. The
-/// application wires the real preview, answer cards and workspace here; tests wire fakes
-/// through the same members.
-/// Queue: a plain value, copied into the coordinator at construction.
-struct CoordinatorServices {
-    using EngineMaker = std::function<std::shared_ptr<STTEngine>(EngineType, const Settings&, EngineProgress)>;
-    using PreviewMaker = std::function<std::shared_ptr<PreviewSink>(bool enabled, const PreviewDisplayConfig&)>;
-
-    EngineMaker makeEngine;     // empty: `EngineFactory::make`
-    PreviewMaker makePreview;   // empty: a preview that shows nothing
-    std::shared_ptr<CardLevelSink> cardLevels;
-    /// Fills the speech-start snapshot's window title or terminal session; runs on a global
-    /// utility queue and may block. Empty: `NavActions::captureSpeechStartSnapshot`.
-    std::function<void(std::uint64_t seq, const std::string& bundleID)> captureSpeechStartSnapshot;
-    /// Starts the terminal-route capture of one utterance for its journal record (only while the
-    /// voice archive is on). Empty: `RouteCaptureJob::start`.
-    std::function<std::shared_ptr<JournalRouteCapture>()> startRouteCapture;
-    /// Registers `onWake` (called on the main queue after the machine wakes from sleep) and
-    /// returns what undoes the registration.
-    std::function<std::function<void()>(std::function<void()> onWake)> observeDidWake;
-    /// Handed to the command dispatcher (actions, parser look-ups, front-application tracker);
-    /// without actions the dispatcher gets `SystemCommandActions`.
-    CommandDispatcherServices dispatcher;
-    /// The ghost-phrase file; empty: "ghost-ring.json" in the configuration folder.
-    std::optional<std::filesystem::path> ghostRingURL;
-    /// Warm the installed-application and shortcut indexes at construction (off the audio and
-    /// streaming queues), so the first spoken command never scans the disk on the hot path.
-    bool warmCommandIndexes = true;
-};
 
 /// The hub of dictation: turns microphone blocks into takes (pre-roll, device grace, the three
 /// input triggers, the voice-activity detector), runs the final recognition pass of each take
@@ -144,6 +114,10 @@ public:
     static constexpr std::size_t kBlockSamples = 1024;
     static constexpr std::size_t kPrerollSamples = 8000;          // 0.5 s before the detected start
     static constexpr std::size_t kPreviewPrerollSamples = 32000;  // 2 s replayed into the preview
+    /// Audio before the length cap's cut that the streamed take going on after it hears again,
+    /// so a word said across the cut is heard whole once (the words both takes hear are typed
+    /// by the first only).
+    static constexpr std::size_t kCutOverlapSamples = 32000;
     static constexpr double kDeviceGraceSec = 1.2;
     static constexpr double kDoubleTapWindowSec = 0.4;
     static constexpr std::size_t kMinSamples = 16000;            // final pass: at least 1 s
@@ -365,7 +339,13 @@ private:
     // Streaming and speculative hooks, called by the take handling. `streamingPassesAvailable()`
     // says whether this build types while the user speaks (it does).
     bool streamingPassesAvailable() const;
-    void beginStreaming(double startLead);
+    /// How a take began: after a pause, or straight on from speech the length cap cut.
+    enum class TakeStart { fresh, afterCut };
+    void beginStreaming(double startLead, TakeStart start = TakeStart::fresh);
+    /// `text`, heard by a take that goes on after the length cap's cut, without its head that
+    /// the cut take (whose field holds `before`) already typed; `text` itself when no seam
+    /// between the two is certain.
+    static std::string dropCutOverlap(const std::string& text, const std::string& before);
     void maybeEmitCatchingUp();
     void maybeCatchupPass(const std::vector<float>& take);
     void maybePauseFlush();
@@ -420,6 +400,12 @@ private:
     /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
     void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                          std::optional<TranscriptionConfidence> conf);
+    /// Whether the take's typed text may be taken back: nothing else reached its field since
+    /// its first key (see `TakeTypingSink::mayRetract`).
+    bool mayRetract(const std::shared_ptr<StreamFinal>& pass) const;
+    /// Stream queue. Takes back what the take typed when `mayRetract`; otherwise leaves it and
+    /// logs so. The characters taken back.
+    int retractTake(const std::shared_ptr<StreamFinal>& pass);
     /// Stream queue. Settles a streamed take with its final text.
     void applyFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                     std::optional<TranscriptionConfidence> conf);
@@ -431,8 +417,8 @@ private:
     void keepUntypedRest(const TakeTypingSink& sink, const std::string& finalText);
     /// True when the tail decode of a streamed take began at the take's first sample (so it is
     /// the whole take's recognition) and parses as a command while its merge with the typed
-    /// words does not (the passes misheard the wake word), and the take's application still
-    /// holds exactly what the take typed (`committed`): the command is then the final text.
+    /// words (`committed`) does not (the passes misheard the wake word): the command is then
+    /// the final text.
     bool tailHeardCommand(const TakeTypingSink* sink, const std::string& committed, const std::string& tailText,
                           const std::string& merged, double tailStartSec);
     /// The short form of a text for log lines: quoted, and cut to its first and last 40
@@ -489,6 +475,18 @@ private:
     History recentHistory;
 
     std::atomic<double> lastLoudBlockUptime{0};  // written per block, so an atomic, not pipelineLock
+    /// When the user last pressed a key anywhere on the desktop (the system-wide key monitor)
+    /// and when an application last came to the front (the workspace), both on the main queue;
+    /// takes read them to tell whether their field still ends with their text.
+    std::atomic<double> lastUserKeyUptime{0};
+    std::atomic<double> lastActivationUptime{0};
+    /// The latest of the two and the typer's last Return: the last moment something besides a
+    /// take's text may have reached a field.
+    double lastFieldActivityUptime() const;
+    platform::KeyEventMonitors* keyMonitors = nullptr;  // main: where `userKeyMonitor` is registered
+    std::uint64_t userKeyMonitor = 0;                   // main
+    platform::Desktop* activationDesktop = nullptr;  // main: whose workspace holds `activationObserver`
+    std::uint64_t activationObserver = 0;                // main
 
     mutable std::mutex engineLock;
     std::shared_ptr<STTEngine> currentEngine;  // guarded by engineLock
@@ -523,6 +521,9 @@ private:
     mutable std::mutex streamLock;
     std::shared_ptr<TypingSink> typingSink;
     std::shared_ptr<TakeTypingSink> takeSink;  // guarded by streamLock: the newest streamed take's
+    /// Guarded by streamLock: for a take that goes on after the length cap's cut, the cut take's
+    /// typing, whose text its own words must follow; none otherwise.
+    std::shared_ptr<TakeTypingSink> cutPredecessor;
     std::shared_ptr<StreamingDictation> streaming;  // guarded by streamLock
     bool streamActive = false;                      // guarded by streamLock
     bool streamPassInFlight = false;                // guarded by streamLock

@@ -4,6 +4,7 @@
 
 #include "dictation/char_class.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/take_typing_sink.h"
 #include "output/chinese_script.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -25,10 +26,12 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
                                      double trimmedSec, int holdTailWords) {
     std::shared_ptr<StreamingDictation> s;
     bool hadSeamHold = false;
+    std::shared_ptr<TakeTypingSink> predecessor;
     {
         std::lock_guard guard(streamLock);
         if (streamActive && !streamFellBack && gen == streamGeneration && token == specRunToken) s = streaming;
         hadSeamHold = streamHadSeamHold;
+        predecessor = cutPredecessor;
     }
     if (!s) {
         logLine("조기 부분 확정 폐기: 발화 재개/종료·세대 변경(추측 무효) — speechEnd 경로가 처리");
@@ -50,6 +53,12 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
     std::string candidate;
     if (isFull) {
         candidate = result.text;
+        // A take after the length cap's cut hears the cut take's end again (see the passes).
+        if (predecessor && !predecessor->isSettled()) {
+            logLine("조기 부분 확정 보류: 길이 제한 앞 발화의 최종 대기 중");
+            return;
+        }
+        if (predecessor) candidate = dropCutOverlap(candidate, predecessor->deliveredText());
     } else {
         std::optional<int> kept;
         {
@@ -89,7 +98,9 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
 
     const std::string f =
         ChineseScript::forOutput(applyDictionaryOnce(candidate, c, settingsNow()->userDictionary), s->language());
-    const StreamingDictation::FinalizeResult appended = s->finalizeAppendOnlySeam(f, false);
+    // A catch-up may hear only the take's last seconds, a speculative tail only its end.
+    const StreamingDictation::FinalizeResult appended =
+        s->finalizeAppendOnlySeam(f, false, StreamingDictation::FinalSpan::slice);
     const std::string committedNow = s->committedText();
     const bool covered =
         SD::isKeptPrefix(SD::normalize(candidate), SD::normalize(committedNow)) || !appended.appended.empty();

@@ -1,11 +1,11 @@
 // The end of a streamed take: the final recognition (the speculative result, the tail after the
-// last stable point, the whole take, or the longest hypothesis), and its application to what
-// was typed while the user spoke — corrected into the final text, or retracted for a command,
-// an agent reply, a filtered text or a blocked application.
+// last stable point, the whole take, or the longest hypothesis), handed to its application
+// (coordinator_stream_apply.cpp).
+#include "dictation/coordinator_stream_final.h"
+
 #include "dictation/coordinator.h"
 
 #include "audio/audio_trim.h"
-#include "audio/voice_archive.h"
 #include "dictation/char_class.h"
 #include "dictation/coordinator_streaming.h"
 #include "dictation/noise_filter.h"
@@ -26,45 +26,10 @@ namespace qor {
 using SD = StreamingDictation;
 using namespace CoordinatorStreaming;
 
-/// One streamed take's final pass: what it captured when the take ended.
-/// Queue: the pass's chain on the global queue, then the stream queue.
-struct Coordinator::StreamFinal {
-    std::vector<float> audio;
-    std::vector<float> trimmed;
-    std::optional<SpecStreamHandOver> spec;
-    std::string language;
-    std::shared_ptr<STTEngine> engine;
-    bool archiveAllowed = false;
-    bool autoEnterOff = false;
-    std::uint64_t gen = 0;
-    std::shared_ptr<StreamingDictation> session;  // touched only on the stream queue
-    std::shared_ptr<TakeTypingSink> sink;          // the session's typing; settled when the pass ends
-    std::shared_ptr<UtteranceMetric> metric;
-    std::string best;       // the longest hypothesis; no merge lands after the take ended
-    std::string committed;  // the typed text when the take ended
-    std::atomic<bool> ended{false};
-    std::shared_ptr<platform::DispatchWorkItem> watchdog;
-
-    /// True for the one way out that ends the pass (the watchdog or a result).
-    bool claimEnd() {
-        if (ended.exchange(true)) return false;
-        // The watchdog's work holds the pass; letting go of it here ends that loop.
-        if (watchdog) watchdog->cancel();
-        watchdog.reset();
-        return true;
-    }
-    /// The cancelled watchdog keeps the pass until its time: the take's audio goes now.
-    void dropAudio() {
-        std::vector<float>().swap(audio);
-        std::vector<float>().swap(trimmed);
-    }
-};
-
 namespace {
 
-bool isLowConfidence(const std::optional<TranscriptionConfidence>& conf) {
-    return conf && NoiseFilter::isLowConfidence(conf->avgNoSpeechProb, conf->avgLogProb, conf->segmentCount);
-}
+// How often a take after the length cap's cut looks again whether the cut take has settled.
+constexpr double kCutWaitRecheckSec = 0.05;
 
 }  // namespace
 
@@ -94,6 +59,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
         streamActive = false;  // no further stream pass starts for this take
         pass->session = streaming;
         pass->sink = takeSink;
+        pass->cutPredecessor = cutPredecessor;
         pass->metric = streamMetric;
         pass->best = bestHypothesis;
         pass->committed = streamCommittedNow;
@@ -118,6 +84,8 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
                 return;
             }
             owner->applyFinal(pass, pass->best, std::nullopt);
+            // The take has typed its last key: a take held behind it goes on now.
+            if (pass->sink) pass->sink->settle();
             pass->dropAudio();
             owner->endTranscription();
         });
@@ -179,7 +147,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             // Once a newer take types, backspaces would eat its words: only the take's own
             // session is retracted, or one whose newer take still waits for it.
             const bool ahead = pass->sink && pass->sink->holdsNewerTake();
-            if ((mine || ahead) && pass->session) pass->session->discardAll();
+            if ((mine || ahead) && pass->session) self->retractTake(pass);
             if (pass->sink) pass->sink->settle();
             pass->dropAudio();
             self->endStreamingSession(pass->gen);
@@ -225,7 +193,7 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
         handStreamFinal(pass, std::move(result->text), result->conf);
         return;
     }
-    if (isLowConfidence(result->conf)) {
+    if (isLowConfidenceFinal(result->conf)) {
         logLine("추측성 최종(스트림 tail) 신뢰도 미달(유령 의심) → 전체 finalize 폴백");
         missed();
         streamFinalTailOrFull(pass);
@@ -299,7 +267,7 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
                 return;
             }
             const DetailedTranscript& transcript = std::get<DetailedTranscript>(result);
-            if (isLowConfidence(transcript.confidence)) {
+            if (isLowConfidenceFinal(transcript.confidence)) {
                 logLine("스트림 tail finalize 신뢰도 미달(유령 의심) → 전체 finalize 폴백");
                 self->streamFinalFull(pass);
                 return;
@@ -372,214 +340,24 @@ void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>&
 void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                                   std::optional<TranscriptionConfidence> conf) {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    streamQueue->async([weak, pass, text = std::move(text), conf] {
+    streamQueue->async([weak, pass, text = std::move(text), conf]() mutable {
         auto self = weak.lock();
-        if (!self || !pass->claimEnd()) return;  // gone, or the watchdog already ended the take
+        if (!self || pass->ended.load()) return;  // gone, or the watchdog already ended the take
+        // A take after the length cap's cut settles after the cut take, whose final tells which
+        // of the words both heard it typed (that take's own time-out bounds the wait).
+        if (pass->cutPredecessor && !pass->cutPredecessor->isSettled()) {
+            self->streamQueue->asyncAfter(kCutWaitRecheckSec, [weak, pass, text = std::move(text), conf]() mutable {
+                if (auto owner = weak.lock()) owner->handStreamFinal(pass, std::move(text), conf);
+            });
+            return;
+        }
+        if (!pass->claimEnd()) return;
+        if (pass->cutPredecessor) text = dropCutOverlap(text, pass->cutPredecessor->deliveredText());
         self->applyFinal(pass, text, conf);
         if (pass->sink) pass->sink->settle();
         pass->dropAudio();
         self->endTranscription();
     });
-}
-
-// MARK: the streaming final application (stream queue)
-
-void Coordinator::settleOvertakenStreamFinal(const std::shared_ptr<StreamFinal>& pass, const std::string& text) {
-    const std::string committed = pass->session ? pass->session->committedText() : "";
-    const std::string t = applyDictionaryOnce(text, committed, settingsNow()->userDictionary);
-    logLine(fmt::format("스트림 최종 교정 생략: 새 발화가 이미 입력 중 — 앞 발화 입력분 유지({}자), 기록만 저장",
-                        charCount(committed)));
-    if (!t.empty()) recentHistory.insert(t);
-    archiveVoice(pass->trimmed, t, "dictation", pass->archiveAllowed, pass->metric);
-    if (!pass->metric) return;
-    pass->metric->finish(platform::uptime(), pass->session ? pass->session->totalDeleted() : 0, charCount(committed),
-                         t.empty(), std::nullopt, "none");
-    pass->metric->emitOnce();
-}
-
-void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
-                             std::optional<TranscriptionConfidence> conf) {
-    const std::shared_ptr<StreamingDictation> s = pass->session;
-    bool current = false;
-    bool previewed = false;
-    {
-        std::lock_guard guard(streamLock);
-        current = pass->gen == streamGeneration && streaming == s;
-        previewed = current && didPreviewCommand;
-    }
-    if (!s) {
-        emitUtteranceDone();
-        return;
-    }
-    // A newer take opened before this final landed. While it waits for this take (it has typed
-    // nothing), this take's final is applied as usual; its Return is not armed, as the user
-    // went on speaking.
-    const bool overtaken = !current;
-    if (overtaken && !(pass->sink && pass->sink->holdsNewerTake())) {
-        settleOvertakenStreamFinal(pass, text);
-        emitUtteranceDone();
-        return;
-    }
-    if (overtaken) logLine("스트림 최종: 새 발화가 대기 중 — 앞 발화 최종분 먼저 입력");
-    const std::shared_ptr<UtteranceMetric>& metric = pass->metric;
-    const double finalUptime = platform::uptime();
-    const double speechDurSec = seconds(pass->trimmed.size());
-    const auto record = settingsNow();
-    const auto revertPreview = [&] {
-        if (previewed) emitCommandPreviewRevert();
-    };
-    const auto finishMetric = [&](int committedChars, bool filtered, std::optional<std::string> command,
-                                  const std::string& autoEnter) {
-        if (!metric) return;
-        metric->finish(finalUptime, s->totalDeleted(), committedChars, filtered, std::move(command), autoEnter);
-        metric->emitOnce();
-    };
-    const auto done = [&] {
-        endStreamingSession(pass->gen);
-        emitUtteranceDone();
-    };
-
-    // The final text is the recognition of the whole take whenever it heard anything: a live
-    // hypothesis is older and worse, even when it is longer ("すこし" against a final "少し").
-    // The longest hypothesis stands in only for a final that heard nothing.
-    const std::string& best = pass->best;
-    const int rawKept = unitCount(text);
-    const int bestKept = unitCount(best);
-    const std::string counts = std::to_string(charCount(text)) + "자";
-    if (rawKept > 0 || bestKept == 0) {
-        logLine("스트림 최종 채택=전체전사(" + counts + ", best " + std::to_string(charCount(best)) + "자)");
-    } else if (SD::isDegenerateRepetition(best, 120, 0.25)) {
-        logLine("스트림 최종 채택=전체전사(반복 가드): 최장가설(" + std::to_string(charCount(best)) +
-                "자) 퇴화 반복 감지 → raw(" + counts + ")");
-    } else {
-        logLine("스트림 최종 채택=최장가설: 전체전사(" + counts + ") < 최장가설(" + std::to_string(charCount(best)) +
-                "자) → 꼬리 보존");
-        logLine("  raw =" + previewText(text));
-        logLine("  best=" + previewText(best));
-        text = best;
-    }
-    if (!text.empty() && pass->language == "ko") text = NoiseFilter::stripTailHallucination(text, pass->language);
-
-    bool filtered = false;
-    if (isLowConfidence(conf)) {
-        logLine(fmt::format("신뢰도 미달 폐기: nsp={:.2f}, alp={:.2f} (스트림 최종)", conf->avgNoSpeechProb,
-                            conf->avgLogProb));
-        filtered = true;
-    }
-    if (!text.empty() && NoiseFilter::exceedsSpeechRate(text, speechDurSec, pass->language)) {
-        logLine(fmt::format("발화 속도 초과 폐기(스트림): {:.1f}s에 {}자 — 환각 판정", speechDurSec, charCount(text)));
-        filtered = true;
-    }
-    if (!filtered && !text.empty()) {
-        if (auto gate = agentGateNow(); gate && gate->consumeFinal(text)) {
-            const int n = s->discardAll();
-            logLine("스트림 최종 에이전트로 전달(부분 " + std::to_string(n) + "자 회수)");
-            revertPreview();
-            archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
-            finishMetric(0, false, "agent", "none");
-            done();
-            return;
-        }
-    }
-    if (text.empty() || NoiseFilter::isNoise(text, pass->language)) filtered = true;
-
-    if (filtered) {
-        const int n = s->discardAll();
-        if (!text.empty()) {
-            logLine("스트림 최종 필터됨(부분 " + std::to_string(n) + "자 회수): " + text);
-            recentHistory.insert("⚠️ " + text);
-        }
-        archiveVoice(pass->trimmed, text, "filtered", pass->archiveAllowed, metric);
-        revertPreview();
-        finishMetric(0, true, std::nullopt, "none");
-        done();
-        return;
-    }
-
-    const Classification classification = dispatcher->classifyResult(text, false);
-    switch (classification.kind) {
-        case Classification::Kind::emptyAfterWake:
-        case Classification::Kind::unrecognized: {
-            const bool empty = classification.kind == Classification::Kind::emptyAfterWake;
-            const int n = s->discardAll();
-            if (empty) {
-                logLine("스트림 최종 웨이크워드+구두점만(부분 " + std::to_string(n) + "자 회수) — 조용히 소비");
-            } else {
-                logLine("스트림 최종 명령 미인식(부분 " + std::to_string(n) + "자 회수) — ❓ 표시, 타이핑 0");
-            }
-            revertPreview();
-            if (!empty) emitCommandUnrecognized();
-            archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
-            finishMetric(0, false, empty ? "consumed" : "unrecognized", "none");
-            done();
-            return;
-        }
-        case Classification::Kind::command: {
-            const Command& cmd = *classification.command;
-            const int n = s->discardAll();
-            logLine("스트림 최종 명령(부분 " + std::to_string(n) + "자 회수): " + cmd.category + "." + cmd.action);
-            recentHistory.insert(text);
-            if (!handleVoiceDictAdd(cmd)) {
-                dispatcher->executeAsync(cmd);
-                emitCommand(cmd);
-            }
-            archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
-            finishMetric(0, false, cmd.name(), "command");
-            done();
-            return;
-        }
-        case Classification::Kind::dictation: break;
-    }
-
-    revertPreview();
-    const std::string committedBefore = s->committedText();
-    const std::string t = applyDictionaryOnce(text, committedBefore, record->userDictionary);
-    if (excludedBlocksTyping()) {
-        const int n = s->discardAll();
-        if (!t.empty()) recentHistory.insert(t);
-        logLine("제외 앱 최전면(스트림 최종) — 받아쓰기 차단(부분 " + std::to_string(n) + "자 회수, 최근 문장 저장)");
-        archiveVoice(pass->trimmed, t, "dictation", pass->archiveAllowed, nullptr);
-        if (metric) metric->journal->noteFinal(t, "blocked", std::nullopt);
-        finishMetric(0, true, std::nullopt, "none");
-        done();
-        return;
-    }
-    if (isShortDuplicateGhost(text)) {
-        const int n = s->discardAll();
-        recentHistory.insert("⚠️ " + text);
-        logLine("짧은 동일 문구 반복 — 유령 입력 루프 차단(스트림, 부분 " + std::to_string(n) + "자 회수): \"" + text +
-                "\"");
-        archiveVoice(pass->trimmed, text, "filtered", pass->archiveAllowed, metric);
-        finishMetric(0, true, std::nullopt, "none");
-        done();
-        return;
-    }
-
-    archiveVoice(pass->trimmed, t, "dictation", pass->archiveAllowed, metric);
-    const SD::FinalizeResult result = s->finalize(t);
-    const std::string& committed = s->committedText();
-    logLine("스트림 최종 확정: 삭제 " + std::to_string(result.deleted) + "자 + 추가 " +
-            std::to_string(charCount(result.appended)) + "자 (총 교정 " + std::to_string(s->totalDeleted()) + "자)");
-    logLine("  최종본(" + std::to_string(charCount(t)) + "자)=" + previewText(t));
-    logLine("  확정텍스트(" + std::to_string(charCount(committed)) + "자)=" + previewText(committed));
-    const int holdback = streamConfig.holdbackWords;
-    if (result.deleted == 0 && charCount(result.appended) <= holdback && !committed.empty()) {
-        logLine("⚠️ 스트림 최종 꼬리 유실 의심: 추가 " + std::to_string(charCount(result.appended)) + "자(보류 " +
-                std::to_string(holdback) + "어절) — 최종 전사가 발화 끝을 못 담았을 수 있음");
-    }
-    recentHistory.insert(t);
-    const bool lostApplication = pass->sink && pass->sink->lostApplication();
-    if (lostApplication) keepUntypedRest(*pass->sink, t);
-    // A Return goes only where the take typed, and not ahead of a newer take's words.
-    const bool armsEnter = !overtaken && !lostApplication;
-    if (metric) {
-        metric->setFinalJudgement(std::string(SentenceCompleteness::name(judgeSentence(t))));
-        const char* enter = pass->autoEnterOff ? "off" : armsEnter ? "scheduled" : "none";
-        finishMetric(charCount(committed), false, std::nullopt, enter);
-        if (armsEnter) dispatcher->setMetricUttId(metric->id);
-    }
-    if (armsEnter) dispatcher->scheduleEnter(t);
-    done();
 }
 
 }  // namespace qor

@@ -38,12 +38,15 @@ std::string lastChars(const std::string& text, std::size_t n) {
     return count <= n ? text : CharClass::charsFrom(text, static_cast<int>(count - n));
 }
 
-std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec) {
+std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec,
+                           std::size_t capacitySamples) {
     const auto from = std::min(take.size(), static_cast<std::size_t>(std::max(fromSec, 0.0) * Coordinator::kSampleRate));
     const auto to = std::clamp(static_cast<std::size_t>(std::max(toSec, 0.0) * Coordinator::kSampleRate), from,
                                take.size());
-    return std::vector<float>(take.begin() + static_cast<std::ptrdiff_t>(from),
-                              take.begin() + static_cast<std::ptrdiff_t>(to));
+    std::vector<float> slice;
+    slice.reserve(std::max(capacitySamples, to - from));
+    slice.assign(take.begin() + static_cast<std::ptrdiff_t>(from), take.begin() + static_cast<std::ptrdiff_t>(to));
+    return slice;
 }
 
 }  // namespace CoordinatorStreaming
@@ -56,14 +59,20 @@ bool Coordinator::streamingPassesAvailable() const { return true; }
 // MARK: session start and end
 
 /// Queue: "com.velmora.qor.audio-io", at the speech start of a streamed take.
-void Coordinator::beginStreaming(double startLead) {
+void Coordinator::beginStreaming(double startLead, TakeStart start) {
     if (!typingSink) typingSink = std::make_shared<TextTyperSink>(typer);
     const auto record = settingsNow();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    auto sink = std::make_shared<TakeTypingSink>(typingSink, [weak]() -> std::optional<std::string> {
-        auto self = weak.lock();
-        return self ? self->frontmost().bundleID() : std::nullopt;
-    });
+    auto sink = std::make_shared<TakeTypingSink>(
+        typingSink,
+        [weak]() -> std::optional<std::string> {
+            auto self = weak.lock();
+            return self ? self->frontmost().bundleID() : std::nullopt;
+        },
+        [weak] {
+            auto self = weak.lock();
+            return self ? self->lastFieldActivityUptime() : 0.0;
+        });
     auto session = std::make_shared<StreamingDictation>(
         sink,
         [weak](const std::string& text) {
@@ -83,6 +92,7 @@ void Coordinator::beginStreaming(double startLead) {
         streaming = std::move(session);
         // The previous take's final may still be out: its words go first, then this take's.
         sink->holdBehind(takeSink);
+        cutPredecessor = start == TakeStart::afterCut ? takeSink : nullptr;
         takeSink = sink;
         streamActive = true;
         streamPassInFlight = false;
@@ -170,7 +180,11 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
         logLine(fmt::format("스트림 창 끝 앞당김(복구): 앵커 {:.1f}s, 창 {:.1f}~{:.1f}s(현재 {:.1f}s) — 겹침 유지 우선",
                             plan.anchor, plan.start, plan.end, total));
     }
-    std::vector<float> window = sliceOf(take, plan.start, plan.end);
+    // Every window takes a buffer of the widest window's size, whatever its own: the buffer the
+    // previous pass gave back is then the one the allocator hands out again, already paged in,
+    // instead of fresh pages for each larger window as the take grows.
+    const auto widest = static_cast<std::size_t>(streamConfig.windowHardMax * 1.5 * kSampleRate);
+    std::vector<float> window = sliceOf(take, plan.start, plan.end, widest);
     ForcedPrefix prefix;
     if (wantsPrefix) prefix = StreamingPrefixMode::forcedPrefix(committed, keptAtStart, 120, streamConfig.prefixStyle);
 
@@ -244,6 +258,15 @@ void Coordinator::runStreamPass(std::vector<float> window, double winStart, std:
 
 // MARK: hypothesis intake (stream queue)
 
+std::string Coordinator::dropCutOverlap(const std::string& text, const std::string& before) {
+    if (before.empty() || text.empty()) return text;
+    const std::optional<SD::MergeDetail> joined = SD::mergeWindowDetailed(before, text, std::nullopt, 3, 200);
+    if (!joined || joined->seamEndInWindow <= 0 || joined->merged.size() < before.size()) return text;
+    std::string rest = joined->merged.substr(before.size());
+    const std::size_t first = rest.find_first_not_of(" \t\n");
+    return first == std::string::npos ? std::string() : rest.substr(first);
+}
+
 std::optional<StreamingDictation::SeamPrior> Coordinator::seamPrior(int committedKeptNow,
                                                                     std::optional<int> keptAtWindowStart,
                                                                     bool allowApprox) {
@@ -298,9 +321,11 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     std::string snapshot;
     std::optional<int> keptAtStart;
     bool haveWindow = false;
+    std::shared_ptr<TakeTypingSink> predecessor;
     {
         std::lock_guard guard(streamLock);
         if (streamActive && gen == streamGeneration) s = streaming;
+        predecessor = cutPredecessor;
         snapshot = streamCommittedSnapshot;
         haveWindow = slidingWindow.has_value();
         if (haveWindow) keptAtStart = slidingWindow->committedKept(winStart);
@@ -318,6 +343,16 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     const std::string committedBefore = s->committedText();
     const int v = unitCount(committedBefore);
     std::string text = rawText;
+    if (predecessor) {
+        // The head of this take is the cut take's end heard again: which words of it that take
+        // typed is known only once its final has landed.
+        if (!predecessor->isSettled()) {
+            logLine("스트림 패스 보류: 길이 제한 앞 발화의 최종 대기 중 — 겹친 구간 중복 방지");
+            clearInFlight();
+            return;
+        }
+        if (committedBefore.empty() || winStart <= 0.05) text = dropCutOverlap(text, predecessor->deliveredText());
+    }
     std::string merged;
     int seamEnd = 0;
     int windowKept = 0;

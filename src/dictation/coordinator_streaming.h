@@ -29,8 +29,10 @@ int unitCount(const std::string& text);
 int committedChars(const StreamingDictation& session);
 /// The last `n` characters of `text` (all of it when shorter).
 std::string lastChars(const std::string& text, std::size_t n);
-/// The samples of [fromSec, toSec) of `take`, clamped to it.
-std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec);
+/// The samples of [fromSec, toSec) of `take`, clamped to it, in a buffer of at least
+/// `capacitySamples` (see `passWindow`).
+std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec,
+                           std::size_t capacitySamples = 0);
 
 }  // namespace CoordinatorStreaming
 

@@ -158,11 +158,14 @@ void Coordinator::handleSpeechStart(double now) {
     // speaking blocks never reallocate on the audio queue.
     std::vector<float> take;
     take.reserve(prerollBuffer.capacity() + static_cast<std::size_t>(vad.maxSpeechBlocks() + 2) * kBlockSamples);
-    // Speech the length cap cut goes on in this take: the previous take already holds the audio
-    // before this block, so a pre-roll would hear its last words twice.
-    const std::size_t preroll = vad.lastStartContinuesCut()
-                                    ? kBlockSamples
-                                    : kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead());
+    // Speech the length cap cut goes on in this take, and the previous take already holds the
+    // audio before this block. A streamed take hears its last seconds again, so the word said
+    // across the cut is heard whole, and drops the words the cut take typed (`dropCutOverlap`);
+    // a batch take hears none of it again (its final could not tell the words heard twice).
+    const bool afterCut = vad.lastStartContinuesCut();
+    const std::size_t preroll =
+        afterCut ? (streams ? std::min(kCutOverlapSamples, prerollBuffer.capacity()) : kBlockSamples)
+                 : kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead());
     prerollBuffer.appendNewestTo(preroll, take);
     speechBuffer = std::move(take);
 
@@ -174,7 +177,7 @@ void Coordinator::handleSpeechStart(double now) {
 
     if (useStreaming()) {
         if (streams) {
-            beginStreaming(lead);
+            beginStreaming(lead, afterCut ? TakeStart::afterCut : TakeStart::fresh);
             std::lock_guard guard(streamLock);
             streamMetric = metric;
         } else if (start.capture) {

@@ -45,7 +45,9 @@ void Coordinator::keepUntypedRest(const TakeTypingSink& sink, const std::string&
 
 bool Coordinator::tailHeardCommand(const TakeTypingSink* sink, const std::string& committed,
                                    const std::string& tailText, const std::string& merged, double tailStartSec) {
-    if (tailStartSec > 0 || !sink || sink->lostApplication() || sink->deliveredText() != committed) return false;
+    // Whether the typed words can still be taken back for the command is the command's own
+    // question (the final application keeps them, and the command, when they cannot).
+    if (tailStartSec > 0 || !sink) return false;
     if (dispatcher->classifyResult(merged, true).kind != Classification::Kind::dictation) return false;
     if (dispatcher->classifyResult(tailText, true).kind != Classification::Kind::command) return false;
     logLine("스트림 최종: 전체 구간 재인식이 명령 — 라이브 입력분(" + std::to_string(CharClass::count(committed)) +

@@ -128,7 +128,11 @@ public:
 
     // End of take.
     FinalizeResult finalize(const std::string& final);
-    FinalizeResult finalizeAppendOnlySeam(const std::string& final, bool allowApprox);
+    /// What a text handed to the append-only finalize recognised: the whole take (the typed
+    /// text then ends about as many units into it as it has) or a stretch of it.
+    enum class FinalSpan { wholeTake, slice };
+    FinalizeResult finalizeAppendOnlySeam(const std::string& final, bool allowApprox,
+                                          FinalSpan span = FinalSpan::wholeTake);
     FinalizeResult finalizeExact(const std::string& final);
     FinalizeResult finalizeApproxSeam(const std::string& final, const Normalized& nc,
                                       const Normalized& nf);
@@ -143,9 +147,16 @@ public:
     /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
     /// text ends with that word heard a little differently, else before it.
     static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);
+    /// With `typedEnd` (units into the final where the typed text is expected to end) the
+    /// seam is the committed ending found nearest to it, within `typedEndTolerance`; without,
+    /// it must be found exactly once.
     static std::optional<std::string> finalizeSeamTail(const std::string& committed,
                                                        const std::string& final, int minSeam,
-                                                       int maxOverlapChars);
+                                                       int maxOverlapChars,
+                                                       std::optional<int> typedEnd = std::nullopt);
+    /// How far from where a typed text of `typedUnits` units is expected to end in a final of
+    /// the whole take its ending may still be found.
+    static int typedEndTolerance(int typedUnits);
     static std::string dedupeSeam(const std::string& keptPrefix, const std::string& appended);
     /// Deletes everything typed in this take; the number of characters deleted.
     int discardAll();

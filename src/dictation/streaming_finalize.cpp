@@ -141,7 +141,18 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     if (ends.empty() || best > static_cast<int>(m) || cost[m][0] == best) return std::nullopt;
     // The final recognises the whole take, so the typed text ends about as many units into it as
     // it has: places that fit as well but lie far from there are other sayings of alike words.
-    const int tolerance = std::max(10, nc.count() / 10);
+    const int tolerance = typedEndTolerance(nc.count());
+    // The typed text's last word said exactly as the final says it, at an end that fits about as
+    // well, outweighs alike words: a word revised to another length ("宜しく" for "よろしく")
+    // otherwise pairs its last letters with the final's letters before them.
+    std::vector<std::size_t> exactEnds;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (cost[m][j] <= best + kAlike && cost[m][j] == cost[m - 1][j - 1] + kSame &&
+            typed.back() == heard[j - 1] && std::abs(finalWords[j - 1].end - nc.count()) <= tolerance) {
+            exactEnds.push_back(j);
+        }
+    }
+    if (!exactEnds.empty()) ends = exactEnds;
     if (ends.size() > 1) {
         std::vector<std::size_t> near;
         for (const std::size_t j : ends) {
@@ -150,10 +161,26 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
         ends = near;
     }
     // Two neighbouring ends fit equally well when the last typed word is either a word the final
-    // heard differently or one it does not have; the live passes agreed on it, so it stands for
-    // the final's word. Places further apart (a phrase the final says twice) are no alignment.
-    if (ends.empty() || ends.size() > 2 || (ends.size() == 2 && ends[1] != ends[0] + 1)) {
-        return std::nullopt;
+    // heard differently or one it does not have (a run of them when the words heard differently
+    // differ in length); the live passes agreed on it, so it stands for the final's word, the run's
+    // last. Places further apart (a phrase the final says twice) are told apart by
+    // position: the one nearest to where the typed text ends.
+    if (ends.empty()) return std::nullopt;
+    const bool oneRun = ends.back() - ends.front() + 1 == ends.size();
+    if (!oneRun) {
+        std::optional<std::size_t> nearest;
+        bool tie = false;
+        for (const std::size_t j : ends) {
+            const int distance = std::abs(finalWords[j - 1].end - nc.count());
+            if (!nearest || distance < std::abs(finalWords[*nearest - 1].end - nc.count())) {
+                nearest = j;
+                tie = false;
+            } else if (distance == std::abs(finalWords[*nearest - 1].end - nc.count())) {
+                tie = true;
+            }
+        }
+        if (tie) return std::nullopt;
+        ends = {*nearest};
     }
     const std::size_t bestEnd = ends.back();
 
@@ -192,7 +219,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalize(const std::strin
 }
 
 StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
-    const std::string& final, bool allowApprox) {
+    const std::string& final, bool allowApprox, FinalSpan span) {
     const Normalized nc = normalize(committed);
     const Normalized nf = normalize(final);
     if (StreamingWords::beginsWithWords(nc, nf)) {
@@ -200,7 +227,8 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         return appendClosingMarks(final, nc, nf);
     }
 
-    const std::optional<std::string> tail = finalizeSeamTail(committed, final, 3, 48);
+    const std::optional<std::string> tail =
+        finalizeSeamTail(committed, final, 3, 48, span == FinalSpan::wholeTake ? std::optional<int>(nc.count()) : std::nullopt);
     if (!tail) {
         if (allowApprox) return finalizeApproxSeam(final, nc, nf);
         logLine("실시간 부분확정: seam 확신 없음 — 보류(최종 확정에서 복구)");
@@ -243,36 +271,63 @@ StreamingDictation::FinalizeResult StreamingDictation::appendClosingMarks(const 
 std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::string& committed,
                                                                 const std::string& final,
                                                                 int minSeam,
-                                                                int maxOverlapChars) {
+                                                                int maxOverlapChars,
+                                                                std::optional<int> typedEnd) {
     if (committed.empty()) return final;
     const Normalized nc = normalize(committed);
     const Normalized nf = normalize(final);
     if (nc.count() == 0 || nf.count() == 0) return std::nullopt;
+    const int tolerance = typedEndTolerance(nc.count());
+    // A typed text that ends in a blank or a mark ends with a whole word: the seam cannot fall
+    // inside a word of the final ("le " against "les matin" is no place to go on from).
+    const bool typedWordEnded = nc.sourceIndices.back() + 1 < nc.sourceCount;
     for (int len = std::min(maxOverlapChars, nc.count()); len >= std::max(minSeam, 1); --len) {
         const std::vector<int> positions = matchPositions(nc.units, nc.count() - len, len, nf.units);
         if (positions.empty()) continue;
-        if (positions.size() > 1) return std::nullopt;  // the seam is not certain
-        const int first = positions.front();
-        // The same letters broken into other words ("meadows" in "meadow saddle") are not the
-        // typed words said again.
-        bool sameBreaks = true;
-        for (int k = 1; k < len && sameBreaks; ++k) {
-            sameBreaks = StreamingWords::startsWord(nc, nc.count() - len + k) ==
-                         StreamingWords::startsWord(nf, first + k);
+        if (!typedEnd && positions.size() > 1) return std::nullopt;  // the seam is not certain
+        std::optional<int> best;  // the seam's start
+        bool tie = false;
+        for (const int first : positions) {
+            // The same letters broken into other words ("meadows" in "meadow saddle") are not
+            // the typed words said again.
+            bool sameBreaks = true;
+            for (int k = 1; k < len && sameBreaks; ++k) {
+                sameBreaks = StreamingWords::startsWord(nc, nc.count() - len + k) ==
+                             StreamingWords::startsWord(nf, first + k);
+            }
+            if (!sameBreaks) continue;
+            if (typedWordEnded && !StreamingWords::endsWord(nf, first + len - 1)) continue;
+            // A short ending must be whole words on both sides: "our" of a typed "four" found
+            // in the final's "and our" is not where the typed text ends.
+            if (len < kShortSeam && (!StreamingWords::startsWord(nc, nc.count() - len) ||
+                                     !StreamingWords::startsWord(nf, first) ||
+                                     !StreamingWords::endsWord(nf, first + len - 1))) {
+                continue;
+            }
+            if (!typedEnd) {
+                best = first;
+                continue;
+            }
+            // The final hears the whole take, so the typed text ends about where its units end
+            // in it: an ending found far from there is an earlier saying of the same words.
+            const int distance = std::abs(first + len - *typedEnd);
+            if (distance > tolerance) continue;
+            if (!best || distance < std::abs(*best + len - *typedEnd)) {
+                best = first;
+                tie = false;
+            } else if (distance == std::abs(*best + len - *typedEnd)) {
+                tie = true;
+            }
         }
-        if (!sameBreaks) continue;
-        // A short ending must be whole words on both sides: "our" of a typed "four" found in
-        // the final's "and our" is not where the typed text ends.
-        if (len < kShortSeam && (!StreamingWords::startsWord(nc, nc.count() - len) ||
-                                 !StreamingWords::startsWord(nf, first) ||
-                                 !StreamingWords::endsWord(nf, first + len - 1))) {
-            continue;
-        }
+        if (tie) return std::nullopt;
+        if (!best) continue;
         // Just after the seam's last unit, so the marks that close the final follow it.
-        return CharClass::charsFrom(final, nf.sourceIndices[static_cast<std::size_t>(first + len - 1)] + 1);
+        return CharClass::charsFrom(final, nf.sourceIndices[static_cast<std::size_t>(*best + len - 1)] + 1);
     }
     return std::nullopt;
 }
+
+int StreamingDictation::typedEndTolerance(int typedUnits) { return std::max(10, typedUnits / 8); }
 
 StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const std::string& final,
                                                                           const Normalized& nc,
@@ -300,6 +355,9 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         label = "길이앵커";
     }
 
+    // Every word of the final is typed (some as the live passes heard them): what is left are
+    // the marks that close it.
+    if (d >= nf.count() && nf.count() > 0) return appendClosingMarks(final, nc, nf);
     std::string tail = CharClass::charsFrom(final, originalCutIndex(nf, d));
     // A tail that begins a word of its own needs the blank the cut left behind.
     if (!committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&

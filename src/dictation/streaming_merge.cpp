@@ -82,6 +82,28 @@ bool withinPrior(const StreamingDictation::SeamPrior& prior, int end) {
     return std::abs(end - prior.expectedEnd) <= prior.tolerance;
 }
 
+// Of the seams at `positions` (each `len` units long) the prior admits, the end of the one
+// nearest to where it expects the typed text to end; nullopt when it admits none or two are
+// equally near.
+std::optional<int> nearestToPrior(const StreamingDictation::SeamPrior& prior, const std::vector<int>& positions,
+                                  int len) {
+    std::optional<int> best;
+    bool tie = false;
+    for (const int position : positions) {
+        const int end = position + len;
+        if (!withinPrior(prior, end)) continue;
+        const int distance = std::abs(end - prior.expectedEnd);
+        if (!best || distance < std::abs(*best - prior.expectedEnd)) {
+            best = end;
+            tie = false;
+        } else if (distance == std::abs(*best - prior.expectedEnd)) {
+            tie = true;
+        }
+    }
+    if (tie) return std::nullopt;
+    return best;
+}
+
 // A seam end (a unit count) moved to the nearer end of the word it falls in, so the window is
 // never joined inside a word; on a tie, after the word.
 int snapToWordBoundary(const Keyed& n, int end, const Keys& keys) {
@@ -285,9 +307,13 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
 
     std::optional<std::pair<int, SeamVia>> seam;
     std::vector<int> positions;
+    // A typed text that ends in a blank or a mark ends with a whole word: the seam cannot fall
+    // inside a word of the window ("le " against "les matin").
+    const bool typedWordEnded = nc.count() > 0 && nc.sourceIndices.back() + 1 < nc.sourceCount;
     for (int len = longest; len >= std::max(minSeam, 1) && !seam; --len) {
         positions.clear();
         for (int e = len; e <= nw.count(); ++e) {
+            if (typedWordEnded && !endsWord(nw, e - 1, keys)) continue;
             // The same letters broken into other words ("meadows" in "meadow saddle") are not
             // the typed words said again.
             if (matchedAt[static_cast<std::size_t>(e)] >= len &&
@@ -302,17 +328,13 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
                 seam = std::make_pair(firstEnd, SeamVia::exact);
                 break;
             }
-            int kept = 0;
-            int keptEnd = -1;  // the first end the prior admits
-            for (int position : positions) {
-                if (!withinPrior(*prior, position + len)) continue;
-                if (kept++ == 0) keptEnd = position + len;
-            }
             // Found only far from where the time of the pass puts the typed end: an earlier
             // saying of the same words, with the latest heard differently. Joining there would
-            // type the words between the two again.
-            if (kept == 0) continue;
-            seam = std::make_pair(keptEnd, keptEnd == firstEnd ? SeamVia::exact : SeamVia::priorExact);
+            // type the words between the two again. Of several places the prior admits, the one
+            // nearest to where it puts the typed end.
+            const std::optional<int> keptEnd = nearestToPrior(*prior, positions, len);
+            if (!keptEnd) continue;
+            seam = std::make_pair(*keptEnd, *keptEnd == firstEnd ? SeamVia::exact : SeamVia::priorExact);
             break;
         }
         // A short ending says where the window joins only when it is whole words on both sides
@@ -326,10 +348,13 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             acceptable.push_back(position);
         }
         if (acceptable.empty()) continue;
-        // Found in several places: a phrase said twice, which only the time prior can settle.
-        if (acceptable.size() > 1 || (!prior && positions.size() > 1)) break;
-        seam = std::make_pair(acceptable.front() + len,
-                              positions.size() == 1 ? SeamVia::exact : SeamVia::priorExact);
+        // Found in several places: a phrase said twice, which only the time prior can settle, by
+        // the place nearest to where it puts the typed end.
+        if (!prior && positions.size() > 1) break;
+        const std::optional<int> end =
+            prior ? nearestToPrior(*prior, acceptable, len) : std::optional<int>(acceptable.front() + len);
+        if (!end) break;
+        seam = std::make_pair(*end, positions.size() == 1 ? SeamVia::exact : SeamVia::priorExact);
     }
 
     if (!seam && prior && prior->allowApprox) {

@@ -108,7 +108,11 @@ void TextTyper::pressEnter(std::function<void()> completion) {
         }
         const bool trusted = platform::Desktop::current().accessibility().isProcessTrusted();
         self->sendEnter(trusted, [weak, completion, done] {
-            if (auto again = weak.lock()) again->markEventSent();
+            if (auto again = weak.lock()) {
+                again->markEventSent();
+                std::lock_guard guard(again->eventLock);
+                again->lastReturnUptimeValue = again->lastEventUptimeValue;
+            }
             if (completion) completion();
             done();
         });
@@ -118,6 +122,11 @@ void TextTyper::pressEnter(std::function<void()> completion) {
 double TextTyper::lastEventUptime() const {
     std::lock_guard guard(eventLock);
     return lastEventUptimeValue;
+}
+
+double TextTyper::lastReturnUptime() const {
+    std::lock_guard guard(eventLock);
+    return lastReturnUptimeValue;
 }
 
 bool TextTyper::sentEventWithin(double window, double now) const {

@@ -79,6 +79,8 @@ public:
 
     /// Uptime of the last synthetic key or paste event; 0 when none was sent.
     double lastEventUptime() const;
+    /// Uptime of the last Return it pressed; 0 when none was.
+    double lastReturnUptime() const;
     /// True when an event was ever sent and `now - lastEventUptime()` is below `window`.
     bool sentEventWithin(double window, double now) const;
     /// True while an operation runs or waits on the typer's queue.
@@ -140,6 +142,7 @@ private:
 
     mutable std::mutex eventLock;
     double lastEventUptimeValue = 0;
+    double lastReturnUptimeValue = 0;  // guarded by eventLock
 };
 
 }  // namespace qor

@@ -4,6 +4,8 @@
 // except for words the live passes typed and the final revised (those stay as typed).
 #include "coordinator_replay_support.h"
 
+#include "platform/desktop/key_event_monitors.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -59,12 +61,47 @@ const std::vector<Language>& languages() {
     return all;
 }
 
+// The banks of the second campaign: languages the first does not speak.
+const std::vector<Language>& moreLanguages() {
+    static const std::vector<Language> all = {
+        {"fr", " ", ".",
+         {"demain", "matin", "nous", "partons", "vers", "la", "gare", "avec", "les", "enfants",
+          "puis", "nous", "prenons", "le", "train", "pour", "Lyon", "où", "mes", "parents",
+          "attendent", "depuis", "longtemps", "notre", "visite", "pendant", "les", "vacances", "de", "printemps"},
+         {"demains", "matins", "nos", "parton", "verre", "là", "garde", "avait", "le", "enfant",
+          "puits", "nos", "prenant", "les", "trains", "pourra", "lion", "ou", "mais", "parent",
+          "attende", "depuis", "long", "nôtre", "visites", "pendent", "le", "vacance", "des", "printemps"}},
+        {"es", " ", ".",
+         {"mañana", "vamos", "a", "la", "estación", "con", "los", "niños", "y", "luego",
+          "tomamos", "el", "tren", "hacia", "Sevilla", "donde", "mis", "padres", "esperan", "nuestra",
+          "visita", "desde", "hace", "mucho", "tiempo", "durante", "las", "vacaciones", "de", "primavera"},
+         {"mañanas", "vamo", "ha", "las", "estaciones", "son", "lo", "niño", "e", "luego",
+          "tomamos", "él", "trenes", "asia", "sevillana", "dónde", "más", "padre", "espera", "nuestras",
+          "visitas", "desdé", "ase", "muchos", "tiempos", "durando", "la", "vacación", "del", "primaveras"}},
+        {"zh", "", "。",
+         {"明天", "早上", "我们", "坐火车", "去", "上海", "看望", "父母", "然后", "一起",
+          "吃饭", "下午", "参观", "博物馆", "晚上", "回到", "酒店", "休息", "后天", "继续",
+          "开会", "讨论", "项目", "计划", "最后", "确定", "预算", "安排", "时间", "表"},
+         {"名天", "早尚", "我门", "坐火车", "趣", "尚海", "看往", "父亲", "然候", "一齐",
+          "吃反", "下五", "参关", "博物官", "晚尚", "回道", "酒点", "修息", "后填", "既续",
+          "开汇", "讨伦", "项木", "计化", "最候", "确订", "预算", "按排", "时问", "标"}},
+    };
+    return all;
+}
+
+/// What the user does after a take, before the next one.
+enum class UserAct { nothing, typesAWord, switchesApplicationAndBack };
+
 /// One generated take: its script, the recogniser's quirks, the final it hears.
 struct GeneratedTake {
     std::vector<ScriptedWord> words;
     RecogniserQuirks quirks;
     double resumeAfterSec = -1;  // for a take after the first: quiet before it opens
+    UserAct before = UserAct::nothing;  // for a take after the first: what the user did before it
 };
+
+// The word the user types between takes.
+constexpr const char* kUserWord = " ok ";
 
 struct GeneratedCase {
     unsigned seed = 0;
@@ -78,7 +115,9 @@ struct GeneratedCase {
                 << (t.quirks.cutsWordsAtEdges ? ", cuts" : "") << (t.quirks.strayMarkAtWindowStart ? ", mark" : "")
                 << (t.quirks.capitalAtWindowStart ? ", capital" : "") << ", drops " << t.quirks.passesDroppingAWord.size()
                 << ", fails " << t.quirks.failingPasses.size() << (t.quirks.failsFinal ? ", final fails" : "")
-                << ", final after " << t.quirks.finalDelaySec << " s, resume " << t.resumeAfterSec << "]";
+                << ", final after " << t.quirks.finalDelaySec << " s, resume " << t.resumeAfterSec
+                << (t.before == UserAct::typesAWord ? ", user types" : "")
+                << (t.before == UserAct::switchesApplicationAndBack ? ", user switches" : "") << "]";
         }
         return out.str();
     }
@@ -92,6 +131,10 @@ struct GeneratorScope {
     bool droppedWords = true;
     bool failures = true;
     bool quickResumes = true;
+    const std::vector<Language>* bank = nullptr;  // nullptr: `languages()`
+    double minReachSec = 0.3;                     // the revision reach, when one is drawn
+    double maxReachSec = 0.9;
+    bool userActs = false;                        // users who type or switch between takes
 };
 
 GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
@@ -100,7 +143,8 @@ GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
     const auto between = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     GeneratedCase c;
     c.seed = seed;
-    c.language = &languages()[seed % languages().size()];
+    const std::vector<Language>& bank = scope.bank ? *scope.bank : languages();
+    c.language = &bank[seed % bank.size()];
     const int takeCount = scope.quickResumes && chance(0.3) ? 2 : 1;
     std::vector<std::size_t> order(c.language->words.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -121,7 +165,7 @@ GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
         take.words.back().said += c.language->fullStop;
         if (!take.words.back().nearEnd.empty()) take.words.back().nearEnd += c.language->fullStop;
         RecogniserQuirks& q = take.quirks;
-        if (scope.revisions && chance(0.6)) q.revisionReachSec = between(0.3, 0.9);
+        if (scope.revisions && chance(0.6)) q.revisionReachSec = between(scope.minReachSec, scope.maxReachSec);
         q.cutsWordsAtEdges = scope.edgeCuts && chance(0.3);
         q.strayMarkAtWindowStart = scope.windowStartNoise && chance(0.15);
         q.capitalAtWindowStart = scope.windowStartNoise && std::string(c.language->code) != "ja" && chance(0.15);
@@ -129,6 +173,13 @@ GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
         if (scope.failures && chance(0.15)) q.failingPasses.insert(std::uniform_int_distribution<int>(0, 8)(rng));
         if (chance(0.4)) q.finalDelaySec = between(0.2, 2.5);
         if (t > 0) take.resumeAfterSec = between(0.1, 0.6);
+        if (t > 0 && scope.userActs) {
+            const double act = between(0, 1);
+            take.before = act < 0.35 ? UserAct::typesAWord : act < 0.7 ? UserAct::switchesApplicationAndBack
+                                                                         : UserAct::nothing;
+            // The user acts once the previous take has landed.
+            take.resumeAfterSec = between(2.5, 3.5);
+        }
         c.takes.push_back(take);
     }
     return c;
@@ -147,8 +198,11 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
         for (std::size_t i = 0; i < take.words.size(); ++i) {
             const ScriptedWord& w = take.words[i];
             Slot slot;
-            // Takes follow one another without a blank of their own.
-            slot.joiner = i == 0 ? "" : c.language->joiner;
+            // Takes back to back in one field are set apart as words are (by nothing in Japanese),
+            // but not after the user typed or went elsewhere between them.
+            slot.joiner = i == 0 && t == 0 ? "" : c.language->joiner;
+            if (i == 0 && t > 0 && take.before == UserAct::typesAWord) slot.joiner = kUserWord;
+            if (i == 0 && t > 0 && take.before == UserAct::switchesApplicationAndBack) slot.joiner = "";
             slot.forms.push_back(w.said);
             if (!w.nearEnd.empty()) slot.forms.push_back(w.nearEnd);
             if (take.quirks.capitalAtWindowStart) {
@@ -182,13 +236,27 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
 std::string saidText(const GeneratedCase& c) {
     std::string text;
     for (const GeneratedTake& take : c.takes) {
-        for (std::size_t i = 0; i < take.words.size(); ++i) text += (i == 0 ? "" : c.language->joiner) + take.words[i].said;
+        for (std::size_t i = 0; i < take.words.size(); ++i) text += (text.empty() ? "" : c.language->joiner) + take.words[i].said;
     }
     return text;
 }
 
 class CoordinatorReplayCampaignTest : public testing::ReplayTest {
 protected:
+    CoordinatorReplayCampaignTest() {
+        platform::KeyEventMonitors::install(&keys);
+        desktop.launch(kOtherApp, false);
+        desktop.activateBundle(kFrontApp);
+    }
+    ~CoordinatorReplayCampaignTest() override {
+        if (coordinator) coordinator->stop();
+        pump();
+        coordinator.reset();
+        pump();
+        platform::KeyEventMonitors::install(nullptr);
+    }
+    platform::SimulatedKeyEventMonitors keys;
+
     /// Plays the case on a fresh coordinator; returns what the field holds.
     std::string play(const GeneratedCase& c) {
         coordinator.reset();
@@ -201,6 +269,19 @@ protected:
         });
         for (const GeneratedTake& take : c.takes) {
             if (take.resumeAfterSec >= 0) pauseFor(take.resumeAfterSec);
+            switch (take.before) {
+                case UserAct::nothing: break;
+                case UserAct::typesAWord:
+                    keys.deliverToOtherApplication({platform::MonitoredKeyEvent::Kind::keyDown, 0, 0, false});
+                    desktop.setText(kFrontApp, typedIn(kFrontApp) + kUserWord);
+                    break;
+                case UserAct::switchesApplicationAndBack:
+                    desktop.activateBundle(kOtherApp);
+                    pump();
+                    desktop.activateBundle(kFrontApp);
+                    pump();
+                    break;
+            }
             recogniser->words = take.words;
             recogniser->quirks = take.quirks;
             speakTake();
@@ -241,3 +322,42 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatNeverRevisesEnds
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+// A recogniser that revises two words back (a revision reach of 1.4 to 2.2 s), in French,
+// Spanish and Chinese, over seeds the first campaign does not draw, with users who type or go
+// to another application between takes.
+TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesTwoWordsBackEndsAsItsFinalText) {
+    GeneratorScope scope;
+    scope.bank = &moreLanguages();
+    scope.minReachSec = 1.4;
+    scope.maxReachSec = 2.2;
+    scope.userActs = true;
+    EXPECT_TRUE(campaign(5000, 90, scope).empty());
+}
+
+// The first campaign's languages written with blanks, with the same two-word revisions, on new
+// seeds. Japanese is left out here: a particle the passes added to a word ("連絡を" for "連絡")
+// and one they heard in place of another ("資料が" for "資料を") look alike to the final's
+// character alignment, which takes the second reading.
+TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWordsBackEndsAsItsFinalText) {
+    static const std::vector<Language> bank = [] {
+        std::vector<Language> withBlanks;
+        for (const Language& l : languages()) {
+            if (std::string(l.code) != "ja") withBlanks.push_back(l);
+        }
+        return withBlanks;
+    }();
+    GeneratorScope scope;
+    scope.bank = &bank;
+    scope.minReachSec = 1.4;
+    scope.maxReachSec = 2.2;
+    scope.userActs = true;
+    EXPECT_TRUE(campaign(7000, 60, scope).empty());
+}
+
+}  // namespace
+}  // namespace qor
+

@@ -69,7 +69,7 @@ TEST_F(CoordinatorReplayTest, ATakeThatOpensBeforeThePreviousFinalLandsTypesAfte
         speakTake();
         endTake();
         settle();
-        EXPECT_EQ(typedIn(kFrontApp), firstFinal + "see you there.");
+        EXPECT_EQ(typedIn(kFrontApp), firstFinal + " see you there.");
         EXPECT_TRUE(historyHas(firstFinal));
         EXPECT_TRUE(historyHas("see you there."));
         EXPECT_EQ(log.count("METRIC utt id="), 2) << "each take has its METRIC line";
@@ -191,7 +191,7 @@ TEST_F(CoordinatorReplayTest, ATakeNeverTypesIntoAnApplicationThatCameToTheFront
     };
     const Case cases[] = {
         {"the rest of a dictation", nullptr, false, false},
-        {"the retraction of a command", "hey computer, volume up", true, false},
+        {"a command heard after the words were typed", "hey computer, volume up", true, false},
         {"the Return of a finished dictation", nullptr, false, true},
     };
     for (const Case& c : cases) {
@@ -237,7 +237,12 @@ TEST_F(CoordinatorReplayTest, ATakeNeverTypesIntoAnApplicationThatCameToTheFront
         EXPECT_TRUE(desktop.submits(kOtherApp).empty()) << "nor its Return";
         EXPECT_EQ(typedIn(kFrontApp), typedBefore) << "the take's application keeps what it got";
         if (c.expectsCommand) {
-            EXPECT_EQ(commands, (std::vector<std::string>{"volume.up"}));
+            // The words cannot be taken back from a field the user left, and the command would
+            // act where the user now is: it does not run, and the user is told what was heard.
+            EXPECT_TRUE(commands.empty());
+            const auto told = notifications.deliveredNotifications();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].content.title, UIStrings::t(LKey::commandNotRunFmt, std::string(c.finalHeard)));
             continue;
         }
         EXPECT_TRUE(historyHas(final));

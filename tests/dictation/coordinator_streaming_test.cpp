@@ -203,7 +203,7 @@ TEST_F(CoordinatorStreamingTest, ANewTakeBeforeThePreviousFinalLandsTypesAfterTh
     pump();
 
     const std::string oldFinal = joined(spokenWords(firstWords(6), 0, 1));
-    EXPECT_EQ(frontText(), oldFinal + newTyped) << "the older take's final, then the new take's words";
+    EXPECT_EQ(frontText(), oldFinal + " " + newTyped) << "the older take's final, a blank, the new take's words";
     EXPECT_EQ(Peer::committed(*coordinator), newTyped);
     EXPECT_TRUE(log.contains("METRIC utt id=1 engine=whisper realtime=1"));
     EXPECT_TRUE(log.contains("스트림 최종: 새 발화가 대기 중 — 앞 발화 최종분 먼저 입력"));

@@ -1,3 +1,4 @@
+#include "coordinator_replay_support.h"
 #include "coordinator_test_support.h"
 
 #include "dictation/cloud_key_store.h"
@@ -5,11 +6,15 @@
 #include "local_http_server.h"
 #include "platform/asr_runtime/scripted_whisper_runtime.h"
 #include "platform/audio_hal/pulse_audio_hal.h"
+#include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/x11_desktop.h"
+#include "platform/desktop/x11_key_tap.h"
 #include "settings/memory_secret_store.h"
+#include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/x11_test_peers.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -124,6 +129,112 @@ TEST_F(RealDesktopDictationTest, SpeechIntoTheNullSinkEndsAsTextInTheFrontWindow
     EXPECT_TRUE(runUntil([&] { return editor->text().find("Hello from the null sink.") != std::string::npos; }, 30))
         << "window text: \"" << editor->text() << "\"";
     EXPECT_GT(audioBytes.load(), 16000u * 2) << "the server got at least a second of 16 kHz audio";
+}
+
+/// Streamed takes typed through XTest into the window on the private X server, the user's keys
+/// seen by the system-wide key tap, and a scripted recogniser that hears words by audio
+/// position; the blocks go to the coordinator directly, on the test's clock.
+class RealDesktopStreamingTest : public RealDesktopDictationTest {
+protected:
+    void SetUp() override {
+        RealDesktopDictationTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        platform::KeyEventMonitors::install(&keys);
+        tap = platform::X11KeyTap::start(keys, xserver.displayName().c_str());
+        ASSERT_NE(tap, nullptr);
+        Settings settings;
+        settings.language = "en";
+        settings.engineType = "whisper";
+        settings.realtimeTyping = true;
+        settings.autoEnterDelay = -1;
+        ASSERT_TRUE(settings.save());
+        Coordinator::Services services;
+        services.makeEngine = [this](EngineType, const Settings&, EngineProgress) { return recogniser; };
+        services.makePreview = [](bool, const PreviewDisplayConfig&) {
+            return std::make_shared<testing::RecordingPreview>();
+        };
+        services.dispatcher.frontmost = tracker.get();
+        services.ghostRingURL = home() / "ghost-ring-test.json";
+        services.warmCommandIndexes = false;
+        coordinator = Coordinator::create(std::nullopt, services);
+        coordinator->onCommand = [this](const Command& c) { commands.push_back(c.name()); };
+        for (int i = 0; i < 40; ++i) block(testing::PositionSignal::kRoom);
+    }
+    void TearDown() override {
+        tap.reset();
+        RealDesktopDictationTest::TearDown();
+        platform::KeyEventMonitors::install(nullptr);
+    }
+    void block(float level) {
+        const bool wasOpen = CoordinatorTestPeer::takeOpen(*coordinator);
+        coordinator->handleBlock(voice.block(level));
+        if (!wasOpen && CoordinatorTestPeer::takeOpen(*coordinator)) {
+            recogniser->noteTakeStart(voice.position() - CoordinatorTestPeer::takeSize(*coordinator));
+        }
+        pump();
+        advance(0.064);
+        pump();
+    }
+    /// Speaks the recogniser's words and 1 s more, then pauses 0.45 s (the pause types the words
+    /// held back).
+    void speak() {
+        for (int i = 0; i < 3 || static_cast<double>(CoordinatorTestPeer::takeSize(*coordinator)) /
+                                         Coordinator::kSampleRate <
+                                     recogniser->words.back().end + 1.0;
+             ++i) {
+            block(testing::PositionSignal::kSpeech);
+        }
+        for (int i = 0; i < 7; ++i) block(testing::PositionSignal::kRoom);
+    }
+    /// Quiet until the take has ended and every final has landed.
+    void endTake() {
+        for (int i = 0; i < 60 && CoordinatorTestPeer::takeOpen(*coordinator); ++i) block(testing::PositionSignal::kRoom);
+        for (int i = 0; i < 400 && !coordinator->isPipelineIdle(); ++i) block(testing::PositionSignal::kRoom);
+    }
+
+    platform::SimulatedKeyEventMonitors keys;
+    std::unique_ptr<platform::X11KeyTap> tap;
+    std::shared_ptr<testing::ScriptedRecogniser> recogniser = std::make_shared<testing::ScriptedRecogniser>();
+    testing::PositionSignal voice;
+    std::vector<std::string> commands;
+};
+
+// The user's key reaches the window through the X server and the key tap, as in the
+// application: a take whose whole recognition is a command then leaves the window's text as it
+// is, and the command does not run.
+TEST_F(RealDesktopStreamingTest, ACommandHeardAfterTheUserTypedOnLeavesTheWindowsTextAlone) {
+    recogniser->words = testing::scriptedWords({"A", "computer,", "volume", "up."}, 0.6, 0.5);
+    recogniser->finalText = [](const testing::ScriptedRecogniser::Decode& d) {
+        return d.start <= 0 ? std::string("Hey computer, volume up.") : std::string("uh");
+    };
+    speak();
+    ASSERT_TRUE(runUntil([&] { return editor->text() == "A computer, volume up"; }, 30)) << editor->text();
+
+    // The typer's own keys must be back through the tap first, so the next key read is the user's.
+    ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 30));
+    const std::size_t read = tap->keysRead();
+    ASSERT_TRUE(testing::pressKey(xserver.displayName(), XK_x, true));
+    ASSERT_TRUE(testing::pressKey(xserver.displayName(), XK_x, false));
+    ASSERT_TRUE(runUntil([&] { return tap->keysRead() >= read + 2 && editor->text() == "A computer, volume upx"; }, 30))
+        << editor->text();
+
+    endTake();
+    ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 30));
+    EXPECT_EQ(editor->text(), "A computer, volume upx") << "the user's key and the words before it stay";
+    EXPECT_TRUE(commands.empty());
+}
+
+// Two sentences dictated one after the other into the window are set apart by a blank.
+TEST_F(RealDesktopStreamingTest, TwoTakesInARowIntoTheWindowAreSetApartByABlank) {
+    recogniser->words = testing::scriptedWords({"we", "meet", "this", "evening."}, 0.6, 0.5);
+    speak();
+    endTake();
+    ASSERT_TRUE(runUntil([&] { return editor->text() == "we meet this evening."; }, 30)) << editor->text();
+    recogniser->words = testing::scriptedWords({"Also", "bring", "the", "maps."}, 0.6, 0.5);
+    speak();
+    endTake();
+    EXPECT_TRUE(runUntil([&] { return editor->text() == "we meet this evening. Also bring the maps."; }, 30))
+        << editor->text();
 }
 
 }  // namespace

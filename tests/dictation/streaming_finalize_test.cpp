@@ -50,8 +50,8 @@ TEST_F(StreamingFinalizeTest, AppendOnlyFinalize) {
         {"exact seam on the last four units", "hello world, how", "hello word, how are you",
          " are you", ""},
         {"nothing committed types the whole final text", "", "hello there", "hello there", ""},
-        {"ambiguous seam, length anchor recovers", "xyz abc abc", "abc abc then abc abc more",
-         " abc abc more", "근사 복구(길이앵커)"},
+        {"an ending found twice joins at the saying nearer the typed end", "xyz abc abc",
+         "abc abc then abc abc more", " then abc abc more", ""},
         {"tiny commit appends the whole final text after a blank", "ok",
          "completely different words", " completely different words", "근사 복구(극소커밋→전체)"},
         {"no seam and too short a final text keeps the live text", "zzz qqq", "aaa bbb cc ddd",
@@ -62,6 +62,10 @@ TEST_F(StreamingFinalizeTest, AppendOnlyFinalize) {
          " tonight", "근사 복구(바이그램Dice)"},
         {"length anchor inside a word moves to its end", "zzzzzzzzz",
          "abcdefghi" + std::string(13, 'j') + " end", " end", "근사 복구(길이앵커)"},
+        {"a repeated word is placed by position, not by its first saying", "Plan new fine thanks us, the new",
+         "Plan new fine thanks us, the noon? Paper.", "? Paper.", "근사 복구(어절정렬)"},
+        {"a phrase said twice is placed at its later saying", "we said thank you, thank you",
+         "we said thank you, thank you very much.", " very much.", ""},
         {"length anchor never cuts inside a word, however long", "zzzzzzzzz",
          "abcdefghi" + std::string(14, 'j') + " end", " end", "근사 복구(길이앵커)"},
     };
@@ -107,6 +111,9 @@ TEST_F(StreamingFinalizeTest, ApproximateRecoveryCutsAtWordsAndKeepsEveryWordOfT
         {"German word revised to another", "die Sitzung deswegen", "die Sitzung deshalb ich drei.",
          " ich drei.", "어절정렬"},
         {"Japanese kana heard differently", "連絡すろ", "連絡する出張が。", "出張が。", "어절정렬"},
+        {"Japanese kana heard as a kanji of another length", "資料を宜しく",
+         "資料をよろしく待って送ってします食べて返信が近くで。", "待って送ってします食べて返信が近くで。", "어절정렬"},
+        {"Chinese every word typed, the closing mark left", "明天时间确订吃饭", "明天时间确定吃饭。", "。", ""},
         {"Japanese typed word longer than the final's", "メールであるのでしました",
          "メールであるのでします今日は明日は", "今日は明日は", "어절정렬"},
         {"a typed word run into the next by the final's letters", "harbor winter meadows",
@@ -139,8 +146,8 @@ TEST_F(StreamingFinalizeTest, WordAlignmentDeclinesWhatItCannotPlace) {
         std::optional<int> end;
     };
     const Case cases[] = {
-        {"the typed words fit two places", "xyz abc abc", "abc abc then abc abc more",
-         std::nullopt},
+        {"the typed words fit two places: the nearer to where they end", "xyz abc abc",
+         "abc abc then abc abc more", 6},
         {"nothing alike", "zzz qqq", "aaa bbb cc ddd", std::nullopt},
         {"one word alike among many", "xx yy zz ww draft", "the draft is done", std::nullopt},
         {"every word found", "one two three", "one two three four", 11},
@@ -172,7 +179,8 @@ TEST_F(StreamingFinalizeTest, AppendedTailGoesThroughTheTypographyRule) {
 TEST_F(StreamingFinalizeTest, EarlyCommitWithoutApproximationHoldsOnAnUncertainSeam) {
     auto dictation = takeWith("xyz abc abc");
     ::testing::internal::CaptureStderr();
-    const Result result = dictation->finalizeAppendOnlySeam("abc abc then abc abc more", false);
+    const Result result =
+        dictation->finalizeAppendOnlySeam("abc abc then abc abc more", false, SD::FinalSpan::slice);
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, (Result{0, ""}));
     EXPECT_EQ(dictation->committedText(), "xyz abc abc");
@@ -208,6 +216,32 @@ TEST_F(StreamingFinalizeTest, SeamTailNeedsOneExactOccurrence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SD::finalizeSeamTail(c.committed, c.final, 3, 48), c.tail);
+    }
+}
+
+TEST_F(StreamingFinalizeTest, SeamTailOfAWholeTakeFinalIsTheEndingNearestWhereTheTypedTextEnds) {
+    struct Case {
+        const char* name;
+        const char* committed;
+        const char* final;
+        std::optional<std::string> tail;
+    };
+    const Case cases[] = {
+        {"a repeated word far before the typed end is no seam", "Plan new fine thanks us, the new",
+         "Plan new fine thanks us, the noon? Paper.", std::nullopt},
+        {"an ending said twice: the later saying", "so we go home then we go",
+         "so we go home then we go out.", " out."},
+        {"an ending said twice: the nearer saying", "we go home and then we go",
+         "we go home and then we go and we go again", " and we go again"},
+        {"one occurrence near the typed end", "hello world, how", "hello word, how are you", " are you"},
+        {"a typed word that ended is no seam inside a longer final word", "depuis notre avec le ",
+         "depuis notre avec les matin", std::nullopt},
+        {"nor is a typed word that ended in a mark", "we meet at the,", "we meet at them to", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int typedEnd = SD::normalize(c.committed).count();
+        EXPECT_EQ(SD::finalizeSeamTail(c.committed, c.final, 3, 48, typedEnd), c.tail);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dictation/take_typing_sink.h"
 
+#include "dictation/char_class.h"
 #include "recording_sink.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,78 @@ using testing::RecordingSink;
 class TakeTypingSinkTest : public ::testing::Test {
 protected:
     std::shared_ptr<TakeTypingSink> makeSink() {
-        return std::make_shared<TakeTypingSink>(field, [this] { return front; });
+        return std::make_shared<TakeTypingSink>(field, [this] { return front; }, [this] { return activity; });
     }
     std::shared_ptr<RecordingSink> field = std::make_shared<RecordingSink>();
     std::optional<std::string> front = std::string("com.apple.Terminal");
+    double activity = 0;  // uptime of the user's last key or activation
 };
+
+TEST_F(TakeTypingSinkTest, ATakeThatGoesOnFromThePreviousTakeInItsFieldIsSetApartByOneBlank) {
+    struct Case {
+        const char* name;
+        std::string previous;  // what the previous take typed
+        std::string next;      // the next take's first text
+        bool userActsBetween = false;
+        bool otherApplication = false;
+        std::string field;     // the field after both
+    };
+    const Case cases[] = {
+        {"two sentences", "this evening.", "Also the", false, false, "this evening. Also the"},
+        {"the previous text ends in a blank", "this evening. ", "Also", false, false, "this evening. Also"},
+        {"the new text opens with a mark that hugs the word before", "this evening", ", and", false, false,
+         "this evening, and"},
+        {"japanese", "今日は。", "明日は", false, false, "今日は。明日は"},
+        {"chinese", "今天很好。", "明天", false, false, "今天很好。明天"},
+        {"thai", "สวัสดี", "ครับ", false, false, "สวัสดีครับ"},
+        {"the user typed or clicked since", "this evening.", "Also", true, false, "this evening.Also"},
+        {"another application", "this evening.", "Also", false, true, "this evening.Also"},
+        {"the previous take left nothing", "", "Also", false, false, "Also"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field = std::make_shared<RecordingSink>();
+        front = "com.apple.Terminal";
+        activity = 0;
+        auto older = makeSink();
+        older->typeText(c.previous);
+        older->settle();
+        if (c.userActsBetween) activity = 1e9;
+        if (c.otherApplication) front = "com.apple.Safari";
+        auto newer = makeSink();
+        newer->holdBehind(older);
+        newer->typeText(c.next);
+        EXPECT_EQ(field->transcript, c.field);
+        EXPECT_EQ(newer->deliveredText(), c.next) << "the blank belongs to the join";
+        newer->backspace(static_cast<int>(CharClass::count(c.next)));
+        EXPECT_EQ(field->transcript, c.previous) << "taking the whole take back takes the blank too";
+    }
+}
+
+TEST_F(TakeTypingSinkTest, ATakeMayBeTakenBackOnlyWhileNothingElseReachedItsField) {
+    struct Case {
+        const char* name;
+        double activityAfterFirstKey;  // 0: none
+        const char* frontAtTheEnd;
+        bool mayRetract;
+    };
+    const Case cases[] = {
+        {"nothing else", 0, "com.apple.Terminal", true},
+        {"a key of the user", 1e9, "com.apple.Terminal", false},
+        {"another application in front", 0, "com.apple.Safari", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        front = "com.apple.Terminal";
+        activity = 0;
+        auto sink = makeSink();
+        EXPECT_TRUE(sink->mayRetract()) << "nothing typed yet";
+        sink->typeText("A computer, volume up.");
+        activity = c.activityAfterFirstKey;
+        front = c.frontAtTheEnd;
+        EXPECT_EQ(sink->mayRetract(), c.mayRetract);
+    }
+}
 
 TEST_F(TakeTypingSinkTest, ATakeTypesOnlyIntoTheApplicationOfItsFirstEvent) {
     auto sink = makeSink();

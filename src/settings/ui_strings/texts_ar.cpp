@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "تبديل التطبيق",  // cmdAppSwitch
     "التبديل إلى %@",  // cmdAppSwitchArgFmt
     "أمر صوتي",  // notifCommandTitle
+    "كتبتَ بعد الإملاء، لذا لم يُنفَّذ الأمر. المسموع: «%@»",  // commandNotRunFmt
     "الإعدادات…",  // settingsMenuItem
     "إعدادات Velmora",  // settingsTitle
     "عام",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "App wechseln",  // cmdAppSwitch
     "Zu %@ wechseln",  // cmdAppSwitchArgFmt
     "Sprachbefehl",  // notifCommandTitle
+    "Nach dem Diktat wurde getippt, daher wurde der Befehl nicht ausgeführt. Gehört: „%@“",  // commandNotRunFmt
     "Einstellungen…",  // settingsMenuItem
     "Velmora-Einstellungen",  // settingsTitle
     "Allgemein",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Switch App",  // cmdAppSwitch
     "Switch to %@",  // cmdAppSwitchArgFmt
     "Voice Command",  // notifCommandTitle
+    "You typed after dictating, so the command did not run. Heard: “%@”",  // commandNotRunFmt
     "Settings…",  // settingsMenuItem
     "Velmora Settings",  // settingsTitle
     "General",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Cambiar de app",  // cmdAppSwitch
     "Cambiar a %@",  // cmdAppSwitchArgFmt
     "Comando de voz",  // notifCommandTitle
+    "Escribiste después de dictar, así que el comando no se ejecutó. Se oyó: «%@»",  // commandNotRunFmt
     "Ajustes…",  // settingsMenuItem
     "Ajustes de Velmora",  // settingsTitle
     "General",  // tabGeneral

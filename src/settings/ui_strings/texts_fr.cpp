@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Changer d’app",  // cmdAppSwitch
     "Passer à %@",  // cmdAppSwitchArgFmt
     "Commande vocale",  // notifCommandTitle
+    "Vous avez tapé après la dictée : la commande n’a pas été exécutée. Entendu : « %@ »",  // commandNotRunFmt
     "Réglages…",  // settingsMenuItem
     "Réglages de Velmora",  // settingsTitle
     "Général",  // tabGeneral

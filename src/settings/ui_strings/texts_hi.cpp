@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "ऐप बदलें",  // cmdAppSwitch
     "%@ पर स्विच करें",  // cmdAppSwitchArgFmt
     "वॉइस कमांड",  // notifCommandTitle
+    "डिक्टेशन के बाद आपने टाइप किया, इसलिए कमांड नहीं चलाया गया। सुना गया: “%@”",  // commandNotRunFmt
     "सेटिंग्स…",  // settingsMenuItem
     "Velmora सेटिंग्स",  // settingsTitle
     "सामान्य",  // tabGeneral

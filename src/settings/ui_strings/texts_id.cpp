@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Ganti Aplikasi",  // cmdAppSwitch
     "Beralih ke %@",  // cmdAppSwitchArgFmt
     "Perintah Suara",  // notifCommandTitle
+    "Anda mengetik setelah mendikte, jadi perintah tidak dijalankan. Terdengar: “%@”",  // commandNotRunFmt
     "Pengaturan…",  // settingsMenuItem
     "Pengaturan Velmora",  // settingsTitle
     "Umum",  // tabGeneral

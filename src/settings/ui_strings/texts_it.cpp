@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Cambia app",  // cmdAppSwitch
     "Passa a %@",  // cmdAppSwitchArgFmt
     "Comando vocale",  // notifCommandTitle
+    "Hai digitato dopo la dettatura, quindi il comando non è stato eseguito. Sentito: «%@»",  // commandNotRunFmt
     "Impostazioni…",  // settingsMenuItem
     "Impostazioni di Velmora",  // settingsTitle
     "Generali",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "アプリを切り替え",  // cmdAppSwitch
     "%@ に切り替え",  // cmdAppSwitchArgFmt
     "音声コマンド",  // notifCommandTitle
+    "音声入力のあとに入力があったため、コマンドは実行しませんでした。聞き取った内容：「%@」",  // commandNotRunFmt
     "設定…",  // settingsMenuItem
     "Velmora の設定",  // settingsTitle
     "一般",  // tabGeneral

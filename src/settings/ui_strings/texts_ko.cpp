@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "앱 전환",  // cmdAppSwitch
     "%@ 전환",  // cmdAppSwitchArgFmt
     "음성 명령",  // notifCommandTitle
+    "받아쓰기 뒤에 직접 입력한 내용이 있어 명령을 실행하지 않았어요. 들은 말: “%@”",  // commandNotRunFmt
     "설정…",  // settingsMenuItem
     "벨모라 설정",  // settingsTitle
     "일반",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Tukar Apl",  // cmdAppSwitch
     "Tukar ke %@",  // cmdAppSwitchArgFmt
     "Arahan Suara",  // notifCommandTitle
+    "Anda menaip selepas mengimlak, jadi arahan tidak dijalankan. Didengar: “%@”",  // commandNotRunFmt
     "Tetapan…",  // settingsMenuItem
     "Tetapan Velmora",  // settingsTitle
     "Umum",  // tabGeneral

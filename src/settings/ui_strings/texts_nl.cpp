@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Wissel van app",  // cmdAppSwitch
     "Wissel naar %@",  // cmdAppSwitchArgFmt
     "Spraakcommando",  // notifCommandTitle
+    "Je typte na het dicteren, dus de opdracht is niet uitgevoerd. Gehoord: ‘%@’",  // commandNotRunFmt
     "Instellingen…",  // settingsMenuItem
     "Instellingen Velmora",  // settingsTitle
     "Algemeen",  // tabGeneral

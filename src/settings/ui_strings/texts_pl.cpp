@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Przełącz aplikację",  // cmdAppSwitch
     "Przełącz na %@",  // cmdAppSwitchArgFmt
     "Polecenie głosowe",  // notifCommandTitle
+    "Po dyktowaniu coś wpisano, więc polecenie nie zostało wykonane. Usłyszano: „%@”",  // commandNotRunFmt
     "Ustawienia…",  // settingsMenuItem
     "Ustawienia Velmora",  // settingsTitle
     "Ogólne",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Trocar de app",  // cmdAppSwitch
     "Mudar para %@",  // cmdAppSwitchArgFmt
     "Comando de voz",  // notifCommandTitle
+    "Você digitou depois de ditar, então o comando não foi executado. Ouvido: “%@”",  // commandNotRunFmt
     "Ajustes…",  // settingsMenuItem
     "Ajustes da Velmora",  // settingsTitle
     "Geral",  // tabGeneral

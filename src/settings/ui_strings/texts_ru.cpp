@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Переключить приложение",  // cmdAppSwitch
     "Переключиться на %@",  // cmdAppSwitchArgFmt
     "Голосовая команда",  // notifCommandTitle
+    "После диктовки был ввод с клавиатуры, поэтому команда не выполнена. Услышано: «%@»",  // commandNotRunFmt
     "Настройки…",  // settingsMenuItem
     "Настройки Velmora",  // settingsTitle
     "Основные",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Byt app",  // cmdAppSwitch
     "Byt till %@",  // cmdAppSwitchArgFmt
     "Röstkommando",  // notifCommandTitle
+    "Du skrev efter dikteringen, så kommandot kördes inte. Hört: ”%@”",  // commandNotRunFmt
     "Inställningar…",  // settingsMenuItem
     "Inställningar för Velmora",  // settingsTitle
     "Allmänt",  // tabGeneral

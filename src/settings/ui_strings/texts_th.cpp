@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "สลับแอป",  // cmdAppSwitch
     "สลับไปที่ %@",  // cmdAppSwitchArgFmt
     "คำสั่งเสียง",  // notifCommandTitle
+    "คุณพิมพ์ต่อหลังการบอกให้พิมพ์ จึงไม่ได้เรียกใช้คำสั่ง ได้ยินว่า: “%@”",  // commandNotRunFmt
     "การตั้งค่า…",  // settingsMenuItem
     "การตั้งค่า Velmora",  // settingsTitle
     "ทั่วไป",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Uygulama Değiştir",  // cmdAppSwitch
     "Geç: %@",  // cmdAppSwitchArgFmt
     "Sesli Komut",  // notifCommandTitle
+    "Dikteden sonra yazdığınız için komut çalıştırılmadı. Duyulan: “%@”",  // commandNotRunFmt
     "Ayarlar…",  // settingsMenuItem
     "Velmora Ayarları",  // settingsTitle
     "Genel",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Chuyển ứng dụng",  // cmdAppSwitch
     "Chuyển sang %@",  // cmdAppSwitchArgFmt
     "Lệnh thoại",  // notifCommandTitle
+    "Bạn đã gõ sau khi đọc chính tả nên lệnh không được chạy. Nghe được: “%@”",  // commandNotRunFmt
     "Cài đặt…",  // settingsMenuItem
     "Cài đặt Velmora",  // settingsTitle
     "Chung",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "切換應用程式",  // cmdAppSwitch
     "轉去 %@",  // cmdAppSwitchArgFmt
     "語音指令",  // notifCommandTitle
+    "聽寫之後你再輸入咗內容，所以冇執行指令。聽到嘅係：「%@」",  // commandNotRunFmt
     "設定…",  // settingsMenuItem
     "Velmora 設定",  // settingsTitle
     "通用",  // tabGeneral

@@ -177,6 +177,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "切换应用",  // cmdAppSwitch
     "切换到 %@",  // cmdAppSwitchArgFmt
     "语音命令",  // notifCommandTitle
+    "听写后您又输入了内容，因此未执行命令。听到的是：“%@”",  // commandNotRunFmt
     "设置…",  // settingsMenuItem
     "Velmora 设置",  // settingsTitle
     "通用",  // tabGeneral

@@ -1,0 +1,57 @@
+#pragma once
+
+// The final pass of a streamed take, shared by its two halves: the recognition
+// (coordinator_stream_final.cpp) and its application (coordinator_stream_apply.cpp).
+
+#include "dictation/coordinator.h"
+#include "platform/dispatch/dispatch_queue.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+class TakeTypingSink;
+
+/// One streamed take's final pass: what it captured when the take ended.
+/// Queue: the pass's chain on the global queue, then the stream queue.
+struct Coordinator::StreamFinal {
+    std::vector<float> audio;
+    std::vector<float> trimmed;
+    std::optional<SpecStreamHandOver> spec;
+    std::string language;
+    std::shared_ptr<STTEngine> engine;
+    bool archiveAllowed = false;
+    bool autoEnterOff = false;
+    std::uint64_t gen = 0;
+    std::shared_ptr<StreamingDictation> session;  // touched only on the stream queue
+    std::shared_ptr<TakeTypingSink> sink;          // the session's typing; settled when the pass ends
+    std::shared_ptr<TakeTypingSink> cutPredecessor;  // the cut take this one goes on from, if any
+    std::shared_ptr<UtteranceMetric> metric;
+    std::string best;       // the longest hypothesis; no merge lands after the take ended
+    std::string committed;  // the typed text when the take ended
+    std::atomic<bool> ended{false};
+    std::shared_ptr<platform::DispatchWorkItem> watchdog;
+
+    /// True for the one way out that ends the pass (the watchdog or a result).
+    bool claimEnd() {
+        if (ended.exchange(true)) return false;
+        // The watchdog's work holds the pass; letting go of it here ends that loop.
+        if (watchdog) watchdog->cancel();
+        watchdog.reset();
+        return true;
+    }
+    /// The cancelled watchdog keeps the pass until its time: the take's audio goes now.
+    void dropAudio() {
+        std::vector<float>().swap(audio);
+        std::vector<float>().swap(trimmed);
+    }
+};
+
+/// True when `conf` says the recogniser heard no speech (the noise filter's confidence rule).
+bool isLowConfidenceFinal(const std::optional<TranscriptionConfidence>& conf);
+
+}  // namespace qor
