@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The node types of the table and strike-through extensions: exported by the extensions
@@ -123,6 +124,40 @@ bool hasLineWiderThanAnyTable(std::string_view markdown) {
         }
     }
     return false;
+}
+
+/// `markdown` with a backslash before each line's first quote or bullet marker past
+/// `kMaxContainersPerLine`, so the parser reads the rest of the line as text; nothing when no
+/// line opens that many.
+std::optional<std::string> withContainersBounded(std::string_view markdown) {
+    std::optional<std::string> bounded;
+    std::size_t copied = 0;
+    std::size_t lineStart = 0;
+    while (lineStart < markdown.size()) {
+        std::size_t lineEnd = markdown.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = markdown.size();
+        std::size_t p = lineStart;
+        std::size_t containers = 0;
+        while (p < lineEnd) {
+            while (p < lineEnd && (markdown[p] == ' ' || markdown[p] == '\t')) ++p;
+            if (p == lineEnd) break;
+            const char c = markdown[p];
+            const bool quote = c == '>';
+            const bool bullet = (c == '-' || c == '*' || c == '+') && p + 1 < lineEnd &&
+                                (markdown[p + 1] == ' ' || markdown[p + 1] == '\t');
+            if (!quote && !bullet) break;
+            if (++containers > kMaxContainersPerLine) {
+                if (!bounded) bounded.emplace().reserve(markdown.size() + markdown.size() / 64);
+                bounded->append(markdown.substr(copied, p - copied)).push_back('\\');
+                copied = p;
+                break;
+            }
+            ++p;
+        }
+        lineStart = lineEnd + 1;
+    }
+    if (bounded) bounded->append(markdown.substr(copied));
+    return bounded;
 }
 
 /// Replaces every placeholder of `CardLinks::autolink` by its anchor. Placeholder marks cannot
@@ -527,7 +562,9 @@ void Writer::leave(cmark_node* node) {
 
 }  // namespace
 
-std::string render(std::string_view markdown, const CardLinks::PathExists& exists) {
+std::string render(std::string_view answer, const CardLinks::PathExists& exists) {
+    const std::optional<std::string> bounded = withContainersBounded(answer);
+    const std::string_view markdown = bounded ? std::string_view(*bounded) : answer;
     const Extensions& found = extensions();
     cmark_mem* const memory = allocatorFor(markdown.size());
     // Declared first, so the arena is emptied only after the parser and the document are freed.

@@ -25,6 +25,9 @@ std::string render(std::string_view markdown, const CardLinks::PathExists& exist
 /// time per table row grows with the square of the row's cells, and no card shows a table that
 /// wide. An answer with a longer line is read without tables (its rows show as text).
 inline constexpr std::size_t kMaxPipesPerLine = 128;
+/// Quote and bullet markers one line may open; markers past them are read as text. The parser
+/// takes time growing with the square of the containers one line opens.
+inline constexpr std::size_t kMaxContainersPerLine = 32;
 
 }  // namespace MarkdownRenderer
 

@@ -98,28 +98,30 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsAtMostTwentyTimesTheTi
         {"headline of bracket pairs", "[]", "", Entry::headline},
         {"headline of labels without targets", "[a]", "(", Entry::headline},
     };
+    // Lines of one quote block: a node or two per line, parsed in one pass.
+    const Case referenceShape = {"quoted lines", "> x\n", "", Entry::render};
+    const auto run = [](const Case& c, std::size_t times) {
+        std::string text = repeated(c.unit, times) + c.tail;
+        // The table shapes: a header of a few columns before the rows.
+        if (std::string_view(c.name).starts_with("table rows") || std::string_view(c.name).starts_with("empty")) {
+            text = "| a | b | c |\n|---|---|---|\n" + text;
+        }
+        return [text, entry = c.entry] {
+            if (entry == Entry::render) {
+                EXPECT_FALSE(AnswerMarkdown::render(text, kEveryOtherPathExists).empty());
+            } else {
+                EXPECT_FALSE(AnswerMarkdown::headline(text, 120).empty());
+            }
+        };
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto run = [&c](std::size_t times) {
-            std::string text = repeated(c.unit, times) + c.tail;
-            // The table shapes: a header of a few columns before the rows.
-            if (std::string_view(c.name).starts_with("table rows") || std::string_view(c.name).starts_with("empty")) {
-                text = "| a | b | c |\n|---|---|---|\n" + text;
-            }
-            return [text, entry = c.entry] {
-                if (entry == Entry::render) {
-                    EXPECT_FALSE(AnswerMarkdown::render(text, kEveryOtherPathExists).empty());
-                } else {
-                    EXPECT_FALSE(AnswerMarkdown::headline(text, 120).empty());
-                }
-            };
-        };
         // The parser keeps a node for nearly every delimiter: below a few ten thousand units the
         // smaller input's nodes stay in the processor's cache while the larger one's do not, and
         // the ratio would measure the cache. Both sizes are past it.
         constexpr std::size_t kTimes = 10000;
-        const auto smallRun = run(kTimes);
-        const auto largeRun = run(kTimes * 10);
+        const auto smallRun = run(c, kTimes);
+        const auto largeRun = run(c, kTimes * 10);
         // The fastest of a few turns, so one interruption does not decide the ratio; on a busy
         // machine other processes crowd the shared cache that only the larger input needs, so a
         // ratio over the bound is measured again (a quadratic path stays far over it).
@@ -136,7 +138,52 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsAtMostTwentyTimesTheTi
             }
             if (large <= 20 * small) break;
         }
-        EXPECT_LE(large, 20 * small) << kTimes << " units: " << small << " s; ten times as many: " << large << " s";
+        if (large <= 20 * small) continue;
+        // Still over: a machine whose shared cache other processes crowd slows every large input
+        // per unit, linear ones too. A shape known to be linear, measured in turns with this one,
+        // tells how much; the bound grows by that factor only (a quadratic path stays far over).
+        const auto referenceSmall = run(referenceShape, kTimes);
+        const auto referenceLarge = run(referenceShape, kTimes * 10);
+        double refSmall = 1e9, refLarge = 1e9;
+        small = large = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            small = std::min(small, cpuSeconds(smallRun));
+            refSmall = std::min(refSmall, cpuSeconds(referenceSmall));
+            large = std::min(large, cpuSeconds(largeRun));
+            refLarge = std::min(refLarge, cpuSeconds(referenceLarge));
+        }
+        const double machineFactor = std::max(1.0, refLarge / refSmall / 10);
+        EXPECT_LE(large, 20 * machineFactor * small)
+            << kTimes << " units: " << small << " s; ten times as many: " << large << " s; a linear shape took "
+            << refLarge / refSmall << " times as long at ten times the size";
+    }
+}
+
+TEST(AnswerMarkdownHostileInputTest, ALineOpensAtMostThirtyTwoQuotesOrBulletsAndShowsTheRestAsText) {
+    const auto count = [](const std::string& html, std::string_view tag) {
+        std::size_t n = 0;
+        for (auto at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) ++n;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::string markdown;
+        const char* tag;
+        std::size_t opened;
+        const char* restShownAs;  // the markers past the bound, as the card shows them
+    };
+    const Case cases[] = {
+        {"a few quotes stay quotes", repeated("> ", 3) + "x", "<blockquote>", 3, "<p>x</p>"},
+        {"thirty-two quotes stay quotes", repeated("> ", 32) + "x", "<blockquote>", 32, "<p>x</p>"},
+        {"deeper quotes stop at thirty-two", repeated("> ", 5000) + "x", "<blockquote>", 32, "<p>&gt; &gt; &gt;"},
+        {"deeper bullets stop at thirty-two", repeated("- ", 5000) + "x", "<ul>", 32, "- - - "},
+        {"a bound line leaves the next line alone", repeated("> ", 40) + "x\n\n> y", "<blockquote>", 33, "<p>y</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string html = AnswerMarkdown::render(c.markdown, kEveryOtherPathExists);
+        EXPECT_EQ(count(html, c.tag), c.opened);
+        EXPECT_NE(html.find(c.restShownAs), std::string::npos) << html.substr(0, 600);
     }
 }
 
