@@ -48,7 +48,7 @@ protected:
 
     /// Plays a file into the feed sink on a thread of its own (paplay blocks until played).
     void playInBackground(std::filesystem::path file) {
-        player = std::thread([this, file] { played = server.play(file); });
+        player = server.playInBackground(std::move(file), &played);
     }
 
     std::string opened() const { return capture->openedDeviceUID().value_or("(none)"); }

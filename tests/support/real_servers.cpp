@@ -204,6 +204,18 @@ bool PrivatePulseServer::play(const std::filesystem::path& file, const std::stri
     return runProgram({"paplay", "--server=" + serverAddress, "--device=" + sink, file.string()}).has_value();
 }
 
+std::thread PrivatePulseServer::playInBackground(std::filesystem::path file, std::atomic<bool>* played,
+                                                 std::string sink) const {
+    // The command is made here, on the caller's thread: the server's address may change under a
+    // thread that read it (stop() clears it), and the caller's path may be a local it frees.
+    std::vector<std::string> argv = {"paplay", "--server=" + serverAddress, "--device=" + std::move(sink),
+                                     file.string()};
+    return std::thread([argv = std::move(argv), played] {
+        const bool ok = runProgram(argv).has_value();
+        if (played) played->store(ok);
+    });
+}
+
 // ---- Xvfb ----
 
 PrivateXServer::PrivateXServer(const std::vector<std::string>& screens) {
