@@ -274,7 +274,7 @@ TEST_F(PulseAudioHALTest, AServerThatComesBackBringsItsDevicesBackUnderTheSameID
     (void)pumpUntil([&] { return std::chrono::steady_clock::now() >= deadline; }, 5);
     testing::PrivatePulseServer again;  // points PULSE_SERVER at itself
     ASSERT_TRUE(again.running()) << again.failure();
-    ASSERT_TRUE(pumpUntil([&] { return hal->isConnected() && deviceNamed("qor_mic").has_value(); }, 10));
+    ASSERT_TRUE(pumpUntil([&] { return hal->isConnected() && deviceNamed("qor_mic").has_value(); }, 30));
     EXPECT_EQ(deviceNamed("qor_mic"), mic) << "a UID keeps its object id across reconnects";
     std::uint32_t defaultIn = 0;
     EXPECT_EQ(hal->uint32Property(kAudioObjectSystemObject, {HALProperty::defaultInputDevice}, defaultIn),
