@@ -7,7 +7,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +216,39 @@ std::thread PrivatePulseServer::playInBackground(std::filesystem::path file, std
         const bool ok = runProgram(argv).has_value();
         if (played) played->store(ok);
     });
+}
+
+HangUpPulseServer::HangUpPulseServer(const std::filesystem::path& path) : socketPath(path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.string().size() >= sizeof address.sun_path) return;
+    std::copy_n(path.c_str(), path.string().size(), address.sun_path);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        fd = -1;
+        return;
+    }
+    previousServer = getEnv("PULSE_SERVER");
+    ::setenv("PULSE_SERVER", ("unix:" + path.string()).c_str(), 1);
+}
+
+HangUpPulseServer::~HangUpPulseServer() {
+    if (fd < 0) return;
+    ::close(fd);
+    std::error_code ignored;
+    std::filesystem::remove(socketPath, ignored);
+    restoreEnv("PULSE_SERVER", previousServer);
+}
+
+int HangUpPulseServer::attempts() {
+    if (fd < 0) return taken;
+    for (int caller; (caller = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        ::close(caller);
+        ++taken;
+    }
+    return taken;
 }
 
 // ---- Xvfb ----

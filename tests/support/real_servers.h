@@ -63,6 +63,27 @@ private:
     std::optional<std::string> previousServer;
 };
 
+/// A Unix socket at `path` that takes each connection and hangs up at once: a server that
+/// never answers, whose callers' attempts the test counts. Points PULSE_SERVER at itself while
+/// it lives, so the sound client's attempts to connect come here.
+class HangUpPulseServer final {
+public:
+    explicit HangUpPulseServer(const std::filesystem::path& path);
+    ~HangUpPulseServer();
+    HangUpPulseServer(const HangUpPulseServer&) = delete;
+    HangUpPulseServer& operator=(const HangUpPulseServer&) = delete;
+
+    bool listening() const { return fd >= 0; }
+    /// Takes the connections waiting now and hangs each up; how many came so far.
+    int attempts();
+
+private:
+    int fd = -1;
+    int taken = 0;
+    std::filesystem::path socketPath;
+    std::optional<std::string> previousServer;
+};
+
 /// A private Xvfb display, pointed at by DISPLAY while the object lives, stopped by its
 /// process id at the end. Each entry of `screens` ("WIDTHxHEIGHTxDEPTH") is one X screen.
 class PrivateXServer final {
