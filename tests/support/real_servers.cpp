@@ -202,10 +202,6 @@ std::optional<std::string> PrivatePulseServer::pactl(const std::vector<std::stri
     return runProgram(argv);
 }
 
-bool PrivatePulseServer::play(const std::filesystem::path& file, const std::string& sink) const {
-    return runProgram({"paplay", "--server=" + serverAddress, "--device=" + sink, file.string()}).has_value();
-}
-
 std::thread PrivatePulseServer::playInBackground(std::filesystem::path file, std::atomic<bool>* played,
                                                  std::string sink) const {
     // The command is made here, on the caller's thread: the server's address may change under a

@@ -43,10 +43,8 @@ public:
     const std::string& failure() const { return why; }
     /// Runs pactl against this server.
     std::optional<std::string> pactl(const std::vector<std::string>& arguments) const;
-    /// Plays a sound file into a sink with paplay and waits until it has played.
-    bool play(const std::filesystem::path& file, const std::string& sink = "qor_feed") const;
-    /// Plays a sound file into a sink on a thread of its own and stores whether it played in
-    /// `played` (when given). The thread holds its own copies of the file name and the server's
+    /// Plays a sound file into a sink with paplay on a thread of its own, and stores whether it
+    /// played to the end in `played` (when given). The thread holds its own copies of the file name and the server's
     /// address, so the caller's locals may go first; `played` and the server must outlive the
     /// returned thread, which the caller joins.
     std::thread playInBackground(std::filesystem::path file, std::atomic<bool>* played = nullptr,
