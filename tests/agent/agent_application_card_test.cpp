@@ -54,6 +54,18 @@ bool waitInFolder(const std::filesystem::path& folder, const std::function<bool(
     return result;
 }
 
+/// Whether the application answers a ping on `socket` within `testing::kEventWaitSec`. The
+/// socket's file appears when it is bound, a moment before the application listens on it, and
+/// a hook that comes in between is refused (and gives up quietly, as hooks do).
+bool answersPing(const std::string& socket) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kEventWaitSec);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (AgentSocketClient::request({{"op", "ping"}}, socket, testing::kEventWaitSec)) return true;
+        ::poll(nullptr, 0, 10);  // refused: not listening yet, look again shortly
+    }
+    return false;
+}
+
 TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLivesOn) {
     testing::TempDir home;
     const auto config = home.path() / ".config" / "velmora-qor";
@@ -68,6 +80,7 @@ TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLives
     testing::ChildProcess application({}, environment);
     ASSERT_TRUE(application.started());
     ASSERT_TRUE(waitInFolder(config, [&] { return std::filesystem::exists(socket); })) << fileText(log);
+    ASSERT_TRUE(answersPing(socket)) << fileText(log);
 
     const json stop = {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
                        {"last_assistant_message", "Done. **Tests pass.**"}};

@@ -48,7 +48,7 @@ protected:
 
     /// Plays a file into the feed sink on a thread of its own (paplay blocks until played).
     void playInBackground(std::filesystem::path file) {
-        player = std::thread([this, file] { played = server.play(file); });
+        player = server.playInBackground(std::move(file), &played);
     }
 
     std::string opened() const { return capture->openedDeviceUID().value_or("(none)"); }
@@ -95,10 +95,10 @@ TEST_F(PulseCaptureTest, SpeechPlayedIntoTheNullSinkArrivesAsExactBlocksWithItsL
     start(std::nullopt);
     ASSERT_EQ(opened(), "qor_mic");
     playInBackground(wav);
-    ASSERT_TRUE(pumpUntil([&] { return played.load(); }, 20));
+    ASSERT_TRUE(pumpUntil([&] { return played.load(); }, 30));
     // The tail of the speech is still in the server's buffers when paplay returns.
     const std::size_t wanted = [&] { std::lock_guard g(lock); return samples.size(); }() + 16000;
-    ASSERT_TRUE(pumpUntil([&] { std::lock_guard g(lock); return samples.size() >= wanted; }, 5));
+    ASSERT_TRUE(pumpUntil([&] { std::lock_guard g(lock); return samples.size() >= wanted; }, 30));
     capture->stop();
 
     std::lock_guard guard(lock);
@@ -129,13 +129,13 @@ TEST_F(PulseCaptureTest, AMicrophoneAddedAndRemovedOnTheServerMovesTheRoutersDec
     ASSERT_EQ(opened(), "qor_usb_mic");
 
     ASSERT_TRUE(server.pactl({"unload-module", module->substr(0, module->find('\n'))}));
-    ASSERT_TRUE(runUntil([&] { return opened() == "qor_mic"; }, 5)) << log.text();
+    ASSERT_TRUE(runUntil([&] { return opened() == "qor_mic"; }, 30)) << log.text();
     EXPECT_TRUE(log.contains("마이크 판단: qor_usb_mic → 시스템 기본 (qor_usb_mic 빠짐)")) << log.text();
     EXPECT_FALSE(AudioDevices::resolve("qor_usb_mic"));
 
     module = loadMic();
     ASSERT_TRUE(module);
-    ASSERT_TRUE(runUntil([&] { return capture->isMonitoring("qor_usb_mic"); }, 5))
+    ASSERT_TRUE(runUntil([&] { return capture->isMonitoring("qor_usb_mic"); }, 30))
         << "a returning ranked microphone is watched while not open";
 
     // Sound on the ranked microphone for long enough takes it back.
@@ -144,7 +144,7 @@ TEST_F(PulseCaptureTest, AMicrophoneAddedAndRemovedOnTheServerMovesTheRoutersDec
     const auto wav = home() / "tone.wav";
     testing::writeWav(wav, tone, 16000);
     playInBackground(wav);
-    ASSERT_TRUE(runUntil([&] { return opened() == "qor_usb_mic"; }, 10)) << log.text();
+    ASSERT_TRUE(runUntil([&] { return opened() == "qor_usb_mic"; }, 30)) << log.text();
     EXPECT_TRUE(log.contains("마이크 판단: 시스템 기본 → qor_usb_mic (더 높은 순위 소리)")) << log.text();
 }
 

@@ -341,7 +341,7 @@ TEST_F(AnswerCardConversationTest, RendersACardWithItsReplyFieldTwoChipRowsAndAT
     card->input().setFieldFocused(true);
     card->applyFrame({100, 900});
     card->showToast("Copied");
-    testing::runUntil([] { return false; }, 300);
+    ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn";
     const QImage shot = ui::PNGRender::grab(card->panel());
     EXPECT_EQ(shot.width(), 420 + 52);
     const auto path = home() / "answer_card_conversation.png";
@@ -372,7 +372,7 @@ TEST_F(AnswerCardConversationTest, RendersTheDropHintOverADarkRestingCardToPNG) 
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&card->background(), &enter);
     ASSERT_EQ(card->dropOverlay().state(), CardDropState::blocked);
-    testing::runUntil([] { return false; }, 300);
+    ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn";
     const auto path = home() / "answer_card_drop_hint.png";
     ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
     if (const char* keep = std::getenv("QOR_CARD_DROP_PNG")) {

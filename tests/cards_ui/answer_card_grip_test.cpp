@@ -305,7 +305,7 @@ TEST_F(AnswerCardGripTest, TheAutomaticThemesChromeFollowsTheSystemAppearance) {
         EXPECT_TRUE(testing::runUntil([&] { return colour.has_value(); }));
         return colour.value_or(QVariant()).toString().toStdString();
     };
-    ASSERT_TRUE(testing::runUntil([&] { return textColour() == "rgb(242, 242, 244)"; }, 5000));
+    ASSERT_TRUE(testing::runUntil([&] { return textColour() == "rgb(242, 242, 244)"; }));
 
     // A theme of its own stays as it is whatever the system shows.
     AnswerCardStyle lightTheme;
@@ -318,7 +318,7 @@ TEST_F(AnswerCardGripTest, TheAutomaticThemesChromeFollowsTheSystemAppearance) {
     QApplication::setPalette(light);
     QCoreApplication::processEvents();
     EXPECT_FALSE(c->background().dark);
-    EXPECT_TRUE(testing::runUntil([&] { return textColour() == "rgb(29, 29, 31)"; }, 5000));
+    EXPECT_TRUE(testing::runUntil([&] { return textColour() == "rgb(29, 29, 31)"; }));
 }
 
 TEST_F(AnswerCardGripTest, AppliedStyleRemeasuresTheLoadedPage) {

@@ -156,7 +156,7 @@ TEST_F(AnswerCardHighlightsTest, DraggingOverTheTextWithThePointerMakesAHighligh
     auto card = wiredCard(entryWithHTML("<p style=\"font-size:20px\">Hello bold world again</p>"));
     int plainClicks = 0;
     card->onClick = [&](AnswerCard&) { ++plainClicks; };
-    testing::runUntil([] { return false; }, 300);  // the first frames, so the page takes input
+    ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn, so it takes no input";
     QWidget* page = card->webView().focusProxy();
     ASSERT_NE(page, nullptr);
     sendMouse(*page, QEvent::MouseButtonPress, {12, 20});
@@ -425,7 +425,7 @@ TEST_F(AnswerCardHighlightsTest, RendersACardWithHighlightsToPNG) {
     highlight(*card, "글을 골라", "복사되고");
     highlight(*card, "입력창에", "넣거나");
     EXPECT_EQ(marks(*card), 3);
-    testing::runUntil([] { return false; }, 400);  // the compositor's first frames
+    ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn";
     const auto path = home() / "answer_card_highlights.png";
     ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
     if (const char* keep = std::getenv("QOR_CARD_HL_PNG")) {

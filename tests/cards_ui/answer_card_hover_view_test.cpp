@@ -398,7 +398,7 @@ TEST_F(AnswerCardHoverViewTest, RendersTheChargingSpiralOverACard) {
     pointer = {150, h / 2};
     card.hover().pointerMoved({150, h / 2 - 10});
     advance(0.3);
-    testing::runUntil([] { return false; }, 300);
+    ASSERT_TRUE(testing::runUntilPageDrawn(card)) << "the page was never drawn";
     const auto path = home() / "answer_card_hover.png";
     ASSERT_TRUE(ui::PNGRender::write(card.panel(), path));
     if (const char* keep = std::getenv("QOR_CARD_HOVER_PNG")) {

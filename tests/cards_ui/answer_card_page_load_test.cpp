@@ -48,7 +48,7 @@ protected:
 
     /// Writes the card's PNG into the test's home and, with QOR_CARD_PNG_DIR, a copy to look at.
     QImage renderedPNG(AnswerCard& card, const std::string& name) {
-        testing::runUntil([] { return false; }, 400);  // the compositor's first frames
+        EXPECT_TRUE(testing::runUntilPageDrawn(card)) << "the page was never drawn";
         EXPECT_TRUE(ui::PNGRender::write(card.panel(), home() / name));
         if (const char* dir = std::getenv("QOR_CARD_PNG_DIR")) {
             EXPECT_TRUE(ui::PNGRender::write(card.panel(), std::filesystem::path(dir) / name));

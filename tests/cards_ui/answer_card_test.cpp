@@ -199,7 +199,7 @@ TEST_F(AnswerCardTest, RendersALongKoreanAnswerWithCodeToPNG) {
     entry.markdown = markdown;
     auto card = loadedCard(std::move(entry), 420);
     card->applyFrame({100, 900});
-    testing::runUntil([] { return false; }, 400);  // the compositor's first frames
+    ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn";
     const auto path = home() / "answer_card_korean.png";
     ASSERT_TRUE(ui::PNGRender::write(card->panel(), path));
     const QImage image = ui::PNGRender::grab(card->panel());

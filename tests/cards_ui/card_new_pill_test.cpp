@@ -56,7 +56,7 @@ TEST_F(CardNewPillTest, WorkBelowTheReadPartRaisesThePillAndItsClickScrollsToThe
     EXPECT_EQ(pill.geometry().bottom() + 1, body.y() + body.height() - 8);
     EXPECT_GT(pill.width(), pill.label().sizeHint().width());
 
-    testing::runUntil([] { return false; }, 300);
+    ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn";
     const QImage image = ui::PNGRender::grab(card->panel());
     if (const char* dir = std::getenv("QOR_CARD_PNG_DIR")) {
         image.save(QString::fromStdString(std::string(dir) + "/card_new_pill.png"));

@@ -269,9 +269,9 @@ TEST_F(CardReplyFXViewTest, RendersCardsWithTheirChipBandAndGripToPNG) {
         card->voiceLevel(0.02f);
         card->voiceText("네, 그 방향으로 계속 진행해 주세요");
         card->runQuickCountdown(5, 8);
-        testing::runUntil([] { return false; }, 300);  // the live section settles, the page re-measured
-        card->applyFrame({100, 900});                    // as the centre lays the card out again
-        testing::runUntil([] { return false; }, 300);  // the compositor's first frames
+        ASSERT_TRUE(testing::runUntilPageAnswers(*card));  // the live section settled, the page re-measured
+        card->applyFrame({100, 900});                      // as the centre lays the card out again
+        if (card->webView().isVisible()) ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn";
         const QImage image = ui::PNGRender::grab(card->panel());
         EXPECT_EQ(image.width(), 420 + 52);
         EXPECT_EQ(image.height(), int(card->height()) + 52);

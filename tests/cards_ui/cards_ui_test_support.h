@@ -42,8 +42,9 @@ inline QApplication& cardsApplication() {
 
 /// Runs the web engine's events and the main queue until `done` holds. The engine works in
 /// other processes, so only its own replies end the wait; the bound only keeps a broken engine
-/// from hanging the run.
-inline bool runUntil(const std::function<bool()>& done, int boundMs = 30000) {
+/// from hanging the run. It is long: on a loaded machine the engine's processes get a small
+/// share of it, and a page of two megabytes then takes more than half a minute to load.
+inline bool runUntil(const std::function<bool()>& done, int boundMs = 120000) {
     QElapsedTimer bound;
     bound.start();
     while (!done()) {
@@ -53,6 +54,19 @@ inline bool runUntil(const std::function<bool()>& done, int boundMs = 30000) {
     }
     return true;
 }
+
+/// Whether the web view shows a frame of its page: a row of its picture holds more than one
+/// colour. Until the engine's compositor delivers its first frame the view is one flat colour.
+bool pageDrawn(AnswerCard& card);
+
+/// Runs the engine until the card's page is drawn (see `pageDrawn`): the wait before a test
+/// looks at the card's picture or sends the page input.
+bool runUntilPageDrawn(AnswerCard& card);
+
+/// Runs the engine until the page answers a script sent now. The engine answers a page's
+/// scripts in order, so the replies to every script sent before (a live section's update and
+/// its measurement) have been handled then.
+bool runUntilPageAnswers(AnswerCard& card);
 
 /// The entry of session "session-1" with the answer markup `html`.
 inline AnswerEntry entryWithHTML(std::string html, std::string project = "velmora") {

@@ -124,7 +124,7 @@ TEST_F(RealDesktopDictationTest, SpeechIntoTheNullSinkEndsAsTextInTheFrontWindow
     speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);
     const auto wav = home() / "speech.wav";
     testing::writeWav(wav, speech, rate);
-    player = std::thread([&] { played = pulse.play(wav); });
+    player = pulse.playInBackground(wav, &played);
 
     EXPECT_TRUE(runUntil([&] { return editor->text().find("Hello from the null sink.") != std::string::npos; }, 30))
         << "window text: \"" << editor->text() << "\"";

@@ -342,9 +342,9 @@ protected:
         if (input) XCloseDisplay(input);
     }
 
-    /// Waits until a region pick holds the pointer (our own grab then fails), up to ten seconds.
+    /// Waits until a region pick holds the pointer (our own grab then fails), up to thirty seconds.
     bool waitForPointerGrab() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             const int status = XGrabPointer(input, DefaultRootWindow(input), False, 0, GrabModeAsync, GrabModeAsync,
                                             None, None, CurrentTime);

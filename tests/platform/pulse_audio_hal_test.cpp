@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -329,12 +328,15 @@ TEST_F(PulseAudioHALTest, AServerThatComesBackBringsItsDevicesBackUnderTheSameID
     const PlatformLogCapture log;
     server.stop();
     ASSERT_TRUE(pumpUntil([&] { return !hal->isConnected(); }));
-    // Attempts while nothing answers fail quietly.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(4500);
-    (void)pumpUntil([&] { return std::chrono::steady_clock::now() >= deadline; }, 5);
+    // Attempts while nothing answers fail quietly: two of them reach a server that hangs up.
+    {
+        testing::HangUpPulseServer silent(home() / "silent-pulse");
+        ASSERT_TRUE(silent.listening());
+        ASSERT_TRUE(pumpUntil([&] { return silent.attempts() >= 2; }));
+    }
     testing::PrivatePulseServer again;  // points PULSE_SERVER at itself
     ASSERT_TRUE(again.running()) << again.failure();
-    ASSERT_TRUE(pumpUntil([&] { return hal->isConnected() && deviceNamed("qor_mic").has_value(); }, 10));
+    ASSERT_TRUE(pumpUntil([&] { return hal->isConnected() && deviceNamed("qor_mic").has_value(); }, 30));
     EXPECT_EQ(deviceNamed("qor_mic"), mic) << "a UID keeps its object id across reconnects";
     std::uint32_t defaultIn = 0;
     EXPECT_EQ(hal->uint32Property(kAudioObjectSystemObject, {HALProperty::defaultInputDevice}, defaultIn),

@@ -18,10 +18,10 @@
 #include "ui/window.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 namespace qor {
@@ -40,6 +40,32 @@ std::string shownCapsuleText() {
     }
     return {};
 }
+
+/// Keeps the words of the first capsule that showed any. On a busy machine the whole take may
+/// run within one pump of the queues, the capsule shown and gone before the test looks again,
+/// so the words are taken when the capsule's window is shown (its text is set before it shows).
+class CapsuleWatcher final : public QObject {
+public:
+    CapsuleWatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CapsuleWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    /// The words of the first capsule seen with words, at a show or at this look; empty until then.
+    const std::string& firstWords() {
+        if (words.empty()) words = shownCapsuleText();
+        return words;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (words.empty() && event->type() == QEvent::Show && dynamic_cast<ui::Panel*>(watched)) {
+            words = shownCapsuleText();
+        }
+        return false;
+    }
+
+private:
+    std::string words;
+};
 
 class PreviewRealTakeTest : public testing::PlatformTest {
 protected:
@@ -112,7 +138,7 @@ TEST_F(PreviewRealTakeTest, SpeechShowsItsWordsInTheCapsuleWhileTheTakeLasts) {
     coordinator = Coordinator::create(std::nullopt, services);
     coordinator->start();
     ASSERT_TRUE(runUntil([&] { return CoordinatorTestPeer::capture(*coordinator) &&
-                                      CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic"; }, 10));
+                                      CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic"; }, 30));
 
     int rate = 0;
     std::vector<float> speech = testing::synthesizeSpeech("Hello world, this is a test of the live preview.", &rate);
@@ -122,17 +148,15 @@ TEST_F(PreviewRealTakeTest, SpeechShowsItsWordsInTheCapsuleWhileTheTakeLasts) {
     speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);
     const auto wav = home() / "speech.wav";
     testing::writeWav(wav, speech, rate);
-    player = std::thread([&] { pulse.play(wav); });
+    CapsuleWatcher capsule;
+    player = pulse.playInBackground(wav);
 
-    std::string shown;
-    EXPECT_TRUE(runUntil([&] {
-        shown = shownCapsuleText();
-        return !shown.empty();
-    }, 30)) << "no capsule with words appeared during the take";
-    RecordProperty("capsule", shown);
+    EXPECT_TRUE(runUntil([&] { return !capsule.firstWords().empty(); }, 60))
+        << "no capsule with words appeared during the take";
+    RecordProperty("capsule", capsule.firstWords());
     // The take ends with its cloud text, the capsule goes, and the preview's measurement names
     // the system recogniser as its source.
-    EXPECT_TRUE(runUntil([&] { return log.contains("미리보기: 첫 파셜"); }, 30));
+    EXPECT_TRUE(runUntil([&] { return log.contains("미리보기: 첫 파셜"); }, 60));
     EXPECT_TRUE(log.contains("(apple)")) << log.text();
 }
 

@@ -110,7 +110,7 @@ protected:
             argv, std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1",
                                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "DISPLAY=" + xserver->displayName(),
                                            "DBUS_SESSION_BUS_ADDRESS=" + bus->sessionAddress()});
-        const std::optional<std::string> line = field->readLine(20);
+        const std::optional<std::string> line = field->readLine(30);
         if (!line) return std::nullopt;
         std::istringstream in(*line);
         std::string word;

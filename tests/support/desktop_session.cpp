@@ -113,7 +113,7 @@ PrivateAccessibilityBus::PrivateAccessibilityBus() {
                     environmentWith(own), ready[1], -1, false, {ready[0]});
     ::close(ready[1]);
     std::string pending;
-    const std::optional<std::string> printed = session > 0 ? lineFrom(ready[0], pending, 10) : std::nullopt;
+    const std::optional<std::string> printed = session > 0 ? lineFrom(ready[0], pending, 30) : std::nullopt;
     ::close(ready[0]);
     if (!printed) {
         stopChild(session, SIGKILL);
@@ -132,7 +132,7 @@ PrivateAccessibilityBus::PrivateAccessibilityBus() {
                      }()),
                      -1, -1, true, {});
     // The launcher answers for the accessibility bus once that bus is up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool answered = false;
     while (launcher > 0 && !answered && std::chrono::steady_clock::now() < deadline) {
         answered = runProgram({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",

@@ -7,7 +7,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,8 +202,49 @@ std::optional<std::string> PrivatePulseServer::pactl(const std::vector<std::stri
     return runProgram(argv);
 }
 
-bool PrivatePulseServer::play(const std::filesystem::path& file, const std::string& sink) const {
-    return runProgram({"paplay", "--server=" + serverAddress, "--device=" + sink, file.string()}).has_value();
+std::thread PrivatePulseServer::playInBackground(std::filesystem::path file, std::atomic<bool>* played,
+                                                 std::string sink) const {
+    // The command is made here, on the caller's thread: the server's address may change under a
+    // thread that read it (stop() clears it), and the caller's path may be a local it frees.
+    std::vector<std::string> argv = {"paplay", "--server=" + serverAddress, "--device=" + std::move(sink),
+                                     file.string()};
+    return std::thread([argv = std::move(argv), played] {
+        const bool ok = runProgram(argv).has_value();
+        if (played) played->store(ok);
+    });
+}
+
+HangUpPulseServer::HangUpPulseServer(const std::filesystem::path& path) : socketPath(path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.string().size() >= sizeof address.sun_path) return;
+    std::copy_n(path.c_str(), path.string().size(), address.sun_path);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        fd = -1;
+        return;
+    }
+    previousServer = getEnv("PULSE_SERVER");
+    ::setenv("PULSE_SERVER", ("unix:" + path.string()).c_str(), 1);
+}
+
+HangUpPulseServer::~HangUpPulseServer() {
+    if (fd < 0) return;
+    ::close(fd);
+    std::error_code ignored;
+    std::filesystem::remove(socketPath, ignored);
+    restoreEnv("PULSE_SERVER", previousServer);
+}
+
+int HangUpPulseServer::attempts() {
+    if (fd < 0) return taken;
+    for (int caller; (caller = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        ::close(caller);
+        ++taken;
+    }
+    return taken;
 }
 
 // ---- Xvfb ----

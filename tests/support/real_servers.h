@@ -4,10 +4,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qor::testing {
@@ -17,8 +19,9 @@ namespace qor::testing {
 std::optional<std::string> runProgram(const std::vector<std::string>& argv);
 
 /// Real servers may take real time: waits up to `timeoutSec` for `done`, pumping the test's
-/// queues between looks. False when time ran out.
-bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 5.0);
+/// queues between looks. False when time ran out. The bound only ends a failing test, so it is
+/// generous: a loaded machine may take many times the usual time.
+bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 30.0);
 /// The same, moving the test's clock on as far as real time has passed between looks, so
 /// watchdogs and timers see the servers' own pace.
 bool pumpAdvancingUntil(TestPlatform& platform, const std::function<bool()>& done, double timeoutSec);
@@ -40,8 +43,12 @@ public:
     const std::string& failure() const { return why; }
     /// Runs pactl against this server.
     std::optional<std::string> pactl(const std::vector<std::string>& arguments) const;
-    /// Plays a sound file into a sink with paplay and waits until it has played.
-    bool play(const std::filesystem::path& file, const std::string& sink = "qor_feed") const;
+    /// Plays a sound file into a sink with paplay on a thread of its own, and stores whether it
+    /// played to the end in `played` (when given). The thread holds its own copies of the file name and the server's
+    /// address, so the caller's locals may go first; `played` and the server must outlive the
+    /// returned thread, which the caller joins.
+    std::thread playInBackground(std::filesystem::path file, std::atomic<bool>* played = nullptr,
+                                 std::string sink = "qor_feed") const;
     /// Stops the server now (a server that goes away mid-run).
     void stop();
 
@@ -51,6 +58,27 @@ private:
     int pidfd = -1;  // the daemon itself, -1 where the kernel offers no process handles
     std::string why;
     std::string serverAddress;
+    std::optional<std::string> previousServer;
+};
+
+/// A Unix socket at `path` that takes each connection and hangs up at once: a server that
+/// never answers, whose callers' attempts the test counts. Points PULSE_SERVER at itself while
+/// it lives, so the sound client's attempts to connect come here.
+class HangUpPulseServer final {
+public:
+    explicit HangUpPulseServer(const std::filesystem::path& path);
+    ~HangUpPulseServer();
+    HangUpPulseServer(const HangUpPulseServer&) = delete;
+    HangUpPulseServer& operator=(const HangUpPulseServer&) = delete;
+
+    bool listening() const { return fd >= 0; }
+    /// Takes the connections waiting now and hangs each up; how many came so far.
+    int attempts();
+
+private:
+    int fd = -1;
+    int taken = 0;
+    std::filesystem::path socketPath;
     std::optional<std::string> previousServer;
 };
 
