@@ -199,17 +199,26 @@ bool AgentSocketServer::start() {
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
+    // The socket is bound and made to listen under a name of its own, then renamed into place: a
+    // client that finds the path can always connect (a socket bound under the path itself refuses
+    // connections until it listens). A path too long for the extra name is bound directly.
+    const std::string stagedPath = socketPath + ".new";
+    const std::optional<sockaddr_un> stagedAddress = AgentSocketIO::makeUnixAddr(stagedPath);
+    if (stagedAddress && AgentSocketIO::isSocketFile(stagedPath)) ::unlink(stagedPath.c_str());
+    const bool staged = stagedAddress &&
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&*stagedAddress), sizeof *stagedAddress) == 0;
+    const std::string& boundPath = staged ? stagedPath : socketPath;
     // The process umask is left alone (other threads create files meanwhile); the socket gets
     // 0600 right after bind, and peers of other users are refused per connection anyway.
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+    if (!staged && ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         ::close(fd);
         return false;
     }
     struct stat bound{};
-    if (::chmod(socketPath.c_str(), 0600) != 0 || ::lstat(socketPath.c_str(), &bound) != 0 ||
-        ::listen(fd, kListenBacklog) != 0) {
+    if (::chmod(boundPath.c_str(), 0600) != 0 || ::lstat(boundPath.c_str(), &bound) != 0 ||
+        ::listen(fd, kListenBacklog) != 0 || (staged && ::rename(stagedPath.c_str(), socketPath.c_str()) != 0)) {
         ::close(fd);
-        ::unlink(socketPath.c_str());
+        ::unlink(boundPath.c_str());
         return false;
     }
     const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

@@ -10,6 +10,7 @@
 
 #include <linux/sockios.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 namespace qor {
 namespace {
@@ -385,6 +387,46 @@ TEST(AgentSocketServerTest, StopWakesTheAcceptThreadAndRemovesTheSocket) {
     // A new start on the same object works again.
     ASSERT_TRUE(server.start());
     EXPECT_TRUE(AgentSocketClient::request({{"op", "ping"}}, path, kEventWaitSec));
+}
+
+TEST(AgentSocketServerTest, AClientThatFindsThePathCanConnectAtOnce) {
+    // A hook started with the application may find the path the moment it appears: a watcher
+    // connects at that moment, over many starts.
+    TempDir folder;
+    const std::string path = (folder / "agent.sock").string();
+    AgentSocketServer server(path, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    constexpr int kStarts = 40;
+    std::atomic<int> tried{0};
+    std::atomic<int> refused{0};
+    std::thread watcher([&] {
+        alignas(inotify_event) char buffer[4096];
+        while (tried < kStarts) {
+            pollfd entry{watch, POLLIN, 0};
+            if (::poll(&entry, 1, static_cast<int>(kEventWaitSec * 1000)) <= 0) return;
+            const ssize_t count = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (std::string_view(event->name) != "agent.sock") continue;
+                if (!RawConnection(path).isConnected()) ++refused;
+                ++tried;
+            }
+        }
+    });
+    for (int start = 0; start < kStarts; ++start) {
+        ASSERT_TRUE(server.start());
+        // Stopped only once the watcher has tried this start.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kEventWaitSec);
+        while (tried <= start && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        server.stop();
+    }
+    watcher.join();
+    ::close(watch);
+    EXPECT_EQ(tried, kStarts);
+    EXPECT_EQ(refused, 0);
 }
 
 }  // namespace
