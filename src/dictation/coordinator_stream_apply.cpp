@@ -35,8 +35,11 @@ bool Coordinator::mayRetract(const std::shared_ptr<StreamFinal>& pass) const {
     // click that moved the caret) shows in the field's own text, where that can be read.
     const std::string typed = pass->sink->deliveredText();
     if (typed.empty()) return true;
+    // Twice as many as typed, with a few more: some toolkits count the caret in UTF-16 units,
+    // which would otherwise cut the take's first characters off what comes back.
+    const std::size_t characters = platform::Text::toUtf32(typed).size();
     const std::optional<std::string> field =
-        platform::Desktop::current().focusedTextBeforeCaret(platform::Text::toUtf32(typed).size());
+        platform::Desktop::current().focusedTextBeforeCaret(2 * characters + 8);
     if (!field || field->ends_with(typed)) return true;
     logLine(fmt::format("스트림 입력 회수 불가: 입력 칸이 발화 입력분({}자)으로 끝나지 않음 — 키 없이 바뀐 칸",
                         charCount(typed)));
