@@ -170,7 +170,8 @@ std::optional<AXRect> textBounds(AtspiAccessible* element) {
     return before;
 }
 
-/// The last `maxCharacters` characters before the caret; AT-SPI counts offsets in characters.
+/// The last `maxCharacters` characters before the caret. Offsets count characters, though a
+/// toolkit may count its caret in UTF-16 units: then fewer come back before an emoji.
 std::optional<std::string> textBeforeCaretOf(AtspiAccessible* element, std::size_t maxCharacters) {
     Ref<AtspiText> text(atspi_accessible_get_text_iface(element));
     if (!text) return std::nullopt;

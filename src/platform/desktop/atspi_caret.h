@@ -12,9 +12,8 @@ namespace qor::platform {
 /// The focused text element of another application through the accessibility bus (AT-SPI):
 /// the element in the front application's active window that has the focus, and the bounds of
 /// its selection, or of the character at its caret when nothing is selected, and the text before
-/// its caret. Rectangles are in
-/// screen pixels, y down. Applications that do not expose their elements (or a toolkit whose
-/// accessibility is off) simply have no focused element.
+/// its caret. Rectangles are in screen pixels, y down. Applications that do not expose their
+/// elements (or a toolkit whose accessibility is off) simply have no focused element.
 /// Queue: any (calls are served one at a time on the reader's own thread, each waiting at most
 /// for its messaging time-out per accessibility call, within an overall bound).
 class AtspiCaret final {
