@@ -401,7 +401,8 @@ private:
     void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
                          std::optional<TranscriptionConfidence> conf);
     /// Whether the take's typed text may be taken back: nothing else reached its field since
-    /// its first key (see `TakeTypingSink::mayRetract`).
+    /// its first key (see `TakeTypingSink::mayRetract`), and the field, where its text can be
+    /// read, still ends with what the take typed. Not on the main queue (the read may wait).
     bool mayRetract(const std::shared_ptr<StreamFinal>& pass) const;
     /// Stream queue. Takes back what the take typed when `mayRetract`; otherwise leaves it and
     /// logs so. The characters taken back.

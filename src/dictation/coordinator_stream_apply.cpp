@@ -10,6 +10,8 @@
 #include "dictation/take_typing_sink.h"
 #include "output/command_feedback.h"
 #include "platform/clock/clock.h"
+#include "platform/desktop/desktop.h"
+#include "platform/text/text.h"
 #include "settings/journal_context.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
@@ -27,7 +29,21 @@ bool isLowConfidenceFinal(const std::optional<TranscriptionConfidence>& conf) {
 }
 
 bool Coordinator::mayRetract(const std::shared_ptr<StreamFinal>& pass) const {
-    return !pass->sink || pass->sink->mayRetract();
+    if (!pass->sink) return true;
+    if (!pass->sink->mayRetract()) return false;
+    // What no key monitor sees (a paste by mouse, another program writing into the field, a
+    // click that moved the caret) shows in the field's own text, where that can be read.
+    const std::string typed = pass->sink->deliveredText();
+    if (typed.empty()) return true;
+    // Twice as many as typed, with a few more: some toolkits count the caret in UTF-16 units,
+    // which would otherwise cut the take's first characters off what comes back.
+    const std::size_t characters = platform::Text::toUtf32(typed).size();
+    const std::optional<std::string> field =
+        platform::Desktop::current().focusedTextBeforeCaret(2 * characters + 8);
+    if (!field || field->ends_with(typed)) return true;
+    logLine(fmt::format("스트림 입력 회수 불가: 입력 칸이 발화 입력분({}자)으로 끝나지 않음 — 키 없이 바뀐 칸",
+                        charCount(typed)));
+    return false;
 }
 
 int Coordinator::retractTake(const std::shared_ptr<StreamFinal>& pass) {
@@ -185,7 +201,8 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
                 done();
                 return;
             }
-            const int n = retractTake(pass);
+            // Checked just above: asking the field again would only add another read.
+            const int n = pass->session ? pass->session->discardAll() : 0;
             logLine("스트림 최종 명령(부분 " + std::to_string(n) + "자 회수): " + cmd.category + "." + cmd.action);
             recentHistory.insert(text);
             if (!handleVoiceDictAdd(cmd)) {

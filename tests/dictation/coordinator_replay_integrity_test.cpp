@@ -102,22 +102,28 @@ TEST_F(CoordinatorReplayIntegrityTest, ATakeHeldBehindAFinalThatNeverAnswersIsTy
 }
 
 TEST_F(CoordinatorReplayIntegrityTest, ACommandHeardAfterTheWordsWereTypedNeverErasesWhatCameAfterThem) {
-    enum class Then { nothing, userTypes, otherApplicationAndBack };
+    enum class Then { nothing, userTypes, otherApplicationAndBack, textWrittenWithoutAKey, caretMovedWithoutAKey };
     struct Case {
         const char* name;
         Then then;
+        bool fieldReadable;
         const char* field;  // after the take
         bool runs;
     };
     const Case cases[] = {
-        {"nothing else reached the field: the words go, the command runs", Then::nothing, "", true},
-        {"the user typed on after the take", Then::userTypes, "A computer, volume up and more", false},
-        {"the user went to another application and back", Then::otherApplicationAndBack, "A computer, volume up",
-         false},
+        {"nothing else reached the field: the words go, the command runs", Then::nothing, true, "", true},
+        {"the user typed on after the take", Then::userTypes, true, "A computer, volume up and more", false},
+        {"the user went to another application and back", Then::otherApplicationAndBack, true,
+         "A computer, volume up", false},
+        {"the field's text was written on without a key", Then::textWrittenWithoutAKey, true,
+         "A computer, volume up and more", false},
+        {"the caret was moved without a key", Then::caretMovedWithoutAKey, true, "A computer, volume up", false},
+        {"the field cannot be read and nothing else reached it", Then::nothing, false, "", true},
     };
     desktop.launch(kOtherApp, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        desktop.setFocusedTextReadable(c.fieldReadable);
         desktop.activateBundle(kFrontApp);
         restart();
         const std::size_t toldBefore = notifications.deliveredNotifications().size();
@@ -138,6 +144,8 @@ TEST_F(CoordinatorReplayIntegrityTest, ACommandHeardAfterTheWordsWereTypedNeverE
                 desktop.activateBundle(kFrontApp);
                 pump();
                 break;
+            case Then::textWrittenWithoutAKey: desktop.setText(kFrontApp, "A computer, volume up and more"); break;
+            case Then::caretMovedWithoutAKey: desktop.setText(kFrontApp, "A computer, volume up", 2); break;
         }
         endTake();
         settle();

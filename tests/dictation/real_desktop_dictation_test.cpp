@@ -6,11 +6,13 @@
 #include "local_http_server.h"
 #include "platform/asr_runtime/scripted_whisper_runtime.h"
 #include "platform/audio_hal/pulse_audio_hal.h"
+#include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/desktop/x11_key_tap.h"
 #include "settings/memory_secret_store.h"
 #include "support/desktop_session.h"
+#include "support/log_capture.h"
 #include "support/real_servers.h"
 #include "support/x11_test_peers.h"
 
@@ -19,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 namespace qor {
@@ -36,7 +39,7 @@ protected:
         QOR_REQUIRE_SERVER(xserver);
         hal = platform::PulseAudioHAL::connect();
         ASSERT_NE(hal, nullptr);
-        desktop = platform::X11Desktop::open(fallback, xserver.displayName().c_str());
+        desktop = platform::X11Desktop::open(fallback, xserver.displayName().c_str(), fieldTextReader());
         ASSERT_NE(desktop, nullptr);
         platform::AudioHAL::install(hal.get());
         platform::Desktop::install(desktop.get());
@@ -68,6 +71,8 @@ protected:
     bool runUntil(const std::function<bool()>& done, double timeoutSec) {
         return testing::pumpAdvancingUntil(platform, done, timeoutSec);
     }
+    /// What reads the focused field's text; none here: the window's text cannot be read.
+    virtual std::unique_ptr<platform::AtspiCaret> fieldTextReader() { return nullptr; }
 
     testing::PrivatePulseServer pulse;
     testing::PrivateXServer xserver;
@@ -235,6 +240,104 @@ TEST_F(RealDesktopStreamingTest, TwoTakesInARowIntoTheWindowAreSetApartByABlank)
     endTake();
     EXPECT_TRUE(runUntil([&] { return editor->text() == "we meet this evening. Also bring the maps."; }, 30))
         << editor->text();
+}
+
+/// The streamed takes typed through XTest into another application's Qt text field, whose text
+/// the desktop reads over the accessibility bus, as in the application. The bus is one for the
+/// whole suite: the process's connection to it is made once and kept.
+class RealDesktopFieldTextTest : public RealDesktopStreamingTest {
+protected:
+    static void SetUpTestSuite() { bus = new testing::PrivateAccessibilityBus(); }
+    static void TearDownTestSuite() {
+        delete bus;
+        bus = nullptr;
+    }
+
+    std::unique_ptr<platform::AtspiCaret> fieldTextReader() override { return platform::AtspiCaret::connect(); }
+
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(*bus);
+        RealDesktopStreamingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        field = std::make_unique<testing::ChildProgram>(
+            std::vector<std::string>{QOR_QT_TEXT_FIELD, "", "0"},
+            std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                                     "DISPLAY=" + xserver.displayName(),
+                                     "DBUS_SESSION_BUS_ADDRESS=" + bus->sessionAddress()});
+        const std::optional<std::string> ready = field->readLine(30);
+        ASSERT_TRUE(ready) << "the Qt text field did not start";
+        std::istringstream in(*ready);
+        std::string word;
+        unsigned long window = 0;
+        in >> word >> window;
+        ASSERT_EQ(word, "ready");
+        testing::setActiveWindow(xserver.displayName(), window);
+        ASSERT_TRUE(runUntil([&] { return tracker->bundleID() && tracker->bundleID() != std::string("gedit"); }, 30))
+            << "the Qt field's window never came to the front";
+        // The field answers over the bus once its application has registered there.
+        ASSERT_TRUE(pumpUntil([&] { return desktop->focusedTextBeforeCaret(8) == std::string(); }, 30))
+            << "the field's text cannot be read over the accessibility bus";
+    }
+    void TearDown() override {
+        field.reset();
+        RealDesktopStreamingTest::TearDown();
+    }
+
+    /// The field's text as the field itself tells it.
+    std::string fieldText() {
+        if (!field->writeLine("text")) return "<no field>";
+        const std::optional<std::string> line = field->readLine(30);
+        if (!line || !line->starts_with("text ")) return "<no answer>";
+        return line->substr(5);
+    }
+
+    static testing::PrivateAccessibilityBus* bus;
+    std::unique_ptr<testing::ChildProgram> field;
+};
+
+testing::PrivateAccessibilityBus* RealDesktopFieldTextTest::bus = nullptr;
+
+// A take whose whole recognition is a command is taken back only while the field, read over the
+// accessibility bus, still ends with the take's words; text that reached it without any key
+// (written by its own program) stays, and the command does not run.
+TEST_F(RealDesktopFieldTextTest, ACommandIsTakenBackOnlyWhileTheFieldStillEndsWithTheTakesWords) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> writtenWithoutAKey;
+        const char* field;  // after the take
+        bool runs;
+    };
+    // The take that is taken back first: a take after one whose words stayed would go on from
+    // them with a blank.
+    const Case cases[] = {
+        {"the field still ends with the take's words", std::nullopt, "", true},
+        {"the field was written on without a key", "A computer, volume up and more", "A computer, volume up and more",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(field->writeLine("set "));
+        ASSERT_EQ(field->readLine(30), std::string("set"));
+        commands.clear();
+        testing::LogCapture log;
+        recogniser->words = testing::scriptedWords({"A", "computer,", "volume", "up."}, 0.6, 0.5);
+        recogniser->finalText = [](const testing::ScriptedRecogniser::Decode& d) {
+            return d.start <= 0 ? std::string("Hey computer, volume up.") : std::string("uh");
+        };
+        speak();
+        ASSERT_TRUE(runUntil([&] { return fieldText() == "A computer, volume up"; }, 30)) << fieldText();
+        if (c.writtenWithoutAKey) {
+            ASSERT_TRUE(field->writeLine("set " + *c.writtenWithoutAKey));
+            ASSERT_EQ(field->readLine(30), std::string("set"));
+        }
+        endTake();
+        ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 30));
+        // Backspaces reach the field after the server has them.
+        ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 30));
+        EXPECT_TRUE(runUntil([&] { return fieldText() == c.field; }, 30)) << fieldText();
+        EXPECT_EQ(commands, c.runs ? std::vector<std::string>{"volume.up"} : std::vector<std::string>{});
+        EXPECT_EQ(log.count("스트림 최종 명령 보류: 발화 뒤 다른 입력"), c.runs ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Another application's text field for the desktop tests: a Qt window with one line edit that
 // has the focus, at a known place on the screen. Run on an X display with its accessibility on,
 // it prints "ready <window id> <caret x> <field x> <field y> <field width> <field height>" (global
-// pixels) once the field has the focus, then stays until its standard input closes.
+// pixels) once the field has the focus, then stays until its standard input closes. Lines on
+// its standard input change the field as no key does: "set <text>" replaces its text (the caret
+// at the end) and answers "set"; "text" answers "text <the field's text>".
 //
 //   qor_qt_text_field <text> <caret position> [<selection start> <selection length>]
 
 #include <QApplication>
+#include <QByteArray>
 #include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -43,9 +46,26 @@ int main(int argc, char** argv) {
     });
     ready.start();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[64];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) app.quit();
+        char buffer[256];
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            app.quit();
+            return;
+        }
+        pending.append(buffer, n);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line.startsWith("set ")) {
+                field->setText(QString::fromUtf8(line.mid(4)));
+                std::printf("set\n");
+            } else if (line == "text") {
+                std::printf("text %s\n", field->text().toUtf8().constData());
+            }
+            std::fflush(stdout);
+        }
     });
     return app.exec();
 }

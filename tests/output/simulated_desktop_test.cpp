@@ -60,6 +60,37 @@ TEST_F(SimulatedDesktopTest, BackspaceRemovesOneUserPerceivedCharacter) {
     EXPECT_EQ(desktop.text("com.apple.Notes"), "");
 }
 
+TEST_F(SimulatedDesktopTest, TheFocusedTextBeforeTheCaretIsReadFromTheFrontApplicationsElement) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::optional<std::size_t> caretUnits;
+        std::size_t maxCharacters;
+        bool inFront;
+        bool readable;
+        std::optional<std::string> read;
+    };
+    const Case cases[] = {
+        {"the last characters before the caret at the end", "hello world", std::nullopt, 5, true, true, "world"},
+        {"fewer characters than asked for", "hi", std::nullopt, 5, true, true, "hi"},
+        {"the caret inside the text", "hello world", 5, 3, true, true, "llo"},
+        {"an emoji counts as one character", "ok 👍 now", 5, 2, true, true, " 👍"},
+        {"an empty field reads as empty", "", std::nullopt, 5, true, true, ""},
+        {"nothing in front cannot be read", "hello", std::nullopt, 5, false, true, std::nullopt},
+        {"an element that does not expose its text cannot be read", "hello", std::nullopt, 5, true, false,
+         std::nullopt},
+    };
+    desktop.launch("com.apple.TextEdit");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.activateBundle("com.apple.TextEdit");
+        desktop.setText("com.apple.TextEdit", c.text, c.caretUnits);
+        desktop.setFocusedTextReadable(c.readable);
+        if (!c.inFront) desktop.clearFrontmost();
+        EXPECT_EQ(desktop.focusedTextBeforeCaret(c.maxCharacters), c.read);
+    }
+}
+
 TEST_F(SimulatedDesktopTest, EventsGoToTheFrontApplicationOnly) {
     desktop.launch("com.apple.Terminal");
     desktop.launch("com.apple.Safari");

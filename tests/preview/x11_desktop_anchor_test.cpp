@@ -207,5 +207,39 @@ TEST_F(X11DesktopAnchorTest, ASelectionAnchorsAtItsBounds) {
     EXPECT_LT(anchors.caret->maxX(), report->x + report->width / 2.0);
 }
 
+TEST_F(X11DesktopAnchorTest, TheTextBeforeAQtFieldsCaretIsReadFromTheAccessibilityBus) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* caretUnits;  // the field's own cursor position
+        std::size_t maxCharacters;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"the last characters before a caret at the end", "hello world", "11", 5, "world"},
+        {"only what is before the caret", "hello world", "5", 3, "llo"},
+        {"fewer characters than asked for", "hi", "2", 8, "hi"},
+        {"a caret at the start has nothing before it", "hello", "0", 5, ""},
+        {"an emoji before the caret comes back whole", "ok \U0001F44D", "5", 8, "ok \U0001F44D"},
+    };
+    std::unique_ptr<platform::AtspiCaret> reader = platform::AtspiCaret::connect();
+    ASSERT_NE(reader, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<testing::ChildProgram> field;
+        ASSERT_TRUE(startField(field, {c.text, c.caretUnits})) << "the Qt text field did not start on the display";
+        // The field answers once its application has registered on the bus.
+        std::optional<std::string> read;
+        ASSERT_TRUE(testing::pumpUntil([&] { return (read = reader->textBeforeCaret(0, c.maxCharacters, 0.25)).has_value(); },
+                              30));
+        EXPECT_EQ(read, std::string(c.read));
+    }
+    // A bare X client exposes no elements: its text cannot be read.
+    testing::X11TextWindow editor(xserver->displayName(), "gedit", "Gedit", 4242);
+    ASSERT_TRUE(editor.ok());
+    editor.activate();
+    EXPECT_EQ(reader->textBeforeCaret(4242, 8, 0.25), std::nullopt);
+}
+
 }  // namespace
 }  // namespace qor

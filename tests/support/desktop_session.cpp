@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -200,6 +201,19 @@ ChildProgram::~ChildProgram() {
 std::optional<std::string> ChildProgram::readLine(double timeoutSec) {
     if (output < 0) return std::nullopt;
     return lineFrom(output, pending, timeoutSec);
+}
+
+bool ChildProgram::writeLine(const std::string& line) {
+    if (input < 0) return false;
+    const std::string out = line + "\n";
+    std::size_t written = 0;
+    while (written < out.size()) {
+        const ssize_t n = ::write(input, out.data() + written, out.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 // ---- X11 ----

@@ -48,6 +48,8 @@ public:
     bool running() const { return pid > 0; }
     /// The next line of its output; nothing when it ended or `timeoutSec` passed first.
     std::optional<std::string> readLine(double timeoutSec);
+    /// Writes `line` and a line break to its standard input; false when it could not.
+    bool writeLine(const std::string& line);
 
 private:
     pid_t pid = -1;

@@ -49,7 +49,8 @@ bool installX11DesktopIfAvailable() {
         }
         // The simulated desktop behind it stays the one Desktop::current() answered before.
         Desktop& fallback = Desktop::current();
-        std::unique_ptr<X11Desktop> desktop = X11Desktop::open(fallback);
+        // The focused text is read over the accessibility bus, as the caret is.
+        std::unique_ptr<X11Desktop> desktop = X11Desktop::open(fallback, nullptr, AtspiCaret::connect());
         if (!desktop) {
             log(std::string("데스크톱 백엔드: 시뮬레이션 (X11 디스플레이 ") + display + " 응답 없음)");
             return;

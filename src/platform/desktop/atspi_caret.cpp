@@ -170,6 +170,31 @@ std::optional<AXRect> textBounds(AtspiAccessible* element) {
     return before;
 }
 
+/// The last `maxCharacters` characters before the caret. Offsets count characters, though a
+/// toolkit may count its caret in UTF-16 units: then fewer come back before an emoji.
+std::optional<std::string> textBeforeCaretOf(AtspiAccessible* element, std::size_t maxCharacters) {
+    Ref<AtspiText> text(atspi_accessible_get_text_iface(element));
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    const gint caret = atspi_text_get_caret_offset(text.get(), &error);
+    if (error) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    if (caret < 0) return std::nullopt;
+    const gint start = std::max<gint>(0, caret - static_cast<gint>(std::min<std::size_t>(maxCharacters, G_MAXINT)));
+    gchar* before = atspi_text_get_text(text.get(), start, caret, &error);
+    if (error) {
+        g_clear_error(&error);
+        g_free(before);
+        return std::nullopt;
+    }
+    std::optional<std::string> out;
+    if (before) out = std::string(before);
+    g_free(before);
+    return out;
+}
+
 }  // namespace
 
 /// The accessibility library is not thread-safe and keeps one connection per process, which it
@@ -285,6 +310,18 @@ std::optional<AXRect> AtspiCaret::selectedTextBounds(int pid, double messagingTi
                 atspi_set_timeout(ms, ms);
                 const auto element = focusedElement(pid);
                 return element ? textBounds(element.get()) : std::nullopt;
+            },
+            boundSec(messagingTimeoutSec))
+        .value_or(std::nullopt);
+}
+
+std::optional<std::string> AtspiCaret::textBeforeCaret(int pid, std::size_t maxCharacters, double messagingTimeoutSec) {
+    return reader
+        .ask<std::optional<std::string>>(
+            [pid, maxCharacters, ms = timeoutMs(messagingTimeoutSec)]() -> std::optional<std::string> {
+                atspi_set_timeout(ms, ms);
+                const auto element = focusedElement(pid);
+                return element ? textBeforeCaretOf(element.get(), maxCharacters) : std::nullopt;
             },
             boundSec(messagingTimeoutSec))
         .value_or(std::nullopt);

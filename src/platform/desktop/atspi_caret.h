@@ -2,16 +2,18 @@
 
 #include "platform/desktop/focus_geometry.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace qor::platform {
 
 /// The focused text element of another application through the accessibility bus (AT-SPI):
 /// the element in the front application's active window that has the focus, and the bounds of
-/// its selection, or of the character at its caret when nothing is selected. Rectangles are in
-/// screen pixels, y down. Applications that do not expose their elements (or a toolkit whose
-/// accessibility is off) simply have no focused element.
+/// its selection, or of the character at its caret when nothing is selected, and the text before
+/// its caret. Rectangles are in screen pixels, y down. Applications that do not expose their
+/// elements (or a toolkit whose accessibility is off) simply have no focused element.
 /// Queue: any (calls are served one at a time on the reader's own thread, each waiting at most
 /// for its messaging time-out per accessibility call, within an overall bound).
 class AtspiCaret final {
@@ -31,6 +33,10 @@ public:
     /// The focused element's selected range bounds, or its caret; nothing when the element has
     /// no text or its extents are degenerate.
     std::optional<AXRect> selectedTextBounds(int pid, double messagingTimeoutSec);
+    /// The focused element's text before its caret, at most its last `maxCharacters`
+    /// characters; nothing when there is no focused element, it has no text or no caret, or
+    /// the reads did not answer in time.
+    std::optional<std::string> textBeforeCaret(int pid, std::size_t maxCharacters, double messagingTimeoutSec);
 
     struct Reader;
 

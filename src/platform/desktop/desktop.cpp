@@ -38,6 +38,8 @@ WindowAccess& Desktop::windows() {
     return *none;
 }
 
+std::optional<std::string> Desktop::focusedTextBeforeCaret(std::size_t) { return std::nullopt; }
+
 Desktop& Desktop::current() {
     if (Desktop* desktop = installedDesktop.load()) return *desktop;
     return defaultDesktop();

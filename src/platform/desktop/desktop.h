@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
+
 namespace qor::platform {
 
 class Accessibility;
@@ -25,6 +29,11 @@ public:
     virtual AppleScriptHost& appleScript() = 0;
     /// Other applications' windows; a desktop without them answers every read with nothing.
     virtual WindowAccess& windows();
+    /// The text before the caret in the focused element of the front application, at most its
+    /// last `maxCharacters` characters (code points); nullopt when it cannot be read (no focused
+    /// element, one without text, or no way to ask). May wait up to about a second for another
+    /// application: never on the main queue. A desktop without the reads cannot read any.
+    virtual std::optional<std::string> focusedTextBeforeCaret(std::size_t maxCharacters);
 
     /// The desktop in use; never null.
     static Desktop& current();

@@ -434,6 +434,28 @@ void SimulatedDesktop::setText(const std::string& bundleID, const std::string& t
     r->element.caret = std::min(caretUnits.value_or(r->element.text.size()), r->element.text.size());
 }
 
+std::optional<std::string> SimulatedDesktop::focusedTextBeforeCaret(std::size_t maxCharacters) {
+    std::lock_guard guard(lock);
+    if (!textReadable || !frontPid) return std::nullopt;
+    const Running* r = findRunningLocked(*frontPid);
+    if (!r) return std::nullopt;
+    const std::u16string& text = r->element.text;
+    std::size_t start = r->element.caret;
+    for (std::size_t taken = 0; taken < maxCharacters && start > 0; ++taken) {
+        --start;
+        // The low half of a pair is one character with the high half before it.
+        if (start > 0 && text[start] >= 0xDC00 && text[start] <= 0xDFFF && text[start - 1] >= 0xD800 &&
+            text[start - 1] <= 0xDBFF)
+            --start;
+    }
+    return Text::fromUtf16(text.substr(start, r->element.caret - start));
+}
+
+void SimulatedDesktop::setFocusedTextReadable(bool readable) {
+    std::lock_guard guard(lock);
+    textReadable = readable;
+}
+
 std::vector<std::string> SimulatedDesktop::submits(const std::string& bundleID) const {
     std::lock_guard guard(lock);
     const Running* r = findFirstLocked(bundleID);

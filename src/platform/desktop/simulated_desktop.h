@@ -80,6 +80,9 @@ public:
     Accessibility& accessibility() override { return *this; }
     AppleScriptHost& appleScript() override { return *this; }
     WindowAccess& windows() override { return *this; }
+    /// From the front application's element; nothing while nothing is in front or its text is
+    /// made unreadable.
+    std::optional<std::string> focusedTextBeforeCaret(std::size_t maxCharacters) override;
 
     // Workspace
     std::vector<RunningApplication> runningApplications() const override;
@@ -147,6 +150,9 @@ public:
     /// Replaces the element's text; the caret goes to `caretUnits`, or to the end when absent.
     void setText(const std::string& bundleID, const std::string& text,
                  std::optional<std::size_t> caretUnits = std::nullopt);
+    /// While false, reads of the focused element's text fail, as for an application that does
+    /// not expose it (default true).
+    void setFocusedTextReadable(bool readable);
     /// The element's text at every Return, in order.
     std::vector<std::string> submits(const std::string& bundleID) const;
     /// Returns received by any application.
@@ -236,6 +242,7 @@ private:
 
     bool trusted = true;
     int prompts = 0;
+    bool textReadable = true;
 
     std::function<AppleScriptResult(const std::string&)> scriptAnswer;
     std::vector<std::string> recordedScripts;

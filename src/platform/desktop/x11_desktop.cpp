@@ -1,5 +1,6 @@
 #include "platform/desktop/x11_desktop.h"
 
+#include "platform/desktop/atspi_caret.h"
 #include "platform/log/log_sink.h"
 
 #include <fmt/format.h>
@@ -64,6 +65,11 @@ void X11Desktop::Impl::run(X11Desktop& desktop) {
 X11Desktop::X11Desktop(Desktop& fallback) : fallback(fallback), impl(std::make_unique<Impl>()) {}
 
 std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* displayName) {
+    return open(fallback, displayName, nullptr);
+}
+
+std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* displayName,
+                                             std::unique_ptr<AtspiCaret> fieldText) {
     static const bool threads = XInitThreads() != 0;
     if (!threads) return nullptr;
     XSetIOErrorHandler([](Display*) -> int {
@@ -77,6 +83,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* disp
         return 0;
     });
     std::unique_ptr<X11Desktop> desktop(new X11Desktop(fallback));
+    desktop->fieldText = std::move(fieldText);
     Impl& i = *desktop->impl;
     i.calls = XOpenDisplay(displayName);
     if (!i.calls) return nullptr;
@@ -138,5 +145,14 @@ X11Desktop::~X11Desktop() {
 
 AppleScriptHost& X11Desktop::appleScript() { return fallback.appleScript(); }
 WindowAccess& X11Desktop::windows() { return fallback.windows(); }
+
+std::optional<std::string> X11Desktop::focusedTextBeforeCaret(std::size_t maxCharacters) {
+    // The fallback desktop's own fields are not the ones on this display: without the bus
+    // nothing can be read.
+    if (!fieldText) return std::nullopt;
+    const std::optional<RunningApplication> front = frontmostApplication();
+    constexpr double kMessagingTimeoutSec = 0.25;
+    return fieldText->textBeforeCaret(front ? front->pid : 0, maxCharacters, kMessagingTimeoutSec);
+}
 
 }  // namespace qor::platform

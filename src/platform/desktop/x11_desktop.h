@@ -13,6 +13,8 @@
 
 namespace qor::platform {
 
+class AtspiCaret;
+
 /// The desktop on an X11 display: key events through XTest (text by remapping a spare keycode
 /// per character, so any script and emoji types; Backspace, Return, and the paste shortcut as
 /// the front window's class pastes: Control-V, Shift-Control-V in terminals, none at all in the
@@ -23,7 +25,8 @@ namespace qor::platform {
 /// needs no grant). Applications open from their desktop entries (a running one is brought
 /// forward), quit by a polite close of their windows (SIGTERM only for a process without one
 /// that takes it), and are found and named by their entries in the XDG application folders.
-/// Other windows and the script host are the fallback desktop's.
+/// The focused element's text is read over the accessibility bus when a reader was given, and
+/// cannot be read otherwise. Other windows and the script host are the fallback desktop's.
 /// Queue: any (Xlib calls are guarded by a lock; clipboard requests, selection changes and
 /// activations are handled on the desktop's own event thread; activation observers run on the
 /// main queue).
@@ -34,8 +37,10 @@ class X11Desktop final : public Desktop,
                          public Accessibility {
 public:
     /// Opens `displayName` (nullptr: $DISPLAY); nullptr when no display answers. `fallback`
-    /// (not owned) must outlive the desktop.
+    /// (not owned) must outlive the desktop. `fieldText` (may be null) reads the focused text.
     static std::unique_ptr<X11Desktop> open(Desktop& fallback, const char* displayName = nullptr);
+    static std::unique_ptr<X11Desktop> open(Desktop& fallback, const char* displayName,
+                                            std::unique_ptr<AtspiCaret> fieldText);
     ~X11Desktop() override;
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
@@ -47,6 +52,9 @@ public:
     Accessibility& accessibility() override { return *this; }
     AppleScriptHost& appleScript() override;
     WindowAccess& windows() override;
+    /// The front application's focused element over the accessibility bus, each call waiting
+    /// at most a second.
+    std::optional<std::string> focusedTextBeforeCaret(std::size_t maxCharacters) override;
 
     // Workspace
     std::vector<RunningApplication> runningApplications() const override;
@@ -101,6 +109,7 @@ private:
     explicit X11Desktop(Desktop& fallback);
     Desktop& fallback;
     std::unique_ptr<Impl> impl;
+    std::unique_ptr<AtspiCaret> fieldText;
 };
 
 }  // namespace qor::platform
