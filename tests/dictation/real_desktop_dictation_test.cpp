@@ -244,13 +244,12 @@ TEST_F(RealDesktopStreamingTest, TwoTakesInARowIntoTheWindowAreSetApartByABlank)
 
 /// The streamed takes typed through XTest into another application's Qt text field, whose text
 /// the desktop reads over the accessibility bus, as in the application. The bus is one for the
-/// whole suite: the process's connection to it is made once and kept.
+/// whole process (repeated runs too): the process's connection to it is made once and kept.
 class RealDesktopFieldTextTest : public RealDesktopStreamingTest {
 protected:
-    static void SetUpTestSuite() { bus = new testing::PrivateAccessibilityBus(); }
-    static void TearDownTestSuite() {
-        delete bus;
-        bus = nullptr;
+    static void SetUpTestSuite() {
+        static testing::PrivateAccessibilityBus shared;
+        bus = &shared;
     }
 
     std::unique_ptr<platform::AtspiCaret> fieldTextReader() override { return platform::AtspiCaret::connect(); }
