@@ -15,6 +15,7 @@
 #include "output/installed_apps.h"
 #include "output/nav_registry.h"
 #include "output/shortcuts.h"
+#include "output/take_join.h"
 #include "output/text_typer.h"
 #include "output/typography_guard.h"
 #include "platform/clock/clock.h"
@@ -119,6 +120,7 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
     wantedVadSilence.store(record.vadSilence);
 
     dispatcher = CommandDispatcher::create(typer, record, services.dispatcher);
+    lastTake = dispatcher->lastTake();
     const EngineType type = engineTypeFromRawValue(record.engineType).value_or(EngineType::whisper);
     currentEngine = makeEngine(type, record, nullptr);
     excludedSnapshot = record.excludedApps;
@@ -135,11 +137,6 @@ Coordinator::~Coordinator() {
     if (activationDesktop && activationDesktop == &platform::Desktop::current()) {
         activationDesktop->workspace().removeActivationObserver(activationObserver);
     }
-}
-
-double Coordinator::lastFieldActivityUptime() const {
-    // A Return the typer pressed (an automatic one) sends or clears the field as well.
-    return std::max({lastUserKeyUptime.load(), lastActivationUptime.load(), typer->lastReturnUptime()});
 }
 
 void Coordinator::wireComponents() {
@@ -163,12 +160,12 @@ void Coordinator::wireComponents() {
                 hotkey.keyCode == event.keyCode) {
                 return;
             }
-            self->lastUserKeyUptime.store(platform::uptime());
+            self->lastTake->noteFieldActivity(platform::uptime());
         });
     activationDesktop = &platform::Desktop::current();
     activationObserver = activationDesktop->workspace().addActivationObserver(
         [weak](const std::optional<platform::RunningApplication>&) {
-            if (auto self = weak.lock()) self->lastActivationUptime.store(platform::uptime());
+            if (auto self = weak.lock()) self->lastTake->noteFieldActivity(platform::uptime());
         });
     dispatcher->excludedTypingGuard = [weak] {
         auto self = weak.lock();

@@ -49,6 +49,7 @@ class AudioCapture;
 class GhostRing;
 class JournalRouteCapture;
 class StreamingDictation;
+class LastTake;
 class TakeTypingSink;
 class TextTyper;
 class TypingSink;
@@ -476,14 +477,13 @@ private:
     History recentHistory;
 
     std::atomic<double> lastLoudBlockUptime{0};  // written per block, so an atomic, not pipelineLock
-    /// When the user last pressed a key anywhere on the desktop (the system-wide key monitor)
-    /// and when an application last came to the front (the workspace), both on the main queue;
-    /// takes read them to tell whether their field still ends with their text.
-    std::atomic<double> lastUserKeyUptime{0};
-    std::atomic<double> lastActivationUptime{0};
-    /// The latest of the two and the typer's last Return: the last moment something besides a
-    /// take's text may have reached a field.
-    double lastFieldActivityUptime() const;
+    /// What the last take (streamed or pasted) put where, shared with the dispatcher (it is the
+    /// dispatcher's): the key monitor notes there when the user last pressed a key anywhere on
+    /// the desktop, the activation observer when an application last came to the front (both on
+    /// the main queue); with the typer's last Return that is the last moment something besides
+    /// a take's text may have reached a field, which takes read to tell whether their field
+    /// still ends with their text.
+    std::shared_ptr<LastTake> lastTake;
     platform::KeyEventMonitors* keyMonitors = nullptr;  // main: where `userKeyMonitor` is registered
     std::uint64_t userKeyMonitor = 0;                   // main
     platform::Desktop* activationDesktop = nullptr;  // main: whose workspace holds `activationObserver`

@@ -69,10 +69,7 @@ void Coordinator::beginStreaming(double startLead, TakeStart start) {
             auto self = weak.lock();
             return self ? self->frontmost().bundleID() : std::nullopt;
         },
-        [weak] {
-            auto self = weak.lock();
-            return self ? self->lastFieldActivityUptime() : 0.0;
-        });
+        lastTake);
     auto session = std::make_shared<StreamingDictation>(
         sink,
         [weak](const std::string& text) {

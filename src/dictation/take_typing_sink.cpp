@@ -6,34 +6,11 @@
 
 namespace qor {
 
-namespace {
-
-// Marks that hug the word before them: a take that opens with one goes on without a blank.
-bool hugsWordBefore(char32_t c) {
-    switch (c) {
-        case U',': case U'.': case U';': case U':': case U'!': case U'?': case U')': case U']':
-        case U'}': case U'%': case U'\'': case U'\u2019': case U'\u201D': case U'\u00BB': case U'\u2026':
-        case U'\u3001': case U'\u3002': case U'\uFF0C': case U'\uFF0E': case U'\uFF01': case U'\uFF1F':
-        case U'\uFF1A': case U'\uFF1B': case U'\uFF09': case U'\u300D': case U'\u300F': case U'\u3011':
-            return true;
-        default: return false;
-    }
-}
-
-// Marks that open what follows them: no blank after one.
-bool opensWordAfter(char32_t c) {
-    switch (c) {
-        case U'(': case U'[': case U'{': case U'\u201C': case U'\u2018': case U'\u00AB': case U'\u00BF':
-        case U'\u00A1': case U'/':
-            return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
-TakeTypingSink::TakeTypingSink(std::shared_ptr<TypingSink> target, FrontBundle front, FieldActivityClock fieldActivity)
-    : target(std::move(target)), front(std::move(front)), fieldActivity(std::move(fieldActivity)) {}
+TakeTypingSink::TakeTypingSink(std::shared_ptr<TypingSink> target, FrontBundle front,
+                               std::shared_ptr<LastTake> lastTake)
+    : target(std::move(target)),
+      front(std::move(front)),
+      lastTake(lastTake ? std::move(lastTake) : std::make_shared<LastTake>()) {}
 
 void TakeTypingSink::typeText(const std::string& text) {
     if (text.empty()) return;
@@ -45,31 +22,9 @@ void TakeTypingSink::backspace(int count) {
     send({std::string(), count});
 }
 
-TakeTypingSink::Join TakeTypingSink::join() const {
-    std::lock_guard guard(lock);
-    return {application, delivered.empty() ? std::string() : delivered.back(), lastEventUptime, lost};
-}
-
-bool TakeTypingSink::needsJoinBlank(const Join& before, const std::optional<std::string>& inFront,
-                                    const std::string& text) const {
-    if (before.lost || !before.application || before.application != inFront) return false;
-    if (before.lastCharacter.empty() || text.empty()) return false;
-    // A key of the user or another application since the previous take's last key may have
-    // moved the caret or typed a blank: the field is not known to end with that take's text.
-    const double key = fieldActivity ? fieldActivity() : 0;
-    if (key > 0 && key >= before.lastEventUptime) return false;
-    const std::string first = CharClass::first(text);
-    if (CharClass::isWhitespace(before.lastCharacter) || CharClass::isWhitespace(first)) return false;
-    if (hugsWordBefore(CharClass::firstScalar(first)) ||
-        opensWordAfter(CharClass::firstScalar(before.lastCharacter))) {
-        return false;
-    }
-    return !CharClass::isWrittenWithoutBlanks(before.lastCharacter) && !CharClass::isWrittenWithoutBlanks(first);
-}
-
 void TakeTypingSink::send(Event event) {
     const std::optional<std::string> inFront = front ? front() : std::nullopt;
-    std::shared_ptr<TakeTypingSink> before;
+    bool first = false;
     {
         std::lock_guard guard(lock);
         if (held) {
@@ -77,20 +32,22 @@ void TakeTypingSink::send(Event event) {
             return;
         }
         if (lost) return;
-        if (!bound) before = std::move(previous);
-        previous.reset();
+        first = !bound;
     }
     // Read before this take's lock is taken again: never two locks at once.
-    const std::optional<Join> previousJoin = before ? std::optional<Join>(before->join()) : std::nullopt;
+    const LastTake::Entry before = first ? lastTake->current() : LastTake::Entry();
+    const bool blank = first && !event.text.empty() && lastTake->blankBefore(inFront, event.text);
     const double now = platform::uptime();
     bool firstLoss = false;
+    std::optional<LastTake::Entry> left;  // what the field ends with after this event
     {
         std::lock_guard guard(lock);
         if (!bound) {
             bound = true;
             application = inFront;
             firstEventUptime = now;
-            joinBlank = previousJoin && !event.text.empty() && needsJoinBlank(*previousJoin, inFront, event.text);
+            joinedFrom = before;
+            joinBlank = blank;
             if (joinBlank) event.text = " " + event.text;
         } else if (inFront != application) {
             lost = true;
@@ -111,8 +68,12 @@ void TakeTypingSink::send(Event event) {
                 const std::size_t skip = delivered.empty() && joinBlank ? 1 : 0;
                 for (std::size_t i = skip; i < characters.size(); ++i) delivered.push_back(std::move(characters[i]));
             }
+            // All of the take's text taken back (its blank with it): the field ends as it did
+            // before the take.
+            left = delivered.empty() ? joinedFrom : LastTake::Entry{application, delivered.back(), now};
         }
     }
+    if (left) lastTake->note(std::move(*left));
     if (firstLoss) {
         logLine("타이핑 대상 앱 변경(" + application.value_or("없음") + " → " + inFront.value_or("없음") +
                 ") — 이 발화의 남은 입력 중단");
@@ -132,7 +93,6 @@ void TakeTypingSink::holdBehind(const std::shared_ptr<TakeTypingSink>& earlier) 
     {
         std::lock_guard guard(lock);
         held = true;
-        previous = earlier;
     }
     bool linked = false;
     {
@@ -151,9 +111,6 @@ void TakeTypingSink::settle() {
         std::lock_guard guard(lock);
         if (settled) return;
         settled = true;
-        // A take that typed nothing leaves no text for a newer one to go on from; a held one
-        // still needs its previous take when its events go out.
-        if (!held) previous.reset();
         next = newer.lock();
         newer.reset();
     }
@@ -170,8 +127,6 @@ void TakeTypingSink::release() {
     }
     if (!events.empty()) logLine("앞 발화 최종 입력 후 — 보류한 새 발화 입력 진행");
     for (Event& event : events) send(std::move(event));
-    std::lock_guard guard(lock);
-    if (settled) previous.reset();
 }
 
 bool TakeTypingSink::holdsNewerTake() const {
@@ -208,7 +163,7 @@ std::optional<std::string> TakeTypingSink::boundApplication() const {
 
 bool TakeTypingSink::mayRetract() const {
     const std::optional<std::string> inFront = front ? front() : std::nullopt;
-    const double key = fieldActivity ? fieldActivity() : 0;
+    const double key = lastTake->fieldActivityUptime();
     std::lock_guard guard(lock);
     if (!bound) return true;
     if (lost || inFront != application) return false;

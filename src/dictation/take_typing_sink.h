@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictation/typing_sink.h"
+#include "output/take_join.h"
 
 #include <functional>
 #include <memory>
@@ -16,25 +17,24 @@ namespace qor {
 /// Backspace) is sent, and the take remembers that it lost its application. A take that opens
 /// while the previous take's final is still out holds its events behind that take, so the
 /// previous take's remaining words land first; they are sent, in order, when it settles.
-/// A take that goes on from the previous take's text in the same field (the same application,
-/// no key of the user, no activation and no Return since that take's last key) is set apart
-/// from it by one blank, unless either side already has one there, the new text opens with a
-/// mark that hugs the word before it, or the script at the join is written without blanks. The
-/// blank belongs to the join, not to the take's text: `deliveredText` leaves it out, and
-/// Backspaces that take back all of the take's text take it back too.
+/// A take that goes on from the last take's text in the same field (streamed or pasted, as the
+/// shared `LastTake` record tells: the same application, no key of the user, no activation and
+/// no Return since that take's last event) is set apart from it by one blank by the one rule of
+/// `TakeJoin::needsBlank`. The take notes what it leaves in its field in that record at every
+/// event. The blank belongs to the join, not to the take's text: `deliveredText` leaves it out,
+/// and Backspaces that take back all of the take's text take it back too (the record then tells
+/// again what the field ended with before the take).
 /// Queue: any (guarded by lock); events are sent outside the lock, on the caller's queue (the
 /// stream queue: one queue sends every event, so their order is the call order).
 class TakeTypingSink final : public TypingSink, public std::enable_shared_from_this<TakeTypingSink> {
 public:
     using FrontBundle = std::function<std::optional<std::string>()>;
-    /// The uptime of the last thing besides the takes that may have reached a field (a key of
-    /// the user anywhere on the desktop, an application coming to the front); 0 for none seen.
-    using FieldActivityClock = std::function<double()>;
 
-    /// `target` types into the front application; `front` tells which one that is;
-    /// `fieldActivity` (may be empty: nothing else is ever seen) when something else last may
-    /// have reached a field.
-    TakeTypingSink(std::shared_ptr<TypingSink> target, FrontBundle front, FieldActivityClock fieldActivity = {});
+    /// `target` types into the front application; `front` tells which one that is; `lastTake`
+    /// (shared with the command dispatcher's pastes; null: one of the take's own) what the last
+    /// take put where, and when something else last may have reached a field.
+    TakeTypingSink(std::shared_ptr<TypingSink> target, FrontBundle front,
+                   std::shared_ptr<LastTake> lastTake = nullptr);
     TakeTypingSink(const TakeTypingSink&) = delete;
     TakeTypingSink& operator=(const TakeTypingSink&) = delete;
 
@@ -42,7 +42,6 @@ public:
     void backspace(int count) override;
 
     /// Holds this take's events until `previous` settles; nothing is held when it has settled.
-    /// Either way `previous` is the take whose text this one may go on from.
     void holdBehind(const std::shared_ptr<TakeTypingSink>& previous);
     /// The take has typed its last event: the take held behind it may type now.
     void settle();
@@ -69,22 +68,12 @@ private:
         std::string text;  // empty: a Backspace event of `count`
         int count = 0;
     };
-    /// What a newer take needs to know to go on from this one's text.
-    struct Join {
-        std::optional<std::string> application;
-        std::string lastCharacter;  // "" when the take left nothing in its field
-        double lastEventUptime = 0;
-        bool lost = false;
-    };
     void send(Event event);
     void release();
-    Join join() const;
-    /// Whether `text`, the first text of this take, needs a blank before it after `previous`.
-    bool needsJoinBlank(const Join& previous, const std::optional<std::string>& inFront, const std::string& text) const;
 
     const std::shared_ptr<TypingSink> target;
     const FrontBundle front;
-    const FieldActivityClock fieldActivity;
+    const std::shared_ptr<LastTake> lastTake;
     mutable std::mutex lock;
     bool held = false;                       // guarded by lock
     bool settled = false;                    // guarded by lock
@@ -94,8 +83,8 @@ private:
     std::optional<std::string> application;  // guarded by lock
     bool lost = false;                       // guarded by lock
     std::vector<std::string> delivered;      // guarded by lock: characters in the application
-    std::shared_ptr<TakeTypingSink> previous;  // guarded by lock: dropped at the first event
     bool joinBlank = false;                  // guarded by lock: a blank before `delivered`
+    LastTake::Entry joinedFrom;              // guarded by lock: the last take when this one began
     double firstEventUptime = 0;             // guarded by lock
     double lastEventUptime = 0;              // guarded by lock
 };

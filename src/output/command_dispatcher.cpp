@@ -5,7 +5,9 @@
 #include "output/frontmost_app.h"
 #include "output/serial_task_runner.h"
 #include "output/shortcuts.h"
+#include "output/take_join.h"
 #include "output/text_typer.h"
+#include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
@@ -27,6 +29,7 @@ CommandDispatcher::CommandDispatcher(std::shared_ptr<TextTyper> typer, const Set
       enterQueue(platform::DispatchQueue::serial("com.velmora.qor.autoenter")),
       jobs(SerialTaskRunner::create(workQueue)),
       services(std::move(services)),
+      lastTakeRecord(std::make_shared<LastTake>(this->typer)),
       wakeWord(settings.wakeWord),
       autoEnterDelay(settings.autoEnterDelay),
       autoEnterPerApp(settings.autoEnterPerApp),
@@ -302,7 +305,7 @@ DispatchOutcome CommandDispatcher::handle(const std::string& text, const Dictati
                 if (result == PasteResult::notSent) logLine("자동 엔터 생략: 붙여넣기가 전달되지 않음");
                 else if (auto again = weak.lock()) again->scheduleEnter(typed, ticket);
                 done();
-            });
+            }, /*setApart=*/true);
         });
         return DispatchOutcome::makeTyped(typed);
     }
@@ -330,11 +333,21 @@ void CommandDispatcher::executeAsync(Command cmd) {
     });
 }
 
-void CommandDispatcher::pasteThen(const std::string& text, std::function<void(PasteResult)> then) {
+void CommandDispatcher::pasteThen(const std::string& text, std::function<void(PasteResult)> then, bool setApart) {
+    // Judged here, on the commands queue, once the paste before has gone out and been noted.
+    FrontmostApp& frontmost = services.frontmost ? *services.frontmost : FrontmostApp::shared();
+    const std::optional<std::string> inFront = frontmost.bundleID();
+    const bool blank = setApart && lastTakeRecord->blankBefore(inFront, text);
+    if (blank) logLine("앞 발화에 이어 붙여넣기 — 공백 하나로 띄움");
+    // The blank belongs to the join: the field ends with the take's own last character.
+    const std::uint64_t mark =
+        lastTakeRecord->note({inFront, platform::Text::graphemeSuffix(text, 1), platform::uptime()});
     // The typer answers on its own queue; what follows a paste runs on the commands queue.
-    typer->type(text, [weak = weak_from_this(), then = std::move(then)](PasteResult result) {
+    typer->type(blank ? " " + text : text, [weak = weak_from_this(), then = std::move(then), mark](PasteResult result) {
         auto self = weak.lock();
         if (!self) return;
+        // A paste that put nothing in leaves the field as the take before left it.
+        if (result != PasteResult::sent) self->lastTakeRecord->withdraw(mark);
         self->workQueue->async([then, result] { then(result); });
     });
 }

@@ -27,6 +27,7 @@ class DispatchWorkItem;
 class CommandActions;
 enum class PasteResult;
 class FrontmostApp;
+class LastTake;
 class SerialTaskRunner;
 class TextTyper;
 struct Settings;
@@ -120,6 +121,12 @@ public:
     /// shut-down).
     bool isWorking() const;
 
+    /// What the last take put where: every paste notes it, and a dictation paste that goes on
+    /// from the last take's text in the same field is set apart from it by one blank. The
+    /// dictation core shares it with its streamed takes and notes the user's keys and the
+    /// activations there. Made with the dispatcher; the same record for its whole life.
+    const std::shared_ptr<LastTake>& lastTake() const { return lastTakeRecord; }
+
     /// True when some scalar of the character lies in a CJK range (symbols and punctuation,
     /// kana, extension A, unified ideographs, half- and full-width forms). Hangul does not.
     static bool isCJKBoundaryChar(std::string_view character);
@@ -132,7 +139,9 @@ private:
     std::vector<std::string> effectiveWakeWords();
     std::optional<Command> parseLocked(std::string_view text, bool pure);
     void execute(const Command& cmd, std::function<void(bool ran)> finished);
-    void pasteThen(const std::string& text, std::function<void(PasteResult)> then);
+    /// Pastes `text` and notes it as the last take's text; with `setApart` (a dictated take) one
+    /// blank goes before it when it goes on from the last take's text in the same field.
+    void pasteThen(const std::string& text, std::function<void(PasteResult)> then, bool setApart = false);
     void logRan(const Command& cmd);
     /// `done` for an action that finishes later: logs the command as run on the commands queue.
     std::function<void(bool)> afterAsyncAction(const Command& cmd, std::function<void(bool ran)> finished);
@@ -164,6 +173,7 @@ private:
     std::shared_ptr<platform::DispatchQueue> enterQueue;
     std::shared_ptr<SerialTaskRunner> jobs;  // keeps pastes and commands one at a time on workQueue
     Services services;
+    std::shared_ptr<LastTake> lastTakeRecord;
 
     std::mutex lock;
     std::string wakeWord;

@@ -150,8 +150,8 @@ protected:
         Settings settings;
         settings.language = "en";
         settings.engineType = "whisper";
-        settings.realtimeTyping = true;
-        settings.autoEnterDelay = -1;
+        settings.realtimeTyping = realtimeTyping;
+        settings.autoEnterDelay = autoEnterDelay;
         ASSERT_TRUE(settings.save());
         Coordinator::Services services;
         services.makeEngine = [this](EngineType, const Settings&, EngineProgress) { return recogniser; };
@@ -197,6 +197,8 @@ protected:
         for (int i = 0; i < 400 && !coordinator->isPipelineIdle(); ++i) block(testing::PositionSignal::kRoom);
     }
 
+    bool realtimeTyping = true;   // false: each take is pasted whole once recognised
+    double autoEnterDelay = -1;  // off
     platform::SimulatedKeyEventMonitors keys;
     std::unique_ptr<platform::X11KeyTap> tap;
     std::shared_ptr<testing::ScriptedRecogniser> recogniser = std::make_shared<testing::ScriptedRecogniser>();
@@ -336,6 +338,117 @@ TEST_F(RealDesktopFieldTextTest, ACommandIsTakenBackOnlyWhileTheFieldStillEndsWi
         EXPECT_TRUE(runUntil([&] { return fieldText() == c.field; }, 30)) << fieldText();
         EXPECT_EQ(commands, c.runs ? std::vector<std::string>{"volume.up"} : std::vector<std::string>{});
         EXPECT_EQ(log.count("스트림 최종 명령 보류: 발화 뒤 다른 입력"), c.runs ? 0 : 1);
+    }
+}
+
+/// Pasted takes (realtime typing off): each take's final goes through the command dispatcher
+/// and the typer's paste into the window on the private X server, the user's keys seen by the
+/// key tap, the activations by the X11 desktop, and an automatic Return where the front
+/// application takes one.
+class RealDesktopPastingTest : public RealDesktopStreamingTest {
+protected:
+    RealDesktopPastingTest() {
+        realtimeTyping = false;
+        autoEnterDelay = 0.5;  // a terminal gets it; an editor (gedit) never does
+    }
+    /// One take whose whole recognition is `text`, and its paste into the front window.
+    void dictate(const std::string& text) {
+        recogniser->words = testing::scriptedWords({"one", "two", "three"}, 0.6, 0.5);
+        recogniser->finalText = [text](const testing::ScriptedRecogniser::Decode&) { return text; };
+        speak();
+        endTake();
+    }
+    /// A window of an application of its own, in front; `bundle` is set to the application's
+    /// name as the desktop gives it (its desktop id or WM_CLASS).
+    testing::X11TextWindow& window(const char* instance, const char* windowClass, std::string* bundle) {
+        const std::optional<std::string> before = tracker->bundleID();
+        windows.push_back(std::make_unique<testing::X11TextWindow>(xserver.displayName(), instance, windowClass,
+                                                                   5000 + static_cast<int>(windows.size())));
+        windows.back()->activate();
+        EXPECT_TRUE(runUntil([&] { return tracker->bundleID() && tracker->bundleID() != before; }, 30));
+        *bundle = tracker->bundleID().value_or("");
+        return *windows.back();
+    }
+    void bringForward(testing::X11TextWindow& w, const std::string& bundle) {
+        w.activate();
+        EXPECT_TRUE(runUntil([&] { return tracker->bundleID() == bundle; }, 30)) << tracker->bundleID().value_or("-");
+    }
+    // Every window stays open: a window made after one closed could get its id again.
+    std::vector<std::unique_ptr<testing::X11TextWindow>> windows;
+};
+
+// Two sentences dictated one after the other into the window, each pasted whole, are set apart
+// by a blank, as streamed takes are; none where the script is written without blanks or when
+// something else reached the field in between. (A dictated take never opens with a comma here:
+// the clean-up drops it; the dispatcher's X11 test shows that case.)
+TEST_F(RealDesktopPastingTest, TwoPastedTakesInARowIntoTheWindowAreSetApartByABlank) {
+    editor->activate();
+    dictate("First sentence.");
+    ASSERT_TRUE(runUntil([&] { return editor->text() == "First sentence."; }, 30)) << editor->text();
+    dictate("Second sentence.");
+    EXPECT_TRUE(runUntil([&] { return editor->text() == "First sentence. Second sentence."; }, 30)) << editor->text();
+    EXPECT_TRUE(editor->submits().empty()) << "an editor gets no Return";
+}
+
+TEST_F(RealDesktopPastingTest, TheScriptTheMarkAndWhatReachedTheFieldBetweenDecideTheBlank) {
+    enum class Between { nothing, userTyped, otherApplication, returnPressed };
+    struct Case {
+        const char* name;
+        const char* language;
+        const char* instance;
+        const char* windowClass;
+        std::string first, second;
+        Between between;
+        std::string field;
+    };
+    // Editors (no automatic Return) but for the terminal, each window an application of its own.
+    const Case cases[] = {
+        {"korean", "ko", "kate", "Kate", "오늘 저녁에 만나요.", "지도도 가져오세요.", Between::nothing,
+         "오늘 저녁에 만나요. 지도도 가져오세요."},
+        {"japanese", "ja", "pluma", "Pluma", "今日は晴れです。", "明日は雨です。", Between::nothing, "今日は晴れです。明日は雨です。"},
+        {"the user typed", "en", "leafpad", "Leafpad", "The train was late.", "Nobody minded.",
+         Between::userTyped, "The train was late.xNobody minded."},
+        {"another application came forward", "en", "featherpad", "FeatherPad", "Lunch is ready.", "Come downstairs.",
+         Between::otherApplication, "Lunch is ready.Come downstairs."},
+        {"the automatic Return", "en", "xterm", "XTerm", "echo one", "echo two", Between::returnPressed, "echo oneecho two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coordinator->setLanguage(c.language);
+        pump();
+        std::string bundle;
+        testing::X11TextWindow& field = window(c.instance, c.windowClass, &bundle);
+        ASSERT_TRUE(field.ok());
+        dictate(c.first);
+        ASSERT_TRUE(runUntil([&] { return field.text() == c.first; }, 30)) << field.text();
+        // The paste is over (its Control key is up again, the clipboard back).
+        ASSERT_TRUE(runUntil([&] { return !CoordinatorTestPeer::typer(*coordinator)->isBusy() &&
+                                          !CoordinatorTestPeer::dispatcher(*coordinator).isWorking(); }, 30));
+        switch (c.between) {
+        case Between::nothing: break;
+        case Between::userTyped: {
+            // The typer's own keys must be back through the tap first, so the next key read is the user's.
+            ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 30));
+            const std::size_t read = tap->keysRead();
+            ASSERT_TRUE(testing::pressKey(xserver.displayName(), XK_x, true));
+            ASSERT_TRUE(testing::pressKey(xserver.displayName(), XK_x, false));
+            ASSERT_TRUE(runUntil([&] { return tap->keysRead() >= read + 2 && field.text() == c.first + "x"; }, 30))
+                << field.text();
+            break;
+        }
+        case Between::otherApplication: {
+            std::string otherBundle;
+            testing::X11TextWindow& other = window("mousepad", "Mousepad", &otherBundle);
+            ASSERT_TRUE(other.ok());
+            bringForward(field, bundle);
+            break;
+        }
+        case Between::returnPressed:
+            ASSERT_TRUE(runUntil([&] { return field.submits().size() == 1; }, 30)) << "the terminal gets its Return";
+            break;
+        }
+        dictate(c.second);
+        EXPECT_TRUE(runUntil([&] { return field.text() == c.field; }, 30)) << field.text();
     }
 }
 

@@ -17,11 +17,11 @@ using testing::RecordingSink;
 class TakeTypingSinkTest : public ::testing::Test {
 protected:
     std::shared_ptr<TakeTypingSink> makeSink() {
-        return std::make_shared<TakeTypingSink>(field, [this] { return front; }, [this] { return activity; });
+        return std::make_shared<TakeTypingSink>(field, [this] { return front; }, lastTake);
     }
     std::shared_ptr<RecordingSink> field = std::make_shared<RecordingSink>();
     std::optional<std::string> front = std::string("com.apple.Terminal");
-    double activity = 0;  // uptime of the user's last key or activation
+    std::shared_ptr<LastTake> lastTake = std::make_shared<LastTake>();  // the user's keys, activations
 };
 
 TEST_F(TakeTypingSinkTest, ATakeThatGoesOnFromThePreviousTakeInItsFieldIsSetApartByOneBlank) {
@@ -49,11 +49,11 @@ TEST_F(TakeTypingSinkTest, ATakeThatGoesOnFromThePreviousTakeInItsFieldIsSetApar
         SCOPED_TRACE(c.name);
         field = std::make_shared<RecordingSink>();
         front = "com.apple.Terminal";
-        activity = 0;
+        lastTake = std::make_shared<LastTake>();
         auto older = makeSink();
         older->typeText(c.previous);
         older->settle();
-        if (c.userActsBetween) activity = 1e9;
+        if (c.userActsBetween) lastTake->noteFieldActivity(1e9);
         if (c.otherApplication) front = "com.apple.Safari";
         auto newer = makeSink();
         newer->holdBehind(older);
@@ -63,6 +63,19 @@ TEST_F(TakeTypingSinkTest, ATakeThatGoesOnFromThePreviousTakeInItsFieldIsSetApar
         newer->backspace(static_cast<int>(CharClass::count(c.next)));
         EXPECT_EQ(field->transcript, c.previous) << "taking the whole take back takes the blank too";
     }
+}
+
+// The last take may have been pasted: the record both ways of typing keep tells what it left.
+TEST_F(TakeTypingSinkTest, AStreamedTakeGoesOnFromAPastedTakeAndNotesWhatItLeaves) {
+    lastTake->note({std::string("com.apple.Terminal"), ".", 1.0});
+    auto sink = makeSink();
+    sink->typeText("Also");
+    EXPECT_EQ(field->transcript, " Also");
+    EXPECT_EQ(lastTake->current().lastCharacter, "o") << "the next take, pasted or streamed, goes on from here";
+    EXPECT_EQ(lastTake->current().application, "com.apple.Terminal");
+    sink->backspace(4);
+    EXPECT_EQ(field->transcript, "");
+    EXPECT_EQ(lastTake->current().lastCharacter, ".") << "all of it taken back: the field ends as before";
 }
 
 TEST_F(TakeTypingSinkTest, ATakeMayBeTakenBackOnlyWhileNothingElseReachedItsField) {
@@ -80,11 +93,11 @@ TEST_F(TakeTypingSinkTest, ATakeMayBeTakenBackOnlyWhileNothingElseReachedItsFiel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         front = "com.apple.Terminal";
-        activity = 0;
+        lastTake = std::make_shared<LastTake>();
         auto sink = makeSink();
         EXPECT_TRUE(sink->mayRetract()) << "nothing typed yet";
         sink->typeText("A computer, volume up.");
-        activity = c.activityAfterFirstKey;
+        if (c.activityAfterFirstKey > 0) lastTake->noteFieldActivity(c.activityAfterFirstKey);
         front = c.frontAtTheEnd;
         EXPECT_EQ(sink->mayRetract(), c.mayRetract);
     }
@@ -122,6 +135,7 @@ TEST_F(TakeTypingSinkTest, ANewerTakeTypesAfterTheOlderTakeSettles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         field = std::make_shared<RecordingSink>();
+        lastTake = std::make_shared<LastTake>();
         auto older = makeSink();
         older->typeText("older ");
         if (c.olderSettledFirst) older->settle();

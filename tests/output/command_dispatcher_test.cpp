@@ -5,7 +5,9 @@
 #include "output/excluded_app_gate.h"
 #include "output/installed_apps.h"
 #include "output/shortcuts.h"
+#include "output/take_join.h"
 #include "output/text_typer.h"
+#include "platform/clock/clock.h"
 #include "output/typography_guard.h"
 #include "output/user_dictionary.h"
 #include "output_test_support.h"
@@ -85,13 +87,73 @@ TEST_F(CommandDispatcherTest, ATranscriptDuringAPasteTakesOverItsReturn) {
     EXPECT_EQ(dispatcher->handle("Second part.", identity()), DispatchOutcome::makeTyped("Second part."));
     pump();
     advance(6.0);
-    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"First part.Second part."})
+    EXPECT_EQ(desktop.submits(kTerminal), std::vector<std::string>{"First part. Second part."})
         << "one Return, after both texts";
     EXPECT_EQ(autoEnterLines(log), (std::vector<std::string>{
                                        "METRIC autoenter id=1 event=canceled reason=redispatch",
                                        "METRIC autoenter id=2 event=scheduled reason=delay delay=1.0",
                                        "METRIC autoenter id=2 event=fired reason=delay",
                                    }));
+}
+
+// Two takes in a row into one field: the second goes on from the first's text, set apart by the
+// blank the languages written with blanks put between sentences, by the rule streamed takes
+// follow too (TakeJoin::needsBlank); nothing when something else reached the field between.
+TEST_F(CommandDispatcherTest, BackToBackPastedTakesAreSetApartByABlank) {
+    enum class Between { nothing, userTypedABlank, otherApplication, returnPressed };
+    struct Case {
+        const char* name;
+        std::string first, second;
+        Between between;
+        std::string field;  // the Terminal's text after both
+    };
+    const Case cases[] = {
+        {"two sentences", "First sentence.", "Second sentence.", Between::nothing, "First sentence. Second sentence."},
+        {"korean", "오늘 저녁에 만나요.", "지도도 가져오세요.", Between::nothing, "오늘 저녁에 만나요. 지도도 가져오세요."},
+        {"japanese", "今日は晴れです。", "明日は雨です。", Between::nothing, "今日は晴れです。明日は雨です。"},
+        {"chinese", "今天很好。", "明天见。", Between::nothing, "今天很好。明天见。"},
+        {"a mark that hugs the word before", "We meet tonight", ", and bring the maps.", Between::nothing,
+         "We meet tonight, and bring the maps."},
+        {"the user typed since", "First sentence.", "Second sentence.", Between::userTypedABlank,
+         "First sentence. Second sentence."},
+        {"another application came forward", "First sentence.", "Second sentence.", Between::otherApplication,
+         "First sentence."},
+        {"the automatic Return was pressed", "First sentence.", "Second sentence.", Between::returnPressed,
+         "First sentence.Second sentence."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bringToFront(kTerminal);
+        desktop.setText(kTerminal, "");
+        makeDispatcher({"computer"});
+        advance(TextTyper::dedupWindow + 0.1);  // no case's text is a duplicate of the one before
+        EXPECT_EQ(dispatcher->handle(c.first, identity()), DispatchOutcome::makeTyped(c.first));
+        pump();
+        advance(1.2);  // pasted; the Return is armed for a second later
+        ASSERT_EQ(desktop.text(kTerminal), c.first);
+        switch (c.between) {
+        case Between::nothing: break;
+        case Between::userTypedABlank:
+            desktop.setText(kTerminal, c.first + " ");
+            dispatcher->lastTake()->noteFieldActivity(platform::uptime());  // as the key monitor does
+            break;
+        case Between::otherApplication: bringToFront("com.apple.TextEdit"); break;
+        case Between::returnPressed:
+            advance(1.1);
+            ASSERT_FALSE(desktop.submits(kTerminal).empty());
+            ASSERT_EQ(desktop.submits(kTerminal).back(), c.first);
+            break;
+        }
+        advance(0.01);
+        EXPECT_EQ(dispatcher->handle(c.second, identity()), DispatchOutcome::makeTyped(c.second))
+            << "the blank belongs to the join, not to the take";
+        pump();
+        advance(1.2);
+        EXPECT_EQ(desktop.text(kTerminal), c.field);
+        if (c.between == Between::otherApplication) EXPECT_EQ(desktop.text("com.apple.TextEdit"), c.second);
+        advance(1.1);  // the Return belongs to the second take, and submits its field unchanged
+        if (c.between != Between::otherApplication) EXPECT_EQ(desktop.submits(kTerminal).back(), c.field);
+    }
 }
 
 TEST_F(CommandDispatcherTest, EachReturnKeepsItsOwnUtteranceId) {
@@ -293,7 +355,7 @@ TEST_F(CommandDispatcherTest, TypingModeTypesEverythingUntilStopped) {
     EXPECT_EQ(dispatcher->classifyResult("computer volume up", true).kind, Classification::Kind::command);
     pump();
     advance(1.2);
-    EXPECT_EQ(desktop.text(kTerminal), "computer volume upHe refused to stop typing all night.");
+    EXPECT_EQ(desktop.text(kTerminal), "computer volume up He refused to stop typing all night.");
 }
 
 TEST_F(CommandDispatcherTest, PreviewNamesCommandsOnly) {

@@ -120,5 +120,46 @@ TEST_F(X11AutoEnterTest, MessengersMailAndDocumentsGetNoReturnWhileATerminalDoes
     }
 }
 
+// Dictated takes pasted one after the other through the dispatcher and the typer into one
+// window on the X server: the second goes on from the first's text, set apart by one blank where
+// the language puts one between sentences.
+TEST_F(X11AutoEnterTest, BackToBackPastedTakesAreSetApartByABlankWhereTheScriptHasBlanks) {
+    struct Case {
+        const char* name;
+        const char* instance;
+        const char* windowClass;  // editors: no Return comes between the takes
+        std::string first, second, field;
+    };
+    const Case cases[] = {
+        {"two sentences", "gedit", "Gedit", "First sentence.", "Second sentence.", "First sentence. Second sentence."},
+        {"korean", "kate", "Kate", "오늘 저녁에 만나요.", "지도도 가져오세요.", "오늘 저녁에 만나요. 지도도 가져오세요."},
+        {"japanese", "pluma", "Pluma", "今日は晴れです。", "明日は雨です。", "今日は晴れです。明日は雨です。"},
+        {"a mark that hugs the word before", "xed", "Xed", "We meet at noon", ", and bring the maps.",
+         "We meet at noon, and bring the maps."},
+    };
+    const auto identity = [](const std::string& text) { return std::optional<std::string>(text); };
+    const auto pasted = [&](testing::X11TextWindow& window, const std::string& text) {
+        return pumpUntil([&] {
+            advance(0.05);
+            return window.text() == text && !dispatcher->isWorking();
+        }, 30.0);
+    };
+    int pid = 7100;
+    std::vector<std::unique_ptr<testing::X11TextWindow>> windows;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.push_back(std::make_unique<testing::X11TextWindow>(xserver.displayName(), c.instance, c.windowClass, ++pid));
+        testing::X11TextWindow& window = *windows.back();
+        ASSERT_TRUE(window.ok());
+        window.activate();
+        ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == c.windowClass; }, 30.0));
+        EXPECT_EQ(dispatcher->handle(c.first, identity), DispatchOutcome::makeTyped(c.first));
+        ASSERT_TRUE(pasted(window, c.first)) << window.text();
+        EXPECT_EQ(dispatcher->handle(c.second, identity), DispatchOutcome::makeTyped(c.second));
+        EXPECT_TRUE(pasted(window, c.field)) << window.text();
+        EXPECT_TRUE(window.submits().empty());
+    }
+}
+
 }  // namespace
 }  // namespace qor
