@@ -150,9 +150,13 @@ TEST_F(CommandDispatcherTest, BackToBackPastedTakesAreSetApartByABlank) {
         pump();
         advance(1.2);
         EXPECT_EQ(desktop.text(kTerminal), c.field);
-        if (c.between == Between::otherApplication) EXPECT_EQ(desktop.text("com.apple.TextEdit"), c.second);
+        if (c.between == Between::otherApplication) {
+            EXPECT_EQ(desktop.text("com.apple.TextEdit"), c.second);
+        }
         advance(1.1);  // the Return belongs to the second take, and submits its field unchanged
-        if (c.between != Between::otherApplication) EXPECT_EQ(desktop.submits(kTerminal).back(), c.field);
+        if (c.between != Between::otherApplication) {
+            EXPECT_EQ(desktop.submits(kTerminal).back(), c.field);
+        }
     }
 }
 
