@@ -1,6 +1,7 @@
 #include "preview_ui/preview_contrast_field.h"
 
 #include "platform/clock/clock.h"
+#include "preview_ui/alpha_rows.h"
 #include "preview_ui/preview_text_label.h"
 #include "settings/qor_logger.h"
 
@@ -10,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -22,36 +24,50 @@ namespace {
 constexpr double kOutlineWidth = 1.6;
 constexpr double kOutlineGlyphAlpha = 0.85;
 
-/// x × a / 255 on each of the four channels at once (two channels per multiplication).
-QRgb scaledBy(QRgb x, std::uint32_t a) {
-    std::uint32_t redBlue = (x & 0xff00ff) * a;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    std::uint32_t alphaGreen = ((x >> 8) & 0xff00ff) * a;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return alphaGreen | redBlue;
-}
-
-/// The fill colour wherever the coverage is, at its alpha. A per-pixel scale: Qt composes
-/// anything but plain source-over through its slow generic path, on every mask.
-QImage tintedCoverage(const QImage& coverage, const QColor& color) {
+/// The fill colour wherever the mask is, at its alpha: the picture of the mask's `inked`
+/// part (the rest is clear). Per pixel: Qt composes anything but plain source-over through
+/// its slow generic path, on every mask.
+QImage tintedMask(const QImage& mask, const QRect& inked, const QColor& color) {
+    const QRect area = inked.intersected(mask.rect());
+    if (area.isEmpty()) return QImage();
+    QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(mask.devicePixelRatio());
     const QRgb fill = qPremultiply(color.rgba());
-    // The coverage is black at the mask's alpha: black fill, the overlay's usual one behind
-    // light text, is the coverage itself.
-    if (fill == 0xff000000u) return coverage;
-    QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    out.setDevicePixelRatio(coverage.devicePixelRatio());
-    const int width = coverage.width();
-    const int height = coverage.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        if (fill == 0xffffffffu) {
-            for (int x = 0; x < width; ++x) to[x] = (from[x] >> 24) * 0x01010101u;
-            continue;
-        }
-        for (int x = 0; x < width; ++x) to[x] = scaledBy(fill, from[x] >> 24);
+    for (int y = 0; y < area.height(); ++y) {
+        AlphaRows::tint(mask.constScanLine(area.top() + y) + area.left(), reinterpret_cast<QRgb*>(out.scanLine(y)),
+                        area.width(), fill);
     }
     return out;
+}
+
+/// The glyph image's alpha at the copies' opacity, with the columns of each row that hold
+/// ink: between the lines and beside the shorter ones there is nothing to compose.
+struct GlyphAlphas {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> alpha;
+    std::vector<std::pair<int, int>> ink;  // per row: [first, end) of its inked columns
+
+    void read(const QImage& image, std::uint32_t opacity) {
+        width = image.width();
+        height = image.height();
+        alpha.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        ink.assign(static_cast<std::size_t>(height), {0, 0});
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* to = row(y);
+            AlphaRows::alphaOf(reinterpret_cast<const QRgb*>(image.constScanLine(y)), to, width, opacity);
+            const int first = AlphaRows::firstInked(to, width);
+            ink[static_cast<std::size_t>(y)] = {first, AlphaRows::inkedEnd(to, first, width)};
+        }
+    }
+    std::uint8_t* row(int y) { return alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+};
+
+/// `value` when it is a whole number (as the device-pixel grid's positions are), else nothing.
+std::optional<int> wholePixels(double value) {
+    const double rounded = std::round(value);
+    if (std::abs(value - rounded) > 1e-6) return std::nullopt;
+    return static_cast<int>(rounded);
 }
 
 /// Qt's widget rectangles are top-down; the field works in bottom-up points like the overlay.
@@ -89,19 +105,78 @@ std::vector<QPointF> PreviewContrastField::dilationOffsets(double width, double 
 }
 
 std::optional<QImage> PreviewContrastField::textMask(PreviewTextLabel* label, QSizeF canvas, double scale,
-                                                     double width, double alpha, const std::optional<QRectF>& band) {
-    std::optional<QImage> coverage = coverageImage(label, canvas, scale, width, alpha, band);
-    if (coverage) *coverage = coverage->convertToFormat(QImage::Format_Alpha8);
-    return coverage;
+                                                     double width, double alpha, const std::optional<QRectF>& band,
+                                                     QRect* inked) {
+    const double began = platform::uptime();
+    const bool glyphs = width > 0 && alpha > 0 && label && label->width() > 0 && label->height() > 0;
+    const QImage* coverage = glyphs ? &label->textImage(scale) : nullptr;
+    if (coverage && coverage->isNull()) coverage = nullptr;
+    const double cacheMs = (platform::uptime() - began) * 1000.0;
+    // Where each copy of the glyphs lands on the device-pixel grid. The dilation offsets are
+    // snapped to it; a label that is not (a fractional scale) is drawn by Qt instead.
+    std::vector<QPoint> origins;
+    bool onGrid = coverage != nullptr;
+    if (coverage) {
+        const QRect frame = label->geometry();
+        onGrid = wholePixels(frame.width() * scale) == coverage->width() &&
+                 wholePixels(frame.height() * scale) == coverage->height();
+        for (const QPointF& offset : dilationOffsets(width, scale)) {
+            // Offsets are bottom-up, like the band: a positive y moves the copy up.
+            const auto x = wholePixels((frame.x() + offset.x()) * scale);
+            const auto y = wholePixels((frame.y() - offset.y()) * scale);
+            if (!x || !y) onGrid = false;
+            else origins.emplace_back(*x, *y);
+        }
+    }
+    std::optional<QImage> mask;
+    QRect ink;
+    if (coverage && !onGrid) {
+        mask = paintedMask(label, canvas, scale, width, alpha, band);
+        if (mask) ink = mask->rect();
+    } else {
+        mask = paintedMask(nullptr, canvas, scale, 0, 0, band);
+        if (mask && band) ink = mask->rect();
+        if (mask && coverage) {
+            // The glyph copies composed on the alpha alone: nine draws of the label's colour
+            // image would blend four channels of which only one is kept.
+            // The painter's own opacity steps: 256ths, truncated, then scaled to 255.
+            const int intOpacity = std::clamp(static_cast<int>(alpha * 256), 0, 256);
+            const auto opacity = static_cast<std::uint32_t>(intOpacity * 255) >> 8;
+            // Kept between builds: a fresh buffer per word would fault its pages in each time.
+            static thread_local GlyphAlphas alphas;
+            alphas.read(*coverage, opacity);
+            for (const QPoint& origin : origins) {
+                for (int y = std::max(origin.y(), 0); y < std::min(origin.y() + alphas.height, mask->height()); ++y) {
+                    const auto [first, end] = alphas.ink[static_cast<std::size_t>(y - origin.y())];
+                    const int left = std::max(origin.x() + first, 0);
+                    const int right = std::min(origin.x() + end, mask->width());
+                    if (left >= right) continue;
+                    AlphaRows::blendOver(mask->scanLine(y) + left, alphas.row(y - origin.y()) + (left - origin.x()),
+                                         right - left);
+                    ink |= QRect(left, y, right - left, 1);
+                }
+            }
+        }
+    }
+    if (std::getenv("VELMORA_HUD_TRACE")) {
+        const double totalMs = (platform::uptime() - began) * 1000.0;
+        QorLogger::shared().log(fmt::format("CONTRAST cache={:.2f}ms dilate={:.2f}ms", cacheMs, totalMs - cacheMs));
+    }
+    if (inked) *inked = ink;
+    return mask;
 }
 
-std::optional<QImage> PreviewContrastField::coverageImage(PreviewTextLabel* label, QSizeF canvas, double scale,
-                                                          double width, double alpha,
-                                                          const std::optional<QRectF>& band) {
-    const double began = platform::uptime();
+std::optional<QImage> PreviewContrastField::paintedMask(PreviewTextLabel* label, QSizeF canvas, double scale,
+                                                        double width, double alpha, const std::optional<QRectF>& band) {
     const int pw = static_cast<int>(std::ceil(canvas.width() * scale));
     const int ph = static_cast<int>(std::ceil(canvas.height() * scale));
     if (pw <= 0 || ph <= 0) return std::nullopt;
+    const bool glyphs = width > 0 && alpha > 0 && label && label->width() > 0 && label->height() > 0;
+    if (!band && !glyphs) {
+        QImage empty(pw, ph, QImage::Format_Alpha8);
+        empty.fill(0);
+        return empty;
+    }
     // Drawn in full colour, where Qt's blending is fast, and reduced to its alpha at the end.
     QImage mask(pw, ph, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
@@ -117,12 +192,10 @@ std::optional<QImage> PreviewContrastField::coverageImage(PreviewTextLabel* labe
         path.addRoundedRect(*band, r, r);
         painter.fillPath(path, QColor::fromRgbF(0, 0, 0, 0.5f));
     }
-    double cacheMs = 0;
-    if (width > 0 && alpha > 0 && label && label->width() > 0 && label->height() > 0) {
+    if (glyphs) {
         // The label's own drawing of its text (its shadow is never on while a mask is in use).
         // Its alpha is the glyphs' coverage: the text colour is opaque.
         const QImage& coverage = label->textImage(scale);
-        cacheMs = (platform::uptime() - began) * 1000.0;
         if (!coverage.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             painter.setOpacity(alpha);
@@ -138,11 +211,7 @@ std::optional<QImage> PreviewContrastField::coverageImage(PreviewTextLabel* labe
         }
     }
     painter.end();
-    if (std::getenv("VELMORA_HUD_TRACE")) {
-        const double totalMs = (platform::uptime() - began) * 1000.0;
-        QorLogger::shared().log(fmt::format("CONTRAST cache={:.2f}ms dilate={:.2f}ms", cacheMs, totalMs - cacheMs));
-    }
-    return mask;
+    return mask.convertToFormat(QImage::Format_Alpha8);
 }
 
 void PreviewContrastField::update(PreviewTextContrastMode mode, PreviewTextLabel& label, QSizeF textSize) {
@@ -170,28 +239,33 @@ void PreviewContrastField::update(PreviewTextContrastMode mode, PreviewTextLabel
         dilation = 0;
         glyphAlpha = 0;
     }
-    std::optional<QImage> coverage = coverageImage(&label, canvas, scale, dilation, glyphAlpha, band);
-    hasMask = coverage.has_value();
-    maskCoverage = coverage ? std::move(*coverage) : QImage();
+    std::optional<QImage> built = textMask(&label, canvas, scale, dilation, glyphAlpha, band, &maskInk);
+    hasMask = built.has_value();
+    maskImage = built ? std::move(*built) : QImage();
+    maskScale = scale;
     ++builds;
     QWidget::update();
 }
 
 std::optional<QImage> PreviewContrastField::mask() const {
     if (!hasMask) return std::nullopt;
-    return maskCoverage.convertToFormat(QImage::Format_Alpha8);
+    return maskImage;
 }
 
 void PreviewContrastField::paintEvent(QPaintEvent*) {
     if (hidden || !color || !hasMask) return;
     // Tinted once per mask and colour; every other paint copies it.
     if (tintedBuild != builds || tintedColor != *color) {
-        tinted = tintedCoverage(maskCoverage, *color);
+        tinted = tintedMask(maskImage, maskInk, *color);
         tintedBuild = builds;
         tintedColor = *color;
     }
+    if (tinted.isNull()) return;
+    // Only the inked part is drawn: the rest of the field is clear.
+    const double scale = maskScale;
+    const QRect area = maskInk.intersected(maskImage.rect());
     QPainter painter(this);
-    painter.drawImage(QRectF(rect()), tinted);
+    painter.drawImage(QRectF(area.x() / scale, area.y() / scale, area.width() / scale, area.height() / scale), tinted);
 }
 
 }  // namespace qor

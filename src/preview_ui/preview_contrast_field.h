@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qor {
 
@@ -25,15 +26,22 @@ public:
     void update(PreviewTextContrastMode mode, PreviewTextLabel& label, QSizeF textSize);
 
     static QRectF bandRect(const QRectF& labelFrame, QSizeF textSize, QSizeF canvas);
-    /// The mask (device pixels = canvas × scale, rounded up); nothing for an empty canvas.
+    /// The mask, 8-bit alpha (device pixels = canvas × scale, rounded up); nothing for an
+    /// empty canvas. The glyph copies are composed on the alpha alone where they fall on the
+    /// device-pixel grid, else drawn as `paintedMask` does: the two give the same pixels.
+    /// `inked`, when given, gets the part of the mask outside which it is clear.
     static std::optional<QImage> textMask(PreviewTextLabel* label, QSizeF canvas, double scale, double width,
-                                          double alpha, const std::optional<QRectF>& band);
+                                          double alpha, const std::optional<QRectF>& band, QRect* inked = nullptr);
+    /// The mask drawn by Qt's painter: the band, then the glyph image at each offset with
+    /// `alpha` opacity, reduced to its alpha.
+    static std::optional<QImage> paintedMask(PreviewTextLabel* label, QSizeF canvas, double scale, double width,
+                                             double alpha, const std::optional<QRectF>& band);
     /// The dilation offsets in points, snapped to the device-pixel grid (eight angles, then 0).
     static std::vector<QPointF> dilationOffsets(double width, double scale);
 
     bool fillHidden() const { return hidden; }
     const std::string& lastKey() const { return key; }
-    /// The last mask, reduced to its alpha (made on each call: only tests look at it).
+    /// The last mask (8-bit alpha).
     std::optional<QImage> mask() const;
     int maskBuilds() const { return builds; }
     std::optional<QColor> fillColor() const { return color; }
@@ -42,17 +50,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    /// The mask's drawing before it is reduced to alpha: black at the mask's alpha.
-    static std::optional<QImage> coverageImage(PreviewTextLabel* label, QSizeF canvas, double scale, double width,
-                                               double alpha, const std::optional<QRectF>& band);
-
     bool hidden = true;
     std::string key;
     bool hasMask = false;
-    QImage maskCoverage;  // the mask in full colour (black at its alpha), tinted for the paint
+    QImage maskImage;  // 8-bit alpha, tinted for the paint
+    QRect maskInk;     // where maskImage is not clear
+    double maskScale = 1;  // its pixels a point
     std::optional<QColor> color;
     int builds = 0;
-    QImage tinted;  // the fill shown through the mask of build tintedBuild, in tintedColor
+    QImage tinted;  // the fill shown through the inked part of build tintedBuild's mask, in tintedColor
     int tintedBuild = -1;
     QColor tintedColor;
 };

@@ -85,10 +85,14 @@ public:
         const QString added = QString::fromStdString(text.substr(content.size()));
         content = text;
         QTextCursor cursor(&document);
+        // One edit: outside an edit block each cursor move and insertion asks the layout for
+        // the cursor's x, laying the line out (and shaping it) only to throw the answer away.
+        cursor.beginEditBlock();
         cursor.setPosition(room > 0 ? length() - 1 : length());  // before the placeholder
         QTextCharFormat format;
         format.setFont(document.defaultFont());
         cursor.insertText(added, format);
+        cursor.endEditBlock();
         document.documentLayout();
     }
 

@@ -4,6 +4,7 @@
 // capsule with its transparency) and is left for people to look at.
 #include "platform/desktop/screen_list.h"
 #include "preview_ui/preview_backdrop.h"
+#include "preview_ui/preview_contrast_field.h"
 #include "preview_ui/preview_overlay.h"
 #include "preview_ui/preview_overlay_preview.h"
 #include "preview_ui/preview_services.h"
@@ -72,6 +73,9 @@ protected:
         QImage picture;
         QRect labelBox;  // in the picture
         bool darkText = false;
+        // The outline's own pixels in the picture: where the contrast fill is nearly opaque
+        // and the text itself has no ink.
+        std::vector<QPoint> outline;
     };
 
     /// The application's capsule with `text` over a solid backdrop window, as the screen shows it.
@@ -101,6 +105,21 @@ protected:
         // The screen shot's area starts 40 points before the panel on each side.
         const QPoint inPanel = overlay->label()->mapTo(overlay->debugWindow(), QPoint(0, 0));
         shown.labelBox = QRect(inPanel + QPoint(40, 40), overlay->label()->size());
+        const PreviewContrastField* field = overlay->contrastField();
+        const auto mask = field && !field->fillHidden() ? field->mask() : std::nullopt;
+        if (mask && std::abs(mask->width() - field->width()) <= 1) {  // one pixel a point, as the screen shot is
+            const QImage& text = overlay->label()->textImage(1);
+            const QPoint fieldAt = field->mapTo(overlay->debugWindow(), QPoint(0, 0)) + QPoint(40, 40);
+            const QPoint labelInField = overlay->label()->pos() - field->pos();
+            for (int y = 0; y < mask->height(); ++y) {
+                for (int x = 0; x < mask->width(); ++x) {
+                    if (mask->constScanLine(y)[x] < 200) continue;
+                    const QPoint inText = QPoint(x, y) - labelInField;
+                    if (text.rect().contains(inText) && qAlpha(text.pixel(inText)) != 0) continue;
+                    shown.outline.push_back(fieldAt + QPoint(x, y));
+                }
+            }
+        }
         return shown;
     }
 
@@ -129,6 +148,24 @@ TEST_F(PreviewGlassTest, TextToneFollowsTheWindowBehindAndStaysLegible) {
             // WCAG's large-text floor; the capsule's text is 15-point semibold.
             EXPECT_GE(textContrast(shown.picture, shown.labelBox), 3.0);
         }
+    }
+}
+
+TEST_F(PreviewGlassTest, TheOutlineIsTheFillsColourNotTheTexts) {
+    // Light text gets a black outline and dark text a white one; an outline in the text's own
+    // colour would only thicken the glyphs.
+    struct Case { const char* backdrop; bool darkOutline; };
+    const Case cases[] = {{"dark", true}, {"mid", true}, {"white", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.backdrop);
+        const Shown shown = show(c.backdrop, PreviewOpacity::clear, PreviewTextContrastMode::outline,
+                                 std::string("outline-") + c.backdrop);
+        ASSERT_GT(shown.outline.size(), 100u);
+        double sum = 0;
+        for (const QPoint& at : shown.outline) sum += luminance(shown.picture.pixel(at));
+        const double mean = sum / static_cast<double>(shown.outline.size());
+        if (c.darkOutline) EXPECT_LT(mean, 0.1);
+        else EXPECT_GT(mean, 0.6);
     }
 }
 
