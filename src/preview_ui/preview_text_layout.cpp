@@ -38,6 +38,9 @@ public:
     /// text is laid out once.
     void fill(const std::string& text, const QFont& font, double width, double trailing) {
         document.clear();
+        // Qt frees a block's glyphs once its lines are laid out; the capsule then measures the
+        // chip's place and draws the same lines, which would shape every word again.
+        document.firstBlock().layout()->setCacheEnabled(true);
         content = text;
         room = trailing;
         // Settings of the empty document: each lays out nothing but an empty block.
