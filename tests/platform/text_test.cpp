@@ -84,5 +84,29 @@ TEST(DateFormatTest, FormatsInEnUsPosixWithTheGivenZone) {
     DateFormat::setLocalTimeZoneForTesting("");
 }
 
+TEST(DateFormatTest, MillisecondPatternsPrintAsTheFullPatternDoes) {
+    // "….SSS" is formatted from its whole second once and the milliseconds appended; the same
+    // pattern with a quoted dot goes through the formatter whole and must agree with it, across
+    // seconds, before 1970 and when the local zone changes within one second.
+    const std::string_view fast = "yyyy-MM-dd HH:mm:ss.SSS";
+    const std::string_view whole = "yyyy-MM-dd HH:mm:ss'.'SSS";
+    const double times[] = {1741323909.042, 1741323909.999, 1741323910.0, 1741323910.001, 1741323909.042,
+                            -1.5, -0.0005, 0.0};
+    for (const std::string_view zone : {"UTC", "Asia/Seoul", "America/St_Johns"}) {
+        for (const double seconds : times) {
+            SCOPED_TRACE(std::string(zone) + " " + std::to_string(seconds));
+            const WallTime t = DateFormat::fromSecondsSince1970(seconds);
+            EXPECT_EQ(DateFormat::format(t, fast, zone), DateFormat::format(t, whole, zone));
+        }
+    }
+    const WallTime t = DateFormat::fromSecondsSince1970(1741323909.042);
+    DateFormat::setLocalTimeZoneForTesting("Asia/Seoul");
+    EXPECT_EQ(DateFormat::format(t, fast), "2025-03-07 14:05:09.042");
+    DateFormat::setLocalTimeZoneForTesting("UTC");
+    EXPECT_EQ(DateFormat::format(t, fast), "2025-03-07 05:05:09.042");
+    DateFormat::setLocalTimeZoneForTesting("");
+    EXPECT_EQ(DateFormat::format(t, fast), DateFormat::format(t, whole));
+}
+
 }  // namespace
 }  // namespace qor::platform

@@ -4,6 +4,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,7 @@ struct CachedFormatter {
 };
 
 // Formatters are costly to build and not thread-safe, so each thread keeps its own.
-icu::SimpleDateFormat* formatterFor(std::string_view pattern, std::string_view timeZone) {
+CachedFormatter* formatterFor(std::string_view pattern, std::string_view timeZone) {
     thread_local std::map<std::string, CachedFormatter> cache;
     std::string zone(timeZone);
     std::uint64_t generation;
@@ -33,7 +34,7 @@ icu::SimpleDateFormat* formatterFor(std::string_view pattern, std::string_view t
     }
     const std::string key = std::string(pattern) + '\x1f' + zone;
     auto& entry = cache[key];
-    if (entry.formatter && entry.generation == generation) return entry.formatter.get();
+    if (entry.formatter && entry.generation == generation) return &entry;
     UErrorCode status = U_ZERO_ERROR;
     auto formatter = std::make_unique<icu::SimpleDateFormat>(
         icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
@@ -46,22 +47,68 @@ icu::SimpleDateFormat* formatterFor(std::string_view pattern, std::string_view t
     }
     entry.formatter = std::move(formatter);
     entry.generation = generation;
-    return entry.formatter.get();
+    return &entry;
+}
+
+}  // namespace
+
+namespace {
+
+std::string formatted(icu::SimpleDateFormat& formatter, std::int64_t millis) {
+    icu::UnicodeString text;
+    formatter.format(static_cast<UDate>(static_cast<double>(millis)), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+/// Whether `pattern` is whole seconds followed by ".SSS": everything before the milliseconds
+/// is then the same for every time within one second.
+bool endsInMilliseconds(std::string_view pattern) {
+    constexpr std::string_view kMillis = ".SSS";
+    if (pattern.size() <= kMillis.size() || !pattern.ends_with(kMillis)) return false;
+    const std::string_view seconds = pattern.substr(0, pattern.size() - kMillis.size());
+    // Fractions (S) and milliseconds of the day (A) change within a second; a quote could make
+    // the dot part of a literal.
+    return seconds.find_first_of("SA'") == std::string_view::npos;
 }
 
 }  // namespace
 
 std::string format(WallTime time, std::string_view pattern, std::string_view timeZone) {
-    icu::SimpleDateFormat* formatter = formatterFor(pattern, timeZone);
-    if (!formatter) return {};
     // Times built from fractional seconds land a hair below the intended millisecond; settle
     // them on the microsecond first so "…09.042" never prints as "…09.041".
     const auto micros = std::chrono::round<std::chrono::microseconds>(time.time_since_epoch());
-    const double millis = static_cast<double>(std::chrono::floor<std::chrono::milliseconds>(micros).count());
-    icu::UnicodeString text;
-    formatter->format(static_cast<UDate>(millis), text);
-    std::string out;
-    text.toUTF8String(out);
+    const std::int64_t millis = std::chrono::floor<std::chrono::milliseconds>(micros).count();
+    if (!endsInMilliseconds(pattern)) {
+        CachedFormatter* cached = formatterFor(pattern, timeZone);
+        return cached ? formatted(*cached->formatter, millis) : std::string();
+    }
+    // Every log line asks for "… HH:mm:ss.SSS": the whole seconds are formatted once per second
+    // (and zone) and the milliseconds appended, as the full pattern would print them.
+    const std::string_view secondsPattern = pattern.substr(0, pattern.size() - 4);
+    CachedFormatter* cached = formatterFor(secondsPattern, timeZone);
+    if (!cached) return {};
+    const std::int64_t second = millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000);
+    struct Last {
+        const CachedFormatter* formatter = nullptr;  // its pattern and zone
+        std::uint64_t generation = 0;                // and the local zone it was made in
+        std::int64_t second = 0;
+        std::string text;
+    };
+    thread_local Last last;
+    if (last.formatter != cached || last.generation != cached->generation || last.second != second) {
+        last.text = formatted(*cached->formatter, second * 1000);
+        last.formatter = cached;
+        last.generation = cached->generation;
+        last.second = second;
+    }
+    const auto within = static_cast<int>(millis - second * 1000);
+    std::string out = last.text;
+    out += '.';
+    out += static_cast<char>('0' + within / 100);
+    out += static_cast<char>('0' + within / 10 % 10);
+    out += static_cast<char>('0' + within % 10);
     return out;
 }
 
