@@ -42,7 +42,6 @@ __m128i byteMul(__m128i x, __m128i a) {
     t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
     return _mm_srli_epi16(t, 8);
 }
-
 #endif
 
 }  // namespace
