@@ -2,36 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qor::AudioTrim {
 
 namespace {
-constexpr double kRate = 16000;
-}
 
-std::size_t trimmedLength(std::span<const float> samples, double frameMs, double marginSec, float floorMultiplier,
-                          float minRMS) {
-    const std::size_t n = samples.size();
+constexpr double kRate = 16000;
+
+std::size_t frameLength(double frameMs) {
     long frameLen = static_cast<long>(frameMs / 1000.0 * kRate);
     if (frameLen < 2) frameLen = 1;
-    const auto f = static_cast<std::size_t>(frameLen);
-    if (n <= 2 * f) return n;
+    return static_cast<std::size_t>(frameLen);
+}
 
-    std::vector<double> rms;
-    rms.reserve(n / f + 1);
-    for (std::size_t start = 0; start < n; start += f) {
-        const std::size_t end = std::min(start + f, n);
-        // Four running sums keep the additions independent: a streaming pass trims up to 18 s
-        // of audio, so this loop is most of its own cost.
-        double sums[4] = {0, 0, 0, 0};
-        std::size_t i = start;
-        for (; i + 4 <= end; i += 4) {
-            for (std::size_t k = 0; k < 4; ++k) sums[k] += static_cast<double>(samples[i + k]) * samples[i + k];
-        }
-        double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-        for (; i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-        rms.push_back(std::sqrt(sum / static_cast<double>(end - start)));
+/// The RMS of one frame. Four running sums keep the additions independent: a streaming pass
+/// trims up to 18 s of audio, so this loop is most of the trim's own cost.
+double frameRMS(const float* samples, std::size_t count) {
+    double sums[4] = {0, 0, 0, 0};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) sums[k] += static_cast<double>(samples[i + k]) * samples[i + k];
     }
+    double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    for (; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+/// The kept length for `n` samples whose frames of `f` samples have these RMS values.
+std::size_t keptLength(const std::vector<double>& rms, std::size_t n, std::size_t f, double marginSec,
+                       float floorMultiplier, float minRMS) {
     std::vector<double> sorted = rms;
     std::sort(sorted.begin(), sorted.end());
     const std::size_t m = sorted.size();
@@ -51,10 +51,44 @@ std::size_t trimmedLength(std::span<const float> samples, double frameMs, double
     return end >= n ? n : end;
 }
 
+}  // namespace
+
+std::size_t trimmedLength(std::span<const float> samples, double frameMs, double marginSec, float floorMultiplier,
+                          float minRMS) {
+    const std::size_t n = samples.size();
+    const std::size_t f = frameLength(frameMs);
+    if (n <= 2 * f) return n;
+    std::vector<double> rms;
+    rms.reserve(n / f + 1);
+    for (std::size_t start = 0; start < n; start += f) rms.push_back(frameRMS(samples.data() + start, std::min(f, n - start)));
+    return keptLength(rms, n, f, marginSec, floorMultiplier, minRMS);
+}
+
 std::vector<float> trimTrailingSilence(const std::vector<float>& samples, double frameMs, double marginSec,
                                        float floorMultiplier, float minRMS) {
     const std::size_t keep = trimmedLength(samples, frameMs, marginSec, floorMultiplier, minRMS);
     return std::vector<float>(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(keep));
+}
+
+MeasuredCopy::MeasuredCopy(std::span<const float> samples, std::size_t capacity, double frameMs)
+    : frame(frameLength(frameMs)) {
+    const std::size_t n = samples.size();
+    audio.reserve(std::max(capacity, n));
+    audio.resize(n);
+    rms.reserve(n / frame + 1);
+    // Frame by frame: each frame is measured while it is still in the cache it was copied into,
+    // so the window is read from memory once.
+    for (std::size_t start = 0; start < n; start += frame) {
+        const std::size_t count = std::min(frame, n - start);
+        std::memcpy(audio.data() + start, samples.data() + start, count * sizeof(float));
+        rms.push_back(frameRMS(audio.data() + start, count));
+    }
+}
+
+std::size_t MeasuredCopy::trimmedLength(double marginSec, float floorMultiplier, float minRMS) const {
+    const std::size_t n = audio.size();
+    if (n <= 2 * frame) return n;
+    return keptLength(rms, n, frame, marginSec, floorMultiplier, minRMS);
 }
 
 }  // namespace qor::AudioTrim

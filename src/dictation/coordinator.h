@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/audio_trim.h"
 #include "audio/mic_warning.h"
 #include "dictation/agent_gate.h"
 #include "dictation/app_status.h"
@@ -364,7 +365,7 @@ private:
         std::shared_ptr<UtteranceMetric> metric;
     };
     using ForcedPrefix = std::optional<StreamingPrefixMode::Prefix>;
-    void runStreamPass(std::vector<float> window, double winStart, std::shared_ptr<STTEngine> passEngine,
+    void runStreamPass(AudioTrim::MeasuredCopy window, double winStart, std::shared_ptr<STTEngine> passEngine,
                        std::uint64_t gen, ForcedPrefix forcedPrefix);
     void feedHypothesis(const std::string& text, double winStart, double winEnd, std::uint64_t gen,
                         const ForcedPrefix& forcedPrefix);

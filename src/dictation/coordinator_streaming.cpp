@@ -38,14 +38,19 @@ std::string lastChars(const std::string& text, std::size_t n) {
     return count <= n ? text : CharClass::charsFrom(text, static_cast<int>(count - n));
 }
 
-std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec,
-                           std::size_t capacitySamples) {
+std::span<const float> spanOf(const std::vector<float>& take, double fromSec, double toSec) {
     const auto from = std::min(take.size(), static_cast<std::size_t>(std::max(fromSec, 0.0) * Coordinator::kSampleRate));
     const auto to = std::clamp(static_cast<std::size_t>(std::max(toSec, 0.0) * Coordinator::kSampleRate), from,
                                take.size());
+    return std::span<const float>(take).subspan(from, to - from);
+}
+
+std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec,
+                           std::size_t capacitySamples) {
+    const std::span<const float> samples = spanOf(take, fromSec, toSec);
     std::vector<float> slice;
-    slice.reserve(std::max(capacitySamples, to - from));
-    slice.assign(take.begin() + static_cast<std::ptrdiff_t>(from), take.begin() + static_cast<std::ptrdiff_t>(to));
+    slice.reserve(std::max(capacitySamples, samples.size()));
+    slice.assign(samples.begin(), samples.end());
     return slice;
 }
 
@@ -181,7 +186,9 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
     // previous pass gave back is then the one the allocator hands out again, already paged in,
     // instead of fresh pages for each larger window as the take grows.
     const auto widest = static_cast<std::size_t>(streamConfig.windowHardMax * 1.5 * kSampleRate);
-    std::vector<float> window = sliceOf(take, plan.start, plan.end, widest);
+    // The window's frames are measured for the trim as they are copied: the copy and the trim
+    // are most of a pass's own cost, and both are a walk over up to 18 s of samples.
+    AudioTrim::MeasuredCopy window(spanOf(take, plan.start, plan.end), widest);
     ForcedPrefix prefix;
     if (wantsPrefix) prefix = StreamingPrefixMode::forcedPrefix(committed, keptAtStart, 120, streamConfig.prefixStyle);
 
@@ -194,7 +201,7 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
 }
 
 /// Queue: a global queue. One recognition of one window; the hypothesis goes to the stream queue.
-void Coordinator::runStreamPass(std::vector<float> window, double winStart, std::shared_ptr<STTEngine> passEngine,
+void Coordinator::runStreamPass(AudioTrim::MeasuredCopy window, double winStart, std::shared_ptr<STTEngine> passEngine,
                                 std::uint64_t gen, ForcedPrefix forcedPrefix) {
     bool valid = false;
     {
@@ -206,9 +213,10 @@ void Coordinator::runStreamPass(std::vector<float> window, double winStart, std:
         logLine("스트림 패스 생략: 이미 무효(새 발화 시작 또는 발화 종료) — 디코드 안 함");
         return;
     }
-    const double windowSec = seconds(window.size());
-    std::vector<float> trimmed = std::move(window);  // a window never ends in a long silence
-    trimmed.resize(AudioTrim::trimmedLength(trimmed, 40, 0.3, 1.5f, 0.005f));
+    const double windowSec = seconds(window.audio.size());
+    const std::size_t kept = window.trimmedLength(0.3, 1.5f, 0.005f);  // a window never ends in a long silence
+    std::vector<float> trimmed = std::move(window.audio);
+    trimmed.resize(kept);
     const double trimmedSec = seconds(trimmed.size());
     const double started = platform::uptime();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ int unitCount(const std::string& text);
 int committedChars(const StreamingDictation& session);
 /// The last `n` characters of `text` (all of it when shorter).
 std::string lastChars(const std::string& text, std::size_t n);
-/// The samples of [fromSec, toSec) of `take`, clamped to it, in a buffer of at least
-/// `capacitySamples` (see `passWindow`).
+/// The samples of [fromSec, toSec) of `take`, clamped to it.
+std::span<const float> spanOf(const std::vector<float>& take, double fromSec, double toSec);
+/// Those samples copied, in a buffer of at least `capacitySamples`.
 std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec,
                            std::size_t capacitySamples = 0);
 

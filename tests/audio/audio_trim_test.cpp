@@ -34,6 +34,11 @@ TEST(AudioTrimTest, TrimsTrailingSilenceKeepingTheMargin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AudioTrim::trimTrailingSilence(c.samples).size(), c.expected);
+        // A copy measured as it is made trims to the same length and holds the same samples.
+        const AudioTrim::MeasuredCopy copy(c.samples, 48000);
+        EXPECT_EQ(copy.trimmedLength(), c.expected);
+        EXPECT_EQ(copy.audio, c.samples);
+        EXPECT_GE(copy.audio.capacity(), 48000u);
     }
 }
 
