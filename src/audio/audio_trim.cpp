@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace qor::AudioTrim {
 
 namespace {
@@ -28,6 +32,40 @@ double frameRMS(const float* samples, std::size_t count) {
     for (; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
     return std::sqrt(sum / static_cast<double>(count));
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+/// `frameRMS` of four neighbouring frames of `count` samples at once: each frame's four sums
+/// are the four lanes of one register, added in exactly the order `frameRMS` adds them, and
+/// four frames side by side keep the adders busy where one frame's additions would wait on
+/// each other.
+[[gnu::target("avx")]] void frameRMS4(const float* samples, std::size_t count, double out[4]) {
+    __m256d sums[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (std::size_t j = 0; j < 4; ++j) {
+            const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(samples + j * count + i));
+            sums[j] = _mm256_add_pd(sums[j], _mm256_mul_pd(v, v));
+        }
+    }
+    for (std::size_t j = 0; j < 4; ++j) {
+        double lanes[4];
+        _mm256_storeu_pd(lanes, sums[j]);
+        double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+        for (std::size_t t = i; t < count; ++t) {
+            sum += static_cast<double>(samples[j * count + t]) * samples[j * count + t];
+        }
+        out[j] = std::sqrt(sum / static_cast<double>(count));
+    }
+}
+
+bool hasWideDoubles() {
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return wide;
+}
+#endif
 
 /// The kept length for `n` samples whose frames of `f` samples have these RMS values.
 std::size_t keptLength(const std::vector<double>& rms, std::size_t n, std::size_t f, double marginSec,
@@ -58,10 +96,16 @@ std::size_t trimmedLength(std::span<const float> samples, double frameMs, double
     const std::size_t n = samples.size();
     const std::size_t f = frameLength(frameMs);
     if (n <= 2 * f) return n;
+    return keptLength(frameLevels(samples, frameMs), n, f, marginSec, floorMultiplier, minRMS);
+}
+
+std::vector<double> frameLevels(std::span<const float> samples, double frameMs) {
+    const std::size_t n = samples.size();
+    const std::size_t f = frameLength(frameMs);
     std::vector<double> rms;
     rms.reserve(n / f + 1);
     for (std::size_t start = 0; start < n; start += f) rms.push_back(frameRMS(samples.data() + start, std::min(f, n - start)));
-    return keptLength(rms, n, f, marginSec, floorMultiplier, minRMS);
+    return rms;
 }
 
 std::vector<float> trimTrailingSilence(const std::vector<float>& samples, double frameMs, double marginSec,
@@ -78,7 +122,18 @@ MeasuredCopy::MeasuredCopy(std::span<const float> samples, std::size_t capacity,
     rms.reserve(n / frame + 1);
     // Frame by frame: each frame is measured while it is still in the cache it was copied into,
     // so the window is read from memory once.
-    for (std::size_t start = 0; start < n; start += frame) {
+    std::size_t start = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (hasWideDoubles()) {
+        for (; start + 4 * frame <= n; start += 4 * frame) {
+            std::memcpy(audio.data() + start, samples.data() + start, 4 * frame * sizeof(float));
+            double four[4];
+            frameRMS4(audio.data() + start, frame, four);
+            rms.insert(rms.end(), four, four + 4);
+        }
+    }
+#endif
+    for (; start < n; start += frame) {
         const std::size_t count = std::min(frame, n - start);
         std::memcpy(audio.data() + start, samples.data() + start, count * sizeof(float));
         rms.push_back(frameRMS(audio.data() + start, count));

@@ -20,6 +20,9 @@ std::vector<float> trimTrailingSilence(const std::vector<float>& samples, double
 std::size_t trimmedLength(std::span<const float> samples, double frameMs = 40, double marginSec = 0.3,
                           float floorMultiplier = 1.5f, float minRMS = 0.005f);
 
+/// The RMS of each `frameMs` frame (the last one may be shorter).
+std::vector<double> frameLevels(std::span<const float> samples, double frameMs = 40);
+
 /// A copy of some samples (in a buffer of at least `capacity`) with the RMS of its `frameMs`
 /// frames taken as it is made, so trimming it later reads the samples no more.
 struct MeasuredCopy {

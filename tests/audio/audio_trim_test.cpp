@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace qor {
@@ -53,6 +55,24 @@ TEST(AudioTrimTest, QuietRecordingUsesTheMinimumThreshold) {
     // The same tail just above the threshold is speech and nothing is cut.
     for (std::size_t i = 16000 + 32000; i < samples.size(); ++i) samples[i] = (i % 2 ? 1.0f : -1.0f) * 0.0051f;
     EXPECT_EQ(AudioTrim::trimTrailingSilence(samples).size(), samples.size());
+}
+
+TEST(AudioTrimTest, AMeasuredCopysFrameLevelsAreTheTrimsOwn) {
+    // The copy measures four frames at a time with wide registers where the processor has them;
+    // each level must be the very double the trim computes, or a window could be cut elsewhere.
+    std::mt19937 random(11);
+    std::normal_distribution<float> noise(0, 1);
+    for (const std::size_t n : {std::size_t{0}, std::size_t{7}, std::size_t{2559}, std::size_t{2560}, std::size_t{2561},
+                                std::size_t{192000}, std::size_t{200003}}) {
+        std::vector<float> samples(n);
+        for (std::size_t i = 0; i < n; ++i) samples[i] = noise(random) * std::pow(10.0f, -static_cast<float>(i % 61) / 10);
+        for (const double frameMs : {40.0, 10.3, 0.1}) {
+            SCOPED_TRACE(std::to_string(n) + " samples, " + std::to_string(frameMs) + " ms frames");
+            const AudioTrim::MeasuredCopy copy(samples, 0, frameMs);
+            EXPECT_EQ(copy.rms, AudioTrim::frameLevels(samples, frameMs));
+            EXPECT_EQ(copy.trimmedLength(), AudioTrim::trimmedLength(samples, frameMs));
+        }
+    }
 }
 
 }  // namespace
