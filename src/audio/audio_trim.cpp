@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -117,8 +116,9 @@ std::vector<float> trimTrailingSilence(const std::vector<float>& samples, double
 MeasuredCopy::MeasuredCopy(std::span<const float> samples, std::size_t capacity, double frameMs)
     : frame(frameLength(frameMs)) {
     const std::size_t n = samples.size();
+    // Appended, not resized and overwritten: zeroing the buffer first would be one more walk
+    // over it.
     audio.reserve(std::max(capacity, n));
-    audio.resize(n);
     rms.reserve(n / frame + 1);
     // Frame by frame: each frame is measured while it is still in the cache it was copied into,
     // so the window is read from memory once.
@@ -126,7 +126,7 @@ MeasuredCopy::MeasuredCopy(std::span<const float> samples, std::size_t capacity,
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     if (hasWideDoubles()) {
         for (; start + 4 * frame <= n; start += 4 * frame) {
-            std::memcpy(audio.data() + start, samples.data() + start, 4 * frame * sizeof(float));
+            audio.insert(audio.end(), samples.data() + start, samples.data() + start + 4 * frame);
             double four[4];
             frameRMS4(audio.data() + start, frame, four);
             rms.insert(rms.end(), four, four + 4);
@@ -135,7 +135,7 @@ MeasuredCopy::MeasuredCopy(std::span<const float> samples, std::size_t capacity,
 #endif
     for (; start < n; start += frame) {
         const std::size_t count = std::min(frame, n - start);
-        std::memcpy(audio.data() + start, samples.data() + start, count * sizeof(float));
+        audio.insert(audio.end(), samples.data() + start, samples.data() + start + count);
         rms.push_back(frameRMS(audio.data() + start, count));
     }
 }

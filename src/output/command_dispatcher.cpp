@@ -156,21 +156,6 @@ std::vector<std::string> comparedCharacters(const std::string& word) {
     return compared;
 }
 
-// Where the wake word ends in `characters`, when the text begins with it. Blanks and punctuation
-// may stand between its characters, as recognisers write "Hey, computer," or "嘿，电脑".
-std::optional<std::size_t> wakeWordEnd(const std::vector<std::string>& characters,
-                                       const std::vector<std::string>& compared) {
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < compared.size(); ++k) {
-        if (k > 0) {
-            while (i < characters.size() && isBlankOrPunctuationCharacter(characters[i])) ++i;
-        }
-        if (i >= characters.size() || platform::Text::lower(characters[i]) != compared[k]) return std::nullopt;
-        ++i;
-    }
-    return i;
-}
-
 }  // namespace
 
 std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string& text) {
@@ -181,30 +166,66 @@ std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string&
     std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     if (counted.empty()) return {true, trimmed};
 
-    const std::vector<std::string> characters = platform::Text::graphemes(trimmed);
+    std::vector<std::vector<std::string>> wakeWords;
+    std::size_t longest = 0;
     for (const auto& entry : counted) {
-        const std::vector<std::string> compared = comparedCharacters(entry.second);
-        if (compared.empty()) continue;
-        const std::optional<std::size_t> end = wakeWordEnd(characters, compared);
-        if (!end) continue;
-        if (*end < characters.size()) {
-            const std::string& next = characters[*end];
-            // A letter or digit right after the wake word continues a longer word ("computers"),
-            // unless the script is written without blanks (CJK, Thai) and no particle or noun
-            // ending shows the wake word to be part of the sentence.
-            if (isLetterOrDigitCharacter(next)) {
-                const char32_t first = platform::Text::toUtf32(next).front();
-                const bool unspaced = isCJKBoundaryChar(next) || platform::Text::isWrittenWithoutBlanks(first);
-                if (!unspaced || continuesTheNoun(characters[*end - 1], next)) continue;
-            }
-        }
-        std::size_t start = *end;
-        while (start < characters.size() && isBlankOrPunctuationCharacter(characters[start])) ++start;
-        std::string remainder;
-        for (std::size_t i = start; i < characters.size(); ++i) remainder += characters[i];
-        return {true, remainder};
+        wakeWords.push_back(comparedCharacters(entry.second));
+        longest = std::max(longest, entry.second.size());
     }
-    return {false, trimmed};
+    // The text begins with a wake word when its characters do, blanks and punctuation allowed
+    // between the word's characters ("Hey, computer," or "嘿，电脑").
+    // Only the text's opening characters can hold a wake word, and a streamed take asks again
+    // with its whole text on every pass: its characters are read from a prefix, long enough for
+    // the longest wake word and what follows it, and the rest is taken as it stands. Every
+    // character boundary before a prefix's end is the whole text's, so its last character is
+    // dropped unless the prefix is the whole text; a match that reaches that end reads a
+    // prefix twice as long.
+    for (std::size_t prefix = 4 * longest + 32;; prefix *= 2) {
+        const bool whole = prefix >= trimmed.size();
+        std::vector<std::string> characters = platform::Text::graphemes(
+            whole ? std::string_view(trimmed) : std::string_view(trimmed).substr(0, prefix));
+        if (!whole && !characters.empty()) characters.pop_back();
+        bool reachedTheEnd = false;
+        const auto past = [&](std::size_t i) {
+            if (i < characters.size()) return false;
+            if (!whole) reachedTheEnd = true;
+            return true;
+        };
+        for (const std::vector<std::string>& compared : wakeWords) {
+            if (compared.empty()) continue;
+            std::size_t i = 0;
+            bool matched = true;
+            for (std::size_t k = 0; k < compared.size() && matched; ++k) {
+                if (k > 0) {
+                    while (!past(i) && isBlankOrPunctuationCharacter(characters[i])) ++i;
+                }
+                if (past(i) || platform::Text::lower(characters[i]) != compared[k]) matched = false;
+                else ++i;
+            }
+            if (reachedTheEnd) break;
+            if (!matched) continue;
+            const std::size_t end = i;
+            if (!past(end)) {
+                const std::string& next = characters[end];
+                // A letter or digit right after the wake word continues a longer word ("computers"),
+                // unless the script is written without blanks (CJK, Thai) and no particle or noun
+                // ending shows the wake word to be part of the sentence.
+                if (isLetterOrDigitCharacter(next)) {
+                    const char32_t first = platform::Text::toUtf32(next).front();
+                    const bool unspaced = isCJKBoundaryChar(next) || platform::Text::isWrittenWithoutBlanks(first);
+                    if (!unspaced || continuesTheNoun(characters[end - 1], next)) continue;
+                }
+            }
+            if (reachedTheEnd) break;
+            std::size_t start = end;
+            while (!past(start) && isBlankOrPunctuationCharacter(characters[start])) ++start;
+            if (reachedTheEnd) break;
+            std::size_t offset = 0;
+            for (std::size_t c = 0; c < start; ++c) offset += characters[c].size();
+            return {true, trimmed.substr(offset)};
+        }
+        if (!reachedTheEnd) return {false, trimmed};
+    }
 }
 
 // ---- Classification ----

@@ -308,6 +308,44 @@ TEST_F(CommandDispatcherTest, LongerWakeWordIsTriedFirst) {
     EXPECT_EQ(dispatcher->matchWakeWord("hey computer, volume up").second, "volume up");
 }
 
+TEST_F(CommandDispatcherTest, WakeWordsAreFoundInTheOpeningOfLongTexts) {
+    // Only the opening characters are read for the match, however long the text; the match
+    // and what remains must not depend on where that reading stops: punctuation running past
+    // it, a character whose combining mark lies just past it, flags, a long rest.
+    makeDispatcher({"ab", "hey computer"});
+    std::string commas;
+    for (int i = 0; i < 300; ++i) commas += ", ";
+    const std::string longRest(20000, 'x');
+    const std::string flags = "\U0001F1F0\U0001F1F7\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8";
+    struct Case {
+        std::string name;
+        std::string text;
+        bool woke;
+        std::string rest;
+    };
+    const Case cases[] = {
+        {"punctuation past the first reading", "hey" + commas + "computer volume up", true, "volume up"},
+        {"a long rest is kept whole", "hey computer " + longRest, true, longRest},
+        {"a long text without the word", "hello " + longRest, false, "hello " + longRest},
+        {"a combining mark at the reading's edge", "ab" + std::string(77, ' ') + "x\u0301rest", true, "x\u0301rest"},
+        {"a letter at the edge continues the word", "ab" + std::string(78, 'c') + "e\u0301", false,
+         "ab" + std::string(78, 'c') + "e\u0301"},
+        {"flags after the word", "ab " + flags, true, flags},
+        {"the word alone", "hey computer", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [woke, rest] = dispatcher->matchWakeWord(c.text);
+        EXPECT_EQ(woke, c.woke);
+        EXPECT_EQ(rest, c.rest);
+    }
+    // The wake word's own last character cut from its combining mark where the first reading
+    // stops (52 bytes for this word): it is still the word.
+    makeDispatcher({"abe\u0301"});
+    const std::string spaced = "a" + std::string(49, ' ') + "be\u0301 volume up";
+    EXPECT_EQ(dispatcher->matchWakeWord(spaced), std::make_pair(true, std::string("volume up")));
+}
+
 TEST_F(CommandDispatcherTest, WithoutWakeWordsEveryTranscriptIsAddressed) {
     makeDispatcher({});
     EXPECT_EQ(dispatcher->displayWakeWord(), "");
