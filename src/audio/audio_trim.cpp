@@ -1,5 +1,7 @@
 #include "audio/audio_trim.h"
 
+#include "platform/cpu/cpu_features.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,14 +57,6 @@ double frameRMS(const float* samples, std::size_t count) {
         }
         out[j] = std::sqrt(sum / static_cast<double>(count));
     }
-}
-
-bool hasWideDoubles() {
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    return wide;
 }
 #endif
 
@@ -124,7 +118,7 @@ MeasuredCopy::MeasuredCopy(std::span<const float> samples, std::size_t capacity,
     // so the window is read from memory once.
     std::size_t start = 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (hasWideDoubles()) {
+    if (platform::CpuFeatures::hasAvx()) {
         for (; start + 4 * frame <= n; start += 4 * frame) {
             audio.insert(audio.end(), samples.data() + start, samples.data() + start + 4 * frame);
             double four[4];

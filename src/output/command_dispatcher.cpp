@@ -156,6 +156,52 @@ std::vector<std::string> comparedCharacters(const std::string& word) {
     return compared;
 }
 
+// How the text opens, read from its first `characters` (all of them when `complete`): whether
+// a wake word opens it (blanks and punctuation may stand between its characters, as
+// recognisers write "Hey, computer," or "嘿，电脑"), and where what follows it starts; nothing
+// when the characters read end before that is settled.
+std::optional<std::pair<bool, std::size_t>> wakeWordOpening(const std::vector<std::string>& characters,
+                                                            const std::vector<std::vector<std::string>>& wakeWords,
+                                                            bool complete) {
+    bool unsettled = false;
+    const auto ends = [&](std::size_t i) {
+        if (i < characters.size()) return false;
+        unsettled = !complete;
+        return true;
+    };
+    for (const std::vector<std::string>& compared : wakeWords) {
+        if (compared.empty()) continue;
+        std::size_t i = 0;
+        bool matched = true;
+        for (std::size_t k = 0; k < compared.size() && matched; ++k) {
+            if (k > 0) {
+                while (!ends(i) && isBlankOrPunctuationCharacter(characters[i])) ++i;
+            }
+            if (ends(i) || platform::Text::lower(characters[i]) != compared[k]) matched = false;
+            else ++i;
+        }
+        if (unsettled) return std::nullopt;
+        if (!matched) continue;
+        if (!ends(i)) {
+            const std::string& next = characters[i];
+            // A letter or digit right after the wake word continues a longer word ("computers"),
+            // unless the script is written without blanks (CJK, Thai) and no particle or noun
+            // ending shows the wake word to be part of the sentence.
+            if (isLetterOrDigitCharacter(next)) {
+                const char32_t first = platform::Text::toUtf32(next).front();
+                const bool unspaced =
+                    CommandDispatcher::isCJKBoundaryChar(next) || platform::Text::isWrittenWithoutBlanks(first);
+                if (!unspaced || continuesTheNoun(characters[i - 1], next)) continue;
+            }
+        }
+        std::size_t start = i;
+        while (!ends(start) && isBlankOrPunctuationCharacter(characters[start])) ++start;
+        if (unsettled) return std::nullopt;
+        return std::make_pair(true, start);
+    }
+    return std::make_pair(false, std::size_t{0});
+}
+
 }  // namespace
 
 std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string& text) {
@@ -172,60 +218,24 @@ std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string&
         wakeWords.push_back(comparedCharacters(entry.second));
         longest = std::max(longest, entry.second.size());
     }
-    // The text begins with a wake word when its characters do, blanks and punctuation allowed
-    // between the word's characters ("Hey, computer," or "嘿，电脑").
-    // Only the text's opening characters can hold a wake word, and a streamed take asks again
-    // with its whole text on every pass: its characters are read from a prefix, long enough for
-    // the longest wake word and what follows it, and the rest is taken as it stands. Every
-    // character boundary before a prefix's end is the whole text's, so its last character is
-    // dropped unless the prefix is the whole text; a match that reaches that end reads a
-    // prefix twice as long.
-    for (std::size_t prefix = 4 * longest + 32;; prefix *= 2) {
-        const bool whole = prefix >= trimmed.size();
-        std::vector<std::string> characters = platform::Text::graphemes(
-            whole ? std::string_view(trimmed) : std::string_view(trimmed).substr(0, prefix));
-        if (!whole && !characters.empty()) characters.pop_back();
-        bool reachedTheEnd = false;
-        const auto past = [&](std::size_t i) {
-            if (i < characters.size()) return false;
-            if (!whole) reachedTheEnd = true;
-            return true;
-        };
-        for (const std::vector<std::string>& compared : wakeWords) {
-            if (compared.empty()) continue;
-            std::size_t i = 0;
-            bool matched = true;
-            for (std::size_t k = 0; k < compared.size() && matched; ++k) {
-                if (k > 0) {
-                    while (!past(i) && isBlankOrPunctuationCharacter(characters[i])) ++i;
-                }
-                if (past(i) || platform::Text::lower(characters[i]) != compared[k]) matched = false;
-                else ++i;
-            }
-            if (reachedTheEnd) break;
-            if (!matched) continue;
-            const std::size_t end = i;
-            if (!past(end)) {
-                const std::string& next = characters[end];
-                // A letter or digit right after the wake word continues a longer word ("computers"),
-                // unless the script is written without blanks (CJK, Thai) and no particle or noun
-                // ending shows the wake word to be part of the sentence.
-                if (isLetterOrDigitCharacter(next)) {
-                    const char32_t first = platform::Text::toUtf32(next).front();
-                    const bool unspaced = isCJKBoundaryChar(next) || platform::Text::isWrittenWithoutBlanks(first);
-                    if (!unspaced || continuesTheNoun(characters[end - 1], next)) continue;
-                }
-            }
-            if (reachedTheEnd) break;
-            std::size_t start = end;
-            while (!past(start) && isBlankOrPunctuationCharacter(characters[start])) ++start;
-            if (reachedTheEnd) break;
+    // Only the opening characters can hold a wake word, and a streamed take asks with its
+    // whole text on every pass: they are read from the text's first bytes (enough for the
+    // longest wake word and what follows it), and from the whole text only when that does not
+    // settle it. Every character boundary before the end of a reading is the whole text's; its
+    // last character is dropped, as it may go on past the reading.
+    const std::string_view whole(trimmed);
+    const std::size_t reading = 4 * longest + 32;
+    for (const bool complete : {reading >= whole.size(), true}) {
+        std::vector<std::string> characters = platform::Text::graphemes(complete ? whole : whole.substr(0, reading));
+        if (!complete && !characters.empty()) characters.pop_back();
+        if (const auto opening = wakeWordOpening(characters, wakeWords, complete)) {
+            if (!opening->first) return {false, trimmed};
             std::size_t offset = 0;
-            for (std::size_t c = 0; c < start; ++c) offset += characters[c].size();
+            for (std::size_t c = 0; c < opening->second; ++c) offset += characters[c].size();
             return {true, trimmed.substr(offset)};
         }
-        if (!reachedTheEnd) return {false, trimmed};
     }
+    return {false, trimmed};
 }
 
 // ---- Classification ----

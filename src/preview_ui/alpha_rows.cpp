@@ -1,5 +1,7 @@
 #include "preview_ui/alpha_rows.h"
 
+#include "platform/cpu/cpu_features.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -94,23 +96,13 @@ namespace {
     return x;
 }
 
-bool hasWideSteps() {
-    // Asked on first use, not at load: the processor's description is filled in by a
-    // constructor of its own that need not have run before ours.
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return wide;
-}
-
 }  // namespace
 #endif
 
 void AlphaRows::blendOver(std::uint8_t* to, const std::uint8_t* from, int count) {
     int x = 0;
 #if defined(QOR_ALPHA_ROWS_AVX2)
-    if (hasWideSteps()) x = blendOverWide(to, from, count);
+    if (platform::CpuFeatures::hasAvx2()) x = blendOverWide(to, from, count);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
