@@ -89,11 +89,6 @@ std::optional<std::string> lineFrom(int fd, std::string& pending, double timeout
     return line;
 }
 
-void stopChild(pid_t pid, int signal) {
-    if (pid <= 0) return;
-    ::kill(pid, signal);
-    ::waitpid(pid, nullptr, 0);
-}
 
 }  // namespace
 
@@ -117,7 +112,7 @@ PrivateAccessibilityBus::PrivateAccessibilityBus() {
     const std::optional<std::string> printed = session > 0 ? lineFrom(ready[0], pending, 30) : std::nullopt;
     ::close(ready[0]);
     if (!printed) {
-        stopChild(session, SIGKILL);
+        endChild(session, SIGKILL);
         session = -1;
         why = "dbus-daemon did not start (is dbus installed?)";
         return;
@@ -158,7 +153,7 @@ PrivateAccessibilityBus::~PrivateAccessibilityBus() {
         ::waitpid(launcher, nullptr, 0);
         ::kill(-launcher, SIGKILL);
     }
-    stopChild(session, SIGTERM);
+    endChild(session, SIGTERM);
     if (session > 0) {
         if (previousAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", previousAddress->c_str(), 1);
         else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -189,7 +184,7 @@ ChildProgram::~ChildProgram() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (::waitpid(pid, nullptr, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
-                stopChild(pid, SIGKILL);
+                endChild(pid, SIGKILL);
                 break;
             }
             ::poll(nullptr, 0, 20);

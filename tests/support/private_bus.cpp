@@ -1,5 +1,7 @@
 #include "support/private_bus.h"
 
+#include "support/real_servers.h"
+
 #include <gio/gio.h>
 
 #include <fcntl.h>
@@ -67,8 +69,7 @@ PrivateSystemBus::~PrivateSystemBus() { stop(); }
 
 void PrivateSystemBus::stop() {
     if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
+    endChild(pid);
     pid = -1;
     if (busAddress.empty()) return;
     if (previousAddress) ::setenv("DBUS_SYSTEM_BUS_ADDRESS", previousAddress->c_str(), 1);

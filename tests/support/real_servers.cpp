@@ -89,6 +89,26 @@ void endDaemon(pid_t pid, int pidfd) {
 
 }  // namespace
 
+void endChild(pid_t pid, int signal) {
+    if (pid <= 0) return;
+    const auto start = std::chrono::steady_clock::now();
+    auto lastSent = start;
+    ::kill(pid, signal);
+    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start > std::chrono::seconds(10)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return;
+        }
+        if (now - lastSent > std::chrono::milliseconds(500)) {
+            ::kill(pid, signal);
+            lastSent = now;
+        }
+        ::poll(nullptr, 0, 10);
+    }
+}
+
 bool realServersRequired() {
     const char* v = std::getenv("QOR_REAL_SERVERS");
     return v && std::string(v) == "required";
@@ -301,8 +321,8 @@ PrivateXServer::~PrivateXServer() { stop(); }
 
 void PrivateXServer::stop() {
     if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
+    // A termination that reaches the server before its loop runs is forgotten there.
+    endChild(pid);
     pid = -1;
     restoreEnv("DISPLAY", previousDisplay);
 }

@@ -2,6 +2,7 @@
 
 #include "support/test_platform.h"
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -17,6 +18,10 @@ namespace qor::testing {
 /// Runs a program to completion (argument vector, no shell); its standard output, or nullopt
 /// when it could not start or exited non-zero.
 std::optional<std::string> runProgram(const std::vector<std::string>& argv);
+
+/// Ends a child of the test: `signal`, sent again every half second (a server may lose one
+/// that arrives while it is still starting), and SIGKILL after ten seconds; reaped either way.
+void endChild(pid_t pid, int signal = SIGTERM);
 
 /// Real servers may take real time: waits up to `timeoutSec` for `done`, pumping the test's
 /// queues between looks. False when time ran out. The bound only ends a failing test, so it is

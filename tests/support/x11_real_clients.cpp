@@ -1,5 +1,7 @@
 #include "support/x11_real_clients.h"
 
+#include "support/real_servers.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -74,16 +76,7 @@ X11RealClient::X11RealClient(const std::vector<std::string>& argv, const std::ve
 
 X11RealClient::~X11RealClient() {
     if (processId <= 0 || reaped) return;
-    ::kill(processId, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (::waitpid(processId, nullptr, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(processId, SIGKILL);
-            ::waitpid(processId, nullptr, 0);
-            return;
-        }
-        ::poll(nullptr, 0, 10);
-    }
+    endChild(processId);
 }
 
 bool X11RealClient::exited() {
