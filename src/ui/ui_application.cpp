@@ -1,4 +1,5 @@
 #include "ui/ui_application.h"
+#include "build_paths.h"
 
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/files/file_system.h"

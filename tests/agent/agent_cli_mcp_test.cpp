@@ -2,6 +2,7 @@
 #include "agent_test_support.h"
 #include "platform/process/process_runner.h"
 #include "settings/app_version.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

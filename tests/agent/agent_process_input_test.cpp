@@ -5,6 +5,7 @@
 #include "agent_test_support.h"
 #include "platform/process/process_runner.h"
 #include "support/test_platform.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,5 @@
 #include "agent_test_support.h"
+#include "test_paths.h"
 
 #include <fcntl.h>
 #include <poll.h>

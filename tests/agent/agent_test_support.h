@@ -3,6 +3,7 @@
 #include "agent/agent_card_center.h"
 #include "agent/agent_socket_server.h"
 #include "support/test_platform.h"
+#include "test_paths.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,5 @@
 #include "app/app_instance.h"
+#include "test_paths.h"
 
 #include "agent/agent_socket_client.h"
 #include "support/test_platform.h"

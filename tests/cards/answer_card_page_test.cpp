@@ -1,4 +1,5 @@
 #include "cards/answer_card_page.h"
+#include "test_paths.h"
 
 #include "cards/answer_markdown.h"
 #include "support/test_platform.h"

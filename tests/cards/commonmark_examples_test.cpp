@@ -8,6 +8,7 @@
 // differ by design are listed below with the reason; every other example must match.
 #include "cards/answer_markdown.h"
 #include "cards/html_entities.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

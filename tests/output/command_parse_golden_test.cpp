@@ -9,6 +9,7 @@
 // parser as it stood; any change to any answer fails it. To write the file anew, after a change
 // that is meant to change answers, run the test with QOR_WRITE_COMMAND_GOLDEN set to a path.
 #include "output/command_parser.h"
+#include "test_paths.h"
 
 #include "command_world.h"
 #include "output/command_spec_loader.h"

@@ -5,6 +5,7 @@
 // with marks inside, stop phrases alone and inside sentences, and the whole transcripts of its
 // "spoken" key (also ignored by the loader).
 #include "output/command_spec_loader.h"
+#include "test_paths.h"
 
 #include "command_world.h"
 #include "output/command_dispatcher.h"

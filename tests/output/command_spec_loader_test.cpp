@@ -1,4 +1,5 @@
 #include "output/command_spec_loader.h"
+#include "test_paths.h"
 
 #include "support/log_capture.h"
 #include "support/test_platform.h"

@@ -1,4 +1,5 @@
 #include "platform/workspace/app_bundle.h"
+#include "build_paths.h"
 
 #include <system_error>
 
