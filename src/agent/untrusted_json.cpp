@@ -266,11 +266,15 @@ std::optional<std::string> mend(std::string_view text) {
 }
 
 nlohmann::json parse(std::string_view text) {
-    if (nestingDepth(text) > kMaxDepth) return nlohmann::json(nlohmann::json::value_t::discarded);
-    if (const std::optional<std::string> mended = mend(text)) {
-        return nlohmann::json::parse(*mended, nullptr, /*allow_exceptions=*/false);
-    }
-    return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json notJSON(nlohmann::json::value_t::discarded);
+    if (nestingDepth(text) > kMaxDepth) return notJSON;
+    const std::optional<std::string> mended = mend(text);
+    const std::string_view readable = mended ? std::string_view(*mended) : text;
+    // The parser takes a NUL byte for the end of its input: {"a":1} followed by a NUL and
+    // anything at all would read as {"a":1}. Mending leaves no raw NUL inside a string, so one
+    // still here stands where JSON allows none.
+    if (readable.find('\0') != std::string_view::npos) return notJSON;
+    return nlohmann::json::parse(readable, nullptr, /*allow_exceptions=*/false);
 }
 
 std::optional<std::string_view> rawMember(std::string_view text, std::string_view key) {

@@ -30,8 +30,8 @@ std::size_t nestingDepth(std::string_view text, std::size_t stopAt = kMaxDepth +
 /// nullopt when nothing needed mending (use `text` as it is).
 std::optional<std::string> mend(std::string_view text);
 
-/// The value of `text`: discarded when it is not JSON (after `mend`) or nests deeper than
-/// `kMaxDepth`.
+/// The value of `text`: discarded when it is not JSON (after `mend`; a NUL byte outside a
+/// string included, wherever it stands) or nests deeper than `kMaxDepth`.
 nlohmann::json parse(std::string_view text);
 
 /// The exact text of the last top-level member named `key` (written plainly, without escapes)

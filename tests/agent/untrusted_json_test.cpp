@@ -54,6 +54,29 @@ TEST(UntrustedJSONTest, MendsOnlyWhatTheParserWouldRefuse) {
     EXPECT_EQ(UntrustedJSON::parse("[1e400]")[0], "1e400");
 }
 
+TEST(UntrustedJSONTest, ANulByteOutsideAStringIsNotJSON) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool isJSON;
+    };
+    const Case cases[] = {
+        {"a NUL and more after a whole object", "{\"a\":1}\0garbage"s, false},
+        {"a NUL alone after a whole object", "{\"a\":1}\0"s, false},
+        {"a NUL and a second object", "{\"a\":1}\0{\"b\":2}"s, false},
+        {"a NUL after a whole number", "12\0 34"s, false},
+        {"a NUL after blanks", "[true] \n\0"s, false},
+        {"a NUL before the value", "\0{\"a\":1}"s, false},
+        {"a raw NUL inside a string is mended", "{\"a\":\"x\0y\"}"s, true},
+        {"an escaped NUL inside a string", R"({"a":"x\u0000y"})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!UntrustedJSON::parse(c.text).is_discarded(), c.isJSON);
+    }
+}
+
 TEST(UntrustedJSONTest, ShortensALargeEventInOnePass) {
     struct Case {
         const char* name;
