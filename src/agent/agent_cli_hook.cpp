@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace qor::AgentCLI {
 
@@ -49,25 +50,35 @@ constexpr std::size_t kEnvelopeBytes = 64;
 // socket line before they go; this bounds only what the process holds while doing so.
 constexpr std::size_t kMaxInputBytes = 32 * 1024 * 1024;
 
-/// Reads the whole input, or nullopt when it cannot be read or is longer than `kMaxInputBytes`
-/// (the rest is still read, so the writer is never left blocked).
+/// Reads the whole input; nullopt, with one log line, when it cannot be read or is longer than
+/// `kMaxInputBytes` (the rest is still read, so the writer is never left blocked). Either way an
+/// event is lost, which is worth a line like any other dropped event.
 std::optional<std::string> readAllInput(int fd) {
     std::string input;
-    bool tooLong = false;
+    std::size_t tooLongBytes = 0;  // bytes read so far of an input past the limit
     char chunk[65536];
     for (;;) {
         const ssize_t count = ::read(fd, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return std::nullopt;
+        if (count < 0) {
+            platform::log(fmt::format("훅 입력을 읽지 못해 보내지 않음: {}", std::strerror(errno)));
+            return std::nullopt;
+        }
         if (count == 0) break;
-        if (tooLong) continue;
+        if (tooLongBytes > 0) {
+            tooLongBytes += static_cast<std::size_t>(count);
+            continue;
+        }
         input.append(chunk, static_cast<std::size_t>(count));
         if (input.size() > kMaxInputBytes) {
-            tooLong = true;
+            tooLongBytes = input.size();
             std::string().swap(input);
         }
     }
-    if (tooLong) return std::nullopt;
+    if (tooLongBytes > 0) {
+        platform::log(fmt::format("훅 입력이 {}바이트 한도를 넘어 보내지 않음({}바이트)", kMaxInputBytes, tooLongBytes));
+        return std::nullopt;
+    }
     return input;
 }
 

@@ -1,8 +1,13 @@
 #include "agent/agent_cli.h"
 #include "agent_test_support.h"
+#include "support/log_capture.h"
+#include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -11,6 +16,7 @@ namespace {
 
 using nlohmann::json;
 using testing::RecordingSocketServer;
+using namespace std::string_literals;
 
 /// The hook process as the agent CLI runs it: input on stdin, the application at the test's
 /// socket, the exact bytes of stdout.
@@ -135,6 +141,10 @@ TEST(AgentCLIHookTest, PrintsNothingAndExitsZeroWhenThereIsNoUsableAnswer) {
     const Case cases[] = {
         {"input that is not JSON", server.path(), "not json", true},
         {"input that is a JSON array", server.path(), "[1]", true},
+        // The parser takes a NUL for the end of its input; what follows must not be ignored.
+        {"a NUL and more after a whole event", server.path(), "{\"hook_event_name\":\"Stop\"}\0{\"garbage\":1}"s,
+         true},
+        {"a NUL right after a whole event", server.path(), "{\"hook_event_name\":\"Stop\"}\0"s, true},
         {"empty input", server.path(), "", false},
         {"only blanks", server.path(), " \n\t", false},
         {"application not running", server.path() + ".gone", R"({"hook_event_name":"Stop"})", false},
@@ -153,6 +163,44 @@ TEST(AgentCLIHookTest, PrintsNothingAndExitsZeroWhenThereIsNoUsableAnswer) {
             EXPECT_EQ(run.error, "");
         }
     }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(AgentCLIHookTest, AnEventPastTheInputLimitIsLoggedAndNotSent) {
+    RecordingSocketServer server;
+    constexpr std::size_t kLimitBytes = 32 * 1024 * 1024;
+    const std::string prefix = R"({"hook_event_name":"Stop","last_assistant_message":")";
+    const std::string input = prefix + std::string(kLimitBytes + 1 - prefix.size() - 2, 'a') + "\"}";
+    ASSERT_EQ(input.size(), kLimitBytes + 1);
+    const testing::ChildRun run = runHookProcess(server.path(), input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.error.find("[VelmoraQor] 훅 입력이 33554432바이트 한도를 넘어 보내지 않음(33554433바이트)"),
+              std::string::npos)
+        << run.error;
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    EXPECT_TRUE(server.requests().empty());
+}
+
+class AgentCLIHookInputTest : public testing::PlatformTest {
+protected:
+    testing::LogCapture log;
+};
+
+TEST_F(AgentCLIHookInputTest, InputThatCannotBeReadIsLoggedAndNotSent) {
+    RecordingSocketServer server;
+    // A folder opened for reading: every read fails (EISDIR), as a broken standard input would.
+    const int folderFD = ::open(home().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFD, 0);
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    EXPECT_EQ(AgentCLI::hookMain(folderFD, output[1], {{"VELMORA_AGENT_SOCK", server.path()}}), 0);
+    ::close(folderFD);
+    ::close(output[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(output[0], &byte, 1), 0) << "nothing printed";
+    ::close(output[0]);
+    EXPECT_EQ(log.linesStartingWith("훅 입력을 읽지 못해 보내지 않음: ").size(), 1u) << log.text();
     EXPECT_TRUE(server.requests().empty());
 }
 
