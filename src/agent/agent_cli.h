@@ -11,8 +11,9 @@ namespace qor {
 
 /// The executable's two short-lived agent modes: the coding agent's hook handler
 /// ("--agent-hook") and its tool server on standard input and output ("--mcp"). Both forward
-/// to the running application over the agent socket, always exit with status 0 and write no
-/// log lines.
+/// to the running application over the agent socket and always exit with status 0. They keep
+/// no log of their own: input they must drop gets one line on standard error, which the agent
+/// CLI keeps as their log.
 namespace AgentCLI {
 
 /// Hook mode: reads the hook event from standard input to its end, forwards it, prints the
@@ -44,7 +45,11 @@ int mcpMain();
 /// The same over given descriptors and socket path.
 int mcpMain(int inFD, int outFD, const std::string& socketPath);
 
-/// The response to one JSON-RPC message, or nullopt for a notification (no "id").
+/// The response to one JSON-RPC message, or nullopt when none is due: a notification (no "id"),
+/// a response the client sent, or an object without an "id" that is neither (logged). An "id"
+/// without a valid request around it (no "jsonrpc": "2.0", no method name) gets -32600, with
+/// the id null when it is not a string, number or null; "initialize" answers the client's
+/// protocol version when this server speaks it, else the newest one it does.
 std::optional<nlohmann::json> handleMCP(const nlohmann::json& message, const std::string& socketPath);
 /// The same as one compact response line with its line feed; the form the server writes.
 /// `rawID` is the request's "id" exactly as it was written (numbers past 2^53 and escapes

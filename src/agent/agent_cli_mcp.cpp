@@ -27,7 +27,9 @@ namespace qor::AgentCLI {
 
 namespace {
 
-constexpr std::string_view kDefaultProtocolVersion = "2025-06-18";
+// The protocol versions this server speaks, newest first. It uses nothing that differs
+// between them: its two tools, their results and ping.
+constexpr std::string_view kSupportedProtocolVersions[] = {"2025-06-18", "2025-03-26", "2024-11-05"};
 constexpr std::string_view kNotRunningText = "Velmora is not running (벨모라이 실행 중이 아님).";
 constexpr std::string_view kTurnedOffText =
     "Velmora agent remote is turned off in Velmora settings (벨모라 에이전트 기능이 꺼져 있음).";
@@ -90,6 +92,54 @@ ToolResult askUserByVoice(const nlohmann::json& arguments, const std::string& so
     return {"No spoken answer within " + std::to_string(static_cast<long long>(timeout)) + " seconds.", false};
 }
 
+/// The version to answer an initialize request with: the client's when this server speaks it,
+/// else the newest it speaks (the client then decides whether to go on).
+std::string_view negotiatedProtocolVersion(const nlohmann::json& params) {
+    const auto asked = params.find("protocolVersion");
+    if (asked != params.end() && asked->is_string()) {
+        const std::string& version = asked->get_ref<const std::string&>();
+        for (const std::string_view supported : kSupportedProtocolVersions) {
+            if (version == supported) return supported;
+        }
+    }
+    return kSupportedProtocolVersions[0];
+}
+
+/// What one incoming object is under JSON-RPC 2.0.
+enum class MessageKind {
+    request,              // answered
+    notification,         // no "id": nothing runs, nothing answers
+    response,             // the client's answer to a request; this server sends none, so it is dropped
+    invalidRequest,       // an "id" with no valid request around it: answered with -32600
+    invalidNotification,  // neither request, notification nor response, and no "id" to answer
+};
+
+bool isWellFormedCall(const nlohmann::json& message) {
+    const auto version = message.find("jsonrpc");
+    const auto method = message.find("method");
+    return version != message.end() && version->is_string() && version->get_ref<const std::string&>() == "2.0" &&
+           method != message.end() && method->is_string();
+}
+
+/// A JSON-RPC id is a string, a number or null; any other value cannot be echoed as one.
+bool isValidID(const nlohmann::json& id) { return id.is_string() || id.is_number() || id.is_null(); }
+
+MessageKind kindOf(const nlohmann::json& message) {
+    const bool hasID = message.contains("id");
+    if (!message.contains("method") && (message.contains("result") || message.contains("error"))) {
+        return MessageKind::response;
+    }
+    if (!hasID) return isWellFormedCall(message) ? MessageKind::notification : MessageKind::invalidNotification;
+    if (!isValidID(message.at("id")) || !isWellFormedCall(message)) return MessageKind::invalidRequest;
+    return MessageKind::request;
+}
+
+std::string errorLine(std::string_view idText, int code, std::string_view message) {
+    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"error":{{"code":{},"message":"{}"}}}})"
+                       "\n",
+                       idText, code, message);
+}
+
 std::string successLine(const std::string& idText, std::string_view resultText) {
     std::string line;
     line.reserve(36 + idText.size() + resultText.size());
@@ -99,9 +149,7 @@ std::string successLine(const std::string& idText, std::string_view resultText) 
 
 /// Whether a message is a tools/call request, the only kind that waits for the application.
 bool isToolCall(const nlohmann::json& message) {
-    if (!message.contains("id")) return false;
-    const auto method = message.find("method");
-    return method != message.end() && method->is_string() && method->get_ref<const std::string&>() == "tools/call";
+    return kindOf(message) == MessageKind::request && message.at("method") == "tools/call";
 }
 
 /// The request's id as the client wrote it, when that text is the id the message holds: a
@@ -186,14 +234,24 @@ ToolResult callTool(std::string_view name, const nlohmann::json& arguments, cons
 
 std::optional<std::string> handleMCPLine(const nlohmann::json& message, const std::string& socketPath,
                                          const std::optional<std::string>& rawID) {
-    const auto id = message.find("id");
-    if (id == message.end()) return std::nullopt;  // a notification: nothing runs, nothing answers
-    const std::string idText = rawID ? *rawID : compact(*id);
-    const auto methodField = message.find("method");
-    // Both branches are views: a "" branch would make the result a temporary std::string.
-    const std::string_view method = methodField != message.end() && methodField->is_string()
-                                        ? std::string_view(methodField->get_ref<const std::string&>())
-                                        : std::string_view();
+    switch (kindOf(message)) {
+    case MessageKind::request:
+        break;
+    case MessageKind::notification:
+    case MessageKind::response:
+        return std::nullopt;
+    case MessageKind::invalidNotification:
+        // No id to answer: the line is dropped, as lines that are not JSON are.
+        platform::log("도구 서버: 요청도 알림도 응답도 아닌 객체 무시");
+        return std::nullopt;
+    case MessageKind::invalidRequest: {
+        const nlohmann::json& id = message.at("id");
+        return errorLine(isValidID(id) ? (rawID ? *rawID : compact(id)) : "null", -32600, "Invalid Request");
+    }
+    }
+    // A request has both, the method a string.
+    const std::string idText = rawID ? *rawID : compact(message.at("id"));
+    const std::string_view method = message.at("method").get_ref<const std::string&>();
     static const nlohmann::json kNoParams = nlohmann::json::object();
     const auto paramsField = message.find("params");
     const nlohmann::json& params =
@@ -202,10 +260,8 @@ std::optional<std::string> handleMCPLine(const nlohmann::json& message, const st
     if (method == "tools/list") return successLine(idText, toolsListResultText());
     if (method == "ping") return successLine(idText, "{}");
     if (method == "initialize") {
-        const auto version = params.find("protocolVersion");
         const nlohmann::json result = {
-            {"protocolVersion", version != params.end() && version->is_string() ? *version
-                                                                                 : nlohmann::json(kDefaultProtocolVersion)},
+            {"protocolVersion", negotiatedProtocolVersion(params)},
             {"capabilities", {{"tools", nlohmann::json::object()}}},
             {"serverInfo", {{"name", "velmora"}, {"version", std::string(kAppVersion)}}}};
         return successLine(idText, compact(result));
@@ -220,10 +276,7 @@ std::optional<std::string> handleMCPLine(const nlohmann::json& message, const st
                                      {"isError", result.isError}};
         return successLine(idText, compact(body));
     }
-    std::string line;
-    line.append(R"({"jsonrpc":"2.0","id":)").append(idText);
-    line.append(R"(,"error":{"code":-32601,"message":"Method not found"}})").append("\n");
-    return line;
+    return errorLine(idText, -32601, "Method not found");
 }
 
 std::optional<nlohmann::json> handleMCP(const nlohmann::json& message, const std::string& socketPath) {

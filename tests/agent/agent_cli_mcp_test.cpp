@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -61,7 +62,7 @@ protected:
     std::unique_ptr<ChildProcess> child;
 };
 
-TEST_F(AgentCLIMCPTest, InitializeEchoesTheClientVersionOrNamesItsOwn) {
+TEST_F(AgentCLIMCPTest, InitializeAnswersTheClientsVersionOnlyWhenItSpeaksIt) {
     startServer(app.path());
     send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}});
     EXPECT_EQ(receive(), json({{"jsonrpc", "2.0"},
@@ -70,10 +71,31 @@ TEST_F(AgentCLIMCPTest, InitializeEchoesTheClientVersionOrNamesItsOwn) {
                                 {{"protocolVersion", "2025-06-18"},
                                  {"capabilities", {{"tools", json::object()}}},
                                  {"serverInfo", {{"name", "velmora"}, {"version", std::string(kAppVersion)}}}}}}));
-    send({{"jsonrpc", "2.0"}, {"id", "init-2"}, {"method", "initialize"}, {"params", {{"protocolVersion", "2024-11-05"}}}});
-    const json second = receive();
-    EXPECT_EQ(second["id"], "init-2");
-    EXPECT_EQ(second["result"]["protocolVersion"], "2024-11-05");
+    struct Case {
+        const char* name;
+        json asked;  // params "protocolVersion"; null: no params at all
+        const char* answered;
+    };
+    const Case cases[] = {
+        {"the newest version it speaks", "2025-06-18", "2025-06-18"},
+        {"an older version it speaks", "2025-03-26", "2025-03-26"},
+        {"the oldest version it speaks", "2024-11-05", "2024-11-05"},
+        {"a version from before the protocol", "1999-01-01", "2025-06-18"},
+        {"a newer version than it speaks", "2025-11-25", "2025-06-18"},
+        {"a version that is no date", "latest", "2025-06-18"},
+        {"a version of the wrong type", 20250618, "2025-06-18"},
+        {"no params", nullptr, "2025-06-18"},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json request = {{"jsonrpc", "2.0"}, {"id", ++id}, {"method", "initialize"}};
+        if (!c.asked.is_null()) request["params"] = {{"protocolVersion", c.asked}, {"capabilities", json::object()}};
+        send(request);
+        const json response = receive();
+        EXPECT_EQ(response["id"], id);
+        EXPECT_EQ(response["result"]["protocolVersion"], c.answered);
+    }
     EXPECT_EQ(child->finish(), 0);
     EXPECT_EQ(child->errorOutput(), "");
 }
@@ -112,7 +134,6 @@ TEST_F(AgentCLIMCPTest, UnknownMethodIsAnErrorWithTheSameId) {
     const Case cases[] = {
         {"unknown method, number id", {{"jsonrpc", "2.0"}, {"id", 5}, {"method", "resources/list"}}, 5},
         {"string id", {{"jsonrpc", "2.0"}, {"id", "abc"}, {"method", "prompts/get"}}, "abc"},
-        {"method of the wrong type", {{"jsonrpc", "2.0"}, {"id", 6}, {"method", 12}}, 6},
         {"null id still answers", {{"jsonrpc", "2.0"}, {"id", nullptr}, {"method", "x"}}, nullptr},
     };
     for (const Case& c : cases) {
@@ -122,6 +143,71 @@ TEST_F(AgentCLIMCPTest, UnknownMethodIsAnErrorWithTheSameId) {
                                    {"id", c.id},
                                    {"error", {{"code", -32601}, {"message", "Method not found"}}}}));
     }
+}
+
+TEST(AgentCLIMCPRawLineTest, OnlyValidRequestsAreServedAndTheRestAsJSONRPCSays) {
+    using namespace std::string_literals;
+    RecordingSocketServer app;
+    const std::string invalid = R"(,"error":{"code":-32600,"message":"Invalid Request"}})"
+                                "\n";
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string output;  // exactly what the client reads
+        const char* logged;  // the one line on standard error; nullptr: none
+    };
+    const Case cases[] = {
+        {"an object id", R"({"jsonrpc":"2.0","id":{"a":1},"method":"ping"})", R"({"jsonrpc":"2.0","id":null)" + invalid,
+         nullptr},
+        {"an array id", R"({"jsonrpc":"2.0","id":[1],"method":"tools/list"})", R"({"jsonrpc":"2.0","id":null)" + invalid,
+         nullptr},
+        {"a boolean id", R"({"jsonrpc":"2.0","id":true,"method":"ping"})", R"({"jsonrpc":"2.0","id":null)" + invalid,
+         nullptr},
+        {"a tool call with an object id runs nothing",
+         R"({"jsonrpc":"2.0","id":{},"method":"tools/call","params":{"name":"speak","arguments":{"text":"x"}}})",
+         R"({"jsonrpc":"2.0","id":null)" + invalid, nullptr},
+        {"no jsonrpc member", R"({"id":3,"method":"ping"})", R"({"jsonrpc":"2.0","id":3)" + invalid, nullptr},
+        {"another jsonrpc version", R"({"jsonrpc":"1.0","id":"v1","method":"ping"})",
+         R"({"jsonrpc":"2.0","id":"v1")" + invalid, nullptr},
+        {"a jsonrpc version that is a number", R"({"jsonrpc":2.0,"id":4,"method":"ping"})",
+         R"({"jsonrpc":"2.0","id":4)" + invalid, nullptr},
+        {"no method", R"({"jsonrpc":"2.0","id":5,"params":{}})", R"({"jsonrpc":"2.0","id":5)" + invalid, nullptr},
+        {"a method of the wrong type", R"({"jsonrpc":"2.0","id":6,"method":12})", R"({"jsonrpc":"2.0","id":6)" + invalid,
+         nullptr},
+        {"a tool call without jsonrpc runs nothing",
+         R"({"id":7,"method":"tools/call","params":{"name":"speak","arguments":{"text":"x"}}})",
+         R"({"jsonrpc":"2.0","id":7)" + invalid, nullptr},
+        {"an id past 2^53 comes back as written", R"({"id":12345678901234567891,"method":"ping"})",
+         R"({"jsonrpc":"2.0","id":12345678901234567891)" + invalid, nullptr},
+        {"a response from the client", R"({"id":5,"result":{}})", "", nullptr},
+        {"an error response from the client", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"x"}})", "",
+         nullptr},
+        {"a notification", R"({"jsonrpc":"2.0","method":"notifications/initialized"})", "", nullptr},
+        {"an empty object", "{}", "", "도구 서버: 요청도 알림도 응답도 아닌 객체 무시"},
+        {"no id and no jsonrpc", R"({"method":"ping"})", "", "도구 서버: 요청도 알림도 응답도 아닌 객체 무시"},
+        {"a NUL and more after a whole request", "{\"jsonrpc\":\"2.0\",\"id\":8,\"method\":\"ping\"}\0garbage"s, "",
+         "도구 서버: JSON 객체가 아닌 줄 무시"},
+        {"a NUL right after a whole request", "{\"jsonrpc\":\"2.0\",\"id\":9,\"method\":\"ping\"}\0"s, "",
+         "도구 서버: JSON 객체가 아닌 줄 무시"},
+        {"a valid request still answers", R"({"jsonrpc":"2.0","id":10,"method":"ping"})",
+         "{\"jsonrpc\":\"2.0\",\"id\":10,\"result\":{}}\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess child({"--mcp"}, {{"VELMORA_AGENT_SOCK", app.path()}});
+        ASSERT_TRUE(child.started());
+        child.write(c.line + "\n");
+        EXPECT_EQ(child.finish(), 0);
+        EXPECT_EQ(child.remainingOutput(), c.output);
+        const std::string& error = child.errorOutput();
+        if (c.logged == nullptr) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(std::string("[VelmoraQor] ") + c.logged), std::string::npos) << error;
+            EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        }
+    }
+    EXPECT_TRUE(app.requests().empty()) << "no tool call of these reached the application";
 }
 
 TEST_F(AgentCLIMCPTest, ToolCallsGoThroughTheSocket) {
@@ -219,10 +305,11 @@ TEST_F(AgentCLIMCPTest, ALastLineWithoutLineFeedAndCRLFLinesAreServed) {
 }
 
 TEST(AgentCLIMCPHandlerTest, HandlesMessagesWithoutAProcess) {
-    EXPECT_EQ(AgentCLI::handleMCP({{"method", "ping"}}, "/nowhere"), std::nullopt);
-    EXPECT_EQ(AgentCLI::handleMCP({{"id", 1}, {"method", "ping"}, {"params", 3}}, "/nowhere"),
+    EXPECT_EQ(AgentCLI::handleMCP({{"jsonrpc", "2.0"}, {"method", "ping"}}, "/nowhere"), std::nullopt);
+    EXPECT_EQ(AgentCLI::handleMCP({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "ping"}, {"params", 3}}, "/nowhere"),
               json({{"jsonrpc", "2.0"}, {"id", 1}, {"result", json::object()}}));
-    const auto call = AgentCLI::handleMCP({{"id", 2}, {"method", "tools/call"}, {"params", {{"name", 5}}}}, "/nowhere");
+    const auto call = AgentCLI::handleMCP(
+        {{"jsonrpc", "2.0"}, {"id", 2}, {"method", "tools/call"}, {"params", {{"name", 5}}}}, "/nowhere");
     ASSERT_TRUE(call);
     EXPECT_EQ((*call)["result"]["content"][0]["text"], "Unknown tool: ");
 }
@@ -250,6 +337,9 @@ TEST(AgentCLIMCPSDKTest, TheOfficialClientSDKCanUseTheServer) {
     ASSERT_TRUE(result.succeeded()) << result.standardError;
     const json seen = json::parse(result.standardOutput, nullptr, false);
     ASSERT_TRUE(seen.is_object()) << result.standardOutput;
+    // This client asks for a newer version than the server speaks and takes the one answered.
+    EXPECT_NE(seen["requestedVersion"], "2025-06-18");
+    EXPECT_EQ(seen["protocolVersion"], "2025-06-18");
     EXPECT_EQ(seen["server"], json({{"name", "velmora"}, {"version", std::string(kAppVersion)}}));
     EXPECT_EQ(seen["capabilities"], json({{"tools", json::object()}}));
     EXPECT_EQ(seen["tools"], json({"speak", "ask_user_by_voice"}));
