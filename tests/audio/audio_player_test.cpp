@@ -38,20 +38,6 @@ std::string wavImage(std::uint32_t frames, std::uint32_t rate) {
     return out;
 }
 
-class AudioPlayerTest : public testing::AudioTest {
-protected:
-    AudioPlayerTest() {
-        SimulatedDeviceSpec spec;
-        spec.uid = "spk";
-        spec.name = "Speaker";
-        spec.outputChannels = 2;
-        speaker = hal.addDevice(spec);
-        hal.setDefaultOutput(speaker);
-    }
-
-    AudioDeviceID speaker = 0;
-};
-
 /// $XDG_RUNTIME_DIR pointed at a private folder of the test's own while it lives.
 class ScopedRuntimeDir final {
 public:
@@ -68,6 +54,24 @@ public:
 private:
     testing::TempDir folder;
     std::optional<std::string> previous;
+};
+
+/// Each test with a private $XDG_RUNTIME_DIR of its own and the simulated default output.
+/// The process keeps its staging folder while it stays private; the folder of one test goes
+/// with that test's runtime folder, so the next test's first player stages in its own.
+class AudioPlayerTest : public testing::AudioTest {
+protected:
+    AudioPlayerTest() {
+        SimulatedDeviceSpec spec;
+        spec.uid = "spk";
+        spec.name = "Speaker";
+        spec.outputChannels = 2;
+        speaker = hal.addDevice(spec);
+        hal.setDefaultOutput(speaker);
+    }
+
+    const ScopedRuntimeDir runtime;
+    AudioDeviceID speaker = 0;
 };
 
 constexpr uid_t kOtherUser = 65534;
@@ -133,7 +137,6 @@ TEST_F(AudioPlayerTest, BadDataOrNoOutputIsOneLogLineAndNoPlayer) {
 }
 
 TEST_F(AudioPlayerTest, StagesInAPrivateFolderWhateverTheSharedTemporaryFolderHolds) {
-    const ScopedRuntimeDir runtime;
     // The name the staging folder would have in the shared folder if it were predictable there.
     const auto planted = std::filesystem::temp_directory_path() / ("velmora-qor-audio-" + std::to_string(::getpid()));
     const testing::TempDir elsewhere;
@@ -167,7 +170,6 @@ TEST_F(AudioPlayerTest, StagesInAPrivateFolderWhateverTheSharedTemporaryFolderHo
 }
 
 TEST_F(AudioPlayerTest, AStagingFolderThatIsNoLongerOursAloneIsNotUsedAgain) {
-    const ScopedRuntimeDir runtime;
     const testing::TempDir elsewhere;
     struct Case {
         const char* name;
@@ -204,7 +206,6 @@ TEST_F(AudioPlayerTest, AStagingFolderThatIsNoLongerOursAloneIsNotUsedAgain) {
 }
 
 TEST_F(AudioPlayerTest, TheStagingFolderIsRemovedAtExit) {
-    const ScopedRuntimeDir runtime;
     int pipeFDs[2];
     ASSERT_EQ(::pipe(pipeFDs), 0);
     const pid_t child = ::fork();
