@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -134,23 +135,41 @@ TEST(DispatchQueueThreadedTest, WorkRunHereWhileIdleStaysSerialWithTheQueuesOwnI
         s->alwaysCurrent = s->alwaysCurrent && s->queue->isCurrent();
         ++s->counter;
     };
-    std::thread poster([&] {
-        for (int i = 0; i < 2000; ++i) queue->async([&shared, bump] { bump(&shared); });
-    });
-    int ranHere = 0;
-    for (int i = 0; i < 2000; ++i) {
-        if (queue->runHereIfIdle(bump, &shared)) {
-            ++ranHere;
-        } else {
+    constexpr int kEach = 2000;  // items from each thread
+    // The poster holds its second half back until one item has run here, so at least one runs
+    // here between the poster's items, however a busy machine schedules the two threads.
+    std::promise<void> ranHereOnce;
+    const std::shared_future<void> firstRanHere = ranHereOnce.get_future().share();
+    std::thread poster([&queue, &shared, bump, firstRanHere] {
+        for (int i = 0; i < kEach; ++i) {
+            if (i == kEach / 2) firstRanHere.wait();
             queue->async([&shared, bump] { bump(&shared); });
         }
+    });
+    int ranHere = 0;
+    int postedHere = 0;
+    // Each turn runs one item here or posts it. Should every turn have found the queue busy,
+    // the loop goes on trying, posting nothing more, until the drained queue takes one here.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ranHere + postedHere < kEach || ranHere == 0) {
+        if (queue->runHereIfIdle(bump, &shared)) {
+            if (++ranHere == 1) ranHereOnce.set_value();
+        } else if (ranHere + postedHere < kEach) {
+            queue->async([&shared, bump] { bump(&shared); });
+            ++postedHere;
+        } else if (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        } else {
+            break;
+        }
     }
+    if (ranHere == 0) ranHereOnce.set_value();  // lets the poster finish before the test fails
     poster.join();
     int seen = 0;
     queue->sync([&] { seen = shared.counter; });
-    EXPECT_EQ(seen, 4000);
+    EXPECT_GT(ranHere, 0) << "the queue never took an item here, even once drained";
+    EXPECT_EQ(seen, kEach + ranHere + postedHere);
     EXPECT_TRUE(shared.alwaysCurrent);
-    EXPECT_GT(ranHere, 0);
     EXPECT_FALSE(queue->isCurrent());
 
     // A queue with an item running takes nothing here.
