@@ -6,6 +6,8 @@
 #include "platform/files/file_system.h"
 #include "platform/text/text.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -48,6 +50,47 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 bool isPrintableAscii(unsigned char b) { return b >= 0x21 && b <= 0x7E; }
 bool isAsciiDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
+/// Letters, marks, numbers and symbols beyond ASCII belong to an address, as GitHub links them
+/// (an accented path, an emoji host); blanks, punctuation and invisible format characters end it.
+bool isAddressCharacterBeyondAscii(char32_t c) {
+    constexpr std::uint32_t kAddressCategories = U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_S_MASK;
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & kAddressCategories) != 0;
+}
+
+/// The end of the run of address characters from `at`: printable ASCII and the characters above.
+std::size_t addressRunEnd(std::string_view text, std::size_t at) {
+    while (at < text.size()) {
+        const auto b = static_cast<unsigned char>(text[at]);
+        if (b < 0x80) {
+            if (!isPrintableAscii(b)) break;
+            ++at;
+            continue;
+        }
+        const CodePoint cp = decodeAt(text, at);
+        if (!isAddressCharacterBeyondAscii(cp.value)) break;
+        at += cp.length;
+    }
+    return at;
+}
+
+/// `address` with every byte beyond ASCII percent-encoded, as a link target must be.
+std::string percentEncodedBeyondAscii(std::string_view address) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(address.size());
+    for (char ch : address) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out.push_back(ch);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0x0F]);
+    }
+    return out;
+}
+
 /// The URL match starting at `at`, as its end; 0 when none starts there.
 std::size_t matchURL(std::string_view text, std::size_t at) {
     const char first = text[at];
@@ -75,8 +118,7 @@ std::size_t matchURL(std::string_view text, std::size_t at) {
         if (MarkupText::isRegexWord(c) || c == '/' || c == '@' || c == '.' || c == '-') return 0;
     }
     if (!server) {
-        std::size_t end = q;
-        while (end < text.size() && isPrintableAscii(static_cast<unsigned char>(text[end]))) ++end;
+        const std::size_t end = addressRunEnd(text, q);
         return end > q ? end : 0;
     }
     std::size_t digits = q;
@@ -84,10 +126,7 @@ std::size_t matchURL(std::string_view text, std::size_t at) {
     const std::size_t count = digits - q;
     if (count < 2 || count > 5) return 0;
     std::size_t end = digits;
-    if (end < text.size() && text[end] == '/') {
-        ++end;
-        while (end < text.size() && isPrintableAscii(static_cast<unsigned char>(text[end]))) ++end;
-    }
+    if (end < text.size() && text[end] == '/') end = addressRunEnd(text, end + 1);
     return end;
 }
 
@@ -242,7 +281,7 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
             const std::string trimmed = trimTrailing(withoutTrailingEntityLike(cutAtEndingEntities(text.substr(at, end - at))));
             const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
             if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;
-            const std::string target = trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed;
+            const std::string target = percentEncodedBeyondAscii(trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed);
             accepted.push_back({at, at + trimmed.size(), anchor(target, trimmed)});
         });
     }

@@ -342,6 +342,9 @@ void Writer::flushText() {
     const std::string_view text = pending;
     if (linkDepth > 0) {
         MarkupText::appendEscapedHtml(out, MarkupText::withoutInvisibleFormatCharacters(text), true);
+    } else if (imageDepth > 0) {
+        // An image's text stands for the image: an address in it is not a link.
+        MarkupText::appendEscapedHtml(out, text, true);
     } else if (!CardLinks::mayHoldLink(text)) {
         MarkupText::appendEscapedHtml(out, text, true);
     } else {
