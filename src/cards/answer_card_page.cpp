@@ -33,7 +33,7 @@ constexpr std::string_view kBaseStyleSheet =
     "hr { border:0; border-top:1px solid var(--line); margin:12px 0; }\n"
     ".tw { overflow-x:auto; margin:0 0 10px; }\n"
     "table { border-collapse:collapse; font-size:.93em; line-height:1.45; min-width:100%; }\n"
-    "th, td { border:1px solid var(--line); padding:4px 8px; text-align:left; vertical-align:top; }\n"
+    "th, td { border:1px solid var(--line); padding:4px 8px; text-align:left; vertical-align:top; overflow-wrap:normal; }\n"
     "th { background:var(--th); font-weight:650; white-space:nowrap; }\n"
     ".flow { color:var(--muted); font-size:.89em; }\n"
     ".tu { display:flex; justify-content:flex-end; margin:4px 0 10px; }\n"
