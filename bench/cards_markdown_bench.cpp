@@ -202,6 +202,7 @@ struct Shape {
     const char* tailUnit;  // repeated as often as the unit, after the tail
     std::size_t unitsPerStep = 1;  // a step of the size is this many units over 10000
     Entry entry = Entry::render;
+    bool nestedByIndentation = false;  // the units are list items, each indented two more columns
 };
 
 constexpr const char* kTableHead = "| a | b | c |\n|---|---|---|\n";
@@ -267,6 +268,7 @@ const std::vector<Shape>& shapes() {
         {"short_rows_under_a_wide_header", kWideHeader.c_str(), "a\n", "", ""},
         {"paths_run_into_korean_behind_dot_folders", "", kPathIntoKorean.c_str(), "", "", 1000},
         {"korean_paths", "", kKoreanPath.c_str(), "", "", 1000},
+        {"list_items_nested_by_indentation_then_blank_lines", "", "- x\n", "", "\n", 1, Entry::render, true},
         {"headline_of_link_openers", "", "[a](", "", "", 1, Entry::headline},
         {"headline_of_bracket_pairs", "", "[]", "", "", 1, Entry::headline},
         {"headline_of_labels_without_targets", "", "[a]", "(", "", 1, Entry::headline},
@@ -275,6 +277,12 @@ const std::vector<Shape>& shapes() {
 }
 
 std::string shapeText(const Shape& shape, std::size_t units) {
+    if (shape.nestedByIndentation) {
+        // As many bytes of items as of blank lines: the items' depth grows with the root of the size.
+        std::string text;
+        for (std::size_t depth = 0; text.size() < units; ++depth) text += std::string(2 * depth, ' ') + shape.unit;
+        return text + std::string(units, '\n');
+    }
     std::string text = shape.head;
     for (std::size_t k = 0; k < units; ++k) text += shape.unit;
     text += shape.tail;

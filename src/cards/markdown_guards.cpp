@@ -264,8 +264,46 @@ std::vector<std::size_t> breakMarkPositions(std::string_view text) {
     return marks;
 }
 
-std::optional<Guarded> withOpenersBounded(std::string_view markdown) {
-    const std::vector<std::size_t> marks = breakMarkPositions(markdown);
+/// Where a break mark goes to make a list marker past `kMaxListMarkerColumn` text: after a
+/// bullet, or before a number's delimiter. Columns count tabs to the next multiple of four.
+std::vector<std::size_t> deepListMarkPositions(std::string_view text) {
+    std::vector<std::size_t> marks;
+    forEachLine(text, [&](std::size_t start, std::size_t end, std::size_t) {
+        const std::string_view line = text.substr(start, end - start);
+        std::size_t column = 0;
+        std::size_t p = 0;
+        while (p < line.size()) {
+            if (line[p] == ' ') {
+                ++column, ++p;
+                continue;
+            }
+            if (line[p] == '\t') {
+                column += 4 - column % 4, ++p;
+                continue;
+            }
+            const auto marker = markerAt(line, p);
+            if (!marker) break;
+            if (line[p] != '>' && column > kMaxListMarkerColumn) {
+                marks.push_back(start + (marker->escapeAt == p ? p + 1 : marker->escapeAt));
+                break;
+            }
+            column += marker->end - p;
+            p = marker->end;
+        }
+    });
+    return marks;
+}
+
+/// The break marks of both kinds, in one rewrite.
+std::optional<Guarded> withBreakMarks(std::string_view markdown) {
+    std::vector<std::size_t> marks = breakMarkPositions(markdown);
+    const std::vector<std::size_t> deepLists = deepListMarkPositions(markdown);
+    if (!deepLists.empty()) {
+        const auto middle = static_cast<std::ptrdiff_t>(marks.size());
+        marks.insert(marks.end(), deepLists.begin(), deepLists.end());
+        std::inplace_merge(marks.begin(), marks.begin() + middle, marks.end());
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    }
     if (marks.empty()) return std::nullopt;
     Guarded guarded;
     guarded.hasBreakMarks = true;
@@ -305,7 +343,7 @@ std::optional<Guarded> guard(std::string_view markdown) {
         rewritten = std::move(tables);
     }
     const std::string_view text = rewritten ? std::string_view(*rewritten) : markdown;
-    if (auto marked = withOpenersBounded(text)) return marked;
+    if (auto marked = withBreakMarks(text)) return marked;
     if (!rewritten) return std::nullopt;
     return Guarded{std::move(*rewritten), false};
 }

@@ -8,9 +8,9 @@
 namespace qor {
 
 /// The card's rewrites of an answer before the cmark-gfm parser reads it. The parser takes time
-/// or memory growing faster than its input on a few shapes (deep containers on one line, HTML
-/// openers that never close, image openers that never close, short rows under a wide table
-/// header); each guard changes only what such a shape needs, so ordinary answers reach the
+/// or memory growing faster than its input on a few shapes (deep containers on one line, lists
+/// nested by ever deeper indentation above blank lines, HTML openers that never close, image
+/// openers that never close, short rows under a wide table header); each guard changes only what such a shape needs, so ordinary answers reach the
 /// parser unchanged.
 /// Queue: any (pure functions).
 namespace MarkdownGuards {
@@ -22,6 +22,10 @@ inline constexpr std::size_t kMaxPipesPerLine = 128;
 /// Quote, bullet and numbered-item markers one line may open; markers past them are read as
 /// text. The parser takes time growing with the square of the containers one line opens.
 inline constexpr std::size_t kMaxContainersPerLine = 32;
+/// The column past which a list marker is read as text. Every blank line walks all the list
+/// items open above it, and items can only nest as deep as their markers are indented, so this
+/// bounds that walk.
+inline constexpr std::size_t kMaxListMarkerColumn = 128;
 /// A table may add at most this many empty cells (to fill short rows up to the header's
 /// columns) per byte of its own text; the rows past that show as text after the table.
 inline constexpr std::size_t kAddedCellsPerTableByte = 2;

@@ -142,6 +142,25 @@ TEST(AnswerMarkdownHostileInputTest, ALineOpensAtMostThirtyTwoQuotesOrBulletsAnd
     }
 }
 
+// Blank lines walk every list item open above them, and items nest as deep as their markers
+// are indented: a marker past column 128 is text, so that walk stays short.
+TEST(AnswerMarkdownHostileInputTest, AListMarkerPastColumnOneHundredTwentyEightIsText) {
+    const auto count = [](const std::string& html, std::string_view tag) {
+        std::size_t n = 0;
+        for (auto at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) ++n;
+        return n;
+    };
+    std::string nested;
+    for (int depth = 0; depth < 100; ++depth) nested += std::string(3 * depth, ' ') + (depth % 2 ? "1. x\n" : "- x\n");
+    const std::string html = AnswerMarkdown::render(nested + "\n\n\nafter", kEveryOtherPathExists);
+    EXPECT_EQ(count(html, "<li>"), 43u);  // columns 0, 3, … 126
+    EXPECT_NE(html.find("x\n- x\n1. x"), std::string::npos) << html.substr(0, 200);
+    // In a code block such a line keeps every byte.
+    const std::string code = "```\n" + std::string(140, ' ') + "- item\n" + std::string(140, ' ') + "12. item\n```";
+    EXPECT_EQ(AnswerMarkdown::render(code, kEveryOtherPathExists),
+              "<pre><code>" + std::string(140, ' ') + "- item\n" + std::string(140, ' ') + "12. item\n</code></pre>");
+}
+
 // The guards change what the parser reads only where a shape would cost more than its size; an
 // answer renders as it would without them.
 TEST(AnswerMarkdownHostileInputTest, GuardedShapesRenderAsTheyWouldUnguarded) {

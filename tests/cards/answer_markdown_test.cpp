@@ -1,4 +1,5 @@
 #include "cards/answer_markdown.h"
+#include "cards/markdown_guards.h"
 
 #include <gtest/gtest.h>
 
@@ -392,7 +393,8 @@ TEST(AnswerMarkdownBadInputTest, TenThousandNestedListLevels) {
     html = md(text);
     std::size_t opened = 0;
     for (auto at = html.find("<ul>"); at != std::string::npos; at = html.find("<ul>", at + 1)) ++opened;
-    EXPECT_EQ(opened, kNestedLevels);
+    // Items nest as deep as their markers stand up to column 128; deeper ones are text.
+    EXPECT_EQ(opened, MarkdownGuards::kMaxListMarkerColumn / 2 + 1);
     EXPECT_EQ(html.substr(html.size() - 10), "</li></ul>");
 }
 
