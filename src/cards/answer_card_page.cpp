@@ -35,6 +35,7 @@ constexpr std::string_view kBaseStyleSheet =
     "table { border-collapse:collapse; font-size:.93em; line-height:1.45; min-width:100%; }\n"
     "th, td { border:1px solid var(--line); padding:4px 8px; text-align:left; vertical-align:top; overflow-wrap:normal; }\n"
     "th { background:var(--th); font-weight:650; white-space:nowrap; }\n"
+    "td code { white-space:nowrap; }\n"
     ".flow { color:var(--muted); font-size:.89em; }\n"
     ".tu { display:flex; justify-content:flex-end; margin:4px 0 10px; }\n"
     ".tb { max-width:82%; background:#2F6FEA; color:#fff; border-radius:12px 12px 3px 12px; padding:6px 10px; line-height:1.45; white-space:normal; }\n"

@@ -145,10 +145,11 @@ TEST_F(AnswerCardPageLoadTest, AWideTableOfNumbersKeepsItsWordsWholeAndScrollsSi
     AnswerEntry entry = entryWithHTML(AnswerMarkdown::render(markdown));
     entry.markdown = markdown;
     auto card = testing::loadedCard(std::move(entry), 420, {100, 900});
-    // No cell without a blank runs over two lines: a narrow column does not split a number.
+    // No cell without a blank runs over two lines (a narrow column does not split a number), nor
+    // a command in a cell.
     const std::string splitCells = evaluatedText(*card,
-        "(() => { const split = []; document.querySelectorAll('td, th').forEach(cell => {"
-        " if (/\\s/.test(cell.textContent.trim())) return;"
+        "(() => { const split = []; document.querySelectorAll('td, th, td code').forEach(cell => {"
+        " if (cell.tagName !== 'CODE' && /\\s/.test(cell.textContent.trim())) return;"
         " const range = document.createRange(); range.selectNodeContents(cell);"
         " const tops = new Set(Array.from(range.getClientRects()).map(r => Math.round(r.top)));"
         " if (tops.size > 1) split.push(cell.textContent); }); return split.join(' | '); })()");
