@@ -409,7 +409,9 @@ bool pathExists(const std::string& path) {
 
 bool mayHoldLink(std::string_view text) {
     // Every address holds a ":" or begins "www.", every path holds a "/", every mail address an "@".
-    return text.find_first_of(":/@") != std::string_view::npos || text.find("www.") != std::string_view::npos;
+    // One vectorised search per character is cheaper than a set search over every byte.
+    return text.find(':') != std::string_view::npos || text.find('/') != std::string_view::npos ||
+           text.find('@') != std::string_view::npos || text.find("www.") != std::string_view::npos;
 }
 
 std::string autolink(std::string_view html, std::vector<std::string>& tokens) {

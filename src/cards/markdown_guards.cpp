@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace qor::MarkdownGuards {
@@ -13,15 +14,33 @@ constexpr std::size_t kNone = std::string_view::npos;
 bool isBlankByte(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-/// The lines of `markdown` as the parser splits them: at "\n", "\r" and "\r\n".
+/// A table of the bytes in `set`, for loops that test every byte of an answer.
+struct ByteSet {
+    explicit constexpr ByteSet(std::string_view set) {
+        for (char c : set) member[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool operator()(char c) const { return member[static_cast<unsigned char>(c)]; }
+    std::array<bool, 256> member{};
+};
+
+/// The lines of `markdown` as the parser splits them: at "\n", "\r" and "\r\n". Without a
+/// "\r" in the text the line ends are found with `memchr`.
 template <typename Visit>
 void forEachLine(std::string_view markdown, const Visit& visit) {
+    const bool hasCarriageReturn = markdown.find('\r') != kNone;
+    const char* const data = markdown.data();
+    const std::size_t size = markdown.size();
     std::size_t start = 0;
-    while (start < markdown.size()) {
-        std::size_t end = markdown.find_first_of("\r\n", start);
-        if (end == kNone) end = markdown.size();
+    while (start < size) {
+        std::size_t end = size;
+        if (!hasCarriageReturn) {
+            if (const void* found = std::memchr(data + start, '\n', size - start)) end = static_cast<const char*>(found) - data;
+        } else {
+            end = start;
+            while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+        }
         std::size_t next = end;
-        if (next < markdown.size()) next += (markdown[next] == '\r' && next + 1 < markdown.size() && markdown[next + 1] == '\n') ? 2 : 1;
+        if (next < size) next += (data[next] == '\r' && next + 1 < size && data[next + 1] == '\n') ? 2 : 1;
         visit(start, end, next);
         start = next;
     }
@@ -174,11 +193,13 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 /// image as soon as it reads the ")", so the opener never stays open. Linear over a text:
 /// each look ends at the next bracket or parenthesis.
 bool opensImageThatClosesAtOnce(std::string_view text, std::size_t at) {
+    static constexpr ByteSet kEndsLabel("[]`<\\\r\n");
+    static constexpr ByteSet kEndsDestination("()<>`\\ \t\r\n");
     std::size_t q = at + 2;
-    while (q < text.size() && std::string_view("[]`<\\\r\n").find(text[q]) == kNone) ++q;
+    while (q < text.size() && !kEndsLabel(text[q])) ++q;
     if (!startsWith(text, q, "](")) return false;
     q += 2;
-    while (q < text.size() && std::string_view("()<>`\\ \t\r\n").find(text[q]) == kNone) ++q;
+    while (q < text.size() && !kEndsDestination(text[q])) ++q;
     return q < text.size() && text[q] == ')';
 }
 
@@ -206,6 +227,10 @@ std::optional<std::size_t> htmlOpenerAt(std::string_view text, std::size_t at) {
 /// blank lines. Breaking an opener that would have closed is the only change a reader could
 /// see, and it needs more openers than any answer writes.
 std::vector<std::size_t> breakMarkPositions(std::string_view text) {
+    std::vector<std::size_t> marks;
+    // Most answers hold neither an HTML opener nor an image opener.
+    if (text.find('<') == kNone && text.find("![") == kNone) return marks;
+
     std::vector<std::size_t> blankLineStarts;
     forEachLine(text, [&](std::size_t start, std::size_t end, std::size_t) {
         if (isBlankLine(text.substr(start, end - start))) blankLineStarts.push_back(start);
@@ -228,39 +253,50 @@ std::vector<std::size_t> breakMarkPositions(std::string_view text) {
         return kind.closer;
     };
 
-    std::vector<std::size_t> marks;
-    std::size_t stretch = 0;  // blank lines before the byte
+    static constexpr ByteSet kLinePrefix(" \t>-*+.)0123456789");
+    std::size_t stretch = 0;  // blank lines before the line
     std::size_t openImages = 0;
-    bool inLinePrefix = true;  // only blanks and container markers so far on this line
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        while (blankLineStarts[stretch] < at) {
+    forEachLine(text, [&](std::size_t start, std::size_t end, std::size_t) {
+        if (blankLineStarts[stretch] == start) {
             ++stretch;
             openImages = 0;
+            return;
         }
-        const char c = text[at];
-        if (c == '\n' || c == '\r') {
-            inLinePrefix = true;
-            continue;
-        }
-        if (c == '!' && at + 1 < text.size() && text[at + 1] == '[' && !opensImageThatClosesAtOnce(text, at) &&
-            ++openImages > kOpenImagesPerStretch) {
-            marks.push_back(at + 1);
-        }
-        if (const auto k = htmlOpenerAt(text, at)) {
+        // Only blanks and container markers before this byte: an opener here may begin a block.
+        std::size_t prefixEnd = start;
+        while (prefixEnd < end && kLinePrefix(text[prefixEnd])) ++prefixEnd;
+        const std::size_t stretchEnd = blankLineStarts[stretch];
+        const char* const data = text.data();
+        const auto nextOf = [&](char c, std::size_t from) {
+            const void* found = from < end ? std::memchr(data + from, c, end - from) : nullptr;
+            return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : end;
+        };
+        std::size_t nextAngle = nextOf('<', start), nextBang = nextOf('!', start);
+        while (nextAngle < end || nextBang < end) {
+            const std::size_t at = std::min(nextAngle, nextBang);
+            if (at == nextAngle) nextAngle = nextOf('<', at + 1);
+            if (at == nextBang) nextBang = nextOf('!', at + 1);
+            if (text[at] == '!') {
+                if (at + 1 < end && text[at + 1] == '[' && !opensImageThatClosesAtOnce(text, at) &&
+                    ++openImages > kOpenImagesPerStretch) {
+                    marks.push_back(at + 1);
+                }
+                continue;
+            }
+            const auto k = htmlOpenerAt(text, at);
+            if (!k) continue;
             const std::size_t closer = nextCloser(*k, at + kHtmlOpeners[*k].opener.size());
-            const std::size_t stretchEnd = blankLineStarts[stretch];
             Kind& kind = kinds[*k];
             if (kind.groupCloser != closer || kind.groupStretch != stretch) {
                 kind.groupCloser = closer, kind.groupStretch = stretch;
                 kind.kept = kind.keptAtLineStart = 0;
             }
             const bool canClose = closer != kNone && closer < stretchEnd;
-            const bool keep = inLinePrefix ? ++kind.keptAtLineStart <= kOpenersPerCloser
-                                           : canClose && ++kind.kept <= kOpenersPerCloser;
+            const bool keep = at == prefixEnd ? ++kind.keptAtLineStart <= kOpenersPerCloser
+                                              : canClose && ++kind.kept <= kOpenersPerCloser;
             if (!keep) marks.push_back(at + 1);
         }
-        if (std::string_view(" \t>-*+.)0123456789").find(c) == kNone) inLinePrefix = false;
-    }
+    });
     return marks;
 }
 
@@ -326,6 +362,8 @@ std::optional<Guarded> withBreakMarks(std::string_view markdown) {
 }  // namespace
 
 bool hasLineWiderThanAnyTable(std::string_view markdown) {
+    // Most answers hold fewer pipes in all than one line may.
+    if (static_cast<std::size_t>(std::count(markdown.begin(), markdown.end(), '|')) <= kMaxPipesPerLine) return false;
     std::size_t pipes = 0;
     for (char c : markdown) {
         if (c == '\n' || c == '\r') {
