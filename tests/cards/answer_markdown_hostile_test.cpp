@@ -24,6 +24,12 @@ std::string repeated(std::string_view unit, std::size_t times) {
     return text;
 }
 
+std::size_t count(const std::string& html, std::string_view tag) {
+    std::size_t n = 0;
+    for (auto at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) ++n;
+    return n;
+}
+
 std::string wideHeader(int columns) {
     return "|" + repeated("h|", columns) + "\n|" + repeated("-|", columns) + "\n";
 }
@@ -110,11 +116,6 @@ TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsAtMostTwentyTimesTheWo
 }
 
 TEST(AnswerMarkdownHostileInputTest, ALineOpensAtMostThirtyTwoQuotesOrBulletsAndShowsTheRestAsText) {
-    const auto count = [](const std::string& html, std::string_view tag) {
-        std::size_t n = 0;
-        for (auto at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) ++n;
-        return n;
-    };
     struct Case {
         const char* name;
         std::string markdown;
@@ -145,11 +146,6 @@ TEST(AnswerMarkdownHostileInputTest, ALineOpensAtMostThirtyTwoQuotesOrBulletsAnd
 // Blank lines walk every list item open above them, and items nest as deep as their markers
 // are indented: a marker past column 128 is text, so that walk stays short.
 TEST(AnswerMarkdownHostileInputTest, AListMarkerPastColumnOneHundredTwentyEightIsText) {
-    const auto count = [](const std::string& html, std::string_view tag) {
-        std::size_t n = 0;
-        for (auto at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) ++n;
-        return n;
-    };
     std::string nested;
     for (int depth = 0; depth < 100; ++depth) nested += std::string(3 * depth, ' ') + (depth % 2 ? "1. x\n" : "- x\n");
     const std::string html = AnswerMarkdown::render(nested + "\n\n\nafter", kEveryOtherPathExists);
@@ -197,11 +193,6 @@ TEST(AnswerMarkdownHostileInputTest, GuardedShapesRenderAsTheyWouldUnguarded) {
 }
 
 TEST(AnswerMarkdownHostileInputTest, ATableAddsAtMostTwoEmptyCellsPerByteAndItsLaterRowsShowAsText) {
-    const auto count = [](const std::string& html, std::string_view tag) {
-        std::size_t n = 0;
-        for (auto at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) ++n;
-        return n;
-    };
     // Ten columns and rows of one cell: nine empty cells for every two bytes.
     const std::string html = AnswerMarkdown::render(wideHeader(10) + repeated("a\n", 200), kEveryOtherPathExists);
     const std::size_t rows = count(html, "<tr>") - 1;
