@@ -36,7 +36,8 @@ inline constexpr std::size_t kOpenersPerCloser = 8;
 /// every link the parser makes walks past each open one.
 inline constexpr std::size_t kOpenImagesPerStretch = 32;
 
-/// The byte a guard puts between the characters of an opener the parser must not read as one.
+/// The byte a guard puts between the characters of an opener or list marker the parser must not
+/// read as one.
 /// The answer's own U+0001 become U+FFFD first (as they are shown anyway), so the writer drops
 /// every one it meets.
 inline constexpr char kBreakMark = '\x01';
