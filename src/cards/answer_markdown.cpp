@@ -17,9 +17,9 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-const CardLinks::PathExists& defaultExists() {
-    static const CardLinks::PathExists exists = CardLinks::pathExists;
-    return exists;
+const CardLinks::PathLookup& defaultLookup() {
+    static const CardLinks::PathLookup lookup = CardLinks::lookUpPath;
+    return lookup;
 }
 
 /// Links become their labels: "\[([^\]]+)\]\([^)]*\)" replaced by "$1", in linear time.
@@ -61,11 +61,15 @@ std::string withLinkLabels(const std::string& title) {
 
 }  // namespace
 
-std::string render(std::string_view markdown) { return render(markdown, defaultExists()); }
+std::string render(std::string_view markdown) { return render(markdown, defaultLookup()); }
 
 std::string render(std::string_view markdown, const CardLinks::PathExists& exists) {
-    if (MarkupText::isValidUtf8(markdown)) return MarkdownRenderer::render(markdown, exists);
-    return MarkdownRenderer::render(MarkupText::sanitizeUtf8(markdown), exists);
+    return render(markdown, CardLinks::lookupFrom(exists));
+}
+
+std::string render(std::string_view markdown, const CardLinks::PathLookup& lookup, MarkdownRenderer::RenderWork* work) {
+    if (MarkupText::isValidUtf8(markdown)) return MarkdownRenderer::render(markdown, lookup, work);
+    return MarkdownRenderer::render(MarkupText::sanitizeUtf8(markdown), lookup, work);
 }
 
 std::string escape(std::string_view text) {

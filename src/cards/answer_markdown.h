@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/card_links.h"
+#include "cards/markdown_renderer.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ namespace AnswerMarkdown {
 std::string render(std::string_view markdown);
 /// As above, with the file-existence test that decides which local paths are linked.
 std::string render(std::string_view markdown, const CardLinks::PathExists& exists);
+/// As above, with the file-system look-up of local paths, counting the render's work into
+/// `work` when given.
+std::string render(std::string_view markdown, const CardLinks::PathLookup& lookup,
+                   MarkdownRenderer::RenderWork* work = nullptr);
 
 /// "&", "<", ">", double quote and "'" as entities; U+0000 and U+0001 (the placeholder mark of
 /// the link rules) and malformed UTF-8 as U+FFFD.

@@ -6,6 +6,8 @@
 #include "platform/files/file_system.h"
 #include "platform/text/text.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,6 +16,11 @@
 #include <optional>
 #include <span>
 #include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qor::CardLinks {
 
@@ -43,6 +50,47 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 bool isPrintableAscii(unsigned char b) { return b >= 0x21 && b <= 0x7E; }
 bool isAsciiDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
+/// Letters, marks, numbers and symbols beyond ASCII belong to an address, as GitHub links them
+/// (an accented path, an emoji host); blanks, punctuation and invisible format characters end it.
+bool isAddressCharacterBeyondAscii(char32_t c) {
+    constexpr std::uint32_t kAddressCategories = U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_S_MASK;
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & kAddressCategories) != 0;
+}
+
+/// The end of the run of address characters from `at`: printable ASCII and the characters above.
+std::size_t addressRunEnd(std::string_view text, std::size_t at) {
+    while (at < text.size()) {
+        const auto b = static_cast<unsigned char>(text[at]);
+        if (b < 0x80) {
+            if (!isPrintableAscii(b)) break;
+            ++at;
+            continue;
+        }
+        const CodePoint cp = decodeAt(text, at);
+        if (!isAddressCharacterBeyondAscii(cp.value)) break;
+        at += cp.length;
+    }
+    return at;
+}
+
+/// `address` with every byte beyond ASCII percent-encoded, as a link target must be.
+std::string percentEncodedBeyondAscii(std::string_view address) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(address.size());
+    for (char ch : address) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out.push_back(ch);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0x0F]);
+    }
+    return out;
+}
+
 /// The URL match starting at `at`, as its end; 0 when none starts there.
 std::size_t matchURL(std::string_view text, std::size_t at) {
     const char first = text[at];
@@ -70,8 +118,7 @@ std::size_t matchURL(std::string_view text, std::size_t at) {
         if (MarkupText::isRegexWord(c) || c == '/' || c == '@' || c == '.' || c == '-') return 0;
     }
     if (!server) {
-        std::size_t end = q;
-        while (end < text.size() && isPrintableAscii(static_cast<unsigned char>(text[end]))) ++end;
+        const std::size_t end = addressRunEnd(text, q);
         return end > q ? end : 0;
     }
     std::size_t digits = q;
@@ -79,10 +126,7 @@ std::size_t matchURL(std::string_view text, std::size_t at) {
     const std::size_t count = digits - q;
     if (count < 2 || count > 5) return 0;
     std::size_t end = digits;
-    if (end < text.size() && text[end] == '/') {
-        ++end;
-        while (end < text.size() && isPrintableAscii(static_cast<unsigned char>(text[end]))) ++end;
-    }
+    if (end < text.size() && text[end] == '/') end = addressRunEnd(text, end + 1);
     return end;
 }
 
@@ -206,7 +250,8 @@ bool overlaps(std::span<const Link> accepted, std::size_t begin, std::size_t end
 }
 
 /// The plain-text linker for one stretch of escaped text between anchors.
-std::string linkStretch(std::string_view text, std::vector<std::string>& tokens, const PathExists& exists) {
+std::string linkStretch(std::string_view text, std::vector<std::string>& tokens, const PathLookup& lookup,
+                        PathBudget& budget) {
     if (!mayHoldLink(text)) return std::string(text);
     const bool mayHoldURL = text.find(':') != std::string_view::npos || text.find("www.") != std::string_view::npos;
     const bool mayHoldPath = text.find('/') != std::string_view::npos;
@@ -236,7 +281,7 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
             const std::string trimmed = trimTrailing(withoutTrailingEntityLike(cutAtEndingEntities(text.substr(at, end - at))));
             const bool tooShort = codePointCount(trimmed) <= 8 && trimmed.find(':') == std::string::npos;
             if (tooShort || trimmed.empty() || overlaps(accepted, at, end)) return;
-            const std::string target = trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed;
+            const std::string target = percentEncodedBeyondAscii(trimmed.rfind("http", 0) == 0 ? trimmed : "http://" + trimmed);
             accepted.push_back({at, at + trimmed.size(), anchor(target, trimmed)});
         });
     }
@@ -248,7 +293,7 @@ std::string linkStretch(std::string_view text, std::vector<std::string>& tokens,
             const std::string_view matched = text.substr(at, end - at);
             if (overlaps(std::span<const Link>(accepted.data(), addresses), at, end)) return;
             const std::string path = trimTrailing(unescapeEntities(cutAtEndingEntities(matched)));
-            const std::string resolved = resolvePath(path, exists);
+            const std::string resolved = resolvePath(path, lookup, budget);
             const std::string escaped = AnswerMarkdown::escape(resolved);
             if (codePointCount(resolved) < 3 || matched.substr(0, escaped.size()) != escaped) return;
             // The target is escaped for the attribute: "&" or "'" in a path must not turn into an
@@ -364,28 +409,32 @@ bool pathExists(const std::string& path) {
 
 bool mayHoldLink(std::string_view text) {
     // Every address holds a ":" or begins "www.", every path holds a "/", every mail address an "@".
-    return text.find_first_of(":/@") != std::string_view::npos || text.find("www.") != std::string_view::npos;
+    // One vectorised search per character is cheaper than a set search over every byte.
+    return text.find(':') != std::string_view::npos || text.find('/') != std::string_view::npos ||
+           text.find('@') != std::string_view::npos || text.find("www.") != std::string_view::npos;
 }
 
 std::string autolink(std::string_view html, std::vector<std::string>& tokens) {
-    static const PathExists defaultExists = pathExists;
-    return autolink(html, tokens, defaultExists);
+    static const PathLookup defaultLookup = lookUpPath;
+    PathBudget budget;
+    return autolink(html, tokens, defaultLookup, budget);
 }
 
-std::string autolink(std::string_view html, std::vector<std::string>& tokens, const PathExists& exists) {
-    if (html.find('<') == std::string_view::npos) return linkStretch(html, tokens, exists);
+std::string autolink(std::string_view html, std::vector<std::string>& tokens, const PathLookup& lookup,
+                     PathBudget& budget) {
+    if (html.find('<') == std::string_view::npos) return linkStretch(html, tokens, lookup, budget);
     std::string out;
     out.reserve(html.size());
     std::size_t from = 0;
     for (auto at = html.find("<a"); at != std::string_view::npos; at = html.find("<a", at + 1)) {
         const std::size_t end = matchAnchor(html, at);
         if (end == 0) continue;
-        out.append(linkStretch(html.substr(from, at - from), tokens, exists));
+        out.append(linkStretch(html.substr(from, at - from), tokens, lookup, budget));
         out.append(html.substr(at, end - at));
         from = end;
         at = end - 1;
     }
-    out.append(linkStretch(html.substr(from), tokens, exists));
+    out.append(linkStretch(html.substr(from), tokens, lookup, budget));
     return out;
 }
 
@@ -399,17 +448,82 @@ std::string expand(std::string_view path) {
     return platform::FileSystem::homeDirectory().string() + std::string(path.substr(1));
 }
 
-std::string resolvePath(std::string_view path, const PathExists& exists) {
-    std::string candidate(path);
-    if (exists(candidate)) return candidate;
-    while (!candidate.empty() && static_cast<unsigned char>(candidate.back()) >= 0x80) {
-        const CodePoint last = decodeBefore(candidate, candidate.size());
-        candidate.resize(candidate.size() - last.length);
-        // Nothing longer than PATH_MAX can exist; skipping those look-ups keeps a path that runs
-        // into a long stretch of text from costing one look-up per character.
-        if (candidate.size() <= PATH_MAX && exists(candidate)) return candidate;
+std::string resolvePath(std::string_view path, const PathLookup& lookup, PathBudget& budget) {
+    const bool endsInNonAscii = !path.empty() && static_cast<unsigned char>(path.back()) >= 0x80;
+    if (!endsInNonAscii) {
+        // Nothing to drop: the answer is the path or the path trimmed, the same when trimming
+        // leaves it as it is.
+        std::string trimmed = trimTrailing(path);
+        if (trimmed.size() == path.size() || budget.remaining == 0) return trimmed;
     }
-    return trimTrailing(candidate);
+    // The cuts: the path, then without one trailing non-ASCII character after another. Nothing
+    // longer than PATH_MAX can exist, so those cuts are not asked about (the whole path is).
+    std::vector<std::size_t> lengths{path.size()};
+    std::size_t end = path.size();
+    while (end > 0 && static_cast<unsigned char>(path[end - 1]) >= 0x80) {
+        end -= decodeBefore(path, end).length;
+        if (end <= PATH_MAX) lengths.push_back(end);
+    }
+    if (budget.remaining > 0) {
+        --budget.remaining;
+        ++budget.made;
+        if (const auto found = lookup(path, lengths); found && *found < lengths.size()) {
+            return std::string(path.substr(0, lengths[*found]));
+        }
+    }
+    return trimTrailing(path.substr(0, end));
+}
+
+std::string resolvePath(std::string_view path, const PathExists& exists) {
+    PathBudget budget;
+    return resolvePath(path, lookupFrom(exists), budget);
+}
+
+PathLookup lookupFrom(PathExists exists) {
+    return [exists = std::move(exists)](std::string_view path, std::span<const std::size_t> lengths) -> std::optional<std::size_t> {
+        for (std::size_t k = 0; k < lengths.size(); ++k) {
+            if (exists(std::string(path.substr(0, lengths[k])))) return k;
+        }
+        return std::nullopt;
+    };
+}
+
+std::optional<std::size_t> lookUpPath(std::string_view path, std::span<const std::size_t> lengths) {
+    if (lengths.empty()) return std::nullopt;
+    // Every cut shares the folder up to the shortest cut's last "/".
+    const std::size_t shortest = *std::min_element(lengths.begin(), lengths.end());
+    const std::size_t slash = path.substr(0, shortest).rfind('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string folder = expand(path.substr(0, slash + 1));
+    if (folder.size() > PATH_MAX) return std::nullopt;
+    const std::string_view names = path.substr(slash + 1);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (folderFd < 0) return std::nullopt;
+    DIR* listing = ::fdopendir(folderFd);
+    if (!listing) {
+        ::close(folderFd);
+        return std::nullopt;
+    }
+    // The cuts whose names the folder holds, by index; the folder itself is a cut of no name.
+    std::vector<bool> held(lengths.size(), false);
+    for (std::size_t k = 0; k < lengths.size(); ++k) held[k] = lengths[k] == slash + 1;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name.empty() || names.substr(0, name.size()) != name) continue;
+        for (std::size_t k = 0; k < lengths.size(); ++k) {
+            if (lengths[k] == slash + 1 + name.size()) held[k] = true;
+        }
+    }
+    std::optional<std::size_t> found;
+    for (std::size_t k = 0; k < lengths.size() && !found; ++k) {
+        if (!held[k]) continue;
+        // A name that is a link counts only when it leads somewhere, as for any other check.
+        const std::string name(names.substr(0, lengths[k] - slash - 1));
+        struct stat status{};
+        if (name.empty() || ::fstatat(::dirfd(listing), name.c_str(), &status, 0) == 0) found = k;
+    }
+    ::closedir(listing);
+    return found;
 }
 
 std::string trimTrailing(std::string_view text) {

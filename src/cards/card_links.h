@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,26 @@ using PathExists = std::function<bool(const std::string& path)>;
 /// cannot exist and is not looked up.
 bool pathExists(const std::string& path);
 
+/// Which of the paths `path` cut to each of `lengths` (longest first; the cuts differ only
+/// after the last "/") names an existing file or folder: the index of the first that does, none
+/// when none does. Paths as written ("~/" kept). One call is one look-up.
+using PathLookup = std::function<std::optional<std::size_t>(std::string_view path, std::span<const std::size_t> lengths)>;
+/// The default look-up: the folder that holds every cut is read once (after `expand`), and only
+/// a name found there is checked (a link must lead somewhere); a folder longer than PATH_MAX, or
+/// one that cannot be read, holds none of them.
+std::optional<std::size_t> lookUpPath(std::string_view path, std::span<const std::size_t> lengths);
+/// A look-up that asks `exists` of each cut in turn.
+PathLookup lookupFrom(PathExists exists);
+
+/// The look-ups one answer may make for its local paths: past them, paths are linked as if
+/// they did not exist (without their trailing non-ASCII characters).
+inline constexpr std::size_t kMaxPathLookupsPerAnswer = 64;
+/// The look-ups left to one answer, and how many it made.
+struct PathBudget {
+    std::size_t remaining = kMaxPathLookupsPerAnswer;
+    std::size_t made = 0;
+};
+
 /// Whether `text` holds what every link `autolink` makes needs (a ":", "/", "@" or "www."):
 /// text without any of them is never changed by it.
 bool mayHoldLink(std::string_view text);
@@ -27,8 +50,8 @@ bool mayHoldLink(std::string_view text);
 /// Links the plain text of an escaped HTML fragment. Existing `<a …>…</a>` elements are copied
 /// unchanged; every link made elsewhere is replaced by its placeholder and its anchor markup is
 /// appended to `tokens`. Never fails.
-std::string autolink(std::string_view html, std::vector<std::string>& tokens,
-                     const PathExists& exists);
+std::string autolink(std::string_view html, std::vector<std::string>& tokens, const PathLookup& lookup,
+                     PathBudget& budget);
 std::string autolink(std::string_view html, std::vector<std::string>& tokens);
 
 /// "velmora-path:" + the path percent-encoded with the URL path characters minus "?", "#", "%"
@@ -38,7 +61,10 @@ std::string pathHref(std::string_view path);
 std::string expand(std::string_view path);
 /// The path as meant: itself when it exists; else the longest existing path left after dropping
 /// trailing non-ASCII characters one at a time (a path run into Korean particles); else the path
-/// without its trailing non-ASCII characters, trimmed with `trimTrailing`.
+/// without its trailing non-ASCII characters, trimmed with `trimTrailing`. One look-up, and none
+/// when the answer does not depend on it (nothing to drop and nothing to trim) or `budget` is
+/// spent.
+std::string resolvePath(std::string_view path, const PathLookup& lookup, PathBudget& budget);
 std::string resolvePath(std::string_view path, const PathExists& exists);
 /// The decision for one clicked link target.
 struct Action {

@@ -1,5 +1,7 @@
 #include "cards/markdown_renderer.h"
 
+#include "cards/markdown_guards.h"
+#include "cards/parser_memory.h"
 #include "cards/markup_text.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -113,53 +115,6 @@ bool beginsFlowLine(cmark_node* node) {
     return start == kFlowMarker;
 }
 
-/// Whether a line of `markdown` holds more "|" than any table the cards read may have.
-bool hasLineWiderThanAnyTable(std::string_view markdown) {
-    std::size_t pipes = 0;
-    for (char c : markdown) {
-        if (c == '\n') {
-            pipes = 0;
-        } else if (c == '|' && ++pipes > kMaxPipesPerLine) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// `markdown` with a backslash before each line's first quote or bullet marker past
-/// `kMaxContainersPerLine`, so the parser reads the rest of the line as text; nothing when no
-/// line opens that many.
-std::optional<std::string> withContainersBounded(std::string_view markdown) {
-    std::optional<std::string> bounded;
-    std::size_t copied = 0;
-    std::size_t lineStart = 0;
-    while (lineStart < markdown.size()) {
-        std::size_t lineEnd = markdown.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = markdown.size();
-        std::size_t p = lineStart;
-        std::size_t containers = 0;
-        while (p < lineEnd) {
-            while (p < lineEnd && (markdown[p] == ' ' || markdown[p] == '\t')) ++p;
-            if (p == lineEnd) break;
-            const char c = markdown[p];
-            const bool quote = c == '>';
-            const bool bullet = (c == '-' || c == '*' || c == '+') && p + 1 < lineEnd &&
-                                (markdown[p + 1] == ' ' || markdown[p + 1] == '\t');
-            if (!quote && !bullet) break;
-            if (++containers > kMaxContainersPerLine) {
-                if (!bounded) bounded.emplace().reserve(markdown.size() + markdown.size() / 64);
-                bounded->append(markdown.substr(copied, p - copied)).push_back('\\');
-                copied = p;
-                break;
-            }
-            ++p;
-        }
-        lineStart = lineEnd + 1;
-    }
-    if (bounded) bounded->append(markdown.substr(copied));
-    return bounded;
-}
-
 /// Replaces every placeholder of `CardLinks::autolink` by its anchor. Placeholder marks cannot
 /// come from the text (escaping turned every U+0001 into U+FFFD), so one walk suffices.
 void appendRestored(std::string& out, std::string_view s, const std::vector<std::string>& tokens) {
@@ -179,86 +134,6 @@ void appendRestored(std::string& out, std::string_view s, const std::vector<std:
     out.append(s.substr(from));
 }
 
-/// A bump allocator for the parser, one per thread, emptied after each render: the parser
-/// makes (and the writer's literal reads copy) a small block for nearly every node, and freeing
-/// them one by one costs more than the writing. Blocks are only ever released all at once, so
-/// the arena serves answers up to `kArenaInputLimit`; larger ones use the default allocator.
-/// Under AddressSanitizer every render uses the default allocator, so the sanitizer still sees
-/// each of the parser's blocks.
-class RenderArena final {
-public:
-    static constexpr std::size_t kArenaInputLimit = 256 * 1024;
-
-    static void* calloc(std::size_t count, std::size_t size) {
-        if (size != 0 && count > (SIZE_MAX - kHeader) / size) std::abort();  // as the parser does on failure
-        void* block = current().allocate(count * size);
-        std::memset(block, 0, count * size);
-        return block;
-    }
-    static void* realloc(void* block, std::size_t size) {
-        if (!block) return current().allocate(size);
-        const std::size_t old = sizeOf(block);
-        if (size <= old) return block;
-        void* grown = current().allocate(size);
-        std::memcpy(grown, block, old);
-        return grown;
-    }
-    static void free(void*) {}
-
-    /// Empties the calling thread's arena, keeping its first chunk for the next render.
-    static void reset() { current().release(); }
-
-private:
-    static constexpr std::size_t kHeader = 16;  // the block's size, keeping blocks 16-byte aligned
-    static constexpr std::size_t kChunkBytes = 256 * 1024;
-
-    struct Chunk {
-        std::unique_ptr<unsigned char[]> bytes;
-        std::size_t size = 0;
-    };
-
-    static RenderArena& current() {
-        thread_local RenderArena arena;
-        return arena;
-    }
-    static std::size_t sizeOf(void* block) {
-        std::size_t size = 0;
-        std::memcpy(&size, static_cast<unsigned char*>(block) - kHeader, sizeof size);
-        return size;
-    }
-
-    void* allocate(std::size_t size) {
-        const std::size_t need = kHeader + ((size + 15) & ~std::size_t(15));
-        if (chunks.empty() || used + need > chunks.back().size) {
-            const std::size_t chunkSize = std::max(kChunkBytes, need);
-            chunks.push_back({std::make_unique<unsigned char[]>(chunkSize), chunkSize});
-            used = 0;
-        }
-        unsigned char* at = chunks.back().bytes.get() + used;
-        used += need;
-        std::memcpy(at, &size, sizeof size);
-        return at + kHeader;
-    }
-    void release() {
-        if (chunks.size() > 1) chunks.erase(chunks.begin() + 1, chunks.end());
-        if (!chunks.empty() && chunks.front().size > kChunkBytes) chunks.clear();
-        used = 0;
-    }
-
-    std::vector<Chunk> chunks;
-    std::size_t used = 0;
-};
-
-cmark_mem* allocatorFor(std::size_t inputBytes) {
-#if defined(__SANITIZE_ADDRESS__)
-    (void)inputBytes;
-    return cmark_get_default_mem_allocator();
-#else
-    static cmark_mem arena{RenderArena::calloc, RenderArena::realloc, RenderArena::free};
-    return inputBytes <= RenderArena::kArenaInputLimit ? &arena : cmark_get_default_mem_allocator();
-#endif
-}
-
 struct ParserDeleter {
     void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
 };
@@ -272,12 +147,15 @@ struct IterDeleter {
 /// One render: walks the document's nodes and writes into `out`.
 class Writer final {
 public:
-    Writer(std::size_t sourceSize, const CardLinks::PathExists& pathExists, const Extensions& found)
-        : exists(pathExists), ext(found) {
+    Writer(std::size_t sourceSize, const CardLinks::PathLookup& pathLookup, const Extensions& found, bool breakMarks)
+        : lookup(pathLookup), ext(found), dropBreakMarks(breakMarks) {
         out.reserve(sourceSize + sourceSize / 4 + 16);
     }
 
     std::string write(cmark_node* document);
+
+    std::size_t nodes = 0;
+    CardLinks::PathBudget pathBudget;
 
 private:
     void enter(cmark_node* node);
@@ -307,10 +185,16 @@ private:
     void flushText();
     void writeCode(std::string_view code);
     void softBreak(cmark_node* node);
+    /// A node's text without the guards' break marks; valid until the next call with the same
+    /// buffer.
+    std::string_view withoutBreakMarks(const char* text, std::string& buffer) const;
+    std::string_view literalOf(cmark_node* node) { return withoutBreakMarks(cmark_node_get_literal(node), cleanLiteral); }
 
-    const CardLinks::PathExists& exists;
+    const CardLinks::PathLookup& lookup;
     const Extensions& ext;
+    const bool dropBreakMarks;
     std::string out;
+    std::string cleanLiteral, cleanURL, cleanTitle;
 
     std::string pending;
     std::vector<std::string> tokens;
@@ -334,6 +218,7 @@ std::string Writer::write(cmark_node* document) {
          event = cmark_iter_next(iter.get())) {
         cmark_node* node = cmark_iter_get_node(iter.get());
         if (event == CMARK_EVENT_ENTER) {
+            ++nodes;
             enter(node);
         } else if (event == CMARK_EVENT_EXIT) {
             leave(node);
@@ -343,18 +228,31 @@ std::string Writer::write(cmark_node* document) {
     return std::move(out);
 }
 
+std::string_view Writer::withoutBreakMarks(const char* text, std::string& buffer) const {
+    const std::string_view view = text ? std::string_view(text) : std::string_view();
+    if (!dropBreakMarks || view.find(MarkdownGuards::kBreakMark) == std::string_view::npos) return view;
+    buffer.clear();
+    for (char c : view) {
+        if (c != MarkdownGuards::kBreakMark) buffer.push_back(c);
+    }
+    return buffer;
+}
+
 void Writer::flushText() {
     if (pending.empty()) return;
     const std::string_view text = pending;
     if (linkDepth > 0) {
         MarkupText::appendEscapedHtml(out, MarkupText::withoutInvisibleFormatCharacters(text), true);
+    } else if (imageDepth > 0) {
+        // An image's text stands for the image: an address in it is not a link.
+        MarkupText::appendEscapedHtml(out, text, true);
     } else if (!CardLinks::mayHoldLink(text)) {
         MarkupText::appendEscapedHtml(out, text, true);
     } else {
         scratch.clear();
         MarkupText::appendEscapedHtml(scratch, text, true);
         tokens.clear();
-        appendRestored(out, CardLinks::autolink(scratch, tokens, exists), tokens);
+        appendRestored(out, CardLinks::autolink(scratch, tokens, lookup, pathBudget), tokens);
     }
     pending.clear();
 }
@@ -396,7 +294,7 @@ void Writer::enter(cmark_node* node) {
     const bool inlineNode = (type & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_INLINE;
     if (type == CMARK_NODE_TEXT || type == CMARK_NODE_HTML_INLINE) {
         // Raw HTML is text like any other, so it is escaped and its addresses are linked.
-        appendText(literal(node));
+        appendText(literalOf(node));
         return;
     }
     flushText();
@@ -432,14 +330,14 @@ void Writer::enter(cmark_node* node) {
     } else if (type == CMARK_NODE_CODE_BLOCK) {
         beginBlock();
         out.append("<pre><code>");
-        MarkupText::appendEscapedHtml(out, literal(node), true);
+        MarkupText::appendEscapedHtml(out, literalOf(node), true);
         out.append("</code></pre>");
     } else if (type == CMARK_NODE_HTML_BLOCK) {
         // Shown as a paragraph of its source text.
         beginBlock();
         out.append("<p>");
         writeTaskGlyph();
-        std::string_view text = literal(node);
+        std::string_view text = literalOf(node);
         while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
         pending.append(text);
         flushText();
@@ -479,7 +377,7 @@ void Writer::enter(cmark_node* node) {
             out.append("<br>\n");
         }
     } else if (type == CMARK_NODE_CODE) {
-        writeCode(literal(node));
+        writeCode(literalOf(node));
     } else if (type == CMARK_NODE_EMPH || type == CMARK_NODE_STRONG || type == CMARK_NODE_STRIKETHROUGH) {
         if (imageDepth > 0) return;
         beforeInline();
@@ -489,8 +387,7 @@ void Writer::enter(cmark_node* node) {
         ++imageDepth;
     } else if (type == CMARK_NODE_LINK) {
         ++linkDepth;
-        const char* url = cmark_node_get_url(node);
-        const std::string_view href = url ? std::string_view(url) : std::string_view();
+        const std::string_view href = withoutBreakMarks(cmark_node_get_url(node), cleanURL);
         const bool anchor = imageDepth == 0 && anchorDepth == 0 && isAllowedDestination(href);
         wroteAnchor.push_back(anchor);
         if (!anchor) return;
@@ -498,7 +395,7 @@ void Writer::enter(cmark_node* node) {
         out.append("<a href=\"");
         appendHref(out, href);
         out.push_back('"');
-        const std::string_view title = cmark_node_get_title(node) ? std::string_view(cmark_node_get_title(node)) : "";
+        const std::string_view title = withoutBreakMarks(cmark_node_get_title(node), cleanTitle);
         if (!title.empty()) {
             out.append(" title=\"");
             MarkupText::appendEscapedHtml(out, title, true);
@@ -562,23 +459,29 @@ void Writer::leave(cmark_node* node) {
 
 }  // namespace
 
-std::string render(std::string_view answer, const CardLinks::PathExists& exists) {
-    const std::optional<std::string> bounded = withContainersBounded(answer);
-    const std::string_view markdown = bounded ? std::string_view(*bounded) : answer;
+std::string render(std::string_view answer, const CardLinks::PathLookup& lookup, RenderWork* work) {
+    const std::optional<MarkdownGuards::Guarded> guarded = MarkdownGuards::guard(answer);
+    const std::string_view markdown = guarded ? std::string_view(guarded->text) : answer;
     const Extensions& found = extensions();
-    cmark_mem* const memory = allocatorFor(markdown.size());
+    cmark_mem* const memory = ParserMemory::allocator();
     // Declared first, so the arena is emptied only after the parser and the document are freed.
     struct ArenaReset {
-        ~ArenaReset() { RenderArena::reset(); }
+        ~ArenaReset() { ParserMemory::reset(); }
     } arenaReset;
     std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new_with_mem(CMARK_OPT_DEFAULT, memory));
-    if (found.table && !hasLineWiderThanAnyTable(markdown)) cmark_parser_attach_syntax_extension(parser.get(), found.table);
+    if (found.table && !MarkdownGuards::hasLineWiderThanAnyTable(markdown)) {
+        cmark_parser_attach_syntax_extension(parser.get(), found.table);
+    }
     if (found.strikethrough) cmark_parser_attach_syntax_extension(parser.get(), found.strikethrough);
     if (found.tasklist) cmark_parser_attach_syntax_extension(parser.get(), found.tasklist);
     cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
     std::unique_ptr<cmark_node, NodeDeleter> document(cmark_parser_finish(parser.get()));
-    Writer writer(markdown.size(), exists, found);
-    return writer.write(document.get());
+    Writer writer(markdown.size(), lookup, found, guarded && guarded->hasBreakMarks);
+    std::string html = writer.write(document.get());
+    if (work) {
+        *work = RenderWork{markdown.size(), ParserMemory::allocatedBytes(), writer.nodes, html.size(), writer.pathBudget.made};
+    }
+    return html;
 }
 
 }  // namespace qor::MarkdownRenderer

@@ -18,16 +18,19 @@ namespace qor {
 /// Queue: any (pure apart from the file-existence test).
 namespace MarkdownRenderer {
 
-/// `markdown` must be valid UTF-8 (the caller sanitises it). Never fails.
-std::string render(std::string_view markdown, const CardLinks::PathExists& exists);
+/// What one render did, counted: the tests and benchmarks show with it that the work of every
+/// answer shape grows in proportion to the answer.
+struct RenderWork {
+    std::size_t parsedBytes = 0;     // the text the parser read, after the guards
+    std::size_t allocatedBytes = 0;  // asked of the allocator by the parser
+    std::size_t nodes = 0;           // of the parsed document
+    std::size_t writtenBytes = 0;    // of the fragment
+    std::size_t pathLookups = 0;     // of the file system, for local paths
+};
 
-/// The most "|" one line may hold for the answer's tables to be read as tables: the parser's
-/// time per table row grows with the square of the row's cells, and no card shows a table that
-/// wide. An answer with a longer line is read without tables (its rows show as text).
-inline constexpr std::size_t kMaxPipesPerLine = 128;
-/// Quote and bullet markers one line may open; markers past them are read as text. The parser
-/// takes time growing with the square of the containers one line opens.
-inline constexpr std::size_t kMaxContainersPerLine = 32;
+/// `markdown` must be valid UTF-8 (the caller sanitises it). Never fails. The guards of
+/// `MarkdownGuards` run first.
+std::string render(std::string_view markdown, const CardLinks::PathLookup& lookup, RenderWork* work = nullptr);
 
 }  // namespace MarkdownRenderer
 

@@ -1,18 +1,15 @@
-// Hostile answers cost time in proportion to their size: each input is rendered at a small size
-// and at ten times that size, and the larger may take at most twenty times as long. A quadratic
-// path takes a hundred times as long and fails; the bound leaves room for a loaded machine,
-// where other processes evict the larger input's marks from the cache. The thread's processor
-// time is measured, so other threads' and processes' turns do not count, and each size takes
-// the best of a few turns, so one interruption does not decide the ratio.
+// Hostile answers cost work in proportion to their size: each input is rendered at a small size
+// and at ten times that size, and every count of work the renderer reports (the text the parser
+// reads, what the parser allocates, the document's nodes, the fragment, the file-system look-ups)
+// may grow at most twenty times. A shape whose nodes, memory or look-ups grew with the square
+// of the input grows a hundred times and fails. Counts, unlike time, hold on a loaded machine
+// and under a sanitizer; the parser's time on the same shapes is counted in instructions by
+// bench/cards_markdown_shapes.sh.
 #include "cards/answer_markdown.h"
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-#include <time.h>
-
 #include <algorithm>
-#include <functional>
 #include <string>
 
 namespace qor {
@@ -27,144 +24,98 @@ std::string repeated(std::string_view unit, std::size_t times) {
     return text;
 }
 
-/// Processor time of the calling thread.
-double cpuSeconds(const std::function<void()>& work) {
-    const auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
+std::size_t count(const std::string& html, std::string_view tag) {
+    std::size_t n = 0;
+    for (auto at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) ++n;
+    return n;
 }
 
-// Under AddressSanitizer freed blocks wait in a quarantine of fixed size before reuse, so the
-// larger input's blocks come from memory the cache has not seen while the smaller one's do not:
-// the ratio would measure the sanitizer. There each shape is rendered at both sizes, for the
-// sanitizer's checks, and the time is not compared.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTimesCompared = false;
-#else
-constexpr bool kTimesCompared = true;
-#endif
+std::string wideHeader(int columns) {
+    return "|" + repeated("h|", columns) + "\n|" + repeated("-|", columns) + "\n";
+}
 
-enum class Entry { render, headline };
+/// A path run into Korean syllables behind a thousand "/." folders: each syllable dropped was
+/// one more look-up of the whole path.
+std::string pathIntoKorean() { return "/tmp" + repeated("/.", 1000) + repeated("\xEA\xB0\x80", 690) + " "; }
 
-struct Case {
-    const char* name;
-    const char* unit;   // repeated to build the input
-    const char* tail;   // appended once
-    Entry entry;
-};
-
-TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsAtMostTwentyTimesTheTime) {
-    // The parser makes a node for nearly every delimiter. Large blocks would come from fresh
-    // pages on every turn, and the kernel's time to fault them in would count against the
-    // larger input only: the heap keeps what it was given instead.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    const Case cases[] = {
-        {"unclosed link openers", "[a](", "", Entry::render},
-        {"unclosed image openers", "![a](", "", Entry::render},
-        {"link openers with a late close", "[a](", ")", Entry::render},
-        {"brackets only", "[", "]", Entry::render},
-        {"nested brackets", "[[", "]]", Entry::render},
-        {"addresses on one line", "https://e.com/a ", "", Entry::render},
-        {"addresses and paths on one line", "https://e.com/a /tmp/b ", "", Entry::render},
-        {"www and mail addresses on one line", "www.e.com a@b.com ", "", Entry::render},
-        {"strong openers", "**a ", "", Entry::render},
-        {"mixed delimiters", "*_~", "", Entry::render},
-        {"backtick runs", "` `` ``` ", "", Entry::render},
-        {"nested quotes on one line", "> ", "x", Entry::render},
-        {"nested list markers on one line", "- ", "x", Entry::render},
-        {"table columns", "|a", "\n|-|-|-|\n", Entry::render},
-        {"reference definitions and uses", "[a]: https://x.org\n\n[a]\n\n", "", Entry::render},
-        {"bracket lines in one paragraph", "[a] b\n", "", Entry::render},
-        {"table rows", "| 1 | 2 | 3 |\n", "", Entry::render},
-        {"wide table header", "|a", "\n|-|-|-|\n|x|y|z|\n", Entry::render},
-        {"empty cells in one row", "|", "", Entry::render},
-        {"empty rows of a wide table", "||\n", "", Entry::render},
-        {"nested link labels", "[a", "](b)", Entry::render},
-        {"underscore openers", "_a ", "", Entry::render},
-        {"alternating emphasis openers", "*a _b ", "", Entry::render},
-        {"deeply nested emphasis", "*a **", "b", Entry::render},
-        {"deeply nested strike and emphasis", "~~a *", "b", Entry::render},
-        {"mail addresses on one line", "a.b@c.d ", "", Entry::render},
-        {"at signs", "a@", "", Entry::render},
-        {"entities", "&amp;&#x41;&copy;", "", Entry::render},
-        {"angle brackets", "<a <b ", "", Entry::render},
-        {"headline of link openers", "[a](", "", Entry::headline},
-        {"headline of bracket pairs", "[]", "", Entry::headline},
-        {"headline of labels without targets", "[a]", "(", Entry::headline},
+TEST(AnswerMarkdownHostileInputTest, TenTimesTheInputCostsAtMostTwentyTimesTheWork) {
+    struct Case {
+        const char* name;
+        std::string head;   // once, before the units
+        std::string unit;   // repeated to build the input
+        std::string tail;   // once, after the units
+        std::string tailUnit = "";  // repeated as often as the unit, after the tail
+        std::size_t units = 2000;   // at the smaller size
     };
-    // Lines of one quote block: a node or two per line, parsed in one pass.
-    const Case referenceShape = {"quoted lines", "> x\n", "", Entry::render};
-    const auto run = [](const Case& c, std::size_t times) {
-        std::string text = repeated(c.unit, times) + c.tail;
-        // The table shapes: a header of a few columns before the rows.
-        if (std::string_view(c.name).starts_with("table rows") || std::string_view(c.name).starts_with("empty")) {
-            text = "| a | b | c |\n|---|---|---|\n" + text;
-        }
-        return [text, entry = c.entry] {
-            if (entry == Entry::render) {
-                EXPECT_FALSE(AnswerMarkdown::render(text, kEveryOtherPathExists).empty());
-            } else {
-                EXPECT_FALSE(AnswerMarkdown::headline(text, 120).empty());
-            }
-        };
+    const std::string tableHead = "| a | b | c |\n|---|---|---|\n";
+    const Case cases[] = {
+        {"unclosed link openers", "", "[a](", ""},
+        {"unclosed image openers", "", "![a](", ""},
+        {"link openers with a late close", "", "[a](", ")"},
+        {"brackets only", "", "[", "]"},
+        {"nested brackets", "", "[[", "]]"},
+        {"addresses on one line", "", "https://e.com/a ", ""},
+        {"addresses and paths on one line", "", "https://e.com/a /tmp/b ", ""},
+        {"www and mail addresses on one line", "", "www.e.com a@b.com ", ""},
+        {"strong openers", "", "**a ", ""},
+        {"mixed delimiters", "", "*_~", ""},
+        {"backtick runs", "", "` `` ``` ", ""},
+        {"nested quotes on one line", "", "> ", "x"},
+        {"nested list markers on one line", "", "- ", "x"},
+        {"table columns", "", "|a", "\n|-|-|-|\n"},
+        {"reference definitions and uses", "", "[a]: https://x.org\n\n[a]\n\n", ""},
+        {"bracket lines in one paragraph", "", "[a] b\n", ""},
+        {"table rows", tableHead, "| 1 | 2 | 3 |\n", ""},
+        {"wide table header", "", "|a", "\n|-|-|-|\n|x|y|z|\n"},
+        {"empty cells in one row", tableHead, "|", ""},
+        {"empty rows of a wide table", tableHead, "||\n", ""},
+        {"nested link labels", "", "[a", "](b)"},
+        {"underscore openers", "", "_a ", ""},
+        {"alternating emphasis openers", "", "*a _b ", ""},
+        {"deeply nested emphasis", "", "*a **", "b"},
+        {"deeply nested strike and emphasis", "", "~~a *", "b"},
+        {"mail addresses on one line", "", "a.b@c.d ", ""},
+        {"at signs", "", "a@", ""},
+        {"entities", "", "&amp;&#x41;&copy;", ""},
+        {"angle brackets", "", "<a <b ", ""},
+        {"processing instruction openers", "a", "<?", ""},
+        {"CDATA openers", "a", "<![CDATA[", ""},
+        {"declaration openers", "a", "<!A ", ""},
+        {"image openers around links", "", "![[]()", ""},
+        {"numbered items on one line, then blank lines", "", "1. ", "x", "\n"},
+        {"numbered items with parentheses, then blank lines", "", "1) ", "x", "\n"},
+        {"numbered items on carriage-return lines", "x\r", "1. ", "x", "\r"},
+        {"short rows under a wide header", wideHeader(100), "a\n", ""},
+        {"paths run into Korean behind dot folders", "", pathIntoKorean(), "", "", 2},
+        {"Korean paths", "", "/tmp/" + repeated("\xEA\xB0\x80", 1360) + " ", "", "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The parser keeps a node for nearly every delimiter: below a few ten thousand units the
-        // smaller input's nodes stay in the processor's cache while the larger one's do not, and
-        // the ratio would measure the cache. Both sizes are past it.
-        constexpr std::size_t kTimes = 10000;
-        const auto smallRun = run(c, kTimes);
-        const auto largeRun = run(c, kTimes * 10);
-        // The fastest of a few turns, so one interruption does not decide the ratio; on a busy
-        // machine other processes crowd the shared cache that only the larger input needs, so a
-        // ratio over the bound is measured again (a quadratic path stays far over it).
-        if (!kTimesCompared) {
-            smallRun();
-            largeRun();
-            continue;
-        }
-        double small = 1e9, large = 1e9;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            for (int round = 0; round < 5; ++round) {
-                small = std::min(small, cpuSeconds(smallRun));
-                large = std::min(large, cpuSeconds(largeRun));
-            }
-            if (large <= 20 * small) break;
-        }
-        if (large <= 20 * small) continue;
-        // Still over: a machine whose shared cache other processes crowd slows every large input
-        // per unit, linear ones too. A shape known to be linear, measured in turns with this one,
-        // tells how much; the bound grows by that factor only (a quadratic path stays far over).
-        const auto referenceSmall = run(referenceShape, kTimes);
-        const auto referenceLarge = run(referenceShape, kTimes * 10);
-        double refSmall = 1e9, refLarge = 1e9;
-        small = large = 1e9;
-        for (int round = 0; round < 5; ++round) {
-            small = std::min(small, cpuSeconds(smallRun));
-            refSmall = std::min(refSmall, cpuSeconds(referenceSmall));
-            large = std::min(large, cpuSeconds(largeRun));
-            refLarge = std::min(refLarge, cpuSeconds(referenceLarge));
-        }
-        const double machineFactor = std::max(1.0, refLarge / refSmall / 10);
-        EXPECT_LE(large, 20 * machineFactor * small)
-            << kTimes << " units: " << small << " s; ten times as many: " << large << " s; a linear shape took "
-            << refLarge / refSmall << " times as long at ten times the size";
+        // The production look-up of local paths, counted by the renderer.
+        const CardLinks::PathLookup lookup = CardLinks::lookUpPath;
+        const auto work = [&](std::size_t units) {
+            const std::string text = c.head + repeated(c.unit, units) + c.tail + repeated(c.tailUnit, units);
+            MarkdownRenderer::RenderWork counted;
+            EXPECT_FALSE(AnswerMarkdown::render(text, lookup, &counted).empty());
+            return counted;
+        };
+        const MarkdownRenderer::RenderWork small = work(c.units);
+        const MarkdownRenderer::RenderWork large = work(c.units * 10);
+        const auto expectAtMostTwentyTimes = [](const char* what, std::size_t smaller, std::size_t larger) {
+            EXPECT_LE(larger, 20 * std::max<std::size_t>(smaller, 1)) << what << ": " << smaller << " at the smaller size";
+        };
+        expectAtMostTwentyTimes("parsed bytes", small.parsedBytes, large.parsedBytes);
+        expectAtMostTwentyTimes("allocated bytes", small.allocatedBytes, large.allocatedBytes);
+        expectAtMostTwentyTimes("nodes", small.nodes, large.nodes);
+        expectAtMostTwentyTimes("written bytes", small.writtenBytes, large.writtenBytes);
+        expectAtMostTwentyTimes("path look-ups", small.pathLookups, large.pathLookups);
+        // The fragment stays within a small multiple of the answer, whatever its shape.
+        const std::size_t largeInput = c.head.size() + (c.unit.size() + c.tailUnit.size()) * c.units * 10 + c.tail.size();
+        EXPECT_LE(large.writtenBytes, 32 * largeInput);
     }
 }
 
 TEST(AnswerMarkdownHostileInputTest, ALineOpensAtMostThirtyTwoQuotesOrBulletsAndShowsTheRestAsText) {
-    const auto count = [](const std::string& html, std::string_view tag) {
-        std::size_t n = 0;
-        for (auto at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) ++n;
-        return n;
-    };
     struct Case {
         const char* name;
         std::string markdown;
@@ -177,6 +128,11 @@ TEST(AnswerMarkdownHostileInputTest, ALineOpensAtMostThirtyTwoQuotesOrBulletsAnd
         {"thirty-two quotes stay quotes", repeated("> ", 32) + "x", "<blockquote>", 32, "<p>x</p>"},
         {"deeper quotes stop at thirty-two", repeated("> ", 5000) + "x", "<blockquote>", 32, "<p>&gt; &gt; &gt;"},
         {"deeper bullets stop at thirty-two", repeated("- ", 5000) + "x", "<ul>", 32, "- - - "},
+        {"deeper numbered items stop at thirty-two", repeated("1. ", 5000) + "x", "<ol>", 32, "1. 1. 1. "},
+        {"with parentheses too", repeated("1) ", 5000) + "x", "<ol>", 32, "1) 1) 1) "},
+        {"numbers, bullets and quotes count together", repeated("> - 1. ", 20) + "x", "<blockquote>", 11, "1. &gt; - 1. "},
+        {"lines that end at a carriage return are bounded too", "x\r" + repeated("> ", 40) + "y", "<blockquote>", 32,
+         "&gt; &gt; y"},
         {"a bound line leaves the next line alone", repeated("> ", 40) + "x\n\n> y", "<blockquote>", 33, "<p>y</p>"},
     };
     for (const Case& c : cases) {
@@ -185,6 +141,70 @@ TEST(AnswerMarkdownHostileInputTest, ALineOpensAtMostThirtyTwoQuotesOrBulletsAnd
         EXPECT_EQ(count(html, c.tag), c.opened);
         EXPECT_NE(html.find(c.restShownAs), std::string::npos) << html.substr(0, 600);
     }
+}
+
+// Blank lines walk every list item open above them, and items nest as deep as their markers
+// are indented: a marker past column 128 is text, so that walk stays short.
+TEST(AnswerMarkdownHostileInputTest, AListMarkerPastColumnOneHundredTwentyEightIsText) {
+    std::string nested;
+    for (int depth = 0; depth < 100; ++depth) nested += std::string(3 * depth, ' ') + (depth % 2 ? "1. x\n" : "- x\n");
+    const std::string html = AnswerMarkdown::render(nested + "\n\n\nafter", kEveryOtherPathExists);
+    EXPECT_EQ(count(html, "<li>"), 43u);  // columns 0, 3, … 126
+    EXPECT_NE(html.find("x\n- x\n1. x"), std::string::npos) << html.substr(0, 200);
+    // In a code block such a line keeps every byte.
+    const std::string code = "```\n" + std::string(140, ' ') + "- item\n" + std::string(140, ' ') + "12. item\n```";
+    EXPECT_EQ(AnswerMarkdown::render(code, kEveryOtherPathExists),
+              "<pre><code>" + std::string(140, ' ') + "- item\n" + std::string(140, ' ') + "12. item\n</code></pre>");
+}
+
+// The guards change what the parser reads only where a shape would cost more than its size; an
+// answer renders as it would without them.
+TEST(AnswerMarkdownHostileInputTest, GuardedShapesRenderAsTheyWouldUnguarded) {
+    struct Case {
+        const char* name;
+        std::string markdown;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a processing instruction that closes", "a <?php echo 1; ?> *b*", "<p>a &lt;?php echo 1; ?&gt; <em>b</em></p>"},
+        {"openers that cannot close are text", "a" + repeated("<?", 3) + " *b*", "<p>a&lt;?&lt;?&lt;? <em>b</em></p>"},
+        {"past the bound too", "a" + repeated("<?", 40) + " *b*", "<p>a" + repeated("&lt;?", 40) + " <em>b</em></p>"},
+        {"CDATA and declarations", "a <![CDATA[x <!DOCTYPE y", "<p>a &lt;![CDATA[x &lt;!DOCTYPE y</p>"},
+        {"code spans keep their openers byte for byte", "`<?php` `<![CDATA[` `<!A` `![x`" + repeated(" ![[]()", 40),
+         "<p><code>&lt;?php</code> <code>&lt;![CDATA[</code> <code>&lt;!A</code> <code>![x</code>" + repeated(" ![", 40) + "</p>"},
+        {"and code blocks", "```\n<?xml version\n<![CDATA[\n```\n" + repeated("<?", 40),
+         "<pre><code>&lt;?xml version\n&lt;![CDATA[\n</code></pre>\n<p>" + repeated("&lt;?", 40) + "</p>"},
+        {"a block that begins a line stays a block", "<?php\necho *1*;\n?>\nafter",
+         "<p>&lt;?php\necho *1*;\n?&gt;</p>\n<p>after</p>"},
+        {"an answer's own U+0001 still shows as U+FFFD", "\x01" "a" + repeated("<?", 40),
+         "<p>\xEF\xBF\xBD" "a" + repeated("&lt;?", 40) + "</p>"},
+        {"images that close at once stay images past the bound", repeated("![i](x.png) ", 40) + "[l](https://l.org)",
+         "<p>" + repeated("i ", 40) + "<a href=\"https://l.org\">l</a></p>"},
+        {"image openers that stay open", repeated("![", 40) + "[a](https://l.org)",
+         "<p>" + repeated("![", 40) + "<a href=\"https://l.org\">a</a></p>"},
+        {"a link in an image's text", "![a [b](https://c.d) e](x.png)", "<p>a b e</p>"},
+        {"badges", "[![build](https://ci.org/b.svg)](https://ci.org)",
+         "<p><a href=\"https://ci.org\">build</a></p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AnswerMarkdown::render(c.markdown, kEveryOtherPathExists), c.expected);
+    }
+}
+
+TEST(AnswerMarkdownHostileInputTest, ATableAddsAtMostTwoEmptyCellsPerByteAndItsLaterRowsShowAsText) {
+    // Ten columns and rows of one cell: nine empty cells for every two bytes.
+    const std::string html = AnswerMarkdown::render(wideHeader(10) + repeated("a\n", 200), kEveryOtherPathExists);
+    const std::size_t rows = count(html, "<tr>") - 1;
+    EXPECT_GE(rows, 8u);
+    EXPECT_LT(rows, 200u);
+    EXPECT_NE(html.find("</table></div>\n<p>a\na\n"), std::string::npos) << html.substr(0, 400);
+    // Rows that fill their columns are never cut, nor a few short rows in a long table.
+    std::string full = "| a | b | c |\n|---|---|---|\n";
+    for (int k = 0; k < 500; ++k) full += k % 50 == 0 ? "| x |\n" : "| 1 | 2 | 3 |\n";
+    const std::string fullHtml = AnswerMarkdown::render(full, kEveryOtherPathExists);
+    EXPECT_EQ(count(fullHtml, "<tr>"), 501u);
+    EXPECT_EQ(fullHtml.find("<p>"), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "cards/answer_markdown.h"
+#include "cards/markdown_guards.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,32 @@ TEST(AnswerMarkdownTest, BareAddressesAndPaths) {
     }
 }
 
+// A link opens the address its text shows: letters, marks, numbers and symbols beyond ASCII stay
+// in the address (percent-encoded in the target), punctuation and blanks still end it.
+TEST(AnswerMarkdownTest, BareAddressesKeepTheirCharactersBeyondASCII) {
+    const Case cases[] = {
+        {"an accented letter in the path", "http://google.com/\xC3\xA5",
+         "<p><a href=\"http://google.com/%C3%A5\">http://google.com/\xC3\xA5</a></p>"},
+        {"after www.", "www.github.com/\xC3\xA1", "<p><a href=\"http://www.github.com/%C3%A1\">www.github.com/\xC3\xA1</a></p>"},
+        {"an emoji in the host", "http://x\xF0\x9F\x8D\x84.ga/",
+         "<p><a href=\"http://x%F0%9F%8D%84.ga/\">http://x\xF0\x9F\x8D\x84.ga/</a></p>"},
+        {"Korean words in the path", "https://ko.wiki.org/wiki/\xED\x95\x9C\xEA\xB8\x80 \xEB\xB3\xB4\xEA\xB8\xB0",
+         "<p><a href=\"https://ko.wiki.org/wiki/%ED%95%9C%EA%B8%80\">https://ko.wiki.org/wiki/\xED\x95\x9C\xEA\xB8\x80</a> "
+         "\xEB\xB3\xB4\xEA\xB8\xB0</p>"},
+        {"a combining mark stays", "https://e.com/e\xCC\x81", "<p><a href=\"https://e.com/e%CC%81\">https://e.com/e\xCC\x81</a></p>"},
+        {"trailing punctuation still ends it", "see https://e.com/\xC3\xA5.", "<p>see <a href=\"https://e.com/%C3%A5\">https://e.com/\xC3\xA5</a>.</p>"},
+        {"punctuation beyond ASCII ends it", "https://e.com/a\xE3\x80\x82\xE2\x80\x9D",
+         "<p><a href=\"https://e.com/a\">https://e.com/a</a>\xE3\x80\x82\xE2\x80\x9D</p>"},
+        {"a no-break space ends it", "https://e.com/a\xC2\xA0" "b", "<p><a href=\"https://e.com/a\">https://e.com/a</a>\xC2\xA0" "b</p>"},
+        {"an address in an image's text is not linked", "![see https://x.org/\xC3\xA5](i.png)", "<p>see https://x.org/\xC3\xA5</p>"},
+        {"nor a path", "![/tmp/a.png](i.png)", "<p>/tmp/a.png</p>"},
+        {"javascript stays text", "javascript:alert('\xC3\xA5')", "<p>javascript:alert(&#39;\xC3\xA5&#39;)</p>"},
+        {"a quote cannot leave the target", "https://e.com/\xC3\xA5\"onclick=x",
+         "<p><a href=\"https://e.com/%C3%A5\">https://e.com/\xC3\xA5</a>&quot;onclick=x</p>"},
+    };
+    runCases(std::begin(cases), std::end(cases));
+}
+
 TEST(AnswerMarkdownTest, RawHTMLAndBadBytesAreShownAsText) {
     const Case cases[] = {
         {"tags", "<script>alert(1)</script>", "<p>&lt;script&gt;alert(1)&lt;/script&gt;</p>"},
@@ -366,7 +393,8 @@ TEST(AnswerMarkdownBadInputTest, TenThousandNestedListLevels) {
     html = md(text);
     std::size_t opened = 0;
     for (auto at = html.find("<ul>"); at != std::string::npos; at = html.find("<ul>", at + 1)) ++opened;
-    EXPECT_EQ(opened, kNestedLevels);
+    // Items nest as deep as their markers stand up to column 128; deeper ones are text.
+    EXPECT_EQ(opened, MarkdownGuards::kMaxListMarkerColumn / 2 + 1);
     EXPECT_EQ(html.substr(html.size() - 10), "</li></ul>");
 }
 

@@ -491,10 +491,6 @@ std::filesystem::path gfmPath(std::string_view file) {
     return std::filesystem::path(QOR_TEST_DATA).parent_path() / "cards" / "gfm" / file;
 }
 
-constexpr const char* kBareAddressRules =
-    "bare addresses follow the card's link rules: printable ASCII only, so an address ends at \"\xC3\xA5\" "
-    "or an emoji; an image's alt text is text, so an address in it is linked";
-
 struct GfmDifference {
     const char* file;
     int number;
@@ -502,7 +498,6 @@ struct GfmDifference {
 };
 constexpr GfmDifference kGfmDifferences[] = {
     {"extensions.txt", 12, "raw HTML in a cell is shown as text"},
-    {"extensions.txt", 19, kBareAddressRules},
 };
 
 TEST(CommonMarkExamplesTest, GitHubExtensionExamplesRenderAsTheReferenceApartFromTheCardRules) {

@@ -135,6 +135,34 @@ TEST_F(AnswerCardPageLoadTest, AStepHoldingACodeBlockKeepsItsCommandAsCode) {
     EXPECT_GT(rowsWithInk(image), 100);
 }
 
+TEST_F(AnswerCardPageLoadTest, AWideTableOfNumbersKeepsItsWordsWholeAndScrollsSideways) {
+    std::string markdown = "## 테스트 결과\n\n| 영역 | 통과 | 실패 | 시간 | 명령 | 메모리 | 바이트 | 비율 | 커밋 | 상태 |\n"
+                           "|---|---:|---:|---:|---|---:|---:|---:|---|---|\n";
+    for (int row = 0; row < 6; ++row) {
+        markdown += "| cards | 48/49 | 1 | 11.2 s | `ls \\| wc -l` | 589 MB | 18,204,711 | 1.43x | 368082b | 통과 |\n";
+    }
+    markdown += "\n" + std::string(300, 'x') + "\n";
+    AnswerEntry entry = entryWithHTML(AnswerMarkdown::render(markdown));
+    entry.markdown = markdown;
+    auto card = testing::loadedCard(std::move(entry), 420, {100, 900});
+    // No cell without a blank runs over two lines (a narrow column does not split a number), nor
+    // a command in a cell.
+    const std::string splitCells = evaluatedText(*card,
+        "(() => { const split = []; document.querySelectorAll('td, th, td code').forEach(cell => {"
+        " if (cell.tagName !== 'CODE' && /\\s/.test(cell.textContent.trim())) return;"
+        " const range = document.createRange(); range.selectNodeContents(cell);"
+        " const tops = new Set(Array.from(range.getClientRects()).map(r => Math.round(r.top)));"
+        " if (tops.size > 1) split.push(cell.textContent); }); return split.join(' | '); })()");
+    EXPECT_EQ(splitCells, "");
+    // The table is wider than the card: its wrapper scrolls sideways instead.
+    EXPECT_EQ(evaluatedText(*card, "(() => { const w = document.querySelector('.tw'); return String(w.scrollWidth > w.clientWidth); })()"),
+              "true");
+    // Prose still breaks a long unbroken string to the card's width.
+    EXPECT_EQ(evaluatedText(*card, "(() => { const p = document.querySelector('main > p'); return String(p.scrollWidth <= p.clientWidth); })()"),
+              "true");
+    EXPECT_GT(rowsWithInk(renderedPNG(*card, "answer_card_wide_table.png")), 60);
+}
+
 TEST_F(AnswerCardPageLoadTest, APageThatDoesNotLoadShowsTheFailureText) {
     std::string big(AnswerCardWebView::kInMemoryPageLimit + 1, 'x');
     const std::string failure = UIStrings::t(LKey::cardPageLoadFailed);
