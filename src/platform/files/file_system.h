@@ -34,12 +34,13 @@ std::filesystem::path expandTilde(std::string_view path);
                                           std::string* error = nullptr);
 
 /// What `useOwnFolder` found.
-enum class OwnFolder { ours, madePrivate, notOurs };
+enum class OwnFolder { ours, madePrivate, notOurs, cannotBeMade };
 
 /// A folder that holds stored files of ours by a known name (the configuration folder): made
 /// (0700) when missing; a link is followed only to a folder of ours. One that group or others
-/// may write is given mode 0700 (`madePrivate`); one of another user, or not a folder, is
-/// `notOurs` with the cause in `error`. Nothing is logged.
+/// may write is given mode 0700 (`madePrivate`); one of another user is `notOurs`, one that
+/// cannot be made (a file in the way, no permission) `cannotBeMade`, with the cause in `error`.
+/// Nothing is logged.
 OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 /// Writes `bytes` to a temporary file in the same folder, fsyncs it, gives it `mode` and renames

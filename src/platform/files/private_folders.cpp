@@ -178,7 +178,7 @@ bool makePrivateDirectories(const std::filesystem::path& folder, unsigned mode, 
 OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error) {
     struct stat entry {};
     const bool isLink = ::lstat(folder.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-    if (!makeDirectories(folder, 0700, error)) return OwnFolder::notOurs;
+    if (!makeDirectories(folder, 0700, error)) return OwnFolder::cannotBeMade;
     // A link is followed (a dotfile manager's), and what it opened is judged: no race.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
