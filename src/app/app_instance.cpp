@@ -51,7 +51,8 @@ int lockFile(int fd, int operation) {
 
 /// Takes the start lock, waiting at most `waitSec` for a start that holds it: true when taken.
 /// A process that stopped while it held the lock (suspended, hung) must not block every later
-/// start for good.
+/// start for good. Retried on a short poll: nothing announces a released flock, and no queue
+/// runs yet this early in a start.
 bool lockWithin(int fd, double waitSec) {
     constexpr int kRetryMs = 50;
     const int tries = std::max(1, static_cast<int>(std::ceil(waitSec * 1000.0 / kRetryMs)));

@@ -177,6 +177,8 @@ TEST_F(AgentStoredFilesTest, FilesAnotherUserLeftInAFolderTheyCouldReachAreNever
     for (const Case& c : cases) {
         for (const StoredFile& f : storedFiles()) {
             SCOPED_TRACE(std::string(c.name) + ", " + f.name);
+            // Made first: the process log checks the configuration folder when it is made.
+            testing::LogCapture log;
             const testing::TempDir home, elsewhere;
             const testing::ScopedEnv homeEnv("HOME", home.path().string());
             const std::filesystem::path folder = home / ".config/velmora-qor";
@@ -193,7 +195,6 @@ TEST_F(AgentStoredFilesTest, FilesAnotherUserLeftInAFolderTheyCouldReachAreNever
             const auto url = folder / f.name;
             testing::writeText(url, f.original);
             ASSERT_EQ(::chown(url.c_str(), kOtherUser, kOtherUser), 0);
-            testing::LogCapture log;
             EXPECT_TRUE(f.loadsDefaults(url)) << "their settings never switch anything on";
             f.save(url);
             if (c.folderIsAlink) {

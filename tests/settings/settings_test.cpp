@@ -293,6 +293,8 @@ TEST_F(SettingsTest, AConfigurationFolderOfAnotherUserIsNeverUsedAndThatIsSaidOn
     const std::string theirs = R"({"cloudBaseURL":"https://theirs.example","language":"ja"})";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Made first: the process log checks the configuration folder when it is made.
+        testing::LogCapture log;
         const testing::TempDir otherHome, elsewhere;
         const testing::ScopedEnv homeEnv("HOME", otherHome.path().string());
         const std::filesystem::path folder = url().parent_path();
@@ -304,7 +306,6 @@ TEST_F(SettingsTest, AConfigurationFolderOfAnotherUserIsNeverUsedAndThatIsSaidOn
         ASSERT_EQ(::chown((theirFolder / "settings.json").c_str(), 65534, 65534), 0);
         ASSERT_EQ(::chown(theirFolder.c_str(), 65534, 65534), 0);
 
-        testing::LogCapture log;
         EXPECT_EQ(Settings::load(), Settings()) << "their server address is not ours";
         Settings s;
         s.language = "fr";
