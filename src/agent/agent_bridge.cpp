@@ -13,7 +13,9 @@
 #include "settings/ui_strings.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
+#include "settings/settings.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -189,6 +191,11 @@ void AgentBridge::apply(const AgentSettings& newSettings) {
 void AgentBridge::start() {
     if (!settings().enabled || isListening()) return;
     const std::string path = AgentSocketPath::resolve(AgentSocketPath::processEnvironment());
+    // The usual socket lies in the configuration folder: never in one that is not ours.
+    if (std::filesystem::path(path).parent_path() == velmoraConfigDir() && !ConfigFolder::isUsable(velmoraConfigDir())) {
+        logLine("에이전트 브리지 시작 실패(이미 사용 중이거나 경로 오류): " + path);
+        return;
+    }
     auto candidate = std::make_unique<AgentSocketServer>(
         path, [weak = weak_from_this()](const AgentSocketRequest& request, AgentSocketReply reply) {
             if (auto self = weak.lock()) {

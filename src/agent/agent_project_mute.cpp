@@ -2,6 +2,7 @@
 
 #include "agent/untrusted_json.h"
 #include "platform/files/file_system.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
 #include "settings/settings_file_merge.h"
@@ -19,6 +20,9 @@ AgentProjectMute& AgentProjectMute::shared() {
 }
 
 AgentProjectMute::AgentProjectMute(std::filesystem::path file) : url(std::move(file)) {
+    if (!ConfigFolder::holds(url)) return;
+    // Toggles killed mid-write leave their temporaries, each a whole copy of the list.
+    (void)platform::FileSystem::removeStaleTemporaries(url);
     // A file that is there but cannot be read as ours is logged by the read.
     const auto bytes = platform::FileSystem::readOwnFile(url);
     if (!bytes) return;
@@ -66,9 +70,11 @@ bool AgentProjectMute::toggle(const std::string& project) {
     }
     // The list says which folders a user works in: private to the user. A failed write leaves
     // the change for this run; the next toggle writes the whole list again.
-    (void)platform::FileSystem::makeDirectories(url.parent_path(), 0700);
     // A list this run could not read stays beside the new one instead of being written over.
-    if (SettingsFileMerge::moveAsideIfUnreadable(url)) (void)platform::FileSystem::atomicWrite(url, bytes, 0600);
+    // In a folder that is not ours the list stays in memory for this run.
+    if (ConfigFolder::holds(url) && SettingsFileMerge::moveAsideIfUnreadable(url)) {
+        (void)platform::FileSystem::atomicWrite(url, bytes, 0600);
+    }
     logLine((muted ? "폴더 알림 끔: " : "폴더 알림 켬: ") + project);
     for (const auto& observer : toTell) observer(project);
     return muted;

@@ -1,6 +1,7 @@
 #include "agent/agent_settings.h"
 
 #include "platform/files/file_system.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
 #include "settings/settings_file_merge.h"
@@ -108,6 +109,8 @@ nlohmann::json AgentSettings::toJSON() const {
 }
 
 AgentSettings AgentSettings::load(const std::filesystem::path& url) {
+    // Settings another user left in a folder that is not ours never switch the bridge on.
+    if (!ConfigFolder::holds(url)) return AgentSettings();
     // A file that is there but cannot be read as ours is logged by the read; the save moves it
     // aside before it writes.
     const std::optional<std::string> bytes = platform::FileSystem::readOwnFile(url);
@@ -118,6 +121,7 @@ AgentSettings AgentSettings::load(const std::filesystem::path& url) {
 }
 
 bool AgentSettings::save(const std::filesystem::path& url) const {
+    if (!ConfigFolder::holds(url)) return false;  // kept in memory for this run, as said once
     // Merging ignores a file that holds no JSON object, so this save would replace it; the
     // user's old bytes are kept beside it first.
     const auto existing = platform::FileSystem::readOwnFile(url);

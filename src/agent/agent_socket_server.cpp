@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -17,7 +18,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -29,6 +33,8 @@ constexpr double kRequestReadTimeoutSec = 5.0;
 constexpr double kReplySendTimeoutSec = 5.0;
 constexpr int kHangupPollMs = 500;
 constexpr int kListenBacklog = 16;
+// The socket's name inside its staging folder.
+constexpr const char* kStagedName = "s";
 // How long the accept thread rests when the system is out of descriptors or memory, so a
 // full table is not retried in a tight loop.
 constexpr int kAcceptBackoffMs = 200;
@@ -150,6 +156,45 @@ void serve(int fd, const std::shared_ptr<const AgentSocketServer::Handler>& hand
     if (auto action = hangup->takeAction()) action();
 }
 
+struct BoundSocket {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+/// Binds `fd` and makes it listen in a fresh folder of its own (mode 0700, beside `path`), where
+/// nobody else can reach or replace it, gives it mode 0600 there and only then moves it to
+/// `path`, never over a file that appeared there meanwhile. So a client that finds the path can
+/// always connect (a socket bound under the path itself refuses connections until it listens),
+/// and no mode change or rename acts on a name someone else may have swapped. The process umask
+/// is left alone (other threads create files meanwhile). The socket's identity, or nullopt.
+std::optional<BoundSocket> bindPrivately(int fd, const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string staging = (folder / ".qor-socket-XXXXXX").string();
+    if (::mkdtemp(staging.data()) == nullptr) return std::nullopt;
+    const int stagingFD = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::optional<BoundSocket> bound;
+    if (stagingFD >= 0) {
+        // The folder's own name may be too long for an address when the path is close to the
+        // limit: the descriptor's name in /proc reaches the same folder.
+        std::optional<sockaddr_un> address = AgentSocketIO::makeUnixAddr(staging + "/" + kStagedName);
+        if (!address) address = AgentSocketIO::makeUnixAddr(fmt::format("/proc/self/fd/{}/{}", stagingFD, kStagedName));
+        struct stat info {};
+        if (address && ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
+            ::fchmodat(stagingFD, kStagedName, 0600, 0) == 0 &&
+            ::fstatat(stagingFD, kStagedName, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(info.st_mode) &&
+            ::listen(fd, kListenBacklog) == 0 &&
+            ::renameat2(stagingFD, kStagedName, AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+            bound = BoundSocket{info.st_dev, info.st_ino};
+        } else {
+            ::unlinkat(stagingFD, kStagedName, 0);
+        }
+        ::close(stagingFD);
+    }
+    ::rmdir(staging.c_str());
+    return bound;
+}
+
 }  // namespace
 
 void AgentSocketHangup::setAction(std::function<void()> newAction) {
@@ -199,26 +244,9 @@ bool AgentSocketServer::start() {
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
-    // The socket is bound and made to listen under a name of its own, then renamed into place: a
-    // client that finds the path can always connect (a socket bound under the path itself refuses
-    // connections until it listens). A path too long for the extra name is bound directly.
-    const std::string stagedPath = socketPath + ".new";
-    const std::optional<sockaddr_un> stagedAddress = AgentSocketIO::makeUnixAddr(stagedPath);
-    if (stagedAddress && AgentSocketIO::isSocketFile(stagedPath)) ::unlink(stagedPath.c_str());
-    const bool staged = stagedAddress &&
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&*stagedAddress), sizeof *stagedAddress) == 0;
-    const std::string& boundPath = staged ? stagedPath : socketPath;
-    // The process umask is left alone (other threads create files meanwhile); the socket gets
-    // 0600 right after bind, and peers of other users are refused per connection anyway.
-    if (!staged && ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+    const std::optional<BoundSocket> bound = bindPrivately(fd, socketPath);
+    if (!bound) {
         ::close(fd);
-        return false;
-    }
-    struct stat bound{};
-    if (::chmod(boundPath.c_str(), 0600) != 0 || ::lstat(boundPath.c_str(), &bound) != 0 ||
-        ::listen(fd, kListenBacklog) != 0 || (staged && ::rename(stagedPath.c_str(), socketPath.c_str()) != 0)) {
-        ::close(fd);
-        ::unlink(boundPath.c_str());
         return false;
     }
     const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -229,8 +257,8 @@ bool AgentSocketServer::start() {
     }
     listenDescriptor = fd;
     wakeDescriptor = wake;
-    boundDevice = bound.st_dev;
-    boundInode = bound.st_ino;
+    boundDevice = bound->device;
+    boundInode = bound->inode;
     try {
         acceptThread = std::thread([this] { acceptLoop(); });
     } catch (const std::system_error&) {

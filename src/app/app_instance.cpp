@@ -3,17 +3,21 @@
 #include "agent/agent_socket_client.h"
 #include "agent/agent_socket_server.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace qor {
@@ -45,22 +49,40 @@ int lockFile(int fd, int operation) {
     return result;
 }
 
+/// Takes the start lock, waiting at most `waitSec` for a start that holds it: true when taken.
+/// A process that stopped while it held the lock (suspended, hung) must not block every later
+/// start for good. Retried on a short poll: nothing announces a released flock, and no queue
+/// runs yet this early in a start.
+bool lockWithin(int fd, double waitSec) {
+    constexpr int kRetryMs = 50;
+    const int tries = std::max(1, static_cast<int>(std::ceil(waitSec * 1000.0 / kRetryMs)));
+    for (int attempt = 0;; ++attempt) {
+        if (lockFile(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK || attempt + 1 >= tries) return false;
+        (void)::poll(nullptr, 0, kRetryMs);
+    }
+}
+
 }  // namespace
 
-std::unique_ptr<AppInstance> AppInstance::claim(const std::filesystem::path& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        // A parent is missing: make the whole chain, the last folder private.
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-        ::chmod(folder.c_str(), 0700);
-    }
+std::unique_ptr<AppInstance> AppInstance::claim(const std::filesystem::path& folder, double startLockWaitSec) {
+    // Locks in another user's folder are theirs to hold or leave empty: no guard then (the
+    // folder check has said why).
+    if (!ConfigFolder::isUsable(folder)) return nullptr;
     const int startFD = openLockFile(folder / "app.start.lock");
     if (startFD < 0) return nullptr;
-    // Held only while a start decides and, for the winner, until its socket listens.
-    if (lockFile(startFD, LOCK_EX) != 0) {
-        logLine(fmt::format("인스턴스 시작 잠금 실패: {}", std::strerror(errno)));
+    // Held only while a start decides and, for the winner, until its socket listens. A start
+    // that keeps it past the wait has stopped: this one decides without it, by "app.lock" alone.
+    const bool startLocked = lockWithin(startFD, startLockWaitSec);
+    if (!startLocked) {
+        const int cause = errno;
         ::close(startFD);
-        return nullptr;
+        if (cause != EWOULDBLOCK) {
+            logLine(fmt::format("인스턴스 시작 잠금 실패: {}", std::strerror(cause)));
+            return nullptr;
+        }
+        logLine(fmt::format("인스턴스 시작 잠금을 {}초 안에 얻지 못함 — 잠금 없이 시작: {}", startLockWaitSec,
+                            (folder / "app.start.lock").string()));
     }
     std::unique_ptr<AppInstance> instance;
     const int lockFD = openLockFile(folder / "app.lock");
@@ -94,8 +116,10 @@ std::unique_ptr<AppInstance> AppInstance::claim(const std::filesystem::path& fol
             instance->server.reset();
         }
     }
-    (void)lockFile(startFD, LOCK_UN);
-    ::close(startFD);
+    if (startLocked) {
+        (void)lockFile(startFD, LOCK_UN);
+        ::close(startFD);
+    }
     return instance;
 }
 

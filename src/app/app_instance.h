@@ -22,9 +22,14 @@ class AppInstance final {
 public:
     enum class Role { running, second };
 
-    /// Claims the folder (made 0700 when missing). nullptr with one log line when the lock files
-    /// cannot be opened: the application then starts without the guard.
-    static std::unique_ptr<AppInstance> claim(const std::filesystem::path& folder);
+    /// How long a start waits for another start that holds "app.start.lock".
+    static constexpr double kStartLockWaitSec = 10.0;
+
+    /// Claims the folder (made 0700 when missing). nullptr when the folder is not ours or the
+    /// lock files cannot be opened (one log line): the application then starts without the
+    /// guard. A start lock still held after `startLockWaitSec` is passed by with one log line.
+    static std::unique_ptr<AppInstance> claim(const std::filesystem::path& folder,
+                                              double startLockWaitSec = kStartLockWaitSec);
 
     /// Releases the lock and stops listening.
     ~AppInstance();

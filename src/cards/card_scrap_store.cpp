@@ -1,6 +1,7 @@
 #include "cards/card_scrap_store.h"
 
 #include "platform/files/file_system.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
 #include "settings/settings_file_merge.h"
@@ -17,6 +18,7 @@ constexpr unsigned kFileMode = 0600;
 CardScrapStore::CardScrapStore(std::filesystem::path url, std::function<bool()> remember)
     : url(std::move(url)), remember(std::move(remember)) {
     if (!this->remember || !this->remember()) return;
+    if (!ConfigFolder::holds(this->url)) return;
     // A file that is there but cannot be read as ours is logged by the read; the merging write
     // moves it aside.
     const auto bytes = platform::FileSystem::readOwnFile(this->url);
@@ -79,7 +81,7 @@ void CardScrapStore::save() {
 
 void CardScrapStore::writeMerged() {
     const auto encoded = content.encoded();
-    if (!encoded) return;
+    if (!encoded || !ConfigFolder::holds(url)) return;  // a folder not ours: this run's highlights stay in memory
     // A file this version cannot read would be replaced by the write below; keep the user's
     // bytes beside it first, so a damaged or newer-format file loses nothing.
     if (const auto existing = platform::FileSystem::readOwnFile(url); existing && !CardScrapFile::decode(*existing)) {

@@ -5,6 +5,7 @@
 #include "platform/files/file_system.h"
 #include "platform/text/date_format.h"
 #include "platform/text/text.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
 #include "settings/settings_file_merge.h"
@@ -111,7 +112,9 @@ std::vector<GhostRing::KnownGhost> GhostRing::knownArrayLocked() const {
 }
 
 void GhostRing::load(double wallNow) {
-    if (!config.url) return;
+    if (!config.url || !ConfigFolder::holds(*config.url)) return;
+    // Saves killed mid-write leave their temporaries, each a whole copy of the ring.
+    (void)platform::FileSystem::removeStaleTemporaries(*config.url);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(*config.url, ec);
     if (!ec && size > config.maxFileBytes) {
@@ -157,8 +160,8 @@ void GhostRing::persist(std::vector<KnownGhost> entries, std::uint64_t generatio
         std::string error;
         // Owner only, like the rest of the configuration folder: the file holds things said.
         // An unreadable file goes aside rather than being written over.
-        if (!platform::FileSystem::makeDirectories(url.parent_path(), 0700, &error) ||
-            !SettingsFileMerge::moveAsideIfUnreadable(url, &error) ||
+        if (!ConfigFolder::holds(url)) return;  // kept in memory for this run, as said once
+        if (!SettingsFileMerge::moveAsideIfUnreadable(url, &error) ||
             !platform::FileSystem::atomicWrite(url, bytes, 0600, &error)) {
             logLine("유령 링버퍼 저장 실패: " + error);
         }

@@ -3,6 +3,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/files/file_system.h"
 #include "platform/text/date_format.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
 #include "settings/settings.h"
@@ -108,6 +109,8 @@ void flush(const std::shared_ptr<JournalContext>& context, JournalMetricFields f
 
 std::optional<std::filesystem::path> append(std::string_view bytes, platform::WallTime at,
                                             const std::filesystem::path& dir) {
+    // The journal lies in the configuration folder: none is kept in one that is not ours.
+    if (!ConfigFolder::holds(dir)) return std::nullopt;
     std::string error;
     if (!platform::FileSystem::makeDirectories(dir, 0700, &error)) return writeFailed(error);
     std::error_code ec;

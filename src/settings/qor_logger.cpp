@@ -5,9 +5,12 @@
 #include "platform/log/log_sink.h"
 #include "platform/text/date_format.h"
 #include "settings/app_constants.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
 #include "settings/rotating_log_file.h"
 #include "settings/settings.h"
+
+#include <fmt/format.h>
 
 #include <array>
 #include <cstdlib>
@@ -77,6 +80,11 @@ std::string QorLogger::fileName(const std::vector<std::string>& arguments) {
     return isHarnessArguments(arguments) ? "qor-harness.log" : "qor.log";
 }
 
+bool QorLogger::hasCustomPath() {
+    const char* custom = std::getenv("VELMORA_LOG_PATH");
+    return custom && *custom;
+}
+
 std::filesystem::path QorLogger::filePath(const std::vector<std::string>& arguments) {
     const std::string name = fileName(arguments);
     if (const char* custom = std::getenv("VELMORA_LOG_PATH"); custom && *custom) {
@@ -90,16 +98,25 @@ std::filesystem::path QorLogger::filePath(const std::vector<std::string>& argume
 QorLogger& QorLogger::shared() {
     // Never destroyed on purpose: other threads may still log while the process exits.
     static QorLogger* const instance = [] {
-        (void)platform::FileSystem::makeDirectories(velmoraConfigDir(), 0700);
+        // Checked (and made) first, whatever the log's path: every stored file lies there. Its
+        // lines reach the file through the platform layer's early lines below.
+        const bool configUsable = ConfigFolder::isUsable(velmoraConfigDir());
         std::vector<std::string> arguments;
         {
             std::lock_guard guard(argumentsLock);
             arguments = storedArguments();
         }
-        auto* logger = new QorLogger(filePath(arguments));
+        std::filesystem::path path = filePath(arguments);
+        if (!configUsable && !hasCustomPath()) path.clear();  // standard error only
+        auto* logger = new QorLogger(path);
         // Lines the platform layer wrote before this logger existed (a keychain that did not
         // answer at start, say) reached standard error only; the file gets them now.
         for (const std::string& line : platform::setLogSink(&platformSink)) logger->appendToFile(line);
+        if (!path.empty() && !logger->file->isOpen()) {
+            // logLine would come back here: the logger is still being made.
+            logger->log(fmt::format("[{}] 로그 파일을 쓰지 않음(표준 오류에만 기록): {} — {}", kAppName, path.string(),
+                                    logger->file->whyNotOpen()));
+        }
         return logger;
     }();
     return *instance;

@@ -11,7 +11,9 @@ namespace qor {
 class RotatingLogFile;
 
 /// The process log: timestamped lines to standard error and to a rotating file in the
-/// configuration folder (or wherever VELMORA_LOG_PATH points).
+/// configuration folder (or wherever VELMORA_LOG_PATH points). The file is only ever a regular
+/// file of our own user, opened without following a link; anything else there, or a
+/// configuration folder that is not ours, leaves standard error alone with the lines.
 /// Queue: any (the file guards itself; formatting takes no lock).
 class QorLogger final {
 public:
@@ -35,6 +37,8 @@ public:
     /// The full path: VELMORA_LOG_PATH ("~" expanded) when set and not empty, else the
     /// configuration folder joined with `fileName`.
     static std::filesystem::path filePath(const std::vector<std::string>& arguments);
+    /// Whether VELMORA_LOG_PATH is set and not empty.
+    static bool hasCustomPath();
 
     /// For tests: a logger on an explicit file.
     explicit QorLogger(const std::filesystem::path& path);

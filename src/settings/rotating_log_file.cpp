@@ -3,8 +3,12 @@
 #include "platform/files/file_system.h"
 #include "settings/log_rotation.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qor {
@@ -21,11 +25,32 @@ RotatingLogFile::~RotatingLogFile() {
 }
 
 void RotatingLogFile::open() {
+    refusal.clear();
+    if (path.empty()) return;
     // The log holds what the user dictates: only the user may read it. Appending mode keeps
     // the lines of other processes writing the same file (hook, tool server) from being
     // overwritten; the offset after each write is still the file's size for the rotation test.
-    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (handle >= 0) ::lseek(handle, 0, SEEK_END);
+    // Never through a link and never waiting: a link planted at the log's name, or a FIFO,
+    // must not make us append to (or create) a file that is not our own log.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                          0600);
+    if (fd < 0) {
+        refusal = errno == ELOOP ? std::string("a link") : std::string(std::strerror(errno));
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        refusal = !S_ISREG(info.st_mode) ? "not a regular file" : fmt::format("a file of another user (uid {})", info.st_uid);
+        ::close(fd);
+        return;
+    }
+    handle = fd;
+    ::lseek(handle, 0, SEEK_END);
+}
+
+std::string RotatingLogFile::whyNotOpen() const {
+    std::lock_guard guard(lock);
+    return refusal;
 }
 
 bool RotatingLogFile::isOpen() const {

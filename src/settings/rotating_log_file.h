@@ -14,7 +14,9 @@ namespace qor {
 /// Queue: any (guarded by lock).
 class RotatingLogFile final {
 public:
-    /// Opens (creating with mode 0600) the file; when that fails nothing is ever written.
+    /// Opens (creating with mode 0600) the file; when that fails nothing is ever written. Only
+    /// a regular file of our own user is opened, never through a link; an empty path opens
+    /// nothing.
     RotatingLogFile(std::filesystem::path fileURL, std::uint64_t maxBytes, int maxGenerations);
     ~RotatingLogFile();
     RotatingLogFile(const RotatingLogFile&) = delete;
@@ -26,6 +28,9 @@ public:
 
     const std::filesystem::path& fileURL() const { return path; }
     bool isOpen() const;
+    /// Why the file is not open ("a link", "a file of another user (uid 65534)", the system's
+    /// error text); empty while it is.
+    std::string whyNotOpen() const;
 
 private:
     void open();  // under lock
@@ -35,6 +40,7 @@ private:
     const std::uint64_t maxBytes;
     const int maxGenerations;
     int handle = -1;  // file descriptor, -1 when the file could not be opened
+    std::string refusal;  // why it could not, for the one line that says so
 };
 
 }  // namespace qor

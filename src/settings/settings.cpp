@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "platform/files/file_system.h"
+#include "settings/config_folder.h"
 #include "settings/config_json.h"
 #include "settings/log_line.h"
 #include "settings/settings_file_merge.h"
@@ -13,6 +14,8 @@
 namespace qor {
 
 namespace {
+
+constexpr unsigned kFileMode = 0600;
 
 using json = nlohmann::json;
 
@@ -279,6 +282,9 @@ std::string Settings::encode() const {
 Settings Settings::load() { return load(settingsURL()); }
 
 Settings Settings::load(const std::filesystem::path& url) {
+    // Another user's folder (or one they may write to and we cannot make ours) holds nothing
+    // of ours; it has been said once.
+    if (!ConfigFolder::holds(url)) return Settings();
     // Saves killed mid-write leave their temporaries; each is a whole copy of the settings.
     (void)platform::FileSystem::removeStaleTemporaries(url);
     // Anything but a readable file of ours (a FIFO, a link to a device or to another user's
@@ -297,6 +303,7 @@ Settings Settings::load(const std::filesystem::path& url) {
 bool Settings::save() const { return save(settingsURL()); }
 
 bool Settings::save(const std::filesystem::path& url) const {
+    if (!ConfigFolder::holds(url)) return false;  // kept in memory for this run, as said once
     // Each unreadable file gets a copy of its own ("….unreadable", "….unreadable.2", …): a second
     // bad file must not replace what the first one held.
     const std::filesystem::path keep = url.string() + ".unreadable";
@@ -324,7 +331,8 @@ bool Settings::save(const std::filesystem::path& url) const {
         logLine("설정 파일을 읽을 수 없어 옮겨 보관: " + kept->string() + " (" + readError + ")");
     }
     std::string error;
-    if (!SettingsFileMerge::write(encode(), url, knownKeys(), &error)) {
+    // It holds the user's dictionary, vocabulary, prompts and server addresses: owner only.
+    if (!SettingsFileMerge::write(encode(), url, knownKeys(), &error, kFileMode)) {
         logLine("설정 저장 실패: " + error);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "settings/settings_file_merge.h"
 
 #include "platform/files/file_system.h"
+#include "settings/config_folder.h"
 #include "settings/config_json.h"
 #include "settings/log_line.h"
 
@@ -58,6 +59,10 @@ bool moveAsideIfUnreadable(const std::filesystem::path& url, std::string* error)
 
 bool write(std::string_view encoded, const std::filesystem::path& url, const std::set<std::string>& knownKeys,
            std::string* error, unsigned mode) {
+    if (!ConfigFolder::holds(url)) {
+        if (error) *error = "내 것이 아닌 폴더에는 쓰지 않음: " + url.parent_path().string();
+        return false;
+    }
     if (url.has_parent_path() && !platform::FileSystem::makeDirectories(url.parent_path(), 0700, error)) {
         return false;
     }

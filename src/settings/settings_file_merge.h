@@ -28,10 +28,10 @@ std::optional<std::string> merge(const std::optional<std::string>& existing,
 
 /// Creates the parent folder (0700 when it creates it), moves an unreadable file aside, merges
 /// with the current file and writes atomically with `mode`. false with the reason in `error` on
-/// failure.
+/// failure, also when the folder is not one of ours (`ConfigFolder::holds`).
 [[nodiscard]] bool write(std::string_view encoded, const std::filesystem::path& url,
                          const std::set<std::string>& knownKeys, std::string* error = nullptr,
-                         unsigned mode = 0644);
+                         unsigned mode = 0600);
 
 /// JSON text the way every configuration file is written: pretty, sorted, "/" unescaped.
 std::string prettyJSON(std::string_view json);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -427,6 +428,44 @@ TEST(AgentSocketServerTest, AClientThatFindsThePathCanConnectAtOnce) {
     ::close(watch);
     EXPECT_EQ(tried, kStarts);
     EXPECT_EQ(refused, 0);
+}
+
+TEST(AgentSocketServerTest, TheSocketHasANameOthersCanReachOnlyOnceItIsPrivateAndListening) {
+    // A folder anyone may write to (VELMORA_AGENT_SOCK may name one): every name made in it can
+    // be swapped for a link by another user, so nothing may be done by name there but the last
+    // step that puts the finished socket in place.
+    TempDir folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    const std::string path = (folder / "agent.sock").string();
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB), 0);
+    AgentSocketServer server(path, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(AgentSocketClient::request({{"op", "ping"}}, path, kEventWaitSec));
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) entries.push_back(entry.path().filename());
+    EXPECT_EQ(entries, std::vector<std::string>{"agent.sock"}) << "no staging folder is left";
+    server.stop();
+
+    std::vector<std::string> byName;  // what was done to a name in the shared folder
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t count; (count = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < count;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            if (event->len == 0) continue;
+            const std::string name = event->name;
+            if ((event->mask & IN_CREATE) && (event->mask & IN_ISDIR)) continue;  // the private staging folder
+            if ((event->mask & IN_MOVED_TO) && name == "agent.sock") continue;  // put in place, finished
+            byName.push_back(name + ((event->mask & IN_ATTRIB) ? " changed" : " created"));
+        }
+    }
+    ::close(watch);
+    EXPECT_TRUE(byName.empty()) << "bound or changed by name where others may write: " << ::testing::PrintToString(byName);
 }
 
 }  // namespace

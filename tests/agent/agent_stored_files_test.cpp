@@ -4,6 +4,7 @@
 #include "support/comma_locale.h"
 #include "support/log_capture.h"
 #include "support/non_file.h"
+#include "support/scoped_env.h"
 #include "platform/log/log_sink.h"
 #include "support/test_platform.h"
 
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,69 @@ TEST_F(AgentStoredFilesTest, AFileTheUserMayNotReadIsLoggedAndKeptAsideBeforeThe
         EXPECT_EQ(testing::readText(url.string() + ".unreadable"), f.original) << "nothing of the user's file is lost";
         EXPECT_TRUE(f.saved(nlohmann::json::parse(testing::readText(url)))) << testing::readText(url);
     }
+}
+
+TEST_F(AgentStoredFilesTest, FilesAnotherUserLeftInAFolderTheyCouldReachAreNeverTaken) {
+    struct Case {
+        const char* name;
+        bool folderIsAlink;  // else our own folder, open to all
+    };
+    const Case cases[] = {{"our folder, open to all", false}, {"a link to another user's folder", true}};
+    for (const Case& c : cases) {
+        for (const StoredFile& f : storedFiles()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + f.name);
+            // Made first: the process log checks the configuration folder when it is made.
+            testing::LogCapture log;
+            const testing::TempDir home, elsewhere;
+            const testing::ScopedEnv homeEnv("HOME", home.path().string());
+            const std::filesystem::path folder = home / ".config/velmora-qor";
+            const std::filesystem::path theirFolder = elsewhere / "their-folder";
+            std::filesystem::create_directories(theirFolder);
+            std::filesystem::create_directories(folder.parent_path());
+            if (c.folderIsAlink) {
+                std::filesystem::create_symlink(theirFolder, folder);
+                ASSERT_EQ(::chown(theirFolder.c_str(), kOtherUser, kOtherUser), 0);
+            } else {
+                std::filesystem::create_directories(folder);
+                ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+            }
+            const auto url = folder / f.name;
+            testing::writeText(url, f.original);
+            ASSERT_EQ(::chown(url.c_str(), kOtherUser, kOtherUser), 0);
+            EXPECT_TRUE(f.loadsDefaults(url)) << "their settings never switch anything on";
+            f.save(url);
+            if (c.folderIsAlink) {
+                EXPECT_EQ(log.count("설정 폴더가 내 것이 아니어서 쓰지 않음 — 이번 실행의 설정은 메모리에만 둠: " + folder.string()), 1)
+                    << log.text();
+                EXPECT_EQ(testing::readText(url), f.original) << "nothing is written into their folder";
+                EXPECT_EQ(std::distance(std::filesystem::directory_iterator(theirFolder), {}), 1);
+            } else {
+                struct stat info {};
+                ::stat(folder.c_str(), &info);
+                EXPECT_EQ(info.st_mode & 0777, 0700u);
+                EXPECT_EQ(log.count("설정 폴더를 남이 쓸 수 있어 나만 쓰게 바꿈(0700): " + folder.string()), 1) << log.text();
+                EXPECT_TRUE(f.saved(nlohmann::json::parse(testing::readText(url)))) << testing::readText(url);
+                EXPECT_EQ(testing::readText(url.string() + ".unreadable"), f.original) << "theirs is kept aside, not read";
+            }
+        }
+    }
+}
+
+TEST_F(AgentStoredFilesTest, TheMuteListSweepsTemporariesOfKilledTogglesWhenItIsRead) {
+    const std::filesystem::path folder = home() / ".config/velmora-qor";
+    const auto url = folder / AgentProjectMute::kFileName;
+    testing::writeText(url, R"({"names":["api"]})");
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto stale = folder / ("." + std::string(AgentProjectMute::kFileName) + ".tmp-" + std::to_string(gone) + "-7");
+    const auto live = folder / ("." + std::string(AgentProjectMute::kFileName) + ".tmp-1-7");
+    testing::writeText(stale, R"({"names":["api","web"]})");
+    testing::writeText(live, R"({"names":["api","web"]})");
+    const AgentProjectMute mute(url);
+    EXPECT_TRUE(mute.isMuted("api"));
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "a whole copy a killed toggle left";
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running writer's temporary stays";
 }
 
 }  // namespace

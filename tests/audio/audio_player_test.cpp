@@ -205,6 +205,36 @@ TEST_F(AudioPlayerTest, AStagingFolderThatIsNoLongerOursAloneIsNotUsedAgain) {
     }
 }
 
+TEST_F(AudioPlayerTest, AStagingFolderAKilledRunLeftIsSweptWhenTheNextOneIsMade) {
+    const ScopedRuntimeDir runtime;
+    // The process's own folder goes first, so the next player makes its folder now, as a new
+    // run does at its first sound.
+    auto first = AudioPlayer::make(wavImage(100, 24000));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->play());
+    const std::filesystem::path own = std::filesystem::path(sound.playbacks().back().path).parent_path();
+    first.reset();
+    std::filesystem::remove_all(own);
+    const pid_t killed = ::fork();
+    if (killed == 0) ::_exit(0);
+    ::waitpid(killed, nullptr, 0);
+    const auto left = runtime.path() / ("velmora-qor-audio-" + std::to_string(killed) + "-AbCdEf");
+    std::filesystem::create_directories(left);
+    testing::writeText(left / "sound-7.wav", wavImage(100, 24000));
+    const auto live = runtime.path() / "velmora-qor-audio-1-AbCdEf";  // init never ends
+    std::filesystem::create_directories(live);
+
+    auto second = AudioPlayer::make(wavImage(100, 24000));
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->play());
+    const std::filesystem::path staged = sound.playbacks().back().path;
+    EXPECT_EQ(staged.parent_path().parent_path(), runtime.path());
+    EXPECT_FALSE(std::filesystem::exists(left)) << "the killed run's audio is gone";
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running process keeps its folder";
+    second.reset();
+    std::filesystem::remove_all(staged.parent_path());
+}
+
 TEST_F(AudioPlayerTest, TheStagingFolderIsRemovedAtExit) {
     int pipeFDs[2];
     ASSERT_EQ(::pipe(pipeFDs), 0);

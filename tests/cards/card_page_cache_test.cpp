@@ -1,5 +1,11 @@
 #include "cards/card_page_cache.h"
 
+#include "cards/card_attach_cache.h"
+#include "cards/card_drop_payload.h"
+#include "fake_card_pasteboard.h"
+#include "platform/clock/clock.h"
+#include "support/log_capture.h"
+#include "support/scoped_env.h"
 #include "support/test_platform.h"
 
 #include <sys/stat.h>
@@ -8,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace qor {
@@ -60,6 +68,70 @@ TEST_F(CardPageCacheTest, PagesOfProcessesThatEndedGoOtherFilesStay) {
 TEST_F(CardPageCacheTest, AFolderThatCannotBeMadeGivesNoPage) {
     std::ofstream(home() / "blocked") << "a file where the folder should be";
     EXPECT_FALSE(CardPageCache::write("<p>x</p>", home() / "blocked" / "pages"));
+}
+
+TEST_F(CardPageCacheTest, NoCacheWritesIntoAVelmoraFolderThatIsNotOurs) {
+    const testing::TempDir elsewhere;
+    const auto rootsFolder = elsewhere / "roots-folder";
+    std::filesystem::create_directories(rootsFolder);
+    ASSERT_EQ(::chmod(rootsFolder.c_str(), 0755), 0);
+    struct Plant {
+        const char* name;
+        std::function<void(const std::filesystem::path& velmora)> make;
+        const char* refused;
+    };
+    const Plant plants[] = {
+        {"a link to a folder of root's",
+         [&](const std::filesystem::path& v) { std::filesystem::create_symlink(rootsFolder, v); }, ": a link"},
+        {"a folder of another user",
+         [](const std::filesystem::path& v) {
+             std::filesystem::create_directories(v);
+             ASSERT_EQ(::chmod(v.c_str(), 0777), 0);
+             ASSERT_EQ(::chown(v.c_str(), 65534, 65534), 0);
+         },
+         ": a folder of another user (uid 65534)"},
+    };
+    struct Feature {
+        const char* name;
+        std::function<bool()> writes;  // through the folder the application uses
+        const char* failure;
+    };
+    const Feature features[] = {
+        {"answer pages", [] { return CardPageCache::write("<p>answer</p>", CardPageCache::defaultDir()).has_value(); },
+         "답변 카드 페이지 저장 실패: "},
+        {"pasted pictures",
+         [] { return CardAttachCache::save("png", CardAttachCache::defaultDir(), platform::wallNow()).has_value(); },
+         "첨부 이미지 저장 실패: "},
+        {"dropped promises",
+         [] {
+             testing::FakeCardPasteboard pasteboard;
+             pasteboard.promises = {std::make_shared<testing::FakeFilePromise>("report.pdf", "secret")};
+             return CardDropPayload::receivePromises(pasteboard, CardAttachCache::defaultDir(), [](auto) {});
+         },
+         "드롭 약속 폴더 실패: "},
+    };
+    for (const Plant& plant : plants) {
+        for (const Feature& feature : features) {
+            SCOPED_TRACE(std::string(plant.name) + ", " + feature.name);
+            testing::TempDir shared;
+            ASSERT_EQ(::chmod(shared.path().c_str(), 01777), 0);  // like /tmp
+            const testing::ScopedEnv cache("XDG_CACHE_HOME", shared.path().string());
+            const auto velmora = shared / "Velmora";
+            plant.make(velmora);
+            struct stat before {};
+            ASSERT_EQ(::stat(velmora.c_str(), &before), 0);
+            testing::LogCapture log;
+            EXPECT_FALSE(feature.writes());
+            pump();
+            EXPECT_EQ(log.count(std::string(feature.failure) + "refused " + velmora.string() + plant.refused), 1)
+                << log.text();
+            struct stat after {};
+            ASSERT_EQ(::stat(velmora.c_str(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode) << "its mode is not changed";
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_TRUE(std::filesystem::is_empty(velmora)) << "nothing of the user's is put there";
+        }
+    }
 }
 
 }  // namespace

@@ -125,6 +125,20 @@ TEST_F(GhostRingTest, AFileThatIsNotOursToReadIsLoggedAndKeptAsideBeforeTheNextW
     EXPECT_EQ(nlohmann::json::parse(testing::readText(url()))[0]["text"], "음");
 }
 
+TEST_F(GhostRingTest, ReadingTheRingAtStartSweepsTemporariesOfKilledSaves) {
+    testing::writeText(url(), R"([{"at":1,"text":"네"}])");
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto stale = url().parent_path() / (".ghost-ring.json.tmp-" + std::to_string(gone) + "-3");
+    const auto live = url().parent_path() / ".ghost-ring.json.tmp-1-3";
+    testing::writeText(stale, "[]");
+    testing::writeText(live, "[]");
+    auto ring = makeRing();
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "a whole copy a killed save left";
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running writer's temporary stays";
+}
+
 TEST_F(GhostRingTest, AKnownGhostKeepsItsFirstTime) {
     const double wall = wallNow();
     auto ring = makeRing(std::nullopt);

@@ -1,8 +1,10 @@
 #include "platform/files/file_system.h"
 
 #include "platform/log/log_sink.h"
+#include "support/scoped_env.h"
 #include "support/test_platform.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -245,6 +247,12 @@ TEST(FileSystemTest, ReadOwnFileFollowsALinkOnlyToARegularFileOfOurOwn) {
          "a link to a file of another user (uid 65534)"},
         {"a link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
          std::nullopt, "a character device"},
+        {"another user's file put in our folder",
+         [](const std::filesystem::path& p) {
+             testing::writeText(p, R"({"cloudBaseURL":"https://theirs.example"})");
+             EXPECT_EQ(::chown(p.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         std::nullopt, "a file of another user (uid 65534)"},
         {"no file", [](const std::filesystem::path&) {}, std::nullopt, nullptr},
         {"a link to no file",
          [&](const std::filesystem::path& p) { std::filesystem::create_symlink(dir / "gone", p); }, std::nullopt, nullptr},
@@ -263,6 +271,7 @@ TEST(FileSystemTest, ReadOwnFileFollowsALinkOnlyToARegularFileOfOurOwn) {
         }
     }
     EXPECT_EQ(FileSystem::readFile(dir / "stored-3.json"), "theirs") << "other readers still follow links";
+    EXPECT_TRUE(FileSystem::readFile(dir / "stored-5.json")) << "and read files of other users";
 }
 
 TEST(FileSystemTest, ReadOwnFileLogsAFileThatIsThereButMayNotBeRead) {
@@ -349,6 +358,194 @@ TEST(FileSystemTest, AppendRecordTouchesOnlyARegularFileOfOurOwn) {
             EXPECT_EQ(testing::readText(target), theirText) << "its last line is not cut";
         }
     }
+}
+
+/// A shared cache folder (sticky, like /tmp) as $XDG_CACHE_HOME, where another user may plant
+/// names beside ours.
+class SharedCacheFolder final {
+public:
+    SharedCacheFolder() : env("XDG_CACHE_HOME", shared.path().string()) {
+        EXPECT_EQ(::chmod(shared.path().c_str(), 01777), 0);
+    }
+    std::filesystem::path operator/(const std::string& name) const { return shared / name; }
+
+private:
+    testing::TempDir shared;
+    testing::ScopedEnv env;
+};
+
+TEST(FileSystemTest, PrivateFoldersAreCheckedLevelByLevelAndNeverThroughALink) {
+    testing::TempDir elsewhere;
+    const auto rootsFolder = elsewhere / "roots-folder";
+    std::filesystem::create_directories(rootsFolder);
+    ASSERT_EQ(::chmod(rootsFolder.c_str(), 0755), 0);
+    const auto theirsFolder = elsewhere / "their-folder";
+    std::filesystem::create_directories(theirsFolder);
+    ASSERT_EQ(::chown(theirsFolder.c_str(), kOtherUser, kOtherUser), 0);
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& velmora)> plant;
+        const char* refused;  // nullptr: made
+        const char* madePrivate = nullptr;  // the level a log line says was narrowed
+    };
+    const Case cases[] = {
+        {"nothing there yet", [](const std::filesystem::path&) {}, nullptr},
+        {"a link to a folder of root's",
+         [&](const std::filesystem::path& v) { std::filesystem::create_symlink(rootsFolder, v); }, "a link"},
+        {"a link to a folder of another user's",
+         [&](const std::filesystem::path& v) { std::filesystem::create_symlink(theirsFolder, v); }, "a link"},
+        {"a folder of another user",
+         [](const std::filesystem::path& v) {
+             std::filesystem::create_directories(v);
+             EXPECT_EQ(::chmod(v.c_str(), 0777), 0);
+             EXPECT_EQ(::chown(v.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         "a folder of another user (uid 65534)"},
+        {"a file", [](const std::filesystem::path& v) { testing::writeText(v, "x"); }, "not a folder"},
+        {"a link one level down",
+         [&](const std::filesystem::path& v) {
+             std::filesystem::create_directories(v);
+             ::chmod(v.c_str(), 0700);
+             std::filesystem::create_symlink(rootsFolder, v / "pages");
+         },
+         "a link"},
+        {"a folder of ours that anyone may write to",
+         [](const std::filesystem::path& v) {
+             std::filesystem::create_directories(v);
+             EXPECT_EQ(::chmod(v.c_str(), 0777), 0);
+         },
+         nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedCacheFolder shared;
+        const auto velmora = shared / "Velmora";
+        c.plant(velmora);
+        PlatformLogCapture log;
+        std::string error;
+        const bool made = FileSystem::makePrivateDirectories(velmora / "pages", 0700, &error);
+        EXPECT_EQ(modeOf(rootsFolder), 0755u) << "a folder behind a link keeps its mode";
+        EXPECT_TRUE(std::filesystem::is_empty(rootsFolder));
+        EXPECT_TRUE(std::filesystem::is_empty(theirsFolder));
+        if (c.refused) {
+            EXPECT_FALSE(made);
+            EXPECT_NE(error.find(std::string(": ") + c.refused), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(made) << error;
+        EXPECT_TRUE(FileSystem::isPrivateFolder(velmora));
+        EXPECT_TRUE(FileSystem::isPrivateFolder(velmora / "pages"));
+        EXPECT_EQ(modeOf(shared / ""), 0777u) << "the shared place itself is left as it is";
+        EXPECT_EQ(log.count("남이 쓸 수 있던 폴더를 나만 쓰게 바꿈(0700): " + velmora.string()), c.madePrivate ? 1 : 0);
+    }
+}
+
+TEST(FileSystemTest, APlaceOthersMayWriteToWithoutTheStickyBitHoldsNoPrivateFolder) {
+    testing::TempDir open;
+    ASSERT_EQ(::chmod(open.path().c_str(), 0777), 0);
+    const testing::ScopedEnv cache("XDG_CACHE_HOME", open.path().string());
+    std::string error;
+    EXPECT_FALSE(FileSystem::makePrivateDirectories(open / "Velmora", 0700, &error));
+    EXPECT_NE(error.find("others may write to it"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(open.path())) << "another user could move our folder out of it";
+}
+
+TEST(FileSystemTest, AFolderOfStoredFilesIsUsedOnlyWhenItIsOurs) {
+    testing::TempDir dir;
+    const auto theirs = dir / "their-config";
+    std::filesystem::create_directories(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+    const auto ours = dir / "dotfiles-config";
+    std::filesystem::create_directories(ours);
+    ASSERT_EQ(::chmod(ours.c_str(), 0700), 0);
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        FileSystem::OwnFolder expected;
+        const char* why = "";
+    };
+    const Case cases[] = {
+        {"missing: made private", [](const std::filesystem::path&) {}, FileSystem::OwnFolder::ours},
+        {"ours, open to all",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directories(p);
+             EXPECT_EQ(::chmod(p.c_str(), 0777), 0);
+         },
+         FileSystem::OwnFolder::madePrivate},
+        {"ours, group may write",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directories(p);
+             EXPECT_EQ(::chmod(p.c_str(), 0770), 0);
+         },
+         FileSystem::OwnFolder::madePrivate},
+        {"a dotfile manager's link to a folder of ours",
+         [&](const std::filesystem::path& p) { std::filesystem::create_symlink(ours, p); }, FileSystem::OwnFolder::ours},
+        {"a link to another user's folder",
+         [&](const std::filesystem::path& p) { std::filesystem::create_symlink(theirs, p); },
+         FileSystem::OwnFolder::notOurs, "a link to a folder of another user (uid 65534)"},
+        {"another user's folder",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directories(p);
+             EXPECT_EQ(::chown(p.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         FileSystem::OwnFolder::notOurs, "a folder of another user (uid 65534)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = dir / ("velmora-qor-" + std::to_string(++n));
+        c.plant(folder);
+        std::string why;
+        EXPECT_EQ(FileSystem::useOwnFolder(folder, &why), c.expected);
+        EXPECT_EQ(why, c.why);
+        if (c.expected != FileSystem::OwnFolder::notOurs) {
+            EXPECT_EQ(modeOf(folder), 0700u);
+            EXPECT_EQ(FileSystem::useOwnFolder(folder), FileSystem::OwnFolder::ours);
+        }
+    }
+    EXPECT_EQ(modeOf(theirs), 0777u) << "another user's folder is never changed";
+}
+
+/// The id of a process that has ended.
+pid_t anEndedProcess() {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    return gone;
+}
+
+TEST(FileSystemTest, ScratchFoldersOfRunsThatEndedAreSweptAndOthersStay) {
+    testing::TempDir runtime;
+    const testing::ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path().string());
+    const pid_t gone = anEndedProcess();
+    const auto make = [&](const std::string& name, uid_t owner) {
+        const auto folder = runtime / name;
+        std::filesystem::create_directories(folder);
+        testing::writeText(folder / "sound-1.wav", "RIFF");
+        EXPECT_EQ(::chown(folder.c_str(), owner, owner), 0);
+        return folder;
+    };
+    const auto ended = make(fmt::format("velmora-qor-audio-{}-AbCdEf", gone), ::geteuid());
+    const auto running = make("velmora-qor-audio-1-AbCdEf", ::geteuid());  // init never ends
+    const auto theirs = make(fmt::format("velmora-qor-audio-{}-XyZxyZ", gone), kOtherUser);
+    const auto otherPrefix = make(fmt::format("velmora-qor-other-{}-AbCdEf", gone), ::geteuid());
+    const auto linked = runtime / fmt::format("velmora-qor-audio-{}-LiNkEd", gone);
+    std::filesystem::create_symlink(running, linked);
+    PlatformLogCapture log;
+    std::string error;
+    const auto fresh = FileSystem::makeScratchFolder("velmora-qor-audio", &error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_TRUE(fresh->filename().string().starts_with(fmt::format("velmora-qor-audio-{}-", ::getpid()))) << *fresh;
+    EXPECT_FALSE(std::filesystem::exists(ended)) << "a killed run's folder and its audio go";
+    EXPECT_TRUE(std::filesystem::exists(running / "sound-1.wav")) << "a running process keeps its folder";
+    EXPECT_TRUE(std::filesystem::exists(theirs / "sound-1.wav")) << "another user's folder is not ours to remove";
+    EXPECT_TRUE(std::filesystem::exists(otherPrefix)) << "only folders of the same kind";
+    EXPECT_TRUE(std::filesystem::is_symlink(linked)) << "a link is no folder of ours";
+    EXPECT_EQ(log.count("끝난 실행이 남긴 임시 폴더 1개 지움"), 1);
+    const auto again = FileSystem::makeScratchFolder("velmora-qor-audio", &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_TRUE(std::filesystem::exists(*fresh)) << "this process's own folder stays";
 }
 
 TEST(FileSystemTest, ScratchFoldersArePrivateAndNeverInTheSharedTemporaryFolder) {

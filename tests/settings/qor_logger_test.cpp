@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -164,6 +165,53 @@ TEST_F(RotatingLogFileTest, ManyThreadsNeverInterleaveALine) {
         EXPECT_EQ(line.substr(line.size() - 300), std::string(300, letter));
     }
     EXPECT_EQ(count, 1600);
+}
+
+TEST_F(RotatingLogFileTest, AppendsOnlyToARegularFileOfOurOwnAndNeverThroughALink) {
+    const auto victim = dir / "roots-file";
+    testing::writeText(victim, "12345");
+    const auto theirs = dir / "theirs.log";
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        const char* refused;  // nullptr: the log is written
+    };
+    const Case cases[] = {
+        {"a file of ours", [](const std::filesystem::path& p) { testing::writeText(p, ""); }, nullptr},
+        {"no file yet", [](const std::filesystem::path&) {}, nullptr},
+        {"a link to a file of root's",
+         [&](const std::filesystem::path& p) { std::filesystem::create_symlink(victim, p); }, "a link"},
+        {"a link to where no file is yet",
+         [&](const std::filesystem::path& p) { std::filesystem::create_symlink(dir / "created-by-the-link", p); },
+         "a link"},
+        {"another user's file",
+         [&](const std::filesystem::path& p) {
+             testing::writeText(p, "theirs\n");
+             ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+         },
+         "a file of another user (uid 65534)"},
+        // Opening a FIFO for writing would wait for a reader for good.
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "No such device or address"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / ("case-" + std::to_string(++n) + ".log");
+        c.plant(path);
+        {
+            RotatingLogFile file(path, QorLogger::kMaxBytes, 5);
+            EXPECT_EQ(file.isOpen(), c.refused == nullptr);
+            EXPECT_EQ(file.whyNotOpen(), c.refused ? c.refused : "");
+            file.write("a line\n", [this] { return marker(); });
+        }
+        if (!c.refused) {
+            EXPECT_EQ(testing::readText(path), "a line\n");
+        }
+    }
+    EXPECT_EQ(testing::readText(victim), "12345") << "root's file did not grow";
+    EXPECT_FALSE(std::filesystem::exists(dir / "created-by-the-link"));
+    EXPECT_EQ(testing::readText(dir / "case-5.log"), "theirs\n");
 }
 
 TEST_F(RotatingLogFileTest, LogFileIsPrivateAndAnUnwritableFolderStillWritesStandardError) {

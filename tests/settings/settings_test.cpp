@@ -4,10 +4,13 @@
 #include "settings/settings_file_merge.h"
 #include "support/comma_locale.h"
 #include "support/log_capture.h"
+#include "support/scoped_env.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <iterator>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -215,6 +218,8 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsMovedAsideBeforeTheSave) {
     for (auto dir = url().parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
         ::chmod(dir.c_str(), 0777);
     }
+    // The child's own configuration folder: one of another user would not be used at all.
+    ASSERT_EQ(::chown(url().parent_path().c_str(), 65534, 65534), 0);
     ::chmod(url().c_str(), 0000);
 
     const int status = inUnprivilegedChild([this] {
@@ -262,6 +267,57 @@ TEST_F(SettingsTest, ALinkIsFollowedOnlyToASettingsFileOfOurOwnUser) {
     EXPECT_EQ(Settings::load().language, "ko");
     ASSERT_TRUE(Settings::load().save());
     EXPECT_EQ(fileJSON()["ourKey"], "ours");
+}
+
+TEST_F(SettingsTest, TheFileIsTheOwnersAloneAlsoWhenItWasOpenToOthers) {
+    const auto modeOf = [](const std::filesystem::path& p) {
+        struct stat info {};
+        ::stat(p.c_str(), &info);
+        return info.st_mode & 0777;
+    };
+    Settings s;
+    s.vocabulary = {"private word"};
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(modeOf(url()), 0600u) << "it holds the user's dictionary, vocabulary and prompts";
+    ASSERT_EQ(::chmod(url().c_str(), 0644), 0);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(modeOf(url()), 0600u);
+}
+
+TEST_F(SettingsTest, AConfigurationFolderOfAnotherUserIsNeverUsedAndThatIsSaidOnce) {
+    struct Case {
+        const char* name;
+        bool link;  // a link to their folder, else their folder in its place
+    };
+    const Case cases[] = {{"a link to another user's folder", true}, {"another user's folder", false}};
+    const std::string theirs = R"({"cloudBaseURL":"https://theirs.example","language":"ja"})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Made first: the process log checks the configuration folder when it is made.
+        testing::LogCapture log;
+        const testing::TempDir otherHome, elsewhere;
+        const testing::ScopedEnv homeEnv("HOME", otherHome.path().string());
+        const std::filesystem::path folder = url().parent_path();
+        const std::filesystem::path theirFolder = c.link ? elsewhere / "theirs" : folder;
+        std::filesystem::create_directories(theirFolder);
+        std::filesystem::create_directories(folder.parent_path());
+        if (c.link) std::filesystem::create_symlink(theirFolder, folder);
+        testing::writeText(theirFolder / "settings.json", theirs);
+        ASSERT_EQ(::chown((theirFolder / "settings.json").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(theirFolder.c_str(), 65534, 65534), 0);
+
+        EXPECT_EQ(Settings::load(), Settings()) << "their server address is not ours";
+        Settings s;
+        s.language = "fr";
+        EXPECT_FALSE(s.save()) << "kept in memory";
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(Settings::load(), Settings());
+        EXPECT_EQ(testing::readText(theirFolder / "settings.json"), theirs);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(theirFolder), {}), 1) << "nothing of ours there";
+        EXPECT_EQ(log.count("설정 폴더가 내 것이 아니어서 쓰지 않음 — 이번 실행의 설정은 메모리에만 둠: " + folder.string()), 1)
+            << log.text();
+        EXPECT_EQ(log.count("설정 저장 실패"), 0) << log.text();
+    }
 }
 
 TEST_F(SettingsTest, ASettingsPathThatIsAFolderGivesDefaultsWithoutALoadFailure) {

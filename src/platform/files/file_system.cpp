@@ -1,5 +1,6 @@
 #include "platform/files/file_system.h"
 
+#include "platform/files/file_system_detail.h"
 #include "platform/log/log_sink.h"
 
 #include <fmt/format.h>
@@ -20,7 +21,7 @@
 
 namespace qor::platform::FileSystem {
 
-namespace {
+namespace detail {
 
 void setError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -29,6 +30,16 @@ void setError(std::string* error, std::string message) {
 std::string errnoText(const std::string& what, const std::filesystem::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
+
+bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace detail
+
+namespace {
+
+using detail::errnoText;
+using detail::isRunning;
+using detail::setError;
 
 const char* kindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
@@ -94,8 +105,6 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
-bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
-
 /// The offset just past the last line feed before `end` (0 when there is none).
 off_t endOfLastLine(int fd, off_t end) {
     char chunk[4096];
@@ -144,14 +153,6 @@ bool makeDirectories(const std::filesystem::path& folder, unsigned mode, std::st
         setError(error, "not a folder: " + folder.string());
         return false;
     }
-    return true;
-}
-
-bool makePrivateDirectories(const std::filesystem::path& folder, unsigned mode, std::string* error) {
-    if (!makeDirectories(folder, mode, error)) return false;
-    std::error_code ignored;
-    std::filesystem::permissions(folder, static_cast<std::filesystem::perms>(mode),
-                                 std::filesystem::perm_options::replace, ignored);
     return true;
 }
 
@@ -239,9 +240,11 @@ std::optional<std::string> readOpened(int fd, const std::filesystem::path& path,
     }
     // A folder opens fine but is no file to read; a device (a link to /dev/zero) never ends.
     if (!S_ISREG(info.st_mode)) return refuse(kindOf(info.st_mode));
-    // Someone else's file behind a link of ours is not ours to load or merge from.
-    if (ownFilesOnly && followedLink && info.st_uid != ::geteuid()) {
-        return refuse(fmt::format("a link to a file of another user (uid {})", info.st_uid));
+    // Someone else's file, behind a link of ours or put in our folder while others could
+    // write there, is not ours to load or merge from.
+    if (ownFilesOnly && info.st_uid != ::geteuid()) {
+        return refuse(fmt::format("{} of another user (uid {})", followedLink ? "a link to a file" : "a file",
+                                  info.st_uid));
     }
     const auto tooLarge = [&] { return refuse(fmt::format("larger than {} bytes", maxBytes)); };
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
@@ -295,38 +298,6 @@ std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::s
         return std::nullopt;
     }
     return readOpened(fd, path, error, maxBytes, /*ownFilesOnly=*/true, followedLink);
-}
-
-bool isPrivateFolder(const std::filesystem::path& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-           (info.st_mode & 07777) == 0700;
-}
-
-std::optional<std::filesystem::path> makeScratchFolder(std::string_view prefix, std::string* error) {
-    std::filesystem::path base;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/' && isPrivateFolder(runtime)) {
-        base = runtime;
-    } else {
-        base = userCacheDirectory() / "Velmora";
-        if (!makePrivateDirectories(base, 0700, error)) return std::nullopt;
-        if (!isPrivateFolder(base)) {
-            setError(error, "not a private folder of ours: " + base.string());
-            return std::nullopt;
-        }
-    }
-    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
-    // mkdtemp makes a fresh name with mode 0700 and never takes an existing one.
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        setError(error, errnoText("mkdtemp", pattern));
-        return std::nullopt;
-    }
-    if (!isPrivateFolder(pattern)) {
-        setError(error, "not a private folder of ours: " + pattern);
-        ::rmdir(pattern.c_str());
-        return std::nullopt;
-    }
-    return std::filesystem::path(pattern);
 }
 
 bool writeAll(int fd, std::string_view bytes) {

@@ -23,10 +23,25 @@ std::filesystem::path expandTilde(std::string_view path);
 [[nodiscard]] bool makeDirectories(const std::filesystem::path& folder, unsigned mode = 0755,
                                    std::string* error = nullptr);
 
-/// `makeDirectories`, then gives `folder` itself `mode` even when it existed already: for the
-/// folders that hold personal data, kept private whoever made them.
+/// Makes `folder` a private folder of ours, level by level and never through a link. The
+/// levels below the place it lies in (the user's cache, configuration, runtime or home folder,
+/// else the folder's parent) are each looked at with lstat: a link or anything but a folder is
+/// refused and left as it is, so is a folder of another user; a folder of ours that group or
+/// others may write is given `mode`, and `folder` itself always gets `mode`. The place itself
+/// is the user's choice (followed when a link) but must be a folder of ours or root's that
+/// others cannot write to, or have the sticky bit. false with the cause in `error`.
 [[nodiscard]] bool makePrivateDirectories(const std::filesystem::path& folder, unsigned mode,
                                           std::string* error = nullptr);
+
+/// What `useOwnFolder` found.
+enum class OwnFolder { ours, madePrivate, notOurs, cannotBeMade };
+
+/// A folder that holds stored files of ours by a known name (the configuration folder): made
+/// (0700) when missing; a link is followed only to a folder of ours. One that group or others
+/// may write is given mode 0700 (`madePrivate`); one of another user is `notOurs`, one that
+/// cannot be made (a file in the way, no permission) `cannotBeMade`, with the cause in `error`.
+/// Nothing is logged.
+OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 /// Writes `bytes` to a temporary file in the same folder, fsyncs it, gives it `mode` and renames
 /// it over `path`, so a reader sees the old file or the new one, never half of one. The
@@ -56,10 +71,12 @@ std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::s
 /// write in, nobody else's to enter.
 bool isPrivateFolder(const std::filesystem::path& path);
 
-/// A new scratch folder of our own, mode 0700, with an unpredictable name starting with
-/// `prefix`: in $XDG_RUNTIME_DIR when that is a private folder of ours, else in the user's cache
-/// folder ("Velmora", kept 0700). Never in the shared temporary folder. nullopt with the cause
-/// in `error`. The caller removes it.
+/// A new scratch folder of our own, mode 0700, named "<prefix>-<pid>-XXXXXX" (unpredictable):
+/// in $XDG_RUNTIME_DIR when that is a private folder of ours, else in the user's cache folder
+/// ("Velmora", kept 0700). Never in the shared temporary folder. Folders of the same prefix that
+/// runs which have ended left there (killed before they removed them) are removed first; those
+/// of running processes and of other users stay. nullopt with the cause in `error`. The caller
+/// removes it.
 std::optional<std::filesystem::path> makeScratchFolder(std::string_view prefix, std::string* error = nullptr);
 
 /// Removes the temporary files that an `atomicWrite` of `path` killed mid-write left beside it
