@@ -35,9 +35,8 @@ std::string spokenProject(const std::string& project) { return project.empty() ?
 
 /// The notification types that are read aloud ("" for a notice without a type).
 bool isSpokenNotification(const std::string& type) {
-    // The agent CLI reports waiting for the user's input as "idle_prompt".
-    return type == "permission_prompt" || type == "agent_needs_input" || type == "idle_prompt" ||
-           type == "elicitation_dialog" || type.empty();
+    return type == "permission_prompt" || type == "agent_needs_input" || type == "elicitation_dialog" ||
+           type.empty();
 }
 
 }  // namespace

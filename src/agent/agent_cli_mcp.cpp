@@ -7,6 +7,7 @@
 #include "platform/files/file_system.h"
 #include "platform/log/log_sink.h"
 #include "settings/app_version.h"
+#include "settings/host_texts.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -208,13 +209,19 @@ private:
 const nlohmann::json& tools() {
     static const nlohmann::json* const list = new nlohmann::json(nlohmann::json::array({
         {{"name", "speak"},
-         {"description", "Read a short sentence aloud to the user on this Mac (on-device voice, via Velmora)."},
+         {"description", HostTexts::kLinuxDesktop
+                             ? "Read a short sentence aloud to the user on this computer (on-device voice, via Velmora)."
+                             : "Read a short sentence aloud to the user on this Mac (on-device voice, via Velmora)."},
          {"inputSchema",
           {{"type", "object"}, {"properties", {{"text", {{"type", "string"}}}}}, {"required", {"text"}}}}},
         {{"name", "ask_user_by_voice"},
          {"description",
-          "Ask the user a question out loud and wait for their spoken answer (transcribed on-device by Velmora). "
-          "Returns the answer text, or reports that no answer came."},
+          std::string(HostTexts::kLinuxDesktop
+                          // This build's recogniser is the cloud engine: the answer is not transcribed on-device.
+                          ? "Ask the user a question out loud and wait for their spoken answer (transcribed by Velmora). "
+                          : "Ask the user a question out loud and wait for their spoken answer (transcribed on-device by "
+                            "Velmora). ") +
+              "Returns the answer text, or reports that no answer came."},
          {"inputSchema",
           {{"type", "object"},
            {"properties",

@@ -17,8 +17,7 @@ constexpr std::array<std::string_view, 11> kEnglishDenyWords = {
 constexpr std::array<std::string_view, 3> kEnglishNegations = {"do not", "don't", "don’t"};
 constexpr std::array<std::string_view, 15> kKoreanAllow = {
     "허락", "허용", "진행", "해줘", "해주", "해도돼", "해도되", "좋아", "그래", "그렇게해", "오케이", "계속해", "승인", "돼", "괜찮"};
-// "어" is left out: alone it is the sound of thinking ("uh"), not a yes.
-constexpr std::u32string_view kKoreanShortAllow = U"네예응해넹옙엉";
+constexpr std::u32string_view kKoreanShortAllow = U"네예응어해넹옙엉";
 constexpr std::array<std::string_view, 14> kEnglishAllowWords = {
     "yes", "yeah", "yep", "yup", "sure", "ok", "okay", "allow", "approve", "approved", "proceed", "continue", "fine", "go"};
 

@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/app_identity.h"
+#include "app/open_source_components.h"
 #include "settings/launch_at_login.h"
 #include "app/permission_onboarding_controller.h"
 #include "app/system_settings.h"
@@ -344,8 +345,8 @@ std::string AppDelegate::aboutText() const {
             "웹: https://velmora.app\n"
             "문의: support@velmora.app\n"
             "\n"
-            "오픈소스 구성 요소: Qt 6 (LGPL-3.0), nlohmann/json (MIT), {fmt} (MIT), ICU (Unicode License), "
-            "libcurl (curl License), libsoxr (LGPL-2.1), libsecret (LGPL-2.1), eSpeak NG (GPL-3.0)";
+            "오픈소스 구성 요소: " +
+            OpenSourceComponents::acknowledgements();
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "output/command_feedback.h"
 
+#include "output/actions/nav_actions.h"
 #include "output/command.h"
 #include "platform/notifications/notification_center.h"
 #include "settings/lkey.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace qor::CommandFeedback {
@@ -97,9 +99,24 @@ std::string emoji(const Command& command) {
     return std::string(row ? row->emoji : kOtherEmoji);
 }
 
+/// The name of "open notes" or "open safari" where a Linux desktop's default editor or browser
+/// stands in for the macOS application; nullopt where the command opens what it names.
+static std::optional<std::string> linuxDefaultName(const Command& command) {
+    if (command.category != "app" || command.action != "launchReady" || !command.argument) return std::nullopt;
+    const auto opened = NavActions::linuxLaunchDefault(*command.argument);
+    if (!opened) return std::nullopt;
+    switch (*opened) {
+        case NavActions::LinuxLaunchDefault::textEditor: return UIStrings::t(LKey::cmdOpenTextEditorLinux);
+        case NavActions::LinuxLaunchDefault::browserTab: return UIStrings::t(LKey::cmdOpenBrowserLinux);
+        case NavActions::LinuxLaunchDefault::mail: return std::nullopt;  // "Open mail" says what happens
+    }
+    return std::nullopt;
+}
+
 std::string displayName(const Command& command) {
     const Row* row = findRow(command.category, command.action);
     if (!row) return command.category + "." + command.action;
+    if (auto name = linuxDefaultName(command)) return *name;
 
     const std::string value = command.argument.value_or("");
     switch (row->form) {

@@ -105,6 +105,9 @@ void LivePreview::showSample(const std::string& text, const std::optional<Previe
 }
 
 std::shared_ptr<PreviewSource> LivePreview::resolveSourceLocked(const std::string& language) {
+    // A system recogniser that cannot run one language (PocketSphinx has English only) may run
+    // another: a new dictation language earns it another try.
+    if (appleBlocked && language != appleBlockedLanguage) appleBlocked = false;
     if (platform::SpeechTranscriberSystem::current().isPresent() && !appleBlocked) {
         if (apple && appleLanguage == language) return apple;
         if (apple) apple->shutdown();
@@ -129,6 +132,7 @@ void LivePreview::onSystemSourceUnavailable(const std::string& language) {
     {
         std::lock_guard guard(lock);
         appleBlocked = true;
+        appleBlockedLanguage = language;
         if (!active || current != std::static_pointer_cast<PreviewSource>(apple)) return;
         current = hypothesis;
         if (metric) metric->source = hypothesis->sourceName();

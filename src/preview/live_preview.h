@@ -92,6 +92,7 @@ private:
     std::shared_ptr<ApplePreviewSource> apple;
     std::string appleLanguage;
     bool appleBlocked = false;
+    std::string appleBlockedLanguage;  // the dictation language the system source failed in
     std::shared_ptr<HypothesisPreviewSource> hypothesis;
     std::shared_ptr<PreviewSource> current;
 };

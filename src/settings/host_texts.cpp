@@ -8,12 +8,16 @@ namespace qor::HostTexts {
 
 namespace {
 
-// The macOS texts whose wording names the Keychain, a Mac or the ⌘ key, and their Linux twins.
+// The macOS texts whose wording names the Keychain, a Mac, its System Settings or the ⌘ key, and
+// their Linux twins.
 constexpr std::pair<LKey, LKey> kLinuxWording[] = {
     {LKey::cloudConsentBody, LKey::cloudConsentBodyLinux},
     {LKey::polishConsentBody, LKey::polishConsentBodyLinux},
     {LKey::cloudKeySaveFailBody, LKey::cloudKeySaveFailBodyLinux},
     {LKey::pttBodyFmt, LKey::pttBodyLinuxFmt},
+    {LKey::agentVoiceGetHint, LKey::agentVoiceGetHintLinux},
+    {LKey::ttsGroupFound, LKey::ttsGroupFoundLinux},
+    {LKey::ttsConfirmBody, LKey::ttsConfirmBodyLinux},
 };
 
 }  // namespace

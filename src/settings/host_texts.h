@@ -6,9 +6,11 @@
 
 namespace qor {
 
-/// Interface texts that state facts of the desktop the build runs on: where API keys are kept
-/// and what the modifier keys are called. The macOS wording on macOS; on a Linux desktop its
-/// own (the Secret Service keyring, the Super, Alt, Ctrl and Shift keys), in every language.
+/// Interface texts that state facts of the desktop the build runs on: where API keys are kept,
+/// what the modifier keys are called, where the computer's voices come from and what the
+/// computer is called. The macOS wording on macOS; on a Linux desktop its own (the Secret
+/// Service keyring, the Super, Alt, Ctrl and Shift keys, espeak-ng, "this computer"), in every
+/// language.
 /// Queue: any (stateless).
 namespace HostTexts {
 

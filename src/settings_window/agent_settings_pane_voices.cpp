@@ -6,6 +6,7 @@
 #include "platform/tts_runtime/qwen3_tts_runtime.h"
 #include "platform/tts_runtime/speech_runtimes.h"
 #include "platform/tts_runtime/supertonic_runtime.h"
+#include "settings/host_texts.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_controls.h"
 #include "settings_window/settings_theme.h"
@@ -79,7 +80,7 @@ void AgentSettingsPane::reloadVoices() {
     SettingsControlFactory::selectQuietly(voicePopup,
                                           static_cast<int>(TTSVoiceList::selectedIndex(s.voiceID, voiceEntries)));
     const bool hasGoodVoice = AgentVoicePick::hasHighQuality(AgentAnnouncer::voiceLanguage(lang), voices);
-    voicePopup->setToolTip(hasGoodVoice ? QString() : qs(UIStrings::t(LKey::agentVoiceGetHint)));
+    voicePopup->setToolTip(hasGoodVoice ? QString() : qs(HostTexts::t(LKey::agentVoiceGetHint)));
 
     const bool speaks = s.enabled && s.announce;
     const TTSChoice choice = TTSChoice::parse(s.voiceID);
@@ -162,7 +163,7 @@ bool AgentSettingsPane::confirmDownload(const TTSModelSpec& spec) {
     const std::string size = sizeText(spec.approxBytes);
     ui::Alert alert;
     alert.messageText = UIStrings::t(LKey::ttsConfirmFmt, spec.title, size);
-    alert.informativeText = UIStrings::t(LKey::ttsConfirmBody);
+    alert.informativeText = HostTexts::t(LKey::ttsConfirmBody);
     alert.buttons = {UIStrings::t(LKey::ttsDownloadFmt, size), UIStrings::t(LKey::ttsCancel)};
     return alert.runModal() == 0;
 }

@@ -1,5 +1,6 @@
 #include "tts/tts_voice_list.h"
 
+#include "settings/host_texts.h"
 #include "settings/ui_strings.h"
 #include "tts/file_size_text.h"
 
@@ -63,7 +64,7 @@ std::vector<TTSListEntry> TTSVoiceList::build(std::string_view lang, const std::
     }
     std::vector<TTSListEntry> rows;
     if (!found.empty()) {
-        rows.push_back(header(LKey::ttsGroupFound));
+        rows.push_back(header(HostTexts::forHost(LKey::ttsGroupFound)));
         rows.insert(rows.end(), found.begin(), found.end());
     }
     rows.push_back(item(UIStrings::t(LKey::agentVoiceAuto), ""));

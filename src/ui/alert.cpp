@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qor::ui {
 
 namespace {
@@ -20,6 +22,17 @@ std::function<int(Alert&)>& modalResponder() {
 }
 
 constexpr int kAlertWidth = 420;
+
+/// Sizes the dialog to its contents. A window's own size hint leaves wrapped text at the height
+/// it would have at another width, which cuts off a long informative text; the height is taken
+/// for the width the dialog really gets.
+void fitToContents(QDialog& dialog) {
+    dialog.adjustSize();
+    QLayout* layout = dialog.layout();
+    if (!layout || !layout->hasHeightForWidth()) return;
+    layout->activate();
+    dialog.resize(dialog.width(), std::max(dialog.height(), layout->totalHeightForWidth(dialog.width())));
+}
 
 }  // namespace
 
@@ -91,6 +104,7 @@ int Alert::runModal() {
     if (const auto& responder = modalResponder()) return responder(*this);
     int clicked = -1;
     auto dialog = buildDialog(&clicked);
+    fitToContents(*dialog);
     if (QWidget* responder = initialFirstResponder) {
         // Focus takes once the dialog is on screen, that is inside its loop.
         QTimer::singleShot(0, dialog.get(), [responder] { responder->setFocus(Qt::OtherFocusReason); });
@@ -103,7 +117,7 @@ int Alert::runModal() {
 
 QImage Alert::render() {
     auto dialog = buildDialog(nullptr);
-    dialog->adjustSize();
+    fitToContents(*dialog);
     QImage picture = dialog->grab().toImage();
     if (accessory) accessory->setParent(nullptr);
     return picture;

@@ -218,7 +218,7 @@ TEST_F(AgentBridgeEventsTest, NoticesSpokenByTypeAndMute) {
         {"no type", {{"hook_event_name", "Notification"}, {"cwd", "/w/web"}}, false, true},
         {"permission prompt, permission by voice off", notice("permission_prompt"), false, true},
         {"permission prompt, asked by the request itself", notice("permission_prompt"), true, false},
-        {"waiting for input, as the agent CLI names it", notice("idle_prompt"), false, true},
+        {"the agent CLI's idle reminder", notice("idle_prompt"), false, false},
         {"another type", notice("auth_success"), false, false},
         {"a sub-agent stop, no card", {{"hook_event_name", "SubagentStop"}, {"cwd", "/w/web"}}, false, true},
         {"another event", {{"hook_event_name", "PreCompact"}}, false, false},

@@ -2,6 +2,7 @@
 #include "agent_test_support.h"
 #include "platform/process/process_runner.h"
 #include "settings/app_version.h"
+#include "settings/host_texts.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,17 @@ TEST_F(AgentCLIMCPTest, ListsBothToolsWordForWord) {
     EXPECT_EQ(response["result"]["tools"][0]["name"], "speak");
     EXPECT_EQ(response["result"]["tools"][1]["inputSchema"]["properties"]["timeout_sec"]["description"],
               "How long to wait for the answer (default 60, max 600).");
+    if (HostTexts::kLinuxDesktop) {
+        // The agent reads these: they say what this computer does, not what a Mac would.
+        for (const json& tool : response["result"]["tools"]) {
+            const std::string description = tool["description"].get<std::string>();
+            SCOPED_TRACE(description);
+            EXPECT_EQ(description.find("Mac"), std::string::npos);
+            EXPECT_EQ(description.find("on-device by"), std::string::npos);
+        }
+        EXPECT_NE(response["result"]["tools"][0]["description"].get<std::string>().find("on this computer"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(AgentCLIMCPTest, NotificationsGetNoResponseAndRunNothing) {

@@ -25,10 +25,11 @@ TEST(AgentYesNoTest, KoreanAnswers) {
         {"아니요", AgentYesNo::deny},        {"안 돼요", AgentYesNo::deny},
         {"안해", AgentYesNo::deny},          {"네 아니요", AgentYesNo::deny},
         {"하지 마", AgentYesNo::deny},       {"취소해", AgentYesNo::deny},
+        {"어", AgentYesNo::allow},           {"어 어", AgentYesNo::allow},
         // A hesitation or a negated consent is never a permission.
-        {"어", AgentYesNo::unclear},         {"음", AgentYesNo::unclear},
-        {"어...", AgentYesNo::unclear},      {"글쎄요 좋아요", AgentYesNo::unclear},
-        {"잠깐만", AgentYesNo::unclear},
+        {"음", AgentYesNo::unclear},         {"어 글쎄", AgentYesNo::unclear},
+        {"글쎄요 좋아요", AgentYesNo::unclear}, {"잠깐만", AgentYesNo::unclear},
+        {"안 좋아", AgentYesNo::unclear},    {"안 괜찮아", AgentYesNo::unclear},
     };
     check(std::begin(cases), std::end(cases));
     for (const char* negated : {"안 좋아", "안 괜찮아", "안 그래"}) {

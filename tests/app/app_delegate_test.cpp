@@ -1,8 +1,11 @@
 #include "app/app_delegate.h"
 
+#include "app/open_source_components.h"
 #include "app/permission_onboarding_controller.h"
 #include "shell_test_support.h"
 #include "support/log_capture.h"
+#include "support/qt_test_app.h"
+#include "ui/png_render.h"
 #include "ui/status_item.h"
 #include "ui/window.h"
 
@@ -253,8 +256,25 @@ TEST_F(ShellTest, TheAboutBoxPromisesOnDeviceOnlyWithoutCloudAndPolish) {
         EXPECT_EQ(text.find("100% 온디바이스") != std::string::npos, c.onDevice);
         EXPECT_EQ(text.find("음성은 이 컴퓨터 밖으로 나가지 않습니다.") != std::string::npos, c.onDevice);
     }
+    // Every component the build is linked with is acknowledged with its licence, and the box
+    // still fits on a small screen.
+    QImage picture;
+    std::string body;
+    answer = [&](ui::Alert& alert) {
+        picture = alert.render();
+        body = alert.informativeText;
+        return 0;
+    };
     delegate->showAbout();
     EXPECT_EQ(alerts, std::vector<std::string>({"Velmora (벨모라) v0.1.0"}));
+    for (const OpenSourceComponent& component : OpenSourceComponents::all()) {
+        const std::string acknowledged = std::string(component.name) + " (" + std::string(component.licence) + ")";
+        EXPECT_NE(body.find(acknowledged), std::string::npos) << acknowledged;
+    }
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(ui::PNGRender::write(picture, testing::picturePath("about_box.png")));
+    EXPECT_LE(picture.height(), 720);
+    EXPECT_LE(picture.width(), 1024);
 }
 
 TEST_F(ShellTest, TheUpdateBadgeFollowsTheFoundBuildAndTheSkippedOne) {

@@ -3,10 +3,14 @@
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/files/file_system.h"
 #include "platform/login_item/login_item.h"
+#include "platform/process/process_runner.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -77,6 +81,43 @@ TEST_F(LaunchAtLoginTest, SyncActsOnlyOnAMismatchAndQuietCasesLogNothing) {
     }
     LaunchAtLogin::sync(false);
     EXPECT_EQ(item->status(), LoginItemStatus::notRegistered);
+}
+
+TEST_F(LaunchAtLoginTest, TheInstallCommandPutsTheApplicationWhereStartAtLoginTakesIt) {
+    // The README's install command, run for real into a staging folder in place of the root.
+    const std::filesystem::path prefix = XdgAutostartLoginItem::configuredInstallPrefix();
+    ASSERT_TRUE(prefix.is_absolute()) << prefix;
+    const testing::TempDir stage;
+    platform::ProcessRequest install;
+    install.executable = QOR_CMAKE_COMMAND;
+    install.arguments = {"--install", QOR_BUILD_DIR};
+    install.environment["DESTDIR"] = stage.path().string();
+    install.timeoutSec = 600;
+    platform::PosixProcessRunner runner;
+    const platform::ProcessResult installed = runner.run(install);
+    ASSERT_TRUE(installed.succeeded()) << installed.standardOutput << installed.standardError;
+    const std::filesystem::path app = prefix / "bin" / "velmora-qor-app";
+    for (const std::filesystem::path& program : {prefix / "bin" / "velmora-qor", app}) {
+        SCOPED_TRACE(program.string());
+        const std::filesystem::path staged = stage.path() / program.relative_path();
+        EXPECT_TRUE(std::filesystem::is_regular_file(staged));
+        EXPECT_EQ(::access(staged.c_str(), X_OK), 0);
+    }
+
+    // The application started from there is the installed copy: its switch registers it.
+    item = std::make_unique<XdgAutostartLoginItem>(app, prefix);
+    LoginItemService::install(item.get());
+    EXPECT_TRUE(LaunchAtLogin::enable());
+    EXPECT_NE(testing::readText(entry()).find("Exec=\"" + app.string() + "\"\n"), std::string::npos);
+    EXPECT_TRUE(LaunchAtLogin::disable());
+
+    // The build's own copy, as scripts/run starts it, is not.
+    item = std::make_unique<XdgAutostartLoginItem>(QOR_QT_APP_EXECUTABLE, prefix);
+    LoginItemService::install(item.get());
+    testing::LogCapture log;
+    EXPECT_FALSE(LaunchAtLogin::enable());
+    EXPECT_TRUE(hasLine(log.lines(), std::string("자동 실행 등록 건너뜀: 설치본 아님(") + QOR_QT_APP_EXECUTABLE + ")"));
+    EXPECT_FALSE(platform::FileSystem::exists(entry()));
 }
 
 TEST_F(LaunchAtLoginTest, AnEntrySwitchedOffByTheSessionCountsAsNeedingApproval) {

@@ -4,8 +4,10 @@
 #include "dictation/engines/language_models.h"
 #include "platform/power/logind_wake_observer.h"
 #include "settings/settings.h"
+#include "settings/ui_strings.h"
 #include "support/private_bus.h"
 #include "support/real_servers.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,71 @@ TEST_F(CoordinatorEngineTest, AFailedStartFallsBackToTheDefaultWhisperOnce) {
             EXPECT_EQ(Settings::load().whisperModel, LanguageModels::defaultModel);
         }
         coordinator->stop();
+    }
+}
+
+TEST_F(CoordinatorEngineTest, OnDeviceEnginesWhoseModelFilesAreCachedAreNotReadyAndTypeNothing) {
+    // The application's own engine factory and runtimes, over a model hub cache in the user's
+    // home folder that holds every file the recognisers look for.
+    const testing::ScopedEnv hubCache("HF_HUB_CACHE", "");
+    const testing::ScopedEnv hfHome("HF_HOME", "");
+    const auto hub = home() / ".cache" / "huggingface" / "hub";
+    const auto whisperFolder = hub / "models--Velmora--whisper-coreml" / "large-v3_turbo";
+    testing::writeText(whisperFolder / "config.json", "{}");
+    testing::writeText(whisperFolder / "weights.bin", "w");
+    const auto qwenFolder = hub / "qwen3-speech" / "models--brennholt--Qwen3-ASR-1.7B-MLX-8bit";
+    for (const char* name : {"config.json", "vocab.json", "merges.txt", "tokenizer_config.json"}) {
+        testing::writeText(qwenFolder / name, "{}");
+    }
+    testing::writeText(qwenFolder / "model.safetensors", "w");
+    const std::string cause = UIStrings::t(LKey::engineNoOnDeviceRuntime);
+
+    struct Case {
+        const char* name;
+        EngineType type;
+        const char* loadLine;  // the line that shows the model's files were found, or ""
+    };
+    const Case cases[] = {
+        {"Whisper with its model cached", EngineType::whisper, ""},
+        {"Qwen3-ASR with its model cached", EngineType::qwen3,
+         "Qwen3-ASR 캐시 미스(Qwen3-ASR 1.7B (정확)) → 온라인 다운로드: "},
+        {"a Korean model that is not cached", EngineType::velmoraFast,
+         "Qwen3-ASR 캐시 미완(가중치/vocab.json) → 오프라인 시도 생략, 온라인 보수 다운로드: "},
+    };
+    const platform::AudioDeviceID mic = addMic();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (coordinator) coordinator->stop();
+        coordinator.reset();
+        pump();
+        statuses.clear();
+        saveSettings([&](Settings& s) {
+            s.engineType = std::string(rawValue(c.type));
+            s.realtimeTyping = false;
+        });
+        Coordinator::Services services = fakeServices();
+        services.makeEngine = nullptr;
+        makeCoordinator(std::nullopt, services);
+        const testing::LogCapture log;
+        coordinator->start();
+        pump();
+        EXPECT_EQ(coordinator->engineProblem(), std::optional<std::string>(cause));
+        EXPECT_TRUE(log.containsLine("모델 로드 실패: " + cause)) << log.text();
+        EXPECT_FALSE(log.contains("모델 로딩 완료"));
+        EXPECT_FALSE(log.contains("로드 완료"));
+        if (*c.loadLine) {
+            EXPECT_TRUE(log.contains(c.loadLine)) << log.text();
+        }
+        EXPECT_EQ(statuses.back(), AppStatus::idle);
+        ASSERT_TRUE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone opens all the same";
+
+        // A take reaches no recogniser: nothing is typed and nothing claims to have been heard.
+        deliverLevel(mic, SignalSource::kRoom, 40);
+        deliverLevel(mic, SignalSource::kSpeech, 20);
+        deliverLevel(mic, SignalSource::kRoom, 80);
+        EXPECT_TRUE(log.contains("전사 실패: ")) << log.text();
+        EXPECT_EQ(frontText(), "");
+        EXPECT_EQ(coordinator->engineProblem(), std::optional<std::string>(cause));
     }
 }
 

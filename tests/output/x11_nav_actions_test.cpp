@@ -6,6 +6,7 @@
 
 #include "output/actions/system_command_actions.h"
 #include "output/command_dispatcher.h"
+#include "output/command_feedback.h"
 #include "output/excluded_apps_catalog.h"
 #include "output/frontmost_app.h"
 #include "output/installed_apps.h"
@@ -18,6 +19,7 @@
 #include "platform/process/process_runner.h"
 #include "platform/workspace/desktop_entry.h"
 #include "settings/settings.h"
+#include "settings/ui_strings.h"
 #include "support/fake_desktop_programs.h"
 #include "support/log_capture.h"
 #include "support/real_servers.h"
@@ -188,21 +190,34 @@ TEST_F(X11NavActionsTest, WithoutDefaultsOrAnInstalledApplicationTheCommandsRepo
         const char* action;
         const char* argument;
         const char* line;
+        std::string shown;  // the command's name in the "… did not work" feedback
     };
     const Case cases[] = {
         {"new note without a default editor", "app", "launchReady", "notes",
-         "기본 앱 없음: 텍스트 편집기 — 데스크톱이 지정한 앱이 없거나 설치되지 않음"},
+         "기본 앱 없음: 텍스트 편집기 — 데스크톱이 지정한 앱이 없거나 설치되지 않음",
+         UIStrings::t(LKey::cmdOpenTextEditorLinux)},
+        {"new document without a default editor", "app", "launchReady", "TextEdit",
+         "기본 앱 없음: 텍스트 편집기 — 데스크톱이 지정한 앱이 없거나 설치되지 않음",
+         UIStrings::t(LKey::cmdOpenTextEditorLinux)},
         {"new tab without a default browser", "app", "launchReady", "safari",
-         "기본 앱 없음: 웹 브라우저 — 데스크톱이 지정한 앱이 없거나 설치되지 않음"},
-        {"an application that is not installed", "app", "launchReady", "Nowhere", "내비 준비: 설치된 앱 없음 — Nowhere"},
-        {"opening it by name", "app", "launch", "Nowhere", "앱 열기 실패: 설치된 앱 없음 — Nowhere"},
-        {"Siri", "system", "siri", nullptr, "시리 실행 실패: 이 데스크톱에는 없음"},
+         "기본 앱 없음: 웹 브라우저 — 데스크톱이 지정한 앱이 없거나 설치되지 않음",
+         UIStrings::t(LKey::cmdOpenBrowserLinux)},
+        {"an application that is not installed", "app", "launchReady", "Nowhere", "내비 준비: 설치된 앱 없음 — Nowhere",
+         UIStrings::t(LKey::cmdAppLaunchArgFmt, "Nowhere")},
+        {"opening it by name", "app", "launch", "Nowhere", "앱 열기 실패: 설치된 앱 없음 — Nowhere",
+         UIStrings::t(LKey::cmdAppLaunchArgFmt, "Nowhere")},
+        {"Siri", "system", "siri", nullptr, "시리 실행 실패: 이 데스크톱에는 없음", UIStrings::t(LKey::cmdSiri)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const testing::LogCapture log;
         EXPECT_EQ(run(c.category, c.action, c.argument ? std::optional<std::string>(c.argument) : std::nullopt), false);
         EXPECT_TRUE(log.containsLine(c.line));
+        Command command;
+        command.category = c.category;
+        command.action = c.action;
+        if (c.argument) command.argument = c.argument;
+        EXPECT_EQ(CommandFeedback::displayName(command), c.shown);
     }
     // The default names an entry that is not installed.
     setDefault("editor", "org.example.Gone.desktop");

@@ -2,6 +2,7 @@
 // private PulseAudio's null sink, the coordinator's capture on that server, the cloud engine on
 // a local server (it never streams), the system speech transcriber the application installs at
 // start, and the application's preview with its capsule window.
+#include "audio/sample_rate_converter.h"
 #include "dictation/cloud_key_store.h"
 #include "dictation/coordinator_test_support.h"
 #include "dictation/engines/cloud_openai_engine.h"
@@ -11,6 +12,7 @@
 #include "platform/desktop/screen_list.h"
 #include "platform/speech/pocketsphinx_transcriber.h"
 #include "preview_ui/preview_services.h"
+#include "preview/live_preview.h"
 #include "preview_ui/preview_text_label.h"
 #include "settings/memory_secret_store.h"
 #include "support/qt_test_app.h"
@@ -158,6 +160,72 @@ TEST_F(PreviewRealTakeTest, SpeechShowsItsWordsInTheCapsuleWhileTheTakeLasts) {
     // the system recogniser as its source.
     EXPECT_TRUE(runUntil([&] { return log.contains("미리보기: 첫 파셜"); }, 60));
     EXPECT_TRUE(log.contains("(apple)")) << log.text();
+}
+
+/// The preview the application makes, with the system transcriber it installs, fed directly.
+class PreviewLanguageChangeTest : public testing::PlatformTest {
+protected:
+    void TearDown() override {
+        preview.reset();
+        pump();
+        platform::SpeechTranscriberSystem::install(nullptr);  // the other tests' system has none
+    }
+
+    /// Speech from the system synthesiser at the microphone's 16 kHz.
+    static std::vector<float> speech16k(const std::string& text) {
+        int rate = 0;
+        const std::vector<float> spoken = testing::synthesizeSpeech(text, &rate);
+        if (spoken.empty()) return {};
+        SampleRateConverter converter(rate, 16000);
+        std::vector<float> out(spoken.size() * 16000 / static_cast<std::size_t>(rate) + 4096);
+        const auto made = converter.process(spoken.data(), spoken.size(), out.data(), out.size());
+        out.resize(made.value_or(0));
+        return out;
+    }
+
+    bool runUntil(const std::function<bool()>& done) { return testing::pumpAdvancingUntil(platform, done, 30); }
+
+    std::shared_ptr<LivePreview> preview;
+};
+
+TEST_F(PreviewLanguageChangeTest, ATakeInALanguageWithoutAModelLeavesEnglishWordsOn) {
+    testing::ensureQtApplication();
+    PreviewDisplayConfig display;
+    preview = std::dynamic_pointer_cast<LivePreview>(PreviewServices::makeLivePreview(true, display));
+    ASSERT_NE(preview, nullptr);
+    if (!platform::SpeechTranscriberSystem::current().isPresent()) {
+        if (testing::realServersRequired()) FAIL() << "the PocketSphinx English model is not installed";
+        GTEST_SKIP() << "the PocketSphinx English model is not installed";
+    }
+    const std::vector<float> speech = speech16k("Hello world, this is a test of the live preview.");
+    ASSERT_FALSE(speech.empty());
+
+    // Korean, the default language: PocketSphinx has no model for it, so the take falls back
+    // to the recogniser's own hypotheses, and so does the next Korean take.
+    preview->begin(1, "ko", std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return preview->isSystemSourceBlocked(); }));
+    EXPECT_EQ(preview->currentSourceName(), "hyp");
+    preview->finish();
+    preview->begin(2, "ko", std::nullopt);
+    EXPECT_EQ(preview->currentSourceName(), "hyp");
+    preview->finish();
+    pump();
+
+    // The user switches dictation to English: its live words come from PocketSphinx again.
+    testing::LogCapture log;
+    preview->begin(3, "en", std::nullopt);
+    EXPECT_EQ(preview->currentSourceName(), "apple");
+    ASSERT_TRUE(runUntil([&] { return log.contains("미리보기: Apple 분석기 준비 완료(en-US)"); })) << log.text();
+    for (std::size_t at = 0; at < speech.size(); at += Coordinator::kBlockSamples) {
+        const std::size_t n = std::min<std::size_t>(Coordinator::kBlockSamples, speech.size() - at);
+        preview->feed(std::span<const float>(speech.data() + at, n));
+        pump();
+    }
+    EXPECT_TRUE(runUntil([&] { return preview->latestPartial().has_value(); })) << "no English words arrived";
+    EXPECT_FALSE(preview->isSystemSourceBlocked());
+    EXPECT_EQ(preview->currentSourceName(), "apple");
+    preview->finish();
+    pump();
 }
 
 TEST(PocketSphinxTranscriberTest, AnswersEnglishLocalesOnly) {

@@ -13,6 +13,7 @@
 #include "platform/text/text.h"
 #include "platform/speech/espeak_speech_synthesizer.h"
 #include "platform/speech/simulated_speech_synthesizer.h"
+#include "settings/host_texts.h"
 #include "settings/ui_strings.h"
 #include "settings_window/agent_settings_model.h"
 #include "settings_window/settings_preview.h"
@@ -369,8 +370,11 @@ TEST_F(AgentSettingsPaneTest, VoiceMenuListsTheVoiceSourceAndASystemVoicePlaysTh
         SCOPED_TRACE(expected[i].title);
         EXPECT_EQ(model->item(static_cast<int>(i))->isEnabled(), expected[i].kind == TTSListEntry::Kind::item);
     }
-    // No enhanced voice for English among these: the hint.
-    EXPECT_EQ(pane->voicePopup->toolTip().toStdString(), UIStrings::t(LKey::agentVoiceGetHint));
+    // No enhanced voice for English among these: the hint, in the desktop's own terms.
+    EXPECT_EQ(pane->voicePopup->toolTip().toStdString(), HostTexts::t(LKey::agentVoiceGetHint));
+    if (HostTexts::kLinuxDesktop) {
+        EXPECT_EQ(pane->voicePopup->toolTip().toStdString().find("System Settings"), std::string::npos);
+    }
     EXPECT_EQ(pane->voicePopup->currentIndex(), itemIndex(""));
 
     const int nyc = itemIndex("en-us-nyc");  // the second voice of the language

@@ -1,5 +1,6 @@
 #include "tts/tts_voice_list.h"
 
+#include "settings/host_texts.h"
 #include "settings/ui_strings.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,9 @@ TEST_F(TTSVoiceListTest, FoundModelAndServersComeFirst) {
     discovery.servers = {{"Ollama", 11434, false}};
     const auto rows = build("en", discovery, {}, TTSModelState::onDisk());
     ASSERT_GE(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (TTSListEntry{Kind::header, "Found on this Mac", std::nullopt}));
+    // The group says where the models were found in the desktop's own words.
+    const char* found = HostTexts::kLinuxDesktop ? "Found on this computer" : "Found on this Mac";
+    EXPECT_EQ(rows[0], (TTSListEntry{Kind::header, found, std::nullopt}));
     EXPECT_EQ(rows[1], (TTSListEntry{Kind::item, "Supertonic 3 · Female 1 (ready to use)", "supertonic:F1"}));
     EXPECT_EQ(rows[2], (TTSListEntry{Kind::item, "Qwen3-TTS · high quality (ready to use)", "qwen3tts:"}));
     EXPECT_EQ(rows[3], (TTSListEntry{Kind::info, "Server found: Ollama (127.0.0.1:11434)", std::nullopt}));

@@ -2,6 +2,7 @@
 
 #include "audio/audio_normalize.h"
 #include "dictation/engines/model_store.h"
+#include "dictation/engines/runtime_failure.h"
 #include "dictation/engines/warmup_gate.h"
 #include "output/hint_echo.h"
 #include "platform/asr_runtime/asr_runtimes.h"
@@ -33,7 +34,7 @@ EngineError notLoadedError() {
 }
 
 EngineError runtimeError(const platform::AsrRuntimeError& error) {
-    return {"Qwen3ASR", 0, error.description};
+    return {"Qwen3ASR", 0, RuntimeFailure::describe(error)};
 }
 
 std::u32string withoutWhitespace(std::string_view text) {
@@ -161,7 +162,7 @@ std::optional<EngineError> Qwen3Engine::loadNow() {
             return std::nullopt;
         }
         offlineFailure = std::holds_alternative<platform::AsrRuntimeError>(loaded)
-                             ? std::get<platform::AsrRuntimeError>(loaded).description
+                             ? RuntimeFailure::describe(std::get<platform::AsrRuntimeError>(loaded))
                              : std::string("no model");
     }
     logLine("Qwen3-ASR 캐시 미스(" + engineDisplayName + ") → 온라인 다운로드: " + offlineFailure);

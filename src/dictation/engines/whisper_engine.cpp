@@ -1,5 +1,6 @@
 #include "dictation/engines/whisper_engine.h"
 
+#include "dictation/engines/runtime_failure.h"
 #include "dictation/engines/warmup_gate.h"
 #include "platform/asr_runtime/asr_runtimes.h"
 #include "platform/clock/clock.h"
@@ -20,7 +21,7 @@ EngineError notLoadedError() {
 }
 
 EngineError runtimeError(const platform::AsrRuntimeError& error) {
-    return {"WhisperRecognizer", 0, error.description};
+    return {"WhisperRecognizer", 0, RuntimeFailure::describe(error)};
 }
 
 DetailedTranscript reduce(const std::vector<platform::WhisperResult>& results) {

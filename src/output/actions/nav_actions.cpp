@@ -213,18 +213,18 @@ struct LaunchCommand {
     std::string_view macKeys;
     std::string_view macSkippedLine;
     // Linux
-    enum class LinuxDefault { textEditor, mail, browserTab } linuxDefault;
+    LinuxLaunchDefault linuxDefault;
 };
 
 constexpr LaunchCommand kLaunchCommands[] = {
     {"notes", "Notes", "com.apple.Notes", kNewNoteScript, "n", "내비 준비: Notes 활성화 확인 실패 — ⌘N 생략(오입력 방지)",
-     LaunchCommand::LinuxDefault::textEditor},
+     LinuxLaunchDefault::textEditor},
     {"textedit", "TextEdit", "com.apple.TextEdit", nullptr, "n",
-     "내비 준비: TextEdit 활성화 확인 실패 — ⌘N 생략(오입력 방지)", LaunchCommand::LinuxDefault::textEditor},
+     "내비 준비: TextEdit 활성화 확인 실패 — ⌘N 생략(오입력 방지)", LinuxLaunchDefault::textEditor},
     {"mail", "Mail", "com.apple.mail", kNewMessageScript, "n", "내비 준비: Mail 활성화 확인 실패 — ⌘N 생략(오입력 방지)",
-     LaunchCommand::LinuxDefault::mail},
+     LinuxLaunchDefault::mail},
     {"safari", "Safari", "com.apple.Safari", nullptr, "tl",
-     "내비 준비: Safari 활성화 확인 실패 — ⌘T/⌘L 생략(오입력 방지)", LaunchCommand::LinuxDefault::browserTab},
+     "내비 준비: Safari 활성화 확인 실패 — ⌘T/⌘L 생략(오입력 방지)", LinuxLaunchDefault::browserTab},
 };
 
 const LaunchCommand* launchCommandFor(const std::string& lowered) {
@@ -262,13 +262,13 @@ void newBrowserTab(platform::SystemControls& controls, std::function<void(bool)>
 void launchReadyOnLinux(const LaunchCommand& command, platform::SystemControls& controls,
                         std::function<void(bool)> finish) {
     switch (command.linuxDefault) {
-    case LaunchCommand::LinuxDefault::textEditor: {
+    case LinuxLaunchDefault::textEditor: {
         // Started anew even when it runs: a second start opens a new, empty document.
         const auto editor = controls.defaultApplication(platform::DefaultApplication::textEditor);
         return finish(editor && platform::launchDesktopEntry(*editor));
     }
-    case LaunchCommand::LinuxDefault::mail: return finish(controls.composeEmail());
-    case LaunchCommand::LinuxDefault::browserTab: return newBrowserTab(controls, std::move(finish));
+    case LinuxLaunchDefault::mail: return finish(controls.composeEmail());
+    case LinuxLaunchDefault::browserTab: return newBrowserTab(controls, std::move(finish));
     }
 }
 
@@ -372,6 +372,12 @@ void gotoTarget(const std::string& name, std::function<void(bool moved)> done, c
     after(kGotoSettleSec, [bundleID = target->bundleID, done = std::move(done)] {
         done(frontmostBundleID() == bundleID);
     });
+}
+
+std::optional<LinuxLaunchDefault> linuxLaunchDefault(const std::string& name) {
+    const LaunchCommand* command = launchCommandFor(platform::Text::lower(name));
+    if (!command || !platform::SystemControls::current()) return std::nullopt;
+    return command->linuxDefault;
 }
 
 void launchReady(const std::string& name, std::function<void(bool)> done, const Services& services) {

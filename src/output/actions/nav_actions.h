@@ -67,6 +67,11 @@ void gotoTarget(const std::string& name, std::function<void(bool moved)> done, c
 /// that starts opens its own new tab). Any other name opens the installed application of that
 /// name, never through /usr/bin/open on Linux. `done` gets whether it acted.
 void launchReady(const std::string& name, std::function<void(bool acted)> done, const Services& services = {});
+/// The desktop default that `launchReady` opens for `name` on a Linux desktop (its system
+/// controls installed); nullopt on macOS and for a name that is no note, document, message or
+/// browser tab.
+enum class LinuxLaunchDefault { textEditor, mail, browserTab };
+std::optional<LinuxLaunchDefault> linuxLaunchDefault(const std::string& name);
 /// Activates the messenger, waits for it to come to the front, then searches the name and
 /// presses Return through `typer`. Nothing is typed when the messenger does not come forward;
 /// `done` gets whether the search and Return went out.

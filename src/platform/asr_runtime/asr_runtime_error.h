@@ -6,9 +6,14 @@
 
 namespace qor::platform {
 
+/// Why a runtime failed: an ordinary failure described by its text, or a build that has no
+/// inference for the model at all (nothing the user can mend but choosing another engine).
+enum class AsrRuntimeErrorKind { failed, noInference };
+
 /// A failure reported by a recogniser runtime (load, download or decode), with its text.
 struct AsrRuntimeError {
     std::string description;
+    AsrRuntimeErrorKind kind = AsrRuntimeErrorKind::failed;
 };
 
 /// A loaded runtime object, or why it could not be had.

@@ -7,9 +7,9 @@ namespace qor::platform {
 class Qwen3Runtime;
 class WhisperRuntime;
 
-/// The recogniser runtimes the engines use. This host has no Qwen3-ASR or Whisper inference,
-/// so the defaults are the deterministic stand-ins on the model hub cache; tests install
-/// their own scripted runtimes.
+/// The recogniser runtimes the engines use. This build has no Qwen3-ASR or Whisper inference,
+/// so the defaults refuse every load with an `AsrRuntimeErrorKind::noInference` error (the
+/// engine then reports itself not ready); tests install scripted runtimes in their place.
 /// Queue: any (guarded by lock).
 namespace AsrRuntimes {
 

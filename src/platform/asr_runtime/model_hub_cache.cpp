@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <system_error>
 
 namespace qor::platform {
 
@@ -49,6 +50,18 @@ std::optional<std::string> ModelHubCache::repoFolderName(std::string_view repoId
         start = slash + 1;
     }
     return name;
+}
+
+bool ModelHubCache::hasNonEmptyFile(const std::filesystem::path& folder, std::string_view extension) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() != extension) continue;
+        std::error_code sizeError;
+        if (!it->is_regular_file(sizeError) || sizeError) continue;
+        const auto size = std::filesystem::file_size(it->path(), sizeError);
+        if (!sizeError && size > 0) return true;
+    }
+    return false;
 }
 
 std::optional<nlohmann::json> ModelHubCache::readConfig(const std::filesystem::path& path) {

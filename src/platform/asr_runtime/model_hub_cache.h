@@ -25,6 +25,10 @@ std::filesystem::path hubRoot(const std::function<std::string(const char* name)>
 /// can never name a folder outside the cache.
 std::optional<std::string> repoFolderName(std::string_view repoId);
 
+/// True when `folder` holds a regular file of more than zero bytes whose name ends in
+/// `extension` (".safetensors"): the weights of a model are there.
+bool hasNonEmptyFile(const std::filesystem::path& folder, std::string_view extension);
+
 /// The file's JSON object; nullopt with one log line when it is missing, unreadable or not an
 /// object.
 std::optional<nlohmann::json> readConfig(const std::filesystem::path& path);

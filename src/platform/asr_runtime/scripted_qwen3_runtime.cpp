@@ -53,17 +53,6 @@ private:
     std::shared_ptr<ScriptedQwen3Runtime::State> state;
 };
 
-bool hasSafetensors(const std::filesystem::path& folder) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() != ".safetensors") continue;
-        std::error_code sizeError;
-        const auto size = std::filesystem::file_size(it->path(), sizeError);
-        if (!sizeError && size > 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 ScriptedQwen3Runtime::ScriptedQwen3Runtime(std::filesystem::path hubRoot)
@@ -115,7 +104,7 @@ std::optional<std::filesystem::path> ScriptedQwen3Runtime::cacheFolder(const std
 bool ScriptedQwen3Runtime::weightsPresent(const std::filesystem::path& folder) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(folder / "config.json", error)) return false;
-    if (!hasSafetensors(folder)) return false;
+    if (!ModelHubCache::hasNonEmptyFile(folder, ".safetensors")) return false;
     return ModelHubCache::readConfig(folder / "config.json").has_value();
 }
 

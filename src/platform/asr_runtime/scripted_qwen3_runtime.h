@@ -27,7 +27,8 @@ struct Qwen3LoadCall {
 
 using Qwen3DecodeReply = std::variant<std::string, AsrRuntimeError>;
 
-/// The deterministic Qwen3-ASR runtime of this host. Models live in the model hub cache under
+/// A deterministic Qwen3-ASR runtime that tests script (the application never uses it: it
+/// decodes nothing). Models live in the model hub cache under
 /// "qwen3-speech"/"models--<org>--<name>"; a folder holds weights when its "config.json" is a
 /// JSON object and it has a non-empty "*.safetensors" file. An offline load reads the
 /// configuration; an online load runs the download a test installed, and without one it fails

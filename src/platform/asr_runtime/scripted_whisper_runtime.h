@@ -19,7 +19,8 @@ struct WhisperDecodeCall {
     WhisperDecodingOptions options;
 };
 
-/// The deterministic Whisper runtime of this host. A model lives in the model hub cache at
+/// A deterministic Whisper runtime that tests script (the application never uses it: it
+/// decodes nothing). A model lives in the model hub cache at
 /// "models--<org>--<name>"/<model name> of its repository (default `kDefaultRepo`) and is
 /// present when its "config.json" is a JSON object. The configuration's "special_token_begin"
 /// (default 50257) sets the tokenizer, which encodes every UTF-8 byte of a text as its value;

@@ -47,7 +47,7 @@ bool isBelow(const std::filesystem::path& path, const std::filesystem::path& fol
 LoginItemService& LoginItemService::current() {
     if (LoginItemService* service = installedService.load()) return *service;
     static XdgAutostartLoginItem* const fallback =
-        new XdgAutostartLoginItem(AppBundle::executablePath(), QOR_INSTALL_PREFIX);
+        new XdgAutostartLoginItem(AppBundle::executablePath(), XdgAutostartLoginItem::configuredInstallPrefix());
     return *fallback;
 }
 
@@ -55,6 +55,8 @@ void LoginItemService::install(LoginItemService* service) { installedService.sto
 
 XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path executable, std::filesystem::path installPrefix)
     : executable(std::move(executable)), installPrefix(std::move(installPrefix)) {}
+
+std::filesystem::path XdgAutostartLoginItem::configuredInstallPrefix() { return QOR_INSTALL_PREFIX; }
 
 std::filesystem::path XdgAutostartLoginItem::entryPath() {
     std::filesystem::path config;

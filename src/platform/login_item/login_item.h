@@ -47,6 +47,9 @@ public:
     std::filesystem::path bundlePath() const override { return executable; }
     bool isInstalledCopy() const override;
 
+    /// The install prefix this build was configured with (CMake's CMAKE_INSTALL_PREFIX): the
+    /// copy `cmake --install` puts there is the one the default service counts as installed.
+    static std::filesystem::path configuredInstallPrefix();
     /// "<config>/autostart/velmora-qor.desktop", from the environment at the moment of the call.
     static std::filesystem::path entryPath();
     /// The entry's text for `executable`; the Exec value is quoted and escaped by the Desktop

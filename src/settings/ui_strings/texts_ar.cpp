@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "مفتاح الضغط للتحدث: %@",  // pttKeyLabelFmt
     "%@ الأيمن",  // keyRightFmt
     "%@ الأيسر",  // keyLeftFmt
+    "لا يتضمن هذا الإصدار أداة تعرّف على الكلام على الجهاز (Whisper وQwen3-ASR). اختر المحرك السحابي.",  // engineNoOnDeviceRuntime
+    "أصوات النظام من espeak-ng. لا توجد في هذا الإصدار أصوات أعلى جودة لإضافتها.",  // agentVoiceGetHintLinux
+    "موجودة على هذا الكمبيوتر",  // ttsGroupFoundLinux
+    "يعمل على هذا الكمبيوتر فقط. تبقى الإشعارات بصوت النظام حتى يصبح جاهزًا.",  // ttsConfirmBodyLinux
+    "فتح متصفح الويب",  // cmdOpenBrowserLinux
+    "فتح محرر النصوص",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Push-to-Talk-Taste: %@",  // pttKeyLabelFmt
     "%@ rechts",  // keyRightFmt
     "%@ links",  // keyLeftFmt
+    "Dieser Build hat keine Spracherkennung auf dem Gerät (Whisper, Qwen3-ASR). Wähle die Cloud-Engine.",  // engineNoOnDeviceRuntime
+    "Die Systemstimmen stammen von espeak-ng. In diesem Build gibt es keine hochwertigeren Stimmen zum Hinzufügen.",  // agentVoiceGetHintLinux
+    "Auf diesem Computer gefunden",  // ttsGroupFoundLinux
+    "Es läuft nur auf diesem Computer. Bis es bereit ist, werden Hinweise mit der Systemstimme gelesen.",  // ttsConfirmBodyLinux
+    "Webbrowser öffnen",  // cmdOpenBrowserLinux
+    "Texteditor öffnen",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

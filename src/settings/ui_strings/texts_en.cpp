@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Push-to-Talk Key: %@",  // pttKeyLabelFmt
     "Right %@",  // keyRightFmt
     "Left %@",  // keyLeftFmt
+    "This build has no on-device recogniser (Whisper, Qwen3-ASR). Choose the cloud engine.",  // engineNoOnDeviceRuntime
+    "System voices come from espeak-ng. This build has no higher-quality voices to add.",  // agentVoiceGetHintLinux
+    "Found on this computer",  // ttsGroupFoundLinux
+    "It runs on this computer only. Notices stay in the system voice until it's ready.",  // ttsConfirmBodyLinux
+    "Open the web browser",  // cmdOpenBrowserLinux
+    "Open the text editor",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

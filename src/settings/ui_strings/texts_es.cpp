@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Tecla de pulsar para hablar: %@",  // pttKeyLabelFmt
     "%@ derecho",  // keyRightFmt
     "%@ izquierdo",  // keyLeftFmt
+    "Esta versión no tiene reconocimiento de voz en el dispositivo (Whisper, Qwen3-ASR). Elige el motor en la nube.",  // engineNoOnDeviceRuntime
+    "Las voces del sistema son de espeak-ng. Esta versión no tiene voces de mayor calidad que añadir.",  // agentVoiceGetHintLinux
+    "Encontradas en este ordenador",  // ttsGroupFoundLinux
+    "Funciona solo en este ordenador. Los avisos usan la voz del sistema hasta que esté listo.",  // ttsConfirmBodyLinux
+    "Abrir el navegador web",  // cmdOpenBrowserLinux
+    "Abrir el editor de texto",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

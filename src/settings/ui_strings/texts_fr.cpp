@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Touche « appuyer pour parler » : %@",  // pttKeyLabelFmt
     "%@ droite",  // keyRightFmt
     "%@ gauche",  // keyLeftFmt
+    "Cette version n’a pas de reconnaissance vocale sur l’appareil (Whisper, Qwen3-ASR). Choisissez le moteur cloud.",  // engineNoOnDeviceRuntime
+    "Les voix du système viennent d’espeak-ng. Cette version n’a pas de voix de meilleure qualité à ajouter.",  // agentVoiceGetHintLinux
+    "Trouvées sur cet ordinateur",  // ttsGroupFoundLinux
+    "Il fonctionne uniquement sur cet ordinateur. Les annonces utilisent la voix du système jusqu’à ce qu’il soit prêt.",  // ttsConfirmBodyLinux
+    "Ouvrir le navigateur web",  // cmdOpenBrowserLinux
+    "Ouvrir l’éditeur de texte",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "पुश-टू-टॉक कुंजी: %@",  // pttKeyLabelFmt
     "दायाँ %@",  // keyRightFmt
     "बायाँ %@",  // keyLeftFmt
+    "इस संस्करण में डिवाइस पर चलने वाला वाक् पहचानकर्ता (Whisper, Qwen3-ASR) नहीं है। क्लाउड इंजन चुनें।",  // engineNoOnDeviceRuntime
+    "सिस्टम आवाज़ें espeak-ng से आती हैं। इस संस्करण में जोड़ने के लिए बेहतर गुणवत्ता वाली आवाज़ें नहीं हैं।",  // agentVoiceGetHintLinux
+    "इस कंप्यूटर पर मिलीं",  // ttsGroupFoundLinux
+    "यह सिर्फ़ इसी कंप्यूटर पर चलता है। इसके तैयार होने तक सूचनाएँ सिस्टम की आवाज़ में रहेंगी।",  // ttsConfirmBodyLinux
+    "वेब ब्राउज़र खोलें",  // cmdOpenBrowserLinux
+    "टेक्स्ट एडिटर खोलें",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Tombol Tekan-untuk-Bicara: %@",  // pttKeyLabelFmt
     "%@ kanan",  // keyRightFmt
     "%@ kiri",  // keyLeftFmt
+    "Versi ini tidak memiliki pengenal suara di perangkat (Whisper, Qwen3-ASR). Pilih mesin cloud.",  // engineNoOnDeviceRuntime
+    "Suara sistem berasal dari espeak-ng. Versi ini tidak memiliki suara berkualitas lebih tinggi untuk ditambahkan.",  // agentVoiceGetHintLinux
+    "Ditemukan di komputer ini",  // ttsGroupFoundLinux
+    "Model ini hanya berjalan di komputer ini. Pemberitahuan tetap memakai suara sistem sampai siap.",  // ttsConfirmBodyLinux
+    "Buka peramban web",  // cmdOpenBrowserLinux
+    "Buka editor teks",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Tasto premi per parlare: %@",  // pttKeyLabelFmt
     "%@ destro",  // keyRightFmt
     "%@ sinistro",  // keyLeftFmt
+    "Questa versione non ha il riconoscimento vocale sul dispositivo (Whisper, Qwen3-ASR). Scegli il motore cloud.",  // engineNoOnDeviceRuntime
+    "Le voci di sistema vengono da espeak-ng. Questa versione non ha voci di qualità superiore da aggiungere.",  // agentVoiceGetHintLinux
+    "Trovate su questo computer",  // ttsGroupFoundLinux
+    "Funziona solo su questo computer. Finché non è pronto, gli avvisi usano la voce di sistema.",  // ttsConfirmBodyLinux
+    "Apri il browser web",  // cmdOpenBrowserLinux
+    "Apri l’editor di testo",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

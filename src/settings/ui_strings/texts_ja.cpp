@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "プッシュトゥトークキー：%@",  // pttKeyLabelFmt
     "右%@",  // keyRightFmt
     "左%@",  // keyLeftFmt
+    "このビルドにはデバイス上の音声認識 (Whisper、Qwen3-ASR) がありません。クラウドエンジンを選んでください。",  // engineNoOnDeviceRuntime
+    "システムの声は espeak-ng のものです。このビルドには追加できる高品質な声はありません。",  // agentVoiceGetHintLinux
+    "このコンピュータで見つかった声",  // ttsGroupFoundLinux
+    "このコンピュータの中だけで動きます。準備ができるまで、お知らせはシステムの声で読み上げます。",  // ttsConfirmBodyLinux
+    "Web ブラウザを開く",  // cmdOpenBrowserLinux
+    "テキストエディタを開く",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "버튼 키: %@",  // pttKeyLabelFmt
     "오른쪽 %@",  // keyRightFmt
     "왼쪽 %@",  // keyLeftFmt
+    "이 빌드에는 기기 내 인식기(Whisper, Qwen3-ASR)가 없습니다. 클라우드 엔진을 선택하세요.",  // engineNoOnDeviceRuntime
+    "시스템 목소리는 espeak-ng 목소리입니다. 이 빌드에는 더 추가할 고품질 목소리가 없습니다.",  // agentVoiceGetHintLinux
+    "이 컴퓨터에서 찾음",  // ttsGroupFoundLinux
+    "이 컴퓨터에서만 동작해요. 준비될 때까지 알림은 시스템 목소리로 읽어요.",  // ttsConfirmBodyLinux
+    "웹 브라우저 열기",  // cmdOpenBrowserLinux
+    "텍스트 편집기 열기",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Kekunci Tekan-untuk-Cakap: %@",  // pttKeyLabelFmt
     "%@ kanan",  // keyRightFmt
     "%@ kiri",  // keyLeftFmt
+    "Versi ini tiada pengecam pertuturan pada peranti (Whisper, Qwen3-ASR). Pilih enjin awan.",  // engineNoOnDeviceRuntime
+    "Suara sistem datang daripada espeak-ng. Versi ini tiada suara berkualiti lebih tinggi untuk ditambah.",  // agentVoiceGetHintLinux
+    "Ditemui pada komputer ini",  // ttsGroupFoundLinux
+    "Ia berjalan pada komputer ini sahaja. Notis kekal menggunakan suara sistem sehingga ia sedia.",  // ttsConfirmBodyLinux
+    "Buka pelayar web",  // cmdOpenBrowserLinux
+    "Buka penyunting teks",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Push-to-talk-toets: %@",  // pttKeyLabelFmt
     "Rechter %@",  // keyRightFmt
     "Linker %@",  // keyLeftFmt
+    "Deze versie heeft geen spraakherkenning op het apparaat (Whisper, Qwen3-ASR). Kies de cloud-engine.",  // engineNoOnDeviceRuntime
+    "De systeemstemmen komen van espeak-ng. Deze versie heeft geen stemmen van hogere kwaliteit om toe te voegen.",  // agentVoiceGetHintLinux
+    "Gevonden op deze computer",  // ttsGroupFoundLinux
+    "Het draait alleen op deze computer. Meldingen gebruiken de systeemstem tot het klaar is.",  // ttsConfirmBodyLinux
+    "Webbrowser openen",  // cmdOpenBrowserLinux
+    "Teksteditor openen",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

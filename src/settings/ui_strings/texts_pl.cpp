@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Klawisz „naciśnij i mów”: %@",  // pttKeyLabelFmt
     "Prawy %@",  // keyRightFmt
     "Lewy %@",  // keyLeftFmt
+    "Ta wersja nie ma rozpoznawania mowy na urządzeniu (Whisper, Qwen3-ASR). Wybierz silnik w chmurze.",  // engineNoOnDeviceRuntime
+    "Głosy systemowe pochodzą z espeak-ng. Ta wersja nie ma głosów wyższej jakości do dodania.",  // agentVoiceGetHintLinux
+    "Znalezione na tym komputerze",  // ttsGroupFoundLinux
+    "Działa tylko na tym komputerze. Do czasu gotowości powiadomienia używają głosu systemowego.",  // ttsConfirmBodyLinux
+    "Otwórz przeglądarkę",  // cmdOpenBrowserLinux
+    "Otwórz edytor tekstu",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Tecla de apertar para falar: %@",  // pttKeyLabelFmt
     "%@ direito",  // keyRightFmt
     "%@ esquerdo",  // keyLeftFmt
+    "Esta versão não tem reconhecimento de fala no dispositivo (Whisper, Qwen3-ASR). Escolha o motor na nuvem.",  // engineNoOnDeviceRuntime
+    "As vozes do sistema vêm do espeak-ng. Esta versão não tem vozes de maior qualidade para adicionar.",  // agentVoiceGetHintLinux
+    "Encontradas neste computador",  // ttsGroupFoundLinux
+    "Ele roda só neste computador. Os avisos usam a voz do sistema até ele ficar pronto.",  // ttsConfirmBodyLinux
+    "Abrir o navegador",  // cmdOpenBrowserLinux
+    "Abrir o editor de texto",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Клавиша «нажми и говори»: %@",  // pttKeyLabelFmt
     "Правый %@",  // keyRightFmt
     "Левый %@",  // keyLeftFmt
+    "В этой сборке нет распознавания речи на устройстве (Whisper, Qwen3-ASR). Выберите облачный движок.",  // engineNoOnDeviceRuntime
+    "Системные голоса — от espeak-ng. В этой сборке нет более качественных голосов для добавления.",  // agentVoiceGetHintLinux
+    "Найдены на этом компьютере",  // ttsGroupFoundLinux
+    "Она работает только на этом компьютере. Пока она не готова, уведомления звучат системным голосом.",  // ttsConfirmBodyLinux
+    "Открыть веб-браузер",  // cmdOpenBrowserLinux
+    "Открыть текстовый редактор",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Tryck-och-tala-tangent: %@",  // pttKeyLabelFmt
     "Höger %@",  // keyRightFmt
     "Vänster %@",  // keyLeftFmt
+    "Den här versionen har ingen taligenkänning på enheten (Whisper, Qwen3-ASR). Välj molnmotorn.",  // engineNoOnDeviceRuntime
+    "Systemrösterna kommer från espeak-ng. Den här versionen har inga röster av högre kvalitet att lägga till.",  // agentVoiceGetHintLinux
+    "Hittade på den här datorn",  // ttsGroupFoundLinux
+    "Den körs bara på den här datorn. Aviseringar använder systemrösten tills den är klar.",  // ttsConfirmBodyLinux
+    "Öppna webbläsaren",  // cmdOpenBrowserLinux
+    "Öppna textredigeraren",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ปุ่มกดเพื่อพูด: %@",  // pttKeyLabelFmt
     "%@ ขวา",  // keyRightFmt
     "%@ ซ้าย",  // keyLeftFmt
+    "รุ่นนี้ไม่มีตัวรู้จำเสียงบนเครื่อง (Whisper, Qwen3-ASR) โปรดเลือกเอนจินคลาวด์",  // engineNoOnDeviceRuntime
+    "เสียงของระบบมาจาก espeak-ng รุ่นนี้ไม่มีเสียงคุณภาพสูงกว่าให้เพิ่ม",  // agentVoiceGetHintLinux
+    "พบในคอมพิวเตอร์เครื่องนี้",  // ttsGroupFoundLinux
+    "โมเดลนี้ทำงานบนคอมพิวเตอร์เครื่องนี้เท่านั้น การแจ้งเตือนจะใช้เสียงของระบบจนกว่าโมเดลจะพร้อม",  // ttsConfirmBodyLinux
+    "เปิดเว็บเบราว์เซอร์",  // cmdOpenBrowserLinux
+    "เปิดโปรแกรมแก้ไขข้อความ",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Bas-Konuş Tuşu: %@",  // pttKeyLabelFmt
     "Sağ %@",  // keyRightFmt
     "Sol %@",  // keyLeftFmt
+    "Bu sürümde cihaz üzerinde konuşma tanıma (Whisper, Qwen3-ASR) yok. Bulut motorunu seçin.",  // engineNoOnDeviceRuntime
+    "Sistem sesleri espeak-ng’den gelir. Bu sürümde eklenecek daha kaliteli ses yok.",  // agentVoiceGetHintLinux
+    "Bu bilgisayarda bulunanlar",  // ttsGroupFoundLinux
+    "Yalnızca bu bilgisayarda çalışır. Hazır olana kadar bildirimler sistem sesiyle okunur.",  // ttsConfirmBodyLinux
+    "Web tarayıcısını aç",  // cmdOpenBrowserLinux
+    "Metin düzenleyiciyi aç",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Phím nhấn để nói: %@",  // pttKeyLabelFmt
     "%@ phải",  // keyRightFmt
     "%@ trái",  // keyLeftFmt
+    "Bản dựng này không có bộ nhận dạng giọng nói trên máy (Whisper, Qwen3-ASR). Hãy chọn công cụ đám mây.",  // engineNoOnDeviceRuntime
+    "Giọng hệ thống đến từ espeak-ng. Bản dựng này không có giọng chất lượng cao hơn để thêm.",  // agentVoiceGetHintLinux
+    "Tìm thấy trên máy tính này",  // ttsGroupFoundLinux
+    "Mô hình chỉ chạy trên máy tính này. Thông báo vẫn dùng giọng hệ thống cho đến khi mô hình sẵn sàng.",  // ttsConfirmBodyLinux
+    "Mở trình duyệt web",  // cmdOpenBrowserLinux
+    "Mở trình soạn thảo văn bản",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "按住講嘢鍵：%@",  // pttKeyLabelFmt
     "右%@",  // keyRightFmt
     "左%@",  // keyLeftFmt
+    "呢個版本冇裝置上嘅語音辨識 (Whisper、Qwen3-ASR)。請揀雲端引擎。",  // engineNoOnDeviceRuntime
+    "系統聲音嚟自 espeak-ng。呢個版本冇更高質素嘅聲音可以加。",  // agentVoiceGetHintLinux
+    "喺呢部電腦搵到",  // ttsGroupFoundLinux
+    "只會喺呢部電腦運行。準備好之前，通知會繼續用系統聲音讀。",  // ttsConfirmBodyLinux
+    "開啟網頁瀏覽器",  // cmdOpenBrowserLinux
+    "開啟文字編輯器",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor

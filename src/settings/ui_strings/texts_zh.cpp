@@ -472,6 +472,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "按键说话键：%@",  // pttKeyLabelFmt
     "右%@",  // keyRightFmt
     "左%@",  // keyLeftFmt
+    "此版本没有设备端语音识别 (Whisper、Qwen3-ASR)。请选择云端引擎。",  // engineNoOnDeviceRuntime
+    "系统语音来自 espeak-ng。此版本没有可添加的更高品质语音。",  // agentVoiceGetHintLinux
+    "在这台电脑上找到",  // ttsGroupFoundLinux
+    "它只在这台电脑上运行。准备好之前，通知会继续使用系统语音。",  // ttsConfirmBodyLinux
+    "打开网页浏览器",  // cmdOpenBrowserLinux
+    "打开文本编辑器",  // cmdOpenTextEditorLinux
 });
 
 }  // namespace qor
