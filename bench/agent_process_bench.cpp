@@ -1,8 +1,10 @@
 // The agent modes on the coding agent's critical path, as real processes: a tools/list round
 // trip through a running "--mcp" server (and the part of it that is our own work, without the
 // pipes), and an "--agent-hook" process from start to exit, with the application present and
-// absent, beside the least client that does the same exchange (aim: at most twice its time,
-// peak resident set at most 20 MB).
+// absent, beside the least client that does the same exchange (aim: at most 1.5 times its time
+// and instructions, peak resident set at most 20 MB). The side-by-side case gives both ratios
+// from one run: the two processes alternate in one loop, so a busy machine weighs on both alike,
+// and each runs once under callgrind, whose instruction count no load can move.
 #include "agent/agent_cli.h"
 #include "agent/agent_socket_server.h"
 
@@ -17,8 +19,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +41,11 @@ struct Child {
 
     long peakKB = 0;  // the child's peak resident set, once reaped
 
-    explicit Child(const char* mode, const char* executable = QOR_APP_EXECUTABLE) {
+    explicit Child(const char* mode, const char* executable = QOR_APP_EXECUTABLE)
+        : Child(mode[0] ? std::vector<std::string>{executable, mode} : std::vector<std::string>{executable}) {}
+
+    /// `command` is the program path (searched on PATH when it has no slash) and its arguments.
+    explicit Child(std::vector<std::string> command) {
         int input[2], output[2];
         if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -44,10 +53,10 @@ struct Child {
         posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string exe = executable;
-        std::string arg = mode;
-        char* argv[] = {exe.data(), arg.empty() ? nullptr : arg.data(), nullptr};
-        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) pid = -1;
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(input[0]);
         ::close(output[1]);
@@ -164,5 +173,100 @@ BENCHMARK(BM_AgentHookProcess)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+/// Instructions one hook event costs `command` from exec to exit, as callgrind counts them (the
+/// dynamic linker's work included); nothing when valgrind is missing or the run fails.
+std::optional<double> callgrindInstructions(const std::vector<std::string>& command, const std::string& event,
+                                            const std::filesystem::path& folder) {
+    const std::filesystem::path out = folder / "callgrind.out";
+    std::vector<std::string> wrapped = {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.string()};
+    wrapped.insert(wrapped.end(), command.begin(), command.end());
+    Child run(wrapped);
+    if (run.pid <= 0) return std::nullopt;
+    run.writeAll(event);
+    const int status = run.finish();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    std::ifstream file(out);
+    std::optional<double> total;
+    for (std::string line; std::getline(file, line);) {
+        // "summary:" is the whole run's count; "totals:" repeats it in later versions.
+        if (line.starts_with("summary: ") || (!total && line.starts_with("totals: "))) {
+            total = std::strtod(line.c_str() + line.find(' ') + 1, nullptr);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(out, ignored);
+    return total;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/// `velmora-qor --agent-hook` and the least client side by side, application present: each
+/// iteration runs one of each, in alternating order, and the counters are the median wall time
+/// of each, their ratio, and callgrind's instruction counts and their ratio (the aim for both
+/// ratios: at most 1.5). Pinned to busy cores, the wall ratio holds where each time alone does not.
+void BM_AgentHookSideBySide(benchmark::State& state) {
+    const bool stop = state.range(0) == 1;
+    const auto folder = std::filesystem::temp_directory_path() / ("qor-bench-pair-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "agent.sock").string();
+    AgentSocketServer app(path, [](const AgentSocketRequest&, AgentSocketReply reply) { reply({{"ok", true}}); });
+    if (!app.start()) {
+        state.SkipWithError("socket server did not start");
+        return;
+    }
+    ::setenv("VELMORA_AGENT_SOCK", path.c_str(), 1);
+    const std::string event =
+        stop ? R"({"hook_event_name":"Stop","session_id":"bench","cwd":"/w/api","last_assistant_message":"Done. Tests pass."})"
+             : R"({"hook_event_name":"Notification","session_id":"bench","cwd":"/w/api","notification_type":"idle_prompt"})";
+    const std::vector<std::string> hookCommand = {QOR_APP_EXECUTABLE, "--agent-hook"};
+    const std::vector<std::string> smallCommand = {QOR_SMALL_CLIENT};
+    const auto timed = [&event](const std::vector<std::string>& command) {
+        const auto began = std::chrono::steady_clock::now();
+        Child child(command);
+        child.writeAll(event);
+        child.finish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    };
+    std::vector<double> hookMs, smallMs;
+    bool hookFirst = true;
+    for (auto _ : state) {
+        if (hookFirst) hookMs.push_back(timed(hookCommand));
+        smallMs.push_back(timed(smallCommand));
+        if (!hookFirst) hookMs.push_back(timed(hookCommand));
+        hookFirst = !hookFirst;
+    }
+    const std::optional<double> hookInstructions = callgrindInstructions(hookCommand, event, folder);
+    const std::optional<double> smallInstructions = callgrindInstructions(smallCommand, event, folder);
+    app.stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+
+    const double hook = median(hookMs);
+    const double small = median(smallMs);
+    state.counters["hook_ms"] = hook;
+    state.counters["small_ms"] = small;
+    state.counters["wall_ratio"] = small > 0 ? hook / small : 0;
+    std::string label = std::string(stop ? "Stop" : "Notification") + ", median of each";
+    if (hookInstructions && smallInstructions && *smallInstructions > 0) {
+        state.counters["hook_Minstr"] = *hookInstructions / 1e6;
+        state.counters["small_Minstr"] = *smallInstructions / 1e6;
+        state.counters["instr_ratio"] = *hookInstructions / *smallInstructions;
+    } else {
+        label += "; no instruction counts (valgrind missing or failed)";
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_AgentHookSideBySide)
+    ->ArgNames({"stop"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

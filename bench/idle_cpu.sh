@@ -5,9 +5,11 @@
 # process's user + system time from /proc/<pid>/stat over a window and prints the share of one
 # core it used, and how often its threads woke (voluntary context switches per second), with the
 # threads that woke most. The goals: 0.5 % of one core or less, and wake-ups at the rate of the
-# capture's record fragments (64 ms: 15.6 a second) plus the one-second watchdog. Last,
-# PulseAudio's own recorder (pacat --record, as parecord, with 64 ms fragments) is measured the
-# same way on the same server: what capturing alone costs on this machine at this moment.
+# capture's record fragments (64 ms: 15.6 a second) plus the one-second watchdog. Beside it,
+# over the same windows, PulseAudio's own recorder (pacat --record, as parecord, with 64 ms
+# fragments) on the same microphone: what capturing alone costs on this machine at this moment.
+# Each run ends with the two ratios, velmora-qor over pacat (the aim: 1.5 or less for both),
+# which hold on a busy machine where the shares alone do not.
 #
 #   bench/idle_cpu.sh [build-dir] [seconds] [repetitions]     (defaults: build, 30, 3)
 #
@@ -22,9 +24,9 @@ app="$build/src/velmora-qor"
 [ -x "$app" ] || { echo "no application at $app (build the velmora-qor target)" >&2; exit 1; }
 
 scratch="$(mktemp -d /tmp/qor-idle-XXXXXX)"
-pulse_pid="" xvfb_pid="" app_pid=""
+pulse_pid="" xvfb_pid="" app_pid="" reference_pid=""
 cleanup() {
-    for pid in "$app_pid" "$xvfb_pid" "$pulse_pid"; do
+    for pid in "$reference_pid" "$app_pid" "$xvfb_pid" "$pulse_pid"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     done
     for pid in "$app_pid" "$xvfb_pid"; do
@@ -84,29 +86,42 @@ per_thread() {  # "tid name switches" for every thread; the main thread (Qt's lo
             '/^voluntary_ctxt_switches/ { print tid, name, $2 }' "$task/status" 2>/dev/null || true
     done
 }
-measure() {  # pid label run
-    local c0 s0 c1 s1
-    c0="$(cpu_ticks "$1")" s0="$(switches "$1")"
-    per_thread "$1" >"$scratch/threads0"
-    sleep "$window"
-    c1="$(cpu_ticks "$1")" s1="$(switches "$1")"
-    per_thread "$1" >"$scratch/threads1"
-    awk -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v hz="$ticks" -v w="$window" -v r="$3" -v l="$2" \
+snapshot() {  # pid tag: the process's counters and its threads' before or after a window
+    cpu_ticks "$1" >"$scratch/$2.cpu"
+    switches "$1" >"$scratch/$2.switches"
+    per_thread "$1" >"$scratch/$2.threads"
+}
+report() {  # label run tag: one line of figures, then the threads that woke, busiest first
+    local c s
+    c="$(( $(cat "$scratch/$3.after.cpu") - $(cat "$scratch/$3.before.cpu") ))"
+    s="$(( $(cat "$scratch/$3.after.switches") - $(cat "$scratch/$3.before.switches") ))"
+    awk -v c="$c" -v s="$s" -v hz="$ticks" -v w="$window" -v r="$2" -v l="$1" \
         'BEGIN { printf "%s run %d: idle_cpu_percent_of_one_core=%.2f wakeups_per_s=%.1f over %d s\n", l, r, 100 * c / hz / w, s / w, w }'
-    # The threads that woke, busiest first.
     awk -v w="$window" 'NR == FNR { before[$1] = $3; next }
         { n = $3 - ($1 in before ? before[$1] : 0); if (n > 0) printf "    %-16s %6.1f/s\n", $2, n / w }' \
-        "$scratch/threads0" "$scratch/threads1" | sort -k2 -rn | head -8
+        "$scratch/$3.before.threads" "$scratch/$3.after.threads" | sort -k2 -rn | head -8
+    echo "$c $s" >"$scratch/$3.delta"
 }
-echo "the capture's record fragments: 15.6 a second (64 ms)"
-for run in $(seq "$repetitions"); do
-    measure "$app_pid" velmora-qor "$run"
-done
 
-# The yardstick: PulseAudio's own recorder on the same microphone with the same fragment size.
+# The yardstick: PulseAudio's own recorder on the same microphone with the same fragment size,
+# running beside the application so both see the same machine.
 pacat --record --device=idle_mic --latency-msec=64 --format=float32le >/dev/null &
 reference_pid=$!
 sleep 5
-measure "$reference_pid" "pacat --record" 1
+echo "the capture's record fragments: 15.6 a second (64 ms)"
+for run in $(seq "$repetitions"); do
+    snapshot "$app_pid" app.before
+    snapshot "$reference_pid" ref.before
+    sleep "$window"
+    snapshot "$app_pid" app.after
+    snapshot "$reference_pid" ref.after
+    report velmora-qor "$run" app
+    report "pacat --record" "$run" ref
+    read -r app_cpu app_wakeups <"$scratch/app.delta"
+    read -r ref_cpu ref_wakeups <"$scratch/ref.delta"
+    awk -v ac="$app_cpu" -v aw="$app_wakeups" -v rc="$ref_cpu" -v rw="$ref_wakeups" -v r="$run" \
+        'BEGIN { printf "side by side run %d: cpu_ratio=%s wakeup_ratio=%s (velmora-qor / pacat --record)\n", r,
+                 (rc > 0 ? sprintf("%.2f", ac / rc) : "n/a"), (rw > 0 ? sprintf("%.2f", aw / rw) : "n/a") }'
+done
 kill "$reference_pid" 2>/dev/null || true
 wait "$reference_pid" 2>/dev/null || true

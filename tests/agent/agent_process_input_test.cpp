@@ -283,10 +283,28 @@ TEST(AgentProcessInputTest, TheToolServerLoadsNothingOfTheDesktopApplication) {
     std::stringstream mapped;
     mapped << maps.rdbuf();
     ASSERT_NE(mapped.str().find("libc.so"), std::string::npos) << "the child's map was read";
-    for (const char* library : {"libQt6", "libpulse", "libX11", "libcurl", "libespeak"}) {
+    for (const char* library : {"libQt6", "libpulse", "libX11", "libcurl", "libespeak", "libicu", "libfmt", "libstdc++"}) {
         EXPECT_EQ(mapped.str().find(library), std::string::npos) << library;
     }
     EXPECT_EQ(child.finish(), 0);
+}
+
+TEST(AgentProcessInputTest, TheCommandLoadsTheCLibraryAlone) {
+    // Every hook event starts the command, and binding the symbols of each shared library it
+    // loads is most of such a short process's work: the dynamic linker itself says what it loads.
+    const ChildRun run = testing::runChild({"--agent-hook"}, "", {{"LD_TRACE_LOADED_OBJECTS", "1"}});
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_NE(run.output.find("libc.so.6"), std::string::npos) << run.output;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t begin = line.find_first_not_of(" \t");
+        if (begin == std::string::npos) continue;
+        const std::string path = line.substr(begin, line.find(' ', begin) - begin);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const bool cLibrary = name == "linux-vdso.so.1" || name == "libc.so.6" || name == "libm.so.6" ||
+                              name.starts_with("ld-linux");
+        EXPECT_TRUE(cLibrary) << "loads " << name;
+    }
 }
 
 /// A listening socket whose owner never accepts, its backlog already full: a frozen application.

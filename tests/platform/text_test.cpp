@@ -3,6 +3,7 @@
 #include "platform/text/text.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 namespace qor::platform {
 namespace {
@@ -42,6 +43,21 @@ TEST(TextTest, CaseAndTrim) {
     EXPECT_EQ(Text::utf16Length("a😀"), 3u);
     EXPECT_EQ(Text::generalCategory(U'('), "Ps");
     EXPECT_EQ(Text::generalCategory(U'“'), "Pi");
+}
+
+// The code-point level answers without ICU's libraries (the small agent entry links it alone);
+// its white space must still be ICU's White_Space, code point for code point.
+TEST(TextTest, WhiteSpaceIsIcusWhiteSpaceForEveryCodePoint) {
+    int differing = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (Text::isWhitespace(c) == static_cast<bool>(u_isUWhiteSpace(static_cast<UChar32>(c)))) continue;
+        if (++differing <= 5) ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
+    EXPECT_EQ(differing, 0);
+    // Malformed bytes read as U+FFFD, which is not white space, so trimming keeps them.
+    EXPECT_EQ(Text::trim("\xC3 a\x85\u0085"), "\xEF\xBF\xBD a\xEF\xBF\xBD");
+    EXPECT_EQ(Text::trim("\u2000\u200A\u202F\u205F\u1680x\u00A0\u2028\u2029"), "x");
+    EXPECT_EQ(Text::trim("\u200Bx\u180E"), "\u200Bx\u180E");  // zero-width and Mongolian vowel separators are not
 }
 
 TEST(TextTest, TransliteratesSimplifiedToTraditional) {

@@ -6,10 +6,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,19 +71,6 @@ std::string normalize(std::string_view text, int form) {
     return U_FAILURE(status) ? std::string(text) : toUtf8(result);
 }
 
-/// Calls `visit` with every code point of the UTF-8 text; a malformed sequence gives a negative value.
-template <typename Visitor>
-void forEachCodePoint(std::string_view text, Visitor&& visit) {
-    int32_t i = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        visit(c);
-    }
-}
-
 }  // namespace
 
 std::size_t graphemeCount(std::string_view text) { return boundaries(text).size() - 1; }
@@ -121,52 +106,9 @@ std::string upper(std::string_view text) { return toUtf8(toUnicode(text).toUpper
 std::string foldCase(std::string_view text) { return toUtf8(toUnicode(text).foldCase(U_FOLD_CASE_DEFAULT)); }
 bool equalsIgnoringCase(std::string_view a, std::string_view b) { return foldCase(a) == foldCase(b); }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string nfc(std::string_view text) { return normalize(text, 0); }
 std::string nfd(std::string_view text) { return normalize(text, 1); }
 std::string nfkc(std::string_view text) { return normalize(text, 2); }
-
-std::string trim(std::string_view text) {
-    const std::u32string points = toUtf32(text);
-    std::size_t begin = 0;
-    std::size_t end = points.size();
-    while (begin < end && isWhitespace(points[begin])) ++begin;
-    while (end > begin && isWhitespace(points[end - 1])) --end;
-    return fromUtf32(std::u32string_view(points).substr(begin, end - begin));
-}
-
-std::string trimChars(std::string_view text, std::string_view chars) {
-    const std::size_t begin = text.find_first_not_of(chars);
-    if (begin == std::string_view::npos) return {};
-    const std::size_t end = text.find_last_not_of(chars);
-    return std::string(text.substr(begin, end - begin + 1));
-}
-
-std::u32string toUtf32(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    forEachCodePoint(text, [&out](UChar32 c) { out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c)); });
-    return out;
-}
-
-std::string fromUtf32(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        uint8_t buffer[4];
-        int32_t length = 0;
-        UBool error = false;
-        U8_APPEND(buffer, length, 4, static_cast<UChar32>(c), error);
-        if (error) continue;
-        out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-    }
-    return out;
-}
 
 std::u16string toUtf16(std::string_view text) {
     const icu::UnicodeString unicode = toUnicode(text);
@@ -180,32 +122,6 @@ std::string fromUtf16(std::u16string_view text) {
 
 std::size_t utf16Length(std::string_view text) { return static_cast<std::size_t>(toUnicode(text).length()); }
 
-std::string percentEncoded(std::string_view text, std::string_view keep) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool alnum = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
-        if (alnum || (b < 0x80 && keep.find(c) != std::string_view::npos)) {
-            out.push_back(c);
-            continue;
-        }
-        out.push_back('%');
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0x0F]);
-    }
-    return out;
-}
-
-bool isValidUtf8(std::string_view text) {
-    bool valid = true;
-    forEachCodePoint(text, [&valid](UChar32 c) { valid = valid && c >= 0; });
-    return valid;
-}
-
-bool isWhitespace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
-
 bool isPunctuation(char32_t c) { return u_ispunct(static_cast<UChar32>(c)); }
 
 bool isSymbol(char32_t c) {
@@ -215,19 +131,6 @@ bool isSymbol(char32_t c) {
 }
 
 bool isLetterOrDigit(char32_t c) { return u_isalnum(static_cast<UChar32>(c)); }
-
-bool isWrittenWithoutBlanks(char32_t c) {
-    return (c >= 0x0E00 && c <= 0x0EFF) ||    // Thai, Lao
-           (c >= 0x1000 && c <= 0x109F) ||    // Myanmar
-           (c >= 0x1780 && c <= 0x17FF) ||    // Khmer
-           (c >= 0x3040 && c <= 0x30FF) ||    // hiragana, katakana
-           (c >= 0x31F0 && c <= 0x31FF) ||    // katakana phonetic extensions
-           (c >= 0x3400 && c <= 0x4DBF) ||    // CJK extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||    // CJK unified ideographs
-           (c >= 0xF900 && c <= 0xFAFF) ||    // CJK compatibility ideographs
-           (c >= 0xFF66 && c <= 0xFF9F) ||    // halfwidth katakana
-           (c >= 0x20000 && c <= 0x3FFFF);    // CJK extensions B and later
-}
 
 std::string generalCategory(char32_t c) {
     static constexpr const char* kNames[] = {
