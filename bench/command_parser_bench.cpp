@@ -13,10 +13,10 @@
 // after another (the stream starts again when they run out); BM_ParseCommandWords/<lang>/<n>:
 // the same of the sentences of command words that settle no rule early. Both with a
 // complexity report over the text's bytes (the goal: linear, and 60 µs or less at 25 words).
-// BM_ParseDenseDoubling/<lang>, BM_ParseCommandWordsDoubling/<lang>: 25, 50 and 100 words of
-// the stream timed in turn (thread CPU time) in one run, so the ratios of each doubling
-// ("x2_50_25", "x2_100_50": 2 for linear) hold whatever the machine's load. A dense stream may
-// settle on a command at any word, so its ratios can fall below 2; the command words never do.
+// BM_ParseDenseDoubling/<lang>, BM_ParseCommandWordsDoubling/<lang>: the stream's first 25
+// words said once, twice and four times, timed in turn (thread CPU time) in one run, so the
+// ratios of each doubling ("x2_50_25", "x2_100_50": 2 for linear, less where a rule settles
+// early) hold whatever the machine's load.
 // QOR_BENCH_ITERATIONS=n runs every benchmark exactly n iterations (for instruction counts under
 // valgrind --tool=callgrind, which do not depend on the machine's load).
 #include "output/command_parser.h"
@@ -222,9 +222,10 @@ double threadCpuUs() {
 
 void parseDoubling(benchmark::State& state, const std::string& language, const std::vector<std::string>& words) {
     auto parser = parserFor(language);
-    constexpr std::size_t kCounts[] = {25, 50, 100};
-    std::vector<std::string> texts;
-    for (const std::size_t count : kCounts) texts.push_back(firstWords(words, count));
+    // The same 25 words said once, twice and four times: twice the text, the same commands.
+    const std::string once = firstWords(words, 25);
+    std::vector<std::string> texts{once, once + " " + once};
+    texts.push_back(texts[1] + " " + texts[1]);
     std::vector<std::vector<double>> times(texts.size());
     for (auto _ : state) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
