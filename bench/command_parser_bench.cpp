@@ -9,6 +9,14 @@
 // (counters worst_us and median_us; the label names the worst transcript).
 // BM_ParseDictation/<lang>/<n>: a dictated sentence said n times, to show the cost grows
 // linearly with the length.
+// BM_ParseDenseWords/<lang>/<n>: the first n words of the language's dense sentences said one
+// after another (the stream starts again when they run out); BM_ParseCommandWords/<lang>/<n>:
+// the same of the sentences of command words that settle no rule early. Both with a
+// complexity report over the text's bytes (the goal: linear, and 60 µs or less at 25 words).
+// BM_ParseDenseDoubling/<lang>, BM_ParseCommandWordsDoubling/<lang>: the stream's first 25
+// words said once, twice and four times, timed in turn (thread CPU time) in one run, so the
+// ratios of each doubling ("x2_50_25", "x2_100_50": 2 for linear, less where a rule settles
+// early) hold whatever the machine's load.
 // QOR_BENCH_ITERATIONS=n runs every benchmark exactly n iterations (for instruction counts under
 // valgrind --tool=callgrind, which do not depend on the machine's load).
 #include "output/command_parser.h"
@@ -26,7 +34,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +182,67 @@ void parseDictation(benchmark::State& state, const std::string& language, const 
     state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
 
+/// The words of `sentences` (split at blanks) as one stream, and its first `count` words.
+std::vector<std::string> wordsOf(const json& sentences) {
+    std::vector<std::string> words;
+    for (const json& sentence : sentences) {
+        const std::string text = sentence;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find(' ', start), text.size());
+            if (end > start) words.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return words;
+}
+
+std::string firstWords(const std::vector<std::string>& words, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count && !words.empty(); ++i) text += (i ? " " : "") + words[i % words.size()];
+    return text;
+}
+
+void parseWords(benchmark::State& state, const std::string& language, const std::vector<std::string>& words) {
+    auto parser = parserFor(language);
+    const std::string text = firstWords(words, static_cast<std::size_t>(state.range(0)));
+    benchmark::DoNotOptimize(parser->peek(text));
+    for (auto _ : state) benchmark::DoNotOptimize(parser->peek(text));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.SetComplexityN(static_cast<int64_t>(text.size()));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+/// CPU time of this thread: the parser runs here, so this is its work alone, whatever else the
+/// machine is doing.
+double threadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+void parseDoubling(benchmark::State& state, const std::string& language, const std::vector<std::string>& words) {
+    auto parser = parserFor(language);
+    // The same 25 words said once, twice and four times: twice the text, the same commands.
+    const std::string once = firstWords(words, 25);
+    std::vector<std::string> texts{once, once + " " + once};
+    texts.push_back(texts[1] + " " + texts[1]);
+    std::vector<std::vector<double>> times(texts.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const double start = threadCpuUs();
+            benchmark::DoNotOptimize(parser->peek(texts[i]));
+            times[i].push_back(threadCpuUs() - start);
+        }
+    }
+    std::vector<double> medians;
+    for (auto& t : times) medians.push_back(medianOf(t));
+    state.counters["us_25"] = medians[0];
+    state.counters["us_50"] = medians[1];
+    state.counters["us_100"] = medians[2];
+    state.counters["x2_50_25"] = medians[0] > 0 ? medians[1] / medians[0] : 0;
+    state.counters["x2_100_50"] = medians[1] > 0 ? medians[2] / medians[1] : 0;
+}
+
 struct Transcript {
     const char* language;
     const char* label;
@@ -235,6 +307,39 @@ const bool registered = [] {
             ->RangeMultiplier(2)
             ->Range(1, 16)
             ->Complexity(benchmark::oN);
+    }
+    struct WordFamily {
+        const char* key;       // in the corpus
+        const char* name;      // of the benchmark
+        const char* doubling;  // of its doubling benchmark
+    };
+    constexpr WordFamily kFamilies[] = {{"dense", "BM_ParseDenseWords/", "BM_ParseDenseDoubling/"},
+                                        {"commandWords", "BM_ParseCommandWords/", "BM_ParseCommandWordsDoubling/"}};
+    for (const WordFamily& family : kFamilies) {
+        for (std::string_view code : CommandSpecLoader::kSupportedLanguages) {
+            const std::string language(code);
+            const std::vector<std::string> words = wordsOf(corpus()[family.key].value(language, json::array()));
+            if (words.empty()) continue;
+            const std::string name = family.name + language;
+            configured(benchmark::RegisterBenchmark(name.c_str(), [language, words](benchmark::State& state) {
+                parseWords(state, language, words);
+            }))
+                ->RangeMultiplier(2)
+                ->Range(8, 128)
+                ->Arg(25)
+                ->Complexity(benchmark::oN);
+        }
+    }
+    for (const WordFamily& family : kFamilies) {
+        for (std::string_view code : CommandSpecLoader::kSupportedLanguages) {
+            const std::string language(code);
+            const std::vector<std::string> words = wordsOf(corpus()[family.key].value(language, json::array()));
+            if (words.empty()) continue;
+            configured(benchmark::RegisterBenchmark((family.doubling + language).c_str(),
+                                                    [language, words](benchmark::State& state) {
+                                                        parseDoubling(state, language, words);
+                                                    }));
+        }
     }
     return true;
 }();

@@ -7,6 +7,12 @@
 // yet) and "us_per_pass_steady" the later ones'. The target is 200 µs or less for both in a
 // release build. The same take without realtime typing gives the per-block floor
 // ("us_per_block") that every take pays.
+// Every repetition is one more take in the same process, as a user's takes follow one another,
+// and each block that ran a pass is measured on its own: "us_first_pass_take2" is the first
+// pass of the second take (a take after the first, whose buffers a new take may reuse),
+// "us_pass_steady" the median of the passes after each take's first, and the "faults_*"
+// counters the minor page faults of those passes (getrusage: a fault is memory touched for the
+// first time).
 #include "dictation/coordinator.h"
 #include "output/frontmost_app.h"
 #include "platform/clock/clock.h"
@@ -16,8 +22,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -49,6 +59,20 @@ double threadCpuUs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+/// Minor page faults of this thread so far.
+double threadMinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 std::size_t positionOf(float sample) {
@@ -143,6 +167,13 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
     double firstUs = 0;
     int firstPasses = 0;
     bool first = true;
+    int take = 0;
+    // Per take: the cost and faults of the block that ran its first pass; of all takes, those of
+    // the blocks that ran a later pass.
+    std::vector<double> firstPassUs;
+    std::vector<double> firstPassFaults;
+    std::vector<double> steadyPassUs;
+    std::vector<double> steadyPassFaults;
     for (auto _ : state) {
         state.PauseTiming();
         engine->passes = 0;
@@ -156,16 +187,28 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) block(kSpeech);
         engine->takeStart = n - (Coordinator::kPrerollSamples + 2 * Coordinator::kBlockSamples);
         state.ResumeTiming();
-        const double start = threadCpuUs();
+        // Only the coordinator's work is timed: making the samples and reading the clocks are not.
+        double takeUs = 0;
         for (int i = 0; i < takeBlocks; ++i) {
             // Each block goes through the detector, the pass gate and, every 0.5 s, a pass:
             // the engine answers at once, so the pump runs the merge and the typing too.
-            std::vector<float> samples = positionBlock(kSpeech, n);
+            const std::vector<float> samples = positionBlock(kSpeech, n);
+            const int passesBefore = engine->passes;
+            const double faultsBefore = threadMinorFaults();
+            const double blockStart = threadCpuUs();
             coordinator->handleBlock(samples);
             DispatchRuntime::pumpUntilIdle();
+            const double blockUs = threadCpuUs() - blockStart;
+            const double blockFaults = threadMinorFaults() - faultsBefore;
+            takeUs += blockUs;
+            if (engine->passes > passesBefore) {
+                const bool takesFirst = passesBefore == 0;
+                (takesFirst ? firstPassUs : steadyPassUs).push_back(blockUs);
+                (takesFirst ? firstPassFaults : steadyPassFaults).push_back(blockFaults);
+            }
             clock.advance(0.064);
         }
-        const double takeUs = threadCpuUs() - start;
+        ++take;
         ourUs += takeUs;
         passes += engine->passes;
         if (first) {
@@ -185,6 +228,18 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
         state.counters["us_per_pass_first"] = firstPasses > 0 ? firstUs / firstPasses : 0;
         const int laterPasses = passes - firstPasses;
         state.counters["us_per_pass_steady"] = laterPasses > 0 ? (ourUs - firstUs) / laterPasses : 0;
+        if (firstPassUs.size() >= 2) {
+            state.counters["us_first_pass_take1"] = firstPassUs[0];
+            state.counters["us_first_pass_take2"] = firstPassUs[1];
+            state.counters["faults_first_pass_take1"] = firstPassFaults[0];
+            state.counters["faults_first_pass_take2"] = firstPassFaults[1];
+        }
+        state.counters["us_pass_steady"] = medianOf(steadyPassUs);
+        state.counters["faults_per_pass_steady"] =
+            steadyPassFaults.empty() ? 0
+                                     : std::accumulate(steadyPassFaults.begin(), steadyPassFaults.end(), 0.0) /
+                                           static_cast<double>(steadyPassFaults.size());
+        state.counters["takes"] = take;
     }
 
     coordinator->stop();

@@ -5,6 +5,7 @@
 #include "dictation/engines/engine_factory.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/sensitivity.h"
+#include "dictation/take_buffer_pool.h"
 #include "dictation/text_typer_sink.h"
 #include "output/actions/nav_actions.h"
 #include "output/actions/route_capture.h"
@@ -107,6 +108,10 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
                                     : std::optional<int>(static_cast<int>(streamConfig.firstPassMinSpeechSeconds *
                                                                           kSampleRate) +
                                                          8000)) {
+    // Room for the longest speech the detector lets through, so the speaking blocks never
+    // reallocate on the audio queue; made and touched once, here, and reused by every take.
+    takeBuffers = std::make_shared<TakeBufferPool>(
+        prerollBuffer.capacity() + static_cast<std::size_t>(vad.maxSpeechBlocks() + 2) * kBlockSamples);
     GhostRing::Config ringConfig;
     ringConfig.url = services.ghostRingURL ? *services.ghostRingURL : GhostRing::defaultURL();
     ghostRing = std::make_unique<GhostRing>(ringConfig);

@@ -51,6 +51,7 @@ class GhostRing;
 class JournalRouteCapture;
 class StreamingDictation;
 class LastTake;
+class TakeBufferPool;
 class TakeTypingSink;
 class TextTyper;
 class TypingSink;
@@ -507,6 +508,9 @@ private:
     SampleRing prerollBuffer;
     SampleRing previewPrerollBuffer;
     std::optional<std::vector<float>> speechBuffer;  // nullopt: no take is open
+    // Any queue (guarded inside). Shared with the final passes, which may outlive the
+    // coordinator and give their take's buffer back when done with its audio.
+    std::shared_ptr<TakeBufferPool> takeBuffers;
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     std::atomic<double> deviceChangeUptime{0};
     std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet

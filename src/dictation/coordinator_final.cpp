@@ -7,6 +7,7 @@
 #include "dictation/engines/polish_preset.h"
 #include "dictation/noise_filter.h"
 #include "dictation/phrase_match.h"
+#include "dictation/take_buffer_pool.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
@@ -62,6 +63,7 @@ void Coordinator::endTranscription() {
 
 void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHandOver> spec) {
     if (audio.size() < minSamples || rmsOf(audio) < minRMS) {
+        takeBuffers->giveBack(std::move(audio));
         journalSkipped("skipped");
         emitUtteranceDone();
         return;
@@ -108,7 +110,7 @@ void Coordinator::runFinalPass(const std::shared_ptr<FinalPass>& pass) {
     pass->trimmed = AudioTrim::trimTrailingSilence(pass->audio, 40, 0.3, 1.5f, 0.005f);
     const std::size_t before = pass->audio.size();
     const std::size_t after = pass->trimmed.size();
-    std::vector<float>().swap(pass->audio);  // the take reserved room for two minutes; give it back now
+    takeBuffers->giveBack(std::move(pass->audio));  // room for two minutes: the next take's now
     if (after < before) {
         logLine(fmt::format("배치 최종 전사 입력 트림: {:.2f}s → {:.2f}s (끝 침묵 {:.2f}s 제거)", seconds(before),
                             seconds(after), seconds(before - after)));

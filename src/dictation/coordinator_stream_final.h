@@ -4,6 +4,7 @@
 // (coordinator_stream_final.cpp) and its application (coordinator_stream_apply.cpp).
 
 #include "dictation/coordinator.h"
+#include "dictation/take_buffer_pool.h"
 #include "platform/dispatch/dispatch_queue.h"
 
 #include <atomic>
@@ -35,6 +36,9 @@ struct Coordinator::StreamFinal {
     std::string committed;  // the typed text when the take ended
     std::atomic<bool> ended{false};
     std::shared_ptr<platform::DispatchWorkItem> watchdog;
+    std::shared_ptr<TakeBufferPool> takeBuffers;  // where the take's buffer goes back to
+
+    ~StreamFinal() { dropAudio(); }
 
     /// True for the one way out that ends the pass (the watchdog or a result).
     bool claimEnd() {
@@ -44,8 +48,10 @@ struct Coordinator::StreamFinal {
         watchdog.reset();
         return true;
     }
-    /// The cancelled watchdog keeps the pass until its time: the take's audio goes now.
+    /// The cancelled watchdog keeps the pass until its time: the take's audio goes now, its
+    /// buffer back to the next take.
     void dropAudio() {
+        if (takeBuffers) takeBuffers->giveBack(std::move(audio));
         std::vector<float>().swap(audio);
         std::vector<float>().swap(trimmed);
     }

@@ -5,6 +5,7 @@
 #include "audio/voice_archive.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/streaming_dictation.h"
+#include "dictation/take_buffer_pool.h"
 #include "dictation/take_typing_sink.h"
 #include "output/frontmost_app.h"
 #include "output/speech_start_nav.h"
@@ -154,10 +155,11 @@ void Coordinator::handleSpeechStart(double now) {
         metric->journal->setRouteCapture(services.startRouteCapture());
     }
 
-    // The take reserves room for the longest speech the detector lets through, so that the
-    // speaking blocks never reallocate on the audio queue.
-    std::vector<float> take;
-    take.reserve(prerollBuffer.capacity() + static_cast<std::size_t>(vad.maxSpeechBlocks() + 2) * kBlockSamples);
+    // The take's buffer has room for the longest speech the detector lets through, so that the
+    // speaking blocks never reallocate on the audio queue, and is one an earlier take already
+    // touched, so they write to pages in place.
+    // hot path: one short lock of the pool, at the utterance's start only.
+    std::vector<float> take = takeBuffers->take();
     // Speech the length cap cut goes on in this take, and the previous take already holds the
     // audio before this block. A streamed take hears its last seconds again, so the word said
     // across the cut is heard whole, and drops the words the cut take typed (`dropCutOverlap`);
@@ -234,6 +236,7 @@ void Coordinator::handleSpeechEnd(std::span<const float> block, double now) {
     speechBuffer.reset();
     const bool ignored = ignoredSpeechOpen && take.empty();
     ignoredSpeechOpen = false;
+    if (ignored) takeBuffers->giveBack(std::move(take));
 
     {
         std::lock_guard guard(pipelineLock);
@@ -306,6 +309,7 @@ void Coordinator::cancelSpeculativeTasks() {
 
 void Coordinator::abandonUtteranceForDeviceSwitch() {
     const std::size_t length = speechBuffer ? speechBuffer->size() : 0;
+    if (speechBuffer) takeBuffers->giveBack(std::move(*speechBuffer));
     speechBuffer.reset();
     ignoredSpeechOpen = false;
     cancelSpeculativeTasks();

@@ -31,24 +31,23 @@ struct CommandParser::CompiledRule {
     bool captureName = false;
     std::optional<std::string> argument;
     std::vector<platform::Regex> regexes;
-    /// For each regex, the indices (into the parser's literal words) of texts one of which
-    /// every match holds; none when no such text could be read from the pattern. Most
-    /// transcripts hold none of a rule's words, and the one pass that finds the words present
-    /// is far cheaper than the regex engine.
-    std::vector<std::optional<std::vector<std::uint32_t>>> literals;
+    /// For each regex, sets of indices (into the parser's literal words) of texts one of each
+    /// of which every match holds; no sets when none could be read from the pattern. Most
+    /// transcripts lack a rule's words, and the one pass that finds the words present is far
+    /// cheaper than the regex engine.
+    std::vector<std::vector<std::vector<std::uint32_t>>> literals;
 
     /// `present` marks the literal words the case-folded transcript holds.
     bool anyMatches(std::string_view text, const std::vector<char>& present) const {
         for (std::size_t i = 0; i < regexes.size(); ++i) {
-            if (holdsOneOf(present, literals[i]) && regexes[i].contains(text)) return true;
+            if (holdsOneOfEach(present, literals[i]) && regexes[i].contains(text)) return true;
         }
         return false;
     }
 
-    /// No literal words known: the regex has to be asked.
-    static bool holdsOneOf(const std::vector<char>& present,
-                           const std::optional<std::vector<std::uint32_t>>& ids) {
-        return !ids || anyPresent(present, *ids);
+    /// One word of every set present (no sets known: the regex has to be asked).
+    static bool holdsOneOfEach(const std::vector<char>& present, const std::vector<std::vector<std::uint32_t>>& sets) {
+        return std::all_of(sets.begin(), sets.end(), [&](const auto& ids) { return anyPresent(present, ids); });
     }
 
     /// Group 1 of the first pattern whose first match captured something non-blank.
@@ -221,12 +220,12 @@ void CommandParser::reload(std::string language) {
             auto re = platform::Regex::compile(pattern, platform::Regex::caseInsensitive);
             if (!re) continue;
             c.regexes.push_back(std::move(*re));
-            std::optional<std::vector<std::uint32_t>> ids;
-            if (const auto literals = platform::requiredLiterals(pattern, /*caseInsensitive=*/true)) {
-                ids.emplace();
-                for (const std::string& literal : *literals) ids->push_back(idFor(literal));
+            std::vector<std::vector<std::uint32_t>> sets;
+            for (const auto& literals : platform::requiredLiteralSets(pattern, /*caseInsensitive=*/true)) {
+                std::vector<std::uint32_t>& ids = sets.emplace_back();
+                for (const std::string& literal : literals) ids.push_back(idFor(literal));
             }
-            c.literals.push_back(std::move(ids));
+            c.literals.push_back(std::move(sets));
         }
         compiled.push_back(std::move(c));
     }
@@ -378,7 +377,7 @@ bool CommandParser::residualIsOnlyAppControlVerbs(std::string_view name) const {
             if (mayskip) {
                 if (presentIsStale) literalWords.markPresent(Text::foldCase(rest), present);
                 presentIsStale = false;
-                if (!CompiledRule::holdsOneOf(present, rule.literals[i])) continue;
+                if (!CompiledRule::holdsOneOfEach(present, rule.literals[i])) continue;
             }
             std::string replaced = rule.regexes[i].replaceAll(rest, " ");
             if (replaced == rest) continue;

@@ -85,6 +85,35 @@ TEST_F(CoordinatorTakeTest, TakesOpenWithThePrerollAndHandTheWholeTakeToTheFinal
     }
 }
 
+// A take writes into the buffer an earlier take gave back (its pages already in place), starts
+// it empty and hands the final pass its own audio only; the final gives the buffer back.
+TEST_F(CoordinatorTakeTest, EachTakeReusesTheBufferTheLastOneGaveBackAndHandsOnOnlyItsOwnAudio) {
+    saveSettings([](Settings& s) { s.realtimeTyping = false; });
+    makeCoordinator();
+    warmUp();
+    EXPECT_EQ(CoordinatorTestPeer::keptTakeBuffers(*coordinator), 1u) << "one buffer is made before any take";
+    const float* firstStorage = nullptr;
+    for (int take = 0; take < 3; ++take) {
+        SCOPED_TRACE(take);
+        feedBlocks(SignalSource::kSpeech, 3);
+        ASSERT_TRUE(CoordinatorTestPeer::takeOpen(*coordinator));
+        EXPECT_EQ(CoordinatorTestPeer::keptTakeBuffers(*coordinator), 0u);
+        EXPECT_EQ(CoordinatorTestPeer::takeSize(*coordinator), kPrerollAtStart) << "nothing of the last take is left";
+        if (take == 0) firstStorage = CoordinatorTestPeer::takeData(*coordinator);
+        EXPECT_EQ(CoordinatorTestPeer::takeData(*coordinator), firstStorage);
+        const std::size_t takeStart = signal.position() - kPrerollAtStart;
+        feedBlocks(SignalSource::kSpeech, 12 + take * 5);
+        feedBlocks(SignalSource::kRoom, 31);
+        ASSERT_FALSE(CoordinatorTestPeer::takeOpen(*coordinator));
+        const std::vector<float> audio = signal.slice(takeStart, signal.position());
+        pump();
+        ASSERT_EQ(world->decoded.size(), static_cast<std::size_t>(take + 1));
+        EXPECT_EQ(world->decoded.back(), trimmedFinal(audio));
+        EXPECT_EQ(CoordinatorTestPeer::keptTakeBuffers(*coordinator), 1u) << "the final gave the buffer back";
+        feedBlocks(SignalSource::kRoom, 20);
+    }
+}
+
 TEST_F(CoordinatorTakeTest, APushToTalkReleaseKeepsTheNoiseFloorSoTheNextPressIsHeardAtOnce) {
     saveSettings([](Settings& s) {
         s.inputTrigger = "button";

@@ -3,6 +3,7 @@
 #include "audio/audio_capture.h"
 #include "dictation/coordinator.h"
 #include "dictation/streaming_dictation.h"
+#include "dictation/take_buffer_pool.h"
 #include "output/frontmost_app.h"
 #include "output/text_typer.h"
 #include "platform/audio_hal/simulated_audio_hal.h"
@@ -33,6 +34,8 @@ class CoordinatorTestPeer {
 public:
     static std::size_t takeSize(const Coordinator& c) { return c.speechBuffer ? c.speechBuffer->size() : 0; }
     static bool takeOpen(const Coordinator& c) { return c.speechBuffer.has_value(); }
+    static const float* takeData(const Coordinator& c) { return c.speechBuffer ? c.speechBuffer->data() : nullptr; }
+    static std::size_t keptTakeBuffers(const Coordinator& c) { return c.takeBuffers->keptCount(); }
     static std::size_t prerollSize(const Coordinator& c) { return c.prerollBuffer.size(); }
     static std::size_t previewPrerollSize(const Coordinator& c) { return c.previewPrerollBuffer.size(); }
     static int inFlight(const Coordinator& c) {

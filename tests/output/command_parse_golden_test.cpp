@@ -147,14 +147,10 @@ std::vector<json> computeAnswers(const json& corpus) {
     return answers;
 }
 
-class CommandParseGoldenTest : public testing::PlatformTest {};
-
-TEST_F(CommandParseGoldenTest, EveryTranscriptParsesAsItDidWhenTheAnswersWereWritten) {
-    const json corpus = readJSON(dataFile("command_corpus.json"));
-    ASSERT_TRUE(corpus.is_object());
-    const std::vector<json> actual = computeAnswers(corpus);
-
-    if (const char* out = std::getenv("QOR_WRITE_COMMAND_GOLDEN")) {
+/// Writes `actual` to the path in `writeVariable` when it is set (and skips), else compares it
+/// entry by entry with the golden file `goldenName`.
+void expectGoldenAnswers(const std::vector<json>& actual, const char* goldenName, const char* writeVariable) {
+    if (const char* out = std::getenv(writeVariable)) {
         std::ofstream file(out, std::ios::binary | std::ios::trunc);
         file << "[\n";
         for (std::size_t i = 0; i < actual.size(); ++i) file << actual[i].dump() << (i + 1 < actual.size() ? ",\n" : "\n");
@@ -163,7 +159,7 @@ TEST_F(CommandParseGoldenTest, EveryTranscriptParsesAsItDidWhenTheAnswersWereWri
         GTEST_SKIP() << "answers written to " << out;
     }
 
-    const json expected = readJSON(dataFile("command_parse_golden.json"));
+    const json expected = readJSON(dataFile(goldenName));
     ASSERT_TRUE(expected.is_array());
     std::size_t differences = 0;
     for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
@@ -173,11 +169,75 @@ TEST_F(CommandParseGoldenTest, EveryTranscriptParsesAsItDidWhenTheAnswersWereWri
         if (++differences <= 20) ADD_FAILURE() << "entry " << i << "\nexpected " << want.dump() << "\n     got " << got.dump();
     }
     EXPECT_EQ(differences, 0u) << "of " << expected.size() << " answers";
+}
+
+/// Long texts dense in command words, where the rules' patterns have the most to try: each
+/// language's dense sentences as one stream of words, cut at 25 to 200 words from two places,
+/// and the sentences of command words that settle no rule early, said one to eight times.
+std::vector<Sample> longDenseSamples(const std::string& language, const json& corpus) {
+    std::vector<std::string> words;
+    for (const json& sentence : corpus["dense"].value(language, json::array())) {
+        const std::string text = sentence.get<std::string>();
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find(' ', start), text.size());
+            if (end > start) words.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    std::vector<Sample> out;
+    if (!words.empty()) {
+        for (const std::size_t from : {std::size_t{0}, words.size() / 2}) {
+            for (const std::size_t count : {25, 50, 100, 200}) {
+                std::string text;
+                for (std::size_t i = 0; i < count; ++i) text += (i ? " " : "") + words[(from + i) % words.size()];
+                out.push_back({text, false});
+            }
+        }
+    }
+    for (const json& sentence : corpus["commandWords"].value(language, json::array())) {
+        std::string text;
+        for (int times = 1; times <= 8; times *= 2) {
+            while (text.size() < sentence.get<std::string>().size() * static_cast<std::size_t>(times)) {
+                text += (text.empty() ? "" : " ") + sentence.get<std::string>();
+            }
+            out.push_back({text, false});
+        }
+    }
+    return out;
+}
+
+class CommandParseGoldenTest : public testing::PlatformTest {};
+
+TEST_F(CommandParseGoldenTest, EveryTranscriptParsesAsItDidWhenTheAnswersWereWritten) {
+    const json corpus = readJSON(dataFile("command_corpus.json"));
+    ASSERT_TRUE(corpus.is_object());
+    const std::vector<json> actual = computeAnswers(corpus);
+    expectGoldenAnswers(actual, "command_parse_golden.json", "QOR_WRITE_COMMAND_GOLDEN");
+    if (HasFatalFailure() || IsSkipped()) return;
     // The set is large enough to mean something: many commands, many dictation texts.
     std::size_t commands = 0;
     for (const json& a : actual) commands += a[0] != "index" && !a.back().is_null() ? 1 : 0;
     EXPECT_GT(commands, 1000u);
     EXPECT_GT(actual.size(), 2000u);
+}
+
+// The long texts go through their own language's parser only: the answers pin that making the
+// patterns' work linear in the text changed none of them.
+TEST_F(CommandParseGoldenTest, LongDenseTextsParseAsTheyDidWhenTheAnswersWereWritten) {
+    const json corpus = readJSON(dataFile("command_corpus.json"));
+    ASSERT_TRUE(corpus.is_object());
+    GoldenWorld world(corpus);
+    std::vector<json> actual;
+    for (std::string_view language : CommandSpecLoader::kSupportedLanguages) {
+        const std::string lang(language);
+        CommandParser parser(lang, world.services());
+        parser.setKakaoNavBetaEnabled(true);
+        for (const Sample& s : longDenseSamples(lang, corpus)) {
+            actual.push_back(json::array({"parse", lang, s.text, serialised(parser.peek(s.text))}));
+        }
+    }
+    EXPECT_GT(actual.size(), 21u * 8u);
+    expectGoldenAnswers(actual, "command_parse_dense_golden.json", "QOR_WRITE_DENSE_GOLDEN");
 }
 
 }  // namespace

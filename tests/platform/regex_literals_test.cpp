@@ -66,6 +66,35 @@ TEST(RegexLiteralsTest, AFoldedSubjectHoldsTheWordsOfEveryCaseInsensitiveMatch) 
     EXPECT_TRUE(holdsAnyLiteral("anything", std::nullopt));
 }
 
+TEST(RegexLiteralsTest, ReadsEverySetAPatternOfOneSequenceMustHold) {
+    using Sets = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* pattern;
+        Sets sets;
+    };
+    const Case cases[] = {
+        {R"(\b(?:sound|audio)\s+off\b)", {{"audio", "sound"}, {"off"}}},
+        {R"(\b(?:volume|sound)\b.*\b(?:up|louder)\b)", {{"sound", "volume"}, {"louder", "up"}}},
+        {R"(\bturn\s+(?:it|the\s+volume)\s+up\b)", {{"turn"}, {"it", "volume"}, {"up"}}},
+        {R"(colou?r\s+me)", {{"colo"}, {"r"}, {"me"}}},  // the optional letter ends a run, and is no set
+        {R"(mute|sound\s+off)", {{"mute", "sound"}}},   // an alternation: its one set
+        {R"(ab(?:cd)?ef)", {{"ab"}, {"ef"}}},
+        {R"([a-z]+\s\d+)", {}},
+        {R"((?i)mute)", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(requiredLiteralSets(c.pattern, true), c.sets);
+        // Every match holds one text of each set, in the folded subject.
+        const auto regex = Regex::compile(c.pattern, Regex::caseInsensitive);
+        ASSERT_TRUE(regex);
+        for (const char* subject : {"turn the volume up", "SOUND OFF", "colour me", "abef", "mute"}) {
+            if (!regex->contains(subject)) continue;
+            for (const auto& set : c.sets) EXPECT_TRUE(holdsAnyLiteral(Text::foldCase(subject), set)) << subject;
+        }
+    }
+}
+
 TEST(RegexLiteralsTest, AReusedMatcherGivesTheSameAnswersAsANewOne) {
     const auto regex = Regex::compile(R"((?<word>\w+)\s+(\d+))", Regex::caseInsensitive);
     ASSERT_TRUE(regex);

@@ -1,6 +1,7 @@
 #include "platform/text/regex.h"
 
 #include "platform/log/log_sink.h"
+#include "platform/text/regex_gap.h"
 
 #include <unicode/regex.h>
 #include <unicode/utext.h>
@@ -18,6 +19,11 @@ struct Regex::Impl {
     mutable std::mutex lock;
     mutable std::unique_ptr<icu::RegexMatcher> spareMatcher;
     mutable UText* spareText = nullptr;
+    // A pattern "head, any run, tail" (`RegexGap`) is kept as its two sides too, so that
+    // `contains` takes two linear passes instead of a rescan from every place the head matches.
+    std::unique_ptr<Impl> head;
+    std::unique_ptr<Impl> tail;
+    bool gapNeedsCharacter = false;
 
     ~Impl() {
         spareMatcher.reset();
@@ -55,6 +61,7 @@ public:
     Matcher& operator=(const Matcher&) = delete;
 
     icu::RegexMatcher* get() const { return matcher; }
+    UText* subjectText() const { return text; }
 
 private:
     std::unique_lock<std::mutex> owned;
@@ -81,6 +88,75 @@ Regex::Match currentMatch(icu::RegexMatcher& matcher, std::string_view subject) 
     return match;
 }
 
+std::unique_ptr<Regex::Impl> compiledImpl(std::string_view pattern, uint32_t icuFlags, UErrorCode& status) {
+    UParseError parseError{};
+    auto impl = std::make_unique<Regex::Impl>();
+    impl->pattern.reset(icu::RegexPattern::compile(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
+        icuFlags, parseError, status));
+    if (U_FAILURE(status) || !impl->pattern) return nullptr;
+    return impl;
+}
+
+// The characters "." does not match without dotAll: \n, \v, \f, \r, U+0085, U+2028, U+2029.
+bool holdsLineEnd(std::string_view subject) {
+    for (std::size_t i = 0; i < subject.size(); ++i) {
+        const auto c = static_cast<unsigned char>(subject[i]);
+        if (c >= 0x0a && c <= 0x0d) return true;
+        if (c == 0xc2 && i + 1 < subject.size() && static_cast<unsigned char>(subject[i + 1]) == 0x85) return true;
+        if (c == 0xe2 && subject.substr(i + 1, 2) == "\x80\xa8") return true;
+        if (c == 0xe2 && subject.substr(i + 1, 2) == "\x80\xa9") return true;
+    }
+    return false;
+}
+
+// The code point boundary after (or before) `at`, as the engine reads the subject.
+int64_t nextBoundary(UText* text, int64_t at) {
+    utext_setNativeIndex(text, at);
+    utext_next32(text);
+    return utext_getNativeIndex(text);
+}
+int64_t previousBoundary(UText* text, int64_t at) {
+    utext_setNativeIndex(text, at);
+    utext_previous32(text);
+    return utext_getNativeIndex(text);
+}
+
+// "head run tail" occurs exactly when the tail matches from some start and the head matches
+// wholly before it (ending one character earlier when the run needs one): the run is any
+// characters but line ends, and the subject holds none. The later the tail starts, the more
+// room the head has, so only the tail's last start is asked about. Each pass tries every start
+// once.
+bool containsAcrossRun(const Regex::Impl& impl, std::string_view subject) {
+    const auto size = static_cast<int64_t>(subject.size());
+    int64_t limit = -1;
+    {
+        Matcher tail(*impl.tail, subject);
+        if (!tail.get()) return false;
+        UErrorCode status = U_ZERO_ERROR;
+        for (int64_t from = 0; from <= size && tail.get()->find(from, status) && U_SUCCESS(status);) {
+            limit = tail.get()->start64(status);
+            if (U_FAILURE(status) || limit >= size) break;
+            from = nextBoundary(tail.subjectText(), limit);
+        }
+        if (U_FAILURE(status)) return false;
+    }
+    if (limit < 0) return false;
+    Matcher head(*impl.head, subject);
+    if (!head.get()) return false;
+    if (impl.gapNeedsCharacter) {
+        if (limit == 0) return false;
+        limit = previousBoundary(head.subjectText(), limit);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    // Transparent bounds: the head's look-arounds and word boundaries see past the region, as
+    // they do inside the whole pattern.
+    head.get()->region(0, limit, status);
+    head.get()->useTransparentBounds(true);
+    head.get()->useAnchoringBounds(false);
+    return U_SUCCESS(status) && head.get()->find(status) && U_SUCCESS(status);
+}
+
 }  // namespace
 
 std::optional<Regex> Regex::compile(std::string_view pattern, unsigned flags) {
@@ -89,16 +165,22 @@ std::optional<Regex> Regex::compile(std::string_view pattern, unsigned flags) {
     if (flags & multiline) icuFlags |= UREGEX_MULTILINE;
     if (flags & dotAll) icuFlags |= UREGEX_DOTALL;
     UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError{};
-    auto impl = std::make_shared<Impl>();
-    impl->pattern.reset(icu::RegexPattern::compile(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
-        icuFlags, parseError, status));
-    if (U_FAILURE(status) || !impl->pattern) {
+    std::unique_ptr<Impl> impl = compiledImpl(pattern, icuFlags, status);
+    if (!impl) {
         log("정규식 컴파일 실패: " + std::string(pattern) + " (" + u_errorName(status) + ")");
         return std::nullopt;
     }
-    return Regex(std::string(pattern), std::move(impl));
+    if (const auto gap = (flags & dotAll) ? std::nullopt : RegexGap::split(pattern)) {
+        UErrorCode sideStatus = U_ZERO_ERROR;
+        impl->head = compiledImpl(gap->head, icuFlags, sideStatus);
+        impl->tail = compiledImpl(gap->tail, icuFlags, sideStatus);
+        impl->gapNeedsCharacter = gap->needsCharacter;
+        if (!impl->head || !impl->tail) {
+            impl->head.reset();  // a side that does not compile alone: the whole pattern only
+            impl->tail.reset();
+        }
+    }
+    return Regex(std::string(pattern), std::shared_ptr<const Impl>(std::move(impl)));
 }
 
 Regex::Regex(std::string source, std::shared_ptr<const Impl> impl) : source(std::move(source)), impl(std::move(impl)) {}
@@ -116,6 +198,7 @@ bool Regex::matches(std::string_view subject) const {
 }
 
 bool Regex::contains(std::string_view subject) const {
+    if (impl->head && !holdsLineEnd(subject)) return containsAcrossRun(*impl, subject);
     // Only whether there is a match: no groups are built.
     Matcher m(*impl, subject);
     if (!m.get()) return false;

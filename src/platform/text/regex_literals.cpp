@@ -23,6 +23,15 @@ public:
         return result;
     }
 
+    /// Every requirement of a pattern that is one sequence at its top level; the one `read`
+    /// gives for a top-level alternation.
+    std::vector<std::vector<std::string>> readAll() {
+        const Requirement best = read();
+        if (!best) return {};
+        if (topBranches == 1) return topCandidates;
+        return {*best};
+    }
+
 private:
     bool atEnd() const { return at >= p.size(); }
     char peek(std::size_t ahead = 0) const { return at + ahead < p.size() ? p[at + ahead] : '\0'; }
@@ -31,7 +40,9 @@ private:
     Requirement alternation() {
         std::vector<std::string> all;
         bool known = true;
+        if (depth == 0) topBranches = 0;
         while (true) {
+            if (depth == 0) ++topBranches;
             Requirement branch = sequence();
             if (!branch) known = false;
             else all.insert(all.end(), branch->begin(), branch->end());
@@ -83,6 +94,7 @@ private:
             }
         }
         flush();
+        if (depth == 0) topCandidates = candidates;
         if (candidates.empty()) return std::nullopt;
         auto shortest = [](const std::vector<std::string>& texts) {
             std::size_t least = texts.front().size();
@@ -201,7 +213,9 @@ private:
                 return atom;
             }
         }
+        ++depth;
         Requirement inner = alternation();
+        --depth;
         if (peek() != ')') {
             failed = true;
             return atom;
@@ -287,20 +301,36 @@ private:
     std::size_t at = 0;
     bool failed = false;
     bool repeated = false;
+    int depth = 0;                                          // groups open around the reader
+    int topBranches = 0;                                    // alternatives at the top level
+    std::vector<std::vector<std::string>> topCandidates;   // every requirement of the last top-level branch
 };
+
+/// Folded (when asked), sorted and without repeats; nothing when a text folds to nothing.
+std::optional<std::vector<std::string>> preparedSet(std::vector<std::string> texts, bool caseInsensitive) {
+    for (std::string& text : texts) {
+        if (caseInsensitive) text = Text::foldCase(text);
+        if (text.empty()) return std::nullopt;
+    }
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    return texts;
+}
 
 }  // namespace
 
 std::optional<std::vector<std::string>> requiredLiterals(std::string_view pattern, bool caseInsensitive) {
     auto literals = LiteralReader(pattern).read();
     if (!literals) return std::nullopt;
-    for (std::string& text : *literals) {
-        if (caseInsensitive) text = Text::foldCase(text);
-        if (text.empty()) return std::nullopt;
+    return preparedSet(std::move(*literals), caseInsensitive);
+}
+
+std::vector<std::vector<std::string>> requiredLiteralSets(std::string_view pattern, bool caseInsensitive) {
+    std::vector<std::vector<std::string>> sets;
+    for (std::vector<std::string>& texts : LiteralReader(pattern).readAll()) {
+        if (auto set = preparedSet(std::move(texts), caseInsensitive)) sets.push_back(std::move(*set));
     }
-    std::sort(literals->begin(), literals->end());
-    literals->erase(std::unique(literals->begin(), literals->end()), literals->end());
-    return literals;
+    return sets;
 }
 
 bool holdsAnyLiteral(std::string_view subject, const std::optional<std::vector<std::string>>& literals) {

@@ -16,6 +16,13 @@ namespace qor::platform {
 /// Queue: any (pure).
 std::optional<std::vector<std::string>> requiredLiterals(std::string_view pattern, bool caseInsensitive);
 
+/// Every set of texts of which one stands in every text the pattern can match, read as
+/// `requiredLiterals` reads one: each literal run and group a pattern of one top-level sequence
+/// must hold (`\b(?:sound|audio)\s+off\b`: {"audio", "sound"} and {"off"}), or the one set of
+/// a top-level alternation. A text that lacks one of each set cannot match; none: no set could
+/// be read.
+std::vector<std::vector<std::string>> requiredLiteralSets(std::string_view pattern, bool caseInsensitive);
+
 /// Whether `subject` holds one of `literals` (nothing: always true).
 bool holdsAnyLiteral(std::string_view subject, const std::optional<std::vector<std::string>>& literals);
 

@@ -1,0 +1,44 @@
+#include "dictation/take_buffer_pool.h"
+
+#include <utility>
+
+namespace qor {
+
+TakeBufferPool::TakeBufferPool(std::size_t samples) : samples(samples) {
+    kept.reserve(kKept);
+    std::vector<float> first;
+    first.assign(samples, 0.0f);  // every page written once
+    first.clear();
+    kept.push_back(std::move(first));
+}
+
+std::size_t TakeBufferPool::keptCount() const {
+    std::lock_guard guard(lock);
+    return kept.size();
+}
+
+std::vector<float> TakeBufferPool::take() {
+    {
+        std::lock_guard guard(lock);
+        if (!kept.empty()) {
+            std::vector<float> buffer = std::move(kept.back());
+            kept.pop_back();
+            return buffer;
+        }
+    }
+    std::vector<float> buffer;
+    buffer.reserve(samples);
+    return buffer;
+}
+
+void TakeBufferPool::giveBack(std::vector<float>&& buffer) {
+    std::vector<float> returned = std::move(buffer);
+    buffer = std::vector<float>();
+    if (returned.capacity() < samples) return;
+    returned.clear();
+    std::lock_guard guard(lock);
+    if (kept.size() < kKept) kept.push_back(std::move(returned));
+    // Otherwise `returned` is freed here, after the lock is let go (it is declared first).
+}
+
+}  // namespace qor
