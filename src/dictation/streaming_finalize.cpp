@@ -79,11 +79,21 @@ constexpr int kGap = 2;
 constexpr int kOther = 2;
 constexpr int kOtherKind = 3;
 
-enum class Kind { hiragana, katakana, han, other };
+enum class Kind { particle, hiragana, katakana, han, other };
+
+// The kana that mark a word's role ("は", "を", "に" ...): the passes add, drop or swap them
+// after a word. One stands for another, but not for the kana of a word ("に" + "は" typed where
+// the final heard "に、く" is a particle the final does not have, not a "く").
+bool isParticle(char32_t c) {
+    static constexpr char32_t kParticles[] = {U'は', U'が', U'を', U'に', U'で', U'と', U'も',
+                                              U'の', U'へ', U'や', U'か', U'わ', U'ね', U'よ'};
+    return std::find(std::begin(kParticles), std::end(kParticles), c) != std::end(kParticles);
+}
 
 Kind kindOf(const Units& word) {
     if (word.size() != 1) return Kind::other;
     const char32_t c = CharClass::firstScalar(word.front());
+    if (isParticle(c)) return Kind::particle;
     if (c >= 0x3041 && c <= 0x309F) return Kind::hiragana;
     if (c >= 0x30A0 && c <= 0x30FF) return Kind::katakana;
     if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) {
@@ -452,6 +462,7 @@ std::vector<std::string> StreamingDictation::trailingSeparators(std::string_view
 
 int StreamingDictation::discardAll() {
     lastAgreed.reset();
+    leftOutWitness.reset();
     const int n = charCount(committed);
     if (n > 0) {
         if (sink) sink->backspace(n);

@@ -370,11 +370,15 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     const int cutAt = seam->first >= nw.count() ? nw.sourceIndices.back() + 1 : cutIndex(nw, seam->first);
     const std::string cut = CharClass::charsFrom(window, cutAt);
     const Keyed ncut = StreamingWords::keyed(cut, keys);
-    int stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
-    if (prior && stripped > 0) {
-        // The window goes on with the words the typed text ends with. That is the recogniser
-        // saying them again only when the time prior puts the typed end after them; where it puts
-        // it at the seam, the user said them twice ("thank you, thank you very much").
+    // The window goes on with the words the typed text ends with. After an exact seam they lie
+    // after the typed end in the window's own time, word for word: the user said them twice
+    // ("check check", "thank you, thank you"). The time prior, coarser than a word, cannot
+    // overrule that order; only a fuzzy seam, itself placed by the prior, may have landed a word
+    // or two early, and there the repeat is the recogniser's when the prior puts the typed end
+    // after it.
+    int stripped = 0;
+    if (seam->second == SeamVia::priorFuzzy && prior) {
+        stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
         const int atSeam = std::abs(seam->first - prior->expectedEnd);
         const int afterRepeat = std::abs(seam->first + stripped - prior->expectedEnd);
         if (afterRepeat >= atSeam) stripped = 0;

@@ -338,20 +338,12 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesTwoWordsB
     EXPECT_TRUE(campaign(5000, 90, scope).empty());
 }
 
-// The first campaign's languages written with blanks, with the same two-word revisions, on new
-// seeds. Japanese is left out here: a particle the passes added to a word ("連絡を" for "連絡")
-// and one they heard in place of another ("資料が" for "資料を") look alike to the final's
-// character alignment, which takes the second reading.
+// The first campaign's languages, with the same two-word revisions, on new seeds: Japanese too,
+// whose passes add a particle to a word ("連絡を" for "連絡") or hear one in place of another
+// ("資料が" for "資料を").
 TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWordsBackEndsAsItsFinalText) {
-    static const std::vector<Language> bank = [] {
-        std::vector<Language> withBlanks;
-        for (const Language& l : languages()) {
-            if (std::string(l.code) != "ja") withBlanks.push_back(l);
-        }
-        return withBlanks;
-    }();
     GeneratorScope scope;
-    scope.bank = &bank;
+    scope.bank = &languages();
     scope.minReachSec = 1.4;
     scope.maxReachSec = 2.2;
     scope.userActs = true;

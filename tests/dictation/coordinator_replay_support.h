@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,7 +47,14 @@ struct RecogniserQuirks {
     bool strayMarkAtWindowStart = false;  // a window starting after 0 begins with ", "
     bool capitalAtWindowStart = false;    // ... or with its first letter in capitals
     std::set<int> passesDroppingAWord{};  // pass numbers (from 0) that lose their middle word
+    /// A word (as said) that passes now hear and now leave out: the n-th pass whose window holds
+    /// it leaves it out when `leftOutPattern[n]` is 'd' (a rough take's "d.HHddHHHHH").
+    std::string leftOutWord{};
+    std::string leftOutPattern{};
     bool repeatsForcedPrefix = false;     // a forced decode answers the prefix's last word again
+    /// A forced decode whose prefix ends without a blank takes its last word for unfinished: a
+    /// word said that begins with it is answered as the rest of that word ("ly" after "quick").
+    bool completesUnfinishedPrefix = false;
     std::set<int> failingPasses{};        // pass numbers that answer an engine error
     bool failsFinal = false;              // every whole-take (detailed) decode fails
     double passDelaySec = 0;              // how long a pass takes to answer
@@ -182,6 +190,16 @@ private:
                 out.push_back(tail);
             }
         }
+        if (!q.leftOutWord.empty()) {
+            const auto at = std::find_if(take.words.begin(), take.words.end(),
+                                         [&](const ScriptedWord& w) { return w.said == q.leftOutWord; });
+            if (at != take.words.end() && at->start >= decode.wordsFrom - 1e-6 && at->end <= decode.wordsTo + 1e-6) {
+                const std::size_t n = leftOutSeen[decode.take]++;
+                const std::string form = at->live.empty() ? at->said : at->live;
+                const auto heardAt = std::find(out.begin(), out.end(), form);
+                if (n < q.leftOutPattern.size() && q.leftOutPattern[n] == 'd' && heardAt != out.end()) out.erase(heardAt);
+            }
+        }
         if (q.passesDroppingAWord.count(decode.passNumber) && out.size() > 2) {
             out.erase(out.begin() + static_cast<std::ptrdiff_t>(out.size() / 2));
         }
@@ -199,9 +217,20 @@ private:
         std::vector<std::string> out = liveWords(decode, *take);
         if (decode.kind == Kind::forced && !forcedPrefix.empty()) {
             // The decoder continues after the prefix: what follows its last word, in order.
-            const std::string last = lastWordOf(forcedPrefix, *take);
+            const bool endsWithBlank = forcedPrefix.back() == ' ';
+            const std::string prefix = endsWithBlank ? forcedPrefix.substr(0, forcedPrefix.size() - 1) : forcedPrefix;
+            const std::string last = lastWordOf(prefix, *take);
             auto at = std::find(out.begin(), out.end(), last);
-            if (at != out.end()) out.erase(out.begin(), q.repeatsForcedPrefix ? at : at + 1);
+            if (at != out.end()) {
+                const std::string said = saidFormOf(last, *take);
+                if (q.completesUnfinishedPrefix && !endsWithBlank && said.size() > last.size() &&
+                    said.compare(0, last.size(), last) == 0) {
+                    *at = said.substr(last.size());
+                    out.erase(out.begin(), at);
+                } else {
+                    out.erase(out.begin(), q.repeatsForcedPrefix ? at : at + 1);
+                }
+            }
         }
         std::string text = join(out, take->joiner);
         if (decode.start > 1e-6 && !text.empty() && decode.kind == Kind::pass) {
@@ -210,6 +239,13 @@ private:
             if (q.strayMarkAtWindowStart) text = ", " + text;
         }
         reply(replyQueue, q.passDelaySec, std::move(done), EngineResult<std::string>(std::move(text)));
+    }
+    /// The said form of the word heard as `form`.
+    static std::string saidFormOf(const std::string& form, const Take& take) {
+        for (const ScriptedWord& word : take.words) {
+            if (word.said == form || word.live == form || word.nearEnd == form) return word.said;
+        }
+        return form;
     }
     static std::string lastWordOf(const std::string& prefix, const Take& take) {
         std::string best;
@@ -240,6 +276,7 @@ private:
 
     std::vector<Take> takes;
     int passCount = 0;
+    mutable std::map<std::size_t, std::size_t> leftOutSeen;  // per take: passes that held `leftOutWord`
 };
 
 /// The real coordinator on the simulated desktop, with the scripted recogniser as its engine; the
