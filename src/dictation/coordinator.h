@@ -92,6 +92,7 @@ public:
         std::string text;       // tail: the tail hypothesis; full: the raw text
         std::optional<TranscriptionConfidence> conf;
         double tailStartSec = 0;
+        double fullFromSec = 0;  // full: where in the take the recognised audio starts (0: all of it)
     };
     using SpecBatchTask = SpecTask<EngineResult<DetailedTranscript>>;
     using SpecStreamTask = SpecTask<std::optional<SpecStreamResult>>;

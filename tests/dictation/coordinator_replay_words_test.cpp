@@ -268,6 +268,43 @@ TEST_F(CoordinatorReplayWordsTest, AForcedPrefixEndsWithTheTypedBlank) {
     }
 }
 
+TEST_F(CoordinatorReplayWordsTest, AnEarlyCommitOfTheWholeTakeNeverJoinsAtALaterCopyOfTheTypedLastWord) {
+    // The passes heard the last typed word differently from the final and, now hearing the next
+    // word, now not, typed nothing after it; the pause types it, and the speculative
+    // re-recognition of the whole take finds that word only further on.
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> words;
+        std::size_t revised;
+        const char* live;
+    };
+    const Case cases[] = {
+        {"French Déjà vert", "fr",
+         {"Nous", "partons", "demain", "matin.", "Déjà", "vers", "verre", "de", "leçon", "une", "cent", "vert", "la",
+          "gare."},
+         5, "vert"},
+        {"English write right", "en",
+         {"so", "we", "will", "right", "the", "report", "and", "then", "we", "write", "it", "down."}, 3, "write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart([&](Settings& s) { s.language = c.language; });
+        LogCapture log;
+        recogniser->words = scriptedWords(c.words, 0.6, 0.45);
+        recogniser->words[c.revised].live = c.live;
+        recogniser->quirks.leftOutWord = c.words[c.revised + 1];
+        recogniser->quirks.leftOutPattern = "dHdHdHdHdHdHdHdHdHdHdHdH";
+        speakTake();
+        endTake();
+        settle();
+        std::vector<ScriptedWord> typedWords = recogniser->words;
+        typedWords[c.revised].said = c.live;
+        EXPECT_EQ(typedIn(kFrontApp), said(typedWords));
+        EXPECT_TRUE(log.contains("조기 부분 확정")) << "the speculative run's early commit was tried";
+    }
+}
+
 TEST_F(CoordinatorReplayWordsTest, AWordAnEarlierPassHeardIsNotCommittedAwayByLaterPassesThatLeaveItOut) {
     // A rough take: the passes whose window holds the word now hear it ('H'), now leave it out
     // ('d'); two in a row that agree without it must not type past it.
