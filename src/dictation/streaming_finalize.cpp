@@ -79,11 +79,12 @@ constexpr int kGap = 2;
 constexpr int kOther = 2;
 constexpr int kOtherKind = 3;
 
-enum class Kind { particle, hiragana, katakana, han, other };
+enum class Kind { hiragana, katakana, han, other };
 
 // The kana that mark a word's role ("は", "を", "に" ...): the passes add, drop or swap them
-// after a word. One stands for another, but not for the kana of a word ("に" + "は" typed where
-// the final heard "に、く" is a particle the final does not have, not a "く").
+// after a word. A typed one stands for another the final heard, but not for the kana of a word
+// ("に" + "は" typed where the final heard "に、く" is a particle the final does not have, not a
+// "く").
 bool isParticle(char32_t c) {
     static constexpr char32_t kParticles[] = {U'は', U'が', U'を', U'に', U'で', U'と', U'も',
                                               U'の', U'へ', U'や', U'か', U'わ', U'ね', U'よ'};
@@ -93,7 +94,6 @@ bool isParticle(char32_t c) {
 Kind kindOf(const Units& word) {
     if (word.size() != 1) return Kind::other;
     const char32_t c = CharClass::firstScalar(word.front());
-    if (isParticle(c)) return Kind::particle;
     if (c >= 0x3041 && c <= 0x309F) return Kind::hiragana;
     if (c >= 0x30A0 && c <= 0x30FF) return Kind::katakana;
     if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) {
@@ -107,7 +107,9 @@ int wordCost(const Units& typed, const Units& final) {
     if (typed.size() == 1 && final.size() == 1 && CharClass::isWrittenWithoutBlanks(typed.front()) &&
         CharClass::isWrittenWithoutBlanks(final.front())) {
         const Kind kind = kindOf(typed);
-        return kind != Kind::other && kind == kindOf(final) ? kAlike : kOtherKind;
+        const bool particleForWordKana = isParticle(CharClass::firstScalar(typed.front())) &&
+                                         !isParticle(CharClass::firstScalar(final.front()));
+        return kind != Kind::other && kind == kindOf(final) && !particleForWordKana ? kAlike : kOtherKind;
     }
     const std::size_t shorter = std::min(typed.size(), final.size());
     const std::size_t longer = std::max(typed.size(), final.size());
@@ -147,8 +149,10 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     for (std::size_t j = 1; j <= n; ++j) {
         if (cost[m][j] == best) ends.push_back(j);
     }
-    // Typed words mostly not in the final at all give no alignment to trust.
-    if (ends.empty() || best > static_cast<int>(m) || cost[m][0] == best) return std::nullopt;
+    // Typed words mostly not in the final at all give no alignment to trust; half of them heard
+    // as other words (the passes' "ist" for the final's "es") still do, for the words around
+    // them hold the place.
+    if (ends.empty() || 2 * best > 3 * static_cast<int>(m) || cost[m][0] == best) return std::nullopt;
     // The final recognises the whole take, so the typed text ends about as many units into it as
     // it has: places that fit as well but lie far from there are other sayings of alike words.
     const int tolerance = typedEndTolerance(nc.count());
@@ -176,7 +180,14 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     // last. Places further apart (a phrase the final says twice) are told apart by
     // position: the one nearest to where the typed text ends.
     if (ends.empty()) return std::nullopt;
-    const bool oneRun = ends.back() - ends.front() + 1 == ends.size();
+    bool oneRun = ends.back() - ends.front() + 1 == ends.size();
+    // A run of the same word said again and again ("prenons prenons") is no word heard
+    // differently: which copy the typed text ends with is told by position, as below.
+    if (oneRun && ends.size() > 1 &&
+        std::all_of(ends.begin(), ends.end(), [&](std::size_t j) { return heard[j - 1] == heard[ends.front() - 1]; }) &&
+        typed.back() != heard[ends.front() - 1]) {
+        oneRun = false;
+    }
     if (!oneRun) {
         std::optional<std::size_t> nearest;
         bool tie = false;

@@ -358,7 +358,15 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     }
 
     if (!seam && prior && prior->allowApprox) {
-        const std::optional<int> end = fuzzyNear(nc.units, nw.units, *prior, 20, 0.5);
+        std::optional<int> end = fuzzyNear(nc.units, nw.units, *prior, 20, 0.5);
+        // The fuzzy end stops at the typed text's last unit but one ("我" of a typed "我门" in a
+        // window's "我们"): the window's next unit stands for the typed last one.
+        if (end && *end >= 1 && *end < nw.count() && nc.count() >= 2 &&
+            nw.units[static_cast<std::size_t>(*end - 1)] == nc.units[static_cast<std::size_t>(nc.count() - 2)] &&
+            nw.units[static_cast<std::size_t>(*end - 1)] != nc.units.back() &&
+            nw.units[static_cast<std::size_t>(*end)] != nc.units[static_cast<std::size_t>(nc.count() - 2)]) {
+            ++*end;
+        }
         if (end && *end >= 0) {
             seam = std::make_pair(snapToWordBoundary(nw, *end, keys), SeamVia::priorFuzzy);
         }

@@ -56,6 +56,7 @@ struct RecogniserQuirks {
     /// word said that begins with it is answered as the rest of that word ("ly" after "quick").
     bool completesUnfinishedPrefix = false;
     std::set<int> failingPasses{};        // pass numbers that answer an engine error
+    std::set<int> markOnlyPasses{};       // pass numbers that hear only marks (", ...")
     bool failsFinal = false;              // every whole-take (detailed) decode fails
     double passDelaySec = 0;              // how long a pass takes to answer
     double finalDelaySec = 0;             // how long a detailed decode takes to answer
@@ -214,6 +215,10 @@ private:
             return;
         }
         const RecogniserQuirks& q = take->quirks;
+        if (q.markOnlyPasses.count(decode.passNumber)) {
+            reply(replyQueue, q.passDelaySec, std::move(done), EngineResult<std::string>(std::string(", ...")));
+            return;
+        }
         std::vector<std::string> out = liveWords(decode, *take);
         if (decode.kind == Kind::forced && !forcedPrefix.empty()) {
             // The decoder continues after the prefix: what follows its last word, in order.
@@ -335,6 +340,30 @@ protected:
                end + extraSec) {
             block(PositionSignal::kSpeech);
         }
+    }
+    /// Speaks the script to its last word and `extraSec` more: speech inside words and short
+    /// gaps, quiet over gaps of 0.3 s or more (the pauses that flush the held-back words).
+    void speakScript(double extraSec = 0.2) {
+        const std::vector<ScriptedWord>& words = recogniser->words;
+        // A script on the stream's clock goes on across the length cap's cut.
+        const bool onStreamClock = recogniser->wordsOnStreamClock;
+        const auto now = [&] {
+            return onStreamClock ? static_cast<double>(voice.position()) / Coordinator::kSampleRate : takeSeconds();
+        };
+        speakFor(3 * 0.064);
+        const double end = words.empty() ? 0 : words.back().end + extraSec;
+        while (now() < end) {
+            const double at = now();
+            bool quiet = false;
+            for (std::size_t i = 1; i < words.size() && !quiet; ++i) {
+                quiet = words[i].start - words[i - 1].end >= 0.3 && at >= words[i - 1].end && at + 0.064 <= words[i].start;
+            }
+            block(quiet ? PositionSignal::kRoom : PositionSignal::kSpeech);
+            if (!onStreamClock && !CoordinatorTestPeer::takeOpen(*coordinator)) break;  // the detector ended it
+        }
+    }
+    double takeSeconds() const {
+        return static_cast<double>(CoordinatorTestPeer::takeSize(*coordinator)) / Coordinator::kSampleRate;
     }
     /// Quiet blocks until the detector ends the take.
     void endTake() {

@@ -62,24 +62,6 @@ protected:
         pauseFor(pauseSec);
         speakTake();
     }
-    /// Speaks the script to its last word: speech inside words and short gaps, quiet over gaps
-    /// of 0.3 s or more (the pauses that flush the held-back words).
-    void speakScript() {
-        const std::vector<ScriptedWord>& words = recogniser->words;
-        speakFor(3 * 0.064);
-        const double end = words.empty() ? 0 : words.back().end + 0.2;
-        while (takeSeconds() < end) {
-            const double at = takeSeconds();
-            bool quiet = false;
-            for (std::size_t i = 1; i < words.size() && !quiet; ++i) {
-                quiet = words[i].start - words[i - 1].end >= 0.3 && at >= words[i - 1].end && at + 0.064 <= words[i].start;
-            }
-            block(quiet ? testing::PositionSignal::kRoom : testing::PositionSignal::kSpeech);
-        }
-    }
-    double takeSeconds() const {
-        return static_cast<double>(CoordinatorTestPeer::takeSize(*coordinator)) / Coordinator::kSampleRate;
-    }
     platform::SimulatedKeyEventMonitors keys;
 };
 
