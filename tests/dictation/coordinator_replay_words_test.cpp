@@ -287,6 +287,39 @@ TEST_F(CoordinatorReplayWordsTest, AnEarlyCommitOfTheWholeTakeNeverJoinsAtALater
     }
 }
 
+TEST_F(CoordinatorReplayWordsTest, AWordSaidAcrossTheLengthCapsCutIsTypedOnceHoweverLongItIs) {
+    // The detector cuts a take at 120 s of speech; the speech goes on in the next take, which
+    // hears the seconds before the cut again. Words of one length one after the other on the
+    // stream's clock, so one of them is said across the cut, reaching further back than the
+    // shorter words of the other cut tests.
+    struct Case {
+        const char* name;
+        double wordSec;
+    };
+    const Case cases[] = {{"words of 1.3 s", 1.3}, {"words of 1.9 s", 1.9}, {"words of 2.4 s", 2.4}, {"words of 2.8 s", 2.8}};
+    const std::vector<std::string> vocabulary = {"fine", "and", "works", "budget", "good", "often", "yesterday"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const double from = static_cast<double>(voice.position()) / Coordinator::kSampleRate + 0.3;
+        std::vector<std::string> spoken;
+        for (int i = 0; from + c.wordSec * (i + 1) < from + 124.7; ++i) {
+            spoken.push_back(vocabulary[static_cast<std::size_t>(i) % vocabulary.size()] + std::to_string(i));
+        }
+        spoken.back() += ".";
+        recogniser->words = scriptedWords(spoken, from, c.wordSec);
+        recogniser->wordsOnStreamClock = true;
+        LogCapture log;
+        for (int i = 0; i < blocksIn(125); ++i) block(testing::PositionSignal::kSoftSpeech);
+        endTake();
+        settle();
+        EXPECT_EQ(log.count("VAD 발화 시작"), 2) << "the speech after the cut opens a take";
+        std::string expected;
+        for (const std::string& word : spoken) expected += (expected.empty() ? "" : " ") + word;
+        EXPECT_EQ(typedIn(kFrontApp), expected);
+    }
+}
+
 TEST_F(CoordinatorReplayWordsTest, AWordAnEarlierPassHeardIsNotCommittedAwayByLaterPassesThatLeaveItOut) {
     // A rough take: the passes whose window holds the word now hear it ('H'), now leave it out
     // ('d'); two in a row that agree without it must not type past it.
