@@ -143,19 +143,30 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
                                    cost[i - 1][j] + kGap, cost[i][j - 1] + kGap});
         }
     }
-    int best = cost[m][0];
-    for (std::size_t j = 1; j <= n; ++j) best = std::min(best, cost[m][j]);
-    std::vector<std::size_t> ends;
-    for (std::size_t j = 1; j <= n; ++j) {
-        if (cost[m][j] == best) ends.push_back(j);
-    }
+    // The final recognises the whole take, so the typed text ends about as many units into it as
+    // it has: places that fit as well but lie far from there are other sayings of alike words,
+    // and one that fits near there is taken over one that fits better far from it (kana typed
+    // for the final's kanji at the start, alike kana of other words at the end).
+    const int tolerance = typedEndTolerance(nc.count());
+    const auto nearTypedEnd = [&](std::size_t j) { return std::abs(finalWords[j - 1].end - nc.count()) <= tolerance; };
     // Typed words mostly not in the final at all give no alignment to trust; half of them heard
     // as other words (the passes' "ist" for the final's "es") still do, for the words around
     // them hold the place.
-    if (ends.empty() || 2 * best > 3 * static_cast<int>(m) || cost[m][0] == best) return std::nullopt;
-    // The final recognises the whole take, so the typed text ends about as many units into it as
-    // it has: places that fit as well but lie far from there are other sayings of alike words.
-    const int tolerance = typedEndTolerance(nc.count());
+    const auto trusted = [m](int c) { return 2 * c <= 3 * static_cast<int>(m); };
+    std::optional<int> bestNear;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (nearTypedEnd(j) && (!bestNear || cost[m][j] < *bestNear)) bestNear = cost[m][j];
+    }
+    const bool onlyNear = bestNear && trusted(*bestNear) && *bestNear < cost[m][0];
+    int best = cost[m][0];
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (!onlyNear || nearTypedEnd(j)) best = std::min(best, cost[m][j]);
+    }
+    std::vector<std::size_t> ends;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (cost[m][j] == best && (!onlyNear || nearTypedEnd(j))) ends.push_back(j);
+    }
+    if (ends.empty() || !trusted(best) || cost[m][0] == best) return std::nullopt;
     // The typed text's last word said exactly as the final says it, at an end that fits about as
     // well, outweighs alike words: a word revised to another length ("宜しく" for "よろしく")
     // otherwise pairs its last letters with the final's letters before them.

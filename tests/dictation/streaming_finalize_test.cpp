@@ -157,6 +157,8 @@ TEST_F(StreamingFinalizeTest, WordAlignmentDeclinesWhatItCannotPlace) {
         {"nothing alike", "zzz qqq", "aaa bbb cc ddd", std::nullopt},
         {"one word alike among many", "xx yy zz ww draft", "the draft is done", std::nullopt},
         {"every word found", "one two three", "one two three four", 11},
+        {"an exact fit far on loses to a fit near where the typed text ends", "we left",
+         "we went to the shop and then we left home", 6},
         {"an alike word far from where the typed text ends", "peppers",
          "pepper saddle planet yellow castle rocket candle copper pencil", 6},
     };
