@@ -365,6 +365,26 @@ protected:
     double takeSeconds() const {
         return static_cast<double>(CoordinatorTestPeer::takeSize(*coordinator)) / Coordinator::kSampleRate;
     }
+    /// Speaks the live words, pauses until the pause has typed them (they are what the field
+    /// holds then, joined by `joiner`), and ends the take with `final` as the recognition of the
+    /// whole take; shorter decodes (the tails) hear `elsewhere`, which joins none of the typed
+    /// words. Returns the field once the final has landed.
+    std::string playWithWholeTakeFinal(const std::vector<std::string>& live, const std::string& final,
+                                       const std::string& elsewhere, const std::string& joiner = " ") {
+        recogniser->joiner = joiner;
+        recogniser->words = scriptedWords(live, 0.6, 0.45);
+        recogniser->finalText = [final, elsewhere](const ScriptedRecogniser::Decode& d) {
+            return d.start <= 0 ? final : elsewhere;
+        };
+        speakTake(1.0);
+        pauseFor(0.4);
+        std::string typedLive;
+        for (const std::string& word : live) typedLive += (typedLive.empty() ? "" : joiner) + word;
+        EXPECT_EQ(typedIn(kFrontApp), typedLive) << "every live word was typed before the final";
+        endTake();
+        settle();
+        return typedIn(kFrontApp);
+    }
     /// Quiet blocks until the detector ends the take.
     void endTake() {
         for (int i = 0; i < 60 && CoordinatorTestPeer::takeOpen(*coordinator); ++i) block(PositionSignal::kRoom);

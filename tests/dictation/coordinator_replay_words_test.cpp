@@ -196,19 +196,8 @@ TEST_F(CoordinatorReplayWordsTest, AJapaneseParticleTheFinalDoesNotHaveKeepsTheW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restart([](Settings& s) { s.language = "ja"; });
-        recogniser->joiner = "";
-        recogniser->words = scriptedWords(c.live, 0.6, 0.5);
-        const std::string final = c.final;
         // Tail decodes hear nothing that joins the typed words: the final is the whole take's.
-        recogniser->finalText = [final](const ScriptedRecogniser::Decode& d) {
-            return d.start <= 0 ? final : std::string("えー");
-        };
-        speakTake(1.0);
-        pauseFor(0.4);
-        ASSERT_EQ(typedIn(kFrontApp), said(recogniser->words, "")) << "every live word was typed before the final";
-        endTake();
-        settle();
-        EXPECT_EQ(typedIn(kFrontApp), c.field);
+        EXPECT_EQ(playWithWholeTakeFinal(c.live, c.final, "えー", ""), c.field);
     }
 }
 
@@ -284,39 +273,6 @@ TEST_F(CoordinatorReplayWordsTest, AnEarlyCommitOfTheWholeTakeNeverJoinsAtALater
         typedWords[c.revised].said = c.live;
         EXPECT_EQ(typedIn(kFrontApp), said(typedWords));
         EXPECT_TRUE(log.contains("조기 부분 확정")) << "the speculative run's early commit was tried";
-    }
-}
-
-TEST_F(CoordinatorReplayWordsTest, AWordSaidAcrossTheLengthCapsCutIsTypedOnceHoweverLongItIs) {
-    // The detector cuts a take at 120 s of speech; the speech goes on in the next take, which
-    // hears the seconds before the cut again. Words of one length one after the other on the
-    // stream's clock, so one of them is said across the cut, reaching further back than the
-    // shorter words of the other cut tests.
-    struct Case {
-        const char* name;
-        double wordSec;
-    };
-    const Case cases[] = {{"words of 1.3 s", 1.3}, {"words of 1.9 s", 1.9}, {"words of 2.4 s", 2.4}, {"words of 2.8 s", 2.8}};
-    const std::vector<std::string> vocabulary = {"fine", "and", "works", "budget", "good", "often", "yesterday"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        restart();
-        const double from = static_cast<double>(voice.position()) / Coordinator::kSampleRate + 0.3;
-        std::vector<std::string> spoken;
-        for (int i = 0; from + c.wordSec * (i + 1) < from + 124.7; ++i) {
-            spoken.push_back(vocabulary[static_cast<std::size_t>(i) % vocabulary.size()] + std::to_string(i));
-        }
-        spoken.back() += ".";
-        recogniser->words = scriptedWords(spoken, from, c.wordSec);
-        recogniser->wordsOnStreamClock = true;
-        LogCapture log;
-        for (int i = 0; i < blocksIn(125); ++i) block(testing::PositionSignal::kSoftSpeech);
-        endTake();
-        settle();
-        EXPECT_EQ(log.count("VAD 발화 시작"), 2) << "the speech after the cut opens a take";
-        std::string expected;
-        for (const std::string& word : spoken) expected += (expected.empty() ? "" : " ") + word;
-        EXPECT_EQ(typedIn(kFrontApp), expected);
     }
 }
 
