@@ -64,8 +64,12 @@ EnergyVAD makeDetector(const Settings& record) {
                      0.4f, 1.8f, 31, 31);
 }
 
+// The ring holds the lead of a take's start and, for a streamed take after the length cap's cut,
+// the whole overlap it hears again.
 std::size_t prerollCapacity(const EnergyVAD& detector) {
-    return Coordinator::kPrerollSamples + Coordinator::kBlockSamples * static_cast<std::size_t>(detector.maxStartLeadBlocks());
+    return std::max(Coordinator::kCutOverlapSamples,
+                    Coordinator::kPrerollSamples +
+                        Coordinator::kBlockSamples * static_cast<std::size_t>(detector.maxStartLeadBlocks()));
 }
 
 Coordinator::Services withDefaults(Coordinator::Services services) {

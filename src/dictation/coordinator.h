@@ -93,6 +93,7 @@ public:
         std::string text;       // tail: the tail hypothesis; full: the raw text
         std::optional<TranscriptionConfidence> conf;
         double tailStartSec = 0;
+        double fullFromSec = 0;  // full: where in the take the recognised audio starts (0: all of it)
     };
     using SpecBatchTask = SpecTask<EngineResult<DetailedTranscript>>;
     using SpecStreamTask = SpecTask<std::optional<SpecStreamResult>>;
@@ -119,8 +120,8 @@ public:
     static constexpr std::size_t kPreviewPrerollSamples = 32000;  // 2 s replayed into the preview
     /// Audio before the length cap's cut that the streamed take going on after it hears again,
     /// so a word said across the cut is heard whole once (the words both takes hear are typed
-    /// by the first only).
-    static constexpr std::size_t kCutOverlapSamples = 32000;
+    /// by the first only): 3 s, longer than a word said slowly across the cut.
+    static constexpr std::size_t kCutOverlapSamples = 48000;
     static constexpr double kDeviceGraceSec = 1.2;
     static constexpr double kDoubleTapWindowSec = 0.4;
     static constexpr std::size_t kMinSamples = 16000;            // final pass: at least 1 s

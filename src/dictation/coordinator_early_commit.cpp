@@ -98,9 +98,12 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
 
     const std::string f =
         ChineseScript::forOutput(applyDictionaryOnce(candidate, c, settingsNow()->userDictionary), s->language());
-    // A catch-up may hear only the take's last seconds, a speculative tail only its end.
-    const StreamingDictation::FinalizeResult appended =
-        s->finalizeAppendOnlySeam(f, false, StreamingDictation::FinalSpan::slice);
+    // A re-recognition of the whole take tells where the typed text ends in it (about as many
+    // units in as it has), so a later saying of its last words is no seam; a catch-up of the
+    // take's last seconds or a speculative tail hears only a stretch of it.
+    const auto span = isFull && result.fullFromSec <= 0 ? StreamingDictation::FinalSpan::wholeTake
+                                                        : StreamingDictation::FinalSpan::slice;
+    const StreamingDictation::FinalizeResult appended = s->finalizeAppendOnlySeam(f, false, span);
     const std::string committedNow = s->committedText();
     const bool covered =
         SD::isKeptPrefix(SD::normalize(candidate), SD::normalize(committedNow)) || !appended.appended.empty();
@@ -173,10 +176,10 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
 
     auto current = engine();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    auto reply = [weak, gen, token, duration](EngineResult<DetailedTranscript> result) {
+    auto reply = [weak, gen, token, duration, from](EngineResult<DetailedTranscript> result) {
         auto self = weak.lock();
         if (!self) return;
-        self->streamQueue->async([weak, result = std::move(result), gen, token, duration] {
+        self->streamQueue->async([weak, result = std::move(result), gen, token, duration, from] {
             auto owner = weak.lock();
             if (!owner) return;
             const auto* transcript = std::get_if<DetailedTranscript>(&result);
@@ -185,6 +188,7 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
                 full.kind = SpecStreamResult::Kind::full;
                 full.text = transcript->text;
                 full.conf = transcript->confidence;
+                full.fullFromSec = from;
                 owner->earlyPartialCommit(full, gen, token, std::max(duration - 2.0, 0.0), 2);
             } else {
                 logLine("캐치업 패스 폐기: 전사 실패/빈 결과");

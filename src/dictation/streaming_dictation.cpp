@@ -40,6 +40,22 @@ bool normalizeSimple(std::string_view text, StreamingDictation::Normalized& resu
 
 }  // namespace
 
+int StreamingDictation::sharedWordEnd(const Normalized& a, const Normalized& b, int agree) {
+    // Two hypotheses that agree letter by letter into a word ("Año" and "Ano") heard different
+    // words there: only the words both end where they agree, broken alike, are agreed on. A
+    // text's last unit ends a word, for a window may end there.
+    int k = std::min({agree, a.count(), b.count()});
+    // The same letters broken into other words ("réunion soir" / "réunions oir") are other words.
+    for (int u = 1; u < k; ++u) {
+        if (StreamingWords::startsWord(a, u) != StreamingWords::startsWord(b, u)) {
+            k = u;
+            break;
+        }
+    }
+    while (k > 0 && !(StreamingWords::endsWord(a, k - 1) && StreamingWords::endsWord(b, k - 1))) --k;
+    return k;
+}
+
 StreamingDictation::Normalized StreamingDictation::normalize(std::string_view text) {
     Normalized result;
     if (normalizeSimple(text, result)) return result;
@@ -159,10 +175,42 @@ std::optional<StreamingDictation::Normalized> StreamingDictation::tailAfterCommi
 }
 
 void StreamingDictation::remember(const std::string& hypothesis, std::optional<Normalized> tail) {
+    // Three hypotheses before the previous one reach back past two passes in a row that left a
+    // word out.
+    constexpr std::size_t kEarlierKept = 3;
+    if (previous && *previous != hypothesis) {
+        earlier.push_back(std::move(*previous));
+        if (earlier.size() > kEarlierKept) earlier.pop_front();
+    }
     previous = hypothesis;
     if (!tail) tail = tailAfterCommitted(hypothesis);
     previousTail.reset();
     if (tail) previousTail = PreviousTail{committedVersion, std::move(*tail)};
+}
+
+std::string StreamingDictation::beforeLeftOutWords(const std::string& tail) {
+    const auto leadsOn = [this](const std::string& text) {
+        return text.size() > committed.size() && text.compare(0, committed.size(), committed) == 0 &&
+               joinsCleanly(text, committed.size());
+    };
+    if (leftOutWitness && !leadsOn(*leftOutWitness)) leftOutWitness.reset();
+    const Normalized later = normalize(tail);
+    if (later.count() == 0) return tail;
+    std::optional<int> cut;
+    const auto check = [&](const std::string& hypothesis) {
+        if (!leadsOn(hypothesis)) return false;
+        const Normalized heard = normalize(std::string_view(hypothesis).substr(committed.size()));
+        const std::optional<int> at = StreamingWords::leftOutStretch(later, heard);
+        if (!at) return false;
+        if (!cut || *at < *cut) cut = at;
+        return true;
+    };
+    if (leftOutWitness) check(*leftOutWitness);
+    for (const std::string& hypothesis : earlier) {
+        if (check(hypothesis)) leftOutWitness = hypothesis;
+    }
+    if (!cut) return tail;
+    return CharClass::prefix(tail, static_cast<std::size_t>(*cut));
 }
 
 void StreamingDictation::reshapeCommitted() {
@@ -212,7 +260,8 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
     // it is compared and cut, and the cost of a pass does not grow with the take. Every step
     // gives what the whole-text steps below give.
     const std::string_view hTail = std::string_view(h).substr(committed.size());
-    const int agreeTail = normalizedAgreementLength(previousTail->units, tail);
+    const int agreeTail =
+        sharedWordEnd(previousTail->units, tail, normalizedAgreementLength(previousTail->units, tail));
     if (agreeTail == 0) {
         lastAgreed = committed.substr(0, shape.lastUnitEnd);
         remember(h, std::move(tail));
@@ -243,6 +292,7 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
         }
         candidateTail = agreedTail.substr(0, wordStarts[wordStarts.size() - n]);
     }
+    candidateTail = beforeLeftOutWords(candidateTail);
     if (normalize(candidateTail).count() == 0) {
         remember(h, std::move(tail));
         return std::nullopt;
@@ -277,7 +327,8 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
     }
 
     const Normalized nh = normalize(h);
-    const int agree = normalizedAgreementLength(normalize(*previous), nh);
+    const Normalized np = normalize(*previous);
+    const int agree = sharedWordEnd(np, nh, normalizedAgreementLength(np, nh));
     if (agree < 1) {
         remember(h);
         return std::nullopt;
@@ -303,8 +354,9 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         return std::nullopt;
     }
 
-    const std::string raw = CharClass::charsFrom(candidate, originalCutIndex(ncand, nc.count()));
-    const std::string increment = sanitizeIncrement(raw);
+    const std::string raw =
+        beforeLeftOutWords(CharClass::charsFrom(candidate, originalCutIndex(ncand, nc.count())));
+    const std::string increment = normalize(raw).count() == 0 ? std::string() : sanitizeIncrement(raw);
     if (increment.empty()) {
         remember(h);
         return std::nullopt;
@@ -325,7 +377,8 @@ std::string StreamingDictation::flushHoldback() {
     const bool enoughToStart = nc.count() > 0 || la.count() >= settings.warmupMinCommitChars;
     if (!enoughToStart || nc.count() >= la.count() || !StreamingWords::beginsWithWords(nc, la)) return {};
 
-    const std::string raw = CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count()));
+    const std::string raw = beforeLeftOutWords(CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count())));
+    if (normalize(raw).count() == 0) return {};
     const std::string increment = sanitizeIncrement(raw);
     if (increment.empty()) return {};
     if (commitGate && !commitGate(committed, increment)) return {};

@@ -3,6 +3,7 @@
 #include "dictation/streaming_config.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,6 +84,9 @@ public:
     static int originalCutIndex(const Normalized& normalized, int keptLength);
     static int normalizedAgreementLength(const Normalized& a, const Normalized& b);
     static bool isKeptPrefix(const Normalized& a, const Normalized& of);
+    /// The longest of the first `agree` units of `a` and `b` that ends a word in both (0 when
+    /// none does): the agreement of two hypotheses, in whole words.
+    static int sharedWordEnd(const Normalized& a, const Normalized& b, int agree);
     /// The text up to the `holdbackWords`-th last word start ("" when it has no more words).
     static std::string committablePrefix(std::string_view text, int holdbackWords);
     /// A recogniser loop: at least `minKeptLength` (and 5) units of which fewer than
@@ -189,6 +193,9 @@ private:
     /// and a character boundary lies between the two.
     std::optional<Normalized> tailAfterCommitted(const std::string& text) const;
     std::optional<std::string> onHypothesisAfterCommitted(const std::string& h, Normalized tail);
+    /// The part of `tail` (what a commit would add after the typed text) that may be committed:
+    /// it stops before words an earlier hypothesis heard at that place and later ones left out.
+    std::string beforeLeftOutWords(const std::string& tail);
     static bool joinsCleanly(std::string_view text, std::size_t at);
     /// The characters of the trailing run of blanks and marks of `text`, in order.
     static std::vector<std::string> trailingSeparators(std::string_view text);
@@ -221,6 +228,12 @@ private:
     CommittedShape shape;
     std::uint64_t committedVersion = 0;  // bumped on every change of the typed text
     std::optional<PreviousTail> previousTail;
+    /// The hypotheses before `previous`, newest last: the words they heard after the typed text
+    /// are not committed past while later hypotheses leave them out.
+    std::deque<std::string> earlier;
+    /// The hypothesis that heard words the later ones left out, kept until the typed text no
+    /// longer leads into it (those words were typed, or the take was rewritten).
+    std::optional<std::string> leftOutWitness;
 };
 
 }  // namespace qor

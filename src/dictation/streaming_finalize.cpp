@@ -81,6 +81,16 @@ constexpr int kOtherKind = 3;
 
 enum class Kind { hiragana, katakana, han, other };
 
+// The kana that mark a word's role ("は", "を", "に" ...): the passes add, drop or swap them
+// after a word. A typed one stands for another the final heard, but not for the kana of a word
+// ("に" + "は" typed where the final heard "に、く" is a particle the final does not have, not a
+// "く").
+bool isParticle(char32_t c) {
+    static constexpr char32_t kParticles[] = {U'は', U'が', U'を', U'に', U'で', U'と', U'も',
+                                              U'の', U'へ', U'や', U'か', U'わ', U'ね', U'よ'};
+    return std::find(std::begin(kParticles), std::end(kParticles), c) != std::end(kParticles);
+}
+
 Kind kindOf(const Units& word) {
     if (word.size() != 1) return Kind::other;
     const char32_t c = CharClass::firstScalar(word.front());
@@ -97,7 +107,9 @@ int wordCost(const Units& typed, const Units& final) {
     if (typed.size() == 1 && final.size() == 1 && CharClass::isWrittenWithoutBlanks(typed.front()) &&
         CharClass::isWrittenWithoutBlanks(final.front())) {
         const Kind kind = kindOf(typed);
-        return kind != Kind::other && kind == kindOf(final) ? kAlike : kOtherKind;
+        const bool particleForWordKana = isParticle(CharClass::firstScalar(typed.front())) &&
+                                         !isParticle(CharClass::firstScalar(final.front()));
+        return kind != Kind::other && kind == kindOf(final) && !particleForWordKana ? kAlike : kOtherKind;
     }
     const std::size_t shorter = std::min(typed.size(), final.size());
     const std::size_t longer = std::max(typed.size(), final.size());
@@ -131,17 +143,30 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
                                    cost[i - 1][j] + kGap, cost[i][j - 1] + kGap});
         }
     }
+    // The final recognises the whole take, so the typed text ends about as many units into it as
+    // it has: places that fit as well but lie far from there are other sayings of alike words,
+    // and one that fits near there is taken over one that fits better far from it (kana typed
+    // for the final's kanji at the start, alike kana of other words at the end).
+    const int tolerance = typedEndTolerance(nc.count());
+    const auto nearTypedEnd = [&](std::size_t j) { return std::abs(finalWords[j - 1].end - nc.count()) <= tolerance; };
+    // Typed words mostly not in the final at all give no alignment to trust; half of them heard
+    // as other words (the passes' "ist" for the final's "es") still do, for the words around
+    // them hold the place.
+    const auto trusted = [m](int c) { return 2 * c <= 3 * static_cast<int>(m); };
+    std::optional<int> bestNear;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (nearTypedEnd(j) && (!bestNear || cost[m][j] < *bestNear)) bestNear = cost[m][j];
+    }
+    const bool onlyNear = bestNear && trusted(*bestNear) && *bestNear < cost[m][0];
     int best = cost[m][0];
-    for (std::size_t j = 1; j <= n; ++j) best = std::min(best, cost[m][j]);
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (!onlyNear || nearTypedEnd(j)) best = std::min(best, cost[m][j]);
+    }
     std::vector<std::size_t> ends;
     for (std::size_t j = 1; j <= n; ++j) {
-        if (cost[m][j] == best) ends.push_back(j);
+        if (cost[m][j] == best && (!onlyNear || nearTypedEnd(j))) ends.push_back(j);
     }
-    // Typed words mostly not in the final at all give no alignment to trust.
-    if (ends.empty() || best > static_cast<int>(m) || cost[m][0] == best) return std::nullopt;
-    // The final recognises the whole take, so the typed text ends about as many units into it as
-    // it has: places that fit as well but lie far from there are other sayings of alike words.
-    const int tolerance = typedEndTolerance(nc.count());
+    if (ends.empty() || !trusted(best) || cost[m][0] == best) return std::nullopt;
     // The typed text's last word said exactly as the final says it, at an end that fits about as
     // well, outweighs alike words: a word revised to another length ("宜しく" for "よろしく")
     // otherwise pairs its last letters with the final's letters before them.
@@ -166,7 +191,14 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     // last. Places further apart (a phrase the final says twice) are told apart by
     // position: the one nearest to where the typed text ends.
     if (ends.empty()) return std::nullopt;
-    const bool oneRun = ends.back() - ends.front() + 1 == ends.size();
+    bool oneRun = ends.back() - ends.front() + 1 == ends.size();
+    // A run of the same word said again and again ("prenons prenons") is no word heard
+    // differently: which copy the typed text ends with is told by position, as below.
+    if (oneRun && ends.size() > 1 &&
+        std::all_of(ends.begin(), ends.end(), [&](std::size_t j) { return heard[j - 1] == heard[ends.front() - 1]; }) &&
+        typed.back() != heard[ends.front() - 1]) {
+        oneRun = false;
+    }
     if (!oneRun) {
         std::optional<std::size_t> nearest;
         bool tie = false;
@@ -452,6 +484,7 @@ std::vector<std::string> StreamingDictation::trailingSeparators(std::string_view
 
 int StreamingDictation::discardAll() {
     lastAgreed.reset();
+    leftOutWitness.reset();
     const int n = charCount(committed);
     if (n > 0) {
         if (sink) sink->backspace(n);

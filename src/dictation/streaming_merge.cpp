@@ -358,7 +358,15 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     }
 
     if (!seam && prior && prior->allowApprox) {
-        const std::optional<int> end = fuzzyNear(nc.units, nw.units, *prior, 20, 0.5);
+        std::optional<int> end = fuzzyNear(nc.units, nw.units, *prior, 20, 0.5);
+        // The fuzzy end stops at the typed text's last unit but one ("我" of a typed "我门" in a
+        // window's "我们"): the window's next unit stands for the typed last one.
+        if (end && *end >= 1 && *end < nw.count() && nc.count() >= 2 &&
+            nw.units[static_cast<std::size_t>(*end - 1)] == nc.units[static_cast<std::size_t>(nc.count() - 2)] &&
+            nw.units[static_cast<std::size_t>(*end - 1)] != nc.units.back() &&
+            nw.units[static_cast<std::size_t>(*end)] != nc.units[static_cast<std::size_t>(nc.count() - 2)]) {
+            ++*end;
+        }
         if (end && *end >= 0) {
             seam = std::make_pair(snapToWordBoundary(nw, *end, keys), SeamVia::priorFuzzy);
         }
@@ -370,11 +378,15 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     const int cutAt = seam->first >= nw.count() ? nw.sourceIndices.back() + 1 : cutIndex(nw, seam->first);
     const std::string cut = CharClass::charsFrom(window, cutAt);
     const Keyed ncut = StreamingWords::keyed(cut, keys);
-    int stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
-    if (prior && stripped > 0) {
-        // The window goes on with the words the typed text ends with. That is the recogniser
-        // saying them again only when the time prior puts the typed end after them; where it puts
-        // it at the seam, the user said them twice ("thank you, thank you very much").
+    // The window goes on with the words the typed text ends with. After an exact seam they lie
+    // after the typed end in the window's own time, word for word: the user said them twice
+    // ("check check", "thank you, thank you"). The time prior, coarser than a word, cannot
+    // overrule that order; only a fuzzy seam, itself placed by the prior, may have landed a word
+    // or two early, and there the repeat is the recogniser's when the prior puts the typed end
+    // after it.
+    int stripped = 0;
+    if (seam->second == SeamVia::priorFuzzy && prior) {
+        stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
         const int atSeam = std::abs(seam->first - prior->expectedEnd);
         const int afterRepeat = std::abs(seam->first + stripped - prior->expectedEnd);
         if (afterRepeat >= atSeam) stripped = 0;

@@ -115,6 +115,12 @@ std::optional<Prefix> forcedPrefix(const std::string& committed,
     }
     const std::string text = Text::trim(join(s));
     if (CharClass::count(text) <= 3) return std::nullopt;
+    // A typed text that ends with a blank ends with a whole word: the prefix is sent with that
+    // blank, or the decoder takes its last word for unfinished and completes it ("quick" +
+    // "ly" after a typed "quick ").
+    if (endsWithWhitespace(committed) && style != Style::trailingSpace) {
+        return Prefix{text + " ", truncated, {}, {}};
+    }
     return shape(text, truncated, style);
 }
 
@@ -186,7 +192,10 @@ Merge merge(const std::string& committed, const std::string& continuation, const
 std::string reconstructWindowHypothesis(const Prefix& prefix, const std::string& continuation) {
     // The continuation of a held-back prefix starts with the held-back character itself.
     if (!prefix.heldBackTail.empty()) return prefix.text + continuation;
-    return reconstructWindowHypothesis(prefix.text, continuation);
+    // A decoder that said the prefix's last words again would have them twice in the window,
+    // where the seam search takes them for words said twice.
+    return reconstructWindowHypothesis(prefix.text,
+                                       StreamingDictation::stripLeadingOverlap(continuation, prefix.text, 200));
 }
 
 std::string reconstructWindowHypothesis(const std::string& prefix,

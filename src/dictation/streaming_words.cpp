@@ -2,6 +2,7 @@
 
 #include "platform/text/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qor::StreamingWords {
@@ -97,6 +98,61 @@ bool beginsWithWords(const StreamingDictation::Normalized& typed,
     }
     const bool typedEndsWord = typed.count() > 0 && typed.sourceIndices.back() + 1 < typed.sourceCount;
     return !typedEndsWord || typed.count() >= text.count() || startsWord(text, typed.count());
+}
+
+namespace {
+
+struct Span {
+    int first = 0;  // units [first, end)
+    int end = 0;
+};
+
+std::vector<Span> wordSpans(const StreamingDictation::Normalized& n) {
+    std::vector<Span> words;
+    for (int u = 0; u < n.count(); ++u) {
+        if (words.empty() || startsWord(n, u)) words.push_back({u, u});
+        words.back().end = u + 1;
+    }
+    return words;
+}
+
+bool sameWord(const StreamingDictation::Normalized& a, const Span& x, const StreamingDictation::Normalized& b,
+              const Span& y) {
+    if (x.end - x.first != y.end - y.first) return false;
+    return std::equal(a.units.begin() + x.first, a.units.begin() + x.end, b.units.begin() + y.first);
+}
+
+}  // namespace
+
+std::optional<int> leftOutStretch(const StreamingDictation::Normalized& later,
+                                  const StreamingDictation::Normalized& earlier) {
+    constexpr std::size_t kLongestStretch = 3;
+    const std::vector<Span> now = wordSpans(later);
+    const std::vector<Span> before = wordSpans(earlier);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < now.size() && j < before.size()) {
+        if (sameWord(later, now[i], earlier, before[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        for (std::size_t g = 1; g <= kLongestStretch && j + g < before.size(); ++g) {
+            if (!sameWord(later, now[i], earlier, before[j + g])) continue;
+            // Words that come later in `later` were moved, not left out.
+            bool comesLater = false;
+            for (std::size_t k = j; k < j + g && !comesLater; ++k) {
+                for (std::size_t m = i; m < now.size() && !comesLater; ++m) {
+                    comesLater = sameWord(later, now[m], earlier, before[k]);
+                }
+            }
+            if (comesLater) return std::nullopt;
+            if (i == 0) return 0;
+            return later.sourceIndices[static_cast<std::size_t>(now[i - 1].end - 1)] + 1;
+        }
+        return std::nullopt;  // heard differently from here on
+    }
+    return std::nullopt;
 }
 
 }  // namespace qor::StreamingWords

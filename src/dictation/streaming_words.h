@@ -4,6 +4,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,15 @@ bool sameWordBreaks(const Keyed& a, int aStart, const Keyed& b, int bStart, int 
 /// text that stops inside a word may be completed ("hello wor" by "hello world").
 bool beginsWithWords(const StreamingDictation::Normalized& typed,
                      const StreamingDictation::Normalized& text);
+
+/// Where `later` leaves out words that `earlier` heard at that place: both are what follows the
+/// typed text in a hypothesis; the result is the character index into `later` after its last
+/// word before the left-out stretch (0 when the stretch comes first), nullopt when `later` keeps
+/// every word of `earlier` it goes through. The two are compared word by word up to the first
+/// word heard differently; a stretch of up to three words counts as left out when the word after
+/// it is `later`'s next word and none of it comes later in `later`.
+std::optional<int> leftOutStretch(const StreamingDictation::Normalized& later,
+                                  const StreamingDictation::Normalized& earlier);
 
 }  // namespace StreamingWords
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -90,7 +92,7 @@ const std::vector<Language>& moreLanguages() {
 }
 
 /// What the user does after a take, before the next one.
-enum class UserAct { nothing, typesAWord, switchesApplicationAndBack };
+enum class UserAct { nothing, typesAWord, switchesApplicationAndBack, clicksInTheField };
 
 /// One generated take: its script, the recogniser's quirks, the final it hears.
 struct GeneratedTake {
@@ -98,6 +100,7 @@ struct GeneratedTake {
     RecogniserQuirks quirks;
     double resumeAfterSec = -1;  // for a take after the first: quiet before it opens
     UserAct before = UserAct::nothing;  // for a take after the first: what the user did before it
+    bool onStreamClock = false;          // a long take whose words go on across the length cap's cut
 };
 
 // The word the user types between takes.
@@ -117,7 +120,10 @@ struct GeneratedCase {
                 << ", fails " << t.quirks.failingPasses.size() << (t.quirks.failsFinal ? ", final fails" : "")
                 << ", final after " << t.quirks.finalDelaySec << " s, resume " << t.resumeAfterSec
                 << (t.before == UserAct::typesAWord ? ", user types" : "")
-                << (t.before == UserAct::switchesApplicationAndBack ? ", user switches" : "") << "]";
+                << (t.before == UserAct::switchesApplicationAndBack ? ", user switches" : "")
+                << (t.before == UserAct::clicksInTheField ? ", user clicks" : "")
+                << (t.quirks.markOnlyPasses.empty() ? "" : ", marks only")
+                << (t.onStreamClock ? ", long" : "") << "]";
         }
         return out.str();
     }
@@ -203,6 +209,7 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
             slot.joiner = i == 0 && t == 0 ? "" : c.language->joiner;
             if (i == 0 && t > 0 && take.before == UserAct::typesAWord) slot.joiner = kUserWord;
             if (i == 0 && t > 0 && take.before == UserAct::switchesApplicationAndBack) slot.joiner = "";
+            if (i == 0 && t > 0 && take.before == UserAct::clicksInTheField) slot.joiner = "";
             slot.forms.push_back(w.said);
             if (!w.nearEnd.empty()) slot.forms.push_back(w.nearEnd);
             if (take.quirks.capitalAtWindowStart) {
@@ -257,6 +264,13 @@ protected:
     }
     platform::SimulatedKeyEventMonitors keys;
 
+    /// The user clicks into the field with a mouse button, which counts as a key of the user. The
+    /// simulated desktop has no pointer events yet, so the click reaches the activity monitor as
+    /// the key it must count as; this is the one place to send a real button press once it has.
+    void userClicksInTheField() {
+        keys.deliverToOtherApplication({platform::MonitoredKeyEvent::Kind::keyDown, 0, 0, false});
+    }
+
     /// Plays the case on a fresh coordinator; returns what the field holds.
     std::string play(const GeneratedCase& c) {
         coordinator.reset();
@@ -275,6 +289,7 @@ protected:
                     keys.deliverToOtherApplication({platform::MonitoredKeyEvent::Kind::keyDown, 0, 0, false});
                     desktop.setText(kFrontApp, typedIn(kFrontApp) + kUserWord);
                     break;
+                case UserAct::clicksInTheField: userClicksInTheField(); break;
                 case UserAct::switchesApplicationAndBack:
                     desktop.activateBundle(kOtherApp);
                     pump();
@@ -284,7 +299,16 @@ protected:
             }
             recogniser->words = take.words;
             recogniser->quirks = take.quirks;
-            speakTake();
+            recogniser->wordsOnStreamClock = take.onStreamClock;
+            if (take.onStreamClock) {
+                // The words count from where the stream is now.
+                const double now = static_cast<double>(voice.position()) / Coordinator::kSampleRate;
+                for (ScriptedWord& word : recogniser->words) {
+                    word.start += now;
+                    word.end += now;
+                }
+            }
+            speakScript();
             endTake();
         }
         settle();
@@ -338,20 +362,12 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesTwoWordsB
     EXPECT_TRUE(campaign(5000, 90, scope).empty());
 }
 
-// The first campaign's languages written with blanks, with the same two-word revisions, on new
-// seeds. Japanese is left out here: a particle the passes added to a word ("連絡を" for "連絡")
-// and one they heard in place of another ("資料が" for "資料を") look alike to the final's
-// character alignment, which takes the second reading.
+// The first campaign's languages, with the same two-word revisions, on new seeds: Japanese too,
+// whose passes add a particle to a word ("連絡を" for "連絡") or hear one in place of another
+// ("資料が" for "資料を").
 TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWordsBackEndsAsItsFinalText) {
-    static const std::vector<Language> bank = [] {
-        std::vector<Language> withBlanks;
-        for (const Language& l : languages()) {
-            if (std::string(l.code) != "ja") withBlanks.push_back(l);
-        }
-        return withBlanks;
-    }();
     GeneratorScope scope;
-    scope.bank = &bank;
+    scope.bank = &languages();
     scope.minReachSec = 1.4;
     scope.maxReachSec = 2.2;
     scope.userActs = true;
@@ -361,3 +377,156 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWord
 }  // namespace
 }  // namespace qor
 
+namespace qor {
+namespace {
+
+// The property campaign: takes with revisions one and two words back, words said twice (with and
+// without a pause between the copies), passes that hear only marks, pauses inside a take, quick
+// resumes, a user who types, clicks or goes to another application between takes, and takes of
+// 60 to 150 s, in English, Korean, Japanese, German, French, Spanish and Chinese. Every take is
+// checked against the word-level oracle `typedAsFinal`.
+//
+// The normal run plays `kPropertySeeds` seeds of takes up to half a minute. To play more, set
+// QOR_REPLAY_PROPERTY_SEEDS; QOR_REPLAY_LONG_TAKE_SEEDS plays takes of a minute or more:
+//   QOR_REPLAY_PROPERTY_SEEDS=2000 QOR_REPLAY_LONG_TAKE_SEEDS=100 qor_dictation_tests
+//       --gtest_filter='CoordinatorReplayPropertyTest.*'
+// QOR_REPLAY_PROPERTY_FIRST_SEED=N starts at seed N (to replay one seed a failure names).
+constexpr unsigned kPropertySeeds = 300;
+constexpr unsigned kPropertyFirstSeed = 20000;
+
+unsigned fromEnvironment(const char* name, unsigned fallback) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return fallback;
+    unsigned seeds = 0;
+    const std::string_view text(value);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seeds);
+    return error == std::errc() && end == text.data() + text.size() && seeds > 0 ? seeds : fallback;
+}
+
+const std::vector<Language>& allLanguages() {
+    static const std::vector<Language> all = [] {
+        std::vector<Language> both = languages();
+        both.insert(both.end(), moreLanguages().begin(), moreLanguages().end());
+        return both;
+    }();
+    return all;
+}
+
+enum class TakeLength { upToHalfAMinute, minuteOrMore };
+
+GeneratedCase generateProperty(unsigned seed, TakeLength length) {
+    std::mt19937 rng(seed);
+    const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    const auto between = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    const auto upTo = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    GeneratedCase c;
+    c.seed = seed;
+    c.language = &allLanguages()[seed % allLanguages().size()];
+    const Language& l = *c.language;
+    // A take of a minute or more goes across the length cap's cut when past 120 s.
+    const bool longTake = length == TakeLength::minuteOrMore;
+    const int takeCount = longTake ? 1 : chance(0.4) ? 2 : 1;
+    std::vector<std::size_t> order(l.words.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::size_t next = 0;
+    for (int t = 0; t < takeCount; ++t) {
+        GeneratedTake take;
+        take.onStreamClock = longTake;
+        const double seconds = longTake ? between(60, 150) : 0;
+        const int count = longTake ? 1000 : std::uniform_int_distribution<int>(4, takeCount == 2 ? 12 : 20)(rng);
+        double at = 0.6;
+        int said = 0;
+        bool saidTwice = false;
+        for (int i = 0; i < count; ++i) {
+            if (longTake && at > seconds - 0.8) break;
+            if (!longTake && next >= order.size()) break;
+            // Long takes number their words, so a take of a few hundred words still says each once
+            // (save the words said twice).
+            const std::size_t w = longTake ? static_cast<std::size_t>(upTo(static_cast<int>(l.words.size()))) : order[next++];
+            const std::string suffix = longTake ? std::to_string(said) : "";
+            // Dense scripts are said at no more characters a second than real speech (the rate
+            // filter drops a faster final).
+            const bool dense = *l.joiner == '\0' || std::string(l.code) == "ko";
+            const double perCharacter = dense ? 0.15 * static_cast<double>(platform::Text::graphemeCount(l.words[w] + suffix)) : 0;
+            const double length = std::max(between(0.3, 0.6), perCharacter);
+            ScriptedWord word{l.words[w] + suffix, at, at + length, "", ""};
+            if (chance(0.3)) word.nearEnd = l.revised[w] + suffix;
+            take.words.push_back(word);
+            ++said;
+            at += length;
+            // A pause inside the take flushes the held-back words.
+            at += chance(0.08) ? between(0.35, 0.6) : chance(0.2) ? between(0.05, 0.25) : 0.0;
+            if ((longTake ? chance(0.04) : !saidTwice && chance(0.12)) && i + 1 < count) {
+                // The same word again, at once or after a pause.
+                saidTwice = true;
+                if (chance(0.5)) at += between(0.35, 0.6);
+                ScriptedWord again{word.said, at, at + length, "", word.nearEnd};
+                take.words.push_back(again);
+                at += length;
+            }
+        }
+        take.words.back().said += l.fullStop;
+        if (!take.words.back().nearEnd.empty()) take.words.back().nearEnd += l.fullStop;
+        RecogniserQuirks& q = take.quirks;
+        // Revisions reach one word back or two.
+        if (chance(0.7)) q.revisionReachSec = chance(0.5) ? between(0.3, 0.9) : between(1.4, 2.2);
+        q.cutsWordsAtEdges = chance(0.2);
+        q.capitalAtWindowStart = std::string(l.code) != "ja" && std::string(l.code) != "zh" && chance(0.1);
+        if (chance(0.2)) q.markOnlyPasses.insert(std::uniform_int_distribution<int>(1, 12)(rng));
+        if (chance(0.15)) q.passesDroppingAWord.insert(std::uniform_int_distribution<int>(2, 12)(rng));
+        if (chance(0.3)) q.finalDelaySec = between(0.2, 2.0);
+        if (t > 0) {
+            const double act = between(0, 1);
+            take.before = act < 0.25   ? UserAct::typesAWord
+                          : act < 0.5  ? UserAct::clicksInTheField
+                          : act < 0.65 ? UserAct::switchesApplicationAndBack
+                                       : UserAct::nothing;
+            // A user who acts does so once the previous take has landed; one who does not may
+            // resume at once.
+            take.resumeAfterSec = take.before == UserAct::nothing ? between(0.1, 0.6) : between(2.5, 3.5);
+        }
+        c.takes.push_back(take);
+    }
+    return c;
+}
+
+class CoordinatorReplayPropertyTest : public CoordinatorReplayCampaignTest {
+protected:
+    /// Plays `seeds` seeds from `first`; fails with the count of scenarios that did not end as
+    /// their finals.
+    void propertyCampaign(unsigned first, unsigned seeds, TakeLength length) {
+        std::vector<unsigned> failed;
+        std::size_t takes = 0;
+        for (unsigned seed = first; seed < first + seeds; ++seed) {
+            const GeneratedCase c = generateProperty(seed, length);
+            takes += c.takes.size();
+            const std::string typed = play(c);
+            if (typedAsFinal(typed, c)) continue;
+            failed.push_back(seed);
+            ADD_FAILURE() << c.describe() << "\n  said:  " << saidText(c) << "\n  typed: " << typed;
+        }
+        RecordProperty("scenarios", static_cast<int>(seeds));
+        RecordProperty("takes", static_cast<int>(takes));
+        RecordProperty("passed", static_cast<int>(seeds - failed.size()));
+        EXPECT_TRUE(failed.empty()) << failed.size() << " of " << seeds << " scenarios (" << takes
+                                    << " takes) failed";
+    }
+};
+
+TEST_F(CoordinatorReplayPropertyTest, EveryTakeEndsAsItsFinalText) {
+    propertyCampaign(fromEnvironment("QOR_REPLAY_PROPERTY_FIRST_SEED", kPropertyFirstSeed),
+                     fromEnvironment("QOR_REPLAY_PROPERTY_SEEDS", kPropertySeeds), TakeLength::upToHalfAMinute);
+}
+
+// Takes of 60 to 150 s, on demand only (QOR_REPLAY_LONG_TAKE_SEEDS=N plays N of them, each a
+// take of its own; QOR_REPLAY_PROPERTY_FIRST_SEED as above).
+TEST_F(CoordinatorReplayPropertyTest, EveryTakeOfAMinuteOrMoreEndsAsItsFinalText) {
+    const unsigned seeds = fromEnvironment("QOR_REPLAY_LONG_TAKE_SEEDS", 0);
+    if (seeds == 0) GTEST_SKIP() << "set QOR_REPLAY_LONG_TAKE_SEEDS to play takes of a minute or more";
+    propertyCampaign(fromEnvironment("QOR_REPLAY_PROPERTY_FIRST_SEED", kPropertyFirstSeed), seeds,
+                     TakeLength::minuteOrMore);
+}
+
+}  // namespace
+}  // namespace qor

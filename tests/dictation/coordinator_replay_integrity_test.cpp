@@ -240,47 +240,42 @@ TEST_F(CoordinatorReplayIntegrityTest, ARepeatedWordIsPlacedWhereTheTypedTextEnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
-        const std::string final = c.final;
-        recogniser->words = scriptedWords(c.live, 0.6, 0.45);
         // Tail decodes hear nothing that joins the typed words: the final is the whole take's.
-        recogniser->finalText = [final](const ScriptedRecogniser::Decode& d) {
-            return d.start <= 0 ? final : std::string("uh");
-        };
-        speakTake(1.0);
-        pauseFor(0.4);
-        const std::string typedLive = typedIn(kFrontApp);
-        ASSERT_EQ(typedLive, said(recogniser->words)) << "every live word was typed before the final";
-        endTake();
-        settle();
-        const std::string typed = typedIn(kFrontApp);
+        const std::string typed = playWithWholeTakeFinal(c.live, c.final, "uh");
         EXPECT_NE(std::find(c.fields.begin(), c.fields.end(), typed), c.fields.end()) << typed;
     }
 }
 
 TEST_F(CoordinatorReplayIntegrityTest, SpeechAcrossTheLengthCapsCutIsTypedOnceWithItsWordsApart) {
-    // The detector cuts a take at 120 s of speech; the speech goes on in the next take. Words of
-    // 0.9 s one after the other on the stream's clock, so one of them is said across the cut.
+    // The detector cuts a take at 120 s of speech; the speech goes on in the next take, which
+    // hears the seconds before the cut again. Words of one length one after the other on the
+    // stream's clock, so one of them is said across the cut, the longer ones reaching far back.
     struct Case {
         const char* name;
         const char* language;
         double seconds;
         std::vector<std::string> vocabulary;
+        double wordSec;
     };
+    const std::vector<std::string> english = {"fine", "and", "works", "budget", "good", "often", "yesterday"};
     const Case cases[] = {
-        {"english, 125 s", "en", 125, {"fine", "and", "works", "budget", "good", "often", "yesterday"}},
-        {"german, 150 s", "de", 150, {"heute", "gerne", "Termin", "danach", "wieder", "Kantine", "morgen"}},
-        {"french, 135 s", "fr", 135, {"demain", "matin", "nous", "partons", "vers", "la", "gare"}},
+        {"english, 125 s", "en", 125, english, 0.9},
+        {"german, 150 s", "de", 150, {"heute", "gerne", "Termin", "danach", "wieder", "Kantine", "morgen"}, 0.9},
+        {"french, 135 s", "fr", 135, {"demain", "matin", "nous", "partons", "vers", "la", "gare"}, 0.9},
+        {"english, words of 1.9 s", "en", 125, english, 1.9},
+        {"english, words of 2.4 s", "en", 125, english, 2.4},
+        {"english, words of 2.8 s", "en", 125, english, 2.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restart([&](Settings& s) { s.language = c.language; });
         const double from = static_cast<double>(voice.position()) / Coordinator::kSampleRate + 0.3;
         std::vector<std::string> spoken;
-        for (int i = 0; from + 0.9 * (i + 1) < from + c.seconds - 0.3; ++i) {
+        for (int i = 0; from + c.wordSec * (i + 1) < from + c.seconds - 0.3; ++i) {
             spoken.push_back(c.vocabulary[static_cast<std::size_t>(i) % c.vocabulary.size()] + std::to_string(i));
         }
         spoken.back() += ".";
-        recogniser->words = scriptedWords(spoken, from, 0.9);
+        recogniser->words = scriptedWords(spoken, from, c.wordSec);
         recogniser->wordsOnStreamClock = true;
         LogCapture log;
         for (int i = 0; i < blocksIn(c.seconds); ++i) block(testing::PositionSignal::kSoftSpeech);

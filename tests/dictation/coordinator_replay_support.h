@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,8 +47,16 @@ struct RecogniserQuirks {
     bool strayMarkAtWindowStart = false;  // a window starting after 0 begins with ", "
     bool capitalAtWindowStart = false;    // ... or with its first letter in capitals
     std::set<int> passesDroppingAWord{};  // pass numbers (from 0) that lose their middle word
+    /// A word (as said) that passes now hear and now leave out: the n-th pass whose window holds
+    /// it leaves it out when `leftOutPattern[n]` is 'd' (a rough take's "d.HHddHHHHH").
+    std::string leftOutWord{};
+    std::string leftOutPattern{};
     bool repeatsForcedPrefix = false;     // a forced decode answers the prefix's last word again
+    /// A forced decode whose prefix ends without a blank takes its last word for unfinished: a
+    /// word said that begins with it is answered as the rest of that word ("ly" after "quick").
+    bool completesUnfinishedPrefix = false;
     std::set<int> failingPasses{};        // pass numbers that answer an engine error
+    std::set<int> markOnlyPasses{};       // pass numbers that hear only marks (", ...")
     bool failsFinal = false;              // every whole-take (detailed) decode fails
     double passDelaySec = 0;              // how long a pass takes to answer
     double finalDelaySec = 0;             // how long a detailed decode takes to answer
@@ -182,6 +191,16 @@ private:
                 out.push_back(tail);
             }
         }
+        if (!q.leftOutWord.empty()) {
+            const auto at = std::find_if(take.words.begin(), take.words.end(),
+                                         [&](const ScriptedWord& w) { return w.said == q.leftOutWord; });
+            if (at != take.words.end() && at->start >= decode.wordsFrom - 1e-6 && at->end <= decode.wordsTo + 1e-6) {
+                const std::size_t n = leftOutSeen[decode.take]++;
+                const std::string form = at->live.empty() ? at->said : at->live;
+                const auto heardAt = std::find(out.begin(), out.end(), form);
+                if (n < q.leftOutPattern.size() && q.leftOutPattern[n] == 'd' && heardAt != out.end()) out.erase(heardAt);
+            }
+        }
         if (q.passesDroppingAWord.count(decode.passNumber) && out.size() > 2) {
             out.erase(out.begin() + static_cast<std::ptrdiff_t>(out.size() / 2));
         }
@@ -196,12 +215,27 @@ private:
             return;
         }
         const RecogniserQuirks& q = take->quirks;
+        if (q.markOnlyPasses.count(decode.passNumber)) {
+            reply(replyQueue, q.passDelaySec, std::move(done), EngineResult<std::string>(std::string(", ...")));
+            return;
+        }
         std::vector<std::string> out = liveWords(decode, *take);
         if (decode.kind == Kind::forced && !forcedPrefix.empty()) {
             // The decoder continues after the prefix: what follows its last word, in order.
-            const std::string last = lastWordOf(forcedPrefix, *take);
+            const bool endsWithBlank = forcedPrefix.back() == ' ';
+            const std::string prefix = endsWithBlank ? forcedPrefix.substr(0, forcedPrefix.size() - 1) : forcedPrefix;
+            const std::string last = lastWordOf(prefix, *take);
             auto at = std::find(out.begin(), out.end(), last);
-            if (at != out.end()) out.erase(out.begin(), q.repeatsForcedPrefix ? at : at + 1);
+            if (at != out.end()) {
+                const std::string said = saidFormOf(last, *take);
+                if (q.completesUnfinishedPrefix && !endsWithBlank && said.size() > last.size() &&
+                    said.compare(0, last.size(), last) == 0) {
+                    *at = said.substr(last.size());
+                    out.erase(out.begin(), at);
+                } else {
+                    out.erase(out.begin(), q.repeatsForcedPrefix ? at : at + 1);
+                }
+            }
         }
         std::string text = join(out, take->joiner);
         if (decode.start > 1e-6 && !text.empty() && decode.kind == Kind::pass) {
@@ -210,6 +244,13 @@ private:
             if (q.strayMarkAtWindowStart) text = ", " + text;
         }
         reply(replyQueue, q.passDelaySec, std::move(done), EngineResult<std::string>(std::move(text)));
+    }
+    /// The said form of the word heard as `form`.
+    static std::string saidFormOf(const std::string& form, const Take& take) {
+        for (const ScriptedWord& word : take.words) {
+            if (word.said == form || word.live == form || word.nearEnd == form) return word.said;
+        }
+        return form;
     }
     static std::string lastWordOf(const std::string& prefix, const Take& take) {
         std::string best;
@@ -240,6 +281,7 @@ private:
 
     std::vector<Take> takes;
     int passCount = 0;
+    mutable std::map<std::size_t, std::size_t> leftOutSeen;  // per take: passes that held `leftOutWord`
 };
 
 /// The real coordinator on the simulated desktop, with the scripted recogniser as its engine; the
@@ -298,6 +340,50 @@ protected:
                end + extraSec) {
             block(PositionSignal::kSpeech);
         }
+    }
+    /// Speaks the script to its last word and `extraSec` more: speech inside words and short
+    /// gaps, quiet over gaps of 0.3 s or more (the pauses that flush the held-back words).
+    void speakScript(double extraSec = 0.2) {
+        const std::vector<ScriptedWord>& words = recogniser->words;
+        // A script on the stream's clock goes on across the length cap's cut.
+        const bool onStreamClock = recogniser->wordsOnStreamClock;
+        const auto now = [&] {
+            return onStreamClock ? static_cast<double>(voice.position()) / Coordinator::kSampleRate : takeSeconds();
+        };
+        speakFor(3 * 0.064);
+        const double end = words.empty() ? 0 : words.back().end + extraSec;
+        while (now() < end) {
+            const double at = now();
+            bool quiet = false;
+            for (std::size_t i = 1; i < words.size() && !quiet; ++i) {
+                quiet = words[i].start - words[i - 1].end >= 0.3 && at >= words[i - 1].end && at + 0.064 <= words[i].start;
+            }
+            block(quiet ? PositionSignal::kRoom : PositionSignal::kSpeech);
+            if (!onStreamClock && !CoordinatorTestPeer::takeOpen(*coordinator)) break;  // the detector ended it
+        }
+    }
+    double takeSeconds() const {
+        return static_cast<double>(CoordinatorTestPeer::takeSize(*coordinator)) / Coordinator::kSampleRate;
+    }
+    /// Speaks the live words, pauses until the pause has typed them (they are what the field
+    /// holds then, joined by `joiner`), and ends the take with `final` as the recognition of the
+    /// whole take; shorter decodes (the tails) hear `elsewhere`, which joins none of the typed
+    /// words. Returns the field once the final has landed.
+    std::string playWithWholeTakeFinal(const std::vector<std::string>& live, const std::string& final,
+                                       const std::string& elsewhere, const std::string& joiner = " ") {
+        recogniser->joiner = joiner;
+        recogniser->words = scriptedWords(live, 0.6, 0.45);
+        recogniser->finalText = [final, elsewhere](const ScriptedRecogniser::Decode& d) {
+            return d.start <= 0 ? final : elsewhere;
+        };
+        speakTake(1.0);
+        pauseFor(0.4);
+        std::string typedLive;
+        for (const std::string& word : live) typedLive += (typedLive.empty() ? "" : joiner) + word;
+        EXPECT_EQ(typedIn(kFrontApp), typedLive) << "every live word was typed before the final";
+        endTake();
+        settle();
+        return typedIn(kFrontApp);
     }
     /// Quiet blocks until the detector ends the take.
     void endTake() {

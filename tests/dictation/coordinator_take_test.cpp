@@ -236,7 +236,9 @@ TEST_F(CoordinatorTakeTest, ADeviceSwitchDuringATakeDropsItAndRetractsWhatStream
 TEST_F(CoordinatorTakeTest, APrerollNeverHoldsMoreThanItsCapacity) {
     makeCoordinator();
     feedBlocks(SignalSource::kRoom, 60);
-    EXPECT_EQ(CoordinatorTestPeer::prerollSize(*coordinator), 39744u);
+    // The ring holds the longer of a start's lead and the overlap a take after the length cap's cut hears again.
+    EXPECT_EQ(CoordinatorTestPeer::prerollSize(*coordinator), Coordinator::kCutOverlapSamples);
+    EXPECT_GT(Coordinator::kCutOverlapSamples, 39744u);
     EXPECT_EQ(CoordinatorTestPeer::previewPrerollSize(*coordinator), 32000u);
 }
 

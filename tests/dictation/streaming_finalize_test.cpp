@@ -114,6 +114,12 @@ TEST_F(StreamingFinalizeTest, ApproximateRecoveryCutsAtWordsAndKeepsEveryWordOfT
         {"Japanese kana heard as a kanji of another length", "資料を宜しく",
          "資料をよろしく待って送ってします食べて返信が近くで。", "待って送ってします食べて返信が近くで。", "어절정렬"},
         {"Chinese every word typed, the closing mark left", "明天时间确订吃饭", "明天时间确定吃饭。", "。", ""},
+        {"a Japanese particle the final does not have, before a mark", "昼ご飯を朝には",
+         "昼ご飯を朝に、ください。", "、ください。", "어절정렬"},
+        {"a Japanese particle added after a word", "会議の資料を連絡を", "会議の資料を連絡します。", "します。",
+         "어절정렬"},
+        {"a Japanese particle heard as another", "会議の資料が", "会議の資料をメールで送って。", "メールで送って。",
+         "어절정렬"},
         {"Japanese typed word longer than the final's", "メールであるのでしました",
          "メールであるのでします今日は明日は", "今日は明日は", "어절정렬"},
         {"a typed word run into the next by the final's letters", "harbor winter meadows",
@@ -151,6 +157,8 @@ TEST_F(StreamingFinalizeTest, WordAlignmentDeclinesWhatItCannotPlace) {
         {"nothing alike", "zzz qqq", "aaa bbb cc ddd", std::nullopt},
         {"one word alike among many", "xx yy zz ww draft", "the draft is done", std::nullopt},
         {"every word found", "one two three", "one two three four", 11},
+        {"an exact fit far on loses to a fit near where the typed text ends", "we left",
+         "we went to the shop and then we left home", 6},
         {"an alike word far from where the typed text ends", "peppers",
          "pepper saddle planet yellow castle rocket candle copper pencil", 6},
     };
@@ -237,6 +245,8 @@ TEST_F(StreamingFinalizeTest, SeamTailOfAWholeTakeFinalIsTheEndingNearestWhereTh
         {"a typed word that ended is no seam inside a longer final word", "depuis notre avec le ",
          "depuis notre avec les matin", std::nullopt},
         {"nor is a typed word that ended in a mark", "we meet at the,", "we meet at them to", std::nullopt},
+        {"a revised last word found only six words on is no seam", "Nous partons demain. Déjà vert",
+         "Nous partons demain. Déjà vers vers verre de leçon une cent vert la gare.", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

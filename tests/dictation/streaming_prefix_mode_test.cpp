@@ -50,6 +50,12 @@ TEST(StreamingPrefixModeTest, ForcedPrefix) {
          "see you tomorro", false, "w"},
         {"mid-word style on 4 characters acts as word boundary", "okay", 0, Style::midWord,
          "okay", false, ""},
+        {"a typed text that ends with a blank is sent with it", "the very quick ", 4, Style::wordBoundary,
+         "very quick ", false, ""},
+        {"... also in the mid-word style, whose last word has ended", "see you tomorrow ", 0, Style::midWord,
+         "see you tomorrow ", false, ""},
+        {"... and once in the trailing-space style", "hello there my friend ", 15, Style::trailingSpace,
+         "friend ", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +79,8 @@ TEST(StreamingPrefixModeTest, LongPrefixIsTruncatedAtAWordStart) {
     const std::string last120 = committed.substr(300 - 120);
     // The partial first word of the last 120 characters is dropped.
     const std::size_t firstBlank = last120.find(' ');
-    EXPECT_EQ(prefix->text, platform::Text::trim(last120.substr(firstBlank + 1)));
+    // The typed text ends with a blank, which the prefix keeps.
+    EXPECT_EQ(prefix->text, platform::Text::trim(last120.substr(firstBlank + 1)) + " ");
     EXPECT_LE(platform::Text::graphemeCount(prefix->text), 120u);
 }
 
