@@ -64,7 +64,7 @@ TEST(CardComposerTest, KeyActionsAndSendableStates) {
         {48, false, false, CardKeyAction::pass},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.key << " shift=" << c.shift << " marked=" << c.marked);
+        SCOPED_TRACE(::testing::Message() << c.key << " shift=" << c.shift << " marked=" << c.marked);
         EXPECT_EQ(CardComposer::action(c.key, c.shift, c.marked), c.expected);
     }
     EXPECT_FALSE(CardComposer::canSend(std::nullopt));

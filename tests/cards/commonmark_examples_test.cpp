@@ -455,7 +455,7 @@ TEST(CommonMarkExamplesTest, EveryExampleRendersAsTheReferenceApartFromTheCardRu
         const std::string actual = normalised(AnswerMarkdown::render(example.markdown, nothingExists));
         const auto difference = differences.find(example.number);
         if (difference != differences.end()) {
-            SCOPED_TRACE(testing::Message() << "example " << example.number << ": " << difference->second);
+            SCOPED_TRACE(::testing::Message() << "example " << example.number << ": " << difference->second);
             if (actual == expected) unexpectedlyMatching.push_back(example.number);
             if (difference->second == kRawHTML) {
                 EXPECT_NE(example.markdown.find('<'), std::string::npos);
@@ -476,7 +476,7 @@ TEST(CommonMarkExamplesTest, EveryExampleRendersAsTheReferenceApartFromTheCardRu
                       << example.markdown << "expected:\n" << expected << "\nactual:\n" << actual;
     }
     EXPECT_TRUE(unexpectedlyMatching.empty())
-        << "listed as differing but matching: " << testing::PrintToString(unexpectedlyMatching);
+        << "listed as differing but matching: " << ::testing::PrintToString(unexpectedlyMatching);
     EXPECT_EQ(matched + rawHTMLDifferences + static_cast<int>(differences.size()), 652);
     // Everything but the listed cases and the raw HTML of its own sections that the reference
     // cannot tell from Markdown's own elements (an HTML block of a "<table>", a raw "<a>").
@@ -544,7 +544,7 @@ TEST(CommonMarkExamplesTest, GitHubExtensionExamplesRenderAsTheReferenceApartFro
         }
     }
     EXPECT_TRUE(unexpectedlyMatching.empty())
-        << "listed as differing but matching: " << testing::PrintToString(unexpectedlyMatching);
+        << "listed as differing but matching: " << ::testing::PrintToString(unexpectedlyMatching);
     EXPECT_EQ(examplesRun, 49);
     EXPECT_EQ(matched, examplesRun - static_cast<int>(std::size(kGfmDifferences)));
 }
