@@ -4,6 +4,7 @@
 
 #include <glib-unix.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -205,6 +206,11 @@ bool sendAll(int fd, const std::string& bytes) {
 
 std::string answer(const protocol::Question& question) {
     atspi_set_timeout(question.timeoutMs, question.timeoutMs);
+    // Toolkits do not always announce the changes a cache would need: every question reads
+    // afresh. The cache itself stays on: without it the library asks an application for the
+    // states of elements it is told of while it dispatches that application's connection, and
+    // that call waits for the dispatch it is made from, for ever.
+    if (Ref<AtspiAccessible> desktop{atspi_get_desktop(0)}) atspi_accessible_clear_cache(desktop.get());
     const auto element = focusedElement(question.pid);
     switch (question.op) {
         case protocol::kHasFocusedElement:
@@ -265,6 +271,9 @@ bool AtspiCaret::isReaderRun(int argc, char** argv) {
 int AtspiCaret::runReader() {
     constexpr int socket = STDIN_FILENO;
     ::signal(SIGPIPE, SIG_IGN);
+    // Ends with the application even while a call of the library hangs.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1) return 0;
     const int init = atspi_init();
     // 1: something else in the process holds the library; 2: no bus.
     if (init != 0) {
@@ -282,8 +291,6 @@ int AtspiCaret::runReader() {
         (void)sendAll(socket, protocol::frame(why));
         return 0;
     }
-    // Toolkits do not always announce the changes a cache would need: ask every time.
-    atspi_accessible_set_cache_mask(desktop.get(), ATSPI_CACHE_NONE);
     if (!sendAll(socket, protocol::frame(protocol::kReady))) return 0;
     // The loop also runs the library's connections between questions, so their messages never
     // pile up.
