@@ -61,6 +61,11 @@ private:
 /// XTest key presses on `display` as a keyboard would make them, by keysym; false when the
 /// display has no key for it or no XTest.
 bool pressKey(const std::string& display, unsigned long keysym, bool down);
+/// An XTest press and release of pointer button `button` on `display`, wherever the pointer is;
+/// false when the display has no XTest.
+bool clickButton(const std::string& display, unsigned button);
+/// The keyboard mapping of `display`: every keycode's symbols, row after row.
+std::vector<unsigned long> keyboardMapping(const std::string& display);
 /// Remaps the key that types `from` to type `to` alone, as a layout switch would.
 bool remapKey(const std::string& display, unsigned long from, unsigned long to);
 /// Places a top-level window as a window manager would, with its decorations'

@@ -128,6 +128,12 @@ X11Desktop::~X11Desktop() {
         }
         impl->thread.join();
     }
+    {
+        std::lock_guard guard(impl->callLock);
+        if (impl->spareRestore) impl->spareRestore->cancel();
+    }
+    // A restore that already started finishes before the connection closes.
+    impl->keysQueue->sync([] {});
     if (impl->lost.load()) {
         // Closing a connection whose server went away can hang inside Xlib: leave it.
     } else if (impl->calls) {

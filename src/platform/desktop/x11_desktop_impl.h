@@ -5,6 +5,7 @@
 // root, and what both threads see. Included only by the x11_desktop*.cpp files.
 
 #include "platform/desktop/x11_desktop.h"
+#include "platform/dispatch/dispatch_queue.h"
 
 #include <atomic>
 #include <cstdint>
@@ -47,6 +48,10 @@ struct X11Desktop::Impl {
     std::vector<std::vector<KeySym>> sparesOriginal;
     int keysymsPerKeycode = 0;
     std::size_t nextSpare = 0;
+    std::vector<bool> spareMapped;  // by index into `spares`: mapped to a character of ours now
+    std::shared_ptr<DispatchWorkItem> spareRestore;  // the pending restore of the mapped spares
+    // Runs the delayed restores; the destructor drains it before the connection closes.
+    std::shared_ptr<DispatchQueue> keysQueue = DispatchQueue::serial("com.velmora.qor.x11-keys");
     std::vector<::KeyCode> heldModifiers;
     std::optional<std::uint16_t> heldFor;  // the key whose key-up releases `heldModifiers`
     std::optional<PasteKey> pasteKeyHeld;  // from the paste shortcut's key-down to its key-up
@@ -109,6 +114,12 @@ struct X11Desktop::Impl {
     /// through the next spare keycode mapped to it. Spares rotate so a client that reads the
     /// mapping a little late still finds the character it was sent.
     void typeCharacter(char32_t c);
+    /// Maps every spare this desktop remapped back to what it was (no symbol).
+    void restoreSparesLocked();
+    /// Restores the spares once the text just sent has had time to be read: a client looks a
+    /// key's symbol up in the mapping as it is when the client reads the key, which may be a
+    /// little after the server delivered it. A later text moves the restore on.
+    void scheduleSpareRestoreLocked();
     PasteKey frontPasteKeyLocked() const;
     void dropPendingEvents();
 
