@@ -63,6 +63,8 @@ struct X11Desktop::Impl {
     Display* events = nullptr;
     Window owner = 0;
     int fixesEvent = -1;
+    Atom pidAtom = 0;  // _NET_WM_PID and _GTK_APPLICATION_ID, on the event connection
+    Atom applicationIdAtom = 0;
     int wake[2] = {-1, -1};
     std::thread thread;
     std::atomic<bool> quitting{false};
@@ -78,6 +80,9 @@ struct X11Desktop::Impl {
     std::map<ObserverId, ActivationObserver> observers;
     ObserverId nextObserver = 1;
     Window lastActive = 0;
+    // The identity last read for `lastActive`: a window id the server hands out again, or a
+    // window that changes its class, is another application behind the same id.
+    std::optional<RunningApplication> lastActiveApp;
 
     Atom atom(Display* d, const char* name) const { return XInternAtom(d, name, False); }
 
@@ -102,7 +107,12 @@ struct X11Desktop::Impl {
     bool isLocalClientLocked(Window w) const;
     /// The client list, or without a window manager the root's mapped children.
     std::vector<Window> topLevelWindowsLocked() const;
+    /// On the event thread, when _NET_ACTIVE_WINDOW was set, or the active window was created,
+    /// mapped, reparented, destroyed or changed a property its identity is read from: reads the
+    /// front window and its identity again and tells the observers when either changed.
     void activeWindowChanged(X11Desktop& desktop);
+    /// Whether an event on the event connection concerns the active window's identity.
+    bool touchesActiveWindow(const XEvent& event);
 
     // ---- Keys (callLock held) ----
 
