@@ -1,5 +1,5 @@
 #include "app/app_instance.h"
-#include "test_paths.h"
+#include "app_process.h"
 
 #include "agent/agent_socket_client.h"
 #include "support/test_platform.h"
@@ -7,119 +7,24 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace qor {
 namespace {
+
+using testing::AppProcess;
 
 // Generous: two Qt applications start on a machine that may be busy.
 constexpr double kEventDeadlineSec = 60.0;
 constexpr int kLookIntervalMs = 50;
-
-/// One real `velmora-qor` application process in the test's HOME: offscreen Qt, no display, no
-/// sound server, no session bus, its own log file. Killed at the end if still running.
-class AppProcess final {
-public:
-    AppProcess(const std::filesystem::path& home, const std::string& name, std::vector<std::string> arguments = {})
-        : log(home / (name + ".log")) {
-        std::map<std::string, std::string> env;
-        for (char** entry = environ; *entry; ++entry) {
-            const char* equals = std::strchr(*entry, '=');
-            if (equals) env[std::string(static_cast<const char*>(*entry), equals)] = equals + 1;
-        }
-        env.erase("DISPLAY");
-        env.erase("WAYLAND_DISPLAY");
-        env["HOME"] = home.string();
-        env["QT_QPA_PLATFORM"] = "offscreen";
-        env["VELMORA_LOG_PATH"] = log.string();
-        env["VELMORA_AGENT_SOCK"] = (home / "agent.sock").string();
-        env["PULSE_SERVER"] = "unix:/nonexistent/qor/native";
-        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent/qor/bus";
-        std::vector<std::string> envStrings;
-        for (const auto& [key, value] : env) envStrings.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (auto& s : envStrings) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        arguments.insert(arguments.begin(), QOR_APP_EXECUTABLE);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        // Its log file holds what the test reads; its console output is not wanted here.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "posix_spawn failed";
-            pid = -1;
-            return;
-        }
-        pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    }
-    ~AppProcess() { kill(); }
-    AppProcess(const AppProcess&) = delete;
-    AppProcess& operator=(const AppProcess&) = delete;
-
-    /// The exit status once the process has ended; nullopt while it runs (or was killed).
-    std::optional<int> exitStatus() {
-        reap(0);
-        return status;
-    }
-    bool isRunning() {
-        reap(0);
-        return pid > 0;
-    }
-    /// Waits up to `timeoutMs` for the process to end (on its process handle).
-    void reap(int timeoutMs) {
-        if (pid <= 0) return;
-        if (pidfd >= 0 && timeoutMs > 0) {
-            pollfd entry{pidfd, POLLIN, 0};
-            (void)::poll(&entry, 1, timeoutMs);
-        }
-        int raw = 0;
-        if (::waitpid(pid, &raw, WNOHANG) != pid) return;
-        status = WIFEXITED(raw) ? std::optional<int>(WEXITSTATUS(raw)) : std::nullopt;
-        release();
-    }
-    void kill() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        release();
-    }
-    std::string logText() const { return testing::readText(log); }
-
-private:
-    void release() {
-        pid = -1;
-        if (pidfd >= 0) ::close(pidfd);
-        pidfd = -1;
-    }
-
-    std::filesystem::path log;
-    pid_t pid = -1;
-    int pidfd = -1;
-    std::optional<int> status;
-};
 
 class AppInstanceTest : public ::testing::Test {
 protected:
