@@ -46,6 +46,7 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     bool running() const { return pid > 0; }
+    pid_t processId() const { return pid; }
     /// The next line of its output; nothing when it ended or `timeoutSec` passed first.
     std::optional<std::string> readLine(double timeoutSec);
     /// Writes `line` and a line break to its standard input; false when it could not.
