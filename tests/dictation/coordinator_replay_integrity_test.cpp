@@ -197,7 +197,7 @@ TEST_F(CoordinatorReplayIntegrityTest, AClickOrAMiddleClickPasteAfterTheTakeKeep
 }
 
 TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsTheLanguageSetsWordsApart) {
-    enum class Between { nothing, userTypesABlank, otherApplicationAndBack, automaticReturn };
+    enum class Between { nothing, userTypesABlank, userClicks, otherApplicationAndBack, automaticReturn };
     struct Case {
         const char* name;
         const char* language;
@@ -216,6 +216,8 @@ TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsThe
         {"chinese", "zh", {"今天", "开会。"}, {"明天", "出差。"}, Between::nothing, "今天开会。明天出差。"},
         {"the user typed a blank between", "en", {"we", "meet", "this", "evening."}, {"Also", "bring", "the", "maps."},
          Between::userTypesABlank, "we meet this evening. Also bring the maps."},
+        {"the user clicked in the field between", "en", {"we", "meet", "this", "evening."},
+         {"Also", "bring", "the", "maps."}, Between::userClicks, "we meet this evening.Also bring the maps."},
         {"the user went to another application between", "en", {"we", "meet", "this", "evening."},
          {"Also", "bring", "the", "maps."}, Between::otherApplicationAndBack, "we meet this evening.Also bring the maps."},
         {"an automatic Return sent the first take", "en", {"we", "meet", "this", "evening."},
@@ -239,6 +241,10 @@ TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsThe
         switch (c.between) {
             case Between::nothing: break;
             case Between::userTypesABlank: userTypes(" "); break;
+            case Between::userClicks:
+                desktop.click(1, typedIn(kFrontApp).size(), "", &keys);
+                pump();
+                break;
             case Between::otherApplicationAndBack:
                 desktop.activateBundle(kOtherApp);
                 pump();
