@@ -48,6 +48,17 @@ inline constexpr bool isMouseDown(MonitoredKeyEvent::Kind kind) {
     return KeyEventMask::matches(KeyEventMask::mouseDown, kind);
 }
 
+/// The mouse-down of pointer button `button` (1 left, 2 middle, 3 right …), as a monitor sees it.
+inline MonitoredKeyEvent mouseDownEvent(int button, std::uint64_t modifierFlags = 0) {
+    MonitoredKeyEvent event;
+    event.kind = button == 1   ? MonitoredKeyEvent::Kind::leftMouseDown
+                 : button == 3 ? MonitoredKeyEvent::Kind::rightMouseDown
+                               : MonitoredKeyEvent::Kind::otherMouseDown;
+    event.keyCode = static_cast<std::uint16_t>(button);
+    event.modifierFlags = modifierFlags;
+    return event;
+}
+
 /// Global monitors see keyboard and pointer-button events sent to other applications; local monitors see this
 /// application's own events and may swallow one (answer nothing) or pass it on.
 /// Queue: any to register; handlers run on the main queue.

@@ -451,12 +451,7 @@ void SimulatedDesktop::click(int button, std::size_t caretUnits, const std::stri
         }
     }
     if (!monitors) return;
-    MonitoredKeyEvent event;
-    event.kind = button == 1   ? MonitoredKeyEvent::Kind::leftMouseDown
-                 : button == 3 ? MonitoredKeyEvent::Kind::rightMouseDown
-                               : MonitoredKeyEvent::Kind::otherMouseDown;
-    event.keyCode = static_cast<std::uint16_t>(button);
-    monitors->deliverToOtherApplication(event);
+    monitors->deliverToOtherApplication(mouseDownEvent(button));
 }
 
 std::optional<std::string> SimulatedDesktop::focusedTextBeforeCaret(std::size_t maxCharacters) {
