@@ -16,6 +16,7 @@
 #include <charconv>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ namespace protocol = AtspiReaderProtocol;
 
 // Connecting to the bus and its first answer; a stuck bus must not hold up the start longer.
 constexpr double kStartBoundSec = 3.0;
+// After a reader that did not come up, questions answer nothing at once for this long rather
+// than each waiting for another start.
+constexpr double kRestartHoldOffSec = 30.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -45,6 +49,7 @@ struct AtspiCaret::Reader {
     pid_t pid = -1;
     int socket = -1;
     std::string received;  // bytes of an answer that has not all arrived
+    std::optional<Clock::time_point> noStartBefore;  // set when a start failed
 
     /// Starts the reader and waits, within the start bound, for its first answer; false (with
     /// the cause logged) when it did not come up answering.
@@ -148,7 +153,15 @@ struct AtspiCaret::Reader {
     /// (it is then ended; the next question starts another).
     std::optional<std::string> ask(const protocol::Question& question, double boundSec) {
         std::lock_guard guard(lock);
-        if (pid <= 0 && !start()) return std::nullopt;
+        if (pid <= 0) {
+            if (noStartBefore && Clock::now() < *noStartBefore) return std::nullopt;
+            if (!start()) {
+                noStartBefore = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(kRestartHoldOffSec));
+                return std::nullopt;
+            }
+            noStartBefore.reset();
+        }
         std::optional<std::string> answer;
         if (sendAll(protocol::questionLine(question))) answer = receive(boundSec);
         if (!answer) {
@@ -172,8 +185,13 @@ std::unique_ptr<AtspiCaret> AtspiCaret::connect() {
         // Never destroyed on purpose: calls on any queue may still be using it at exit; the
         // reader process ends when this process's end of the socket closes.
         auto* reader = new Reader();
-        std::lock_guard guard(reader->lock);
-        if (reader->start()) return reader;
+        bool started = false;
+        {
+            std::lock_guard guard(reader->lock);
+            started = reader->start();
+        }
+        if (started) return reader;
+        delete reader;
         return nullptr;
     }();
     if (!shared) return nullptr;

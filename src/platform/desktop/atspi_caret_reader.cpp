@@ -3,8 +3,8 @@
 #include "platform/desktop/atspi_reader_protocol.h"
 
 #include <glib-unix.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <atspi/atspi.h>
@@ -271,9 +272,14 @@ bool AtspiCaret::isReaderRun(int argc, char** argv) {
 int AtspiCaret::runReader() {
     constexpr int socket = STDIN_FILENO;
     ::signal(SIGPIPE, SIG_IGN);
-    // Ends with the application even while a call of the library hangs.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() == 1) return 0;
+    // Ends with the application even while a call of the library hangs: a thread that only
+    // waits for the application's end of the socket to close.
+    std::thread([] {
+        pollfd hangUp{socket, POLLRDHUP, 0};
+        while (::poll(&hangUp, 1, -1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }).detach();
     const int init = atspi_init();
     // 1: something else in the process holds the library; 2: no bus.
     if (init != 0) {
