@@ -51,10 +51,10 @@ protected:
     testing::PrivateAccessibilityBus bus;
 };
 
-// An application that speaks over the accessibility bus used to freeze the application's main
-// thread for good: the caret's reads and the library's dispatch of that application's
-// connection met on Qt's loop. The application keeps listening, taking and answering, and
-// quits on SIGTERM.
+// An application that speaks over the accessibility bus has its connection dispatched by the
+// accessibility library on the default main context, Qt's loop in the application: none of it
+// may reach the application's main thread. The application keeps listening, taking and
+// answering beside such applications, and quits on SIGTERM.
 TEST_F(AppAccessibilityBusTest, TakesGoOnAndSigtermQuitsBesideGtkAndQtApplications) {
     QOR_REQUIRE_SERVER(xserver);
     QOR_REQUIRE_SERVER(pulse);

@@ -160,7 +160,7 @@ TEST_F(CoordinatorReplayIntegrityTest, ACommandHeardAfterTheWordsWereTypedNeverE
 }
 
 // A click or a middle-click paste reaches the field without a key: where the field cannot be
-// read, only the pointer's press tells the take that its words are no longer the field's end.
+// read, only the pointer's press tells the take that its words may not be the field's end.
 TEST_F(CoordinatorReplayIntegrityTest, AClickOrAMiddleClickPasteAfterTheTakeKeepsTheFieldAndTheCommandFromRunning) {
     struct Case {
         const char* name;
