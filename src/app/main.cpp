@@ -5,6 +5,7 @@
 #include "app/application_main.h"
 #include "app/web_engine_root.h"
 #include "entry/entry_modes.h"
+#include "platform/desktop/atspi_caret.h"
 #include "platform/notifications/desktop_notification_center.h"
 #include "preview_ui/preview_overlay_preview.h"
 #include "settings/keychain_store.h"
@@ -27,6 +28,9 @@ constexpr double kAskRunningInstanceTimeoutSec = 10.0;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The accessibility reader this application starts is this program too; it loads nothing
+    // of the application.
+    if (qor::platform::AtspiCaret::isReaderRun(argc, argv)) return qor::platform::AtspiCaret::runReader();
     const std::vector<std::string> arguments(argv, argv + argc);
     // Run directly, the application answers help and wrong arguments as the command does.
     const qor::Entry::Choice choice = qor::Entry::choose(arguments);

@@ -60,7 +60,10 @@ PTTEdge edge(const PTTHotkey& h, const MonitoredKeyEvent& event) {
             return (event.modifierFlags & h.modifiers & kCombinationModifiers) == needed ? PTTEdge::down : PTTEdge::none;
         }
         case MonitoredKeyEvent::Kind::keyUp: return PTTEdge::up;
-        case MonitoredKeyEvent::Kind::flagsChanged: return PTTEdge::none;
+        case MonitoredKeyEvent::Kind::flagsChanged:
+        case MonitoredKeyEvent::Kind::leftMouseDown:
+        case MonitoredKeyEvent::Kind::rightMouseDown:
+        case MonitoredKeyEvent::Kind::otherMouseDown: return PTTEdge::none;
     }
     return PTTEdge::none;
 }

@@ -157,13 +157,19 @@ void Coordinator::wireComponents() {
     typer->onAccessibilityStatus = [weak](bool trusted) {
         if (auto self = weak.lock()) self->emitWarning(MicWarning::accessibility, !trusted);
     };
-    // The user's own keys: a take may take back its text only while nothing else reached its
-    // field. Repeats of a held key and the push-to-talk key itself are no typing.
+    // The user's own keys and clicks: a take may take back its text only while nothing else
+    // reached its field. A click moves the caret and a middle click pastes, as keys would.
+    // Repeats of a held key and the push-to-talk key itself are no typing.
     keyMonitors = &platform::KeyEventMonitors::current();
     userKeyMonitor = keyMonitors->addGlobalMonitor(
-        platform::KeyEventMask::keyDown, [weak](const platform::MonitoredKeyEvent& event) {
+        platform::KeyEventMask::keyDown | platform::KeyEventMask::mouseDown,
+        [weak](const platform::MonitoredKeyEvent& event) {
             auto self = weak.lock();
             if (!self || event.isARepeat) return;
+            if (platform::isMouseDown(event.kind)) {
+                self->lastTake->noteFieldActivity(platform::uptime());
+                return;
+            }
             const PTTHotkey hotkey = self->pttHotkey();
             if (self->inputTriggerMode() == InputTrigger::button && !hotkey.isModifierOnly &&
                 hotkey.keyCode == event.keyCode) {

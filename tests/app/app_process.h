@@ -107,6 +107,10 @@ public:
         status = WIFEXITED(raw) ? std::optional<int>(WEXITSTATUS(raw)) : std::nullopt;
         release();
     }
+    /// Sends `signal` (SIGTERM: the user's or the session's request to quit).
+    void signal(int number) {
+        if (pid > 0) ::kill(pid, number);
+    }
     void kill() {
         if (pid <= 0) return;
         ::kill(pid, SIGKILL);

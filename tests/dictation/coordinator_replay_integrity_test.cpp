@@ -159,8 +159,45 @@ TEST_F(CoordinatorReplayIntegrityTest, ACommandHeardAfterTheWordsWereTypedNeverE
     }
 }
 
+// A click or a middle-click paste reaches the field without a key: where the field cannot be
+// read, only the pointer's press tells the take that its words may not be the field's end.
+TEST_F(CoordinatorReplayIntegrityTest, AClickOrAMiddleClickPasteAfterTheTakeKeepsTheFieldAndTheCommandFromRunning) {
+    struct Case {
+        const char* name;
+        int button;
+        std::size_t caret;  // where the press puts the caret, in UTF-16 units
+        const char* pasted;
+        const char* field;  // after the take
+    };
+    const Case cases[] = {
+        {"a click puts the caret after \"Keep\"", 1, 4, "", "Keep this line. A computer"},
+        {"a middle click pastes after the typed words", 2, 26, " and more", "Keep this line. A computer and more"},
+        {"a right click opens a menu at the caret", 3, 26, "", "Keep this line. A computer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.setFocusedTextReadable(false);
+        desktop.activateBundle(kFrontApp);
+        restart();
+        desktop.setText(kFrontApp, "Keep this line. ");
+        recogniser->words = scriptedWords({"A", "computer"}, 0.6, 0.5);
+        recogniser->finalText = [](const ScriptedRecogniser::Decode& d) {
+            return d.start <= 0 ? std::string("Hey computer, volume up.") : std::string();
+        };
+        speakTake(1.0);
+        pauseFor(0.4);  // the pause types the held-back words
+        ASSERT_EQ(typedIn(kFrontApp), "Keep this line. A computer");
+        desktop.click(c.button, c.caret, c.pasted, &keys);
+        pump();
+        endTake();
+        settle();
+        EXPECT_EQ(typedIn(kFrontApp), c.field);
+        EXPECT_EQ(commands, std::vector<std::string>{});
+    }
+}
+
 TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsTheLanguageSetsWordsApart) {
-    enum class Between { nothing, userTypesABlank, otherApplicationAndBack, automaticReturn };
+    enum class Between { nothing, userTypesABlank, userClicks, otherApplicationAndBack, automaticReturn };
     struct Case {
         const char* name;
         const char* language;
@@ -179,6 +216,8 @@ TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsThe
         {"chinese", "zh", {"今天", "开会。"}, {"明天", "出差。"}, Between::nothing, "今天开会。明天出差。"},
         {"the user typed a blank between", "en", {"we", "meet", "this", "evening."}, {"Also", "bring", "the", "maps."},
          Between::userTypesABlank, "we meet this evening. Also bring the maps."},
+        {"the user clicked in the field between", "en", {"we", "meet", "this", "evening."},
+         {"Also", "bring", "the", "maps."}, Between::userClicks, "we meet this evening.Also bring the maps."},
         {"the user went to another application between", "en", {"we", "meet", "this", "evening."},
          {"Also", "bring", "the", "maps."}, Between::otherApplicationAndBack, "we meet this evening.Also bring the maps."},
         {"an automatic Return sent the first take", "en", {"we", "meet", "this", "evening."},
@@ -202,6 +241,10 @@ TEST_F(CoordinatorReplayIntegrityTest, TakesBackToBackInOneFieldAreSetApartAsThe
         switch (c.between) {
             case Between::nothing: break;
             case Between::userTypesABlank: userTypes(" "); break;
+            case Between::userClicks:
+                desktop.click(1, typedIn(kFrontApp).size(), "", &keys);
+                pump();
+                break;
             case Between::otherApplicationAndBack:
                 desktop.activateBundle(kOtherApp);
                 pump();

@@ -231,6 +231,28 @@ TEST_F(RealDesktopStreamingTest, ACommandHeardAfterTheUserTypedOnLeavesTheWindow
     EXPECT_TRUE(commands.empty());
 }
 
+// A click of the user reaches the X server between the take's words and its final, which is a
+// command: the window's text cannot be read, so only the tap's raw button press tells the take
+// that the words may no longer be where the caret is. They stay, and the command does not run.
+TEST_F(RealDesktopStreamingTest, AClickBetweenTheTakeAndACommandsFinalLeavesTheWindowsTextAlone) {
+    recogniser->words = testing::scriptedWords({"A", "computer,", "volume", "up."}, 0.6, 0.5);
+    recogniser->finalText = [](const testing::ScriptedRecogniser::Decode& d) {
+        return d.start <= 0 ? std::string("Hey computer, volume up.") : std::string("uh");
+    };
+    speak();
+    ASSERT_TRUE(runUntil([&] { return editor->text() == "A computer, volume up"; }, 30)) << editor->text();
+
+    const std::size_t read = tap->buttonsRead();
+    ASSERT_TRUE(testing::clickButton(xserver.displayName(), 1));
+    ASSERT_TRUE(runUntil([&] { return tap->buttonsRead() > read; }, 30));
+    pump();
+
+    endTake();
+    ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 30));
+    EXPECT_EQ(editor->text(), "A computer, volume up") << "the words before the click stay";
+    EXPECT_TRUE(commands.empty());
+}
+
 // Two sentences dictated one after the other into the window are set apart by a blank.
 TEST_F(RealDesktopStreamingTest, TwoTakesInARowIntoTheWindowAreSetApartByABlank) {
     recogniser->words = testing::scriptedWords({"we", "meet", "this", "evening."}, 0.6, 0.5);

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/x11_desktop.h"
+#include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/x11_real_clients.h"
@@ -108,6 +109,8 @@ TEST_F(X11TextTyperTest, ATakeArrivesWholeInRealTerminalsWithAndWithoutAPasteKey
         ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
         testing::focusClientWindow(xserver.displayName(), window);
         ASSERT_TRUE(pumpUntil([&] { return desktop->frontPasteKey() == c.pasteKey; }, 30.0));
+        const std::vector<unsigned long> mappingBefore = testing::keyboardMapping(xserver.displayName());
+        ASSERT_FALSE(mappingBefore.empty());
 
         // The same take again after the duplicate guard's window.
         advance(TextTyper::dedupWindow + 0.1);
@@ -121,6 +124,11 @@ TEST_F(X11TextTyperTest, ATakeArrivesWholeInRealTerminalsWithAndWithoutAPasteKey
             return result.has_value();
         }, 30.0));
         EXPECT_EQ(result, PasteResult::sent);
+        // Every spare keycode the characters were typed through types nothing again.
+        EXPECT_TRUE(pumpUntil([&] {
+            advance(0.05);
+            return testing::keyboardMapping(xserver.displayName()) == mappingBefore;
+        }, 30.0)) << "a keycode stays remapped";
     }
 }
 

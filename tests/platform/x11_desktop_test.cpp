@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +160,44 @@ TEST_F(X11DesktopTest, FrontApplicationComesFromTheActiveWindowWithItsDesktopFil
     EXPECT_EQ(desktop->runningApplications().size(), 2u);
     EXPECT_TRUE(desktop->activate(4242));
     EXPECT_FALSE(desktop->activate(99999));
+}
+
+// A window manager may leave _NET_ACTIVE_WINDOW on a window that has closed, and the server
+// hands its id to the next window: the front application is read again when the window behind
+// the id is made anew or changes its class, not only when the id changes.
+TEST_F(X11DesktopTest, AReusedWindowIdOrAChangedClassIsAnotherFrontApplication) {
+    std::vector<std::optional<RunningApplication>> activations;
+    desktop->addActivationObserver([&](const std::optional<RunningApplication>& app) { activations.push_back(app); });
+    auto lastIs = [&](const char* bundleID) {
+        return !activations.empty() && activations.back() && activations.back()->bundleID == std::string(bundleID);
+    };
+    auto lastPid = [&] { return !activations.empty() && activations.back() ? activations.back()->pid : 0; };
+    unsigned long closedId = 0;
+    {
+        testing::X11TextWindow messenger(xserver.displayName(), "telegram-desktop", "TelegramDesktop", 5151);
+        ASSERT_TRUE(messenger.ok());
+        closedId = messenger.id();
+        messenger.activate();
+        ASSERT_TRUE(pumpUntil([&] { return lastIs("TelegramDesktop"); }));
+    }
+    // The server gives the next client the closed one's slot, so its first window the same id.
+    testing::X11TextWindow terminal(xserver.displayName(), "xterm", "XTerm", 5252);
+    ASSERT_TRUE(terminal.ok());
+    ASSERT_EQ(terminal.id(), closedId) << "the server did not hand the id out again";
+    terminal.activate();
+    EXPECT_TRUE(pumpUntil([&] { return lastPid() == 5252; })) << "the closed window's identity stayed";
+    auto front = desktop->frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->pid, 5252);
+
+    // The same window takes another class (a toolkit that names its windows late).
+    Display* peer = XOpenDisplay(xserver.displayName().c_str());
+    ASSERT_NE(peer, nullptr);
+    XClassHint hint{const_cast<char*>("qorlatename"), const_cast<char*>("QorLateName")};
+    XSetClassHint(peer, terminal.id(), &hint);
+    XSync(peer, False);
+    XCloseDisplay(peer);
+    EXPECT_TRUE(pumpUntil([&] { return lastIs("QorLateName"); })) << "the class it had when it came to the front stayed";
 }
 
 TEST_F(X11DesktopTest, TrustsTheProcessAndKnowsEachTerminalsPasteKey) {

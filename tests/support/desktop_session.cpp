@@ -225,6 +225,33 @@ bool pressKey(const std::string& name, unsigned long keysym, bool down) {
     return ok;
 }
 
+bool clickButton(const std::string& name, unsigned button) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    const bool ok = XTestQueryExtension(d, &event, &error, &major, &minor);
+    if (ok) {
+        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    return ok;
+}
+
+std::vector<unsigned long> keyboardMapping(const std::string& name) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return {};
+    int minCode = 0, maxCode = 0, perKeycode = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perKeycode);
+    std::vector<unsigned long> out;
+    if (map) out.assign(map, map + (maxCode - minCode + 1) * perKeycode);
+    if (map) XFree(map);
+    XCloseDisplay(d);
+    return out;
+}
+
 bool remapKey(const std::string& name, unsigned long from, unsigned long to) {
     Display* d = XOpenDisplay(name.c_str());
     if (!d) return false;

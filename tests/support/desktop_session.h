@@ -46,6 +46,7 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     bool running() const { return pid > 0; }
+    pid_t processId() const { return pid; }
     /// The next line of its output; nothing when it ended or `timeoutSec` passed first.
     std::optional<std::string> readLine(double timeoutSec);
     /// Writes `line` and a line break to its standard input; false when it could not.
@@ -61,6 +62,11 @@ private:
 /// XTest key presses on `display` as a keyboard would make them, by keysym; false when the
 /// display has no key for it or no XTest.
 bool pressKey(const std::string& display, unsigned long keysym, bool down);
+/// An XTest press and release of pointer button `button` on `display`, wherever the pointer is;
+/// false when the display has no XTest.
+bool clickButton(const std::string& display, unsigned button);
+/// The keyboard mapping of `display`: every keycode's symbols, row after row.
+std::vector<unsigned long> keyboardMapping(const std::string& display);
 /// Remaps the key that types `from` to type `to` alone, as a layout switch would.
 bool remapKey(const std::string& display, unsigned long from, unsigned long to);
 /// Places a top-level window as a window manager would, with its decorations'

@@ -1,3 +1,4 @@
+#include "platform/desktop/atspi_caret.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "support/test_teardown.h"
 
@@ -9,6 +10,9 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // A test binary that reads the caret starts itself as the accessibility reader, as the
+    // application does.
+    if (qor::platform::AtspiCaret::isReaderRun(argc, argv)) return qor::platform::AtspiCaret::runReader();
     ::testing::InitGoogleTest(&argc, argv);
     // The process log of a test run never lands in the real configuration folder. It stays
     // behind only when a test failed; a passing run takes its folder with it.

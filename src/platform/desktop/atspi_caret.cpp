@@ -1,266 +1,174 @@
 #include "platform/desktop/atspi_caret.h"
 
+#include "platform/desktop/atspi_reader_protocol.h"
 #include "platform/log/log_sink.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <future>
-#include <mutex>
-#include <string>
-#include <thread>
 
-#include <atspi/atspi.h>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace qor::platform {
 
 namespace {
 
-// A text field sits a few levels below its window; large views manage their own descendants.
-constexpr int kMaxDepth = 40;
-constexpr int kMaxNodes = 600;
-constexpr int kStartBoundSec = 3;
+namespace protocol = AtspiReaderProtocol;
 
-/// Whether a session bus (and with it the accessibility bus's address) is there to ask.
-/// Asking without one would have the bus library start a session bus of its own.
-bool busInEnvironment() {
-    for (const char* name : {"AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
-        if (const char* value = std::getenv(name); value && *value) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
-}
+// Connecting to the bus and its first answer; a stuck bus must not hold up the start longer.
+constexpr double kStartBoundSec = 3.0;
+// After a reader that did not come up, questions answer nothing at once for this long rather
+// than each waiting for another start.
+constexpr double kRestartHoldOffSec = 30.0;
 
-struct Unref {
-    void operator()(void* object) const {
-        if (object) g_object_unref(object);
-    }
-};
-template <class T>
-using Ref = std::unique_ptr<T, Unref>;
+using Clock = std::chrono::steady_clock;
 
-bool hasState(AtspiAccessible* node, AtspiStateType state) {
-    Ref<AtspiStateSet> states(atspi_accessible_get_state_set(node));
-    return states && atspi_state_set_contains(states.get(), state);
-}
-
-/// The first focused element at or below `node`, skipping hidden subtrees and views that
-/// manage their own descendants; `budget` bounds the elements visited.
-Ref<AtspiAccessible> focusedBelow(AtspiAccessible* node, int depth, int& budget) {
-    if (--budget < 0 || depth > kMaxDepth) return nullptr;
-    Ref<AtspiStateSet> states(atspi_accessible_get_state_set(node));
-    if (!states) return nullptr;
-    if (atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
-        return Ref<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(node)));
-    if (!atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING) ||
-        atspi_state_set_contains(states.get(), ATSPI_STATE_MANAGES_DESCENDANTS))
-        return nullptr;
-    GError* error = nullptr;
-    const gint count = atspi_accessible_get_child_count(node, &error);
-    if (error) {
-        g_clear_error(&error);
-        return nullptr;
-    }
-    for (gint i = 0; i < count && budget > 0; ++i) {
-        Ref<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, i, &error));
-        if (error) {
-            g_clear_error(&error);
-            continue;
-        }
-        if (!child) continue;
-        if (auto found = focusedBelow(child.get(), depth + 1, budget)) return found;
-    }
-    return nullptr;
-}
-
-/// The focused element in the active window of the application with `pid` (0: any
-/// application but this one).
-Ref<AtspiAccessible> focusedElement(int pid) {
-    Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
-    if (!desktop) return nullptr;
-    GError* error = nullptr;
-    const gint apps = atspi_accessible_get_child_count(desktop.get(), &error);
-    if (error) {
-        g_clear_error(&error);
-        return nullptr;
-    }
-    const auto self = static_cast<guint>(getpid());
-    int budget = kMaxNodes;
-    for (gint a = 0; a < apps && budget > 0; ++a) {
-        Ref<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), a, &error));
-        if (error) g_clear_error(&error);
-        if (!app) continue;
-        const guint appPid = atspi_accessible_get_process_id(app.get(), &error);
-        if (error) {
-            g_clear_error(&error);
-            continue;
-        }
-        // This process's own elements answer on its main thread: never wait on ourselves.
-        if (appPid == self || (pid > 0 && appPid != static_cast<guint>(pid))) continue;
-        const gint windows = atspi_accessible_get_child_count(app.get(), &error);
-        if (error) {
-            g_clear_error(&error);
-            continue;
-        }
-        // The active window holds the focus; an application asked for by name may report none.
-        std::vector<Ref<AtspiAccessible>> all, active;
-        for (gint w = 0; w < windows; ++w) {
-            Ref<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), w, &error));
-            if (error) g_clear_error(&error);
-            if (!window) continue;
-            if (hasState(window.get(), ATSPI_STATE_ACTIVE))
-                active.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
-            all.push_back(std::move(window));
-        }
-        const auto& candidates = (!active.empty() || pid <= 0) ? active : all;
-        for (const auto& window : candidates)
-            if (auto found = focusedBelow(window.get(), 0, budget)) return found;
-    }
-    return nullptr;
-}
-
-bool usable(const AtspiRect* rect) { return rect && rect->height > 0 && rect->width >= 0; }
-
-/// The selection's bounds, else a zero-width rectangle at the caret: at the left edge of the
-/// character after it, or the right edge of the one before it at the end of a line.
-std::optional<AXRect> textBounds(AtspiAccessible* element) {
-    Ref<AtspiText> text(atspi_accessible_get_text_iface(element));
-    if (!text) return std::nullopt;
-    GError* error = nullptr;
-    auto take = [&](AtspiRect* rect) -> std::optional<AXRect> {
-        if (error) g_clear_error(&error);
-        std::optional<AXRect> out;
-        if (usable(rect)) out = AXRect{double(rect->x), double(rect->y), double(rect->width), double(rect->height)};
-        g_free(rect);
-        return out;
-    };
-    const gint selections = atspi_text_get_n_selections(text.get(), &error);
-    if (error) g_clear_error(&error);
-    if (selections > 0) {
-        AtspiRange* range = atspi_text_get_selection(text.get(), 0, &error);
-        if (error) g_clear_error(&error);
-        if (range && range->start_offset != range->end_offset) {
-            const gint start = std::min(range->start_offset, range->end_offset);
-            const gint end = std::max(range->start_offset, range->end_offset);
-            g_free(range);
-            if (auto bounds = take(atspi_text_get_range_extents(text.get(), start, end, ATSPI_COORD_TYPE_SCREEN, &error)))
-                return bounds;
-        } else {
-            g_free(range);
-        }
-    }
-    const gint caret = atspi_text_get_caret_offset(text.get(), &error);
-    if (error) {
-        g_clear_error(&error);
-        return std::nullopt;
-    }
-    if (caret < 0) return std::nullopt;
-    if (auto at = take(atspi_text_get_character_extents(text.get(), caret, ATSPI_COORD_TYPE_SCREEN, &error))) {
-        at->width = 0;
-        return at;
-    }
-    if (caret == 0) return std::nullopt;
-    auto before = take(atspi_text_get_character_extents(text.get(), caret - 1, ATSPI_COORD_TYPE_SCREEN, &error));
-    if (!before) return std::nullopt;
-    before->x += before->width;
-    before->width = 0;
-    return before;
-}
-
-/// The last `maxCharacters` characters before the caret. Offsets count characters, though a
-/// toolkit may count its caret in UTF-16 units: then fewer come back before an emoji.
-std::optional<std::string> textBeforeCaretOf(AtspiAccessible* element, std::size_t maxCharacters) {
-    Ref<AtspiText> text(atspi_accessible_get_text_iface(element));
-    if (!text) return std::nullopt;
-    GError* error = nullptr;
-    const gint caret = atspi_text_get_caret_offset(text.get(), &error);
-    if (error) {
-        g_clear_error(&error);
-        return std::nullopt;
-    }
-    if (caret < 0) return std::nullopt;
-    const gint start = std::max<gint>(0, caret - static_cast<gint>(std::min<std::size_t>(maxCharacters, G_MAXINT)));
-    gchar* before = atspi_text_get_text(text.get(), start, caret, &error);
-    if (error) {
-        g_clear_error(&error);
-        g_free(before);
-        return std::nullopt;
-    }
-    std::optional<std::string> out;
-    if (before) out = std::string(before);
-    g_free(before);
-    return out;
-}
+int timeoutMs(double seconds) { return std::max(1, static_cast<int>(seconds * 1000)); }
+// A walk makes many calls; the probe's caller waits for all of them at most this long.
+double boundSec(double messagingTimeoutSec) { return std::max(1.0, 4 * messagingTimeoutSec); }
 
 }  // namespace
 
-/// The accessibility library is not thread-safe and keeps one connection per process, which it
-/// cannot make again once closed: every call runs on this one thread, which also runs the bus
-/// connection's main context so its messages never pile up between questions.
+/// The link to the reader process: one question at a time, each answered within its bound or
+/// the reader is ended (and started again at the next question).
 struct AtspiCaret::Reader {
-    GMainContext* context = g_main_context_new();
-    GMainLoop* loop = g_main_loop_new(context, FALSE);
-    std::thread thread;
-    std::mutex lock;  // one question at a time
+    std::mutex lock;
+    pid_t pid = -1;
+    int socket = -1;
+    std::string received;  // bytes of an answer that has not all arrived
+    std::optional<Clock::time_point> noStartBefore;  // set when a start failed
 
-    /// Runs `work` on the thread; nothing when it took longer than `boundSec` (its answer is
-    /// then dropped).
-    template <class T>
-    std::optional<T> ask(std::function<T()> work, double boundSec) {
-        std::lock_guard guard(lock);
-        auto promise = std::make_shared<std::promise<T>>();
-        std::future<T> answer = promise->get_future();
-        using Job = std::pair<std::function<T()>, std::shared_ptr<std::promise<T>>>;
-        g_main_context_invoke_full(
-            context, G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                auto* job = static_cast<Job*>(data);
-                job->second->set_value(job->first());
-                return G_SOURCE_REMOVE;
-            },
-            new Job(std::move(work), promise), [](gpointer data) { delete static_cast<Job*>(data); });
-        if (answer.wait_for(std::chrono::duration<double>(boundSec)) != std::future_status::ready) return std::nullopt;
-        return answer.get();
-    }
-
-    /// Connects on the thread; false when the bus does not answer, within a bound so a stuck
-    /// bus cannot hold up the application's start.
+    /// Starts the reader and waits, within the start bound, for its first answer; false (with
+    /// the cause logged) when it did not come up answering.
     bool start() {
-        auto started = std::make_shared<std::promise<bool>>();
-        std::future<bool> answered = started->get_future();
-        thread = std::thread([this, started] {
-            g_main_context_push_thread_default(context);
-            const int init = atspi_init();
-            bool ok = init == 0;
-            // 1: something else in the process holds the library on its own loop; 2: no bus.
-            if (!ok) log(init == 1 ? "AT-SPI: 접근성 라이브러리를 이미 다른 곳에서 씀 — 캐럿 위치를 읽지 않음"
-                                   : "AT-SPI: 접근성 버스 주소를 얻지 못함 — 캐럿 위치를 읽지 않음");
-            if (ok) {
-                atspi_set_main_context(context);
-                atspi_set_timeout(1000, 2000);
-                Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
-                GError* error = nullptr;
-                ok = desktop && atspi_accessible_get_child_count(desktop.get(), &error) >= 0 && !error;
-                if (error) {
-                    log(std::string("AT-SPI: 접근성 버스 응답 없음 — ") + error->message);
-                    g_clear_error(&error);
-                }
-                // Toolkits do not always announce the changes a cache would need: ask every time.
-                if (desktop) atspi_accessible_set_cache_mask(desktop.get(), ATSPI_CACHE_NONE);
-            }
-            started->set_value(ok);
-            if (ok) g_main_loop_run(loop);
-        });
-        // It serves for the rest of the process, or ends on its own after a failed start.
-        thread.detach();
-        if (answered.wait_for(std::chrono::seconds(kStartBoundSec)) != std::future_status::ready) {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+            log("AT-SPI: 읽기 프로세스와 이을 소켓을 만들지 못함 — 캐럿 위치를 읽지 않음");
+            return false;
+        }
+        // This very program, whichever it is, serves as the reader (its main checks first).
+        std::string program = "/proc/self/exe";
+        std::string argument = kReaderArgument;
+        std::vector<char*> argv{program.data(), argument.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        // The asking thread may block signals the application handles itself; the reader
+        // starts with none blocked and every signal at its default.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        socket = ends[0];
+        if (spawned != 0) {
+            pid = -1;
+            stop();
+            log("AT-SPI: 읽기 프로세스를 시작하지 못함 — 캐럿 위치를 읽지 않음");
+            return false;
+        }
+        const std::optional<std::string> first = receive(kStartBoundSec);
+        if (!first) {
+            stop();
             log("AT-SPI: 접근성 버스가 제때 답하지 않음 — 캐럿 위치를 읽지 않음");
             return false;
         }
-        return answered.get();
+        if (*first == protocol::kReady) return true;
+        stop();
+        if (*first == protocol::kLibraryInUse)
+            log("AT-SPI: 접근성 라이브러리를 이미 다른 곳에서 씀 — 캐럿 위치를 읽지 않음");
+        else if (first->starts_with(protocol::kNoAnswerPrefix))
+            log("AT-SPI: 접근성 버스 응답 없음 — " + first->substr(protocol::kNoAnswerPrefix.size()));
+        else
+            log("AT-SPI: 접근성 버스 주소를 얻지 못함 — 캐럿 위치를 읽지 않음");
+        return false;
+    }
+
+    /// Ends the reader by its id (it may be stuck in a call) and reaps it.
+    void stop() {
+        if (socket >= 0) ::close(socket);
+        socket = -1;
+        received.clear();
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid = -1;
+    }
+
+    /// The next answer, or nothing when it did not all come within `boundSec`.
+    std::optional<std::string> receive(double boundSec) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(boundSec);
+        for (;;) {
+            bool malformed = false;
+            if (std::optional<std::string> answer = protocol::takeAnswer(received, malformed)) return answer;
+            if (malformed) return std::nullopt;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return std::nullopt;
+            pollfd entry{socket, POLLIN, 0};
+            const int ready = ::poll(&entry, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return std::nullopt;
+            char chunk[4096];
+            const ssize_t n = ::recv(socket, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            received.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+    bool sendAll(const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    /// The reader's answer to `question`, or nothing when it did not answer within `boundSec`
+    /// (it is then ended; the next question starts another).
+    std::optional<std::string> ask(const protocol::Question& question, double boundSec) {
+        std::lock_guard guard(lock);
+        if (pid <= 0) {
+            if (noStartBefore && Clock::now() < *noStartBefore) return std::nullopt;
+            if (!start()) {
+                noStartBefore = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(kRestartHoldOffSec));
+                return std::nullopt;
+            }
+            noStartBefore.reset();
+        }
+        std::optional<std::string> answer;
+        if (sendAll(protocol::questionLine(question))) answer = receive(boundSec);
+        if (!answer) {
+            stop();
+            log("AT-SPI: 읽기 프로세스가 제때 답하지 않아 끝냄 — 다음 질문에 새로 시작");
+        }
+        return answer;
     }
 };
 
@@ -270,61 +178,54 @@ AtspiCaret::~AtspiCaret() = default;
 
 std::unique_ptr<AtspiCaret> AtspiCaret::connect() {
     static Reader* const shared = []() -> Reader* {
-        if (!busInEnvironment()) {
+        if (!protocol::busInEnvironment()) {
             log("AT-SPI: 세션 버스가 없어 캐럿 위치를 읽지 않음");
             return nullptr;
         }
-        // Never destroyed on purpose: the library's connection cannot be made again, and a
-        // start that ran late may still finish on its thread.
+        // Never destroyed on purpose: calls on any queue may still be using it at exit; the
+        // reader process ends when this process's end of the socket closes.
         auto* reader = new Reader();
-        if (reader->start()) return reader;
+        bool started = false;
+        {
+            std::lock_guard guard(reader->lock);
+            started = reader->start();
+        }
+        if (started) return reader;
+        delete reader;
         return nullptr;
     }();
     if (!shared) return nullptr;
     return std::unique_ptr<AtspiCaret>(new AtspiCaret(*shared));
 }
 
-namespace {
-
-int timeoutMs(double seconds) { return std::max(1, static_cast<int>(seconds * 1000)); }
-// A walk makes many calls; the probe's caller waits for all of them at most this long.
-double boundSec(double messagingTimeoutSec) { return std::max(1.0, 4 * messagingTimeoutSec); }
-
-}  // namespace
-
 bool AtspiCaret::hasFocusedElement(int pid, double messagingTimeoutSec) {
-    return reader
-        .ask<bool>(
-            [pid, ms = timeoutMs(messagingTimeoutSec)] {
-                atspi_set_timeout(ms, ms);
-                return focusedElement(pid) != nullptr;
-            },
-            boundSec(messagingTimeoutSec))
-        .value_or(false);
+    const auto answer = reader.ask({protocol::kHasFocusedElement, pid, timeoutMs(messagingTimeoutSec), 0},
+                                   boundSec(messagingTimeoutSec));
+    return answer == std::string("1");
 }
 
 std::optional<AXRect> AtspiCaret::selectedTextBounds(int pid, double messagingTimeoutSec) {
-    return reader
-        .ask<std::optional<AXRect>>(
-            [pid, ms = timeoutMs(messagingTimeoutSec)]() -> std::optional<AXRect> {
-                atspi_set_timeout(ms, ms);
-                const auto element = focusedElement(pid);
-                return element ? textBounds(element.get()) : std::nullopt;
-            },
-            boundSec(messagingTimeoutSec))
-        .value_or(std::nullopt);
+    const auto answer = reader.ask({protocol::kSelectedTextBounds, pid, timeoutMs(messagingTimeoutSec), 0},
+                                   boundSec(messagingTimeoutSec));
+    if (!answer || answer->empty()) return std::nullopt;
+    long values[4];
+    const char* at = answer->data();
+    const char* const end = answer->data() + answer->size();
+    for (long& value : values) {
+        while (at < end && *at == ' ') ++at;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc()) return std::nullopt;
+        at = next;
+    }
+    return AXRect{double(values[0]), double(values[1]), double(values[2]), double(values[3])};
 }
 
 std::optional<std::string> AtspiCaret::textBeforeCaret(int pid, std::size_t maxCharacters, double messagingTimeoutSec) {
-    return reader
-        .ask<std::optional<std::string>>(
-            [pid, maxCharacters, ms = timeoutMs(messagingTimeoutSec)]() -> std::optional<std::string> {
-                atspi_set_timeout(ms, ms);
-                const auto element = focusedElement(pid);
-                return element ? textBeforeCaretOf(element.get(), maxCharacters) : std::nullopt;
-            },
-            boundSec(messagingTimeoutSec))
-        .value_or(std::nullopt);
+    const long limit = static_cast<long>(std::min<std::size_t>(maxCharacters, 1 << 20));
+    const auto answer = reader.ask({protocol::kTextBeforeCaret, pid, timeoutMs(messagingTimeoutSec), limit},
+                                   boundSec(messagingTimeoutSec));
+    if (!answer || !answer->starts_with('=')) return std::nullopt;
+    return answer->substr(1);
 }
 
 }  // namespace qor::platform

@@ -14,14 +14,19 @@ namespace qor::platform {
 /// its selection, or of the character at its caret when nothing is selected, and the text before
 /// its caret. Rectangles are in screen pixels, y down. Applications that do not expose their
 /// elements (or a toolkit whose accessibility is off) simply have no focused element.
-/// Queue: any (calls are served one at a time on the reader's own thread, each waiting at most
-/// for its messaging time-out per accessibility call, within an overall bound).
+///
+/// The accessibility library never runs in the application: it dispatches its connections on
+/// the process's default main context, which the UI toolkit's loop runs on the main thread. A
+/// reader process (this executable run with `kReaderArgument`) asks the bus instead; a reader
+/// that does not answer within a call's bound is ended and a new one started for the next call,
+/// so a stuck bus costs the caret, never the application.
+/// Queue: any (calls are served one at a time, each waiting at most for its messaging time-out
+/// per accessibility call, within an overall bound).
 class AtspiCaret final {
 public:
-    /// Connects to the accessibility bus; nullptr when it does not answer. Never starts a
-    /// session bus of its own: without one in the environment there is nothing to ask. The
-    /// connection is made once per process and kept (the accessibility library cannot make it
-    /// again); later calls share it, or answer nullptr as the first did.
+    /// Starts the reader; nullptr when the bus does not answer. Never starts a session bus of
+    /// its own: without one in the environment there is nothing to ask. Made once per process
+    /// and kept; later calls share it, or answer nullptr as the first did.
     static std::unique_ptr<AtspiCaret> connect();
     ~AtspiCaret();
     AtspiCaret(const AtspiCaret&) = delete;
@@ -37,6 +42,14 @@ public:
     /// characters; nothing when there is no focused element, it has no text or no caret, or
     /// the reads did not answer in time.
     std::optional<std::string> textBeforeCaret(int pid, std::size_t maxCharacters, double messagingTimeoutSec);
+
+    /// The only argument of a run that serves as the reader process.
+    static constexpr const char* kReaderArgument = "--atspi-reader";
+    /// Whether this run of a program is the reader process (checked before anything else).
+    static bool isReaderRun(int argc, char** argv);
+    /// The whole of the reader process: answers the questions of the application on standard
+    /// input (a socket) until it goes away. Returns the exit status.
+    static int runReader();
 
     struct Reader;
 

@@ -8,12 +8,20 @@
 
 namespace qor::platform {
 
-/// One keyboard event as a monitor sees it: its kind, the platform's virtual key code, the
-/// modifier-flag bits held (device-independent bits plus the side-specific low bits) and
-/// whether it is an auto-repeat of a held key.
+/// One keyboard or pointer-button event as a monitor sees it: its kind, the platform's virtual
+/// key code (for a button, its number: 1 left, 2 middle, 3 right …), the modifier-flag bits
+/// held (device-independent bits plus the side-specific low bits) and whether it is an
+/// auto-repeat of a held key.
 /// Queue: a plain value.
 struct MonitoredKeyEvent {
-    enum class Kind : std::uint8_t { keyDown = 10, keyUp = 11, flagsChanged = 12 };
+    enum class Kind : std::uint8_t {
+        leftMouseDown = 1,
+        rightMouseDown = 3,
+        keyDown = 10,
+        keyUp = 11,
+        flagsChanged = 12,
+        otherMouseDown = 25,
+    };
     Kind kind = Kind::keyDown;
     std::uint16_t keyCode = 0;
     std::uint64_t modifierFlags = 0;
@@ -25,12 +33,33 @@ namespace KeyEventMask {
 inline constexpr std::uint64_t keyDown = 1ull << 10;
 inline constexpr std::uint64_t keyUp = 1ull << 11;
 inline constexpr std::uint64_t flagsChanged = 1ull << 12;
+inline constexpr std::uint64_t leftMouseDown = 1ull << 1;
+inline constexpr std::uint64_t rightMouseDown = 1ull << 3;
+inline constexpr std::uint64_t otherMouseDown = 1ull << 25;
+/// Any pointer button going down (the middle button's paste included).
+inline constexpr std::uint64_t mouseDown = leftMouseDown | rightMouseDown | otherMouseDown;
 inline constexpr bool matches(std::uint64_t mask, MonitoredKeyEvent::Kind kind) {
     return (mask & (1ull << static_cast<unsigned>(kind))) != 0;
 }
 }  // namespace KeyEventMask
 
-/// Global monitors see keyboard events sent to other applications; local monitors see this
+/// Whether an event is a pointer button going down.
+inline constexpr bool isMouseDown(MonitoredKeyEvent::Kind kind) {
+    return KeyEventMask::matches(KeyEventMask::mouseDown, kind);
+}
+
+/// The mouse-down of pointer button `button` (1 left, 2 middle, 3 right …), as a monitor sees it.
+inline MonitoredKeyEvent mouseDownEvent(int button, std::uint64_t modifierFlags = 0) {
+    MonitoredKeyEvent event;
+    event.kind = button == 1   ? MonitoredKeyEvent::Kind::leftMouseDown
+                 : button == 3 ? MonitoredKeyEvent::Kind::rightMouseDown
+                               : MonitoredKeyEvent::Kind::otherMouseDown;
+    event.keyCode = static_cast<std::uint16_t>(button);
+    event.modifierFlags = modifierFlags;
+    return event;
+}
+
+/// Global monitors see keyboard and pointer-button events sent to other applications; local monitors see this
 /// application's own events and may swallow one (answer nothing) or pass it on.
 /// Queue: any to register; handlers run on the main queue.
 class KeyEventMonitors {

@@ -1,5 +1,7 @@
 #include "platform/desktop/simulated_desktop.h"
 
+#include "platform/desktop/key_event_monitors.h"
+
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
@@ -432,6 +434,24 @@ void SimulatedDesktop::setText(const std::string& bundleID, const std::string& t
     if (!r) return;
     r->element.text = Text::toUtf16(text);
     r->element.caret = std::min(caretUnits.value_or(r->element.text.size()), r->element.text.size());
+}
+
+void SimulatedDesktop::click(int button, std::size_t caretUnits, const std::string& primarySelection,
+                             SimulatedKeyEventMonitors* monitors) {
+    {
+        std::lock_guard guard(lock);
+        if (Running* r = frontPid ? findRunningLocked(*frontPid) : nullptr) {
+            TextElement& element = r->element;
+            element.caret = std::min(caretUnits, element.text.size());
+            if (button == 2 && !primarySelection.empty()) {
+                const std::u16string pasted = Text::toUtf16(primarySelection);
+                element.text.insert(element.caret, pasted);
+                element.caret += pasted.size();
+            }
+        }
+    }
+    if (!monitors) return;
+    monitors->deliverToOtherApplication(mouseDownEvent(button));
 }
 
 std::optional<std::string> SimulatedDesktop::focusedTextBeforeCaret(std::size_t maxCharacters) {

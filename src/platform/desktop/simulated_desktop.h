@@ -20,6 +20,8 @@
 
 namespace qor::platform {
 
+class SimulatedKeyEventMonitors;
+
 /// An application installed on the simulated desktop (not necessarily running).
 /// Queue: a plain value.
 struct InstalledApplication {
@@ -150,6 +152,13 @@ public:
     /// Replaces the element's text; the caret goes to `caretUnits`, or to the end when absent.
     void setText(const std::string& bundleID, const std::string& text,
                  std::optional<std::size_t> caretUnits = std::nullopt);
+    /// The user's pointer on the front application's focused element: a press of `button` (1
+    /// left, 2 middle, 3 right) puts its caret at `caretUnits` (at most the end), and the middle
+    /// button pastes `primarySelection` there, as X11's middle click does. The press reaches
+    /// the global monitors of `monitors` (when given) as its mouse-down. Call it on the main
+    /// queue, where monitors are delivered to.
+    void click(int button, std::size_t caretUnits, const std::string& primarySelection = "",
+               SimulatedKeyEventMonitors* monitors = nullptr);
     /// While false, reads of the focused element's text fail, as for an application that does
     /// not expose it (default true).
     void setFocusedTextReadable(bool readable);

@@ -42,11 +42,13 @@ void X11Desktop::Impl::run(X11Desktop& desktop) {
                     owned = false;
                     ++count;
                 }
-            } else if (event.type == PropertyNotify) {
-                if (event.xproperty.window == DefaultRootWindow(events) && event.xproperty.atom == activeAtom)
-                    activeWindowChanged(desktop);
-                else if (event.xproperty.state == PropertyDelete)
-                    continueTransfer(event.xproperty);
+            } else if (event.type == PropertyNotify &&
+                       event.xproperty.window == DefaultRootWindow(events) && event.xproperty.atom == activeAtom) {
+                activeWindowChanged(desktop);
+            } else if (touchesActiveWindow(event)) {
+                activeWindowChanged(desktop);
+            } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
+                continueTransfer(event.xproperty);
             }
         }
         std::array<pollfd, 2> fds{pollfd{ConnectionNumber(events), POLLIN, 0}, pollfd{wake[0], POLLIN, 0}};
@@ -101,7 +103,11 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* disp
     i.reader = XCreateSimpleWindow(i.calls, root, 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(i.calls, i.reader, PropertyChangeMask);
     i.owner = XCreateSimpleWindow(i.events, DefaultRootWindow(i.events), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(i.events, DefaultRootWindow(i.events), PropertyChangeMask);
+    i.pidAtom = i.atom(i.events, "_NET_WM_PID");
+    i.applicationIdAtom = i.atom(i.events, "_GTK_APPLICATION_ID");
+    // The root's substructure tells of top-level windows made, mapped, reparented and destroyed:
+    // a new window may get the id of the active one that has just gone.
+    XSelectInput(i.events, DefaultRootWindow(i.events), PropertyChangeMask | SubstructureNotifyMask);
     if (XFixesQueryExtension(i.events, &ev, &err)) {
         i.fixesEvent = ev;
         XFixesSelectSelectionInput(i.events, DefaultRootWindow(i.events), i.atom(i.events, "CLIPBOARD"),
@@ -113,7 +119,9 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* disp
     {
         std::lock_guard guard(i.callLock);
         i.lastActive = i.activeWindowLocked();
+        i.lastActiveApp = i.appForLocked(i.lastActive);
     }
+    if (i.lastActive) XSelectInput(i.events, i.lastActive, PropertyChangeMask | StructureNotifyMask);
     X11Desktop* self = desktop.get();
     i.thread = std::thread([self] { self->impl->run(*self); });
     return desktop;
@@ -128,6 +136,12 @@ X11Desktop::~X11Desktop() {
         }
         impl->thread.join();
     }
+    {
+        std::lock_guard guard(impl->callLock);
+        if (impl->spareRestore) impl->spareRestore->cancel();
+    }
+    // A restore that already started finishes before the connection closes.
+    impl->keysQueue->sync([] {});
     if (impl->lost.load()) {
         // Closing a connection whose server went away can hang inside Xlib: leave it.
     } else if (impl->calls) {

@@ -5,6 +5,7 @@
 // root, and what both threads see. Included only by the x11_desktop*.cpp files.
 
 #include "platform/desktop/x11_desktop.h"
+#include "platform/dispatch/dispatch_queue.h"
 
 #include <atomic>
 #include <cstdint>
@@ -47,6 +48,10 @@ struct X11Desktop::Impl {
     std::vector<std::vector<KeySym>> sparesOriginal;
     int keysymsPerKeycode = 0;
     std::size_t nextSpare = 0;
+    std::vector<bool> spareMapped;  // by index into `spares`: mapped to a character of ours now
+    std::shared_ptr<DispatchWorkItem> spareRestore;  // the pending restore of the mapped spares
+    // Runs the delayed restores; the destructor drains it before the connection closes.
+    std::shared_ptr<DispatchQueue> keysQueue = DispatchQueue::serial("com.velmora.qor.x11-keys");
     std::vector<::KeyCode> heldModifiers;
     std::optional<std::uint16_t> heldFor;  // the key whose key-up releases `heldModifiers`
     std::optional<PasteKey> pasteKeyHeld;  // from the paste shortcut's key-down to its key-up
@@ -58,6 +63,8 @@ struct X11Desktop::Impl {
     Display* events = nullptr;
     Window owner = 0;
     int fixesEvent = -1;
+    Atom pidAtom = 0;  // _NET_WM_PID and _GTK_APPLICATION_ID, on the event connection
+    Atom applicationIdAtom = 0;
     int wake[2] = {-1, -1};
     std::thread thread;
     std::atomic<bool> quitting{false};
@@ -73,6 +80,9 @@ struct X11Desktop::Impl {
     std::map<ObserverId, ActivationObserver> observers;
     ObserverId nextObserver = 1;
     Window lastActive = 0;
+    // The identity last read for `lastActive`: a window id the server hands out again, or a
+    // window that changes its class, is another application behind the same id.
+    std::optional<RunningApplication> lastActiveApp;
 
     Atom atom(Display* d, const char* name) const { return XInternAtom(d, name, False); }
 
@@ -97,7 +107,12 @@ struct X11Desktop::Impl {
     bool isLocalClientLocked(Window w) const;
     /// The client list, or without a window manager the root's mapped children.
     std::vector<Window> topLevelWindowsLocked() const;
+    /// On the event thread, when _NET_ACTIVE_WINDOW was set, or the active window was created,
+    /// mapped, reparented, destroyed or changed a property its identity is read from: reads the
+    /// front window and its identity again and tells the observers when either changed.
     void activeWindowChanged(X11Desktop& desktop);
+    /// Whether an event on the event connection concerns the active window's identity.
+    bool touchesActiveWindow(const XEvent& event);
 
     // ---- Keys (callLock held) ----
 
@@ -109,6 +124,12 @@ struct X11Desktop::Impl {
     /// through the next spare keycode mapped to it. Spares rotate so a client that reads the
     /// mapping a little late still finds the character it was sent.
     void typeCharacter(char32_t c);
+    /// Maps every spare this desktop remapped back to what it was (no symbol).
+    void restoreSparesLocked();
+    /// Restores the spares once the text just sent has had time to be read: a client looks a
+    /// key's symbol up in the mapping as it is when the client reads the key, which may be a
+    /// little after the server delivered it. A later text moves the restore on.
+    void scheduleSpareRestoreLocked();
     PasteKey frontPasteKeyLocked() const;
     void dropPendingEvents();
 

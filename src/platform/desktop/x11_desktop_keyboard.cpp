@@ -19,6 +19,9 @@ namespace qor::platform {
 namespace {
 
 constexpr std::size_t kMaxSpareKeycodes = 10;
+// A busy client reads a key a moment after the server delivered it; well past that moment the
+// spare keys type nothing again.
+constexpr double kSpareRestoreDelaySec = 1.0;
 
 /// Code points of a UTF-16 string; unpaired surrogates become U+FFFD.
 std::vector<char32_t> codePoints(const std::u16string& text) {
@@ -57,6 +60,7 @@ void X11Desktop::Impl::findSpares() {
         if (std::all_of(row, row + keysymsPerKeycode, [](KeySym s) { return s == NoSymbol; })) {
             spares.push_back(static_cast<::KeyCode>(code));
             sparesOriginal.emplace_back(row, row + keysymsPerKeycode);
+            spareMapped.push_back(false);
         }
     }
     XFree(map);
@@ -97,7 +101,9 @@ void X11Desktop::Impl::typeCharacter(char32_t c) {
         log(fmt::format("X11 키 입력: 빈 키코드가 없어 U+{:04X}를 입력하지 못함", static_cast<std::uint32_t>(c)));
         return;
     }
-    const ::KeyCode spare = spares[nextSpare++ % spares.size()];
+    const std::size_t index = nextSpare++ % spares.size();
+    const ::KeyCode spare = spares[index];
+    spareMapped[index] = true;
     std::vector<KeySym> row(static_cast<std::size_t>(std::max(keysymsPerKeycode, 2)), NoSymbol);
     row[0] = sym;
     row[1] = sym;
@@ -105,6 +111,31 @@ void X11Desktop::Impl::typeCharacter(char32_t c) {
     XSync(calls, False);
     tap(spare);
     XSync(calls, False);
+}
+
+void X11Desktop::Impl::restoreSparesLocked() {
+    bool changed = false;
+    for (std::size_t s = 0; s < spares.size(); ++s) {
+        if (!spareMapped[s]) continue;
+        std::vector<KeySym>& row = sparesOriginal[s];
+        XChangeKeyboardMapping(calls, spares[s], static_cast<int>(row.size()), row.data(), 1);
+        spareMapped[s] = false;
+        changed = true;
+    }
+    if (!changed) return;
+    XSync(calls, False);
+    dropPendingEvents();
+}
+
+void X11Desktop::Impl::scheduleSpareRestoreLocked() {
+    if (std::none_of(spareMapped.begin(), spareMapped.end(), [](bool mapped) { return mapped; })) return;
+    if (spareRestore) spareRestore->cancel();
+    // Raw `this`: the destructor cancels this and drains the queue before the state goes.
+    spareRestore = keysQueue->asyncAfter(kSpareRestoreDelaySec, [this] {
+        std::lock_guard guard(callLock);
+        if (lost.load()) return;
+        restoreSparesLocked();
+    });
 }
 
 PasteKey X11Desktop::Impl::frontPasteKeyLocked() const {
@@ -147,6 +178,7 @@ void X11Desktop::post(const KeyEvent& event) {
     if (!event.unicodeString.empty()) {
         if (!event.keyDown) return;
         for (const char32_t c : codePoints(event.unicodeString)) impl->typeCharacter(c);
+        impl->scheduleSpareRestoreLocked();
         impl->dropPendingEvents();
         return;
     }

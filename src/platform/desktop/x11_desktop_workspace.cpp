@@ -159,6 +159,8 @@ std::optional<RunningApplication> X11Desktop::Impl::appForLocked(Window w) const
     if (!entryName.empty()) app.localizedName = std::move(entryName);
     else if (!windowClass.empty()) app.localizedName = windowClass;
     else if (auto name = utf8Property(w, "_NET_WM_NAME")) app.localizedName = name;
+    // A window that has gone (or has not yet told who it is) names no application.
+    if (app.pid == 0 && !app.bundleID && !app.localizedName) return std::nullopt;
     return app;
 }
 
@@ -209,14 +211,41 @@ void X11Desktop::Impl::activeWindowChanged(X11Desktop& desktop) {
     std::vector<ActivationObserver> targets;
     {
         std::lock_guard guard(lock);
-        if (active == lastActive) return;
+        if (active == lastActive && app == lastActiveApp) return;
         lastActive = active;
+        lastActiveApp = app;
         for (const auto& [id, observer] : observers) targets.push_back(observer);
+    }
+    // Its class and process are read from its properties; its end and a new window of the same
+    // id come from the root's substructure notices. Selected again whenever its identity moved:
+    // a new window behind the same id has none of the old one's selections.
+    if (active) {
+        XSelectInput(events, active, PropertyChangeMask | StructureNotifyMask);
+        XFlush(events);
     }
     (void)desktop;
     if (!app) return;  // nothing in front: no application was activated
     for (ActivationObserver& observer : targets)
         DispatchQueue::main().async([observer = std::move(observer), app] { observer(app); });
+}
+
+bool X11Desktop::Impl::touchesActiveWindow(const XEvent& event) {
+    Window window = 0;
+    switch (event.type) {
+        case CreateNotify: window = event.xcreatewindow.window; break;
+        case MapNotify: window = event.xmap.window; break;
+        case ReparentNotify: window = event.xreparent.window; break;
+        case DestroyNotify: window = event.xdestroywindow.window; break;
+        case PropertyNotify: {
+            const Atom changed = event.xproperty.atom;
+            if (changed != XA_WM_CLASS && changed != pidAtom && changed != applicationIdAtom) return false;
+            window = event.xproperty.window;
+            break;
+        }
+        default: return false;
+    }
+    std::lock_guard guard(lock);
+    return window != 0 && window == lastActive;
 }
 
 // ---- Workspace ----

@@ -1,0 +1,311 @@
+#include "platform/desktop/atspi_caret.h"
+
+#include "platform/desktop/atspi_reader_protocol.h"
+
+#include <glib-unix.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <atspi/atspi.h>
+
+// The reader process's side: the accessibility library runs on this process's only thread and
+// its default main context, as the library expects (it attaches every connection it opens to an
+// application there), and nothing else of the application is in this process.
+
+namespace qor::platform {
+
+namespace {
+
+namespace protocol = AtspiReaderProtocol;
+
+// A text field sits a few levels below its window; large views manage their own descendants.
+constexpr int kMaxDepth = 40;
+constexpr int kMaxNodes = 600;
+
+struct Unref {
+    void operator()(void* object) const {
+        if (object) g_object_unref(object);
+    }
+};
+template <class T>
+using Ref = std::unique_ptr<T, Unref>;
+
+bool hasState(AtspiAccessible* node, AtspiStateType state) {
+    Ref<AtspiStateSet> states(atspi_accessible_get_state_set(node));
+    return states && atspi_state_set_contains(states.get(), state);
+}
+
+/// The first focused element at or below `node`, skipping hidden subtrees and views that
+/// manage their own descendants; `budget` bounds the elements visited.
+Ref<AtspiAccessible> focusedBelow(AtspiAccessible* node, int depth, int& budget) {
+    if (--budget < 0 || depth > kMaxDepth) return nullptr;
+    Ref<AtspiStateSet> states(atspi_accessible_get_state_set(node));
+    if (!states) return nullptr;
+    if (atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
+        return Ref<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(node)));
+    if (!atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING) ||
+        atspi_state_set_contains(states.get(), ATSPI_STATE_MANAGES_DESCENDANTS))
+        return nullptr;
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(node, &error);
+    if (error) {
+        g_clear_error(&error);
+        return nullptr;
+    }
+    for (gint i = 0; i < count && budget > 0; ++i) {
+        Ref<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, i, &error));
+        if (error) {
+            g_clear_error(&error);
+            continue;
+        }
+        if (!child) continue;
+        if (auto found = focusedBelow(child.get(), depth + 1, budget)) return found;
+    }
+    return nullptr;
+}
+
+/// The focused element in the active window of the application with `pid` (0: any
+/// application but this one).
+Ref<AtspiAccessible> focusedElement(int pid) {
+    Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
+    if (!desktop) return nullptr;
+    GError* error = nullptr;
+    const gint apps = atspi_accessible_get_child_count(desktop.get(), &error);
+    if (error) {
+        g_clear_error(&error);
+        return nullptr;
+    }
+    // The application that asks: its elements answer on its main thread, which may be waiting.
+    const auto self = static_cast<guint>(getppid());
+    int budget = kMaxNodes;
+    for (gint a = 0; a < apps && budget > 0; ++a) {
+        Ref<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), a, &error));
+        if (error) g_clear_error(&error);
+        if (!app) continue;
+        const guint appPid = atspi_accessible_get_process_id(app.get(), &error);
+        if (error) {
+            g_clear_error(&error);
+            continue;
+        }
+        if (appPid == self || (pid > 0 && appPid != static_cast<guint>(pid))) continue;
+        const gint windows = atspi_accessible_get_child_count(app.get(), &error);
+        if (error) {
+            g_clear_error(&error);
+            continue;
+        }
+        // The active window holds the focus; an application asked for by name may report none.
+        std::vector<Ref<AtspiAccessible>> all, active;
+        for (gint w = 0; w < windows; ++w) {
+            Ref<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), w, &error));
+            if (error) g_clear_error(&error);
+            if (!window) continue;
+            if (hasState(window.get(), ATSPI_STATE_ACTIVE))
+                active.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
+            all.push_back(std::move(window));
+        }
+        const auto& candidates = (!active.empty() || pid <= 0) ? active : all;
+        for (const auto& window : candidates)
+            if (auto found = focusedBelow(window.get(), 0, budget)) return found;
+    }
+    return nullptr;
+}
+
+bool usable(const AtspiRect* rect) { return rect && rect->height > 0 && rect->width >= 0; }
+
+/// The selection's bounds, else a zero-width rectangle at the caret: at the left edge of the
+/// character after it, or the right edge of the one before it at the end of a line.
+std::optional<AXRect> textBounds(AtspiAccessible* element) {
+    Ref<AtspiText> text(atspi_accessible_get_text_iface(element));
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    auto take = [&](AtspiRect* rect) -> std::optional<AXRect> {
+        if (error) g_clear_error(&error);
+        std::optional<AXRect> out;
+        if (usable(rect)) out = AXRect{double(rect->x), double(rect->y), double(rect->width), double(rect->height)};
+        g_free(rect);
+        return out;
+    };
+    const gint selections = atspi_text_get_n_selections(text.get(), &error);
+    if (error) g_clear_error(&error);
+    if (selections > 0) {
+        AtspiRange* range = atspi_text_get_selection(text.get(), 0, &error);
+        if (error) g_clear_error(&error);
+        if (range && range->start_offset != range->end_offset) {
+            const gint start = std::min(range->start_offset, range->end_offset);
+            const gint end = std::max(range->start_offset, range->end_offset);
+            g_free(range);
+            if (auto bounds = take(atspi_text_get_range_extents(text.get(), start, end, ATSPI_COORD_TYPE_SCREEN, &error)))
+                return bounds;
+        } else {
+            g_free(range);
+        }
+    }
+    const gint caret = atspi_text_get_caret_offset(text.get(), &error);
+    if (error) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    if (caret < 0) return std::nullopt;
+    if (auto at = take(atspi_text_get_character_extents(text.get(), caret, ATSPI_COORD_TYPE_SCREEN, &error))) {
+        at->width = 0;
+        return at;
+    }
+    if (caret == 0) return std::nullopt;
+    auto before = take(atspi_text_get_character_extents(text.get(), caret - 1, ATSPI_COORD_TYPE_SCREEN, &error));
+    if (!before) return std::nullopt;
+    before->x += before->width;
+    before->width = 0;
+    return before;
+}
+
+/// The last `maxCharacters` characters before the caret. Offsets count characters, though a
+/// toolkit may count its caret in UTF-16 units: then fewer come back before an emoji.
+std::optional<std::string> textBeforeCaretOf(AtspiAccessible* element, std::size_t maxCharacters) {
+    Ref<AtspiText> text(atspi_accessible_get_text_iface(element));
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    const gint caret = atspi_text_get_caret_offset(text.get(), &error);
+    if (error) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    if (caret < 0) return std::nullopt;
+    const gint start = std::max<gint>(0, caret - static_cast<gint>(std::min<std::size_t>(maxCharacters, G_MAXINT)));
+    gchar* before = atspi_text_get_text(text.get(), start, caret, &error);
+    if (error) {
+        g_clear_error(&error);
+        g_free(before);
+        return std::nullopt;
+    }
+    std::optional<std::string> out;
+    if (before) out = std::string(before);
+    g_free(before);
+    return out;
+}
+
+/// Writes all of `bytes` to the socket; false when the application has gone.
+bool sendAll(int fd, const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string answer(const protocol::Question& question) {
+    atspi_set_timeout(question.timeoutMs, question.timeoutMs);
+    // Toolkits do not always announce the changes a cache would need: every question reads
+    // afresh. The cache itself stays on: without it the library asks an application for the
+    // states of elements it is told of while it dispatches that application's connection, and
+    // that call waits for the dispatch it is made from, for ever.
+    if (Ref<AtspiAccessible> desktop{atspi_get_desktop(0)}) atspi_accessible_clear_cache(desktop.get());
+    const auto element = focusedElement(question.pid);
+    switch (question.op) {
+        case protocol::kHasFocusedElement:
+            return element ? "1" : "0";
+        case protocol::kSelectedTextBounds: {
+            const std::optional<AXRect> bounds = element ? textBounds(element.get()) : std::nullopt;
+            if (!bounds) return "";
+            // The extents are whole pixels.
+            return std::to_string(static_cast<long>(bounds->x)) + ' ' + std::to_string(static_cast<long>(bounds->y)) +
+                   ' ' + std::to_string(static_cast<long>(bounds->width)) + ' ' +
+                   std::to_string(static_cast<long>(bounds->height));
+        }
+        case protocol::kTextBeforeCaret: {
+            const std::optional<std::string> text =
+                element ? textBeforeCaretOf(element.get(), static_cast<std::size_t>(question.maxCharacters))
+                        : std::nullopt;
+            return text ? "=" + *text : "";
+        }
+    }
+    return "";
+}
+
+struct Serving {
+    GMainLoop* loop = nullptr;
+    std::string pending;
+};
+
+/// On the default context, whenever the application's socket has something: answers every
+/// whole question in order; ends the loop when the application has gone or spoke nonsense.
+gboolean onQuestions(gint fd, GIOCondition, gpointer data) {
+    auto* serving = static_cast<Serving*>(data);
+    char chunk[4096];
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return G_SOURCE_CONTINUE;
+    if (n <= 0) {
+        g_main_loop_quit(serving->loop);
+        return G_SOURCE_REMOVE;
+    }
+    serving->pending.append(chunk, static_cast<std::size_t>(n));
+    for (std::size_t newline; (newline = serving->pending.find('\n')) != std::string::npos;) {
+        const std::string line = serving->pending.substr(0, newline);
+        serving->pending.erase(0, newline + 1);
+        const std::optional<protocol::Question> question = protocol::parseQuestion(line);
+        if (!question || !sendAll(fd, protocol::frame(answer(*question)))) {
+            g_main_loop_quit(serving->loop);
+            return G_SOURCE_REMOVE;
+        }
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+bool AtspiCaret::isReaderRun(int argc, char** argv) {
+    return argc == 2 && std::string_view(argv[1]) == kReaderArgument;
+}
+
+int AtspiCaret::runReader() {
+    constexpr int socket = STDIN_FILENO;
+    ::signal(SIGPIPE, SIG_IGN);
+    // Ends with the application even while a call of the library hangs: a thread that only
+    // waits for the application's end of the socket to close.
+    std::thread([] {
+        pollfd hangUp{socket, POLLRDHUP, 0};
+        while (::poll(&hangUp, 1, -1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }).detach();
+    const int init = atspi_init();
+    // 1: something else in the process holds the library; 2: no bus.
+    if (init != 0) {
+        (void)sendAll(socket, protocol::frame(init == 1 ? protocol::kLibraryInUse : protocol::kNoBusAddress));
+        return 0;
+    }
+    atspi_set_timeout(1000, 2000);
+    Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
+    GError* error = nullptr;
+    const bool answers = desktop && atspi_accessible_get_child_count(desktop.get(), &error) >= 0 && !error;
+    if (!answers) {
+        std::string why(protocol::kNoAnswerPrefix);
+        if (error) why += error->message;
+        g_clear_error(&error);
+        (void)sendAll(socket, protocol::frame(why));
+        return 0;
+    }
+    if (!sendAll(socket, protocol::frame(protocol::kReady))) return 0;
+    // The loop also runs the library's connections between questions, so their messages never
+    // pile up.
+    Serving serving;
+    serving.loop = g_main_loop_new(nullptr, FALSE);
+    g_unix_fd_add(socket, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onQuestions, &serving);
+    g_main_loop_run(serving.loop);
+    g_main_loop_unref(serving.loop);
+    return 0;
+}
+
+}  // namespace qor::platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor::platform {
+
+/// The exchange between the application and its accessibility reader process over one stream
+/// socket: a question is one line, "<op> <pid> <timeout ms> <max characters>"; every answer,
+/// the reader's first one (its start) included, is "<payload bytes>\n" then the payload, so a
+/// text with line breaks passes whole.
+namespace AtspiReaderProtocol {
+
+/// The ops of a question.
+inline constexpr char kHasFocusedElement = 'f';
+inline constexpr char kSelectedTextBounds = 'b';
+inline constexpr char kTextBeforeCaret = 't';
+
+/// The payloads of the reader's first answer.
+inline constexpr std::string_view kReady = "ok";
+inline constexpr std::string_view kLibraryInUse = "in-use";
+inline constexpr std::string_view kNoBusAddress = "no-bus";
+inline constexpr std::string_view kNoAnswerPrefix = "no-answer ";
+
+std::string frame(std::string_view payload);
+
+/// Takes one whole answer off the front of `buffer`; nothing while it has not all arrived, or
+/// when its header is not a length (then `malformed` is set).
+std::optional<std::string> takeAnswer(std::string& buffer, bool& malformed);
+
+struct Question {
+    char op = 0;
+    int pid = 0;
+    int timeoutMs = 0;
+    long maxCharacters = 0;
+};
+std::string questionLine(const Question& question);
+/// Nothing for a line that is not a question.
+std::optional<Question> parseQuestion(std::string_view line);
+
+/// Whether a session bus (and with it the accessibility bus's address) is there to ask.
+/// Asking without one would have the bus library start a session bus of its own.
+bool busInEnvironment();
+
+}  // namespace AtspiReaderProtocol
+
+}  // namespace qor::platform
