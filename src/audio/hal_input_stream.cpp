@@ -70,6 +70,8 @@ struct HALInputStream::IOState {
     // Integer layouts decode into [-1, 1), which neither the mix nor the filter can push past
     // what a float holds, so only float layouts pay for the non-finite scans.
     bool mayBeNonFinite = true;
+    // Null when the HAL delivers the target format itself: the buffers are then mono at the
+    // target rate and only copied, not mixed or resampled.
     std::unique_ptr<SampleRateConverter> converter;
     std::vector<float> monoIn;
     std::vector<float> out;
@@ -77,6 +79,7 @@ struct HALInputStream::IOState {
     SamplesCallback onSamples;
 
     void process(std::span<const AudioBuffer> input);
+    void takeTargetFormatIfDelivered(AudioDeviceID device, IOProcID proc, AudioTargetFormat target);
     void mixBuffers(std::span<const AudioBuffer> input, std::size_t count, float* mono) const;
     bool matchesLayout(std::span<const AudioBuffer> input) const;
 };
@@ -136,6 +139,33 @@ void HALInputStream::IOState::mixBuffers(std::span<const AudioBuffer> input, std
     if (mayBeNonFinite) PCMMixdown::silenceNonFinite(mono, count);
 }
 
+/// Before the device starts (nothing runs on the I/O queue yet): asks the HAL for the target
+/// format itself. Where the audio server converts, each buffer needs no mixdown and no
+/// resampling, and carries a sixth of a 48 kHz stereo stream's bytes; where it cannot, the
+/// state stays as made for the device's own layout.
+void HALInputStream::IOState::takeTargetFormatIfDelivered(AudioDeviceID device, IOProcID proc,
+                                                          AudioTargetFormat target) {
+    AudioStreamBasicDescription mono;
+    mono.mSampleRate = target.sampleRate;
+    mono.mFormatID = kAudioFormatLinearPCM;
+    mono.mFormatFlags = kAudioFormatFlagIsFloat | kAudioFormatFlagIsPacked;
+    mono.mBytesPerPacket = 4;
+    mono.mFramesPerPacket = 1;
+    mono.mBytesPerFrame = 4;
+    mono.mChannelsPerFrame = 1;
+    mono.mBitsPerChannel = 32;
+    const std::optional<StreamDecode> decode = PCMMixdown::decodeFor(mono);
+    if (!decode) return;
+    if (AudioHAL::current().requestIOProcFormat(device, proc, mono) != HALStatus::noError) return;
+    decodes.assign(1, *decode);
+    accumulators.assign(1, PCMMixdown::accumulatorFor(*decode));
+    bufferChannels.assign(1, 1);
+    singleBufferMixer = PCMMixdown::mixerFor(*decode, 1);
+    mayBeNonFinite = true;
+    converter.reset();
+    ratio = 1;
+}
+
 /// Queue: "com.velmora.qor.audio-io". Runs once per device buffer.
 void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
     if (decodes.empty()) return;
@@ -176,6 +206,10 @@ void HALInputStream::IOState::process(std::span<const AudioBuffer> input) {
         mixBuffers(input, count, mono);
     }
 
+    if (!converter) {
+        onSamples(std::span<const float>(mono, count));
+        return;
+    }
     const std::optional<std::size_t> produced = converter->process(mono, count, out.data(), out.size());
     if (!produced || out.empty()) {
         onSamples(std::span<const float>());
@@ -262,6 +296,7 @@ std::unique_ptr<HALInputStream> HALInputStream::open(AudioDeviceID deviceID, Aud
         return nullptr;
     }
     stream->procID = proc;
+    io->takeTargetFormatIfDelivered(deviceID, proc, target);
 
     auto watch = std::make_shared<Watch>();
     watch->device = deviceID;

@@ -116,6 +116,73 @@ TEST_F(PulseCaptureTest, SpeechPlayedIntoTheNullSinkArrivesAsExactBlocksWithItsL
     EXPECT_NEAR(levelDb, 0.0, 1.0);
 }
 
+/// Where a tone rises past `threshold` after at least `gap` quiet samples: its onsets.
+std::vector<std::size_t> onsets(const std::vector<float>& x, float threshold, std::size_t gap) {
+    std::vector<std::size_t> found;
+    std::size_t quiet = gap;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (std::fabs(x[i]) <= threshold) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= gap) found.push_back(i);
+        quiet = 0;
+    }
+    return found;
+}
+
+/// The frequency of a tone from its upward zero crossings over `span`.
+double frequencyHz(const std::vector<float>& x, std::pair<std::size_t, std::size_t> span, double rate) {
+    std::size_t first = 0, last = 0, crossings = 0;
+    for (std::size_t i = span.first + 1; i < span.second; ++i) {
+        if (!(x[i - 1] < 0 && x[i] >= 0)) continue;
+        if (crossings++ == 0) first = i;
+        last = i;
+    }
+    return crossings > 1 ? static_cast<double>(crossings - 1) * rate / static_cast<double>(last - first) : 0;
+}
+
+// The server hands the capture mono at its own rate, converted on the server's side: two tone
+// bursts a known time apart arrive at their level, their pitch and their spacing.
+TEST_F(PulseCaptureTest, ToneBurstsArriveWithTheirLevelPitchAndOnsetsFromAMonoStreamAtTheCaptureRate) {
+    constexpr int kRate = 48000;
+    constexpr double kToneHz = 1000, kAmplitude = 0.5, kBurstSec = 0.3, kSpacingSec = 0.8;
+    std::vector<float> feed(static_cast<std::size_t>(2.0 * kRate), 0.0f);
+    for (const double startSec : {0.2, 0.2 + kSpacingSec}) {
+        const auto start = static_cast<std::size_t>(startSec * kRate);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBurstSec * kRate); ++i)
+            feed[start + i] = static_cast<float>(kAmplitude * std::sin(2 * M_PI * kToneHz * i / kRate));
+    }
+    const auto wav = home() / "bursts.wav";
+    testing::writeWav(wav, feed, kRate);
+
+    start(std::nullopt);
+    ASSERT_EQ(opened(), "qor_mic");
+    const std::optional<std::string> outputs = server.pactl({"list", "source-outputs"});
+    ASSERT_TRUE(outputs);
+    EXPECT_NE(outputs->find("float32le 1ch 16000Hz"), std::string::npos) << *outputs;
+    playInBackground(wav);
+    ASSERT_TRUE(pumpUntil([&] { return played.load(); }, 30));
+    const std::size_t wanted = [&] { std::lock_guard g(lock); return samples.size(); }() + 16000;
+    ASSERT_TRUE(pumpUntil([&] { std::lock_guard g(lock); return samples.size() >= wanted; }, 30));
+    capture->stop();
+
+    std::lock_guard guard(lock);
+    const double rate = AudioCapture::targetRate;
+    const std::vector<std::size_t> heard = onsets(samples, 0.1f, static_cast<std::size_t>(0.2 * rate));
+    ASSERT_EQ(heard.size(), 2u) << "the bursts did not arrive as two";
+    EXPECT_NEAR(static_cast<double>(heard[1] - heard[0]) / rate, kSpacingSec, 0.002);
+    for (const std::size_t onset : heard) {
+        SCOPED_TRACE(onset);
+        // The middle of the burst, clear of the rise and the fall.
+        const std::pair<std::size_t, std::size_t> middle{onset + static_cast<std::size_t>(0.05 * rate),
+                                                         onset + static_cast<std::size_t>(0.25 * rate)};
+        ASSERT_LE(middle.second, samples.size());
+        EXPECT_NEAR(frequencyHz(samples, middle, rate), kToneHz, 2.0);
+        EXPECT_NEAR(20 * std::log10(rms(samples, middle) / (kAmplitude / std::sqrt(2.0))), 0.0, 0.5);
+    }
+}
+
 TEST_F(PulseCaptureTest, AMicrophoneAddedAndRemovedOnTheServerMovesTheRoutersDecision) {
     auto loadMic = [&] {
         return server.pactl({"load-module", "module-remap-source", "master=qor_feed.monitor", "source_name=qor_usb_mic",

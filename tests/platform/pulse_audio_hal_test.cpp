@@ -206,6 +206,90 @@ TEST_F(PulseAudioHALTest, RecordsFloatsAtTheSourceRateAndStopsCleanly) {
     EXPECT_EQ(bytes, after);
 }
 
+// A proc may ask for another layout: the server converts, and a layout it cannot be asked for
+// is refused before the stream opens, leaving the source's own.
+TEST_F(PulseAudioHALTest, ARequestedFormatIsRecordedConvertedByTheServerAndBadOnesAreRefused) {
+    const AudioDeviceID mic = *deviceNamed("qor_mic");
+    auto io = DispatchQueue::serial("com.velmora.qor.audio-io");
+    std::mutex lock;
+    std::vector<float> heard;      // guarded by lock
+    std::uint32_t channels = 0;    // guarded by lock
+    IOProcID proc = 0;
+    ASSERT_EQ(hal->createIOProc(mic, io, [&](std::span<const AudioBuffer> input) {
+        std::lock_guard guard(lock);
+        for (const AudioBuffer& b : input) {
+            channels = b.mNumberChannels;
+            const auto* f = static_cast<const float*>(b.mData);
+            heard.insert(heard.end(), f, f + b.mDataByteSize / 4);
+        }
+    }, proc), HALStatus::noError);
+
+    const auto mono = [](double rate) {
+        AudioStreamBasicDescription f;
+        f.mSampleRate = rate;
+        f.mFormatID = kAudioFormatLinearPCM;
+        f.mFormatFlags = kAudioFormatFlagIsFloat | kAudioFormatFlagIsPacked;
+        f.mBytesPerPacket = f.mBytesPerFrame = 4;
+        f.mFramesPerPacket = f.mChannelsPerFrame = 1;
+        f.mBitsPerChannel = 32;
+        return f;
+    };
+    struct Case {
+        const char* name;
+        AudioStreamBasicDescription format;
+    };
+    Case refused[] = {{"16-bit integers", mono(16000)}, {"non-interleaved", mono(16000)}, {"no channels", mono(16000)},
+                      {"a fractional rate", mono(16000.5)}, {"no rate", mono(0)}, {"another format", mono(16000)}};
+    refused[0].format.mFormatFlags = kAudioFormatFlagIsSignedInteger;
+    refused[0].format.mBitsPerChannel = 16;
+    refused[0].format.mBytesPerFrame = 2;
+    refused[1].format.mFormatFlags |= kAudioFormatFlagIsNonInterleaved;
+    refused[2].format.mChannelsPerFrame = 0;
+    refused[5].format.mFormatID = fourCC("aac ");
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hal->requestIOProcFormat(mic, proc, c.format), HALStatus::illegalOperation);
+    }
+    EXPECT_EQ(hal->requestIOProcFormat(mic, proc + 100, mono(16000)), HALStatus::badDevice);
+    ASSERT_EQ(hal->requestIOProcFormat(mic, proc, mono(16000)), HALStatus::noError);
+    ASSERT_EQ(hal->deviceStart(mic, proc), HALStatus::noError);
+
+    // 0.5 s of a 1 kHz tone at half scale, played in stereo at 48 kHz.
+    std::vector<float> tone(48000);
+    for (std::size_t i = 0; i < tone.size() / 2; ++i)
+        tone[2 * i] = tone[2 * i + 1] = 0.5f * static_cast<float>(std::sin(i * 2 * M_PI * 1000 / 48000));
+    std::atomic<bool> played{false};
+    ASSERT_NE(hal->play(*deviceNamed("qor_feed"), tone, 48000, 2, [&] { played = true; }), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return played.load(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard guard(lock);
+        return std::count_if(heard.begin(), heard.end(), [](float x) { return std::fabs(x) > 0.4f; }) > 1000;
+    }));
+    EXPECT_EQ(hal->deviceStop(mic, proc), HALStatus::noError);
+    EXPECT_EQ(hal->destroyIOProc(mic, proc), HALStatus::noError);
+    pump();
+
+    std::lock_guard guard(lock);
+    EXPECT_EQ(channels, 1u);
+    // At 16 kHz a 1 kHz tone crosses zero upwards every 16 samples.
+    std::size_t loud = 0, first = 0, last = 0, crossings = 0;
+    float peak = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        peak = std::max(peak, std::fabs(heard[i]));
+        if (std::fabs(heard[i]) > 0.3f) ++loud;
+        if (!(heard[i - 1] < 0 && heard[i] >= 0 && std::fabs(heard[i - 1]) + std::fabs(heard[i]) > 0.01f)) continue;
+        if (crossings++ == 0) first = i;
+        last = i;
+    }
+    EXPECT_LT(peak, 0.55f);
+    EXPECT_GT(peak, 0.45f);
+    ASSERT_GT(crossings, 100u);
+    EXPECT_NEAR(static_cast<double>(crossings - 1) * 16000 / static_cast<double>(last - first), 1000.0, 20.0);
+    // Half a second of tone is 8,000 samples at 16 kHz, not 24,000 at 48 kHz.
+    EXPECT_GT(loud, 3000u);
+    EXPECT_LT(loud, 8000u);
+}
+
 // The capture cuts 64 ms blocks; shorter fragments would only wake the process more often. A
 // stream opens with short fragments (sound starting in a new stream's first fragment is partly
 // lost on a monitored sink) and carries 64 ms ones from its first half second on.

@@ -151,6 +151,13 @@ public:
     virtual OSStatus createIOProc(AudioDeviceID device, std::shared_ptr<DispatchQueue> queue,
                                   IOProcBlock block, IOProcID& out) = 0;
     virtual OSStatus destroyIOProc(AudioDeviceID device, IOProcID proc) = 0;
+    /// Asks for the proc's buffers in `format` (one interleaved buffer) from its next
+    /// `deviceStart` on, converted from the device's own layout by the audio server. A HAL that
+    /// cannot convert answers `HALStatus::illegalOperation` and keeps delivering the layout the
+    /// device's streams report.
+    virtual OSStatus requestIOProcFormat(AudioDeviceID, IOProcID, const AudioStreamBasicDescription&) {
+        return HALStatus::illegalOperation;
+    }
     virtual OSStatus deviceStart(AudioDeviceID device, IOProcID proc) = 0;
     virtual OSStatus deviceStop(AudioDeviceID device, IOProcID proc) = 0;
 

@@ -17,7 +17,7 @@ namespace qor::platform {
 /// the server's description. Object ids are ours and stay with a UID for the life of the HAL.
 /// Property reads answer from a copy of the server's state that the server's subscription keeps
 /// current; listeners fire from the same refresh. Each started I/O proc records from its source
-/// in 32-bit float at the source's own rate and channel count.
+/// in 32-bit float at the source's own rate and channel count, or in the layout it asked for.
 /// Queue: any (the state copy is guarded by a lock; server calls run on the client library's
 /// thread; listeners are posted to their queues, or to "com.velmora.qor.pulse-notify" when
 /// registered without one; I/O blocks registered without a queue run on the library's thread
@@ -53,6 +53,9 @@ public:
     OSStatus createIOProc(AudioDeviceID device, std::shared_ptr<DispatchQueue> queue, IOProcBlock block,
                           IOProcID& out) override;
     OSStatus destroyIOProc(AudioDeviceID device, IOProcID proc) override;
+    /// 32-bit float, packed, any rate and channel count the server accepts: the server mixes
+    /// and resamples on its side, so the client does neither for every fragment.
+    OSStatus requestIOProcFormat(AudioDeviceID device, IOProcID proc, const AudioStreamBasicDescription& format) override;
     /// Opens the record stream and waits until the server has accepted it.
     OSStatus deviceStart(AudioDeviceID device, IOProcID proc) override;
     OSStatus deviceStop(AudioDeviceID device, IOProcID proc) override;

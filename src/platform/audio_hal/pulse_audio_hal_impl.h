@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace qor::platform {
 
@@ -61,6 +62,9 @@ struct PulseAudioHAL::Impl {
         std::shared_ptr<DispatchQueue> queue;
         std::shared_ptr<IOProcBlock> block;
         std::uint32_t channels = 0;
+        // The layout asked for with requestIOProcFormat (guarded by the HAL's lock); unset, the
+        // stream carries the source's own.
+        std::optional<pa_sample_spec> requested;
         pa_stream* stream = nullptr;  // touched under the main-loop lock
         Impl* owner = nullptr;
         // Main-loop lock: what the stream carried while it still has its opening fragments.

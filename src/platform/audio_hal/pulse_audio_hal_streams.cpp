@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <pulse/pulseaudio.h>
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -50,9 +51,31 @@ OSStatus PulseAudioHAL::destroyIOProc(AudioDeviceID deviceID, IOProcID procID) {
     return impl->procs.erase(procID) ? HALStatus::noError : HALStatus::illegalOperation;
 }
 
+OSStatus PulseAudioHAL::requestIOProcFormat(AudioDeviceID deviceID, IOProcID procID,
+                                            const AudioStreamBasicDescription& format) {
+    const bool isPackedFloat = format.mFormatID == kAudioFormatLinearPCM &&
+                               (format.mFormatFlags & kAudioFormatFlagIsFloat) &&
+                               !(format.mFormatFlags & (kAudioFormatFlagIsNonInterleaved | kAudioFormatFlagIsBigEndian)) &&
+                               format.mBitsPerChannel == 32 && format.mBytesPerFrame == 4 * format.mChannelsPerFrame;
+    const bool isWholeRate = format.mSampleRate > 0 && format.mSampleRate == std::floor(format.mSampleRate) &&
+                             format.mSampleRate <= PA_RATE_MAX;
+    if (!isPackedFloat || !isWholeRate || format.mChannelsPerFrame == 0 ||
+        format.mChannelsPerFrame > PA_CHANNELS_MAX)
+        return HALStatus::illegalOperation;
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(format.mSampleRate),
+                              static_cast<std::uint8_t>(format.mChannelsPerFrame)};
+    if (!pa_sample_spec_valid(&spec)) return HALStatus::illegalOperation;
+    std::lock_guard guard(impl->lock);
+    const auto it = impl->procs.find(procID);
+    if (it == impl->procs.end() || it->second->device != deviceID) return HALStatus::badDevice;
+    it->second->requested = spec;
+    return HALStatus::noError;
+}
+
 OSStatus PulseAudioHAL::deviceStart(AudioDeviceID deviceID, IOProcID procID) {
     std::shared_ptr<Impl::Proc> proc;
     DeviceInfo device;
+    std::optional<pa_sample_spec> requested;
     {
         std::lock_guard guard(impl->lock);
         const auto it = impl->procs.find(procID);
@@ -60,15 +83,17 @@ OSStatus PulseAudioHAL::deviceStart(AudioDeviceID deviceID, IOProcID procID) {
         if (it == impl->procs.end() || !found || it->second->device != deviceID) return HALStatus::badDevice;
         proc = it->second;
         device = *found;
+        requested = proc->requested;
     }
     Impl::LoopLock guard(impl->loop);
     if (proc->stream) return HALStatus::noError;
     if (!impl->context || pa_context_get_state(impl->context) != PA_CONTEXT_READY) return HALStatus::badDevice;
     pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, device.rate, static_cast<std::uint8_t>(device.channels)};
     if (!pa_sample_spec_valid(&spec)) return HALStatus::badDevice;
+    if (requested) spec = *requested;
     pa_stream* stream = pa_stream_new(impl->context, "Velmora Qor capture", &spec, nullptr);
     if (!stream) return HALStatus::unspecified;
-    proc->channels = device.channels;
+    proc->channels = spec.channels;
     proc->stream = stream;
     pa_stream_set_state_callback(stream, &Impl::onStreamState, proc.get());
     pa_stream_set_read_callback(stream, &Impl::onRead, proc.get());
