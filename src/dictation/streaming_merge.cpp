@@ -383,13 +383,19 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     // ("check check", "thank you, thank you"). The time prior, coarser than a word, cannot
     // overrule that order; only a fuzzy seam, itself placed by the prior, may have landed a word
     // or two early, and there the repeat is the recogniser's when the prior puts the typed end
-    // after it.
+    // after it, or when the window's letters say so: the typed end, words before the repeat
+    // included, stops after the repeat and not at the seam (a prior that lags the window).
     int stripped = 0;
     if (seam->second == SeamVia::priorFuzzy && prior) {
         stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
         const int atSeam = std::abs(seam->first - prior->expectedEnd);
         const int afterRepeat = std::abs(seam->first + stripped - prior->expectedEnd);
-        if (afterRepeat >= atSeam) stripped = 0;
+        const int repeatEnd = seam->first + stripped;
+        const bool typedEndsAfterRepeat =
+            stripped > 0 && seam->first >= 0 && repeatEnd <= nw.count() &&
+            matchedAt[static_cast<std::size_t>(repeatEnd)] >= stripped + 2 &&
+            matchedAt[static_cast<std::size_t>(repeatEnd)] > matchedAt[static_cast<std::size_t>(seam->first)];
+        if (afterRepeat >= atSeam && !typedEndsAfterRepeat) stripped = 0;
     }
     std::string tail = stripped > 0 ? CharClass::charsFrom(cut, cutIndex(ncut, stripped)) : cut;
     // The window repeats the marks the typed text ends with ("weather, " + ", and then"); the

@@ -528,5 +528,22 @@ TEST_F(CoordinatorReplayPropertyTest, EveryTakeOfAMinuteOrMoreEndsAsItsFinalText
                      TakeLength::minuteOrMore);
 }
 
+// Takes of a minute or more with a word said once where the window's time prior lagged its
+// letters by a word and more: the fuzzy seam landed before the typed last word and the window
+// typed it a second time ("bitte121 bitte121", "prüfe49 prüfe49", "pendant32 pendant32").
+TEST_F(CoordinatorReplayPropertyTest, AWordSaidOnceInATakeOfAMinuteIsTypedOnceWhereThePriorLags) {
+    struct Case {
+        const char* name;
+        unsigned seed;
+    };
+    const Case cases[] = {{"German, bitte121", 20044}, {"German, prüfe49", 20065}, {"French, pendant32", 20080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeneratedCase generated = generateProperty(c.seed, TakeLength::minuteOrMore);
+        const std::string typed = play(generated);
+        EXPECT_TRUE(typedAsFinal(typed, generated)) << "said:  " << saidText(generated) << "\n  typed: " << typed;
+    }
+}
+
 }  // namespace
 }  // namespace qor

@@ -170,6 +170,34 @@ TEST_F(StreamingMergeTest, AWordSaidTwiceAfterAnExactSeamStaysTwiceWhereverThePr
     }
 }
 
+TEST_F(StreamingMergeTest, AFuzzySeamAWordEarlyOfALaggingPriorTypesTheTypedLastWordNoMoreTimesThanSaid) {
+    // The prior puts the typed end a word and more before where the window's letters end it, so
+    // the exact seam is out of its reach and the fuzzy one lands before the typed last word. The
+    // window goes on with that word: the typed end, the words before it included, stops after it.
+    using Prior = SD::SeamPrior;
+    struct Case {
+        const char* name;
+        std::string window;
+        std::string tail;
+    };
+    const std::string committed = "deshalb117 schicken118 vielen119 prüfe120 bitte121 ";
+    const Prior lagging{36, 10, true};
+    const Case cases[] = {
+        {"said once", "mich116 deshalb117 schicken118 vielen119 prüfe120 bitte121 es122 Kantine123 drei124 drei125",
+         "es122 Kantine123 drei124 drei125"},
+        {"said twice, one copy typed",
+         "mich116 deshalb117 schicken118 vielen119 prüfe120 bitte121 bitte121 es122 Kantine123 drei124",
+         "bitte121 es122 Kantine123 drei124"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto detail = SD::mergeWindowDetailed(committed, c.window, lagging, 3, 200);
+        ASSERT_TRUE(detail.has_value());
+        EXPECT_EQ(detail->via, SD::SeamVia::priorFuzzy);
+        EXPECT_EQ(detail->merged, committed + c.tail);
+    }
+}
+
 TEST_F(StreamingMergeTest, MatchPositionsAndCountMatches) {
     const auto text = units("abcabcab");
     EXPECT_EQ(SD::matchPositions(units("xabc"), 1, 3, text), (std::vector<int>{0, 3}));
