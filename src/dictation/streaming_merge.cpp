@@ -373,6 +373,20 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     }
     if (!seam) return std::nullopt;
 
+    // A seam one copy early of the word the typed text ends with (a prior lagging the window
+    // admits only the earlier copy): the window goes on with that word, and the typed end, words
+    // before it included, stops after it rather than at the seam. The seam moves past the copy;
+    // a word said twice after a true seam ends the typed text's match at the seam, not after it.
+    while (seam->first >= 0 && seam->first < nw.count()) {
+        const int repeat = leadingOverlap(StreamingWords::from(nw, seam->first), nc, maxOverlapChars, keys);
+        if (repeat == 0) break;
+        const auto repeatEnd = static_cast<std::size_t>(seam->first + repeat);
+        if (matchedAt[repeatEnd] < repeat + 2 || matchedAt[repeatEnd] <= matchedAt[static_cast<std::size_t>(seam->first)]) {
+            break;
+        }
+        seam->first += repeat;
+    }
+
     // The cut lands just after the seam's last unit, also at the window's end: the marks that
     // close the window follow the typed text (the live commits hold them until confirmed).
     const int cutAt = seam->first >= nw.count() ? nw.sourceIndices.back() + 1 : cutIndex(nw, seam->first);
@@ -383,19 +397,13 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     // ("check check", "thank you, thank you"). The time prior, coarser than a word, cannot
     // overrule that order; only a fuzzy seam, itself placed by the prior, may have landed a word
     // or two early, and there the repeat is the recogniser's when the prior puts the typed end
-    // after it, or when the window's letters say so: the typed end, words before the repeat
-    // included, stops after the repeat and not at the seam (a prior that lags the window).
+    // after it.
     int stripped = 0;
     if (seam->second == SeamVia::priorFuzzy && prior) {
         stripped = leadingOverlap(ncut, nc, maxOverlapChars, keys);
         const int atSeam = std::abs(seam->first - prior->expectedEnd);
         const int afterRepeat = std::abs(seam->first + stripped - prior->expectedEnd);
-        const int repeatEnd = seam->first + stripped;
-        const bool typedEndsAfterRepeat =
-            stripped > 0 && seam->first >= 0 && repeatEnd <= nw.count() &&
-            matchedAt[static_cast<std::size_t>(repeatEnd)] >= stripped + 2 &&
-            matchedAt[static_cast<std::size_t>(repeatEnd)] > matchedAt[static_cast<std::size_t>(seam->first)];
-        if (afterRepeat >= atSeam && !typedEndsAfterRepeat) stripped = 0;
+        if (afterRepeat >= atSeam) stripped = 0;
     }
     std::string tail = stripped > 0 ? CharClass::charsFrom(cut, cutIndex(ncut, stripped)) : cut;
     // The window repeats the marks the typed text ends with ("weather, " + ", and then"); the

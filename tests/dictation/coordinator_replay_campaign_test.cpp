@@ -528,15 +528,19 @@ TEST_F(CoordinatorReplayPropertyTest, EveryTakeOfAMinuteOrMoreEndsAsItsFinalText
                      TakeLength::minuteOrMore);
 }
 
-// Takes of a minute or more with a word said once where the window's time prior lagged its
-// letters by a word and more: the fuzzy seam landed before the typed last word and the window
-// typed it a second time ("bitte121 bitte121", "prüfe49 prüfe49", "pendant32 pendant32").
-TEST_F(CoordinatorReplayPropertyTest, AWordSaidOnceInATakeOfAMinuteIsTypedOnceWhereThePriorLags) {
+// Takes of a minute or more where the window's time prior lagged its letters by a word and
+// more: the seam it admitted landed before the typed last word and the window typed that word
+// once more ("bitte121 bitte121" said once, "um244 um244 um244" said twice).
+TEST_F(CoordinatorReplayPropertyTest, AWordInATakeOfAMinuteIsTypedAsOftenAsSaidWhereThePriorLags) {
     struct Case {
         const char* name;
         unsigned seed;
     };
-    const Case cases[] = {{"German, bitte121", 20044}, {"German, prüfe49", 20065}, {"French, pendant32", 20080}};
+    const Case cases[] = {{"German, bitte121 said once", 20044},
+                          {"German, prüfe49 said once", 20065},
+                          {"French, pendant32 said once", 20080},
+                          {"German, um244 said twice", 20023},
+                          {"English, market126 said twice", 20083}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GeneratedCase generated = generateProperty(c.seed, TakeLength::minuteOrMore);

@@ -170,31 +170,36 @@ TEST_F(StreamingMergeTest, AWordSaidTwiceAfterAnExactSeamStaysTwiceWhereverThePr
     }
 }
 
-TEST_F(StreamingMergeTest, AFuzzySeamAWordEarlyOfALaggingPriorTypesTheTypedLastWordNoMoreTimesThanSaid) {
+TEST_F(StreamingMergeTest, ASeamACopyEarlyOfALaggingPriorTypesTheTypedLastWordNoMoreTimesThanSaid) {
     // The prior puts the typed end a word and more before where the window's letters end it, so
-    // the exact seam is out of its reach and the fuzzy one lands before the typed last word. The
-    // window goes on with that word: the typed end, the words before it included, stops after it.
+    // the long exact seam is out of its reach and the seam it admits (fuzzy, or a short exact one
+    // at the first of two copies) lands before the typed last word. The window goes on with that
+    // word: the typed end, the words before it included, stops after it.
     using Prior = SD::SeamPrior;
     struct Case {
         const char* name;
+        std::string committed;
         std::string window;
+        Prior prior;
         std::string tail;
     };
-    const std::string committed = "deshalb117 schicken118 vielen119 prüfe120 bitte121 ";
-    const Prior lagging{36, 10, true};
+    const std::string bitte = "deshalb117 schicken118 vielen119 prüfe120 bitte121 ";
     const Case cases[] = {
-        {"said once", "mich116 deshalb117 schicken118 vielen119 prüfe120 bitte121 es122 Kantine123 drei124 drei125",
+        {"fuzzy, said once", bitte,
+         "mich116 deshalb117 schicken118 vielen119 prüfe120 bitte121 es122 Kantine123 drei124 drei125", {36, 10, true},
          "es122 Kantine123 drei124 drei125"},
-        {"said twice, one copy typed",
-         "mich116 deshalb117 schicken118 vielen119 prüfe120 bitte121 bitte121 es122 Kantine123 drei124",
+        {"fuzzy, said twice, one copy typed", bitte,
+         "mich116 deshalb117 schicken118 vielen119 prüfe120 bitte121 bitte121 es122 Kantine123 drei124", {36, 10, true},
          "bitte121 es122 Kantine123 drei124"},
+        {"exact at the first of two copies, both typed", "ich240 schicken241 schicken242 Termin243 um244 um244 ",
+         "ich240 schicken241 schicken242 Termin243 um244 um244 drei245 Sie246 nach247 Berlin248", {34, 10, true},
+         "drei245 Sie246 nach247 Berlin248"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto detail = SD::mergeWindowDetailed(committed, c.window, lagging, 3, 200);
+        const auto detail = SD::mergeWindowDetailed(c.committed, c.window, c.prior, 3, 200);
         ASSERT_TRUE(detail.has_value());
-        EXPECT_EQ(detail->via, SD::SeamVia::priorFuzzy);
-        EXPECT_EQ(detail->merged, committed + c.tail);
+        EXPECT_EQ(detail->merged, c.committed + c.tail);
     }
 }
 
