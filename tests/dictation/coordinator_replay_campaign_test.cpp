@@ -549,5 +549,22 @@ TEST_F(CoordinatorReplayPropertyTest, AWordInATakeOfAMinuteIsTypedAsOftenAsSaidW
     }
 }
 
+// A take whose early commit typed a word said twice ("mañana mañana") before a window that heard
+// the second copy differently ("mañana mañanas"): the window joined at the first copy and typed
+// the second a third time.
+TEST_F(CoordinatorReplayPropertyTest, AWordSaidTwiceThatAWindowHeardAlikeIsTypedTwice) {
+    struct Case {
+        const char* name;
+        unsigned seed;
+    };
+    const Case cases[] = {{"Spanish, mañana mañana / mañanas", 20676}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeneratedCase generated = generateProperty(c.seed, TakeLength::upToHalfAMinute);
+        const std::string typed = play(generated);
+        EXPECT_TRUE(typedAsFinal(typed, generated)) << "said:  " << saidText(generated) << "\n  typed: " << typed;
+    }
+}
+
 }  // namespace
 }  // namespace qor

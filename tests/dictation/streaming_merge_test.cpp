@@ -203,6 +203,32 @@ TEST_F(StreamingMergeTest, ASeamACopyEarlyOfALaggingPriorTypesTheTypedLastWordNo
     }
 }
 
+TEST_F(StreamingMergeTest, ATypedWordSaidTwiceJoinsAfterTheWindowsSecondCopyHeardAlike) {
+    // The seam "mañana" lies at the window's first copy; the window heard the second as
+    // "mañanas", which the typed text already holds as "mañana". A word typed once goes on as
+    // the window heard it.
+    using Prior = SD::SeamPrior;
+    struct Case {
+        const char* name;
+        std::string committed;
+        std::string window;
+        Prior prior;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"typed twice", "niños a tiempo mucho tren mañana mañana ", "niños a tiempo mucho tren mañana mañanas él primaveras",
+         {29, 10, true}, "él primaveras"},
+        {"typed once", "niños a tiempo mucho tren mañana ", "niños a tiempo mucho tren mañana mañanas él primaveras",
+         {27, 10, true}, "mañanas él primaveras"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto detail = SD::mergeWindowDetailed(c.committed, c.window, c.prior, 3, 200);
+        ASSERT_TRUE(detail.has_value());
+        EXPECT_EQ(detail->merged, c.committed + c.tail);
+    }
+}
+
 TEST_F(StreamingMergeTest, MatchPositionsAndCountMatches) {
     const auto text = units("abcabcab");
     EXPECT_EQ(SD::matchPositions(units("xabc"), 1, 3, text), (std::vector<int>{0, 3}));
