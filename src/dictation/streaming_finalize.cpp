@@ -119,6 +119,9 @@ int wordCost(const Units& typed, const Units& final) {
     return kOther;
 }
 
+// "で" of "です" and "ま" of "ます", the polite endings a pass often hears in a plain form.
+bool endsPoliteStem(const Units& word) { return word == Units{"で"} || word == Units{"ま"}; }
+
 }  // namespace
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf) {
@@ -224,6 +227,13 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     if (typedEndsInsideWord && isPrefixOf(lastTyped, lastHeard) &&
         cost[m][bestEnd] == cost[m - 1][bestEnd - 1] + kAlike) {
         return last.first + static_cast<int>(lastTyped.size());
+    }
+    // A typed word that ends in another form than the final's polite one ("つもりだ" for
+    // "つもりです", "遅れる" for "遅れます") pairs its last kana with the final's "で" or "ま":
+    // the "す" that closes the final's word is that word's, not the start of the next.
+    if (bestEnd < n && cost[m][bestEnd] == cost[m - 1][bestEnd - 1] + kAlike && endsPoliteStem(lastHeard) &&
+        heard[bestEnd] == Units{"す"}) {
+        return finalWords[bestEnd].end;
     }
     return last.end;
 }

@@ -235,6 +235,60 @@ std::string_view committedReach(std::string_view committed, int units) {
     return committed;
 }
 
+struct WordSpan {
+    int first = 0;  // units [first, end)
+    int end = 0;
+    bool empty() const { return end <= first; }
+};
+
+// The word of `n` that ends just before unit `end`, and the one that begins at unit `first`.
+WordSpan wordEndingAt(const Keyed& n, int end, const Keys& keys) {
+    if (end <= 0 || end > n.count()) return {};
+    int first = end - 1;
+    while (first > 0 && !startsWord(n, first, keys)) --first;
+    return {first, end};
+}
+
+WordSpan wordStartingAt(const Keyed& n, int first, const Keys& keys) {
+    if (first < 0 || first >= n.count()) return {};
+    int end = first;
+    while (end < n.count() && !endsWord(n, end, keys)) ++end;
+    return {first, std::min(end + 1, n.count())};
+}
+
+bool sameUnits(const Keyed& a, const WordSpan& x, const Keyed& b, const WordSpan& y) {
+    return !x.empty() && !y.empty() && x.end - x.first == y.end - y.first &&
+           std::equal(a.units.begin() + x.first, a.units.begin() + x.end, b.units.begin() + y.first);
+}
+
+// Whether two words are one heard a little differently: another ending of the same stem
+// ("mañana" / "mañanas", "padre" / "padres").
+bool heardAlike(const Keyed& a, const WordSpan& x, const Keyed& b, const WordSpan& y) {
+    const int lengthA = x.end - x.first;
+    const int lengthB = y.end - y.first;
+    const int shorter = std::min(lengthA, lengthB);
+    if (x.empty() || y.empty() || sameUnits(a, x, b, y) || 2 * shorter < std::max(lengthA, lengthB) || shorter < 3) {
+        return false;
+    }
+    return std::equal(a.units.begin() + x.first, a.units.begin() + x.first + shorter, b.units.begin() + y.first);
+}
+
+std::optional<int> pastSecondCopyHeardAlike(const Keyed& nc, const Keyed& nw, int seamEnd, const Keys& keys) {
+    if (seamEnd <= 0 || seamEnd >= nw.count() || nc.count() == 0) return std::nullopt;
+    if (Text::isWrittenWithoutBlanks(keys.firstScalar(nc.units.back()))) return std::nullopt;
+    const WordSpan typedLast = wordEndingAt(nc, nc.count(), keys);
+    const WordSpan typedBefore = wordEndingAt(nc, typedLast.first, keys);
+    const WordSpan atSeam = wordEndingAt(nw, seamEnd, keys);
+    const WordSpan beforeSeam = wordEndingAt(nw, atSeam.first, keys);
+    const WordSpan next = wordStartingAt(nw, seamEnd, keys);
+    const bool typedTwice = sameUnits(nc, typedLast, nc, typedBefore);
+    if (!typedTwice || !sameUnits(nc, typedLast, nw, atSeam) || sameUnits(nc, typedBefore, nw, beforeSeam)) {
+        return std::nullopt;
+    }
+    if (!heardAlike(nc, typedLast, nw, next)) return std::nullopt;
+    return next.end;
+}
+
 }  // namespace
 
 std::vector<int> StreamingDictation::matchPositions(const std::vector<std::string>& pattern,
@@ -372,6 +426,26 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
         }
     }
     if (!seam) return std::nullopt;
+
+    // A seam one copy early of the word the typed text ends with (a prior lagging the window
+    // admits only the earlier copy): the window goes on with that word, and the typed end, words
+    // before it included, stops after it rather than at the seam. The seam moves past the copy;
+    // a word said twice after a true seam ends the typed text's match at the seam, not after it.
+    while (seam->first >= 0 && seam->first < nw.count()) {
+        const int repeat = leadingOverlap(StreamingWords::from(nw, seam->first), nc, maxOverlapChars, keys);
+        if (repeat == 0) break;
+        const auto repeatEnd = static_cast<std::size_t>(seam->first + repeat);
+        if (matchedAt[repeatEnd] < repeat + 2 || matchedAt[repeatEnd] <= matchedAt[static_cast<std::size_t>(seam->first)]) {
+            break;
+        }
+        seam->first += repeat;
+    }
+
+    // A typed text that ends with a word said twice ("mañana mañana") joined at the window's
+    // first copy, where the window heard the second a little differently ("mañana mañanas"): the
+    // words before the seam tell the copies apart, and the window's next word is the typed
+    // second copy.
+    if (const std::optional<int> past = pastSecondCopyHeardAlike(nc, nw, seam->first, keys)) seam->first = *past;
 
     // The cut lands just after the seam's last unit, also at the window's end: the marks that
     // close the window follow the typed text (the live commits hold them until confirmed).

@@ -62,6 +62,15 @@ Keyed keyed(std::string_view text, Keys& keys) {
     return result;
 }
 
+Keyed from(const Keyed& n, int first) {
+    Keyed rest;
+    const auto start = static_cast<std::ptrdiff_t>(std::clamp(first, 0, n.count()));
+    rest.units.assign(n.units.begin() + start, n.units.end());
+    rest.sourceIndices.assign(n.sourceIndices.begin() + start, n.sourceIndices.end());
+    rest.sourceCount = n.sourceCount;
+    return rest;
+}
+
 namespace {
 
 bool withoutBlanks(const Keyed& n, int unit, const Keys& keys) {

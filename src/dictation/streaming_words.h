@@ -42,6 +42,9 @@ struct Keyed {
 
 Keyed keyed(std::string_view text, Keys& keys);
 
+/// The units of `n` from unit `first` on, with their places in the text.
+Keyed from(const Keyed& n, int first);
+
 inline bool withoutBlanks(const StreamingDictation::Normalized& n, int unit) {
     return CharClass::isWrittenWithoutBlanks(n.units[static_cast<std::size_t>(unit)]);
 }

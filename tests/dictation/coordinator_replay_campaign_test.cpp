@@ -528,5 +528,43 @@ TEST_F(CoordinatorReplayPropertyTest, EveryTakeOfAMinuteOrMoreEndsAsItsFinalText
                      TakeLength::minuteOrMore);
 }
 
+// Takes of a minute or more where the window's time prior lagged its letters by a word and
+// more: the seam it admitted landed before the typed last word and the window typed that word
+// once more ("bitte121 bitte121" said once, "um244 um244 um244" said twice).
+TEST_F(CoordinatorReplayPropertyTest, AWordInATakeOfAMinuteIsTypedAsOftenAsSaidWhereThePriorLags) {
+    struct Case {
+        const char* name;
+        unsigned seed;
+    };
+    const Case cases[] = {{"German, bitte121 said once", 20044},
+                          {"German, prüfe49 said once", 20065},
+                          {"French, pendant32 said once", 20080},
+                          {"German, um244 said twice", 20023},
+                          {"English, market126 said twice", 20083}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeneratedCase generated = generateProperty(c.seed, TakeLength::minuteOrMore);
+        const std::string typed = play(generated);
+        EXPECT_TRUE(typedAsFinal(typed, generated)) << "said:  " << saidText(generated) << "\n  typed: " << typed;
+    }
+}
+
+// A take whose early commit typed a word said twice ("mañana mañana") before a window that heard
+// the second copy differently ("mañana mañanas"): the window joined at the first copy and typed
+// the second a third time.
+TEST_F(CoordinatorReplayPropertyTest, AWordSaidTwiceThatAWindowHeardAlikeIsTypedTwice) {
+    struct Case {
+        const char* name;
+        unsigned seed;
+    };
+    const Case cases[] = {{"Spanish, mañana mañana / mañanas", 20676}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeneratedCase generated = generateProperty(c.seed, TakeLength::upToHalfAMinute);
+        const std::string typed = play(generated);
+        EXPECT_TRUE(typedAsFinal(typed, generated)) << "said:  " << saidText(generated) << "\n  typed: " << typed;
+    }
+}
+
 }  // namespace
 }  // namespace qor

@@ -201,6 +201,29 @@ TEST_F(CoordinatorReplayWordsTest, AJapaneseParticleTheFinalDoesNotHaveKeepsTheW
     }
 }
 
+TEST_F(CoordinatorReplayWordsTest, AJapaneseWordTypedInItsPlainFormTakesNoKanaOfThePoliteOne) {
+    // The live passes typed a word the final hears in its polite form; the final's closing "す"
+    // is that word's, so what follows it goes on from the next word.
+    struct Case {
+        const char* name;
+        std::vector<std::string> live;
+        const char* final;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"つもりだ / つもりです", {"お願い", "つもりだ"}, "お願いつもりです今日は三時に。", "お願いつもりだ今日は三時に。"},
+        {"つもりだ twice / つもりです twice", {"つもりだ", "つもりだ"}, "つもりですつもりです今日は三時に始まり。",
+         "つもりだつもりだ今日は三時に始まり。"},
+        {"遅れる / 遅れます, said again", {"資料が", "遅れる"}, "資料を遅れます遅れます食べて。",
+         "資料が遅れる遅れます食べて。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart([](Settings& s) { s.language = "ja"; });
+        EXPECT_EQ(playWithWholeTakeFinal(c.live, c.final, "えー", ""), c.field);
+    }
+}
+
 TEST_F(CoordinatorReplayWordsTest, AForcedPrefixEndsWithTheTypedBlank) {
     // The passes heard "quick" of "quickly" and typed it with its blank; a decoder given the
     // prefix without that blank completes the word.

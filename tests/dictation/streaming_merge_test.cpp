@@ -170,6 +170,65 @@ TEST_F(StreamingMergeTest, AWordSaidTwiceAfterAnExactSeamStaysTwiceWhereverThePr
     }
 }
 
+TEST_F(StreamingMergeTest, ASeamACopyEarlyOfALaggingPriorTypesTheTypedLastWordNoMoreTimesThanSaid) {
+    // The prior puts the typed end a word and more before where the window's letters end it, so
+    // the long exact seam is out of its reach and the seam it admits (fuzzy, or a short exact one
+    // at the first of two copies) lands before the typed last word. The window goes on with that
+    // word: the typed end, the words before it included, stops after it.
+    using Prior = SD::SeamPrior;
+    struct Case {
+        const char* name;
+        std::string committed;
+        std::string window;
+        Prior prior;
+        std::string tail;
+    };
+    const std::string bitte = "deshalb117 schicken118 vielen119 prüfe120 bitte121 ";
+    const Case cases[] = {
+        {"fuzzy, said once", bitte,
+         "mich116 deshalb117 schicken118 vielen119 prüfe120 bitte121 es122 Kantine123 drei124 drei125", {36, 10, true},
+         "es122 Kantine123 drei124 drei125"},
+        {"fuzzy, said twice, one copy typed", bitte,
+         "mich116 deshalb117 schicken118 vielen119 prüfe120 bitte121 bitte121 es122 Kantine123 drei124", {36, 10, true},
+         "bitte121 es122 Kantine123 drei124"},
+        {"exact at the first of two copies, both typed", "ich240 schicken241 schicken242 Termin243 um244 um244 ",
+         "ich240 schicken241 schicken242 Termin243 um244 um244 drei245 Sie246 nach247 Berlin248", {34, 10, true},
+         "drei245 Sie246 nach247 Berlin248"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto detail = SD::mergeWindowDetailed(c.committed, c.window, c.prior, 3, 200);
+        ASSERT_TRUE(detail.has_value());
+        EXPECT_EQ(detail->merged, c.committed + c.tail);
+    }
+}
+
+TEST_F(StreamingMergeTest, ATypedWordSaidTwiceJoinsAfterTheWindowsSecondCopyHeardAlike) {
+    // The seam "mañana" lies at the window's first copy; the window heard the second as
+    // "mañanas", which the typed text already holds as "mañana". A word typed once goes on as
+    // the window heard it.
+    using Prior = SD::SeamPrior;
+    struct Case {
+        const char* name;
+        std::string committed;
+        std::string window;
+        Prior prior;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"typed twice", "niños a tiempo mucho tren mañana mañana ", "niños a tiempo mucho tren mañana mañanas él primaveras",
+         {29, 10, true}, "él primaveras"},
+        {"typed once", "niños a tiempo mucho tren mañana ", "niños a tiempo mucho tren mañana mañanas él primaveras",
+         {27, 10, true}, "mañanas él primaveras"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto detail = SD::mergeWindowDetailed(c.committed, c.window, c.prior, 3, 200);
+        ASSERT_TRUE(detail.has_value());
+        EXPECT_EQ(detail->merged, c.committed + c.tail);
+    }
+}
+
 TEST_F(StreamingMergeTest, MatchPositionsAndCountMatches) {
     const auto text = units("abcabcab");
     EXPECT_EQ(SD::matchPositions(units("xabc"), 1, 3, text), (std::vector<int>{0, 3}));
