@@ -24,10 +24,6 @@ namespace {
 
 using testing::AppProcess;
 
-// Generous: the application, a GTK terminal and a Qt field start on a machine that may be busy.
-constexpr double kEventDeadlineSec = 60.0;
-constexpr int kLookIntervalMs = 50;
-
 /// The application itself, run as a child on a private X server with a private sound server
 /// and a private session bus whose accessibility bus is on, beside a real GTK application
 /// (lxterminal, which serves its elements on a connection of its own) and a real Qt text field,
@@ -35,12 +31,7 @@ constexpr int kLookIntervalMs = 50;
 class AppAccessibilityBusTest : public testing::PlatformTest {
 protected:
     static bool waitFor(const std::function<bool()>& done, AppProcess& process) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kEventDeadlineSec);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            process.reap(kLookIntervalMs);
-        }
-        return done();
+        return testing::waitFor(done, &process);
     }
     static bool logHas(AppProcess& app, const std::string& line) {
         return app.logText().find(line) != std::string::npos;
