@@ -81,13 +81,13 @@ bool withoutBlanks(const Keyed& n, int unit, const Keys& keys) {
 }  // namespace
 
 bool startsWord(const Keyed& n, int unit, const Keys& keys) {
-    if (unit <= 0 || withoutBlanks(n, unit, keys)) return true;
+    if (unit <= 0 || withoutBlanks(n, unit, keys) || withoutBlanks(n, unit - 1, keys)) return true;
     const auto u = static_cast<std::size_t>(unit);
     return n.sourceIndices[u] != n.sourceIndices[u - 1] + 1;
 }
 
 bool endsWord(const Keyed& n, int unit, const Keys& keys) {
-    if (unit + 1 >= n.count() || withoutBlanks(n, unit, keys)) return true;
+    if (unit + 1 >= n.count() || withoutBlanks(n, unit, keys) || withoutBlanks(n, unit + 1, keys)) return true;
     const auto u = static_cast<std::size_t>(unit);
     return n.sourceIndices[u + 1] != n.sourceIndices[u] + 1;
 }

@@ -50,15 +50,17 @@ inline bool withoutBlanks(const StreamingDictation::Normalized& n, int unit) {
 }
 
 /// Whether unit `unit` begins a word: the text's first unit, or one after a blank or a mark.
+/// A character of a script without blanks is a word of its own, so a run of other characters
+/// next to it ("162" of "项目162早上") is one too: a word ends exactly where the next begins.
 inline bool startsWord(const StreamingDictation::Normalized& n, int unit) {
-    if (unit <= 0 || withoutBlanks(n, unit)) return true;
+    if (unit <= 0 || withoutBlanks(n, unit) || withoutBlanks(n, unit - 1)) return true;
     const auto u = static_cast<std::size_t>(unit);
     return n.sourceIndices[u] != n.sourceIndices[u - 1] + 1;
 }
 
 /// Whether unit `unit` ends a word: the text's last unit, or one before a blank or a mark.
 inline bool endsWord(const StreamingDictation::Normalized& n, int unit) {
-    if (unit + 1 >= n.count() || withoutBlanks(n, unit)) return true;
+    if (unit + 1 >= n.count() || withoutBlanks(n, unit) || withoutBlanks(n, unit + 1)) return true;
     const auto u = static_cast<std::size_t>(unit);
     return n.sourceIndices[u + 1] != n.sourceIndices[u] + 1;
 }

@@ -2,331 +2,26 @@
 // and German speech, a recogniser with every quirk of the replay harness, users who resume
 // quickly. What the field holds at the end must be the takes' final texts, in order, each once,
 // except for words the live passes typed and the final revised (those stay as typed).
-#include "coordinator_replay_support.h"
-
-#include "platform/desktop/key_event_monitors.h"
+#include "replay_campaign.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cstdlib>
-#include <random>
-#include <sstream>
+#include <string>
+#include <vector>
 
 namespace qor {
 namespace {
 
-using testing::RecogniserQuirks;
-using testing::ScriptedRecogniser;
-using testing::ScriptedWord;
-
-struct Language {
-    const char* code;
-    const char* joiner;
-    const char* fullStop;
-    std::vector<std::string> words;
-    std::vector<std::string> revised;  // how a recogniser mishears each word near a window's end
-};
-
-const std::vector<Language>& languages() {
-    static const std::vector<Language> all = {
-        {"en", " ", ".",
-         {"morning", "report", "budget", "travel", "window", "garden", "silver", "planet", "yellow", "market",
-          "river", "castle", "pencil", "rocket", "summer", "winter", "basket", "forest", "candle", "mirror",
-          "violin", "harbor", "meadow", "tunnel", "lantern", "saddle", "pepper", "ribbon", "copper", "falcon"},
-         {"mourning", "reports", "budgets", "travels", "windows", "gardens", "silvers", "planets", "yellows",
-          "markets", "rivers", "castles", "pencils", "rockets", "summers", "winters", "baskets", "forests",
-          "candles", "mirrors", "violins", "harbors", "meadows", "tunnels", "lanterns", "saddles", "peppers",
-          "ribbons", "coppers", "falcons"}},
-        {"ko", " ", ".",
-         {"오늘", "회의는", "세시에", "시작하고", "자료는", "메일로", "보내", "주세요", "내일은", "출장이",
-          "있어서", "늦게", "답장", "드릴게요", "점심은", "회사", "근처", "식당에서", "먹고", "다시",
-          "연락", "하겠습니다", "일정을", "확인해", "보고", "알려", "드릴", "예정입니다", "감사", "합니다"},
-         {"오늘은", "회의가", "세시의", "시작하구", "자료가", "메일도", "보네", "주세여", "내일도", "출장은",
-          "있어서요", "늦개", "답장을", "드릴께요", "점심도", "회사의", "근처에", "식당서", "먹구", "다신",
-          "연락을", "하겠슴니다", "일정은", "확인헤", "보구", "알러", "드릴게", "예정이다", "감사해", "함니다"}},
-        {"ja", "", "。",
-         {"今日は", "会議が", "三時に", "始まり", "資料を", "メールで", "送って", "ください", "明日は", "出張が",
-          "あるので", "返信が", "遅れます", "昼食は", "会社の", "近くで", "食べて", "また", "連絡", "します",
-          "予定を", "確認して", "お知らせ", "する", "つもりです", "よろしく", "お願い", "いたします", "少し", "待って"},
-         {"今日わ", "会議は", "三時の", "始まる", "資料が", "メールの", "送て", "下さい", "明日わ", "出張は",
-          "あるから", "返信は", "遅れる", "昼食わ", "会社が", "近くに", "食べた", "まだ", "連絡を", "しました",
-          "予定は", "確認した", "おしらせ", "すろ", "つもりだ", "宜しく", "おねがい", "致します", "すこし", "まって"}},
-        {"de", " ", ".",
-         {"heute", "beginnt", "die", "Sitzung", "um", "drei", "bitte", "schicken", "Sie", "Unterlagen",
-          "morgen", "fahre", "ich", "nach", "Berlin", "deshalb", "antworte", "später", "Mittagessen", "gibt",
-          "es", "Kantine", "danach", "melde", "mich", "wieder", "Termin", "prüfe", "gerne", "vielen"},
-         {"heuter", "beginn", "dir", "Sitzungen", "im", "dreier", "bitter", "schickten", "sie", "Unterlage",
-          "morgens", "fahren", "ach", "noch", "Berliner", "deswegen", "antwortet", "spät", "Mittagessens", "gab",
-          "ist", "Kantinen", "dann", "melden", "mir", "wider", "Termine", "prüft", "gern", "viele"}},
-    };
-    return all;
-}
-
-// The banks of the second campaign: languages the first does not speak.
-const std::vector<Language>& moreLanguages() {
-    static const std::vector<Language> all = {
-        {"fr", " ", ".",
-         {"demain", "matin", "nous", "partons", "vers", "la", "gare", "avec", "les", "enfants",
-          "puis", "nous", "prenons", "le", "train", "pour", "Lyon", "où", "mes", "parents",
-          "attendent", "depuis", "longtemps", "notre", "visite", "pendant", "les", "vacances", "de", "printemps"},
-         {"demains", "matins", "nos", "parton", "verre", "là", "garde", "avait", "le", "enfant",
-          "puits", "nos", "prenant", "les", "trains", "pourra", "lion", "ou", "mais", "parent",
-          "attende", "depuis", "long", "nôtre", "visites", "pendent", "le", "vacance", "des", "printemps"}},
-        {"es", " ", ".",
-         {"mañana", "vamos", "a", "la", "estación", "con", "los", "niños", "y", "luego",
-          "tomamos", "el", "tren", "hacia", "Sevilla", "donde", "mis", "padres", "esperan", "nuestra",
-          "visita", "desde", "hace", "mucho", "tiempo", "durante", "las", "vacaciones", "de", "primavera"},
-         {"mañanas", "vamo", "ha", "las", "estaciones", "son", "lo", "niño", "e", "luego",
-          "tomamos", "él", "trenes", "asia", "sevillana", "dónde", "más", "padre", "espera", "nuestras",
-          "visitas", "desdé", "ase", "muchos", "tiempos", "durando", "la", "vacación", "del", "primaveras"}},
-        {"zh", "", "。",
-         {"明天", "早上", "我们", "坐火车", "去", "上海", "看望", "父母", "然后", "一起",
-          "吃饭", "下午", "参观", "博物馆", "晚上", "回到", "酒店", "休息", "后天", "继续",
-          "开会", "讨论", "项目", "计划", "最后", "确定", "预算", "安排", "时间", "表"},
-         {"名天", "早尚", "我门", "坐火车", "趣", "尚海", "看往", "父亲", "然候", "一齐",
-          "吃反", "下五", "参关", "博物官", "晚尚", "回道", "酒点", "修息", "后填", "既续",
-          "开汇", "讨伦", "项木", "计化", "最候", "确订", "预算", "按排", "时问", "标"}},
-    };
-    return all;
-}
-
-/// What the user does after a take, before the next one.
-enum class UserAct { nothing, typesAWord, switchesApplicationAndBack, clicksInTheField };
-
-/// One generated take: its script, the recogniser's quirks, the final it hears.
-struct GeneratedTake {
-    std::vector<ScriptedWord> words;
-    RecogniserQuirks quirks;
-    double resumeAfterSec = -1;  // for a take after the first: quiet before it opens
-    UserAct before = UserAct::nothing;  // for a take after the first: what the user did before it
-    bool onStreamClock = false;          // a long take whose words go on across the length cap's cut
-};
-
-// The word the user types between takes.
-constexpr const char* kUserWord = " ok ";
-
-struct GeneratedCase {
-    unsigned seed = 0;
-    const Language* language = nullptr;
-    std::vector<GeneratedTake> takes;
-    std::string describe() const {
-        std::ostringstream out;
-        out << "seed " << seed << " (" << language->code << ", " << takes.size() << " takes)";
-        for (const GeneratedTake& t : takes) {
-            out << " [" << t.words.size() << " words, reach " << t.quirks.revisionReachSec
-                << (t.quirks.cutsWordsAtEdges ? ", cuts" : "") << (t.quirks.strayMarkAtWindowStart ? ", mark" : "")
-                << (t.quirks.capitalAtWindowStart ? ", capital" : "") << ", drops " << t.quirks.passesDroppingAWord.size()
-                << ", fails " << t.quirks.failingPasses.size() << (t.quirks.failsFinal ? ", final fails" : "")
-                << ", final after " << t.quirks.finalDelaySec << " s, resume " << t.resumeAfterSec
-                << (t.before == UserAct::typesAWord ? ", user types" : "")
-                << (t.before == UserAct::switchesApplicationAndBack ? ", user switches" : "")
-                << (t.before == UserAct::clicksInTheField ? ", user clicks" : "")
-                << (t.quirks.markOnlyPasses.empty() ? "" : ", marks only")
-                << (t.onStreamClock ? ", long" : "") << "]";
-        }
-        return out.str();
-    }
-};
-
-/// Which quirks the generator may use.
-struct GeneratorScope {
-    bool revisions = true;
-    bool edgeCuts = true;
-    bool windowStartNoise = true;
-    bool droppedWords = true;
-    bool failures = true;
-    bool quickResumes = true;
-    const std::vector<Language>* bank = nullptr;  // nullptr: `languages()`
-    double minReachSec = 0.3;                     // the revision reach, when one is drawn
-    double maxReachSec = 0.9;
-    bool userActs = false;                        // users who type or switch between takes
-};
-
-GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
-    std::mt19937 rng(seed);
-    const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
-    const auto between = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-    GeneratedCase c;
-    c.seed = seed;
-    const std::vector<Language>& bank = scope.bank ? *scope.bank : languages();
-    c.language = &bank[seed % bank.size()];
-    const int takeCount = scope.quickResumes && chance(0.3) ? 2 : 1;
-    std::vector<std::size_t> order(c.language->words.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::shuffle(order.begin(), order.end(), rng);
-    std::size_t next = 0;
-    for (int t = 0; t < takeCount; ++t) {
-        GeneratedTake take;
-        const int count = std::uniform_int_distribution<int>(4, takeCount == 2 ? 12 : 22)(rng);
-        double at = 0.6;
-        for (int i = 0; i < count && next < order.size(); ++i, ++next) {
-            const std::size_t w = order[next];
-            const double length = between(0.3, 0.6);
-            ScriptedWord word{c.language->words[w], at, at + length, "", ""};
-            if (scope.revisions && chance(0.3)) word.nearEnd = c.language->revised[w];
-            take.words.push_back(word);
-            at += length + (chance(0.2) ? between(0.05, 0.25) : 0.0);
-        }
-        take.words.back().said += c.language->fullStop;
-        if (!take.words.back().nearEnd.empty()) take.words.back().nearEnd += c.language->fullStop;
-        RecogniserQuirks& q = take.quirks;
-        if (scope.revisions && chance(0.6)) q.revisionReachSec = between(scope.minReachSec, scope.maxReachSec);
-        q.cutsWordsAtEdges = scope.edgeCuts && chance(0.3);
-        q.strayMarkAtWindowStart = scope.windowStartNoise && chance(0.15);
-        q.capitalAtWindowStart = scope.windowStartNoise && std::string(c.language->code) != "ja" && chance(0.15);
-        if (scope.droppedWords && chance(0.2)) q.passesDroppingAWord.insert(std::uniform_int_distribution<int>(2, 10)(rng));
-        if (scope.failures && chance(0.15)) q.failingPasses.insert(std::uniform_int_distribution<int>(0, 8)(rng));
-        if (chance(0.4)) q.finalDelaySec = between(0.2, 2.5);
-        if (t > 0) take.resumeAfterSec = between(0.1, 0.6);
-        if (t > 0 && scope.userActs) {
-            const double act = between(0, 1);
-            take.before = act < 0.35 ? UserAct::typesAWord : act < 0.7 ? UserAct::switchesApplicationAndBack
-                                                                         : UserAct::nothing;
-            // The user acts once the previous take has landed.
-            take.resumeAfterSec = between(2.5, 3.5);
-        }
-        c.takes.push_back(take);
-    }
-    return c;
-}
-
-/// True when `typed` is the takes' finals in order, each word as said or, where the live passes
-/// may have typed it before the final revised it, as one of the forms they heard.
-bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
-    struct Slot {
-        std::string joiner;
-        std::vector<std::string> forms;
-    };
-    std::vector<Slot> slots;
-    for (std::size_t t = 0; t < c.takes.size(); ++t) {
-        const GeneratedTake& take = c.takes[t];
-        for (std::size_t i = 0; i < take.words.size(); ++i) {
-            const ScriptedWord& w = take.words[i];
-            Slot slot;
-            // Takes back to back in one field are set apart as words are (by nothing in Japanese),
-            // but not after the user typed or went elsewhere between them.
-            slot.joiner = i == 0 && t == 0 ? "" : c.language->joiner;
-            if (i == 0 && t > 0 && take.before == UserAct::typesAWord) slot.joiner = kUserWord;
-            if (i == 0 && t > 0 && take.before == UserAct::switchesApplicationAndBack) slot.joiner = "";
-            if (i == 0 && t > 0 && take.before == UserAct::clicksInTheField) slot.joiner = "";
-            slot.forms.push_back(w.said);
-            if (!w.nearEnd.empty()) slot.forms.push_back(w.nearEnd);
-            if (take.quirks.capitalAtWindowStart) {
-                for (std::size_t f = 0, n = slot.forms.size(); f < n; ++f) {
-                    const std::string& form = slot.forms[f];
-                    slot.forms.push_back(platform::Text::upper(platform::Text::graphemePrefix(form, 1)) +
-                                         platform::Text::graphemeSlice(form, 1, form.size()));
-                }
-            }
-            slots.push_back(slot);
-        }
-    }
-    // Positions of `typed` reachable after each slot.
-    std::vector<std::size_t> reach = {0};
-    for (const Slot& slot : slots) {
-        std::vector<std::size_t> after;
-        for (const std::size_t at : reach) {
-            for (const std::string& form : slot.forms) {
-                const std::string piece = slot.joiner + form;
-                if (typed.compare(at, piece.size(), piece) == 0) after.push_back(at + piece.size());
-            }
-        }
-        std::sort(after.begin(), after.end());
-        after.erase(std::unique(after.begin(), after.end()), after.end());
-        reach = std::move(after);
-        if (reach.empty()) return false;
-    }
-    return std::find(reach.begin(), reach.end(), typed.size()) != reach.end();
-}
-
-std::string saidText(const GeneratedCase& c) {
-    std::string text;
-    for (const GeneratedTake& take : c.takes) {
-        for (std::size_t i = 0; i < take.words.size(); ++i) text += (text.empty() ? "" : c.language->joiner) + take.words[i].said;
-    }
-    return text;
-}
-
-class CoordinatorReplayCampaignTest : public testing::ReplayTest {
-protected:
-    CoordinatorReplayCampaignTest() {
-        platform::KeyEventMonitors::install(&keys);
-        desktop.launch(kOtherApp, false);
-        desktop.activateBundle(kFrontApp);
-    }
-    ~CoordinatorReplayCampaignTest() override {
-        if (coordinator) coordinator->stop();
-        pump();
-        coordinator.reset();
-        pump();
-        platform::KeyEventMonitors::install(nullptr);
-    }
-    platform::SimulatedKeyEventMonitors keys;
-
-    /// The user clicks into the field with a mouse button, which counts as a key of the user. The
-    /// simulated desktop has no pointer events yet, so the click reaches the activity monitor as
-    /// the key it must count as; this is the one place to send a real button press once it has.
-    void userClicksInTheField() {
-        keys.deliverToOtherApplication({platform::MonitoredKeyEvent::Kind::keyDown, 0, 0, false});
-    }
-
-    /// Plays the case on a fresh coordinator; returns what the field holds.
-    std::string play(const GeneratedCase& c) {
-        coordinator.reset();
-        desktop.setText(kFrontApp, "");
-        recogniser = std::make_shared<ScriptedRecogniser>();
-        recogniser->joiner = c.language->joiner;
-        makeReplayCoordinator([&](Settings& s) {
-            s.language = c.language->code;
-            s.autoEnterDelay = -1;
-        });
-        for (const GeneratedTake& take : c.takes) {
-            if (take.resumeAfterSec >= 0) pauseFor(take.resumeAfterSec);
-            switch (take.before) {
-                case UserAct::nothing: break;
-                case UserAct::typesAWord:
-                    keys.deliverToOtherApplication({platform::MonitoredKeyEvent::Kind::keyDown, 0, 0, false});
-                    desktop.setText(kFrontApp, typedIn(kFrontApp) + kUserWord);
-                    break;
-                case UserAct::clicksInTheField: userClicksInTheField(); break;
-                case UserAct::switchesApplicationAndBack:
-                    desktop.activateBundle(kOtherApp);
-                    pump();
-                    desktop.activateBundle(kFrontApp);
-                    pump();
-                    break;
-            }
-            recogniser->words = take.words;
-            recogniser->quirks = take.quirks;
-            recogniser->wordsOnStreamClock = take.onStreamClock;
-            if (take.onStreamClock) {
-                // The words count from where the stream is now.
-                const double now = static_cast<double>(voice.position()) / Coordinator::kSampleRate;
-                for (ScriptedWord& word : recogniser->words) {
-                    word.start += now;
-                    word.end += now;
-                }
-            }
-            speakScript();
-            endTake();
-        }
-        settle();
-        return typedIn(kFrontApp);
-    }
-    /// Plays every seed; returns the seeds whose field is not their finals.
-    std::vector<unsigned> campaign(unsigned from, unsigned count, const GeneratorScope& scope) {
-        std::vector<unsigned> failed;
-        for (unsigned seed = from; seed < from + count; ++seed) {
-            const GeneratedCase c = generate(seed, scope);
-            const std::string typed = play(c);
-            if (typedAsFinal(typed, c)) continue;
-            failed.push_back(seed);
-            ADD_FAILURE() << c.describe() << "\n  said:  " << saidText(c) << "\n  typed: " << typed;
-        }
-        return failed;
-    }
-};
+using testing::CoordinatorReplayCampaignTest;
+using testing::fromEnvironment;
+using testing::GeneratedCase;
+using testing::generateProperty;
+using testing::GeneratorScope;
+using testing::languages;
+using testing::moreLanguages;
+using testing::saidText;
+using testing::TakeLength;
+using testing::typedAsFinal;
 
 constexpr unsigned kCampaignSeeds = 300;
 
@@ -344,11 +39,6 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatNeverRevisesEnds
     EXPECT_TRUE(campaign(kCampaignSeeds, 150, scope).empty());
 }
 
-}  // namespace
-}  // namespace qor
-
-namespace qor {
-namespace {
 
 // A recogniser that revises two words back (a revision reach of 1.4 to 2.2 s), in French,
 // Spanish and Chinese, over seeds the first campaign does not draw, with users who type or go
@@ -374,11 +64,6 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWord
     EXPECT_TRUE(campaign(7000, 60, scope).empty());
 }
 
-}  // namespace
-}  // namespace qor
-
-namespace qor {
-namespace {
 
 // The property campaign: takes with revisions one and two words back, words said twice (with and
 // without a pause between the copies), passes that hear only marks, pauses inside a take, quick
@@ -393,103 +78,6 @@ namespace {
 // QOR_REPLAY_PROPERTY_FIRST_SEED=N starts at seed N (to replay one seed a failure names).
 constexpr unsigned kPropertySeeds = 300;
 constexpr unsigned kPropertyFirstSeed = 20000;
-
-unsigned fromEnvironment(const char* name, unsigned fallback) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return fallback;
-    unsigned seeds = 0;
-    const std::string_view text(value);
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seeds);
-    return error == std::errc() && end == text.data() + text.size() && seeds > 0 ? seeds : fallback;
-}
-
-const std::vector<Language>& allLanguages() {
-    static const std::vector<Language> all = [] {
-        std::vector<Language> both = languages();
-        both.insert(both.end(), moreLanguages().begin(), moreLanguages().end());
-        return both;
-    }();
-    return all;
-}
-
-enum class TakeLength { upToHalfAMinute, minuteOrMore };
-
-GeneratedCase generateProperty(unsigned seed, TakeLength length) {
-    std::mt19937 rng(seed);
-    const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
-    const auto between = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-    const auto upTo = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    GeneratedCase c;
-    c.seed = seed;
-    c.language = &allLanguages()[seed % allLanguages().size()];
-    const Language& l = *c.language;
-    // A take of a minute or more goes across the length cap's cut when past 120 s.
-    const bool longTake = length == TakeLength::minuteOrMore;
-    const int takeCount = longTake ? 1 : chance(0.4) ? 2 : 1;
-    std::vector<std::size_t> order(l.words.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::shuffle(order.begin(), order.end(), rng);
-    std::size_t next = 0;
-    for (int t = 0; t < takeCount; ++t) {
-        GeneratedTake take;
-        take.onStreamClock = longTake;
-        const double seconds = longTake ? between(60, 150) : 0;
-        const int count = longTake ? 1000 : std::uniform_int_distribution<int>(4, takeCount == 2 ? 12 : 20)(rng);
-        double at = 0.6;
-        int said = 0;
-        bool saidTwice = false;
-        for (int i = 0; i < count; ++i) {
-            if (longTake && at > seconds - 0.8) break;
-            if (!longTake && next >= order.size()) break;
-            // Long takes number their words, so a take of a few hundred words still says each once
-            // (save the words said twice).
-            const std::size_t w = longTake ? static_cast<std::size_t>(upTo(static_cast<int>(l.words.size()))) : order[next++];
-            const std::string suffix = longTake ? std::to_string(said) : "";
-            // Dense scripts are said at no more characters a second than real speech (the rate
-            // filter drops a faster final).
-            const bool dense = *l.joiner == '\0' || std::string(l.code) == "ko";
-            const double perCharacter = dense ? 0.15 * static_cast<double>(platform::Text::graphemeCount(l.words[w] + suffix)) : 0;
-            const double length = std::max(between(0.3, 0.6), perCharacter);
-            ScriptedWord word{l.words[w] + suffix, at, at + length, "", ""};
-            if (chance(0.3)) word.nearEnd = l.revised[w] + suffix;
-            take.words.push_back(word);
-            ++said;
-            at += length;
-            // A pause inside the take flushes the held-back words.
-            at += chance(0.08) ? between(0.35, 0.6) : chance(0.2) ? between(0.05, 0.25) : 0.0;
-            if ((longTake ? chance(0.04) : !saidTwice && chance(0.12)) && i + 1 < count) {
-                // The same word again, at once or after a pause.
-                saidTwice = true;
-                if (chance(0.5)) at += between(0.35, 0.6);
-                ScriptedWord again{word.said, at, at + length, "", word.nearEnd};
-                take.words.push_back(again);
-                at += length;
-            }
-        }
-        take.words.back().said += l.fullStop;
-        if (!take.words.back().nearEnd.empty()) take.words.back().nearEnd += l.fullStop;
-        RecogniserQuirks& q = take.quirks;
-        // Revisions reach one word back or two.
-        if (chance(0.7)) q.revisionReachSec = chance(0.5) ? between(0.3, 0.9) : between(1.4, 2.2);
-        q.cutsWordsAtEdges = chance(0.2);
-        q.capitalAtWindowStart = std::string(l.code) != "ja" && std::string(l.code) != "zh" && chance(0.1);
-        if (chance(0.2)) q.markOnlyPasses.insert(std::uniform_int_distribution<int>(1, 12)(rng));
-        if (chance(0.15)) q.passesDroppingAWord.insert(std::uniform_int_distribution<int>(2, 12)(rng));
-        if (chance(0.3)) q.finalDelaySec = between(0.2, 2.0);
-        if (t > 0) {
-            const double act = between(0, 1);
-            take.before = act < 0.25   ? UserAct::typesAWord
-                          : act < 0.5  ? UserAct::clicksInTheField
-                          : act < 0.65 ? UserAct::switchesApplicationAndBack
-                                       : UserAct::nothing;
-            // A user who acts does so once the previous take has landed; one who does not may
-            // resume at once.
-            take.resumeAfterSec = take.before == UserAct::nothing ? between(0.1, 0.6) : between(2.5, 3.5);
-        }
-        c.takes.push_back(take);
-    }
-    return c;
-}
 
 class CoordinatorReplayPropertyTest : public CoordinatorReplayCampaignTest {
 protected:

@@ -1,0 +1,66 @@
+// Reproducers the property campaign found, through the real coordinator: each row is a seed of
+// the campaign, or the first words of one (where the fault lies early in a long take), played as
+// the campaign plays it and checked against the same word-level oracle. One test per fault.
+#include "replay_campaign.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+namespace qor {
+namespace {
+
+using testing::CoordinatorReplayCampaignTest;
+using testing::GeneratedCase;
+using testing::generateProperty;
+using testing::saidText;
+using testing::TakeLength;
+using testing::typedAsFinal;
+
+struct Reproducer {
+    const char* name;
+    unsigned seed;
+    TakeLength length;
+    std::size_t firstWords;  // 0: the whole case; else its one take cut after this many words
+};
+
+/// The case of `r`: the generated seed, or its take's first words, the last closing the sentence.
+GeneratedCase caseOf(const Reproducer& r) {
+    GeneratedCase c = generateProperty(r.seed, r.length);
+    if (r.firstWords == 0 || c.takes.size() != 1 || c.takes.front().words.size() <= r.firstWords) return c;
+    auto& words = c.takes.front().words;
+    words.resize(r.firstWords);
+    words.back().said += c.language->fullStop;
+    if (!words.back().nearEnd.empty()) words.back().nearEnd += c.language->fullStop;
+    return c;
+}
+
+class CoordinatorReplayReproducerTest : public CoordinatorReplayCampaignTest {
+protected:
+    void playAll(const std::vector<Reproducer>& rows) {
+        for (const Reproducer& r : rows) {
+            SCOPED_TRACE(r.name);
+            const GeneratedCase c = caseOf(r);
+            const std::string typed = play(c);
+            EXPECT_TRUE(typedAsFinal(typed, c)) << c.describe() << "\n  said:  " << saidText(c)
+                                                << "\n  typed: " << typed;
+        }
+    }
+};
+
+// In Japanese and Chinese a number is written against the characters around it ("資料を1少し2",
+// "项目162早上"): it is a word of its own there. Taken as part of the character before it, a
+// live commit cut it off that character ("資料が" typed, "1" never), a seam after a re-heard
+// overlap missed it ("吃饭164" / "吃反164" at the length cap's cut typed "62早上163吃反164" again),
+// and the final's alignment lost the number after a revised word.
+TEST_F(CoordinatorReplayReproducerTest, ANumberWrittenAgainstCharactersIsAWordOfItsOwn) {
+    playAll({
+        {"Japanese, 資料を1 typed as 資料が", 20001, TakeLength::minuteOrMore, 12},
+        {"Chinese, 明天39 after 时问38", 20089, TakeLength::minuteOrMore, 44},
+        {"Chinese, the overlap after the length cap's cut", 20061, TakeLength::minuteOrMore, 0},
+    });
+}
+
+}  // namespace
+}  // namespace qor
