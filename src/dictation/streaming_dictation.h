@@ -148,6 +148,18 @@ public:
     /// Where the typed text's last words end in the final text, by aligning them word by word
     /// (a unit count into `nf`); nullopt when they fit two places equally or mostly do not fit.
     static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf);
+    /// Where the typed text's last words are expected to end in a text they are aligned with:
+    /// `end` units into it, give or take `tolerance`; `startsTogether` when both begin at the
+    /// same point (a take's typed text and the final of the whole take).
+    struct ExpectedWordsEnd {
+        int end = 0;
+        int tolerance = 0;
+        bool startsTogether = false;
+    };
+    /// The same, near `expected`; without it every place is as likely, and two that fit equally
+    /// well and are not neighbours give nullopt.
+    static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
+                                            std::optional<ExpectedWordsEnd> expected);
     /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
     /// text ends with that word heard a little differently, else before it.
     static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);

@@ -1,0 +1,277 @@
+// The word-alignment half of StreamingDictation: where the typed text's last words end in a text
+// that heard them a little differently (the final, a window, the overlap after the length cap's
+// cut), word by word.
+#include "dictation/streaming_dictation.h"
+
+#include "dictation/char_class.h"
+#include "dictation/streaming_words.h"
+#include "platform/text/text.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qor {
+
+namespace {
+// Words of the typed text's end that the approximate recovery aligns with the final text.
+constexpr std::size_t kAlignedWords = 8;
+
+using Units = std::vector<std::string>;
+
+struct Word {
+    int first = 0;  // unit range [first, end)
+    int end = 0;
+};
+
+std::vector<Word> wordsOf(const StreamingDictation::Normalized& n) {
+    std::vector<Word> words;
+    for (int u = 0; u < n.count(); ++u) {
+        if (StreamingWords::startsWord(n, u) || words.empty()) words.push_back({u, u});
+        words.back().end = u + 1;
+    }
+    return words;
+}
+
+Units foldedUnits(const StreamingDictation::Normalized& n, const Word& w) {
+    Units units;
+    for (int u = w.first; u < w.end; ++u) {
+        units.push_back(platform::Text::foldCase(n.units[static_cast<std::size_t>(u)]));
+    }
+    return units;
+}
+
+int editDistance(const Units& a, const Units& b) {
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+bool isPrefixOf(const Units& shorter, const Units& longer) {
+    return shorter.size() < longer.size() && std::equal(shorter.begin(), shorter.end(), longer.begin());
+}
+
+// Costs of aligning a typed word with a word of the final text: the same word, the same word
+// heard a little differently ("their" / "there", "drafts" / "draft", a typed "m" of "me"), or
+// another word, which live passes that agreed on it heard in its place; a word on one side only
+// costs a gap. In scripts without blanks every character is a word: one of the same kind
+// (kana for kana) is heard a little differently, one of another kind rarely stands for it.
+constexpr int kSame = 0;
+constexpr int kAlike = 1;
+constexpr int kGap = 2;
+constexpr int kOther = 2;
+constexpr int kOtherKind = 3;
+
+enum class Kind { hiragana, katakana, han, other };
+
+// The kana that mark a word's role ("は", "を", "に" ...): the passes add, drop or swap them
+// after a word. A typed one stands for another the final heard, but not for the kana of a word
+// ("に" + "は" typed where the final heard "に、く" is a particle the final does not have, not a
+// "く").
+bool isParticle(char32_t c) {
+    static constexpr char32_t kParticles[] = {U'は', U'が', U'を', U'に', U'で', U'と', U'も',
+                                              U'の', U'へ', U'や', U'か', U'わ', U'ね', U'よ'};
+    return std::find(std::begin(kParticles), std::end(kParticles), c) != std::end(kParticles);
+}
+
+Kind kindOf(const Units& word) {
+    if (word.size() != 1) return Kind::other;
+    const char32_t c = CharClass::firstScalar(word.front());
+    if (c >= 0x3041 && c <= 0x309F) return Kind::hiragana;
+    if (c >= 0x30A0 && c <= 0x30FF) return Kind::katakana;
+    if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) {
+        return Kind::han;
+    }
+    return Kind::other;
+}
+
+int wordCost(const Units& typed, const Units& final) {
+    if (typed == final) return kSame;
+    if (typed.size() == 1 && final.size() == 1 && CharClass::isWrittenWithoutBlanks(typed.front()) &&
+        CharClass::isWrittenWithoutBlanks(final.front())) {
+        const Kind kind = kindOf(typed);
+        const bool particleForWordKana = isParticle(CharClass::firstScalar(typed.front())) &&
+                                         !isParticle(CharClass::firstScalar(final.front()));
+        return kind != Kind::other && kind == kindOf(final) && !particleForWordKana ? kAlike : kOtherKind;
+    }
+    const std::size_t shorter = std::min(typed.size(), final.size());
+    const std::size_t longer = std::max(typed.size(), final.size());
+    const bool prefix = isPrefixOf(typed, final) || isPrefixOf(final, typed);
+    if (prefix && 2 * shorter >= longer) return kAlike;
+    if (2 * static_cast<std::size_t>(editDistance(typed, final)) <= longer && longer > 1) return kAlike;
+    return kOther;
+}
+
+// "で" of "です" and "ま" of "ます", the polite endings a pass often hears in a plain form.
+bool endsPoliteStem(const Units& word) { return word == Units{"で"} || word == Units{"ま"}; }
+
+}  // namespace
+
+std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf) {
+    // The final recognises the whole take, so the typed text ends about as many units into it as
+    // it has, and both begin where the take begins.
+    return alignWordsEnd(nc, nf, ExpectedWordsEnd{nc.count(), typedEndTolerance(nc.count()), true});
+}
+
+std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
+                                                     std::optional<ExpectedWordsEnd> expected) {
+    const std::vector<Word> typedWords = wordsOf(nc);
+    const std::vector<Word> finalWords = wordsOf(nf);
+    if (typedWords.empty() || finalWords.empty()) return std::nullopt;
+    const std::size_t from = typedWords.size() > kAlignedWords ? typedWords.size() - kAlignedWords : 0;
+    std::vector<Units> typed;
+    for (std::size_t i = from; i < typedWords.size(); ++i) typed.push_back(foldedUnits(nc, typedWords[i]));
+    std::vector<Units> heard;
+    for (const Word& w : finalWords) heard.push_back(foldedUnits(nf, w));
+
+    // The typed words against any stretch of the final text (its start is free): the cheapest
+    // alignment that uses every typed word ends where the typed text ends in the final. With
+    // `fromStart` the final's words before the first typed word cost a gap each too.
+    const std::size_t m = typed.size();
+    const std::size_t n = heard.size();
+    const auto align = [&](bool fromStart) {
+        std::vector<std::vector<int>> c(m + 1, std::vector<int>(n + 1, 0));
+        for (std::size_t j = 1; j <= n && fromStart; ++j) c[0][j] = c[0][j - 1] + kGap;
+        for (std::size_t i = 1; i <= m; ++i) {
+            c[i][0] = c[i - 1][0] + kGap;
+            for (std::size_t j = 1; j <= n; ++j) {
+                c[i][j] = std::min({c[i - 1][j - 1] + wordCost(typed[i - 1], heard[j - 1]), c[i - 1][j] + kGap,
+                                    c[i][j - 1] + kGap});
+            }
+        }
+        return c;
+    };
+    const std::vector<std::vector<int>> cost = align(false);
+    // Places that fit as well but lie far from where the typed text is expected to end are
+    // other sayings of alike words, and one that fits near there is taken over one that fits
+    // better far from it (kana typed for the final's kanji at the start, alike kana of other
+    // words at the end).
+    const auto distance = [&](std::size_t j) { return expected ? std::abs(finalWords[j - 1].end - expected->end) : 0; };
+    const auto nearTypedEnd = [&](std::size_t j) { return !expected || distance(j) <= expected->tolerance; };
+    // Typed words mostly not in the final at all give no alignment to trust; half of them heard
+    // as other words (the passes' "ist" for the final's "es") still do, for the words around
+    // them hold the place.
+    const auto trusted = [m](int c) { return 2 * c <= 3 * static_cast<int>(m); };
+    std::optional<int> bestNear;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (nearTypedEnd(j) && (!bestNear || cost[m][j] < *bestNear)) bestNear = cost[m][j];
+    }
+    const bool onlyNear = bestNear && trusted(*bestNear) && *bestNear < cost[m][0];
+    int best = cost[m][0];
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (!onlyNear || nearTypedEnd(j)) best = std::min(best, cost[m][j]);
+    }
+    std::vector<std::size_t> ends;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (cost[m][j] == best && (!onlyNear || nearTypedEnd(j))) ends.push_back(j);
+    }
+    if (ends.empty() || !trusted(best) || cost[m][0] == best) return std::nullopt;
+    // The typed text's last word said exactly as the final says it, at an end that fits about as
+    // well, outweighs alike words: a word revised to another length ("宜しく" for "よろしく")
+    // otherwise pairs its last letters with the final's letters before them.
+    std::vector<std::size_t> exactEnds;
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (cost[m][j] <= best + kAlike && cost[m][j] == cost[m - 1][j - 1] + kSame &&
+            typed.back() == heard[j - 1] && nearTypedEnd(j)) {
+            exactEnds.push_back(j);
+        }
+    }
+    if (!exactEnds.empty()) ends = exactEnds;
+    if (ends.size() > 1) {
+        std::vector<std::size_t> near;
+        for (const std::size_t j : ends) {
+            if (nearTypedEnd(j)) near.push_back(j);
+        }
+        ends = near;
+    }
+    // A typed text that begins where the final begins leaves no final word before its first one
+    // untyped: of ends that fit as well, the ones whose alignment covers the final from its start
+    // ("rivers" typed for the final's "river silver" stands for "river", not for "silver").
+    if (ends.size() > 1 && from == 0 && expected && expected->startsTogether) {
+        const std::vector<std::vector<int>> anchored = align(true);
+        int least = anchored[m][ends.front()];
+        for (const std::size_t j : ends) least = std::min(least, anchored[m][j]);
+        std::vector<std::size_t> covering;
+        for (const std::size_t j : ends) {
+            if (anchored[m][j] == least) covering.push_back(j);
+        }
+        ends = covering;
+    }
+    // Two neighbouring ends fit equally well when the last typed word is either a word the final
+    // heard differently or one it does not have (a run of them when the words heard differently
+    // differ in length); the live passes agreed on it, so it stands for the final's word, the run's
+    // last. Places further apart (a phrase the final says twice) are told apart by
+    // position: the one nearest to where the typed text ends, and at the same distance the one
+    // that fits better.
+    if (ends.empty()) return std::nullopt;
+    bool oneRun = ends.back() - ends.front() + 1 == ends.size();
+    // A run of the same word said again and again ("prenons prenons") is no word heard
+    // differently: which copy the typed text ends with is told by position, as below.
+    if (oneRun && ends.size() > 1 &&
+        std::all_of(ends.begin(), ends.end(), [&](std::size_t j) { return heard[j - 1] == heard[ends.front() - 1]; }) &&
+        typed.back() != heard[ends.front() - 1]) {
+        oneRun = false;
+    }
+    if (!oneRun) {
+        if (!expected) return std::nullopt;
+        std::optional<std::size_t> nearest;
+        bool tie = false;
+        for (const std::size_t j : ends) {
+            const bool nearer = !nearest || distance(j) < distance(*nearest) ||
+                                (distance(j) == distance(*nearest) && cost[m][j] < cost[m][*nearest]);
+            if (nearer) {
+                nearest = j;
+                tie = false;
+            } else if (distance(j) == distance(*nearest) && cost[m][j] == cost[m][*nearest]) {
+                tie = true;
+            }
+        }
+        if (tie) return std::nullopt;
+        ends = {*nearest};
+    }
+    const std::size_t bestEnd = ends.back();
+
+    const Word& last = finalWords[bestEnd - 1];
+    const Units& lastTyped = typed.back();
+    const Units& lastHeard = heard[bestEnd - 1];
+    const bool pairedWithLast =
+        lastTyped != lastHeard && cost[m][bestEnd] == cost[m - 1][bestEnd - 1] + wordCost(lastTyped, lastHeard);
+    // The typed text stops inside the final's word ("m" of "me"): the tail completes that word.
+    const bool typedEndsInsideWord = nc.count() > 0 && nc.sourceIndices.back() + 1 == nc.sourceCount;
+    if (typedEndsInsideWord && isPrefixOf(lastTyped, lastHeard) && pairedWithLast) {
+        return last.first + static_cast<int>(lastTyped.size());
+    }
+    // A typed word that ends in another form than the final's polite one ("つもりだ" for
+    // "つもりです", "遅れる" for "遅れます") pairs its last kana with the final's "で" or "ま":
+    // the "す" that closes the final's word is that word's, not the start of the next.
+    if (bestEnd < n && pairedWithLast && endsPoliteStem(lastHeard) && heard[bestEnd] == Units{"す"}) {
+        return finalWords[bestEnd].end;
+    }
+    return last.end;
+}
+
+int StreamingDictation::snapCutToWord(const Normalized& nc, const Normalized& nf, int d) {
+    if (d <= 0 || d >= nf.count() || StreamingWords::endsWord(nf, d - 1)) return d;
+    int start = d - 1;
+    while (start > 0 && !StreamingWords::startsWord(nf, start)) --start;
+    int end = d;
+    while (end < nf.count() && !StreamingWords::endsWord(nf, end - 1)) ++end;
+    // The cut falls inside a word. When the typed text ends with that word, heard a little
+    // differently, the word is covered; otherwise it was never typed and goes in whole.
+    const std::vector<Word> typedWords = wordsOf(nc);
+    if (!typedWords.empty() &&
+        wordCost(foldedUnits(nc, typedWords.back()), foldedUnits(nf, Word{start, end})) <= kAlike) {
+        return end;
+    }
+    return start;
+}
+
+}  // namespace qor
