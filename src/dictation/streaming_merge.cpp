@@ -421,9 +421,17 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             nw.units[static_cast<std::size_t>(*end)] != nc.units[static_cast<std::size_t>(nc.count() - 2)]) {
             ++*end;
         }
-        if (end && *end >= 0) {
-            seam = std::make_pair(snapToWordBoundary(nw, *end, keys), SeamVia::priorFuzzy);
+        if (end && *end >= 0) *end = snapToWordBoundary(nw, *end, keys);
+        // A stretch as long as the prior puts the typed end into the window cannot fit before
+        // that place, so a prior that lags moves the seam past window words the typed text
+        // never had ("mañanas" typed for the window's "mañana de más" went on after "de"): the
+        // typed words aligned word by word with the window's place it before them.
+        if (end && prior->expectedEnd <= std::min(nc.count(), 20)) {
+            const std::optional<int> aligned = alignWordsEnd(normalize(reach), normalize(window),
+                                                             ExpectedWordsEnd{prior->expectedEnd, prior->tolerance});
+            if (aligned && *aligned < *end) end = aligned;
         }
+        if (end && *end >= 0) seam = std::make_pair(*end, SeamVia::priorFuzzy);
     }
     if (!seam) return std::nullopt;
 

@@ -75,5 +75,16 @@ TEST_F(CoordinatorReplayReproducerTest, TheFirstWordsTypedStandForTheFinalsFirst
     });
 }
 
+// A window joined by the fuzzy search under a time prior that put the typed end a few letters
+// too far into it: the stretch of the typed end it compares is as long as the prior's place, so
+// it could fit no earlier, and the window word after the typed one was lost ("mañanas" typed for
+// "mañana de más" went on after "de"; "会議は" typed for "会議がいたします" went on after "いた").
+TEST_F(CoordinatorReplayReproducerTest, AWindowJoinedUnderALaggingPriorKeepsTheWordAfterTheTypedOne) {
+    playAll({
+        {"Spanish, mañanas typed for mañana de", 20830, TakeLength::upToHalfAMinute, 0},
+        {"Japanese, 会議は typed for 会議がいたします", 20554, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
