@@ -265,11 +265,21 @@ void Coordinator::runStreamPass(AudioTrim::MeasuredCopy window, double winStart,
 
 std::string Coordinator::dropCutOverlap(const std::string& text, const std::string& before) {
     if (before.empty() || text.empty()) return text;
+    const auto restFrom = [](const std::string& rest) {
+        const std::size_t first = rest.find_first_not_of(" \t\n");
+        return first == std::string::npos ? std::string() : rest.substr(first);
+    };
     const std::optional<SD::MergeDetail> joined = SD::mergeWindowDetailed(before, text, std::nullopt, 3, 200);
-    if (!joined || joined->seamEndInWindow <= 0 || joined->merged.size() < before.size()) return text;
-    std::string rest = joined->merged.substr(before.size());
-    const std::size_t first = rest.find_first_not_of(" \t\n");
-    return first == std::string::npos ? std::string() : rest.substr(first);
+    if (joined && joined->seamEndInWindow > 0 && joined->merged.size() >= before.size()) {
+        return restFrom(joined->merged.substr(before.size()));
+    }
+    // The text heard the cut take's last words a little differently ("vamo225" for the typed
+    // "vamos225", the word before cut in half at the text's start): the words aligned one by one
+    // tell where the cut take's words end, when one place fits best.
+    const SD::Normalized nt = SD::normalize(text);
+    const std::optional<int> aligned = SD::alignWordsEnd(SD::normalize(before), nt, std::nullopt);
+    if (!aligned || *aligned <= 0) return text;
+    return restFrom(CharClass::charsFrom(text, SD::originalCutIndex(nt, *aligned)));
 }
 
 std::optional<StreamingDictation::SeamPrior> Coordinator::seamPrior(int committedKeptNow,

@@ -86,5 +86,15 @@ TEST_F(CoordinatorReplayReproducerTest, AWindowJoinedUnderALaggingPriorKeepsTheW
     });
 }
 
+// The take after the length cap's cut heard the cut take's last words again, one of them a little
+// differently ("vamo225" for the typed "vamos225") after a word cut in half at its start ("a222"
+// of "visita222"): no ending of the typed text was found in it, and the words the cut take had
+// typed were typed a second time.
+TEST_F(CoordinatorReplayReproducerTest, TheOverlapAfterTheLengthCapsCutHeardALittleDifferentlyIsTypedOnce) {
+    playAll({
+        {"Spanish, vamo225 for vamos225 after a222", 20053, TakeLength::minuteOrMore, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
