@@ -160,39 +160,54 @@ TEST_F(CoordinatorReplayIntegrityTest, ACommandHeardAfterTheWordsWereTypedNeverE
 }
 
 // A click or a middle-click paste reaches the field without a key: where the field cannot be
-// read, only the pointer's press tells the take that its words may not be the field's end.
+// read, only the pointer's press tells the take that its words may not be the field's end, for a
+// command's final as for a final the confidence rule drops.
 TEST_F(CoordinatorReplayIntegrityTest, AClickOrAMiddleClickPasteAfterTheTakeKeepsTheFieldAndTheCommandFromRunning) {
     struct Case {
         const char* name;
+        std::vector<std::string> live;  // what the passes hear (and type)
+        const char* final;              // what the whole-take recognition hears
+        bool lowConfidence;             // the final's confidence is below the rule's
         int button;
         std::size_t caret;  // where the press puts the caret, in UTF-16 units
         const char* pasted;
         const char* field;  // after the take
     };
+    const std::vector<std::string> command = {"A", "computer"};
+    const char* const heyComputer = "Hey computer, volume up.";
     const Case cases[] = {
-        {"a click puts the caret after \"Keep\"", 1, 4, "", "Keep this line. A computer"},
-        {"a middle click pastes after the typed words", 2, 26, " and more", "Keep this line. A computer and more"},
-        {"a right click opens a menu at the caret", 3, 26, "", "Keep this line. A computer"},
+        {"a click puts the caret after \"Keep\"", command, heyComputer, false, 1, 4, "", "Keep this line. A computer"},
+        {"a middle click pastes after the typed words", command, heyComputer, false, 2, 26, " and more",
+         "Keep this line. A computer and more"},
+        {"a right click opens a menu at the caret", command, heyComputer, false, 3, 26, "", "Keep this line. A computer"},
+        {"a final of low confidence after a click put the caret after \"Keep\"", {"Thank", "you"},
+         "Thank you for watching this video today.", true, 1, 4, "", "Keep this line. Thank you"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         desktop.setFocusedTextReadable(false);
         desktop.activateBundle(kFrontApp);
         restart();
+        LogCapture log;
         desktop.setText(kFrontApp, "Keep this line. ");
-        recogniser->words = scriptedWords({"A", "computer"}, 0.6, 0.5);
-        recogniser->finalText = [](const ScriptedRecogniser::Decode& d) {
-            return d.start <= 0 ? std::string("Hey computer, volume up.") : std::string();
+        recogniser->words = scriptedWords(c.live, 0.6, 0.5);
+        const std::string final = c.final;
+        recogniser->finalText = [final](const ScriptedRecogniser::Decode& d) {
+            return d.start <= 0 ? final : std::string();
         };
+        if (c.lowConfidence) recogniser->finalConfidence = TranscriptionConfidence{0.9f, -2.0f, 1};
         speakTake(1.0);
         pauseFor(0.4);  // the pause types the held-back words
-        ASSERT_EQ(typedIn(kFrontApp), "Keep this line. A computer");
+        std::string typedLive;
+        for (const std::string& word : c.live) typedLive += (typedLive.empty() ? "" : " ") + word;
+        ASSERT_EQ(typedIn(kFrontApp), "Keep this line. " + typedLive);
         desktop.click(c.button, c.caret, c.pasted, &keys);
         pump();
         endTake();
         settle();
         EXPECT_EQ(typedIn(kFrontApp), c.field);
         EXPECT_EQ(commands, std::vector<std::string>{});
+        if (c.lowConfidence) EXPECT_TRUE(log.contains("신뢰도 미달 폐기")) << "the final was dropped as a ghost";
     }
 }
 

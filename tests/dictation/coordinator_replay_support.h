@@ -88,6 +88,8 @@ public:
     bool wordsOnStreamClock = false;
     /// Replaces what detailed decodes hear (the final and speculative recognitions).
     std::function<std::string(const Decode&)> finalText;
+    /// The confidence every detailed decode reports (none by default).
+    std::optional<TranscriptionConfidence> finalConfidence;
     std::vector<Decode> decodes;
 
     void noteTakeStart(std::size_t position) { takes.push_back({position, words, joiner, quirks, wordsOnStreamClock}); }
@@ -108,7 +110,7 @@ public:
         const Take* take = takeOf(decode);
         EngineResult<DetailedTranscript> result = EngineError{"Scripted", 3, "scripted final failure"};
         if (!take || !take->quirks.failsFinal) {
-            result = DetailedTranscript{finalText ? finalText(decode) : heard(decode), std::nullopt};
+            result = DetailedTranscript{finalText ? finalText(decode) : heard(decode), finalConfidence};
         }
         reply(replyQueue, take ? take->quirks.finalDelaySec : 0, std::move(done), std::move(result));
     }
