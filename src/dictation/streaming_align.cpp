@@ -113,6 +113,16 @@ int wordCost(const Units& typed, const Units& final) {
 // "で" of "です" and "ま" of "ます", the polite endings a pass often hears in a plain form.
 bool endsPoliteStem(const Units& word) { return word == Units{"で"} || word == Units{"ま"}; }
 
+// A kanji the passes wrote where the final wrote two kana ("下さい" typed for "ください"): one
+// word heard a little differently, not a word and a letter the typed text lacks.
+bool kanjiForTwoKana(const Units& typed, const Units& first, const Units& second) {
+    const auto isKana = [](const Units& word) {
+        const Kind kind = kindOf(word);
+        return kind == Kind::hiragana || kind == Kind::katakana;
+    };
+    return kindOf(typed) == Kind::han && isKana(first) && isKana(second);
+}
+
 }  // namespace
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf) {
@@ -145,6 +155,9 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
             for (std::size_t j = 1; j <= n; ++j) {
                 c[i][j] = std::min({c[i - 1][j - 1] + wordCost(typed[i - 1], heard[j - 1]), c[i - 1][j] + kGap,
                                     c[i][j - 1] + kGap});
+                if (j >= 2 && kanjiForTwoKana(typed[i - 1], heard[j - 2], heard[j - 1])) {
+                    c[i][j] = std::min(c[i][j], c[i - 1][j - 2] + kAlike);
+                }
             }
         }
         return c;

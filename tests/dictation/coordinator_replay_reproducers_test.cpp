@@ -64,14 +64,16 @@ TEST_F(CoordinatorReplayReproducerTest, ANumberWrittenAgainstCharactersIsAWordOf
 
 // The first words typed were a word the final heard a little differently ("rivers" for the
 // final's "river silver", "le pourra" for "les pour le nous", "Berliner" for "Berlin beginnt",
-// "すこし" for the first of "少し少し"): the typed text begins where the final begins, so it stands
-// for the final's first words, not for alike words after them that the final would then lose.
+// "すこし" for the first of "少し少し", "下さい下さい" for "くださいください", a kanji for its two
+// kana): the typed text begins where the final begins, so it stands for the final's first
+// words, not for alike words after them that the final would then lose.
 TEST_F(CoordinatorReplayReproducerTest, TheFirstWordsTypedStandForTheFinalsFirstWords) {
     playAll({
         {"English, rivers for river silver", 20846, TakeLength::upToHalfAMinute, 0},
         {"French, le pourra for les pour le nous", 21571, TakeLength::upToHalfAMinute, 0},
         {"German, Berliner for Berlin beginnt", 21920, TakeLength::upToHalfAMinute, 0},
         {"Japanese, すこし for the first of 少し少し", 20526, TakeLength::upToHalfAMinute, 0},
+        {"Japanese, 下さい下さい for くださいください", 21758, TakeLength::upToHalfAMinute, 0},
     });
 }
 
