@@ -273,6 +273,31 @@ bool heardAlike(const Keyed& a, const WordSpan& x, const Keyed& b, const WordSpa
     return std::equal(a.units.begin() + x.first, a.units.begin() + x.first + shorter, b.units.begin() + y.first);
 }
 
+// A one-word seam ("las") where the window heard, just before that word, the typed one a little
+// differently ("la"), and before that the typed word before it ("mucho" for "muchos"): the typed
+// last word is the window's word before, heard as the next one, which the typed text never had
+// ("muchos las" typed, "mucho la las" heard). Joined at the copy, the window's "la" was lost.
+std::optional<int> oneWordEarlier(const Keyed& nc, const Keyed& nw, int seamEnd, const Keys& keys) {
+    if (nc.count() == 0 || Text::isWrittenWithoutBlanks(keys.firstScalar(nc.units.back()))) return std::nullopt;
+    const WordSpan typedLast = wordEndingAt(nc, nc.count(), keys);
+    const WordSpan typedBefore = wordEndingAt(nc, typedLast.first, keys);
+    const WordSpan atSeam = wordEndingAt(nw, seamEnd, keys);
+    const WordSpan before = wordEndingAt(nw, atSeam.first, keys);
+    const WordSpan twoBefore = wordEndingAt(nw, before.first, keys);
+    if (!sameUnits(nc, typedLast, nw, atSeam) || sameUnits(nc, typedLast, nw, before)) return std::nullopt;
+    // The window's word before is the typed last one with letters left off or added at its end.
+    const int lengthBefore = before.end - before.first;
+    const int lengthLast = typedLast.end - typedLast.first;
+    const int shorter = std::min(lengthBefore, lengthLast);
+    if (before.empty() || shorter < 2 || 2 * shorter < std::max(lengthBefore, lengthLast) ||
+        !std::equal(nw.units.begin() + before.first, nw.units.begin() + before.first + shorter,
+                    nc.units.begin() + typedLast.first)) {
+        return std::nullopt;
+    }
+    if (!heardAlike(nc, typedBefore, nw, twoBefore)) return std::nullopt;
+    return before.end;
+}
+
 std::optional<int> pastSecondCopyHeardAlike(const Keyed& nc, const Keyed& nw, int seamEnd, const Keys& keys) {
     if (seamEnd <= 0 || seamEnd >= nw.count() || nc.count() == 0) return std::nullopt;
     if (Text::isWrittenWithoutBlanks(keys.firstScalar(nc.units.back()))) return std::nullopt;
@@ -409,6 +434,9 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             prior ? nearestToPrior(*prior, acceptable, len) : std::optional<int>(acceptable.front() + len);
         if (!end) break;
         seam = std::make_pair(*end, positions.size() == 1 ? SeamVia::exact : SeamVia::priorExact);
+        if (prior) {
+            if (const std::optional<int> earlier = oneWordEarlier(nc, nw, *end, keys)) seam->first = *earlier;
+        }
     }
 
     if (!seam && prior && prior->allowApprox) {

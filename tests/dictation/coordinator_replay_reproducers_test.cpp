@@ -98,5 +98,14 @@ TEST_F(CoordinatorReplayReproducerTest, TheOverlapAfterTheLengthCapsCutHeardALit
     });
 }
 
+// The live passes typed a word as the next one said ("muchos las" for "mucho la", the next word
+// being "las"): the final's tail joined the typed text at that next word, its one-word copy, and
+// the word the typed one stood for was lost ("muchos las." for "mucho la las.").
+TEST_F(CoordinatorReplayReproducerTest, ATypedWordHeardAsTheNextOneKeepsTheFinalsWordBetween) {
+    playAll({
+        {"Spanish, las typed for la before las", 21698, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
