@@ -61,6 +61,13 @@ using namespace CoordinatorStreaming;
 
 bool Coordinator::streamingPassesAvailable() const { return true; }
 
+// Every window takes a buffer of the widest window's size, whatever its own: the buffer the
+// previous pass gave back is then the one the allocator hands out again, already paged in,
+// instead of fresh pages for each larger window as the take grows.
+std::size_t Coordinator::streamWindowCapacity() const {
+    return static_cast<std::size_t>(streamConfig.windowHardMax * 1.5 * kSampleRate);
+}
+
 // MARK: session start and end
 
 /// Queue: "com.velmora.qor.audio-io", at the speech start of a streamed take.
@@ -182,13 +189,9 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
         logLine(fmt::format("스트림 창 끝 앞당김(복구): 앵커 {:.1f}s, 창 {:.1f}~{:.1f}s(현재 {:.1f}s) — 겹침 유지 우선",
                             plan.anchor, plan.start, plan.end, total));
     }
-    // Every window takes a buffer of the widest window's size, whatever its own: the buffer the
-    // previous pass gave back is then the one the allocator hands out again, already paged in,
-    // instead of fresh pages for each larger window as the take grows.
-    const auto widest = static_cast<std::size_t>(streamConfig.windowHardMax * 1.5 * kSampleRate);
     // The window's frames are measured for the trim as they are copied: the copy and the trim
     // are most of a pass's own cost, and both are a walk over up to 18 s of samples.
-    AudioTrim::MeasuredCopy window(spanOf(take, plan.start, plan.end), widest);
+    AudioTrim::MeasuredCopy window(spanOf(take, plan.start, plan.end), streamWindowCapacity());
     ForcedPrefix prefix;
     if (wantsPrefix) prefix = StreamingPrefixMode::forcedPrefix(committed, keptAtStart, 120, streamConfig.prefixStyle);
 

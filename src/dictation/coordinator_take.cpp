@@ -27,6 +27,12 @@ namespace qor {
 void Coordinator::handleBlock(std::span<const float> block) {
     const double now = platform::uptime();
     applyPendingDetectorSettings();
+    if (!windowRoomPrimed) {
+        // hot path: once, at the first block, long before a take can start: this queue makes
+        // the streaming windows, so the first pass of the first take finds its room in place.
+        windowRoomPrimed = true;
+        TakeBufferPool::primeWindowRoom(streamWindowCapacity());
+    }
 
     // Device grace: the first blocks after a route change are discarded, so the first take on
     // the new device starts with clean audio.
