@@ -514,7 +514,7 @@ private:
     // Any queue (guarded inside). Shared with the final passes, which may outlive the
     // coordinator and give their take's buffer back when done with its audio.
     std::shared_ptr<TakeBufferPool> takeBuffers;
-    bool windowRoomPrimed = false;  // this queue's heap holds a window's room, paged in
+    bool windowPathWarm = false;  // the window copy has run once here, its room is in the heap
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     std::atomic<double> deviceChangeUptime{0};
     std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet

@@ -12,12 +12,15 @@
 #include "output/frontmost_app.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "dictation/take_buffer_pool.h"
 #include "settings/log_line.h"
+#include "settings/qor_logger.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 namespace qor {
 
@@ -52,6 +55,19 @@ std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, doubl
     slice.reserve(std::max(capacitySamples, samples.size()));
     slice.assign(samples.begin(), samples.end());
     return slice;
+}
+
+void warmStreamThread() {
+    (void)StreamingDictation::mergeWindowDetailed("one two three four", "three four five six", std::nullopt, 3, 200);
+    (void)charCount("one two");
+    (void)QorLogger::formatLine("");
+}
+
+void warmWindowPath(std::size_t capacitySamples) {
+    TakeBufferPool::primeWindowRoom(capacitySamples);
+    static constexpr std::array<float, Coordinator::kBlockSamples> kQuiet{};
+    const AudioTrim::MeasuredCopy window(kQuiet, capacitySamples);
+    (void)window.trimmedLength(0.3, 1.5f, 0.005f);
 }
 
 }  // namespace CoordinatorStreaming
