@@ -97,6 +97,10 @@ public:
     double speechFrom = 0.6;  // seconds of the take where the first word starts
     int passes = 0;
 
+    // The words' syllables are read once here: the stand-in's own first page fault is not the
+    // coordinator's, and would otherwise land in the first pass of the first take.
+    HearingEngine() { benchmark::DoNotOptimize(wordAt(0)); }
+
     void load(DispatchQueue& replyQueue, LoadCompletion done) override {
         postReply(replyQueue, std::move(done), std::optional<EngineError>());
     }

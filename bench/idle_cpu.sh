@@ -9,17 +9,20 @@
 # over the same windows, PulseAudio's own recorder (pacat --record, as parecord, with 64 ms
 # fragments) on the same microphone: what capturing alone costs on this machine at this moment.
 # Each run ends with the two ratios, velmora-qor over pacat (the aim: 1.5 or less for both),
-# which hold on a busy machine where the shares alone do not.
+# which hold on a busy machine where the shares alone do not, and the last line gives the
+# median of the runs' ratios. CPU time is each thread's time on a processor in nanoseconds
+# (/proc/<pid>/task/*/schedstat), not the 10 ms ticks of /proc/<pid>/stat: over 20 s the two
+# processes run for 10 to 20 ticks, and one tick more or less moved a ratio by a tenth.
 #
-#   bench/idle_cpu.sh [build-dir] [seconds] [repetitions]     (defaults: build, 30, 3)
+#   bench/idle_cpu.sh [build-dir] [seconds] [repetitions]     (defaults: build, 20, 5)
 #
 # Pin it as any benchmark: taskset -c N bench/idle_cpu.sh. It needs Xvfb and pulseaudio (both
 # in scripts/setup) and runs as root or as a user.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
-window="${2:-30}"
-repetitions="${3:-3}"
+window="${2:-20}"
+repetitions="${3:-5}"
 app="$build/src/velmora-qor"
 [ -x "$app" ] || { echo "no application at $app (build the velmora-qor target)" >&2; exit 1; }
 
@@ -67,12 +70,8 @@ done
 grep -q "HAL 캡처.*열림" "$VELMORA_LOG_PATH" || { echo "the capture never opened; the log:" >&2; cat "$VELMORA_LOG_PATH" >&2; exit 1; }
 sleep 5
 
-ticks="$(getconf CLK_TCK)"
-cpu_ticks() {  # utime + stime of the whole process (all threads)
-    local stat
-    stat="$(cat "/proc/$1/stat")"
-    stat="${stat##*) }"
-    awk '{ print $12 + $13 }' <<<"$stat"
+cpu_ns() {  # nanoseconds on a processor, summed over the process's threads
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'
 }
 switches() {  # voluntary context switches summed over the threads
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
@@ -87,7 +86,7 @@ per_thread() {  # "tid name switches" for every thread; the main thread (Qt's lo
     done
 }
 snapshot() {  # pid tag: the process's counters and its threads' before or after a window
-    cpu_ticks "$1" >"$scratch/$2.cpu"
+    cpu_ns "$1" >"$scratch/$2.cpu"
     switches "$1" >"$scratch/$2.switches"
     per_thread "$1" >"$scratch/$2.threads"
 }
@@ -95,8 +94,8 @@ report() {  # label run tag: one line of figures, then the threads that woke, bu
     local c s
     c="$(( $(cat "$scratch/$3.after.cpu") - $(cat "$scratch/$3.before.cpu") ))"
     s="$(( $(cat "$scratch/$3.after.switches") - $(cat "$scratch/$3.before.switches") ))"
-    awk -v c="$c" -v s="$s" -v hz="$ticks" -v w="$window" -v r="$2" -v l="$1" \
-        'BEGIN { printf "%s run %d: idle_cpu_percent_of_one_core=%.2f wakeups_per_s=%.1f over %d s\n", l, r, 100 * c / hz / w, s / w, w }'
+    awk -v c="$c" -v s="$s" -v w="$window" -v r="$2" -v l="$1" \
+        'BEGIN { printf "%s run %d: idle_cpu_percent_of_one_core=%.3f wakeups_per_s=%.1f over %d s\n", l, r, 100 * c / 1e9 / w, s / w, w }'
     awk -v w="$window" 'NR == FNR { before[$1] = $3; next }
         { n = $3 - ($1 in before ? before[$1] : 0); if (n > 0) printf "    %-16s %6.1f/s\n", $2, n / w }' \
         "$scratch/$3.before.threads" "$scratch/$3.after.threads" | sort -k2 -rn | head -8
@@ -122,6 +121,14 @@ for run in $(seq "$repetitions"); do
     awk -v ac="$app_cpu" -v aw="$app_wakeups" -v rc="$ref_cpu" -v rw="$ref_wakeups" -v r="$run" \
         'BEGIN { printf "side by side run %d: cpu_ratio=%s wakeup_ratio=%s (velmora-qor / pacat --record)\n", r,
                  (rc > 0 ? sprintf("%.2f", ac / rc) : "n/a"), (rw > 0 ? sprintf("%.2f", aw / rw) : "n/a") }'
+    [ "$ref_cpu" -gt 0 ] && echo "$app_cpu $ref_cpu" | awk '{ print $1 / $2 }' >>"$scratch/cpu.ratios"
+    [ "$ref_wakeups" -gt 0 ] && echo "$app_wakeups $ref_wakeups" | awk '{ print $1 / $2 }' >>"$scratch/wakeup.ratios"
 done
+median() {  # of the numbers in a file, one a line
+    [ -s "$1" ] || { echo n/a; return; }
+    sort -g "$1" | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+echo "side by side, median of $repetitions runs: cpu_ratio=$(median "$scratch/cpu.ratios")" \
+    "wakeup_ratio=$(median "$scratch/wakeup.ratios") (velmora-qor / pacat --record)"
 kill "$reference_pid" 2>/dev/null || true
 wait "$reference_pid" 2>/dev/null || true

@@ -2,6 +2,7 @@
 
 #include "audio/audio_capture.h"
 #include "audio/sound_output.h"
+#include "dictation/coordinator_streaming.h"
 #include "dictation/engines/engine_factory.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/sensitivity.h"
@@ -210,6 +211,8 @@ void Coordinator::wireComponents() {
             platform::DispatchQueue::main().async([callback, command, acted] { callback(command, acted); });
         }
     };
+
+    streamQueue->async([] { CoordinatorStreaming::warmStreamThread(); });
 
     if (services.warmCommandIndexes) {
         InstalledApps* apps = services.dispatcher.parser.apps;

@@ -367,6 +367,8 @@ private:
         std::shared_ptr<UtteranceMetric> metric;
     };
     using ForcedPrefix = std::optional<StreamingPrefixMode::Prefix>;
+    /// The room every streaming window is made with: the widest window's.
+    std::size_t streamWindowCapacity() const;
     void runStreamPass(AudioTrim::MeasuredCopy window, double winStart, std::shared_ptr<STTEngine> passEngine,
                        std::uint64_t gen, ForcedPrefix forcedPrefix);
     void feedHypothesis(const std::string& text, double winStart, double winEnd, std::uint64_t gen,
@@ -512,6 +514,7 @@ private:
     // Any queue (guarded inside). Shared with the final passes, which may outlive the
     // coordinator and give their take's buffer back when done with its audio.
     std::shared_ptr<TakeBufferPool> takeBuffers;
+    bool windowPathWarm = false;  // the window copy has run once here, its room is in the heap
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     std::atomic<double> deviceChangeUptime{0};
     std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet

@@ -12,12 +12,15 @@
 #include "output/frontmost_app.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "dictation/take_buffer_pool.h"
 #include "settings/log_line.h"
+#include "settings/qor_logger.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 namespace qor {
 
@@ -54,12 +57,32 @@ std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, doubl
     return slice;
 }
 
+void warmStreamThread() {
+    (void)StreamingDictation::mergeWindowDetailed("one two three four", "three four five six", std::nullopt, 3, 200);
+    (void)charCount("one two");
+    (void)QorLogger::formatLine("");
+}
+
+void warmWindowPath(std::size_t capacitySamples) {
+    TakeBufferPool::primeWindowRoom(capacitySamples);
+    static constexpr std::array<float, Coordinator::kBlockSamples> kQuiet{};
+    const AudioTrim::MeasuredCopy window(kQuiet, capacitySamples);
+    (void)window.trimmedLength(0.3, 1.5f, 0.005f);
+}
+
 }  // namespace CoordinatorStreaming
 
 using SD = StreamingDictation;
 using namespace CoordinatorStreaming;
 
 bool Coordinator::streamingPassesAvailable() const { return true; }
+
+// Every window takes a buffer of the widest window's size, whatever its own: the buffer the
+// previous pass gave back is then the one the allocator hands out again, already paged in,
+// instead of fresh pages for each larger window as the take grows.
+std::size_t Coordinator::streamWindowCapacity() const {
+    return static_cast<std::size_t>(streamConfig.windowHardMax * 1.5 * kSampleRate);
+}
 
 // MARK: session start and end
 
@@ -182,13 +205,9 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
         logLine(fmt::format("스트림 창 끝 앞당김(복구): 앵커 {:.1f}s, 창 {:.1f}~{:.1f}s(현재 {:.1f}s) — 겹침 유지 우선",
                             plan.anchor, plan.start, plan.end, total));
     }
-    // Every window takes a buffer of the widest window's size, whatever its own: the buffer the
-    // previous pass gave back is then the one the allocator hands out again, already paged in,
-    // instead of fresh pages for each larger window as the take grows.
-    const auto widest = static_cast<std::size_t>(streamConfig.windowHardMax * 1.5 * kSampleRate);
     // The window's frames are measured for the trim as they are copied: the copy and the trim
     // are most of a pass's own cost, and both are a walk over up to 18 s of samples.
-    AudioTrim::MeasuredCopy window(spanOf(take, plan.start, plan.end), widest);
+    AudioTrim::MeasuredCopy window(spanOf(take, plan.start, plan.end), streamWindowCapacity());
     ForcedPrefix prefix;
     if (wantsPrefix) prefix = StreamingPrefixMode::forcedPrefix(committed, keptAtStart, 120, streamConfig.prefixStyle);
 

@@ -3,6 +3,7 @@
 #include "dictation/coordinator.h"
 
 #include "audio/voice_archive.h"
+#include "dictation/coordinator_streaming.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/streaming_dictation.h"
 #include "dictation/take_buffer_pool.h"
@@ -27,6 +28,13 @@ namespace qor {
 void Coordinator::handleBlock(std::span<const float> block) {
     const double now = platform::uptime();
     applyPendingDetectorSettings();
+    if (!windowPathWarm) {
+        // hot path: once, at the first block, long before a take can start: this queue makes
+        // the streaming windows, so the first pass of the first take finds its room and its
+        // code in place instead of faulting them in.
+        windowPathWarm = true;
+        CoordinatorStreaming::warmWindowPath(streamWindowCapacity());
+    }
 
     // Device grace: the first blocks after a route change are discarded, so the first take on
     // the new device starts with clean audio.

@@ -29,6 +29,11 @@ public:
     /// are kept.
     void giveBack(std::vector<float>&& buffer);
 
+    /// Leaves room for a streaming window of `samples` in the calling thread's heap, written
+    /// once, so that the first window this thread makes lands on pages already in place, as
+    /// every later one does. Call it on the thread that makes the windows, before the first take.
+    static void primeWindowRoom(std::size_t samples);
+
 private:
     const std::size_t samples;
     mutable std::mutex lock;

@@ -27,9 +27,13 @@ public:
     TimerId schedule(double deadline, std::function<void()> fire) override {
         std::lock_guard guard(lock);
         const TimerId id = ++nextId;
-        timers.emplace(std::make_pair(deadline, id), std::move(fire));
+        const auto added = timers.emplace(std::make_pair(deadline, id), std::move(fire)).first;
         if (!worker.joinable()) worker = std::thread([this] { run(); });
-        wake.notify_one();
+        // The thread sleeps until the earliest deadline and looks at the map again when it
+        // wakes, so only a timer that comes before every other needs to wake it now: a timer
+        // re-armed from its own callback (the one-second watchdog) would otherwise cost the
+        // thread a second wake-up for nothing.
+        if (added == timers.begin()) wake.notify_one();
         return id;
     }
 
