@@ -4,6 +4,7 @@
 #include "agent/untrusted_json.h"
 #include "agent_test_support.h"
 #include "platform/process/process_runner.h"
+#include "support/sanitizer_build.h"
 #include "support/test_platform.h"
 #include "test_paths.h"
 
@@ -274,22 +275,6 @@ TEST(AgentProcessInputTest, EveryOtherModeIsHandedToTheApplicationBesideTheComma
     EXPECT_EQ(result.standardOutput, application.string() + "|--model|two words|--test-flow|");
 }
 
-// A sanitizer build links its runtime into the command, and the runtime brings the C++ library
-// and its own helpers along: those are the build's, not the command's.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-
-bool isSanitizerRuntime(std::string_view name) {
-    if (!kSanitizedBuild) return false;
-    for (std::string_view runtime : {"libasan", "libubsan", "libtsan", "libstdc++", "libgcc_s", "libdl", "libpthread", "librt"}) {
-        if (name.starts_with(runtime)) return true;
-    }
-    return false;
-}
-
 TEST(AgentProcessInputTest, TheToolServerLoadsNothingOfTheDesktopApplication) {
     RecordingSocketServer app;
     testing::ChildProcess child({"--mcp"}, {{"VELMORA_AGENT_SOCK", app.path()}});
@@ -300,7 +285,7 @@ TEST(AgentProcessInputTest, TheToolServerLoadsNothingOfTheDesktopApplication) {
     mapped << maps.rdbuf();
     ASSERT_NE(mapped.str().find("libc.so"), std::string::npos) << "the child's map was read";
     for (const char* library : {"libQt6", "libpulse", "libX11", "libcurl", "libespeak", "libicu", "libfmt", "libstdc++"}) {
-        if (isSanitizerRuntime(library)) continue;
+        if (testing::isSanitizerRuntime(library)) continue;
         EXPECT_EQ(mapped.str().find(library), std::string::npos) << library;
     }
     EXPECT_EQ(child.finish(), 0);
@@ -319,7 +304,7 @@ TEST(AgentProcessInputTest, TheCommandLoadsTheCLibraryAlone) {
         const std::string path = line.substr(begin, line.find(' ', begin) - begin);
         const std::string name = path.substr(path.rfind('/') + 1);
         const bool cLibrary = name == "linux-vdso.so.1" || name == "libc.so.6" || name == "libm.so.6" ||
-                              name.starts_with("ld-linux") || isSanitizerRuntime(name);
+                              name.starts_with("ld-linux") || testing::isSanitizerRuntime(name);
         EXPECT_TRUE(cLibrary) << "loads " << name;
     }
 }

@@ -1,6 +1,7 @@
 #include "app/open_source_components.h"
 
 #include "platform/process/process_runner.h"
+#include "support/sanitizer_build.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
         linked.insert(own.begin(), own.end());
     }
     for (const std::string& library : linked) {
+        if (testing::isSanitizerRuntime(library)) continue;
         EXPECT_NE(OpenSourceComponents::forLibrary(library), nullptr)
             << library << " is linked but the About box does not acknowledge it";
     }

@@ -69,6 +69,18 @@ private:
     std::string words;
 };
 
+/// What the application installs at start: PocketSphinx with the packaged English model; false
+/// without the model. The application installs it once a process, and these tests leave none
+/// installed for the others: each test that wants it puts the one made then back.
+bool installSystemTranscriber() {
+    static platform::SpeechTranscriberSystem* const installed = []() -> platform::SpeechTranscriberSystem* {
+        if (!platform::installPocketSphinxIfAvailable()) return nullptr;
+        return &platform::SpeechTranscriberSystem::current();
+    }();
+    if (installed) platform::SpeechTranscriberSystem::install(installed);
+    return installed != nullptr;
+}
+
 class PreviewRealTakeTest : public testing::PlatformTest {
 protected:
     void SetUp() override {
@@ -111,8 +123,8 @@ protected:
 };
 
 TEST_F(PreviewRealTakeTest, SpeechShowsItsWordsInTheCapsuleWhileTheTakeLasts) {
-    // What the application installs at start; the test machine has the packaged model.
-    if (!platform::installPocketSphinxIfAvailable()) {
+    // The test machine has the packaged model.
+    if (!installSystemTranscriber()) {
         if (testing::realServersRequired()) FAIL() << "the PocketSphinx English model is not installed";
         GTEST_SKIP() << "the PocketSphinx English model is not installed";
     }
@@ -190,10 +202,11 @@ protected:
 
 TEST_F(PreviewLanguageChangeTest, ATakeInALanguageWithoutAModelLeavesEnglishWordsOn) {
     testing::ensureQtApplication();
+    const bool installed = installSystemTranscriber();
     PreviewDisplayConfig display;
     preview = std::dynamic_pointer_cast<LivePreview>(PreviewServices::makeLivePreview(true, display));
     ASSERT_NE(preview, nullptr);
-    if (!platform::SpeechTranscriberSystem::current().isPresent()) {
+    if (!installed || !platform::SpeechTranscriberSystem::current().isPresent()) {
         if (testing::realServersRequired()) FAIL() << "the PocketSphinx English model is not installed";
         GTEST_SKIP() << "the PocketSphinx English model is not installed";
     }

@@ -121,6 +121,12 @@ protected:
         return report;
     }
 
+    /// Whether the active field's caret is read over the bus within the deadline: its
+    /// application registers there after it reported itself ready, later still on a busy machine.
+    bool caretReadable() {
+        return testing::pumpUntil([&] { return geometry->selectedTextBounds(0.25).has_value(); }, 30);
+    }
+
     static testing::PrivateXServer* xserver;
     static testing::PrivateAccessibilityBus* bus;
     platform::SimulatedDesktop fallback;
@@ -182,6 +188,7 @@ TEST_F(X11DesktopAnchorTest, TheCaretOfAQtTextFieldComesFromTheAccessibilityBus)
     std::unique_ptr<testing::ChildProgram> field;
     const std::optional<FieldReport> report = startField(field, {"hello world", "6"});
     ASSERT_TRUE(report) << "the Qt text field did not start on the display";
+    ASSERT_TRUE(caretReadable()) << "the field's caret was never read over the bus";
     const AnchorOverlay anchors = anchorsOfOneUtterance();
     ASSERT_TRUE(anchors.caret);
     // The caret sits where the field draws its cursor, within the field's line, y up.
@@ -199,6 +206,7 @@ TEST_F(X11DesktopAnchorTest, ASelectionAnchorsAtItsBounds) {
     std::unique_ptr<testing::ChildProgram> field;
     const std::optional<FieldReport> report = startField(field, {"hello world", "11", "0", "5"});
     ASSERT_TRUE(report) << "the Qt text field did not start on the display";
+    ASSERT_TRUE(caretReadable()) << "the field's caret was never read over the bus";
     const AnchorOverlay anchors = anchorsOfOneUtterance();
     ASSERT_TRUE(anchors.caret);
     // "hello" is drawn from the field's left edge, well short of its right edge.

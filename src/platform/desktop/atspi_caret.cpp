@@ -28,7 +28,11 @@ namespace {
 
 namespace protocol = AtspiReaderProtocol;
 
-// Connecting to the bus and its first answer; a stuck bus must not hold up the start longer.
+// Loading the reader's program (this one, again): on a busy machine that alone can take
+// seconds, and it says nothing about the bus.
+constexpr double kLoadBoundSec = 20.0;
+// Connecting to the bus and its first answer, from the moment the reader has loaded; a stuck
+// bus must not hold up the start longer.
 constexpr double kStartBoundSec = 3.0;
 // After a reader that did not come up, questions answer nothing at once for this long rather
 // than each waiting for another start.
@@ -86,6 +90,11 @@ struct AtspiCaret::Reader {
             pid = -1;
             stop();
             log("AT-SPI: 읽기 프로세스를 시작하지 못함 — 캐럿 위치를 읽지 않음");
+            return false;
+        }
+        if (receive(kLoadBoundSec) != protocol::kLoaded) {
+            stop();
+            log("AT-SPI: 읽기 프로세스가 제때 뜨지 않음 — 캐럿 위치를 읽지 않음");
             return false;
         }
         const std::optional<std::string> first = receive(kStartBoundSec);

@@ -272,6 +272,7 @@ bool AtspiCaret::isReaderRun(int argc, char** argv) {
 int AtspiCaret::runReader() {
     constexpr int socket = STDIN_FILENO;
     ::signal(SIGPIPE, SIG_IGN);
+    if (!sendAll(socket, protocol::frame(protocol::kLoaded))) return 0;
     // Ends with the application even while a call of the library hangs: a thread that only
     // waits for the application's end of the socket to close.
     std::thread([] {

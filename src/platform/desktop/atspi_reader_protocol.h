@@ -8,7 +8,7 @@ namespace qor::platform {
 
 /// The exchange between the application and its accessibility reader process over one stream
 /// socket: a question is one line, "<op> <pid> <timeout ms> <max characters>"; every answer,
-/// the reader's first one (its start) included, is "<payload bytes>\n" then the payload, so a
+/// the reader's first two (its start) included, is "<payload bytes>\n" then the payload, so a
 /// text with line breaks passes whole.
 namespace AtspiReaderProtocol {
 
@@ -17,7 +17,10 @@ inline constexpr char kHasFocusedElement = 'f';
 inline constexpr char kSelectedTextBounds = 'b';
 inline constexpr char kTextBeforeCaret = 't';
 
-/// The payloads of the reader's first answer.
+/// The reader's very first answer, sent as soon as its program has loaded, before it asks the
+/// bus anything: how long loading takes is the machine's, how long the bus takes is the bus's.
+inline constexpr std::string_view kLoaded = "loaded";
+/// The payloads of the reader's answer once it asked the bus.
 inline constexpr std::string_view kReady = "ok";
 inline constexpr std::string_view kLibraryInUse = "in-use";
 inline constexpr std::string_view kNoBusAddress = "no-bus";
