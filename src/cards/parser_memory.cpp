@@ -1,4 +1,5 @@
 #include "cards/parser_memory.h"
+#include "platform/cpu/sanitizers.h"
 
 #include <cmark-gfm.h>
 
@@ -17,7 +18,7 @@ namespace {
 /// Bytes the parser asked for in the calling thread since the last reset.
 thread_local std::size_t parserAllocatedBytes = 0;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QOR_ADDRESS_SANITIZER)
 void* countedCalloc(std::size_t count, std::size_t size) {
     parserAllocatedBytes += count * size;
     void* block = std::calloc(count, size);
@@ -141,7 +142,7 @@ private:
 }  // namespace
 
 cmark_mem* allocator() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QOR_ADDRESS_SANITIZER)
     static cmark_mem counted{countedCalloc, countedRealloc, countedFree};
     return &counted;
 #else
@@ -154,7 +155,7 @@ std::size_t allocatedBytes() { return parserAllocatedBytes; }
 
 void reset() {
     parserAllocatedBytes = 0;
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QOR_ADDRESS_SANITIZER)
     RenderArena::reset();
 #endif
 }

@@ -9,8 +9,10 @@ namespace qor {
 TakeBufferPool::TakeBufferPool(std::size_t samples) : samples(samples) {
     kept.reserve(kKept);
     std::vector<float> first;
-    first.assign(samples, 0.0f);  // every page written once
-    first.clear();
+    first.reserve(samples);
+    // Every page written once, in one pass over the bytes (an element-by-element fill costs an
+    // unoptimised or sanitized build tens of milliseconds a coordinator).
+    std::memset(first.data(), 0, samples * sizeof(float));
     kept.push_back(std::move(first));
 }
 

@@ -4,6 +4,7 @@
 #include "agent/agent_socket_client.h"
 #include "agent_test_support.h"
 #include "support/test_platform.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,6 +67,21 @@ bool answersPing(const std::string& socket) {
     return false;
 }
 
+/// The command with the desktop application beside it, as they are installed. A sanitizer build
+/// of the areas without Qt runs the plain build's application, so both are linked into `folder`
+/// (copied where a link cannot be made).
+std::string commandBesideTheApplication(const testing::TempDir& folder) {
+    const std::filesystem::path command(QOR_APP_EXECUTABLE);
+    const std::filesystem::path application(QOR_QT_APP_EXECUTABLE);
+    if (command.parent_path() == application.parent_path()) return command.string();
+    for (const auto& [from, name] : {std::pair{command, "velmora-qor"}, std::pair{application, "velmora-qor-app"}}) {
+        std::error_code error;
+        std::filesystem::create_hard_link(from, folder.path() / name, error);
+        if (error) std::filesystem::copy_file(from, folder.path() / name);
+    }
+    return (folder.path() / "velmora-qor").string();
+}
+
 TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLivesOn) {
     testing::TempDir home;
     const auto config = home.path() / ".config" / "velmora-qor";
@@ -77,7 +93,8 @@ TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLives
         {"HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}, {"VELMORA_LOG_PATH", log.string()},
         {"VELMORA_AGENT_SOCK", socket}};
 
-    testing::ChildProcess application({}, environment);
+    testing::TempDir installed;
+    testing::ChildProcess application({}, environment, commandBesideTheApplication(installed));
     ASSERT_TRUE(application.started());
     ASSERT_TRUE(waitInFolder(config, [&] { return std::filesystem::exists(socket); })) << fileText(log);
     ASSERT_TRUE(answersPing(socket)) << fileText(log);

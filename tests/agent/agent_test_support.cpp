@@ -85,7 +85,7 @@ void RecordingSocketServer::setScript(Script newScript) {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment, const std::string& executable) {
     ::signal(SIGPIPE, SIG_IGN);  // a child that exits early must fail our write, not kill the tests
     int input[2], output[2], error[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(error, O_CLOEXEC) != 0) {
@@ -103,7 +103,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
     std::vector<char*> envp;
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings{QOR_APP_EXECUTABLE};
+    std::vector<std::string> argStrings{executable.empty() ? std::string(QOR_APP_EXECUTABLE) : executable};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& s : argStrings) argv.push_back(s.data());

@@ -53,9 +53,11 @@ private:
 /// The real application executable run as a child with piped standard input, output and error.
 class ChildProcess final {
 public:
-    /// Starts `QOR_APP_EXECUTABLE` with `arguments`; `environment` entries are added to (or
-    /// replace) the inherited ones, (an empty value sets the variable empty).
-    ChildProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment);
+    /// Starts `executable` (`QOR_APP_EXECUTABLE` when empty) with `arguments`; `environment`
+    /// entries are added to (or replace) the inherited ones, (an empty value sets the variable
+    /// empty).
+    ChildProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+                 const std::string& executable = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -1,5 +1,6 @@
 #include "cards/answer_markdown.h"
 #include "cards/markdown_guards.h"
+#include "platform/cpu/sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -379,7 +380,7 @@ TEST(AnswerMarkdownTest, Headline) {
 // would turn each of these into a time-out.
 // Ten thousand nested levels take 100 MB of indentation; under AddressSanitizer, which checks
 // every access, the two largest inputs shrink so the run stays within minutes.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QOR_ADDRESS_SANITIZER)
 constexpr std::size_t kNestedLevels = 1000;
 constexpr std::size_t kLargeAnswerBytes = 200u * 1024;
 #else

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/cpu/sanitizers.h"
+
 #include <string_view>
 
 namespace qor::testing {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(QOR_ADDRESS_SANITIZER) || defined(QOR_THREAD_SANITIZER)
 inline constexpr bool kSanitizedBuild = true;
 #else
 inline constexpr bool kSanitizedBuild = false;
