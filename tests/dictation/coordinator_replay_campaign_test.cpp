@@ -20,13 +20,14 @@ using testing::GeneratorScope;
 using testing::languages;
 using testing::moreLanguages;
 using testing::saidText;
+using testing::seedsForThisBuild;
 using testing::TakeLength;
 using testing::typedAsFinal;
 
 constexpr unsigned kCampaignSeeds = 300;
 
 TEST_F(CoordinatorReplayCampaignTest, EveryGeneratedTakeEndsAsItsFinalText) {
-    EXPECT_TRUE(campaign(0, kCampaignSeeds, GeneratorScope{}).empty());
+    EXPECT_TRUE(campaign(0, seedsForThisBuild(kCampaignSeeds), GeneratorScope{}).empty());
 }
 
 // The coordinator's own faults alone (back-to-back takes, failed passes and finals, slow
@@ -36,7 +37,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatNeverRevisesEnds
     scope.revisions = false;
     scope.windowStartNoise = false;
     scope.droppedWords = false;
-    EXPECT_TRUE(campaign(kCampaignSeeds, 150, scope).empty());
+    EXPECT_TRUE(campaign(kCampaignSeeds, seedsForThisBuild(150), scope).empty());
 }
 
 
@@ -49,7 +50,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesTwoWordsB
     scope.minReachSec = 1.4;
     scope.maxReachSec = 2.2;
     scope.userActs = true;
-    EXPECT_TRUE(campaign(5000, 90, scope).empty());
+    EXPECT_TRUE(campaign(5000, seedsForThisBuild(90), scope).empty());
 }
 
 // The first campaign's languages, with the same two-word revisions, on new seeds: Japanese too,
@@ -61,7 +62,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWord
     scope.minReachSec = 1.4;
     scope.maxReachSec = 2.2;
     scope.userActs = true;
-    EXPECT_TRUE(campaign(7000, 60, scope).empty());
+    EXPECT_TRUE(campaign(7000, seedsForThisBuild(60), scope).empty());
 }
 
 
@@ -71,7 +72,8 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWord
 // 60 to 150 s, in English, Korean, Japanese, German, French, Spanish and Chinese. Every take is
 // checked against the word-level oracle `typedAsFinal`.
 //
-// The normal run plays `kPropertySeeds` seeds of takes up to half a minute. To play more, set
+// The normal run plays `kPropertySeeds` seeds of takes up to half a minute (a quarter of them
+// under a sanitizer). To play more, set
 // QOR_REPLAY_PROPERTY_SEEDS; QOR_REPLAY_LONG_TAKE_SEEDS plays takes of a minute or more:
 //   QOR_REPLAY_PROPERTY_SEEDS=2000 QOR_REPLAY_LONG_TAKE_SEEDS=100 qor_dictation_tests
 //       --gtest_filter='CoordinatorReplayPropertyTest.*'
@@ -104,7 +106,7 @@ protected:
 
 TEST_F(CoordinatorReplayPropertyTest, EveryTakeEndsAsItsFinalText) {
     propertyCampaign(fromEnvironment("QOR_REPLAY_PROPERTY_FIRST_SEED", kPropertyFirstSeed),
-                     fromEnvironment("QOR_REPLAY_PROPERTY_SEEDS", kPropertySeeds), TakeLength::upToHalfAMinute);
+                     fromEnvironment("QOR_REPLAY_PROPERTY_SEEDS", seedsForThisBuild(kPropertySeeds)), TakeLength::upToHalfAMinute);
 }
 
 // Takes of 60 to 150 s, on demand only (QOR_REPLAY_LONG_TAKE_SEEDS=N plays N of them, each a

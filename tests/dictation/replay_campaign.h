@@ -5,6 +5,7 @@
 // checks what the field holds, and the fixture that plays a case through the real coordinator.
 #include "coordinator_replay_support.h"
 
+#include "platform/cpu/sanitizers.h"
 #include "platform/desktop/key_event_monitors.h"
 
 #include <string>
@@ -78,6 +79,17 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c);
 std::string saidText(const GeneratedCase& c);
 /// A positive number from the environment variable `name`, else `fallback`.
 unsigned fromEnvironment(const char* name, unsigned fallback);
+
+/// How many of a campaign's `seeds` this build plays: all of them, except under a sanitizer,
+/// where every scenario costs several times as much (and the plain run has played them all):
+/// the first quarter there.
+constexpr unsigned seedsForThisBuild(unsigned seeds) {
+#if defined(QOR_ADDRESS_SANITIZER) || defined(QOR_THREAD_SANITIZER)
+    return seeds / 4 > 0 ? seeds / 4 : 1;
+#else
+    return seeds;
+#endif
+}
 
 class CoordinatorReplayCampaignTest : public ReplayTest {
 protected:
