@@ -334,7 +334,9 @@ TEST_F(X11DesktopApplicationsTest, ARunningXtermIsBroughtForwardThenClosedPolite
     EXPECT_FALSE(desktop->terminate(::getpid()));
     EXPECT_TRUE(desktop->terminate(terminal.pid()));
     EXPECT_TRUE(pumpUntil([&] { return terminal.exited(); }, 30.0));
-    EXPECT_TRUE(std::filesystem::exists(closed)) << "the terminal closed its session";
+    // The terminal does not wait for its shell: the shell's trap may write its note after the
+    // terminal is gone.
+    EXPECT_TRUE(testing::waitForFileText(closed, "", 30.0, {})) << "the terminal closed its session";
 }
 
 }  // namespace
