@@ -123,6 +123,33 @@ bool kanjiForTwoKana(const Units& typed, const Units& first, const Units& second
     return kindOf(typed) == Kind::han && isKana(first) && isKana(second);
 }
 
+// For each unit of `n`, whether one of the text's dictionary words ends with it. A character of
+// a script without blanks aligns as a word of its own, but the words it belongs to are longer
+// ("ください" is "くだ" and "さい"): ICU's dictionary finds them.
+std::vector<bool> dictionaryWordEnds(const StreamingDictation::Normalized& n) {
+    std::string joined;
+    std::vector<std::size_t> clusterOf(static_cast<std::size_t>(n.count()));
+    std::size_t clusters = 0;
+    for (int u = 0; u < n.count(); ++u) {
+        const auto i = static_cast<std::size_t>(u);
+        if (u > 0 && n.sourceIndices[i] != n.sourceIndices[i - 1] + 1) {
+            joined += ' ';  // what stood between them (a blank, a mark) ends a word
+            ++clusters;
+        }
+        clusterOf[i] = clusters++;
+        joined += n.units[i];
+    }
+    std::vector<bool> ends(static_cast<std::size_t>(n.count()), true);
+    const std::vector<std::size_t> breaks = platform::Text::wordBreaks(joined);
+    // Units that join into other clusters than their own ("a" and a lone combining mark) give
+    // no word breaks to go by: every unit ends one, as the alignment takes them.
+    if (breaks.empty() || breaks.back() != clusters) return ends;
+    std::vector<bool> isBreak(clusters + 1, false);
+    for (const std::size_t b : breaks) isBreak[b] = true;
+    for (std::size_t i = 0; i < ends.size(); ++i) ends[i] = isBreak[clusterOf[i] + 1];
+    return ends;
+}
+
 }  // namespace
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf) {
@@ -267,6 +294,33 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     // the "す" that closes the final's word is that word's, not the start of the next.
     if (bestEnd < n && pairedWithLast && endsPoliteStem(lastHeard) && heard[bestEnd] == Units{"す"}) {
         return finalWords[bestEnd].end;
+    }
+    // A typed kana the final heard differently pairs as cheaply with the first kana of the
+    // final's next word ("た" of "しました" with "く" of "ください") as it costs to leave it out,
+    // and the tail would then begin inside that word ("ださい"). A typed text ends where one of
+    // the final's words ends: an end inside a word gives way to a word's end that fits nearly as
+    // well, the cheapest and then the nearest. A particle heard as another ("は" for "が") is a
+    // word of its own, whatever the dictionary joins it to ("会議|がい|た" for "会議がいた").
+    const bool particleForParticle = isParticle(CharClass::firstScalar(lastTyped.front())) &&
+                                     isParticle(CharClass::firstScalar(lastHeard.front()));
+    if (pairedWithLast && !particleForParticle && CharClass::isWrittenWithoutBlanks(lastTyped.front()) &&
+        CharClass::isWrittenWithoutBlanks(lastHeard.front())) {
+        const std::vector<bool> wordEnds = dictionaryWordEnds(nf);
+        const auto endsWord = [&](std::size_t j) {
+            return wordEnds[static_cast<std::size_t>(finalWords[j - 1].end - 1)];
+        };
+        if (!endsWord(bestEnd)) {
+            std::optional<std::size_t> instead;
+            const auto gap = [bestEnd](std::size_t j) { return j > bestEnd ? j - bestEnd : bestEnd - j; };
+            for (std::size_t j = 1; j <= n; ++j) {
+                if (j == bestEnd || !nearTypedEnd(j) || cost[m][j] > best + kAlike || !endsWord(j)) continue;
+                if (!instead || cost[m][j] < cost[m][*instead] ||
+                    (cost[m][j] == cost[m][*instead] && gap(j) < gap(*instead))) {
+                    instead = j;
+                }
+            }
+            if (instead) return finalWords[*instead - 1].end;
+        }
     }
     return last.end;
 }

@@ -107,5 +107,15 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedWordHeardAsTheNextOneKeepsTheFinal
     });
 }
 
+// The live passes typed a word in another form than the final's ("しました" twice, the final
+// saying "します" twice and then "ください"): the typed "た" paired as cheaply with the "く" that
+// begins the final's next word as it costs to leave it out, and the final's tail began inside
+// that word ("しましたしましたださい", its "く" lost).
+TEST_F(CoordinatorReplayReproducerTest, ATypedTextEndsWhereAWordOfTheFinalEnds) {
+    playAll({
+        {"Japanese, しましたしました typed for しますします before ください", 21429, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor

@@ -122,6 +122,8 @@ TEST_F(StreamingFinalizeTest, ApproximateRecoveryCutsAtWordsAndKeepsEveryWordOfT
          "어절정렬"},
         {"Japanese typed word longer than the final's", "メールであるのでしました",
          "メールであるのでします今日は明日は", "今日は明日は", "어절정렬"},
+        {"a typed kana heard differently before the first kana of the final's next word", "しましたしました",
+         "しますしますください今日は三時に", "ください今日は三時に", "어절정렬"},
         {"a typed word run into the next by the final's letters", "harbor winter meadows",
          "harbor winter meadow saddle budget.", " saddle budget.", "어절정렬"},
         {"a fuzzy cut inside a new word keeps that word",

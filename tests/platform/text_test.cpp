@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <vector>
+
 namespace qor::platform {
 namespace {
 
@@ -58,6 +60,28 @@ TEST(TextTest, WhiteSpaceIsIcusWhiteSpaceForEveryCodePoint) {
     EXPECT_EQ(Text::trim("\xC3 a\x85\u0085"), "\xEF\xBF\xBD a\xEF\xBF\xBD");
     EXPECT_EQ(Text::trim("\u2000\u200A\u202F\u205F\u1680x\u00A0\u2028\u2029"), "x");
     EXPECT_EQ(Text::trim("\u200Bx\u180E"), "\u200Bx\u180E");  // zero-width and Mongolian vowel separators are not
+}
+
+// Word breaks count characters, not bytes, and find the words of a run of kana or Han that has
+// no blank between them by the dictionary.
+TEST(TextTest, BreaksWordsOfScriptsWithoutBlanksByTheDictionary) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::size_t> breaks;
+    };
+    const Case cases[] = {
+        {"kana run", "しますください", {0, 1, 3, 5, 7}},
+        {"kanji and kana", "今日は三時に", {0, 2, 3, 4, 6}},
+        {"Chinese", "项目162早上", {0, 2, 5, 7}},
+        {"blanks and marks", "hé, ok", {0, 2, 3, 4, 6}},
+        {"emoji cluster", "a👨‍👩‍👧b", {0, 1, 2, 3}},
+        {"empty", "", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text::wordBreaks(c.text), c.breaks);
+    }
 }
 
 TEST(TextTest, TransliteratesSimplifiedToTraditional) {

@@ -26,21 +26,35 @@ std::string toUtf8(const icu::UnicodeString& text) {
     return out;
 }
 
-/// Byte offsets of every grapheme-cluster boundary, 0 and size included.
-std::vector<std::size_t> boundaries(std::string_view text) {
+enum class Breaks { characters, words };
+
+/// This thread's iterator of `kind`, made on first use; null without ICU data.
+icu::BreakIterator* cachedIterator(Breaks kind) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (kind == Breaks::characters) {
+        thread_local std::unique_ptr<icu::BreakIterator> characters(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return characters.get();
+    }
+    thread_local std::unique_ptr<icu::BreakIterator> words(
+        icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    return words.get();
+}
+
+/// Byte offsets of every boundary of `kind` (grapheme clusters, or words as ICU's word rules
+/// and, for Han and kana, its dictionary find them), 0 and size included.
+std::vector<std::size_t> boundaries(std::string_view text, Breaks kind = Breaks::characters) {
     std::vector<std::size_t> result{0};
     if (text.empty()) return result;
-    UErrorCode status = U_ZERO_ERROR;
-    thread_local std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    icu::BreakIterator* iterator = cachedIterator(kind);
     if (!iterator) {
-        // Without ICU data every code point counts as one character.
+        // Without ICU data every code point counts as one character (and one word).
         for (std::size_t i = 1; i <= text.size(); ++i) {
             if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) result.push_back(i);
         }
         return result;
     }
-    status = U_ZERO_ERROR;
+    UErrorCode status = U_ZERO_ERROR;
     UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
     iterator->setText(utext, status);
     for (int32_t pos = iterator->next(); pos != icu::BreakIterator::DONE; pos = iterator->next()) {
@@ -81,6 +95,20 @@ std::vector<std::string> graphemes(std::string_view text) {
     result.reserve(marks.size() - 1);
     for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
         result.emplace_back(text.substr(marks[i], marks[i + 1] - marks[i]));
+    }
+    return result;
+}
+
+std::vector<std::size_t> wordBreaks(std::string_view text) {
+    const std::vector<std::size_t> clusters = boundaries(text);
+    const std::vector<std::size_t> words = boundaries(text, Breaks::words);
+    // Both lists ascend; a word break inside a cluster (none in ICU's rules) is not a break.
+    std::vector<std::size_t> result;
+    result.reserve(words.size());
+    std::size_t c = 0;
+    for (const std::size_t offset : words) {
+        while (c < clusters.size() && clusters[c] < offset) ++c;
+        if (c < clusters.size() && clusters[c] == offset) result.push_back(c);
     }
     return result;
 }

@@ -15,6 +15,10 @@ namespace Text {
 std::size_t graphemeCount(std::string_view text);
 /// The text split into grapheme clusters, in order.
 std::vector<std::string> graphemes(std::string_view text);
+/// The cluster indices at which words begin and end (0 and the cluster count included), as
+/// ICU's word rules find them: at blanks and marks, and inside a run of Han or kana by its
+/// dictionary ("しますください" breaks as "し|ます|くだ|さい").
+std::vector<std::size_t> wordBreaks(std::string_view text);
 /// Up to `count` clusters starting at cluster `start` (clamped to the text).
 std::string graphemeSlice(std::string_view text, std::size_t start, std::size_t count);
 /// The first / last `count` clusters.
