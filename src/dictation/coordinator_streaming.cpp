@@ -7,6 +7,7 @@
 #include "audio/audio_trim.h"
 #include "dictation/char_class.h"
 #include "dictation/streaming_prefix_mode.h"
+#include "dictation/streaming_words.h"
 #include "dictation/take_typing_sink.h"
 #include "dictation/text_typer_sink.h"
 #include "output/frontmost_app.h"
@@ -292,11 +293,20 @@ std::string Coordinator::dropCutOverlap(const std::string& text, const std::stri
     if (joined && joined->seamEndInWindow > 0 && joined->merged.size() >= before.size()) {
         return restFrom(joined->merged.substr(before.size()));
     }
+    // The typed end found in several places of the text (a word said just before the cut and
+    // again just after it: "…134食べて135" typed, "食べて135食べて135" heard). The text begins
+    // where the overlap begins, inside the cut take's last words, so what it heard before the
+    // seam is what the cut take typed last: where all of its head is the typed end, when that
+    // is one place, is the seam.
+    const SD::Normalized nb = SD::normalize(before);
+    const SD::Normalized nt = SD::normalize(text);
+    if (const std::optional<int> head = StreamingWords::headEndingTyped(nb, nt, 3)) {
+        return restFrom(CharClass::charsFrom(text, SD::originalCutIndex(nt, *head)));
+    }
     // The text heard the cut take's last words a little differently ("vamo225" for the typed
     // "vamos225", the word before cut in half at the text's start): the words aligned one by one
     // tell where the cut take's words end, when one place fits best.
-    const SD::Normalized nt = SD::normalize(text);
-    const std::optional<int> aligned = SD::alignWordsEnd(SD::normalize(before), nt, std::nullopt);
+    const std::optional<int> aligned = SD::alignWordsEnd(nb, nt, std::nullopt);
     if (!aligned || *aligned <= 0) return text;
     return restFrom(CharClass::charsFrom(text, SD::originalCutIndex(nt, *aligned)));
 }

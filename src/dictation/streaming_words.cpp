@@ -164,4 +164,23 @@ std::optional<int> leftOutStretch(const StreamingDictation::Normalized& later,
     return std::nullopt;
 }
 
+std::optional<int> headEndingTyped(const StreamingDictation::Normalized& typed,
+                                   const StreamingDictation::Normalized& text, int minUnits) {
+    std::optional<int> found;
+    const int most = std::min(typed.count(), text.count());
+    for (int e = std::max(minUnits, 1); e <= most; ++e) {
+        const int from = typed.count() - e;
+        if (!endsWord(text, e - 1) || !startsWord(typed, from)) continue;
+        bool same = true;
+        for (int k = 0; k < e && same; ++k) {
+            same = typed.units[static_cast<std::size_t>(from + k)] == text.units[static_cast<std::size_t>(k)] &&
+                   (k == 0 || startsWord(typed, from + k) == startsWord(text, k));
+        }
+        if (!same) continue;
+        if (found) return std::nullopt;
+        found = e;
+    }
+    return found;
+}
+
 }  // namespace qor::StreamingWords

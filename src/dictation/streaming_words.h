@@ -88,6 +88,13 @@ bool beginsWithWords(const StreamingDictation::Normalized& typed,
 std::optional<int> leftOutStretch(const StreamingDictation::Normalized& later,
                                   const StreamingDictation::Normalized& earlier);
 
+/// Where `text` goes on after a head that is the end of `typed`: the unit count e of `text`
+/// whose first e units (at least `minUnits`) are `typed`'s last e, as the same words, ending
+/// where a word of `text` ends. nullopt when no head or several heads of `text` are such an
+/// end ("食べて135" and "食べて135食べて135" are both ends of a typed "…食べて135食べて135").
+std::optional<int> headEndingTyped(const StreamingDictation::Normalized& typed,
+                                   const StreamingDictation::Normalized& text, int minUnits);
+
 }  // namespace StreamingWords
 
 }  // namespace qor

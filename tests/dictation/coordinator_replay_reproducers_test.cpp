@@ -117,5 +117,15 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedTextEndsWhereAWordOfTheFinalEnds) 
     });
 }
 
+// A word said just before the length cap's cut and again just after it ("食べて135食べて135"):
+// the take after the cut heard both copies, the cut take had typed the first, and its typed end
+// was found twice in the next take's text; the words aligned one by one then joined at the
+// second copy ("134" taken for the "135" before it) and the second copy was never typed.
+TEST_F(CoordinatorReplayReproducerTest, AWordSaidAgainAcrossTheLengthCapsCutIsTypedAsOftenAsSaid) {
+    playAll({
+        {"Japanese, 食べて135 before and after the cut", 20064, TakeLength::minuteOrMore, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor

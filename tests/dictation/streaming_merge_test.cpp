@@ -1,6 +1,7 @@
 // The window merge of the live passes: exact and fuzzy seams between the typed text and a window
 // hypothesis, and the overlap a window repeats.
 #include "dictation/streaming_dictation.h"
+#include "dictation/streaming_words.h"
 
 #include "support/test_platform.h"
 
@@ -226,6 +227,32 @@ TEST_F(StreamingMergeTest, ATypedWordSaidTwiceJoinsAfterTheWindowsSecondCopyHear
         const auto detail = SD::mergeWindowDetailed(c.committed, c.window, c.prior, 3, 200);
         ASSERT_TRUE(detail.has_value());
         EXPECT_EQ(detail->merged, c.committed + c.tail);
+    }
+}
+
+// A text heard after the length cap's cut begins inside the cut take's last words: its head up
+// to the seam is the typed text's end, and only a head that is so in exactly one place tells
+// the seam.
+TEST_F(StreamingMergeTest, AHeadThatIsTheTypedEndInOnePlaceIsTheSeam) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* text;
+        std::optional<int> head;
+    };
+    const Case cases[] = {
+        {"one copy typed, the text heard two", "三時に134食べて135", "食べて135食べて135いたします136", 6},
+        {"both copies typed: one copy or both may be the overlap", "134食べて135食べて135",
+         "食べて135食べて135いたします", std::nullopt},
+        {"words with blanks", "we will check the report", "the report, the report tomorrow", 9},
+        {"a head cut in half is no typed word", "la visita222 vamos225", "ta222 vamos225 luego", std::nullopt},
+        {"a head the typed text does not end with", "hello world", "new words here", std::nullopt},
+        {"a head shorter than the least", "je vais à la gare ok", "ok ok demain", std::nullopt},
+        {"letters of the typed end split into other words", "the meadows", "meadow saddle", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StreamingWords::headEndingTyped(SD::normalize(c.typed), SD::normalize(c.text), 3), c.head);
     }
 }
 
