@@ -325,6 +325,17 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     return last.end;
 }
 
+bool StreamingDictation::sameWordHeard(const Normalized& a, int aUnit, const Normalized& b, int bUnit) {
+    const auto wordAt = [](const Normalized& n, int unit) {
+        Word w{unit, unit + 1};
+        while (w.first > 0 && !StreamingWords::startsWord(n, w.first)) --w.first;
+        while (w.end < n.count() && !StreamingWords::startsWord(n, w.end)) ++w.end;
+        return w;
+    };
+    if (aUnit < 0 || aUnit >= a.count() || bUnit < 0 || bUnit >= b.count()) return false;
+    return wordCost(foldedUnits(a, wordAt(a, aUnit)), foldedUnits(b, wordAt(b, bUnit))) <= kAlike;
+}
+
 int StreamingDictation::snapCutToWord(const Normalized& nc, const Normalized& nf, int d) {
     if (d <= 0 || d >= nf.count() || StreamingWords::endsWord(nf, d - 1)) return d;
     int start = d - 1;

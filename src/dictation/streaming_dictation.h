@@ -163,6 +163,9 @@ public:
     /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
     /// text ends with that word heard a little differently, else before it.
     static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);
+    /// Whether the word of `a` that holds unit `aUnit` and the word of `b` that holds unit
+    /// `bUnit` are one word, maybe heard a little differently ("nôtre" / "notre").
+    static bool sameWordHeard(const Normalized& a, int aUnit, const Normalized& b, int bUnit);
     /// With `typedEnd` (units into the final where the typed text is expected to end) the
     /// seam is the committed ending found nearest to it, within `typedEndTolerance`; without,
     /// it must be found exactly once.

@@ -109,6 +109,13 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             }
             if (!sameBreaks) continue;
             if (typedWordEnded && !StreamingWords::endsWord(nf, first + len - 1)) continue;
+            // An ending that begins inside a typed word goes on into the final's word that stands
+            // for it: the last letter of a typed "les" found as the last of the final's
+            // "parents" in "le parents parents" is no sign of which copy the typed one is.
+            if (!StreamingWords::startsWord(nc, nc.count() - len) &&
+                !sameWordHeard(nc, nc.count() - len, nf, first)) {
+                continue;
+            }
             // A short ending must be whole words on both sides: "our" of a typed "four" found
             // in the final's "and our" is not where the typed text ends.
             if (len < kShortSeam && (!StreamingWords::startsWord(nc, nc.count() - len) ||

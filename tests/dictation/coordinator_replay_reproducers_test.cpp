@@ -127,5 +127,16 @@ TEST_F(CoordinatorReplayReproducerTest, AWordSaidAgainAcrossTheLengthCapsCutIsTy
     });
 }
 
+// The live passes typed a first word the whole take's re-transcription heard differently ("les"
+// for "le") before a word said twice that ends with the same letter ("parents parents",
+// "vacances vacances"): the typed ending "s parents" was found once, its "s" being the last
+// letter of the first copy, and the early commit joined after the second copy, which was lost.
+TEST_F(CoordinatorReplayReproducerTest, ATypedWordsLastLetterDoesNotPickTheCopyOfAWordSaidTwice) {
+    playAll({
+        {"French, les typed for le before vacances vacances", 22334, TakeLength::upToHalfAMinute, 0},
+        {"French, les typed for le before parents parents", 23258, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
