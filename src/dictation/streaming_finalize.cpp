@@ -123,6 +123,15 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
                                      !StreamingWords::endsWord(nf, first + len - 1))) {
                 continue;
             }
+            // A short ending is a word or two, said again and again in a take: where the typed
+            // word before it is not the final's word before it but the one after ("les les les"
+            // typed for "demain les le le", "train les" for "matin les train le le"), the final
+            // has it at an earlier saying, and the words from there were typed already.
+            if (len < kShortSeam && nc.count() > len && first > 0 && first + len < nf.count() &&
+                !sameWordHeard(nc, nc.count() - len - 1, nf, first - 1) &&
+                sameWordHeard(nc, nc.count() - len - 1, nf, first + len)) {
+                continue;
+            }
             if (!typedEnd) {
                 best = first;
                 continue;
@@ -155,7 +164,14 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
     // the typed text ends in it is left out.
     int d = 0;
     std::string label;
-    if (nc.count() <= 2 && nf.count() >= 8) {
+    if (nc.count() == 2 && nf.count() >= 8 && !StreamingWords::startsWord(nc, 1) &&
+        sameWordHeard(nc, 0, nf, 0)) {
+        // The one word typed is the final's first word heard a little differently ("él" for
+        // "el"): both begin with the take, so the tail goes on after that word.
+        d = 1;
+        while (d < nf.count() && !StreamingWords::startsWord(nf, d)) ++d;
+        label = "어절정렬";
+    } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
     } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf)) {
         d = *aligned;

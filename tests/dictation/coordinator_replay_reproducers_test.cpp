@@ -138,5 +138,26 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedWordsLastLetterDoesNotPickTheCopyO
     });
 }
 
+// The live passes typed a word said again and again as its next copy heard differently ("les les
+// les" for the final's "les le le", "train les" for "train le le"): the typed last word was found
+// once in the final, at an earlier saying, within reach of where the typed text ends there, and
+// the final's words from there were typed once more. The typed word before a one-word seam tells
+// the sayings apart: at an earlier saying it is the final's word after the seam, not before.
+TEST_F(CoordinatorReplayReproducerTest, AOneWordSeamIsNotWhereTheTypedWordBeforeItComesAfter) {
+    playAll({
+        {"French, les les les typed for les le le", 22054, TakeLength::upToHalfAMinute, 0},
+        {"French, train les typed for train le le after matin les", 22775, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The one word typed was the final's first word heard a little differently ("él" for "el"): a
+// typed text that short was taken for nothing the final holds, and the whole final was typed
+// after it ("él el la y …").
+TEST_F(CoordinatorReplayReproducerTest, AOneWordTypedTextHeardDifferentlyStandsForTheFinalsFirstWord) {
+    playAll({
+        {"Spanish, él typed for el", 22986, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor

@@ -249,6 +249,12 @@ TEST_F(StreamingFinalizeTest, SeamTailOfAWholeTakeFinalIsTheEndingNearestWhereTh
         {"nor is a typed word that ended in a mark", "we meet at the,", "we meet at them to", std::nullopt},
         {"a revised last word found only six words on is no seam", "Nous partons demain. Déjà vert",
          "Nous partons demain. Déjà vers vers verre de leçon une cent vert la gare.", std::nullopt},
+        {"a last letter of a typed word does not pick the copy of a word said twice", "les vacances",
+         "le vacances vacances mes nous où", " vacances mes nous où"},
+        {"a one-word seam whose typed word before comes after it in the final", "demain les les les",
+         "demain les le le visite.", std::nullopt},
+        {"a one-word seam after a word the typed text lacks", "we said it was fine",
+         "we said it was a fine day", " day"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
