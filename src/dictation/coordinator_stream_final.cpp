@@ -210,6 +210,15 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     const auto prior = seamPrior(unitCount(result->committed), kept, false);
     std::optional<std::string> merged;
     if (committed == result->committed) merged = SD::mergeWindow(result->committed, result->text, prior, 3, 200);
+    if (!merged && result->tailStartSec <= 0) {
+        // A tail from the take's first sample heard the whole take, as a full final would: the
+        // append-only final finds where the typed text ends in it, and the take's final lands
+        // without two more decodes of the same audio (while the user may already go on).
+        logLine("추측성 최종(스트림 tail) 병합 실패 — tail이 발화 전체 → 전체 전사로 확정");
+        if (pass->metric) pass->metric->journal->setSpecMatched(true);
+        handStreamFinal(pass, std::move(result->text), result->conf);
+        return;
+    }
     if (!merged) {
         logLine("추측성 최종(스트림 tail) 병합 실패/커밋 변경 → 일반 finalize");
         missed();
@@ -259,7 +268,7 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     pass->engine->transcribeDetailed(
         std::move(tail), replyQueue(),
-        [weak, pass, committed, prior, tailStart, trimmedSec](EngineResult<DetailedTranscript> result) {
+        [weak, pass, committed, prior, tailStart, trimmedSec, first](EngineResult<DetailedTranscript> result) {
             auto self = weak.lock();
             if (!self) return;
             if (auto* error = std::get_if<EngineError>(&result)) {
@@ -274,6 +283,12 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
                 return;
             }
             std::optional<std::string> merged = SD::mergeWindow(committed, transcript.text, prior, 3, 200);
+            if (!merged && first == 0) {
+                // The tail is the whole take: it is what the full transcription would hear.
+                logLine("스트림 tail finalize 병합 실패 — tail이 발화 전체 → 전체 전사로 확정");
+                self->handStreamFinal(pass, transcript.text, transcript.confidence);
+                return;
+            }
             if (!merged) {
                 logLine("스트림 tail finalize 병합 실패 → 전체 finalize 폴백");
                 self->streamFinalFull(pass);

@@ -159,5 +159,16 @@ TEST_F(CoordinatorReplayReproducerTest, AOneWordTypedTextHeardDifferentlyStandsF
     });
 }
 
+// A take whose speculative tail began at the take's first sample and did not join the typed text
+// (its last word typed as the passes heard it, "más" for "mis"): the take's final was decoded
+// twice more, tail and then whole take, from the same audio, and with a slow recogniser it landed
+// after the user had typed a word for the next take, its tail after that word.
+TEST_F(CoordinatorReplayReproducerTest, ATailFromTheTakesStartIsTheTakesFinal) {
+    playAll({
+        {"Spanish, más typed for mis, then the user types", 22461, TakeLength::upToHalfAMinute, 0},
+        {"French, visites typed for visite, then the user types", 23685, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
