@@ -184,9 +184,16 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         return {};
     } else {
         // Assume the final text's first units stand for what was committed, the word the typed
-        // text ends in included.
+        // text ends in included; a count that only just runs into the final's next word
+        // ("deswegen" typed for "deshalb", 8 units into "deshalb fahre") leaves that word, which
+        // the typed text does not have, to the tail.
         d = std::min(nf.count(), nc.count());
-        while (d < nf.count() && !StreamingWords::endsWord(nf, d - 1)) ++d;
+        int wordStart = d - 1;
+        while (wordStart > 0 && !StreamingWords::startsWord(nf, wordStart)) --wordStart;
+        int wordEnd = d;
+        while (wordEnd < nf.count() && !StreamingWords::endsWord(nf, wordEnd - 1)) ++wordEnd;
+        const bool typedEndsWithIt = snapCutToWord(nc, nf, d) == wordEnd;
+        d = wordStart > 0 && !typedEndsWithIt && d - wordStart < wordEnd - d ? wordStart : wordEnd;
         label = "길이앵커";
     }
 

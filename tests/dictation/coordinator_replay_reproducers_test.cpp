@@ -170,5 +170,14 @@ TEST_F(CoordinatorReplayReproducerTest, ATailFromTheTakesStartIsTheTakesFinal) {
     });
 }
 
+// The one word typed was one the final heard as another ("deswegen" for "deshalb") and nothing
+// else placed it: the final's first units were taken to stand for it by their count, which ran
+// one letter into the final's next word, and that word ("fahre") went with it.
+TEST_F(CoordinatorReplayReproducerTest, ATypedTextPlacedByItsLengthLeavesTheFinalsNextWordToTheTail) {
+    playAll({
+        {"German, deswegen typed for deshalb before fahre", 22382, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor

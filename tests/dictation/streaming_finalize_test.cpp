@@ -68,6 +68,10 @@ TEST_F(StreamingFinalizeTest, AppendOnlyFinalize) {
          "we said thank you, thank you very much.", " very much.", ""},
         {"length anchor never cuts inside a word, however long", "zzzzzzzzz",
          "abcdefghi" + std::string(14, 'j') + " end", " end", "근사 복구(길이앵커)"},
+        {"length anchor just inside the next word leaves that word to the tail", "deswegen",
+         "deshalb fahre prüfe mich ich beginnt", " fahre prüfe mich ich beginnt", "근사 복구(길이앵커)"},
+        {"one word heard differently stands for the final's first word", "él",
+         "el la y las vacaciones a hace", " la y las vacaciones a hace", "근사 복구(어절정렬)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
