@@ -7,6 +7,7 @@
 #include "platform/text/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -273,6 +274,33 @@ bool heardAlike(const Keyed& a, const WordSpan& x, const Keyed& b, const WordSpa
     return std::equal(a.units.begin() + x.first, a.units.begin() + x.first + shorter, b.units.begin() + y.first);
 }
 
+// Whether two words are one heard with a letter or so changed ("세시에" / "세시의"): at most
+// half the letters of the longer differ, counted as edits. Words longer than a small bound are
+// not compared, so the count needs no room beyond the stack.
+bool heardWithLettersChanged(const Keyed& a, const WordSpan& x, const Keyed& b, const WordSpan& y) {
+    constexpr int kLongest = 24;
+    const int lengthA = x.end - x.first;
+    const int lengthB = y.end - y.first;
+    if (x.empty() || y.empty() || lengthA > kLongest || lengthB > kLongest || std::max(lengthA, lengthB) < 2) {
+        return false;
+    }
+    std::array<int, kLongest + 1> row{};
+    for (int j = 0; j <= lengthB; ++j) row[static_cast<std::size_t>(j)] = j;
+    for (int i = 1; i <= lengthA; ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= lengthB; ++j) {
+            const auto at = static_cast<std::size_t>(j);
+            const int above = row[at];
+            const bool same = a.units[static_cast<std::size_t>(x.first + i - 1)] ==
+                              b.units[static_cast<std::size_t>(y.first + j - 1)];
+            row[at] = std::min({row[at] + 1, row[at - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return 2 * row[static_cast<std::size_t>(lengthB)] <= std::max(lengthA, lengthB);
+}
+
 // A one-word seam ("las") where the window heard, just before that word, the typed one a little
 // differently ("la"), and before that the typed word before it ("mucho" for "muchos"): the typed
 // last word is the window's word before, heard as the next one, which the typed text never had
@@ -285,16 +313,21 @@ std::optional<int> oneWordEarlier(const Keyed& nc, const Keyed& nw, int seamEnd,
     const WordSpan before = wordEndingAt(nw, atSeam.first, keys);
     const WordSpan twoBefore = wordEndingAt(nw, before.first, keys);
     if (!sameUnits(nc, typedLast, nw, atSeam) || sameUnits(nc, typedLast, nw, before)) return std::nullopt;
-    // The window's word before is the typed last one with letters left off or added at its end.
+    // The window's word before is the typed last one with letters left off or added at its end,
+    // or with a letter or so heard differently ("세시의" typed, "세시에 세시의" heard).
     const int lengthBefore = before.end - before.first;
     const int lengthLast = typedLast.end - typedLast.first;
     const int shorter = std::min(lengthBefore, lengthLast);
-    if (before.empty() || shorter < 2 || 2 * shorter < std::max(lengthBefore, lengthLast) ||
-        !std::equal(nw.units.begin() + before.first, nw.units.begin() + before.first + shorter,
-                    nc.units.begin() + typedLast.first)) {
+    const bool endingChanged =
+        !before.empty() && shorter >= 2 && 2 * shorter >= std::max(lengthBefore, lengthLast) &&
+        std::equal(nw.units.begin() + before.first, nw.units.begin() + before.first + shorter,
+                   nc.units.begin() + typedLast.first);
+    if (!endingChanged && !heardWithLettersChanged(nc, typedLast, nw, before)) return std::nullopt;
+    // The word before tells the typed one apart from the copy: it is the typed word before, as
+    // typed or heard a little differently.
+    if (!sameUnits(nc, typedBefore, nw, twoBefore) && !heardAlike(nc, typedBefore, nw, twoBefore)) {
         return std::nullopt;
     }
-    if (!heardAlike(nc, typedBefore, nw, twoBefore)) return std::nullopt;
     return before.end;
 }
 

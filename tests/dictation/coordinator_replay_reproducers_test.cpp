@@ -179,5 +179,15 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedTextPlacedByItsLengthLeavesTheFina
     });
 }
 
+// The passes typed a word said twice as its first copy heard differently ("세시의" for the first
+// "세시에", "les" for "le" before "les"): a later window heard both copies, and the typed one
+// joined at the second, whose letters it has, losing the word between.
+TEST_F(CoordinatorReplayReproducerTest, ATypedWordHeardDifferentlyJoinsAtTheWordItStandsFor) {
+    playAll({
+        {"Korean, 세시의 typed for the first of 세시에 세시에", 22618, TakeLength::upToHalfAMinute, 0},
+        {"French, les typed for le before les", 23489, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor

@@ -135,6 +135,10 @@ TEST_F(StreamingMergeTest, SeamsNeedWholeWordsAndTheTimePrior) {
         {"a re-output is dropped when the prior puts the join after it", thanks,
          "questions from everyone here. thank you, thank you very much f", Prior{41, 4, false},
          thanks + "very much f"},
+        {"a typed word heard with a letter changed joins before its copy", "알려 보내 감사 답장 세시의",
+         "알려 보내 감사 답장 세시에 세시의 오늘", Prior{11, 10, false}, "알려 보내 감사 답장 세시의 세시의 오늘"},
+        {"a typed word heard with its ending changed joins before its copy", "pendant long printemps les",
+         "pendant longtemps printemps le les.", Prior{22, 10, false}, "pendant long printemps les les."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
