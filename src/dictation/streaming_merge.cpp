@@ -496,6 +496,20 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     }
     if (!seam) return std::nullopt;
 
+    // A seam one copy late of a word the window says twice in a row ("durante55 durante55"), the
+    // typed text ending with the first (a prior that runs ahead admits only the second): the typed
+    // words before that word line up with the window before the first copy, not the second. The
+    // seam moves back to the copy where more of the typed text's end is found.
+    while (seam->second != SeamVia::priorFuzzy && seam->first > 0 && seam->first <= nw.count()) {
+        const WordSpan atSeam = wordEndingAt(nw, seam->first, keys);
+        const WordSpan copy = wordEndingAt(nw, atSeam.first, keys);
+        if (!sameUnits(nw, atSeam, nw, copy)) break;
+        const auto seamEnd = static_cast<std::size_t>(seam->first);
+        const auto copyEnd = static_cast<std::size_t>(copy.end);
+        if (matchedAt[copyEnd] < matchedAt[seamEnd] + 2) break;
+        seam->first = copy.end;
+    }
+
     // A seam one copy early of the word the typed text ends with (a prior lagging the window
     // admits only the earlier copy): the window goes on with that word, and the typed end, words
     // before it included, stops after it rather than at the seam. The seam moves past the copy;

@@ -189,5 +189,16 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedWordHeardDifferentlyJoinsAtTheWord
     });
 }
 
+// In a take of a minute or more a word said twice in a row ("durante55 durante55", "où118
+// où118") whose first copy an early commit typed: the next windows' time prior ran ahead of the
+// typed end by more than its tolerance, so the typed words before that word, found where the
+// first copy ends, were passed over for the second copy alone, and that copy was never typed.
+TEST_F(CoordinatorReplayReproducerTest, AWordSaidTwiceWhoseFirstCopyWasTypedJoinsAtTheFirstCopy) {
+    playAll({
+        {"Spanish, durante55 said twice", 20193, TakeLength::minuteOrMore, 0},
+        {"French, où118 said twice", 20185, TakeLength::minuteOrMore, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor

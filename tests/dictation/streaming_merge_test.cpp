@@ -139,6 +139,9 @@ TEST_F(StreamingMergeTest, SeamsNeedWholeWordsAndTheTimePrior) {
          "알려 보내 감사 답장 세시에 세시의 오늘", Prior{11, 10, false}, "알려 보내 감사 답장 세시의 세시의 오늘"},
         {"a typed word heard with its ending changed joins before its copy", "pendant long printemps les",
          "pendant longtemps printemps le les.", Prior{22, 10, false}, "pendant long printemps les les."},
+        {"a word said twice joins at the copy the typed words before it line up with", "la52 tren53 las54 durante55 ",
+         "la52 tren53 las54 durante55 durante55 los56 mis57", Prior{37, 10, false},
+         "la52 tren53 las54 durante55 durante55 los56 mis57"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
