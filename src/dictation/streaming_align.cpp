@@ -217,10 +217,19 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     // The typed text's last word said exactly as the final says it, at an end that fits about as
     // well, outweighs alike words: a word revised to another length ("宜しく" for "よろしく")
     // otherwise pairs its last letters with the final's letters before them.
+    // It stands for the word at the best place heard at another length, so it lies a word or two
+    // from one: further on it is another saying ("つもりだ59つもりだ59" typed for the final's
+    // "つもりです59つもりです59" does not end at the first "59").
+    const auto nearABestEnd = [&](std::size_t j) {
+        for (const std::size_t e : ends) {
+            if ((j > e ? j - e : e - j) <= 2) return true;
+        }
+        return false;
+    };
     std::vector<std::size_t> exactEnds;
     for (std::size_t j = 1; j <= n; ++j) {
         if (cost[m][j] <= best + kAlike && cost[m][j] == cost[m - 1][j - 1] + kSame &&
-            typed.back() == heard[j - 1] && nearTypedEnd(j)) {
+            typed.back() == heard[j - 1] && nearTypedEnd(j) && (cost[m][j] == best || nearABestEnd(j))) {
             exactEnds.push_back(j);
         }
     }

@@ -200,5 +200,15 @@ TEST_F(CoordinatorReplayReproducerTest, AWordSaidTwiceWhoseFirstCopyWasTypedJoin
     });
 }
 
+// A Japanese phrase said twice that the live passes typed both times in a plain form
+// ("つもりだ59つもりだ59" for "つもりです59つもりです59"): the final's word alignment took the
+// end of the first saying, whose last word is the typed one exactly but fits the typed words
+// before it worse, over the second, and typed the second saying once more.
+TEST_F(CoordinatorReplayReproducerTest, ATypedPhraseSaidTwiceAlignsWithTheSecondSaying) {
+    playAll({
+        {"Japanese, つもりだ59 typed twice for つもりです59", 20106, TakeLength::minuteOrMore, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
