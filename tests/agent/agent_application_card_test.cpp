@@ -3,6 +3,7 @@
 // root (as on this machine and in CI) the card's web engine must not take the application down.
 #include "agent/agent_socket_client.h"
 #include "agent_test_support.h"
+#include "cards_ui/answer_card_module.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "test_paths.h"
@@ -22,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -71,14 +74,18 @@ bool answersPing(const std::string& socket) {
     return false;
 }
 
-/// The command with the desktop application beside it, as they are installed. A sanitizer build
-/// of the areas without Qt runs the plain build's application, so both are linked into `folder`
-/// (copied where a link cannot be made).
-std::string commandBesideTheApplication(const testing::TempDir& folder) {
+/// The command with the desktop application and its card module beside it, as they are
+/// installed. A sanitizer build of the areas without Qt runs the plain build's application, so
+/// all three are linked into `folder` (copied where a link cannot be made).
+std::string commandBesideTheApplication(const testing::TempDir& folder, bool withCardModule = true) {
     const std::filesystem::path command(QOR_APP_EXECUTABLE);
     const std::filesystem::path application(QOR_QT_APP_EXECUTABLE);
-    if (command.parent_path() == application.parent_path()) return command.string();
-    for (const auto& [from, name] : {std::pair{command, "velmora-qor"}, std::pair{application, "velmora-qor-app"}}) {
+    if (withCardModule && command.parent_path() == application.parent_path()) return command.string();
+    const std::filesystem::path module = application.parent_path() / kAnswerCardModuleFile;
+    std::vector<std::pair<std::filesystem::path, const char*>> files = {{command, "velmora-qor"},
+                                                                        {application, "velmora-qor-app"}};
+    if (withCardModule) files.emplace_back(module, kAnswerCardModuleFile);
+    for (const auto& [from, name] : files) {
         std::error_code error;
         std::filesystem::create_hard_link(from, folder.path() / name, error);
         if (error) std::filesystem::copy_file(from, folder.path() / name);
@@ -92,7 +99,7 @@ using Environment = std::map<std::string, std::string>;
 
 class RunningApplication final {
 public:
-    explicit RunningApplication(const Environment& extra) {
+    explicit RunningApplication(const Environment& extra, bool withCardModule = true) {
         const auto config = home.path() / ".config" / "velmora-qor";
         std::filesystem::create_directories(config);
         std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
@@ -101,19 +108,20 @@ public:
         environment = {{"HOME", home.path().string()}, {"VELMORA_LOG_PATH", log.string()}, {"VELMORA_AGENT_SOCK", socket}};
         environment.insert(extra.begin(), extra.end());
         application = std::make_unique<testing::ChildProcess>(std::vector<std::string>{}, environment,
-                                                              commandBesideTheApplication(installed));
+                                                              commandBesideTheApplication(installed, withCardModule));
         listening = application->started() &&
                     waitInFolder(config, [&] { return std::filesystem::exists(socket); }) && answersPing(socket);
     }
     ~RunningApplication() { application->kill(); }
 
-    /// A Stop hook with an answer from a session in "/w/api", and whether its card showed.
-    bool stopWithAnAnswer() {
+    /// A Stop hook with an answer from a session in "/w/api", and whether its card showed (or
+    /// the log line `awaited` came).
+    bool stopWithAnAnswer(const std::string& awaited = "답변 카드 표시: api") {
         const json stop = {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
                            {"last_assistant_message", "Done. **Tests pass.**"}};
         const testing::ChildRun hook = testing::runChild({"--agent-hook"}, stop.dump(), environment);
         EXPECT_EQ(hook.status, 0);
-        return waitInFolder(home.path(), [&] { return logText().find("답변 카드 표시: api") != std::string::npos; });
+        return waitInFolder(home.path(), [&] { return logText().find(awaited) != std::string::npos; });
     }
     bool stillAnswers() const {
         const auto ping = AgentSocketClient::request({{"op", "ping"}}, socket, testing::kEventWaitSec);
@@ -139,6 +147,17 @@ TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLives
     if (::geteuid() == 0) {
         EXPECT_NE(running.logText().find("웹 엔진: root로 실행 중 — 샌드박스 없이 시작"), std::string::npos);
     }
+}
+
+// An installation that lost the card module still takes the agent's answers: no card, a line
+// in the log, and the application goes on.
+TEST(AgentApplicationCardTest, WithoutItsCardModuleTheApplicationLogsItAndLivesOn) {
+    RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}}, false);
+    ASSERT_TRUE(running.listening) << running.logText();
+    EXPECT_TRUE(running.stopWithAnAnswer("답변 카드: 카드 모듈을 불러오지 못함")) << running.logText();
+    EXPECT_EQ(running.logText().find("답변 카드 표시"), std::string::npos) << running.logText();
+    EXPECT_TRUE(running.stillAnswers()) << "the application went down without its card module\n"
+                                        << running.application->errorOutput();
 }
 
 /// Whether a GL driver is mapped into the process: Mesa's DRI drivers and its GLX/EGL
