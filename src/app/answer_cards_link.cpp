@@ -4,8 +4,7 @@
 #include "agent/card_reply_hub.h"
 #include "agent/quick_reply_driver.h"
 #include "cards/answer_card_center.h"
-#include "cards_ui/answer_card.h"
-#include "cards_ui/card_link_opener.h"
+#include "app/answer_card_loader.h"
 #include "cards_ui/qt_card_screens.h"
 #include "dictation/agent_gate.h"
 #include "platform/files/file_system.h"
@@ -58,10 +57,7 @@ AnswerCardsAdapter::AnswerCardsAdapter(AgentBridge& agentBridge)
     : bridge(agentBridge), screens(std::make_unique<QtCardScreens>()) {
     const QtCardScreens* shownOn = screens.get();
     auto makeCard = [shownOn](AnswerEntry entry, double width, AnswerCardStyle style) -> std::unique_ptr<StackCard> {
-        auto card = std::make_unique<AnswerCard>(std::move(entry), width, style);
-        card->reduceMotion = shownOn->reduceMotion();
-        card->onLink = [](const std::string& href) { (void)CardLinkOpener::perform(href); };
-        return card;
+        return makeAnswerCard({std::move(entry), width, style, shownOn->reduceMotion()});
     };
     cards = AnswerCardCenter::create(std::move(makeCard), *screens, bridge.cardReply().shared_from_this(),
                                      settingsOf(bridge));

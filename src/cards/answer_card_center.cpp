@@ -208,6 +208,7 @@ void AnswerCardCenter::present(const AnswerEntry& entry) {
         maxBody = std::max(size.height - kHeader, 80.0);
     }
     std::unique_ptr<StackCard> card = makeCard(entry, width, settings.style());
+    if (!card) return;  // no card window can be made here (said in the log); the entry stays in the history
     card->setMaxBody(maxBody);
     card->setAutoClose(settings.autoCloseSeconds());
     std::weak_ptr<AnswerCardCenter> weak = weak_from_this();

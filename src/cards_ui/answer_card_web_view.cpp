@@ -3,6 +3,7 @@
 #include "cards/answer_card_page.h"
 #include "cards/card_page_cache.h"
 #include "cards_ui/qt_card_pasteboard.h"
+#include "ui/shared_gl_context.h"
 #include "settings/log_line.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ void CardExternalLinkSink::refuse(const QUrl&) {
 }
 
 QWebEngineProfile& answerCardProfile() {
+    ui::createSharedGlContext();
     CardExternalLinkSink::shared();
     // A profile without a storage name is off the record; parented to the application so it
     // outlives every card page and goes with the application.
@@ -99,7 +101,17 @@ QWebEnginePage* AnswerCardWebPage::createWindow(WebWindowType) {
     return nullptr;
 }
 
-AnswerCardWebView::AnswerCardWebView(QWidget* parent) : QWebEngineView(parent) {
+namespace {
+
+// The shared GL context is up before the first view's engine looks for it.
+QWidget* withSharedGlContext(QWidget* parent) {
+    ui::createSharedGlContext();
+    return parent;
+}
+
+}  // namespace
+
+AnswerCardWebView::AnswerCardWebView(QWidget* parent) : QWebEngineView(withSharedGlContext(parent)) {
     webPage = new AnswerCardWebPage(&answerCardProfile(), this);
     webPage->setBackgroundColor(Qt::transparent);
     QWebEngineSettings* settings = webPage->settings();

@@ -1,15 +1,40 @@
 #include "dictation/take_buffer_pool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
 
 namespace qor {
 
+namespace {
+
+/// An empty buffer with room for `samples`, its memory asked for in huge pages. A full take's
+/// buffer (7.7 MB at two minutes) stays resident while the application idles; as 4 KB pages it
+/// is some two thousand page-table entries, and on machines whose wake-ups cost more with every
+/// resident small page (shadow-paged virtual machines) the idle capture's sixteen wake-ups a
+/// second paid for them. The kernel may decline (huge pages off or none free): the buffer is
+/// the same either way.
+std::vector<float> reserveTake(std::size_t samples) {
+    std::vector<float> buffer;
+    buffer.reserve(samples);
+    const std::size_t bytes = samples * sizeof(float);
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t end = (begin + bytes) / page * page;
+    if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    return buffer;
+}
+
+}  // namespace
+
 TakeBufferPool::TakeBufferPool(std::size_t samples) : samples(samples) {
     kept.reserve(kKept);
-    std::vector<float> first;
-    first.reserve(samples);
+    std::vector<float> first = reserveTake(samples);
     // Every page written once, in one pass over the bytes (an element-by-element fill costs an
     // unoptimised or sanitized build tens of milliseconds a coordinator).
     std::memset(first.data(), 0, samples * sizeof(float));
@@ -30,9 +55,7 @@ std::vector<float> TakeBufferPool::take() {
             return buffer;
         }
     }
-    std::vector<float> buffer;
-    buffer.reserve(samples);
-    return buffer;
+    return reserveTake(samples);
 }
 
 void TakeBufferPool::giveBack(std::vector<float>&& buffer) {

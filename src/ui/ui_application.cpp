@@ -1,5 +1,6 @@
 #include "ui/ui_application.h"
 #include "build_paths.h"
+#include "ui/shared_gl_context.h"
 
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/files/file_system.h"
@@ -73,6 +74,7 @@ void onTerminationSignal(int) {
 
 UIApplication::UIApplication(int& argc, char** argv) {
     chooseOffscreenWithoutDisplay();
+    deferSharedGlContext();
     app = std::make_unique<QApplication>(argc, argv);
     keepNumbersInTheCLocale();
     QApplication::setQuitOnLastWindowClosed(false);
@@ -130,6 +132,7 @@ void UIApplication::ensureForTests() {
     static int argc = 1;
     static char name[] = "qor-tests";
     static char* argv[] = {name, nullptr};
+    deferSharedGlContext();
     // Never destroyed on purpose: widgets of later tests need it until the process ends.
     static QApplication* const instance = new QApplication(argc, argv);
     keepNumbersInTheCLocale();

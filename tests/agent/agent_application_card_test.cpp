@@ -3,6 +3,8 @@
 // root (as on this machine and in CI) the card's web engine must not take the application down.
 #include "agent/agent_socket_client.h"
 #include "agent_test_support.h"
+#include "cards_ui/answer_card_module.h"
+#include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "test_paths.h"
 
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -17,7 +20,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -67,14 +74,18 @@ bool answersPing(const std::string& socket) {
     return false;
 }
 
-/// The command with the desktop application beside it, as they are installed. A sanitizer build
-/// of the areas without Qt runs the plain build's application, so both are linked into `folder`
-/// (copied where a link cannot be made).
-std::string commandBesideTheApplication(const testing::TempDir& folder) {
+/// The command with the desktop application and its card module beside it, as they are
+/// installed. A sanitizer build of the areas without Qt runs the plain build's application, so
+/// all three are linked into `folder` (copied where a link cannot be made).
+std::string commandBesideTheApplication(const testing::TempDir& folder, bool withCardModule = true) {
     const std::filesystem::path command(QOR_APP_EXECUTABLE);
     const std::filesystem::path application(QOR_QT_APP_EXECUTABLE);
-    if (command.parent_path() == application.parent_path()) return command.string();
-    for (const auto& [from, name] : {std::pair{command, "velmora-qor"}, std::pair{application, "velmora-qor-app"}}) {
+    if (withCardModule && command.parent_path() == application.parent_path()) return command.string();
+    const std::filesystem::path module = application.parent_path() / kAnswerCardModuleFile;
+    std::vector<std::pair<std::filesystem::path, const char*>> files = {{command, "velmora-qor"},
+                                                                        {application, "velmora-qor-app"}};
+    if (withCardModule) files.emplace_back(module, kAnswerCardModuleFile);
+    for (const auto& [from, name] : files) {
         std::error_code error;
         std::filesystem::create_hard_link(from, folder.path() / name, error);
         if (error) std::filesystem::copy_file(from, folder.path() / name);
@@ -82,37 +93,106 @@ std::string commandBesideTheApplication(const testing::TempDir& folder) {
     return (folder.path() / "velmora-qor").string();
 }
 
-TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLivesOn) {
-    testing::TempDir home;
-    const auto config = home.path() / ".config" / "velmora-qor";
-    std::filesystem::create_directories(config);
-    std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
-    const auto log = home.path() / "app.log";
-    const std::string socket = (config / "agent.sock").string();
-    const std::map<std::string, std::string> environment = {
-        {"HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}, {"VELMORA_LOG_PATH", log.string()},
-        {"VELMORA_AGENT_SOCK", socket}};
+/// The application started through the command in a home of its own with answer cards on,
+/// listening on its agent socket; `extra` adds to its environment.
+using Environment = std::map<std::string, std::string>;
 
-    testing::TempDir installed;
-    testing::ChildProcess application({}, environment, commandBesideTheApplication(installed));
-    ASSERT_TRUE(application.started());
-    ASSERT_TRUE(waitInFolder(config, [&] { return std::filesystem::exists(socket); })) << fileText(log);
-    ASSERT_TRUE(answersPing(socket)) << fileText(log);
-
-    const json stop = {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
-                       {"last_assistant_message", "Done. **Tests pass.**"}};
-    const testing::ChildRun hook = testing::runChild({"--agent-hook"}, stop.dump(), environment);
-    EXPECT_EQ(hook.status, 0);
-    EXPECT_TRUE(waitInFolder(home.path(), [&] { return fileText(log).find("답변 카드 표시: api") != std::string::npos; }))
-        << fileText(log);
-
-    const auto ping = AgentSocketClient::request({{"op", "ping"}}, socket, testing::kEventWaitSec);
-    ASSERT_TRUE(ping.has_value()) << "the application went down with its card\n" << application.errorOutput();
-    EXPECT_EQ((*ping)["ok"], true);
-    if (::geteuid() == 0) {
-        EXPECT_NE(fileText(log).find("웹 엔진: root로 실행 중 — 샌드박스 없이 시작"), std::string::npos);
+class RunningApplication final {
+public:
+    explicit RunningApplication(const Environment& extra, bool withCardModule = true) {
+        const auto config = home.path() / ".config" / "velmora-qor";
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
+        log = home.path() / "app.log";
+        socket = (config / "agent.sock").string();
+        environment = {{"HOME", home.path().string()}, {"VELMORA_LOG_PATH", log.string()}, {"VELMORA_AGENT_SOCK", socket}};
+        environment.insert(extra.begin(), extra.end());
+        application = std::make_unique<testing::ChildProcess>(std::vector<std::string>{}, environment,
+                                                              commandBesideTheApplication(installed, withCardModule));
+        listening = application->started() &&
+                    waitInFolder(config, [&] { return std::filesystem::exists(socket); }) && answersPing(socket);
     }
-    application.kill();
+    ~RunningApplication() { application->kill(); }
+
+    /// A Stop hook with an answer from a session in "/w/api", and whether its card showed (or
+    /// the log line `awaited` came).
+    bool stopWithAnAnswer(const std::string& awaited = "답변 카드 표시: api") {
+        const json stop = {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
+                           {"last_assistant_message", "Done. **Tests pass.**"}};
+        const testing::ChildRun hook = testing::runChild({"--agent-hook"}, stop.dump(), environment);
+        EXPECT_EQ(hook.status, 0);
+        return waitInFolder(home.path(), [&] { return logText().find(awaited) != std::string::npos; });
+    }
+    bool stillAnswers() const {
+        const auto ping = AgentSocketClient::request({{"op", "ping"}}, socket, testing::kEventWaitSec);
+        return ping && (*ping)["ok"] == true;
+    }
+    std::string logText() const { return fileText(log); }
+
+    testing::TempDir home;
+    testing::TempDir installed;
+    std::filesystem::path log;
+    std::string socket;
+    Environment environment;
+    std::unique_ptr<testing::ChildProcess> application;
+    bool listening = false;
+};
+
+TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLivesOn) {
+    RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_TRUE(running.listening) << running.logText();
+    EXPECT_TRUE(running.stopWithAnAnswer()) << running.logText();
+    ASSERT_TRUE(running.stillAnswers()) << "the application went down with its card\n"
+                                        << running.application->errorOutput();
+    if (::geteuid() == 0) {
+        EXPECT_NE(running.logText().find("웹 엔진: root로 실행 중 — 샌드박스 없이 시작"), std::string::npos);
+    }
+}
+
+// An installation that lost the card module still takes the agent's answers: no card, a line
+// in the log, and the application goes on.
+TEST(AgentApplicationCardTest, WithoutItsCardModuleTheApplicationLogsItAndLivesOn) {
+    RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}}, false);
+    ASSERT_TRUE(running.listening) << running.logText();
+    EXPECT_TRUE(running.stopWithAnAnswer("답변 카드: 카드 모듈을 불러오지 못함")) << running.logText();
+    EXPECT_EQ(running.logText().find("답변 카드 표시"), std::string::npos) << running.logText();
+    EXPECT_TRUE(running.stillAnswers()) << "the application went down without its card module\n"
+                                        << running.application->errorOutput();
+}
+
+/// Whether a GL driver is mapped into the process: Mesa's DRI drivers and its GLX/EGL
+/// front ends, or the LLVM its software rasteriser compiles shaders with.
+bool glDriverMapped(pid_t pid) {
+    const std::string maps = fileText("/proc/" + std::to_string(pid) + "/maps");
+    for (const char* library : {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libLLVM"}) {
+        if (maps.find(library) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Every resident page makes each of the idle process's wake-ups dearer on some machines: the
+// GL driver (tens of megabytes with its software rasteriser) stays out until a card needs it,
+// and the card's engine then starts with GL, not with the GPU path switched off.
+TEST(AgentApplicationCardTest, OnADisplayTheGlDriverComesWithTheFirstCardNotAtStart) {
+    testing::PrivateXServer display;
+    QOR_REQUIRE_SERVER(display);
+    RunningApplication running(Environment{{"QT_QPA_PLATFORM", "xcb"},
+                                           {"DISPLAY", display.displayName()},
+                                           {"QT_LOGGING_RULES", "qt.webenginecontext.debug=true"}});
+    ASSERT_TRUE(running.listening) << running.logText();
+    EXPECT_FALSE(glDriverMapped(running.application->processID()));
+
+    EXPECT_TRUE(running.stopWithAnAnswer()) << running.logText();
+    EXPECT_TRUE(glDriverMapped(running.application->processID()));
+    EXPECT_EQ(running.logText().find("공유 GL 컨텍스트를 만들지 못함"), std::string::npos) << running.logText();
+    EXPECT_TRUE(running.stillAnswers());
+
+    ::kill(running.application->processID(), SIGTERM);
+    EXPECT_EQ(running.application->finish(), 0);
+    // The engine lists the switches it started with.
+    const std::string& engine = running.application->errorOutput();
+    ASSERT_NE(engine.find("Init Parameters:"), std::string::npos) << engine;
+    EXPECT_EQ(engine.find("disable-gpu"), std::string::npos) << engine;
 }
 
 }  // namespace

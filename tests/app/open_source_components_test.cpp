@@ -1,5 +1,7 @@
 #include "app/open_source_components.h"
 
+#include "cards_ui/answer_card_module.h"
+
 #include "platform/process/process_runner.h"
 #include "support/sanitizer_build.h"
 #include "test_paths.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,7 +38,10 @@ std::set<std::string> linkedLibraries(const std::string& executable) {
 
 TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
     std::set<std::string> linked;
-    for (const char* executable : {QOR_APP_EXECUTABLE, QOR_QT_APP_EXECUTABLE}) {
+    // The card windows' module is loaded by the application with its first card.
+    const std::string module =
+        (std::filesystem::path(QOR_QT_APP_EXECUTABLE).parent_path() / kAnswerCardModuleFile).string();
+    for (const std::string& executable : {std::string(QOR_APP_EXECUTABLE), std::string(QOR_QT_APP_EXECUTABLE), module}) {
         const std::set<std::string> own = linkedLibraries(executable);
         EXPECT_FALSE(own.empty()) << executable;
         linked.insert(own.begin(), own.end());

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace qor {
 namespace {
 
@@ -45,6 +50,44 @@ TEST(TakeBufferPoolTest, KeepsUpToTwoBuffersOfATakesSizeForTheNextTakes) {
         reused = reused || again.data() == storage;
     }
     EXPECT_TRUE(reused);
+}
+
+/// Kilobytes of huge pages backing [begin, end) in this process, from /proc/self/smaps.
+long hugePageKilobytesIn(std::uintptr_t begin, std::uintptr_t end) {
+    std::ifstream smaps("/proc/self/smaps");
+    long total = 0;
+    bool overlaps = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-') {
+            overlaps = from < end && to > begin;
+            continue;
+        }
+        if (overlaps && line.rfind("AnonHugePages:", 0) == 0) total += std::stol(line.substr(14));
+    }
+    return total;
+}
+
+std::string transparentHugePages() {
+    std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string mode;
+    std::getline(file, mode);
+    return mode;
+}
+
+// The buffer a two-minute take needs stays resident while the application idles; in huge pages
+// it is four page-table entries instead of two thousand.
+TEST(TakeBufferPoolTest, ATakesBufferLivesInHugePagesWhereTheKernelOffersThem) {
+    const std::string mode = transparentHugePages();
+    if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no transparent huge pages here";
+    constexpr std::size_t kTwoMinutes = 120 * 16000;
+    TakeBufferPool pool(kTwoMinutes);
+    std::vector<float> buffer = pool.take();
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    EXPECT_GE(hugePageKilobytesIn(begin, begin + kTwoMinutes * sizeof(float)), 2048)
+        << "huge pages: " << mode;
 }
 
 }  // namespace

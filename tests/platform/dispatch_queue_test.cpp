@@ -6,10 +6,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qor::platform {
@@ -77,6 +80,45 @@ TEST_F(DispatchQueueTest, TimerScheduledFromInsideATimerFiresWithinTheSameAdvanc
     EXPECT_NEAR(firedAt[0] - start, 0.3, 1e-9);
     EXPECT_NEAR(firedAt[1] - start, 0.6, 1e-9);
     EXPECT_NEAR(uptime() - start, 1.0, 1e-9);
+}
+
+TEST_F(DispatchQueueTest, ARepeatingItemTicksEveryPeriodUntilCancelledOrItsQueueIsGone) {
+    auto queue = DispatchQueue::serial("com.velmora.qor.test");
+    int ticks = 0;
+    auto item = std::make_shared<DispatchWorkItem>([&] { ++ticks; });
+    queue->asyncEvery(0.5, 1.0, item);
+    advance(0.49);
+    EXPECT_EQ(ticks, 0);
+    advance(0.01);
+    EXPECT_EQ(ticks, 1);
+    advance(3.0);
+    EXPECT_EQ(ticks, 4);  // 1.5, 2.5, 3.5
+    item->cancel();
+    advance(5.0);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(platform.clock().pendingTimers(), 0u) << "a cancelled item stops re-arming";
+
+    int orphaned = 0;
+    queue->asyncEvery(1.0, 1.0, std::make_shared<DispatchWorkItem>([&] { ++orphaned; }));
+    queue.reset();
+    advance(3.0);
+    EXPECT_EQ(orphaned, 0);
+    EXPECT_EQ(platform.clock().pendingTimers(), 0u);
+}
+
+TEST_F(DispatchQueueTest, ARepeatingTickStillWaitingOnItsQueueIsNotPostedAgain) {
+    auto queue = DispatchQueue::serial("com.velmora.qor.test");
+    int ticks = 0;
+    auto item = std::make_shared<DispatchWorkItem>([&] { ++ticks; });
+    queue->asyncEvery(1.0, 1.0, item);
+    const auto pumpAfterFire = std::exchange(platform.clock().afterFire, nullptr);
+    platform.clock().advance(5.0);  // five periods while the queue is never drained
+    platform.clock().afterFire = pumpAfterFire;
+    EXPECT_EQ(pump(), 1u);
+    EXPECT_EQ(ticks, 1);
+    advance(1.0);
+    EXPECT_EQ(ticks, 2);
+    item->cancel();
 }
 
 TEST_F(DispatchQueueTest, WorkOnADestroyedQueueIsDropped) {
@@ -216,6 +258,48 @@ TEST(DispatchQueueThreadedTest, BlockedGlobalItemsNeverStarveTheItemsBehindThem)
     ASSERT_TRUE(done);
     EXPECT_EQ(allFinished->get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(finished->load(), kWaiting);
+}
+
+/// How often the system clock's timer thread has blocked so far (it blocks once for every wait).
+long clockThreadWaits() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "qor-clock") continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return -1;
+}
+
+// The idle application's once-a-second watchdog is such an item: re-armed from its queue it
+// woke the clock's thread twice a period, once at the deadline and once to learn the next.
+TEST(DispatchQueueThreadedTest, ARepeatingItemOnTheSystemClockWakesItsThreadOnceATick) {
+    DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
+    auto queue = DispatchQueue::serial("com.velmora.qor.test.every");
+    std::promise<void> clockRunning;
+    queue->asyncAfter(0, [&] { clockRunning.set_value(); });
+    ASSERT_EQ(clockRunning.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+    constexpr int kTicks = 40;
+    std::atomic<int> ticks{0};
+    std::promise<void> done;
+    auto item = std::make_shared<DispatchWorkItem>([&] {
+        if (++ticks == kTicks) done.set_value();
+    });
+    const long before = clockThreadWaits();
+    ASSERT_GE(before, 0) << "no thread named qor-clock";
+    queue->asyncEvery(0.005, 0.005, item);
+    const bool finished = done.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    item->cancel();
+    const long waits = clockThreadWaits() - before;
+    queue->sync([] {});
+    DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
+    ASSERT_TRUE(finished);
+    EXPECT_LE(waits, kTicks + kTicks / 2) << waits << " waits for " << kTicks << " ticks";
 }
 
 TEST(DispatchQueueThreadedTest, MainQueueWorkRunsWhenTheMainLoopPumps) {

@@ -1,5 +1,7 @@
 #include "platform/clock/clock.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -28,7 +30,12 @@ public:
         std::lock_guard guard(lock);
         const TimerId id = ++nextId;
         const auto added = timers.emplace(std::make_pair(deadline, id), std::move(fire)).first;
-        if (!worker.joinable()) worker = std::thread([this] { run(); });
+        if (!worker.joinable()) {
+            worker = std::thread([this] {
+                pthread_setname_np(pthread_self(), "qor-clock");  // so a profile tells it apart
+                run();
+            });
+        }
         // The thread sleeps until the earliest deadline and looks at the map again when it
         // wakes, so only a timer that comes before every other needs to wake it now: a timer
         // re-armed from its own callback (the one-second watchdog) would otherwise cost the

@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -261,6 +262,43 @@ void DispatchQueue::asyncAfter(double delaySec, std::shared_ptr<DispatchWorkItem
             item->perform();
         });
     });
+}
+
+namespace {
+
+struct Repeating {
+    std::weak_ptr<DispatchQueue::Impl> queue;
+    std::shared_ptr<DispatchWorkItem> item;
+    double interval = 0;
+    std::atomic<bool> tickWaiting{false};
+};
+
+void armRepeating(const std::shared_ptr<Repeating>& repeating, double deadline) {
+    Clock::current().schedule(deadline, [repeating, deadline] {
+        auto target = repeating->queue.lock();
+        if (!target || repeating->item->isCancelled()) return;
+        const double now = Clock::current().uptime();
+        const double next = deadline + repeating->interval;
+        armRepeating(repeating, next > now ? next : now + repeating->interval);
+        if (repeating->tickWaiting.exchange(true)) return;
+        target->enqueue([repeating] {
+            repeating->tickWaiting.store(false);
+            auto self = repeating->queue.lock();
+            CurrentQueueScope scope(self.get());
+            repeating->item->perform();
+        });
+    });
+}
+
+}  // namespace
+
+void DispatchQueue::asyncEvery(double firstDelaySec, double intervalSec, std::shared_ptr<DispatchWorkItem> item) {
+    auto repeating = std::make_shared<Repeating>();
+    repeating->queue = impl;
+    repeating->item = std::move(item);
+    // A period of nothing would make the clock's thread spin.
+    repeating->interval = std::max(intervalSec, 1e-3);
+    armRepeating(repeating, Clock::current().uptime() + std::max(0.0, firstDelaySec));
 }
 
 bool DispatchQueue::runHereIfIdle(void (*work)(void*), void* context) {

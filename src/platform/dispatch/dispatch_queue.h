@@ -52,6 +52,13 @@ public:
     /// Posts `work` after `delaySec` seconds of clock uptime; cancel the returned item to drop it.
     std::shared_ptr<DispatchWorkItem> asyncAfter(double delaySec, std::function<void()> work);
     void asyncAfter(double delaySec, std::shared_ptr<DispatchWorkItem> item);
+    /// Performs `item` on this queue after `firstDelaySec` and then every `intervalSec`, until
+    /// it is cancelled or the queue is gone. Each next deadline is set on the clock's own thread
+    /// as the last one comes due, so the period costs that thread one wake-up (a timer re-armed
+    /// from the queue would wake it once more to learn the new deadline). A tick still waiting
+    /// on a busy queue is not posted a second time, and a clock that fell behind ticks once,
+    /// not once for every period missed.
+    void asyncEvery(double firstDelaySec, double intervalSec, std::shared_ptr<DispatchWorkItem> item);
 
     /// Runs `work(context)` on the calling thread as an item of this serial queue, when the
     /// queue has nothing running or waiting, and answers true; while it runs the queue's own

@@ -28,7 +28,7 @@ public:
 
 private:
     struct State;
-    std::shared_ptr<State> state;  // shared with the queued tick, which holds it weakly
+    std::shared_ptr<State> state;  // the queued tick holds it weakly
 };
 
 }  // namespace qor::platform
