@@ -188,7 +188,7 @@ TEST(AgentApplicationCardTest, OnADisplayTheGlDriverComesWithTheFirstCardNotAtSt
     EXPECT_TRUE(running.stillAnswers());
 
     ::kill(running.application->processID(), SIGTERM);
-    EXPECT_EQ(running.application->finish(), 0);
+    EXPECT_EQ(running.application->finish(), 0) << running.application->errorOutput();
     // The engine lists the switches it started with.
     const std::string& engine = running.application->errorOutput();
     ASSERT_NE(engine.find("Init Parameters:"), std::string::npos) << engine;
