@@ -210,5 +210,16 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedPhraseSaidTwiceAlignsWithTheSecond
     });
 }
 
+// A word said twice the live passes typed once, after a word they heard longer ("puits les" for
+// the final's "puis puis les les"): the typed ending "les" is found at both copies, and the
+// typed text's count of units, a letter longer for each "puits", lay nearer the second: the
+// final's tail began after it and the second "les" was lost. The typed word before the ending
+// is the final's word before the first copy.
+TEST_F(CoordinatorReplayReproducerTest, ATypedEndingFoundTwiceJoinsWhereTheTypedWordBeforeItAgrees) {
+    playAll({
+        {"French, puits puits les typed for puis puis les les", 24700, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
