@@ -226,10 +226,18 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
         }
         return false;
     };
+    // Nor does it where the typed word before it is the final's next word, which ends as well
+    // fitting: the passes typed the two words in the other order ("le les" for the final's "les
+    // le"), and the typed text ends after the pair, not before its second word.
+    const auto swappedPair = [&](std::size_t j) {
+        return m >= 2 && j < n && typed[m - 2] != typed[m - 1] && typed[m - 2] == heard[j] &&
+               cost[m][j + 1] <= cost[m][j];
+    };
     std::vector<std::size_t> exactEnds;
     for (std::size_t j = 1; j <= n; ++j) {
         if (cost[m][j] <= best + kAlike && cost[m][j] == cost[m - 1][j - 1] + kSame &&
-            typed.back() == heard[j - 1] && nearTypedEnd(j) && (cost[m][j] == best || nearABestEnd(j))) {
+            typed.back() == heard[j - 1] && nearTypedEnd(j) && (cost[m][j] == best || nearABestEnd(j)) &&
+            !swappedPair(j)) {
             exactEnds.push_back(j);
         }
     }

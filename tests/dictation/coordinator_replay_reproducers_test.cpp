@@ -221,5 +221,14 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedEndingFoundTwiceJoinsWhereTheTyped
     });
 }
 
+// The live passes typed two words of the final in the other order ("le les" for "les le"): the
+// typed last word said exactly as the final's first of the two was taken for where the typed text
+// ends, before the final's "le" the typed one stood for, and that "le" was typed once more.
+TEST_F(CoordinatorReplayReproducerTest, TwoWordsTypedInTheOtherOrderEndAfterThePair) {
+    playAll({
+        {"French, le les typed for les le", 25967, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
