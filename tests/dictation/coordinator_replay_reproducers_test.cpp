@@ -230,5 +230,17 @@ TEST_F(CoordinatorReplayReproducerTest, TwoWordsTypedInTheOtherOrderEndAfterTheP
     });
 }
 
+// A speculative tail that did not go onto the typed text, which had not changed since: the final
+// decoded a tail of the same audio again, which did not go on either, and then the whole take,
+// so with a slow recogniser the final landed after the user had clicked in the field (the next
+// take then set apart by a blank after the click) or typed a word (the final's tail after it).
+TEST_F(CoordinatorReplayReproducerTest, ASpeculativeTailThatDidNotJoinIsNotDecodedAgain) {
+    playAll({
+        {"Korean, a slow final, then the user clicks", 24536, TakeLength::upToHalfAMinute, 0},
+        {"Korean, a slow final after 보고 보고, then the user clicks", 25348, TakeLength::upToHalfAMinute, 0},
+        {"English, a slow final after forest forest, then the user types", 25697, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
