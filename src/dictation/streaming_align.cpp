@@ -123,6 +123,15 @@ bool kanjiForTwoKana(const Units& typed, const Units& first, const Units& second
     return kindOf(typed) == Kind::han && isKana(first) && isKana(second);
 }
 
+// And the other way round: two kana the passes wrote where the final wrote a kanji ("ねが" typed
+// for the "願" of "お願い") are that kanji heard differently. Two kana are as often the kanji's
+// one kana and a particle after it ("ぎが" typed for "議が"): the pair costs what another word
+// does, so it decides only where each kana alone would pair with a letter of another word.
+constexpr int kTwoKanaForKanji = kOther;
+bool twoKanaForKanji(const Units& first, const Units& second, const Units& final) {
+    return kanjiForTwoKana(final, first, second);
+}
+
 // For each unit of `n`, whether one of the text's dictionary words ends with it. A character of
 // a script without blanks aligns as a word of its own, but the words it belongs to are longer
 // ("ください" is "くだ" and "さい"): ICU's dictionary finds them.
@@ -184,6 +193,9 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
                                     c[i][j - 1] + kGap});
                 if (j >= 2 && kanjiForTwoKana(typed[i - 1], heard[j - 2], heard[j - 1])) {
                     c[i][j] = std::min(c[i][j], c[i - 1][j - 2] + kAlike);
+                }
+                if (i >= 2 && twoKanaForKanji(typed[i - 2], typed[i - 1], heard[j - 1])) {
+                    c[i][j] = std::min(c[i][j], c[i - 2][j - 1] + kTwoKanaForKanji);
                 }
             }
         }

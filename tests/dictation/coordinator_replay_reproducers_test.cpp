@@ -242,5 +242,16 @@ TEST_F(CoordinatorReplayReproducerTest, ASpeculativeTailThatDidNotJoinIsNotDecod
     });
 }
 
+// The live passes wrote a kanji of the final as the two kana of its reading ("おねがい" for "お願い"
+// before "いたします", "すこし" for "少し"): each kana paired with a character on its own, the
+// typed "い" went cheaper with the "い" that begins the final's next word, and the tail began
+// inside it ("たします", or "ますお知らせ少し…" after "しましたおしらせすこし" typed again).
+TEST_F(CoordinatorReplayReproducerTest, TwoKanaTypedForAKanjiStandForIt) {
+    playAll({
+        {"Japanese, おねがい typed for お願い before いたします", 24145, TakeLength::upToHalfAMinute, 0},
+        {"Japanese, おしらせすこし typed for お知らせ少し", 25342, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
