@@ -365,6 +365,21 @@ bool StreamingDictation::sameWordHeard(const Normalized& a, int aUnit, const Nor
     return wordCost(foldedUnits(a, wordAt(a, aUnit)), foldedUnits(b, wordAt(b, bUnit))) <= kAlike;
 }
 
+bool StreamingDictation::beginsOrSameDictionaryWord(const Normalized& a, int aUnit, const Normalized& b, int bUnit) {
+    if (aUnit <= 0 || aUnit >= a.count() || bUnit < 0 || bUnit >= b.count()) return true;
+    const std::vector<bool> aEnds = dictionaryWordEnds(a);
+    if (aEnds[static_cast<std::size_t>(aUnit - 1)]) return true;
+    const std::vector<bool> bEnds = dictionaryWordEnds(b);
+    const auto wordAt = [](const std::vector<bool>& ends, int count, int unit) {
+        Word w{unit, unit + 1};
+        while (w.first > 0 && !ends[static_cast<std::size_t>(w.first - 1)]) --w.first;
+        while (w.end < count && !ends[static_cast<std::size_t>(w.end - 1)]) ++w.end;
+        return w;
+    };
+    return wordCost(foldedUnits(a, wordAt(aEnds, a.count(), aUnit)), foldedUnits(b, wordAt(bEnds, b.count(), bUnit))) <=
+           kAlike;
+}
+
 int StreamingDictation::snapCutToWord(const Normalized& nc, const Normalized& nf, int d) {
     if (d <= 0 || d >= nf.count() || StreamingWords::endsWord(nf, d - 1)) return d;
     int start = d - 1;

@@ -125,6 +125,13 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
                 !sameWordHeard(nc, nc.count() - len, nf, first)) {
                 continue;
             }
+            // So does one that begins inside a typed dictionary word of a script without blanks:
+            // "たまた" of a typed "食べたまた" found across the final's "またまた" begins inside
+            // the first "また", which is no "食べた".
+            if (CharClass::isWrittenWithoutBlanks(nc.units[static_cast<std::size_t>(nc.count() - len)]) &&
+                !beginsOrSameDictionaryWord(nc, nc.count() - len, nf, first)) {
+                continue;
+            }
             // A short ending must be whole words on both sides: "our" of a typed "four" found
             // in the final's "and our" is not where the typed text ends.
             if (len < kShortSeam && (!StreamingWords::startsWord(nc, nc.count() - len) ||

@@ -253,5 +253,15 @@ TEST_F(CoordinatorReplayReproducerTest, TwoKanaTypedForAKanjiStandForIt) {
     });
 }
 
+// A word said twice whose first copy the live passes typed after a word in another form ("食べた
+// また" for the final's "食べてまたまた"): the typed ending "たまた" was found across the final's
+// two copies, its "た" the last of the first "また", and the second copy was lost. In a script
+// without blanks an ending that begins inside a typed word goes on into the word it stands for.
+TEST_F(CoordinatorReplayReproducerTest, ATypedEndingBeginningInsideAJapaneseWordGoesOnIntoThatWord) {
+    playAll({
+        {"Japanese, 食べたまた typed for 食べてまたまた", 24761, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
