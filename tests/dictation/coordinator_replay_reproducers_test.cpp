@@ -263,5 +263,15 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedEndingBeginningInsideAJapaneseWord
     });
 }
 
+// A word said twice in a row whose first copy the live passes typed after longer words ("candles
+// garden" for "candle garden garden"): a speculative tail heard both copies, and its time prior,
+// counting the typed plurals' letters, lay nearer the second; the early commit joined there and
+// the second copy was lost. The typed word before the ending is the tail's word before the first.
+TEST_F(CoordinatorReplayReproducerTest, AWindowEndingFoundTwiceJoinsWhereTheTypedWordBeforeItAgrees) {
+    playAll({
+        {"English, candles garden typed for candle garden garden", 25137, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
