@@ -398,7 +398,10 @@ private:
     struct StreamFinal;
     void runStreamFinal(const std::shared_ptr<StreamFinal>& pass);
     void reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::optional<SpecStreamResult> result);
-    void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass);
+    /// `heardTailFrom`: where a speculative tail began that did not go onto the same typed text; a
+    /// tail from there hears that audio again, so the whole take is transcribed instead.
+    void streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass,
+                               std::optional<double> heardTailFrom = std::nullopt);
     void streamFinalFull(const std::shared_ptr<StreamFinal>& pass);
     /// Stream queue. Ends a streamed take without a final text: what was typed stays, the
     /// METRIC line says filtered.

@@ -222,7 +222,10 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     if (!merged) {
         logLine("추측성 최종(스트림 tail) 병합 실패/커밋 변경 → 일반 finalize");
         missed();
-        streamFinalTailOrFull(pass);
+        // Onto the same typed text, a tail of the same audio would not go on either: with a slow
+        // recogniser the two more decodes would land the final after the user went on.
+        streamFinalTailOrFull(pass, committed == result->committed ? std::optional<double>(result->tailStartSec)
+                                                                   : std::nullopt);
         return;
     }
     logLine("추측성 최종 적중(스트림 tail) — 병합·즉시 확정");
@@ -233,7 +236,7 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     handStreamFinal(pass, std::move(*merged), std::nullopt);
 }
 
-void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass) {
+void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass, std::optional<double> heardTailFrom) {
     if (pass->ended.load()) return;  // the watchdog ended the take
     std::string committed;
     double anchor = 0;
@@ -258,6 +261,11 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     }
     const double tailStart = std::max(anchor - streamConfig.windowOverlap - 1.0, 0.0);
     const auto first = std::min(pass->trimmed.size(), static_cast<std::size_t>(tailStart * kSampleRate));
+    if (heardTailFrom &&
+        first == std::min(pass->trimmed.size(), static_cast<std::size_t>(*heardTailFrom * kSampleRate))) {
+        streamFinalFull(pass);
+        return;
+    }
     std::optional<int> kept;
     {
         std::lock_guard guard(streamLock);

@@ -123,6 +123,15 @@ bool kanjiForTwoKana(const Units& typed, const Units& first, const Units& second
     return kindOf(typed) == Kind::han && isKana(first) && isKana(second);
 }
 
+// And the other way round: two kana the passes wrote where the final wrote a kanji ("ねが" typed
+// for the "願" of "お願い") are that kanji heard differently. Two kana are as often the kanji's
+// one kana and a particle after it ("ぎが" typed for "議が"): the pair costs what another word
+// does, so it decides only where each kana alone would pair with a letter of another word.
+constexpr int kTwoKanaForKanji = kOther;
+bool twoKanaForKanji(const Units& first, const Units& second, const Units& final) {
+    return kanjiForTwoKana(final, first, second);
+}
+
 // For each unit of `n`, whether one of the text's dictionary words ends with it. A character of
 // a script without blanks aligns as a word of its own, but the words it belongs to are longer
 // ("ください" is "くだ" and "さい"): ICU's dictionary finds them.
@@ -185,6 +194,9 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
                 if (j >= 2 && kanjiForTwoKana(typed[i - 1], heard[j - 2], heard[j - 1])) {
                     c[i][j] = std::min(c[i][j], c[i - 1][j - 2] + kAlike);
                 }
+                if (i >= 2 && twoKanaForKanji(typed[i - 2], typed[i - 1], heard[j - 1])) {
+                    c[i][j] = std::min(c[i][j], c[i - 2][j - 1] + kTwoKanaForKanji);
+                }
             }
         }
         return c;
@@ -226,10 +238,18 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
         }
         return false;
     };
+    // Nor does it where the typed word before it is the final's next word, which ends as well
+    // fitting: the passes typed the two words in the other order ("le les" for the final's "les
+    // le"), and the typed text ends after the pair, not before its second word.
+    const auto swappedPair = [&](std::size_t j) {
+        return m >= 2 && j < n && typed[m - 2] != typed[m - 1] && typed[m - 2] == heard[j] &&
+               cost[m][j + 1] <= cost[m][j];
+    };
     std::vector<std::size_t> exactEnds;
     for (std::size_t j = 1; j <= n; ++j) {
         if (cost[m][j] <= best + kAlike && cost[m][j] == cost[m - 1][j - 1] + kSame &&
-            typed.back() == heard[j - 1] && nearTypedEnd(j) && (cost[m][j] == best || nearABestEnd(j))) {
+            typed.back() == heard[j - 1] && nearTypedEnd(j) && (cost[m][j] == best || nearABestEnd(j)) &&
+            !swappedPair(j)) {
             exactEnds.push_back(j);
         }
     }
@@ -343,6 +363,21 @@ bool StreamingDictation::sameWordHeard(const Normalized& a, int aUnit, const Nor
     };
     if (aUnit < 0 || aUnit >= a.count() || bUnit < 0 || bUnit >= b.count()) return false;
     return wordCost(foldedUnits(a, wordAt(a, aUnit)), foldedUnits(b, wordAt(b, bUnit))) <= kAlike;
+}
+
+bool StreamingDictation::beginsOrSameDictionaryWord(const Normalized& a, int aUnit, const Normalized& b, int bUnit) {
+    if (aUnit <= 0 || aUnit >= a.count() || bUnit < 0 || bUnit >= b.count()) return true;
+    const std::vector<bool> aEnds = dictionaryWordEnds(a);
+    if (aEnds[static_cast<std::size_t>(aUnit - 1)]) return true;
+    const std::vector<bool> bEnds = dictionaryWordEnds(b);
+    const auto wordAt = [](const std::vector<bool>& ends, int count, int unit) {
+        Word w{unit, unit + 1};
+        while (w.first > 0 && !ends[static_cast<std::size_t>(w.first - 1)]) --w.first;
+        while (w.end < count && !ends[static_cast<std::size_t>(w.end - 1)]) ++w.end;
+        return w;
+    };
+    return wordCost(foldedUnits(a, wordAt(aEnds, a.count(), aUnit)), foldedUnits(b, wordAt(bEnds, b.count(), bUnit))) <=
+           kAlike;
 }
 
 int StreamingDictation::snapCutToWord(const Normalized& nc, const Normalized& nf, int d) {

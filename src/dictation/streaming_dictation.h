@@ -166,6 +166,10 @@ public:
     /// Whether the word of `a` that holds unit `aUnit` and the word of `b` that holds unit
     /// `bUnit` are one word, maybe heard a little differently ("nôtre" / "notre").
     static bool sameWordHeard(const Normalized& a, int aUnit, const Normalized& b, int bUnit);
+    /// In a script without blanks, where every character aligns as a word: whether unit `aUnit`
+    /// of `a` begins one of its dictionary words, or the dictionary word of `a` that holds it and
+    /// that of `b` that holds unit `bUnit` are one word, maybe heard a little differently.
+    static bool beginsOrSameDictionaryWord(const Normalized& a, int aUnit, const Normalized& b, int bUnit);
     /// With `typedEnd` (units into the final where the typed text is expected to end) the
     /// seam is the committed ending found nearest to it, within `typedEndTolerance`; without,
     /// it must be found exactly once.

@@ -99,6 +99,15 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
         if (!typedEnd && positions.size() > 1) return std::nullopt;  // the seam is not certain
         std::optional<int> best;  // the seam's start
         bool tie = false;
+        // A short ending found again and again (a word said twice) is told apart by the typed
+        // word before it: where that is the final's word before it, heard a little differently
+        // ("puits les" for "puis les les"), the typed text ends there, not at the copy nearest to
+        // its count of units, which a typed word longer than the final's pushes a word on.
+        const auto agreesBefore = [&](int first) {
+            return len < kShortSeam && nc.count() > len && first > 0 &&
+                   sameWordHeard(nc, nc.count() - len - 1, nf, first - 1);
+        };
+        bool bestAgrees = false;
         for (const int first : positions) {
             // The same letters broken into other words ("meadows" in "meadow saddle") are not
             // the typed words said again.
@@ -114,6 +123,13 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             // "parents" in "le parents parents" is no sign of which copy the typed one is.
             if (!StreamingWords::startsWord(nc, nc.count() - len) &&
                 !sameWordHeard(nc, nc.count() - len, nf, first)) {
+                continue;
+            }
+            // So does one that begins inside a typed dictionary word of a script without blanks:
+            // "たまた" of a typed "食べたまた" found across the final's "またまた" begins inside
+            // the first "また", which is no "食べた".
+            if (CharClass::isWrittenWithoutBlanks(nc.units[static_cast<std::size_t>(nc.count() - len)]) &&
+                !beginsOrSameDictionaryWord(nc, nc.count() - len, nf, first)) {
                 continue;
             }
             // A short ending must be whole words on both sides: "our" of a typed "four" found
@@ -140,8 +156,11 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             // in it: an ending found far from there is an earlier saying of the same words.
             const int distance = std::abs(first + len - *typedEnd);
             if (distance > tolerance) continue;
-            if (!best || distance < std::abs(*best + len - *typedEnd)) {
+            const bool agrees = agreesBefore(first);
+            if (best && bestAgrees && !agrees) continue;
+            if (!best || (agrees && !bestAgrees) || distance < std::abs(*best + len - *typedEnd)) {
                 best = first;
+                bestAgrees = agrees;
                 tie = false;
             } else if (distance == std::abs(*best + len - *typedEnd)) {
                 tie = true;

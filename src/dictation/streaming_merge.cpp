@@ -460,6 +460,24 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             acceptable.push_back(position);
         }
         if (acceptable.empty()) continue;
+        // A word said twice in a row, found at both copies: where the typed word before it is the
+        // window's word before a copy, as typed or heard a little differently ("candles garden"
+        // typed, "candle garden garden" heard), the typed text ends at that copy, not at the one
+        // nearest to its count of units, which typed words longer than the window's push a word on.
+        if (prior && acceptable.size() > 1 && !Text::isWrittenWithoutBlanks(keys.firstScalar(nc.units.back()))) {
+            const WordSpan typedBefore = wordEndingAt(nc, nc.count() - len, keys);
+            const auto agrees = [&](int position) {
+                const WordSpan before = wordEndingAt(nw, position, keys);
+                return !typedBefore.empty() && !before.empty() &&
+                       (sameUnits(nc, typedBefore, nw, before) || heardAlike(nc, typedBefore, nw, before));
+            };
+            if (std::any_of(acceptable.begin(), acceptable.end(), agrees) &&
+                !std::all_of(acceptable.begin(), acceptable.end(), agrees)) {
+                acceptable.erase(std::remove_if(acceptable.begin(), acceptable.end(),
+                                                [&](int position) { return !agrees(position); }),
+                                 acceptable.end());
+            }
+        }
         // Found in several places: a phrase said twice, which only the time prior can settle, by
         // the place nearest to where it puts the typed end.
         if (!prior && positions.size() > 1) break;

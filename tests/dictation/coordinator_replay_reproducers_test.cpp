@@ -210,5 +210,68 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedPhraseSaidTwiceAlignsWithTheSecond
     });
 }
 
+// A word said twice the live passes typed once, after a word they heard longer ("puits les" for
+// the final's "puis puis les les"): the typed ending "les" is found at both copies, and the
+// typed text's count of units, a letter longer for each "puits", lay nearer the second: the
+// final's tail began after it and the second "les" was lost. The typed word before the ending
+// is the final's word before the first copy.
+TEST_F(CoordinatorReplayReproducerTest, ATypedEndingFoundTwiceJoinsWhereTheTypedWordBeforeItAgrees) {
+    playAll({
+        {"French, puits puits les typed for puis puis les les", 24700, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed two words of the final in the other order ("le les" for "les le"): the
+// typed last word said exactly as the final's first of the two was taken for where the typed text
+// ends, before the final's "le" the typed one stood for, and that "le" was typed once more.
+TEST_F(CoordinatorReplayReproducerTest, TwoWordsTypedInTheOtherOrderEndAfterThePair) {
+    playAll({
+        {"French, le les typed for les le", 25967, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// A speculative tail that did not go onto the typed text, which had not changed since: the final
+// decoded a tail of the same audio again, which did not go on either, and then the whole take,
+// so with a slow recogniser the final landed after the user had clicked in the field (the next
+// take then set apart by a blank after the click) or typed a word (the final's tail after it).
+TEST_F(CoordinatorReplayReproducerTest, ASpeculativeTailThatDidNotJoinIsNotDecodedAgain) {
+    playAll({
+        {"Korean, a slow final, then the user clicks", 24536, TakeLength::upToHalfAMinute, 0},
+        {"Korean, a slow final after 보고 보고, then the user clicks", 25348, TakeLength::upToHalfAMinute, 0},
+        {"English, a slow final after forest forest, then the user types", 25697, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes wrote a kanji of the final as the two kana of its reading ("おねがい" for "お願い"
+// before "いたします", "すこし" for "少し"): each kana paired with a character on its own, the
+// typed "い" went cheaper with the "い" that begins the final's next word, and the tail began
+// inside it ("たします", or "ますお知らせ少し…" after "しましたおしらせすこし" typed again).
+TEST_F(CoordinatorReplayReproducerTest, TwoKanaTypedForAKanjiStandForIt) {
+    playAll({
+        {"Japanese, おねがい typed for お願い before いたします", 24145, TakeLength::upToHalfAMinute, 0},
+        {"Japanese, おしらせすこし typed for お知らせ少し", 25342, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// A word said twice whose first copy the live passes typed after a word in another form ("食べた
+// また" for the final's "食べてまたまた"): the typed ending "たまた" was found across the final's
+// two copies, its "た" the last of the first "また", and the second copy was lost. In a script
+// without blanks an ending that begins inside a typed word goes on into the word it stands for.
+TEST_F(CoordinatorReplayReproducerTest, ATypedEndingBeginningInsideAJapaneseWordGoesOnIntoThatWord) {
+    playAll({
+        {"Japanese, 食べたまた typed for 食べてまたまた", 24761, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// A word said twice in a row whose first copy the live passes typed after longer words ("candles
+// garden" for "candle garden garden"): a speculative tail heard both copies, and its time prior,
+// counting the typed plurals' letters, lay nearer the second; the early commit joined there and
+// the second copy was lost. The typed word before the ending is the tail's word before the first.
+TEST_F(CoordinatorReplayReproducerTest, AWindowEndingFoundTwiceJoinsWhereTheTypedWordBeforeItAgrees) {
+    playAll({
+        {"English, candles garden typed for candle garden garden", 25137, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
