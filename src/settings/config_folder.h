@@ -1,15 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace qor {
 
 /// The configuration folder's one rule: stored files (settings, agent settings, highlights, the
 /// mute list, the ghost ring, the journal, the log, the instance locks and sockets) are kept only
-/// in a folder of our own that nobody else may write to. Like OpenSSH's own checks: a folder of
-/// ours that group or others may write is made 0700 with one log line; one that is not ours (or a
-/// link to one that is not) is not used, and the run keeps its settings in memory, saying so once.
-/// Queue: any (the once-per-folder lines are guarded by a lock).
+/// in a folder of our own that nobody else may write to, reached from the home folder down
+/// through folders of ours or root's that nobody else may write to either. Like OpenSSH's own
+/// checks: a folder of ours that group or others may write is made 0700 with one log line; one
+/// that is not ours (or a link to one that is not, or a level above it of another user, or one
+/// others may write to that we cannot make ours) is not used, and the run keeps its settings in
+/// memory, saying so once. What another user left in the folder while others could write to it
+/// is moved aside once per run, with one line.
+/// Queue: any (the once-per-folder work is guarded by a lock).
 namespace ConfigFolder {
 
 /// Whether stored files may be read from and written to `folder` (made 0700 when missing). Logs
@@ -18,6 +23,11 @@ namespace ConfigFolder {
 
 /// `isUsable` for the folder that holds `file`.
 [[nodiscard]] bool holds(const std::filesystem::path& file);
+
+/// `isUsable`, and the folder as it was judged, opened (a descriptor the caller closes), so the
+/// files in it are opened relative to it and never through a link swapped in above it; -1 when
+/// it is not usable (said once; `error` is left alone) or cannot be made (the cause in `error`).
+[[nodiscard]] int open(const std::filesystem::path& folder, std::string* error = nullptr);
 
 }  // namespace ConfigFolder
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <unistd.h>
 
 namespace qor::Journal {
 
@@ -109,19 +110,22 @@ void flush(const std::shared_ptr<JournalContext>& context, JournalMetricFields f
 
 std::optional<std::filesystem::path> append(std::string_view bytes, platform::WallTime at,
                                             const std::filesystem::path& dir) {
-    // The journal lies in the configuration folder: none is kept in one that is not ours.
-    if (!ConfigFolder::holds(dir)) return std::nullopt;
+    // The journal lies in the configuration folder: none is kept in one that is not ours, and
+    // the folder and its files are opened in the folder that was judged, never through a link.
     std::string error;
-    if (!platform::FileSystem::makeDirectories(dir, 0700, &error)) return writeFailed(error);
-    std::error_code ec;
+    const int config = ConfigFolder::open(dir.has_parent_path() ? dir.parent_path() : std::filesystem::path("."), &error);
+    if (config < 0) return error.empty() ? std::nullopt : writeFailed(error);
     // The folder holds what the user said: owner only, also when it existed with wider modes.
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
+    const int journal = platform::FileSystem::openPrivateSubfolder(config, dir, 0700, &error);
+    ::close(config);
+    if (journal < 0) return writeFailed(error);
 
     const std::filesystem::path file = dir / fileName(at);
     // Owner only, also for a daily file that existed with wider modes; a record cut short by a
     // full disk is taken back, so the next one starts on a line of its own.
-    if (!platform::FileSystem::appendRecord(file, bytes, 0600, &error)) return writeFailed(error);
+    const bool appended = platform::FileSystem::appendRecordIn(journal, file, bytes, 0600, &error);
+    ::close(journal);
+    if (!appended) return writeFailed(error);
     return file;
 }
 

@@ -89,7 +89,16 @@ std::filesystem::path QorLogger::filePath(const std::vector<std::string>& argume
     const std::string name = fileName(arguments);
     if (const char* custom = std::getenv("VELMORA_LOG_PATH"); custom && *custom) {
         const std::filesystem::path path = platform::FileSystem::expandTilde(custom);
-        if (path.has_parent_path()) (void)platform::FileSystem::makeDirectories(path.parent_path(), 0700);
+        // The folder is judged as the configuration folder is, but a shared one the user named
+        // (a temporary folder) is refused rather than narrowed.
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        std::string why;
+        if (platform::FileSystem::useOwnFolder(folder, &why, nullptr, platform::FileSystem::OpenToOthers::refuse) ==
+            platform::FileSystem::OwnFolder::notOurs) {
+            // Before the logger exists: the line reaches standard error.
+            platform::log(fmt::format("로그 폴더가 내 것이 아니어서 쓰지 않음(표준 오류에만 기록): {} ({})", folder.string(), why));
+            return {};
+        }
         return path;
     }
     return velmoraConfigDir() / name;

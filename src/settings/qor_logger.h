@@ -35,7 +35,10 @@ public:
     /// prefix, "qor.log" otherwise.
     static std::string fileName(const std::vector<std::string>& arguments);
     /// The full path: VELMORA_LOG_PATH ("~" expanded) when set and not empty, else the
-    /// configuration folder joined with `fileName`.
+    /// configuration folder joined with `fileName`. The folder VELMORA_LOG_PATH names is made
+    /// (0700) and judged as the configuration folder is (levels of ours or root's, no link but to
+    /// a folder of ours), except that one others may write to is refused, not narrowed: a
+    /// refused folder gives an empty path (standard error only) and one line.
     static std::filesystem::path filePath(const std::vector<std::string>& arguments);
     /// Whether VELMORA_LOG_PATH is set and not empty.
     static bool hasCustomPath();

@@ -142,9 +142,9 @@ TEST_F(AgentStoredFilesTest, ALinkToAnotherUsersFileIsNeitherLoadedNorMerged) {
 TEST_F(AgentStoredFilesTest, AFileTheUserMayNotReadIsLoggedAndKeptAsideBeforeTheNextSave) {
     const std::filesystem::path folder = home() / ".config/velmora-qor";
     std::filesystem::create_directories(folder);
-    // The child, another user, must pass through the temporary home and write in its folder.
+    // The child, another user, must reach its folder through a home of its own.
     for (auto dir = folder.parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
-        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+        ASSERT_EQ(::chown(dir.c_str(), kOtherUser, kOtherUser), 0);  // the child's own: none others may write to
     }
     ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
     for (const StoredFile& f : storedFiles()) {

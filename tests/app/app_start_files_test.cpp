@@ -3,11 +3,13 @@
 #include "app_process.h"
 
 #include "agent/agent_socket_client.h"
+#include "support/another_user.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +24,7 @@ namespace {
 using testing::AppProcess;
 using testing::waitFor;
 
-constexpr uid_t kOtherUser = 65534;
+using testing::kOtherUser;
 
 unsigned modeOf(const std::filesystem::path& path) {
     struct stat info {};
@@ -94,6 +96,70 @@ TEST_F(AppStartFilesTest, AnotherUsersConfigurationFolderIsNotUsedAndTheRunSaysS
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(theirs), {}), 4) << "nothing of ours was put there";
     EXPECT_EQ(modeOf(theirs), 0777u) << "their folder is not ours to change";
+}
+
+TEST_F(AppStartFilesTest, EntriesAnotherUserLeftInTheFolderAreMovedAsideAndTheGuardIsOn) {
+    std::filesystem::create_directories(folder());
+    ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);
+    // While the folder was open, another user (who may pass through the home folder) left
+    // lock files, a socket in the instance's place and a journal link to a folder of root's.
+    const testing::TempDir elsewhere;
+    const auto roots = elsewhere / "etc";
+    testing::writeText(roots / "passwd", "root:x:0:0::/root:/bin/sh\n");
+    ASSERT_EQ(::chmod(roots.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(home.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(folder().parent_path().c_str(), 0711), 0);
+    const int planted = testing::asAnotherUser([&] {
+        for (const char* name : {"app.lock", "app.start.lock"}) {
+            const int fd = ::open((folder() / name).c_str(), O_CREAT | O_WRONLY, 0644);
+            if (fd < 0) return 1;
+            ::close(fd);
+        }
+        if (!testing::leaveSocketAt(folder() / "app.sock")) return 2;
+        return ::symlink(roots.c_str(), (folder() / "journal").c_str()) == 0 ? 0 : 3;
+    });
+    ASSERT_EQ(planted, 0);
+    ASSERT_EQ(::chmod(home.path().c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder().parent_path().c_str(), 0700), 0);
+
+    AppProcess app(home.path(), "app");
+    ASSERT_TRUE(startedUp(app)) << app.logText();
+    EXPECT_EQ(modeOf(folder()), 0700u);
+    EXPECT_TRUE(instanceAnswers()) << "the single-instance guard is on: " << app.logText();
+    const std::string log = app.logText();
+    const std::string line = "설정 폴더에 있던 남의 항목을 옮겨 둠: " + folder().string();
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "said once: " << log;
+    for (const char* name : {"app.lock", "app.start.lock", "app.sock", "journal"}) {
+        SCOPED_TRACE(name);
+        struct stat info {};
+        ASSERT_EQ(::lstat((folder() / (std::string(name) + ".unreadable")).c_str(), &info), 0) << "kept aside";
+        EXPECT_EQ(info.st_uid, kOtherUser);
+    }
+    EXPECT_EQ(modeOf(roots), 0755u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(roots), {}), 1) << "root's folder is left as it was";
+}
+
+TEST_F(AppStartFilesTest, ALogPathInAnotherUsersFolderIsRefusedAndStandardErrorGetsTheLines) {
+    const testing::TempDir elsewhere;
+    const auto theirs = elsewhere / "their-logs";
+    std::filesystem::create_directories(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+    const auto stderrPath = home / "stderr.txt";
+    AppProcess app(home.path(), "app", {}, {{"VELMORA_LOG_PATH", (theirs / "qor.log").string()}}, stderrPath);
+    ASSERT_TRUE(waitFor([&] {
+        return !app.isRunning() || testing::readText(stderrPath).find("업데이터 시작") != std::string::npos;
+    }, &app));
+    ASSERT_TRUE(app.isRunning()) << testing::readText(stderrPath);
+    const std::string stderrText = testing::readText(stderrPath);
+    EXPECT_NE(stderrText.find("로그 폴더가 내 것이 아니어서 쓰지 않음(표준 오류에만 기록): " + theirs.string() +
+                              " (a folder of another user (uid 65534))"),
+              std::string::npos)
+        << stderrText;
+    EXPECT_NE(stderrText.find("앱 시작: 메뉴바 구성"), std::string::npos) << "the lines still reach standard error";
+    EXPECT_TRUE(std::filesystem::is_empty(theirs)) << "nothing of root's was made in their folder";
+    app.kill();
 }
 
 TEST_F(AppStartFilesTest, TheLogIsNeverAppendedThroughALinkAndGoesToStandardErrorInstead) {

@@ -95,7 +95,7 @@ TEST_F(GhostRingTest, AFileThatIsNotOursToReadIsLoggedAndKeptAsideBeforeTheNextW
 
     // The user's own file that this run may not read (mode 0000, not root): logged, kept aside.
     for (auto dir = url().parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
-        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);  // the child's own: none others may write to
     }
     ASSERT_EQ(::chown(url().parent_path().c_str(), 65534, 65534), 0);
     std::filesystem::remove(url());

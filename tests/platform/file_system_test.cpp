@@ -2,6 +2,7 @@
 
 #include "platform/log/log_sink.h"
 #include "support/scoped_env.h"
+#include "support/another_user.h"
 #include "support/test_platform.h"
 
 #include <fmt/format.h>
@@ -197,9 +198,8 @@ TEST(FileSystemTest, WriteNewFileKeepsEveryEarlierCopy) {
     }
 }
 
-// The uid that stands for another user of the machine; the tests run as root, so they can make
-// files of that user and drop to it in a child.
-constexpr uid_t kOtherUser = 65534;
+using testing::asAnotherUser;
+using testing::kOtherUser;
 
 /// A file of another user in its own folder: the sort of file a link planted by that user names.
 std::filesystem::path anotherUsersFile(const testing::TempDir& dir, const std::string& name, const std::string& bytes,
@@ -209,21 +209,6 @@ std::filesystem::path anotherUsersFile(const testing::TempDir& dir, const std::s
     EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherUser), 0);
     EXPECT_EQ(::chmod(path.c_str(), mode), 0);
     return path;
-}
-
-/// Runs `body` in a forked child that has dropped to the other user; its exit status.
-template <typename Body>
-int asAnotherUser(Body body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
-            ::_exit(99);
-        }
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(FileSystemTest, ReadOwnFileFollowsALinkOnlyToARegularFileOfOurOwn) {

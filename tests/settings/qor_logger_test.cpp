@@ -17,6 +17,12 @@
 namespace qor {
 namespace {
 
+unsigned modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
 const std::string kMarkerText = " [로그 5MB 초과 — 돌려쓰기(이전 기록은 ";
 
 TEST(QorLoggerTest, ChoosesTheFileNameFromTheArguments) {
@@ -59,6 +65,52 @@ TEST(QorLoggerTest, LogPathFollowsTheEnvironment) {
     ::setenv("VELMORA_LOG_PATH", "", 1);
     EXPECT_EQ(QorLogger::filePath({"app", "--test"}), velmoraConfigDir() / "qor-harness.log");
 
+    if (saved) ::setenv("VELMORA_LOG_PATH", previous.c_str(), 1);
+    else ::unsetenv("VELMORA_LOG_PATH");
+}
+
+TEST(QorLoggerTest, ALogFolderOfAnotherUserOrOneOthersMayWriteToIsRefusedAndLeftAsItIs) {
+    testing::TestPlatform platform;
+    const testing::TempDir elsewhere;
+    const auto theirs = elsewhere / "their-logs";
+    std::filesystem::create_directories(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+    const auto shared = elsewhere / "shared";
+    std::filesystem::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    std::filesystem::create_symlink(theirs, platform.home() / "logs");
+    struct Case {
+        const char* name;
+        std::filesystem::path logPath;
+        std::filesystem::path untouched;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"in another user's folder", theirs / "qor.log", theirs, "a folder of another user (uid 65534)"},
+        {"below another user's folder", theirs / "deeper/qor.log", theirs,
+         theirs.string() + ": a folder of another user (uid 65534)"},
+        {"through a link to another user's folder", platform.home() / "logs/qor.log", theirs,
+         "a link to a folder of another user (uid 65534)"},
+        {"in a shared folder anyone may write to (a temporary folder)", shared / "qor.log", shared,
+         "others may write to it (1777)"},
+    };
+    const char* saved = std::getenv("VELMORA_LOG_PATH");
+    const std::string previous = saved ? saved : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("VELMORA_LOG_PATH", c.logPath.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(QorLogger::filePath({"app"}), std::filesystem::path()) << "standard error only";
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("로그 폴더가 내 것이 아니어서 쓰지 않음(표준 오류에만 기록): " + c.logPath.parent_path().string() +
+                            " (" + c.why + ")"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(std::filesystem::is_empty(c.untouched)) << "nothing was made there";
+    }
+    EXPECT_EQ(modeOf(theirs), 0777u);
+    EXPECT_EQ(modeOf(shared), 01777u) << "a shared folder is never narrowed";
     if (saved) ::setenv("VELMORA_LOG_PATH", previous.c_str(), 1);
     else ::unsetenv("VELMORA_LOG_PATH");
 }

@@ -214,12 +214,11 @@ int inUnprivilegedChild(Body body) {
 TEST_F(SettingsTest, AFileThatCannotBeReadIsMovedAsideBeforeTheSave) {
     const std::string original = R"({"language":"ja","otherWriter":"keep me"})";
     writeFile(original);
-    // Folders the unprivileged child must pass through or write into.
+    // The child's own home and configuration folder: one of another user, or one others may
+    // write to, would not be used at all.
     for (auto dir = url().parent_path(); dir != home().parent_path(); dir = dir.parent_path()) {
-        ::chmod(dir.c_str(), 0777);
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
     }
-    // The child's own configuration folder: one of another user would not be used at all.
-    ASSERT_EQ(::chown(url().parent_path().c_str(), 65534, 65534), 0);
     ::chmod(url().c_str(), 0000);
 
     const int status = inUnprivilegedChild([this] {

@@ -333,10 +333,16 @@ bool appendFile(const std::filesystem::path& path, std::string_view bytes, unsig
 
 bool appendRecord(const std::filesystem::path& path, std::string_view line, unsigned mode,
                   std::string* error, WriteCall write) {
+    return appendRecordIn(AT_FDCWD, path, line, mode, error, write);
+}
+
+bool appendRecordIn(int folder, const std::filesystem::path& path, std::string_view line, unsigned mode,
+                    std::string* error, WriteCall write) {
     // Never through a link and never waiting: the mode change and the cut-back below must only
     // ever reach a regular file of ours, not a device or another user's file planted here.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                          static_cast<mode_t>(mode));
+    const std::filesystem::path name = folder == AT_FDCWD ? path : path.filename();
+    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                            static_cast<mode_t>(mode));
     if (fd < 0) {
         setError(error, errno == ELOOP ? "refused " + path.string() + ": a link" : errnoText("open", path));
         return false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor::platform {
 
@@ -36,12 +37,39 @@ std::filesystem::path expandTilde(std::string_view path);
 /// What `useOwnFolder` found.
 enum class OwnFolder { ours, madePrivate, notOurs, cannotBeMade };
 
-/// A folder that holds stored files of ours by a known name (the configuration folder): made
-/// (0700) when missing; a link is followed only to a folder of ours. One that group or others
-/// may write is given mode 0700 (`madePrivate`); one of another user is `notOurs`, one that
-/// cannot be made (a file in the way, no permission) `cannotBeMade`, with the cause in `error`.
-/// Nothing is logged.
-OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+/// A folder that holds stored files of ours by a known name (the configuration folder), looked
+/// at level by level from the home folder down when it lies there (else from the folder that
+/// holds it): that start must be a folder of ours or root's that nobody else may write to, or a
+/// sticky shared folder (others may add names there, never move ours); each level below is made (0700) when missing and
+/// opened without following a link; a level above the folder may be root's, the folder itself
+/// must be ours. A link is followed only to a folder of ours that nobody else may write to, and
+/// nothing reached through a link is ever changed. A folder of ours that group or others may
+/// write is given mode 0700 (`madePrivate`); a level above it of ours loses the others' write
+/// bits, with one log line. One of another user, or that others may write and we may not
+/// change, is `notOurs`; one that cannot be made (a file in the way, no permission)
+/// `cannotBeMade`, with the cause in `error`. When `descriptor` is given and the folder is
+/// usable (`ours`, `madePrivate`), it receives the folder opened (the caller closes it), so
+/// files can be opened in exactly the folder that was judged; -1 otherwise.
+/// `OpenToOthers::refuse`: a folder of ours that others may write to is `notOurs` instead of
+/// narrowed (a folder the user named that may be a shared one, such as the log's).
+enum class OpenToOthers { makePrivate, refuse };
+OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error = nullptr,
+                       int* descriptor = nullptr, OpenToOthers open = OpenToOthers::makePrivate);
+
+/// Moves every entry of the open folder `folder` (named `path` in messages) that is not our own
+/// user's (a file, a link, a socket, a folder) to "<name>.unreadable" (or ".unreadable.2", …)
+/// beside it, never over an existing name: what another user left in a folder of ours while it
+/// was open to others must not stand in for a file of ours, and is kept, not deleted. Copies
+/// moved aside before stay where they are. The moves done ("name → name.unreadable"); failures
+/// in `error`. Nothing is logged.
+std::vector<std::string> moveAsideEntriesOfOthers(int folder, const std::filesystem::path& path,
+                                                  std::string* error = nullptr);
+
+/// Opens the folder `path` (whose name is looked up in the open folder `parent`), made with
+/// `mode` when missing, never through a link, and only when it is a folder of our own user;
+/// its mode becomes `mode` (one log line when others could write to it). The descriptor (the
+/// caller closes it), or -1 with the cause in `error`.
+int openPrivateSubfolder(int parent, const std::filesystem::path& path, unsigned mode, std::string* error = nullptr);
 
 /// Writes `bytes` to a temporary file in the same folder, fsyncs it, gives it `mode` and renames
 /// it over `path`, so a reader sees the old file or the new one, never half of one. The
@@ -116,6 +144,10 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 [[nodiscard]] bool appendRecord(const std::filesystem::path& path, std::string_view line,
                                 unsigned mode, std::string* error = nullptr,
                                 WriteCall write = nullptr);
+/// `appendRecord` of the file named `path.filename()` in the open folder `folder` (`path` names
+/// it in messages); with AT_FDCWD, of `path` itself.
+[[nodiscard]] bool appendRecordIn(int folder, const std::filesystem::path& path, std::string_view line,
+                                  unsigned mode, std::string* error = nullptr, WriteCall write = nullptr);
 
 }  // namespace FileSystem
 

@@ -11,10 +11,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qor::platform::FileSystem {
@@ -175,35 +177,205 @@ bool makePrivateDirectories(const std::filesystem::path& folder, unsigned mode, 
     return true;
 }
 
-OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error) {
-    struct stat entry {};
-    const bool isLink = ::lstat(folder.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-    if (!makeDirectories(folder, 0700, error)) return OwnFolder::cannotBeMade;
-    // A link is followed (a dotfile manager's), and what it opened is judged: no race.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, errnoText("open", folder));
-        return OwnFolder::notOurs;
+namespace {
+
+/// A folder descriptor that closes itself.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int opened) : fd(opened) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
+    int release() { return std::exchange(fd, -1); }
+};
+
+bool othersMayWrite(const struct stat& info) { return (info.st_mode & kOthersWrite) != 0; }
+
+/// One level below the start of `useOwnFolder`, made (0700) when missing and opened without
+/// following a link; a link is followed only to a folder of our own user that nobody else may
+/// write to, and nothing reached through one is ever changed. -1 with the status in `status`.
+int openOwnLevel(int parent, const std::filesystem::path& path, bool last, OpenToOthers open, OwnFolder& status,
+                 std::string* error) {
+    const std::string name = path.filename().string();
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) {
+        status = OwnFolder::cannotBeMade;
+        setError(error, errnoText("mkdir", path));
+        return -1;
+    }
+    // Levels above the folder itself may be root's (a shared configuration root); the folder
+    // that holds our files is ours alone.
+    const auto ownerOK = [last](uid_t owner) { return owner == ::geteuid() || (!last && owner == 0); };
+    const auto place = [&](const std::string& what) { return last ? what : path.string() + ": " + what; };
+    status = OwnFolder::notOurs;
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int cause = errno;
+        struct stat entry {};
+        if (::fstatat(parent, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(entry.st_mode)) {
+            status = OwnFolder::cannotBeMade;
+            errno = cause;
+            setError(error, cause == ENOTDIR ? "not a folder: " + path.string() : errnoText("open", path));
+            return -1;
+        }
+        // A dotfile manager's link: what it opened is judged, so nothing can be swapped in between.
+        Descriptor linked(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat info {};
+        if (linked.fd < 0 || ::fstat(linked.fd, &info) != 0) {
+            setError(error, place("a link to no folder"));
+            return -1;
+        }
+        if (info.st_uid != ::geteuid()) {
+            setError(error, place(fmt::format("a link to a folder of another user (uid {})", info.st_uid)));
+            return -1;
+        }
+        if (othersMayWrite(info)) {
+            // Not narrowed: the folder it names may be a shared one (a temporary folder).
+            setError(error, place(fmt::format("a link to a folder others may write to ({:04o})", info.st_mode & 07777)));
+            return -1;
+        }
+        status = OwnFolder::ours;
+        return linked.release();
+    }
+    Descriptor opened(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        setError(error, errnoText("stat", folder));
-        ::close(fd);
-        return OwnFolder::notOurs;
+        setError(error, errnoText("stat", path));
+        return -1;
     }
+    if (!ownerOK(info.st_uid)) {
+        setError(error, place(fmt::format("a folder of another user (uid {})", info.st_uid)));
+        return -1;
+    }
+    status = OwnFolder::ours;
+    if (!othersMayWrite(info)) return opened.release();
     if (info.st_uid != ::geteuid()) {
-        setError(error, fmt::format("{} of another user (uid {})", isLink ? "a link to a folder" : "a folder", info.st_uid));
-        ::close(fd);
+        setError(error, place(fmt::format("a folder of root's others may write to ({:04o})", info.st_mode & 07777)));
+        status = OwnFolder::notOurs;
+        return -1;
+    }
+    if (last && open == OpenToOthers::refuse) {
+        setError(error, fmt::format("others may write to it ({:04o})", info.st_mode & 07777));
+        status = OwnFolder::notOurs;
+        return -1;
+    }
+    // The folder itself becomes owner-only; a level above it only loses the others' write.
+    const mode_t narrowed = last ? 0700 : (info.st_mode & 07777 & ~kOthersWrite);
+    if (::fchmod(fd, narrowed) != 0) {
+        setError(error, errnoText("chmod", path));
+        status = OwnFolder::notOurs;
+        return -1;
+    }
+    if (last) {
+        status = OwnFolder::madePrivate;
+    } else {
+        log(fmt::format("남이 쓸 수 있던 폴더를 나만 쓰게 바꿈({:04o}): {}", narrowed, path.string()));
+    }
+    return opened.release();
+}
+
+}  // namespace
+
+OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error, int* descriptor, OpenToOthers open) {
+    if (descriptor) *descriptor = -1;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    const std::filesystem::path target = withoutTrailingSeparator(ec ? folder : absolute);
+    const std::filesystem::path home = withoutTrailingSeparator(homeDirectory());
+    // From the home folder down when it lies there, else from the folder that holds it: the
+    // start is the user's choice (followed when a link), every level below it is looked at.
+    const bool belowHome = home != home.root_path() && (target == home || isStrictlyBelow(target, home));
+    const std::filesystem::path start = belowHome ? home : target.parent_path();
+    if (!belowHome && !makeDirectories(start, 0700, error)) return OwnFolder::cannotBeMade;
+    Descriptor dir(::open(start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (dir.fd < 0 || ::fstat(dir.fd, &info) != 0) {
+        setError(error, errnoText("open", start));
+        return OwnFolder::cannotBeMade;
+    }
+    if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+        setError(error, fmt::format("{}: a folder of another user (uid {})", start.string(), info.st_uid));
         return OwnFolder::notOurs;
     }
-    if ((info.st_mode & kOthersWrite) == 0) {
-        ::close(fd);
-        return OwnFolder::ours;
+    // Others may add names to a sticky shared folder (a temporary folder) but never move ours:
+    // each level below is looked at without following a link.
+    if (othersMayWrite(info) && (info.st_mode & S_ISVTX) == 0) {
+        setError(error, fmt::format("{}: others may write to it ({:04o})", start.string(), info.st_mode & 07777));
+        return OwnFolder::notOurs;
     }
-    const bool narrowed = ::fchmod(fd, 0700) == 0;
-    if (!narrowed) setError(error, errnoText("chmod", folder));
-    ::close(fd);
-    return narrowed ? OwnFolder::madePrivate : OwnFolder::notOurs;
+    const std::filesystem::path relative = target.lexically_relative(start);
+    const std::vector<std::filesystem::path> levels(relative.begin(), relative.end());
+    std::filesystem::path reached = start;
+    OwnFolder status = OwnFolder::ours;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        reached /= levels[i];
+        const int next = openOwnLevel(dir.fd, reached, i + 1 == levels.size(), open, status, error);
+        if (next < 0) return status;
+        ::close(dir.release());
+        dir.fd = next;
+    }
+    if (descriptor) *descriptor = dir.release();
+    return status;
+}
+
+namespace {
+
+/// Whether `name` is a copy some earlier move put aside ("x.unreadable", "x.unreadable.2").
+bool isMovedAside(std::string_view name) {
+    constexpr std::string_view kAside = ".unreadable";
+    const std::size_t at = name.rfind(kAside);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view rest = name.substr(at + kAside.size());
+    return rest.empty() || (rest.size() > 1 && rest[0] == '.' &&
+                            rest.substr(1).find_first_not_of("0123456789") == std::string_view::npos);
+}
+
+}  // namespace
+
+std::vector<std::string> moveAsideEntriesOfOthers(int folder, const std::filesystem::path& path, std::string* error) {
+    std::vector<std::string> theirs;
+    const int listed = ::dup(folder);
+    DIR* const list = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!list) {
+        if (listed >= 0) ::close(listed);
+        setError(error, errnoText("list", path));
+        return {};
+    }
+    ::rewinddir(list);
+    while (const dirent* entry = ::readdir(list)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || isMovedAside(name)) continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid != ::geteuid()) {
+            theirs.emplace_back(name);
+        }
+    }
+    ::closedir(list);
+    std::vector<std::string> moved;
+    std::string failures;
+    for (const std::string& name : theirs) {
+        constexpr int kMaxNumber = 1000;
+        bool done = false;
+        for (int number = 1; number <= kMaxNumber && !done; ++number) {
+            const std::string aside = name + ".unreadable" + (number == 1 ? "" : "." + std::to_string(number));
+            // Never over an existing name; the entry itself is moved, never what a link names.
+            if (::renameat2(folder, name.c_str(), folder, aside.c_str(), RENAME_NOREPLACE) == 0) {
+                moved.push_back(name + " → " + aside);
+                done = true;
+            } else if (errno != EEXIST) {
+                failures += (failures.empty() ? "" : "; ") + errnoText("rename", path / name);
+                break;
+            }
+        }
+    }
+    if (!moved.empty()) ::fsync(folder);
+    if (!failures.empty()) setError(error, failures);
+    return moved;
+}
+
+int openPrivateSubfolder(int parent, const std::filesystem::path& path, unsigned mode, std::string* error) {
+    return openLevel(parent, path, mode, /*last=*/true, error);
 }
 
 bool isPrivateFolder(const std::filesystem::path& path) {
