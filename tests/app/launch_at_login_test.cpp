@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace qor {
 namespace {
@@ -130,20 +132,40 @@ TEST_F(LaunchAtLoginTest, AnEntrySwitchedOffByTheSessionCountsAsNeedingApproval)
 
 TEST(XdgAutostartEntryTest, ExecQuotesPathsSoTheyNameOneProgram) {
     struct Case {
-        const char* path;
-        const char* exec;
+        std::string path;
+        std::optional<std::string> exec;  // none: the rules cannot carry the path
     };
     const Case cases[] = {
         {"/opt/velmora/bin/velmora-qor", "Exec=\"/opt/velmora/bin/velmora-qor\"\n"},
         {"/opt/my apps/velmora-qor", "Exec=\"/opt/my apps/velmora-qor\"\n"},
         {"/opt/$HOME/v", "Exec=\"/opt/\\\\$HOME/v\"\n"},
         {"/opt/a\"b/v", "Exec=\"/opt/a\\\\\"b/v\"\n"},
+        // A field code would be replaced by the session ("%f" by a file name).
+        {"/opt/100%/bin/velmora-qor", "Exec=\"/opt/100%%/bin/velmora-qor\"\n"},
+        {"/opt/%f/v", "Exec=\"/opt/%%f/v\"\n"},
+        {"/opt/velmora\nX-Injected=true/v", std::nullopt},
+        {"/opt/a\tb/v", std::nullopt},
+        {"/opt/\xff\xfe/v", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_NE(XdgAutostartLoginItem::entryText(c.path).find(c.exec), std::string::npos)
-            << XdgAutostartLoginItem::entryText(c.path);
+        const std::optional<std::string> text = XdgAutostartLoginItem::entryText(c.path);
+        ASSERT_EQ(text.has_value(), c.exec.has_value()) << text.value_or("");
+        if (c.exec) EXPECT_NE(text->find(*c.exec), std::string::npos) << *text;
     }
+}
+
+TEST_F(LaunchAtLoginTest, ACopyWhosePathAnEntryCannotCarryIsNotRegisteredWithOneLine) {
+    useCopyAt("/opt/velmora/bin\nHidden=true/velmora-qor");
+    testing::LogCapture log;
+    EXPECT_FALSE(LaunchAtLogin::enable());
+    EXPECT_FALSE(platform::FileSystem::exists(entry()));
+    EXPECT_EQ(item->status(), LoginItemStatus::notRegistered);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u) << log.text();
+    EXPECT_EQ(lines[0],
+              "로그인 시 자동 실행: 등록 실패 — the program's path cannot be written in an autostart entry (a control "
+              "character or text that is not UTF-8): /opt/velmora/bin\\x0aHidden=true/velmora-qor");
 }
 
 TEST_F(LaunchAtLoginTest, OnlyTheNewestOfQuickRequestsAppliesAndReports) {

@@ -1,7 +1,10 @@
 #include "platform/login_item/login_item.h"
 
 #include "platform/files/file_system.h"
+#include "platform/text/text.h"
 #include "platform/workspace/app_bundle.h"
+
+#include <fmt/format.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -18,11 +21,18 @@ std::atomic<LoginItemService*> installedService{nullptr};
 #endif
 
 // Desktop Entry Exec quoting: the argument in double quotes, with '"', '`', '$' and '\'
-// preceded by a backslash; then every backslash doubled once more for the string value.
-std::string quotedExecArgument(const std::string& argument) {
+// preceded by a backslash, and '%' written "%%" so it is never read as a field code ("%f"
+// would become a file name); then every backslash doubled once more for the string value.
+// Nothing when the argument holds what a desktop entry cannot carry: a control character (a
+// line feed would end the Exec line and start a key of its own) or text that is not UTF-8.
+std::optional<std::string> quotedExecArgument(const std::string& argument) {
+    if (!Text::isValidUtf8(argument)) return std::nullopt;
     std::string quoted = "\"";
     for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) return std::nullopt;
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '%') quoted += '%';
         quoted += c;
     }
     quoted += '"';
@@ -32,6 +42,20 @@ std::string quotedExecArgument(const std::string& argument) {
         escaped += c;
     }
     return escaped;
+}
+
+/// `text` for a log line: control characters as "\xNN", so the line stays one line.
+std::string printable(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += fmt::format("\\x{:02x}", byte);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 bool isBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -67,11 +91,13 @@ std::filesystem::path XdgAutostartLoginItem::entryPath() {
     return config / "autostart" / "velmora-qor.desktop";
 }
 
-std::string XdgAutostartLoginItem::entryText(const std::filesystem::path& executable) {
+std::optional<std::string> XdgAutostartLoginItem::entryText(const std::filesystem::path& executable) {
+    const std::optional<std::string> exec = quotedExecArgument(executable.string());
+    if (!exec) return std::nullopt;
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Velmora\n"
-           "Exec=" + quotedExecArgument(executable.string()) + "\n"
+           "Exec=" + *exec + "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
@@ -92,7 +118,12 @@ std::optional<std::string> XdgAutostartLoginItem::registerItem() {
     const auto path = entryPath();
     std::string error;
     if (!FileSystem::makeDirectories(path.parent_path(), 0755, &error)) return error;
-    if (!FileSystem::atomicWrite(path, entryText(executable), 0644, &error)) return error;
+    const std::optional<std::string> text = entryText(executable);
+    if (!text) {
+        return "the program's path cannot be written in an autostart entry (a control character or text that is "
+               "not UTF-8): " + printable(executable.string());
+    }
+    if (!FileSystem::atomicWrite(path, *text, 0644, &error)) return error;
     return std::nullopt;
 }
 

@@ -53,8 +53,10 @@ public:
     /// "<config>/autostart/velmora-qor.desktop", from the environment at the moment of the call.
     static std::filesystem::path entryPath();
     /// The entry's text for `executable`; the Exec value is quoted and escaped by the Desktop
-    /// Entry rules, so a path with blanks, quotes or "$" still names one program.
-    static std::string entryText(const std::filesystem::path& executable);
+    /// Entry rules, so a path with blanks, quotes, "$" or "%" still names one program. Nothing
+    /// for a path those rules cannot carry (a control character such as a line feed, text that
+    /// is not UTF-8): such a copy is not registered.
+    static std::optional<std::string> entryText(const std::filesystem::path& executable);
 
 private:
     std::filesystem::path executable;
