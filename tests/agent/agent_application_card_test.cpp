@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -77,19 +78,24 @@ bool answersPing(const std::string& socket) {
 /// The command with the desktop application and its card module beside it, as they are
 /// installed. A sanitizer build of the areas without Qt runs the plain build's application, so
 /// all three are linked into `folder` (copied where a link cannot be made).
-std::string commandBesideTheApplication(const testing::TempDir& folder, bool withCardModule = true) {
+/// `tamper`, when given, changes the installed folder afterwards (the module there is then a
+/// copy of its own, so nothing it does reaches the build's).
+using Tamper = std::function<void(const std::filesystem::path& folder)>;
+std::string commandBesideTheApplication(const testing::TempDir& folder, bool withCardModule = true,
+                                        const Tamper& tamper = {}) {
     const std::filesystem::path command(QOR_APP_EXECUTABLE);
     const std::filesystem::path application(QOR_QT_APP_EXECUTABLE);
-    if (withCardModule && command.parent_path() == application.parent_path()) return command.string();
+    if (withCardModule && !tamper && command.parent_path() == application.parent_path()) return command.string();
     const std::filesystem::path module = application.parent_path() / kAnswerCardModuleFile;
     std::vector<std::pair<std::filesystem::path, const char*>> files = {{command, "velmora-qor"},
                                                                         {application, "velmora-qor-app"}};
     if (withCardModule) files.emplace_back(module, kAnswerCardModuleFile);
     for (const auto& [from, name] : files) {
         std::error_code error;
-        std::filesystem::create_hard_link(from, folder.path() / name, error);
-        if (error) std::filesystem::copy_file(from, folder.path() / name);
+        if (!tamper || from != module) std::filesystem::create_hard_link(from, folder.path() / name, error);
+        if (error || (tamper && from == module)) std::filesystem::copy_file(from, folder.path() / name);
     }
+    if (tamper) tamper(folder.path());
     return (folder.path() / "velmora-qor").string();
 }
 
@@ -99,7 +105,7 @@ using Environment = std::map<std::string, std::string>;
 
 class RunningApplication final {
 public:
-    explicit RunningApplication(const Environment& extra, bool withCardModule = true) {
+    explicit RunningApplication(const Environment& extra, bool withCardModule = true, const Tamper& tamper = {}) {
         const auto config = home.path() / ".config" / "velmora-qor";
         std::filesystem::create_directories(config);
         std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
@@ -108,7 +114,7 @@ public:
         environment = {{"HOME", home.path().string()}, {"VELMORA_LOG_PATH", log.string()}, {"VELMORA_AGENT_SOCK", socket}};
         environment.insert(extra.begin(), extra.end());
         application = std::make_unique<testing::ChildProcess>(std::vector<std::string>{}, environment,
-                                                              commandBesideTheApplication(installed, withCardModule));
+                                                              commandBesideTheApplication(installed, withCardModule, tamper));
         listening = application->started() &&
                     waitInFolder(config, [&] { return std::filesystem::exists(socket); }) && answersPing(socket);
     }
@@ -158,6 +164,42 @@ TEST(AgentApplicationCardTest, WithoutItsCardModuleTheApplicationLogsItAndLivesO
     EXPECT_EQ(running.logText().find("답변 카드 표시"), std::string::npos) << running.logText();
     EXPECT_TRUE(running.stillAnswers()) << "the application went down without its card module\n"
                                         << running.application->errorOutput();
+}
+
+// Code the application loads runs as its user, root here: a module, or its folder, that
+// another user could have put there or may change is never loaded: one line, no card, and the
+// application goes on.
+TEST(AgentApplicationCardTest, ACardModuleAnotherUserCouldChangeIsNeverLoaded) {
+    struct Case {
+        const char* name;
+        Tamper tamper;
+        std::string why;  // the end of the line, after the module's path
+    };
+    const Case cases[] = {
+        {"a module of another user",
+         [](const std::filesystem::path& folder) {
+             ASSERT_EQ(::chown((folder / kAnswerCardModuleFile).c_str(), 65534, 65534), 0);
+         },
+         ": 다른 사용자(uid 65534)의 것)"},
+        {"a module others may write to",
+         [](const std::filesystem::path& folder) { ASSERT_EQ(::chmod((folder / kAnswerCardModuleFile).c_str(), 0777), 0); },
+         ": 남이 쓸 수 있음(0777))"},
+        {"a folder others may write to (even a sticky one)",
+         [](const std::filesystem::path& folder) { ASSERT_EQ(::chmod(folder.c_str(), 01777), 0); },
+         ": 남이 쓸 수 있음(1777))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}}, true, c.tamper);
+        ASSERT_TRUE(running.listening) << running.logText();
+        EXPECT_TRUE(running.stopWithAnAnswer("답변 카드: 카드 모듈을 불러오지 못함")) << running.logText();
+        const std::string log = running.logText();
+        const std::string module = (running.installed / kAnswerCardModuleFile).string();
+        EXPECT_NE(log.find(module + ": 믿을 수 없는 모듈이라 불러오지 않음("), std::string::npos) << log;
+        EXPECT_NE(log.find(c.why), std::string::npos) << log;
+        EXPECT_EQ(log.find("답변 카드 표시"), std::string::npos) << "the module was loaded: " << log;
+        EXPECT_TRUE(running.stillAnswers()) << running.application->errorOutput();
+    }
 }
 
 /// Whether a GL driver is mapped into the process: Mesa's DRI drivers and its GLX/EGL
