@@ -13,9 +13,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 namespace qor::AgentCLI {
 
@@ -82,11 +86,140 @@ std::optional<std::string> readAllInput(int fd) {
     return input;
 }
 
+/// The fields of an event the hook and the application go by, kept however large the rest.
+constexpr std::array<std::string_view, 5> kIdentityFields = {"hook_event_name", "session_id", "cwd", "agent_id",
+                                                             "transcript_path"};
+
+/// Builds an event's value from the parser's events, keeping only what could still reach the
+/// socket: members and elements are counted at the least room they take in a line once their
+/// texts are shortened as far as they go ("…"), and past one socket line of that nothing more
+/// is kept but the identity fields (the event can no longer be sent whole). A text longer than
+/// a line is cut to one as it is read. So what the hook holds stays within one copy of its input
+/// plus a bounded amount, where a value of the whole input would take many times its size.
+/// Queue: the hook's one thread.
+class BoundedEventBuilder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    nlohmann::json root;
+    bool complete = true;  // nothing was left out (texts cut at a line do not count)
+
+    bool null() override { return add(nullptr, 4); }
+    bool boolean(bool value) override { return add(value, value ? 4 : 5); }
+    bool number_integer(number_integer_t value) override { return add(value, 1); }
+    bool number_unsigned(number_unsigned_t value) override { return add(value, 1); }
+    bool number_float(number_float_t value, const string_t&) override { return add(value, 1); }
+    bool string(string_t& value) override {
+        if (value.size() > AgentSocketIO::kMaxLineBytes) value.resize(UntrustedJSON::cutAtCharacter(value, AgentSocketIO::kMaxLineBytes).size());
+        // Shortening leaves at least the quotes and "…" of a text.
+        const std::size_t least = 2 + std::min<std::size_t>(value.size(), 3);
+        return add(std::move(value), least);
+    }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
+    bool start_array(std::size_t) override { return open(nlohmann::json::array()); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& name) override {
+        if (skipping > 0) return true;
+        const bool identity = stack.size() == 1 && std::find(kIdentityFields.begin(), kIdentityFields.end(), name) !=
+                                                       kIdentityFields.end();
+        keyKept = identity || fits(name.size() + 4);  // quotes, colon, separator
+        if (!keyKept) complete = false;
+        pendingKey = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool fits(std::size_t least) {
+        if (counted + least > AgentSocketIO::kMaxLineBytes) return false;
+        counted += least;
+        return true;
+    }
+    /// Where a value read now goes: nullptr when it is left out.
+    nlohmann::json* place(nlohmann::json&& value, std::size_t least) {
+        if (stack.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        nlohmann::json& parent = *stack.back();
+        if (parent.is_object()) {
+            // A member's value goes with its key: both kept or both left out.
+            if (!keyKept) return nullptr;
+            counted += least;
+            nlohmann::json& slot = parent[pendingKey];
+            slot = std::move(value);
+            return &slot;
+        }
+        if (!fits(least + 1)) {
+            complete = false;
+            return nullptr;
+        }
+        parent.push_back(std::move(value));
+        return &parent.back();
+    }
+    bool add(nlohmann::json&& value, std::size_t least) {
+        if (skipping == 0) (void)place(std::move(value), least);
+        return true;
+    }
+    bool open(nlohmann::json&& container) {
+        if (skipping > 0) {
+            ++skipping;
+            return true;
+        }
+        nlohmann::json* opened = place(std::move(container), 2);
+        if (opened) {
+            stack.push_back(opened);
+        } else {
+            skipping = 1;
+        }
+        return true;
+    }
+    bool close() {
+        if (skipping > 0) {
+            --skipping;
+        } else if (!stack.empty()) {
+            stack.pop_back();
+        }
+        return true;
+    }
+
+    // Containers being filled, outermost first; only the last one changes, so the pointers to
+    // those above it stay valid.
+    std::vector<nlohmann::json*> stack;
+    std::size_t skipping = 0;  // depth inside a container that is left out
+    std::string pendingKey;
+    bool keyKept = false;
+    std::size_t counted = 0;  // the least room in a line of what is kept
+};
+
+/// An event read from the agent CLI: its value (discarded when it is not JSON, as
+/// `UntrustedJSON::parse` has it), and whether all of it was kept.
+struct Event {
+    nlohmann::json value;
+    bool complete = true;
+};
+
+/// Parses the hook's input within `BoundedEventBuilder`'s bound; `text` is mended in place (the
+/// copy replaces it, so the two never stay side by side).
+Event parseEvent(std::string& text) {
+    Event event{nlohmann::json(nlohmann::json::value_t::discarded)};
+    if (UntrustedJSON::nestingDepth(text) > UntrustedJSON::kMaxDepth) return event;
+    if (std::optional<std::string> mended = UntrustedJSON::mend(text)) text = std::move(*mended);
+    // As `UntrustedJSON::parse`: a NUL left after mending stands where JSON allows none.
+    if (text.find('\0') != std::string::npos) return event;
+    BoundedEventBuilder builder;
+    if (!nlohmann::json::sax_parse(text, &builder)) return event;
+    event.value = std::move(builder.root);
+    event.complete = builder.complete;
+    return event;
+}
+
 /// The request for one operation, its event's long texts shortened so the line fits the socket;
 /// nullopt with one log line when even that cannot make it fit (a line the application would
-/// refuse whole).
-std::optional<nlohmann::json> requestFor(std::string_view op, nlohmann::json payload) {
-    if (!UntrustedJSON::shortenToFit(payload, AgentSocketIO::kMaxLineBytes - kEnvelopeBytes - op.size())) {
+/// refuse whole), or when the event was too large to be kept whole.
+std::optional<nlohmann::json> requestFor(std::string_view op, nlohmann::json payload, bool complete = true) {
+    if (!complete ||
+        !UntrustedJSON::shortenToFit(payload, AgentSocketIO::kMaxLineBytes - kEnvelopeBytes - op.size())) {
         platform::log(fmt::format("훅 이벤트가 소켓 줄 한도({}바이트)에 맞지 않아 보내지 않음: op={}",
                                   AgentSocketIO::kMaxLineBytes, op));
         return std::nullopt;
@@ -138,15 +271,21 @@ std::optional<std::string> promptHookOutput(const std::optional<nlohmann::json>&
         {"hookSpecificOutput", {{"additionalContext", *context}, {"hookEventName", "UserPromptSubmit"}}}});
 }
 
-std::optional<std::string> runHook(std::string_view inputText, const std::string& socketPath,
-                                   const std::map<std::string, std::string>& env) {
-    nlohmann::json input = UntrustedJSON::parse(inputText);
+namespace {
+
+/// Whether `text` holds nothing but blanks (no event at all), without copying it.
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::optional<std::string> runEvent(Event parsed, std::size_t inputBytes, bool inputBlank, const std::string& socketPath,
+                                    const std::map<std::string, std::string>& env) {
+    nlohmann::json input = std::move(parsed.value);
+    const bool complete = parsed.complete;
     if (!input.is_object()) {
         // An event lost is worth a line; no input at all is no event. This process has no log
         // file of its own: the line goes to standard error, which the agent CLI keeps.
-        if (!platform::Text::trim(inputText).empty()) {
-            platform::log(fmt::format("훅 입력이 JSON 객체가 아니어서 보내지 않음({}바이트)", inputText.size()));
-        }
+        if (!inputBlank) platform::log(fmt::format("훅 입력이 JSON 객체가 아니어서 보내지 않음({}바이트)", inputBytes));
         return std::nullopt;
     }
     if (const auto it = env.find("CLAUDE_CODE_ENTRYPOINT"); it != env.end() && !it->second.empty()) {
@@ -156,7 +295,7 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
     const std::string event = name != input.end() && name->is_string() ? name->get<std::string>() : "";
 
     if (event == "PermissionRequest") {
-        const auto reply = send(requestFor("permission", std::move(input)), socketPath,
+        const auto reply = send(requestFor("permission", std::move(input), complete), socketPath,
                                                       kPermissionTimeoutSec);
         return permissionHookOutput(stringField(reply, "decision").value_or("none"));
     }
@@ -171,27 +310,40 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
         return compactSorted(*answer);
     }
     if (event == "UserPromptSubmit") {
-        const auto reply = send(requestFor("prompt-hook", input), socketPath,
+        const auto reply = send(requestFor("prompt-hook", input, complete), socketPath,
                                                       kPromptTimeoutSec);
         if (stringField(reply, "error") == "unknown op") {
             // An application without the prompt-hook operation still wants to see the prompt.
-            (void)send(requestFor("prompt", input), socketPath, kPromptTimeoutSec);
+            (void)send(requestFor("prompt", input, complete), socketPath, kPromptTimeoutSec);
         }
         return promptHookOutput(reply);
     }
     if (event == "Stop") {
-        const auto reply = send(requestFor("stop", std::move(input)), socketPath,
+        const auto reply = send(requestFor("stop", std::move(input), complete), socketPath,
                                                       kStopTimeoutSec);
         return stopHookOutput(stringField(reply, "reply"));
     }
-    (void)send(requestFor("hook", std::move(input)), socketPath, kOtherHookTimeoutSec);
+    (void)send(requestFor("hook", std::move(input), complete), socketPath, kOtherHookTimeoutSec);
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> runHook(std::string_view inputText, const std::string& socketPath,
+                                   const std::map<std::string, std::string>& env) {
+    std::string text(inputText);
+    return runEvent(parseEvent(text), inputText.size(), isBlank(inputText), socketPath, env);
+}
+
 int hookMain(int inFD, int outFD, const std::map<std::string, std::string>& env) {
-    const std::optional<std::string> input = readAllInput(inFD);
+    std::optional<std::string> input = readAllInput(inFD);
     if (!input) return 0;
-    std::optional<std::string> answer = runHook(*input, AgentSocketPath::resolve(env), env);
+    const std::size_t inputBytes = input->size();
+    const bool inputBlank = isBlank(*input);
+    // The input is parsed where it lies, and the value keeps only what the socket can carry.
+    Event event = parseEvent(*input);
+    std::string().swap(*input);
+    std::optional<std::string> answer = runEvent(std::move(event), inputBytes, inputBlank, AgentSocketPath::resolve(env), env);
     if (!answer) return 0;
     answer->push_back('\n');
     (void)platform::FileSystem::writeAll(outFD, *answer);
