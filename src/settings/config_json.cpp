@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <set>
 #include <vector>
 
 namespace qor::ConfigJSON {
@@ -36,9 +38,12 @@ bool isIntegerLiteral(const std::string& text) {
 /// wide integers and marker-prefixed strings kept as marked strings.
 class Builder final : public nlohmann::json_sax<json> {
 public:
-    Builder(json& root, WideIntegers wide) : root(root), keepExact(wide == WideIntegers::keepExact) {}
+    Builder(json& root, WideIntegers wide, const Bounds& bounds = {})
+        : root(root), keepExact(wide == WideIntegers::keepExact), bounds(bounds) {}
 
     std::string failure;
+
+    std::map<std::string, std::size_t> leftOut;  // per bounded key, the elements not built
 
     bool null() override { return add(json(nullptr)); }
     bool boolean(bool value) override { return add(json(value)); }
@@ -57,6 +62,7 @@ public:
     bool binary(binary_t&) override { return add(json(nullptr)); }
     bool start_object(std::size_t) override { return open(json::object()); }
     bool key(string_t& name) override {
+        if (skipping > 0) return true;
         const bool markedAlready = keepExact && std::string_view(name).starts_with(kMarker);
         pendingKey = markedAlready ? marked('s', name) : std::move(name);
         return true;
@@ -70,12 +76,25 @@ public:
     }
 
 private:
+    /// Where a value read now goes: nullptr when it is left out (a member of the top level the
+    /// bounds leave out, or an element of a bounded value past its limit).
     json* place(json value) {
         if (stack.empty()) {
             root = std::move(value);
             return &root;
         }
         json& parent = *stack.back();
+        if (stack.size() == 1) {
+            currentBounded.clear();
+            if (bounds.leaveOut && bounds.leaveOut->contains(pendingKey)) return nullptr;
+            if (bounds.limited && bounds.limited->contains(pendingKey)) {
+                currentBounded = pendingKey;
+                builtInBounded = 0;
+            }
+        } else if (stack.size() == 2 && !currentBounded.empty() && builtInBounded++ >= bounds.maxElements) {
+            ++leftOut[currentBounded];
+            return nullptr;
+        }
         if (parent.is_array()) {
             parent.push_back(std::move(value));
             return &parent.back();
@@ -85,26 +104,43 @@ private:
         return &slot;
     }
     bool add(json value) {
-        place(std::move(value));
+        if (skipping == 0) place(std::move(value));
         return true;
     }
     bool open(json container) {
-        if (stack.size() >= kMaxDepth) {
+        if (stack.size() + skipping >= kMaxDepth) {
             failure = "JSON 값의 중첩이 너무 깊습니다(" + std::to_string(kMaxDepth) + "단계 초과)";
             return false;
         }
-        stack.push_back(place(std::move(container)));
+        if (skipping > 0) {
+            ++skipping;
+            return true;
+        }
+        json* opened = place(std::move(container));
+        if (opened) {
+            stack.push_back(opened);
+        } else {
+            skipping = 1;
+        }
         return true;
     }
     bool close() {
-        stack.pop_back();
+        if (skipping > 0) {
+            --skipping;
+        } else {
+            stack.pop_back();
+        }
         return true;
     }
 
     json& root;
     const bool keepExact;
+    const Bounds& bounds;
     std::vector<json*> stack;
+    std::size_t skipping = 0;  // depth inside a value that is left out
     std::string pendingKey;
+    std::string currentBounded;  // the bounded member of the top level being read, if any
+    std::size_t builtInBounded = 0;
 };
 
 /// Turns the marked strings of dumped text back into what they stand for.
@@ -139,18 +175,175 @@ std::string restoreMarked(std::string text) {
 }  // namespace
 
 std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide, std::string* error) {
+    return parse(text, wide, Bounds{}, nullptr, error);
+}
+
+std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide, const Bounds& bounds,
+                                    std::map<std::string, std::size_t>* leftOut, std::string* error) {
     json root;
-    Builder builder(root, wide);
+    Builder builder(root, wide, bounds);
     const bool ok = json::sax_parse(text, &builder, json::input_format_t::json, /*strict=*/true);
     if (!ok) {
         if (error) *error = builder.failure.empty() ? std::string("JSON 형식이 아닙니다") : builder.failure;
         return std::nullopt;
     }
+    // A top level that is no object has no members to bound.
+    if (leftOut && root.is_object()) *leftOut = std::move(builder.leftOut);
     return root;
 }
 
 std::string dump(const nlohmann::json& value) {
     return restoreMarked(value.dump(2, ' ', false, json::error_handler_t::replace));
+}
+
+}  // namespace qor::ConfigJSON
+
+namespace qor::ConfigJSON {
+
+namespace {
+
+// A walk over JSON text that builds nothing: for the parts of a file that are kept as they
+// stand. The text has been checked as JSON before; malformed text gives up (nullopt).
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+void skipBlanks(std::string_view text, std::size_t& at) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+}
+
+/// From the opening quote to just past the closing one.
+bool skipString(std::string_view text, std::size_t& at) {
+    for (++at; at < text.size();) {
+        const char c = text[at++];
+        if (c == '\\') {
+            ++at;
+        } else if (c == '"') {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// From the first character of a value to just past it, without recursion.
+bool skipValue(std::string_view text, std::size_t& at) {
+    if (at >= text.size()) return false;
+    if (text[at] == '"') return skipString(text, at);
+    if (text[at] == '{' || text[at] == '[') {
+        std::size_t depth = 0;
+        while (at < text.size()) {
+            const char c = text[at];
+            if (c == '"') {
+                if (!skipString(text, at)) return false;
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth == 0) {
+                ++at;
+                return true;
+            }
+            ++at;
+        }
+        return false;
+    }
+    while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' && !isBlank(text[at])) ++at;
+    return true;
+}
+
+/// The key whose quoted text is `quoted`, its escapes decoded.
+std::string keyOf(std::string_view quoted) {
+    if (quoted.find('\\') == std::string_view::npos) return std::string(quoted.substr(1, quoted.size() - 2));
+    const json decoded = json::parse(quoted, nullptr, /*allow_exceptions=*/false);
+    return decoded.is_string() ? decoded.get<std::string>() : std::string(quoted);
+}
+
+/// Where the value of the top-level member `key` of the object `text` begins (the last one of
+/// that name, as a reader takes it).
+std::optional<std::size_t> memberValue(std::string_view text, std::string_view key) {
+    std::size_t at = 0;
+    skipBlanks(text, at);
+    if (at >= text.size() || text[at] != '{') return std::nullopt;
+    ++at;
+    std::optional<std::size_t> found;
+    for (;;) {
+        skipBlanks(text, at);
+        if (at < text.size() && text[at] == '}') return found;
+        if (at >= text.size() || text[at] != '"') return std::nullopt;
+        const std::size_t keyStart = at;
+        if (!skipString(text, at)) return std::nullopt;
+        const std::string name = keyOf(text.substr(keyStart, at - keyStart));
+        skipBlanks(text, at);
+        if (at >= text.size() || text[at] != ':') return std::nullopt;
+        ++at;
+        skipBlanks(text, at);
+        if (name == key) found = at;
+        if (!skipValue(text, at)) return std::nullopt;
+        skipBlanks(text, at);
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+        } else if (at < text.size() && text[at] == '}') {
+            return found;
+        } else {
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> elementsAfter(std::string_view text, std::string_view key, std::size_t kept,
+                                         const std::function<bool(const std::string& key)>& dropKey) {
+    const std::optional<std::size_t> value = memberValue(text, key);
+    if (!value || (text[*value] != '[' && text[*value] != '{')) return std::nullopt;
+    const bool isObject = text[*value] == '{';
+    const char closing = isObject ? '}' : ']';
+    std::size_t at = *value + 1;
+    std::string out;
+    for (std::size_t index = 0;; ++index) {
+        skipBlanks(text, at);
+        if (at >= text.size()) return std::nullopt;
+        if (text[at] == closing) break;
+        const std::size_t start = at;
+        bool dropped = false;
+        if (isObject) {
+            if (text[at] != '"' || !skipString(text, at)) return std::nullopt;
+            if (index >= kept && dropKey) dropped = dropKey(keyOf(text.substr(start, at - start)));
+            skipBlanks(text, at);
+            if (at >= text.size() || text[at] != ':') return std::nullopt;
+            ++at;
+            skipBlanks(text, at);
+        }
+        if (!skipValue(text, at)) return std::nullopt;
+        if (index >= kept && !dropped) {
+            if (!out.empty()) out += ',';
+            out.append(text.substr(start, at - start));
+        }
+        skipBlanks(text, at);
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+        } else if (at >= text.size() || text[at] != closing) {
+            return std::nullopt;
+        }
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> appendElements(std::string_view text, std::string_view key, std::string_view elements) {
+    const std::optional<std::size_t> value = memberValue(text, key);
+    if (!value || (text[*value] != '[' && text[*value] != '{')) return std::nullopt;
+    std::size_t end = *value;
+    if (!skipValue(text, end)) return std::nullopt;
+    const std::size_t closing = end - 1;
+    std::size_t last = closing;
+    while (last > *value && isBlank(text[last - 1])) --last;
+    const bool empty = last == *value + 1;
+    std::string out;
+    out.reserve(text.size() + elements.size() + 2);
+    out.append(text.substr(0, closing));
+    if (!empty) out += ',';
+    out.append(elements);
+    out.append(text.substr(closing));
+    return out;
 }
 
 }  // namespace qor::ConfigJSON

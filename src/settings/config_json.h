@@ -3,6 +3,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,33 @@ enum class WideIntegers {
 /// The parsed value, or nullopt with the reason in `error` (not JSON, or nested too deep).
 std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide,
                                     std::string* error = nullptr);
+
+/// What `parse` leaves out of the value it builds, so a huge file costs no more than what is
+/// kept of it (the text is still read whole, and checked as JSON).
+struct Bounds {
+    /// Members of the top-level object whose values are not built at all.
+    const std::set<std::string>* leaveOut = nullptr;
+    /// Members of the top-level object whose array or object values keep only their first
+    /// `maxElements` elements (in the order of the text).
+    const std::set<std::string>* limited = nullptr;
+    std::size_t maxElements = 0;
+};
+/// `parse` within `bounds`; `leftOut` receives, for each limited member that had more, how many
+/// elements were left out.
+std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide, const Bounds& bounds,
+                                    std::map<std::string, std::size_t>* leftOut, std::string* error = nullptr);
+
+/// The text of the elements after the first `kept` of the array or object that the top-level
+/// member `key` of the object `text` holds (members of an object whose key `dropKey` names are
+/// left out), as they stand in `text`, joined by commas; nullopt when there are none (or no
+/// such member, or `text` is not a JSON object). Walks the text without building a value.
+std::optional<std::string> elementsAfter(std::string_view text, std::string_view key, std::size_t kept,
+                                         const std::function<bool(const std::string& key)>& dropKey = {});
+
+/// `text` (a JSON object) with `elements` (text of array elements or object members) added at
+/// the end of the array or object that its top-level member `key` holds; nullopt when there is
+/// no such member.
+std::optional<std::string> appendElements(std::string_view text, std::string_view key, std::string_view elements);
 
 /// Pretty (2 spaces), sorted keys, "/" unescaped, invalid UTF-8 replaced; wide integers that
 /// `parse` kept exact come back as their digits.

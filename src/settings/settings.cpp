@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace qor {
 
@@ -253,9 +254,19 @@ const std::set<std::string>& Settings::knownKeys() {
 
 std::filesystem::path Settings::settingsURL() { return velmoraConfigDir() / "settings.json"; }
 
-std::optional<Settings> Settings::decode(std::string_view bytes, std::string* error) {
+const std::set<std::string>& Settings::boundedKeys() {
+    static const auto* const keys = new std::set<std::string>{"userDictionary", "vocabulary",      "excludedApps",
+                                                              "autoEnterPerApp", "navTargets", "engineHintShown"};
+    return *keys;
+}
+
+std::optional<Settings> Settings::decode(std::string_view bytes, std::string* error,
+                                         std::map<std::string, std::size_t>* leftOut) {
+    ConfigJSON::Bounds bounds;
+    bounds.limited = &boundedKeys();
+    bounds.maxElements = kMaxEntries;
     const std::optional<json> document =
-        ConfigJSON::parse(bytes, ConfigJSON::WideIntegers::asDouble, error);
+        ConfigJSON::parse(bytes, ConfigJSON::WideIntegers::asDouble, bounds, leftOut, error);
     if (!document) return std::nullopt;
     const json& parsed = *document;
     if (!parsed.is_object()) {
@@ -292,10 +303,17 @@ Settings Settings::load(const std::filesystem::path& url) {
     const auto bytes = platform::FileSystem::readOwnFile(url);
     if (!bytes) return Settings();
     std::string error;
-    auto decoded = decode(*bytes, &error);
+    std::map<std::string, std::size_t> leftOut;
+    auto decoded = decode(*bytes, &error, &leftOut);
     if (!decoded) {
         logLine("설정 로드 실패(기본값 사용): " + error);
         return Settings();
+    }
+    if (!leftOut.empty()) {
+        std::string counts;
+        for (const auto& [key, count] : leftOut) counts += (counts.empty() ? "" : ", ") + key + " " + std::to_string(count) + "개";
+        logLine("설정 목록이 너무 길어 앞의 " + std::to_string(kMaxEntries) +
+                "개씩만 씀(나머지는 파일에 그대로 둠): " + counts);
     }
     return *decoded;
 }
@@ -331,8 +349,21 @@ bool Settings::save(const std::filesystem::path& url) const {
         logLine("설정 파일을 읽을 수 없어 옮겨 보관: " + kept->string() + " (" + readError + ")");
     }
     std::string error;
+    // Entries past the bound were never read into the record: they go back after its own, as
+    // they stood in the file, so the save loses none of them.
+    const auto keepLeftOut = [this](std::string& merged, const std::optional<std::string>& existing) {
+        if (!existing) return;
+        for (const std::string& key : boundedKeys()) {
+            std::function<bool(const std::string&)> ownKey;
+            if (key == "userDictionary") ownKey = [this](const std::string& k) { return userDictionary.contains(k); };
+            if (key == "autoEnterPerApp") ownKey = [this](const std::string& k) { return autoEnterPerApp.contains(k); };
+            const std::optional<std::string> rest = ConfigJSON::elementsAfter(*existing, key, kMaxEntries, ownKey);
+            if (!rest) continue;
+            if (std::optional<std::string> joined = ConfigJSON::appendElements(merged, key, *rest)) merged = std::move(*joined);
+        }
+    };
     // It holds the user's dictionary, vocabulary, prompts and server addresses: owner only.
-    if (!SettingsFileMerge::write(encode(), url, knownKeys(), &error, kFileMode)) {
+    if (!SettingsFileMerge::write(encode(), url, knownKeys(), &error, kFileMode, keepLeftOut)) {
         logLine("설정 저장 실패: " + error);
         return false;
     }

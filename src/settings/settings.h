@@ -71,6 +71,9 @@ struct Settings {
 
     static constexpr std::string_view kDefaultCloudBaseURL = "https://api.openai.com";
     static constexpr std::size_t kFieldCount = 45;
+    /// The most entries a list or map of the record holds, far past what a person types or
+    /// collects; a file with more keeps the rest on disk (see `decode` and `save`).
+    static constexpr std::size_t kMaxEntries = 10'000;
 
     bool operator==(const Settings&) const = default;
 
@@ -81,10 +84,16 @@ struct Settings {
     static const std::set<std::string>& knownKeys();
     static std::filesystem::path settingsURL();
 
+    /// The lists and maps of the record, each bounded to `kMaxEntries`.
+    static const std::set<std::string>& boundedKeys();
+
     /// Decodes a settings file's bytes. nullopt (with the reason in `error`) when the text is
     /// not JSON, not an object, or a key other than the preview settings holds a value of the
-    /// wrong type; absent and null keys keep their defaults.
-    static std::optional<Settings> decode(std::string_view bytes, std::string* error = nullptr);
+    /// wrong type; absent and null keys keep their defaults. A list or map keeps its first
+    /// `kMaxEntries` entries (in the file's order); the rest are never built, and `leftOut`
+    /// receives how many each such key had past the bound.
+    static std::optional<Settings> decode(std::string_view bytes, std::string* error = nullptr,
+                                          std::map<std::string, std::size_t>* leftOut = nullptr);
     /// The pretty-printed JSON object of every field (optional strings only when set).
     std::string encode() const;
 
@@ -94,6 +103,8 @@ struct Settings {
     /// of saves that were killed mid-write first.
     static Settings load();
     /// Writes through the merging writer; on failure logs "설정 저장 실패: …" and returns false.
+    /// Entries of the file's lists and maps past `kMaxEntries` (which the record never held)
+    /// are written back after the record's own, as they stood.
     /// Before the first save over a file that does not decode, the old bytes are kept beside it
     /// as "settings.json.unreadable" (then ".unreadable.2", …: every such file keeps its copy).
     bool save() const;

@@ -27,7 +27,12 @@ std::optional<std::string> merge(const std::optional<std::string>& existing, std
     if (!result->is_object()) return std::string(encoded);
     if (existing) {
         // Content nested too deep to copy safely counts as unusable, like text that is not JSON.
-        std::optional<json> old = ConfigJSON::parse(*existing, ConfigJSON::WideIntegers::keepExact);
+        // The owned keys' values are dropped below, so they are not built at all: a huge list
+        // there costs nothing but its text.
+        ConfigJSON::Bounds bounds;
+        bounds.leaveOut = &knownKeys;
+        std::optional<json> old =
+            ConfigJSON::parse(*existing, ConfigJSON::WideIntegers::keepExact, bounds, nullptr);
         if (old && old->is_object()) {
             for (auto& [key, value] : old->items()) {
                 if (!knownKeys.contains(key)) (*result)[key] = std::move(value);
@@ -58,7 +63,7 @@ bool moveAsideIfUnreadable(const std::filesystem::path& url, std::string* error)
 }
 
 bool write(std::string_view encoded, const std::filesystem::path& url, const std::set<std::string>& knownKeys,
-           std::string* error, unsigned mode) {
+           std::string* error, unsigned mode, const Finish& finish) {
     if (!ConfigFolder::holds(url)) {
         if (error) *error = "내 것이 아닌 폴더에는 쓰지 않음: " + url.parent_path().string();
         return false;
@@ -72,8 +77,9 @@ bool write(std::string_view encoded, const std::filesystem::path& url, const std
     // see: it goes aside instead of being written over.
     if (!moveAsideIfUnreadable(url, error)) return false;
     const auto existing = platform::FileSystem::readOwnFile(url);
-    const auto merged = merge(existing, encoded, knownKeys, error);
+    auto merged = merge(existing, encoded, knownKeys, error);
     if (!merged) return false;
+    if (finish) finish(*merged, existing);
     return platform::FileSystem::atomicWrite(url, *merged, mode, error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,12 +27,17 @@ std::optional<std::string> merge(const std::optional<std::string>& existing,
 /// the cause in `error` when it is there and cannot be moved: the caller must not write over it.
 [[nodiscard]] bool moveAsideIfUnreadable(const std::filesystem::path& url, std::string* error = nullptr);
 
+/// Changes the merged text before it is written, given the current file's text (a record that
+/// keeps more of the file than its own keys).
+using Finish = std::function<void(std::string& merged, const std::optional<std::string>& existing)>;
+
 /// Creates the parent folder (0700 when it creates it), moves an unreadable file aside, merges
-/// with the current file and writes atomically with `mode`. false with the reason in `error` on
-/// failure, also when the folder is not one of ours (`ConfigFolder::holds`).
+/// with the current file, lets `finish` change the result and writes atomically with `mode`.
+/// false with the reason in `error` on failure, also when the folder is not one of ours
+/// (`ConfigFolder::holds`).
 [[nodiscard]] bool write(std::string_view encoded, const std::filesystem::path& url,
                          const std::set<std::string>& knownKeys, std::string* error = nullptr,
-                         unsigned mode = 0600);
+                         unsigned mode = 0600, const Finish& finish = {});
 
 /// JSON text the way every configuration file is written: pretty, sorted, "/" unescaped.
 std::string prettyJSON(std::string_view json);

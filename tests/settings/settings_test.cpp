@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iterator>
 
 #include <sys/stat.h>
@@ -407,6 +408,81 @@ TEST_F(SettingsTest, UnknownIntegersWiderThanSixtyFourBitsSurviveASaveExactly) {
     // A second save keeps them again.
     ASSERT_TRUE(Settings::load().save());
     EXPECT_EQ(testing::readText(url()), text);
+}
+
+TEST_F(SettingsTest, ListsAndMapsPastTheBoundStayOnDiskButNeverInMemory) {
+    constexpr std::size_t kBound = Settings::kMaxEntries;
+    constexpr std::size_t kPast = 500;
+    const auto name = [](const char* prefix, std::size_t i) { return prefix + std::to_string(100000 + i); };
+    json file = json::object();
+    file["language"] = "ko";
+    file["otherWriter"] = "keep me";
+    json dictionary = json::object(), perApp = json::object(), vocabulary = json::array(), hints = json::array(),
+         excluded = json::array(), targets = json::array();
+    for (std::size_t i = 0; i < kBound + kPast; ++i) {
+        dictionary[name("said", i)] = name("typed", i);
+        perApp[name("com.example.app", i)] = i % 2 == 0;
+        vocabulary.push_back(name("word", i));
+        hints.push_back(name("lang", i));
+        excluded.push_back(name("com.example.excluded", i));
+        targets.push_back({{"name", name("target", i)}, {"kind", "app"}, {"bundleID", "b"}, {"param", ""}});
+    }
+    file["userDictionary"] = dictionary;
+    file["autoEnterPerApp"] = perApp;
+    file["vocabulary"] = vocabulary;
+    file["engineHintShown"] = hints;
+    file["excludedApps"] = excluded;
+    file["navTargets"] = targets;
+    writeFile(file.dump());
+
+    testing::LogCapture log;
+    Settings loaded = Settings::load();
+    // What the record holds, whatever the file's size: the first entries in the file's order.
+    EXPECT_EQ(loaded.userDictionary.size(), kBound);
+    EXPECT_EQ(loaded.autoEnterPerApp.size(), kBound);
+    EXPECT_EQ(loaded.vocabulary.size(), kBound);
+    EXPECT_EQ(loaded.engineHintShown.size(), kBound);
+    EXPECT_EQ(loaded.excludedApps.size(), kBound);
+    EXPECT_EQ(loaded.navTargets.size(), kBound);
+    EXPECT_EQ(loaded.vocabulary.back(), name("word", kBound - 1));
+    EXPECT_EQ(loaded.navTargets.back().name, name("target", kBound - 1));
+    EXPECT_TRUE(loaded.userDictionary.contains(name("said", kBound - 1)));
+    EXPECT_FALSE(loaded.userDictionary.contains(name("said", kBound)));
+    const std::string line = "설정 목록이 너무 길어 앞의 10000개씩만 씀(나머지는 파일에 그대로 둠): autoEnterPerApp 500개, "
+                             "engineHintShown 500개, excludedApps 500개, navTargets 500개, userDictionary 500개, "
+                             "vocabulary 500개";
+    EXPECT_EQ(log.linesStartingWith("설정 목록이 너무 길어").size(), 1u) << log.text();
+    EXPECT_TRUE(log.containsLine(line)) << log.text();
+
+    // A change to what the record holds; the rest of every list goes back as it was.
+    loaded.language = "ja";
+    loaded.vocabulary.front() = "changed";
+    loaded.userDictionary["added"] = "new";
+    loaded.userDictionary[name("said", kBound + 1)] = "the record's own wins";
+    ASSERT_TRUE(loaded.save());
+    const json written = fileJSON();
+    EXPECT_EQ(written["language"], "ja");
+    EXPECT_EQ(written["otherWriter"], "keep me");
+    EXPECT_EQ(written["vocabulary"].size(), kBound + kPast);
+    EXPECT_EQ(written["vocabulary"][0], "changed");
+    EXPECT_EQ(written["vocabulary"].back(), name("word", kBound + kPast - 1));
+    for (const char* key : {"engineHintShown", "excludedApps", "navTargets", "autoEnterPerApp"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(written[key], file[key]);
+    }
+    json expectedDictionary = dictionary;
+    expectedDictionary["added"] = "new";
+    expectedDictionary[name("said", kBound + 1)] = "the record's own wins";
+    EXPECT_EQ(written["userDictionary"], expectedDictionary);
+    const std::string text = testing::readText(url());
+    EXPECT_EQ(text.find("\"" + name("said", kBound + 1) + "\""), text.rfind("\"" + name("said", kBound + 1) + "\""))
+        << "one key, once";
+
+    // Read again: still bounded, the change kept.
+    const Settings again = Settings::load();
+    EXPECT_EQ(again.vocabulary.size(), kBound);
+    EXPECT_EQ(again.vocabulary.front(), "changed");
+    EXPECT_EQ(again.language, "ja");
 }
 
 TEST_F(SettingsTest, SaveFailureIsReportedAndTheRecordIsKept) {
