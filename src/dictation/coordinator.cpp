@@ -26,6 +26,7 @@
 #include "platform/desktop/workspace.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
+#include "settings/setting_values.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
@@ -61,7 +62,8 @@ Settings runSettings(Settings record, const std::optional<std::string>& modelOve
 }
 
 EnergyVAD makeDetector(const Settings& record) {
-    return EnergyVAD(Sensitivity::preset(record.micSensitivity).vadThreshold, record.vadSilence, 120.0, 2.0, 3, 6,
+    return EnergyVAD(Sensitivity::preset(record.micSensitivity).vadThreshold, SettingValues::vadSilence(record.vadSilence),
+                     120.0, 2.0, 3, 6,
                      0.4f, 1.8f, 31, 31);
 }
 
@@ -127,7 +129,7 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
     savedWhisperModelRepo = onDisk.whisperModelRepo;
     refreshHotSettings(record);
     wantedVadThreshold.store(vad.threshold());
-    wantedVadSilence.store(record.vadSilence);
+    wantedVadSilence.store(SettingValues::vadSilence(record.vadSilence));
 
     dispatcher = CommandDispatcher::create(typer, record, services.dispatcher);
     lastTake = dispatcher->lastTake();
@@ -264,7 +266,7 @@ void Coordinator::saveSettings(const Settings& record) {
 void Coordinator::refreshHotSettings(const Settings& record) {
     const InputTrigger trigger = InputTriggers::fromRaw(record.inputTrigger).value_or(InputTrigger::always);
     hotTrigger.store(static_cast<int>(trigger));
-    hotCallSilenceTimeout.store(record.callSilenceTimeout);
+    hotCallSilenceTimeout.store(SettingValues::callSilenceTimeout(record.callSilenceTimeout));
     hotUseStreaming.store(useStreamingFor(record));
 }
 
@@ -440,7 +442,7 @@ std::string Coordinator::cleanDictation(const std::string& text, const UserDicti
 PTTHotkey Coordinator::pttHotkey() const {
     const auto record = settingsNow();
     PTTHotkey hotkey;
-    hotkey.keyCode = static_cast<std::uint16_t>(record->pttKeyCode);
+    hotkey.keyCode = SettingValues::pttKeyCode(record->pttKeyCode);
     hotkey.modifiers = record->pttModifiers;
     hotkey.isModifierOnly = record->pttModifierOnly;
     return hotkey;

@@ -14,6 +14,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
+#include "settings/setting_values.h"
 #include "settings/ui_strings.h"
 
 #include <fmt/format.h>
@@ -86,7 +87,7 @@ void Coordinator::setVocabulary(std::vector<std::string> words) {
 
 void Coordinator::setVadSilence(double seconds) {
     // The detector belongs to the audio queue: it takes the new silence with its next block.
-    wantedVadSilence.store(seconds);
+    wantedVadSilence.store(SettingValues::vadSilence(seconds));
     detectorSettingsChanged.store(true);
     updateSettings([&](Settings& s) { s.vadSilence = seconds; });
     logLine("응답 속도 변경: " + number(seconds) + "초");

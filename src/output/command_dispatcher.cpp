@@ -11,6 +11,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
+#include "settings/setting_values.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ CommandDispatcher::CommandDispatcher(std::shared_ptr<TextTyper> typer, const Set
       services(std::move(services)),
       lastTakeRecord(std::make_shared<LastTake>(this->typer)),
       wakeWord(settings.wakeWord),
-      autoEnterDelay(settings.autoEnterDelay),
+      autoEnterDelay(SettingValues::autoEnterDelay(settings.autoEnterDelay)),
       autoEnterPerApp(settings.autoEnterPerApp),
       connectiveVeto(ConnectiveVeto::load(settings.language)) {
     if (!this->services.actions) this->services.actions = CommandActions::unwired();
@@ -54,7 +55,7 @@ void CommandDispatcher::updateWakeWord(std::string word) {
 
 void CommandDispatcher::updateAutoEnterDelay(double seconds) {
     std::lock_guard guard(lock);
-    autoEnterDelay = seconds;
+    autoEnterDelay = SettingValues::autoEnterDelay(seconds);
 }
 
 void CommandDispatcher::updateAutoEnterPerApp(std::map<std::string, bool> map) {
