@@ -326,10 +326,13 @@ bool Settings::save(const std::filesystem::path& url) const {
     // bad file must not replace what the first one held.
     const std::filesystem::path keep = url.string() + ".unreadable";
     std::string readError;
+    // Only a file this record could have been read from holds entries past its bounds.
+    bool fileDecodes = true;
     if (const auto existing = platform::FileSystem::readOwnFile(url, &readError)) {
         // A file that does not decode would be replaced by this save; keep the user's old bytes
         // beside it so a hand edit gone wrong loses nothing.
         if (!decode(*existing)) {
+            fileDecodes = false;
             std::string copyError;
             if (const auto kept = platform::FileSystem::writeNewFile(keep, *existing, 0600, &copyError)) {
                 logLine("설정 파일을 읽을 수 없어 사본 보관: " + kept->string());
@@ -351,8 +354,8 @@ bool Settings::save(const std::filesystem::path& url) const {
     std::string error;
     // Entries past the bound were never read into the record: they go back after its own, as
     // they stood in the file, so the save loses none of them.
-    const auto keepLeftOut = [this](std::string& merged, const std::optional<std::string>& existing) {
-        if (!existing) return;
+    const auto keepLeftOut = [this, fileDecodes](std::string& merged, const std::optional<std::string>& existing) {
+        if (!existing || !fileDecodes) return;
         for (const std::string& key : boundedKeys()) {
             std::function<bool(const std::string&)> ownKey;
             if (key == "userDictionary") ownKey = [this](const std::string& k) { return userDictionary.contains(k); };

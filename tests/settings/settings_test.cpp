@@ -485,6 +485,20 @@ TEST_F(SettingsTest, ListsAndMapsPastTheBoundStayOnDiskButNeverInMemory) {
     EXPECT_EQ(again.language, "ja");
 }
 
+TEST_F(SettingsTest, AFileThatDoesNotDecodeLendsNoEntriesPastTheBoundToTheSave) {
+    json file = json::object();
+    file["vadSilence"] = "not a number";
+    json vocabulary = json::array();
+    for (std::size_t i = 0; i < Settings::kMaxEntries + 3; ++i) vocabulary.push_back("word" + std::to_string(i));
+    file["vocabulary"] = vocabulary;
+    writeFile(file.dump());
+    Settings defaults = Settings::load();
+    EXPECT_TRUE(defaults.vocabulary.empty());
+    ASSERT_TRUE(defaults.save());
+    EXPECT_EQ(fileJSON()["vocabulary"], json::array()) << "the record's own list, nothing of the file it replaced";
+    EXPECT_EQ(json::parse(testing::readText(url().string() + ".unreadable")), file) << "that file is kept whole";
+}
+
 TEST_F(SettingsTest, SaveFailureIsReportedAndTheRecordIsKept) {
     testing::writeText(home() / ".config", "a file where the folder should be");
     Settings s;
