@@ -23,10 +23,53 @@ struct Word {
     int end = 0;
 };
 
-std::vector<Word> wordsOf(const StreamingDictation::Normalized& n) {
+std::vector<bool> dictionaryWordEnds(const StreamingDictation::Normalized& n);
+
+// Scripts without blanks whose characters are letters of words, not words (Thai, Lao, Khmer,
+// Myanmar): their words are the dictionary's.
+bool spellsDictionaryWords(const std::string& unit) {
+    const char32_t c = CharClass::firstScalar(unit);
+    return (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF);
+}
+
+// For each unit, whether it goes on the word of the unit before it across marks with no blank
+// among them: "zo'n", "İstanbul'a", "well-known", "v2.1", "10:30", "anna@example.com" are
+// one word each, as the recogniser wrote them. Empty without the text.
+std::vector<bool> innerMarkJoins(const StreamingDictation::Normalized& n, std::string_view text) {
+    std::vector<bool> joins;
+    if (text.empty() || n.count() == 0) return joins;
+    const std::vector<std::string> chars = CharClass::characters(text);
+    if (static_cast<int>(chars.size()) != n.sourceCount) return joins;
+    joins.assign(static_cast<std::size_t>(n.count()), false);
+    constexpr int kMostInnerMarks = 2;
+    for (int u = 1; u < n.count(); ++u) {
+        const auto i = static_cast<std::size_t>(u);
+        const int from = n.sourceIndices[i - 1] + 1;
+        const int to = n.sourceIndices[i];
+        if (to == from || to - from > kMostInnerMarks) continue;
+        if (StreamingWords::withoutBlanks(n, u) || StreamingWords::withoutBlanks(n, u - 1)) continue;
+        bool marksOnly = true;
+        for (int k = from; k < to && marksOnly; ++k) {
+            marksOnly = !CharClass::isWhitespace(chars[static_cast<std::size_t>(k)]);
+        }
+        joins[i] = marksOnly;
+    }
+    return joins;
+}
+
+std::vector<Word> wordsOf(const StreamingDictation::Normalized& n, std::string_view text = {}) {
+    const std::vector<bool> joins = innerMarkJoins(n, text);
+    std::vector<bool> dictionaryEnds;
     std::vector<Word> words;
     for (int u = 0; u < n.count(); ++u) {
-        if (StreamingWords::startsWord(n, u) || words.empty()) words.push_back({u, u});
+        const auto i = static_cast<std::size_t>(u);
+        bool starts = StreamingWords::startsWord(n, u) && !(i < joins.size() && joins[i]);
+        if (starts && u > 0 && spellsDictionaryWords(n.units[i]) && spellsDictionaryWords(n.units[i - 1]) &&
+            n.sourceIndices[i] == n.sourceIndices[i - 1] + 1) {
+            if (dictionaryEnds.empty()) dictionaryEnds = dictionaryWordEnds(n);
+            starts = dictionaryEnds[i - 1];
+        }
+        if (starts || words.empty()) words.push_back({u, u});
         words.back().end = u + 1;
     }
     return words;
@@ -93,6 +136,18 @@ Kind kindOf(const Units& word) {
     return Kind::other;
 }
 
+bool hasDigit(const Units& word) {
+    return std::any_of(word.begin(), word.end(), [](const std::string& unit) {
+        const char32_t c = CharClass::firstScalar(unit);
+        return c >= U'0' && c <= U'9';
+    });
+}
+
+// Costs of a run of words on one side standing for one word on the other: a compound joined or
+// split, a word the recogniser broke at another place ("night rate" for "nitrate"), a number,
+// time or address written as words on one side and in digits or marks on the other ("twenty
+// five" for "25", "ten thirty" for "10:30"). The joined letters decide, and more strictly than
+// for one word against one: a run of words has letters enough to look like anything loosely.
 int wordCost(const Units& typed, const Units& final) {
     if (typed == final) return kSame;
     if (typed.size() == 1 && final.size() == 1 && CharClass::isWrittenWithoutBlanks(typed.front()) &&
@@ -108,6 +163,39 @@ int wordCost(const Units& typed, const Units& final) {
     if (prefix && 2 * shorter >= longer) return kAlike;
     if (2 * static_cast<std::size_t>(editDistance(typed, final)) <= longer && longer > 1) return kAlike;
     return kOther;
+}
+
+// A number takes a word for each of its parts, an address one for each mark: runs of up to five
+// typed words (the address's words the live passes heard) and four of the final's (a number the
+// passes typed in digits); a word broken at another place is two. A run whose letters come no nearer the word
+// than the run without its first or last word does is that shorter run and a word more
+// ("mucho y" against "muchos" is "mucho" and a "y" the typed text does not have).
+// -1: the run does not stand for the word.
+constexpr std::size_t kLongestTypedRun = 5;
+constexpr std::size_t kLongestFinalRun = 4;
+int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word) {
+    const auto joinedOf = [&](std::size_t a, std::size_t b) {
+        Units joined;
+        for (std::size_t k = a; k < b; ++k) joined.insert(joined.end(), side[k].begin(), side[k].end());
+        return joined;
+    };
+    const Units joined = joinedOf(from, to);
+    if (joined == word) return kAlike;
+    if (hasDigit(word) && !hasDigit(joined)) return kOther;  // the number in digits, the run its words
+    const std::size_t longer = std::max(joined.size(), word.size());
+    const auto distance = static_cast<std::size_t>(editDistance(joined, word));
+    const auto shorter = [&](std::size_t a, std::size_t b) {
+        return static_cast<std::size_t>(editDistance(joinedOf(a, b), word));
+    };
+    // Two words that each are another word than it, whose letters together come near it ("the
+    // laid" for "delayed").
+    const bool eachAnother = to - from == 2 && wordCost(side[from], word) == kOther &&
+                             wordCost(side[from + 1], word) == kOther;
+    if (eachAnother && longer >= 5 && 5 * distance <= 3 * longer) return kOtherKind;
+    if (distance >= std::min(shorter(from + 1, to), shorter(from, to - 1))) return -1;
+    if (longer >= 3 && 4 * distance <= longer) return kAlike;
+    if (longer >= 3 && 3 * distance <= longer) return kOther;
+    return -1;
 }
 
 // "で" of "です" and "ま" of "ます", the polite endings a pass often hears in a plain form.
@@ -168,9 +256,19 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
 }
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
-                                                     std::optional<ExpectedWordsEnd> expected) {
-    const std::vector<Word> typedWords = wordsOf(nc);
-    const std::vector<Word> finalWords = wordsOf(nf);
+                                                     std::string_view typedText, std::string_view finalText) {
+    // Words the final writes shorter (digits for number words, an address's marks for its
+    // words) move the typed text's end nearer to the start, but never past the final's end.
+    return alignWordsEnd(nc, nf,
+                         ExpectedWordsEnd{std::min(nc.count(), nf.count()), typedEndTolerance(nc.count()), true},
+                         WordTexts{typedText, finalText});
+}
+
+std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
+                                                     std::optional<ExpectedWordsEnd> expected,
+                                                     std::optional<WordTexts> texts) {
+    const std::vector<Word> typedWords = texts ? wordsOf(nc, texts->typed) : wordsOf(nc);
+    const std::vector<Word> finalWords = texts ? wordsOf(nf, texts->final) : wordsOf(nf);
     if (typedWords.empty() || finalWords.empty()) return std::nullopt;
     const std::size_t from = typedWords.size() > kAlignedWords ? typedWords.size() - kAlignedWords : 0;
     std::vector<Units> typed;
@@ -196,6 +294,16 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
                 }
                 if (i >= 2 && twoKanaForKanji(typed[i - 2], typed[i - 1], heard[j - 1])) {
                     c[i][j] = std::min(c[i][j], c[i - 2][j - 1] + kTwoKanaForKanji);
+                }
+                if (!texts) continue;
+                // Runs of words standing for one word, either way round.
+                for (std::size_t k = 2; k <= kLongestTypedRun && k <= i; ++k) {
+                    const int run = runCost(typed, i - k, i, heard[j - 1]);
+                    if (run >= 0) c[i][j] = std::min(c[i][j], c[i - k][j - 1] + run);
+                }
+                for (std::size_t k = 2; k <= kLongestFinalRun && k <= j; ++k) {
+                    const int run = runCost(heard, j - k, j, typed[i - 1]);
+                    if (run >= 0) c[i][j] = std::min(c[i][j], c[i - 1][j - k] + run);
                 }
             }
         }

@@ -158,8 +158,19 @@ public:
     };
     /// The same, near `expected`; without it every place is as likely, and two that fit equally
     /// well and are not neighbours give nullopt.
+    /// The texts `nc` and `nf` were made from: with them a word goes on across marks with no
+    /// blank among them ("zo'n", "v2.1"), and a run of up to five words on one side may stand
+    /// for one word on the other ("twenty five" for "25", "night rate" for "nitrate").
+    struct WordTexts {
+        std::string_view typed;
+        std::string_view final;
+    };
     static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
-                                            std::optional<ExpectedWordsEnd> expected);
+                                            std::optional<ExpectedWordsEnd> expected,
+                                            std::optional<WordTexts> texts = std::nullopt);
+    /// The typed text's end in the final of the whole take, its words read from both texts.
+    static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
+                                            std::string_view typedText, std::string_view finalText);
     /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
     /// text ends with that word heard a little differently, else before it.
     static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);
@@ -196,6 +207,8 @@ public:
     void setCommitGate(CommitGate gate) { commitGate = std::move(gate); }
 
 private:
+    /// The final reconciliation's one log line: which way it went (`how`) and what it typed.
+    static void logReconciled(const std::string& how, const FinalizeResult& result);
     std::string forOutput(const std::string& text) const;
     std::string sanitizeIncrement(const std::string& increment) const;
     /// Appends, counts and types `increment`.

@@ -34,9 +34,14 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
     const std::string& final, bool allowApprox, FinalSpan span) {
     const Normalized nc = normalize(committed);
     const Normalized nf = normalize(final);
+    // The final's reconciliation says which way it went; an early commit writes its own line.
+    const auto noted = [allowApprox](const std::string& how, FinalizeResult result) {
+        if (allowApprox) logReconciled(how, result);
+        return result;
+    };
     if (StreamingWords::beginsWithWords(nc, nf)) {
-        if (nf.count() > nc.count()) return appendTail(final, nf, nc.count());
-        return appendClosingMarks(final, nc, nf);
+        if (nf.count() > nc.count()) return noted("확정분 그대로 이어짐", appendTail(final, nf, nc.count()));
+        return noted("모든 어절 입력됨", appendClosingMarks(final, nc, nf));
     }
 
     const std::optional<std::string> tail =
@@ -46,11 +51,18 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         logLine("실시간 부분확정: seam 확신 없음 — 보류(최종 확정에서 복구)");
         return {};
     }
-    if (tail->empty()) return {};
-    const std::string increment = sanitizeIncrement(*tail);
-    if (increment.empty()) return {};
+    const std::string increment = tail->empty() ? std::string() : sanitizeIncrement(*tail);
+    if (increment.empty()) return noted("정확 seam", {});
     commit(increment);
-    return {0, increment};
+    return noted("정확 seam", {0, increment});
+}
+
+void StreamingDictation::logReconciled(const std::string& how, const FinalizeResult& result) {
+    if (result.appended.empty()) {
+        logLine("실시간 finalize: " + how + " — 추가 없음");
+        return;
+    }
+    logLine("실시간 finalize: " + how + " — 꼬리 " + std::to_string(charCount(result.appended)) + "자 append");
 }
 
 StreamingDictation::FinalizeResult StreamingDictation::appendTail(const std::string& finalText,
@@ -192,7 +204,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
-    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf)) {
+    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final)) {
         d = *aligned;
         label = "어절정렬";
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
@@ -218,7 +230,11 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
 
     // Every word of the final is typed (some as the live passes heard them): what is left are
     // the marks that close it.
-    if (d >= nf.count() && nf.count() > 0) return appendClosingMarks(final, nc, nf);
+    if (d >= nf.count() && nf.count() > 0) {
+        const FinalizeResult marks = appendClosingMarks(final, nc, nf);
+        logReconciled("근사 복구(" + label + ") 모든 어절 입력됨", marks);
+        return marks;
+    }
     std::string tail = CharClass::charsFrom(final, originalCutIndex(nf, d));
     // A tail that begins a word of its own needs the blank the cut left behind.
     if (!committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&
