@@ -167,9 +167,9 @@ int wordCost(const Units& typed, const Units& final) {
 
 // A number takes a word for each of its parts, an address one for each mark: runs of up to five
 // typed words (the address's words the live passes heard) and four of the final's (a number the
-// passes typed in digits); a word broken at another place is two. A run whose letters come no nearer the word
-// than the run without its first or last word does is that shorter run and a word more
-// ("mucho y" against "muchos" is "mucho" and a "y" the typed text does not have).
+// passes typed in digits); a word broken at another place is two. Two words whose letters come
+// no nearer the word than one of them does are that one and a word more ("mucho y" against
+// "muchos" is "mucho" and a "y" the typed text does not have).
 // -1: the run does not stand for the word.
 constexpr std::size_t kLongestTypedRun = 5;
 constexpr std::size_t kLongestFinalRun = 4;
@@ -192,7 +192,7 @@ int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, co
     const bool eachAnother = to - from == 2 && wordCost(side[from], word) == kOther &&
                              wordCost(side[from + 1], word) == kOther;
     if (eachAnother && longer >= 5 && 5 * distance <= 3 * longer) return kOtherKind;
-    if (distance >= std::min(shorter(from + 1, to), shorter(from, to - 1))) return -1;
+    if (to - from == 2 && distance >= std::min(shorter(from + 1, to), shorter(from, to - 1))) return -1;
     if (longer >= 3 && 4 * distance <= longer) return kAlike;
     if (longer >= 3 && 3 * distance <= longer) return kOther;
     return -1;
@@ -247,6 +247,35 @@ std::vector<bool> dictionaryWordEnds(const StreamingDictation::Normalized& n) {
     return ends;
 }
 
+// The number of the final's words after which all of `typed` ends, aligned word for word from
+// the start of both (each side's words the other lacks cost a gap); nullopt when most typed
+// words are not in the final. Two rows of costs: a take of minutes has hundreds of words.
+std::optional<std::size_t> wholeTextEnd(const std::vector<Units>& typed, const std::vector<Units>& heard) {
+    const std::size_t n = heard.size();
+    std::vector<int> row(n + 1);
+    for (std::size_t j = 0; j <= n; ++j) row[j] = static_cast<int>(j) * kGap;
+    std::vector<int> next(n + 1);
+    for (std::size_t i = 1; i <= typed.size(); ++i) {
+        next[0] = static_cast<int>(i) * kGap;
+        for (std::size_t j = 1; j <= n; ++j) {
+            next[j] = std::min({row[j - 1] + wordCost(typed[i - 1], heard[j - 1]), row[j] + kGap, next[j - 1] + kGap});
+        }
+        std::swap(row, next);
+    }
+    // The final's words after the typed text's end are no gaps of the typed text: the cheapest
+    // end, without what follows it.
+    std::size_t best = 0;
+    int bestCost = row[0];
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (row[j] < bestCost) {
+            bestCost = row[j];
+            best = j;
+        }
+    }
+    if (2 * bestCost > 3 * static_cast<int>(typed.size())) return std::nullopt;
+    return best;
+}
+
 }  // namespace
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf) {
@@ -275,6 +304,16 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     for (std::size_t i = from; i < typedWords.size(); ++i) typed.push_back(foldedUnits(nc, typedWords[i]));
     std::vector<Units> heard;
     for (const Word& w : finalWords) heard.push_back(foldedUnits(nf, w));
+    // Where the typed text ends in the final of the whole take by its count of units is off by
+    // what the final wrote shorter or longer before (digits for number words, an address's
+    // marks for its words): every typed word aligned from the take's start tells it better.
+    if (texts && expected && expected->startsTogether && from > 0) {
+        std::vector<Units> all;
+        for (const Word& w : typedWords) all.push_back(foldedUnits(nc, w));
+        if (const std::optional<std::size_t> j = wholeTextEnd(all, heard)) {
+            expected->end = *j == 0 ? 0 : finalWords[*j - 1].end;
+        }
+    }
 
     // The typed words against any stretch of the final text (its start is free): the cheapest
     // alignment that uses every typed word ends where the typed text ends in the final. With

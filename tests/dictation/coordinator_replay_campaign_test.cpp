@@ -17,8 +17,12 @@ using testing::fromEnvironment;
 using testing::GeneratedCase;
 using testing::generateProperty;
 using testing::GeneratorScope;
+using testing::allLanguages;
+using testing::Language;
 using testing::languages;
 using testing::moreLanguages;
+using testing::rewordingLanguages;
+using testing::worldLanguages;
 using testing::saidText;
 using testing::seedsForThisBuild;
 using testing::TakeLength;
@@ -65,6 +69,29 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWord
     EXPECT_TRUE(campaign(7000, seedsForThisBuild(60), scope).empty());
 }
 
+// The classes below play seeds far from the ones above; QOR_REPLAY_CLASS_SEED_OFFSET=N moves
+// them all N further on, QOR_REPLAY_CLASS_SEEDS=N plays N of each (to count on unseen seeds).
+unsigned classFirstSeed(unsigned first) { return first + fromEnvironment("QOR_REPLAY_CLASS_SEED_OFFSET", 0); }
+unsigned classSeeds(unsigned seeds) { return fromEnvironment("QOR_REPLAY_CLASS_SEEDS", seedsForThisBuild(seeds)); }
+
+// A recogniser that revises words 2.5 to 4.5 s back: the live passes type much the final later
+// writes otherwise.
+TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesFourSecondsBackEndsAsItsFinalText) {
+    GeneratorScope scope;
+    scope.bank = &allLanguages();
+    scope.minReachSec = 2.5;
+    scope.maxReachSec = 4.5;
+    EXPECT_TRUE(campaign(classFirstSeed(92000), classSeeds(90), scope).empty());
+}
+
+// Nine more recognition languages with their own scripts and spacing: Russian, Arabic, Hindi,
+// Vietnamese, Thai (no blanks between words), Turkish, Polish, Dutch and Indonesian.
+TEST_F(CoordinatorReplayCampaignTest, EveryTakeInNineMoreLanguagesEndsAsItsFinalText) {
+    GeneratorScope scope;
+    scope.bank = &worldLanguages();
+    scope.paceByLetters = true;
+    EXPECT_TRUE(campaign(classFirstSeed(96000), classSeeds(180), scope).empty());
+}
 
 // The property campaign: takes with revisions one and two words back, words said twice (with and
 // without a pause between the copies), passes that hear only marks, pauses inside a take, quick

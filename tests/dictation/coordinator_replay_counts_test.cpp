@@ -103,6 +103,12 @@ TEST_F(CoordinatorReplayCountsTest, ATypedWordStandsForSeveralFinalWordsAndBack)
          "Het was zo'n mooie dag vandaag.", "Het was de zon mooie dag vandaag."},
         {"a Turkish suffix after an apostrophe", "tr", {"Yarın", "istanbula"}, "Yarın İstanbul'a gidiyoruz.",
          "Yarın istanbula gidiyoruz."},
+        {"a take whose final wrote many words shorter before the typed end", "en",
+         {"install", "version", "two", "point", "one", "at", "ten", "thirty", "for", "anna", "at", "example",
+          "dot", "com", "with", "twenty", "five", "seats", "please"},
+         "install v2.1 at 10:30 for anna@example.com with 25 seats please, then call back soon.",
+         "install version two point one at ten thirty for anna at example dot com with twenty five seats please, "
+         "then call back soon."},
         {"Thai words found by the dictionary", "th", {"ส่ง", "รายการ"}, "ส่งรายงานเที่ยงนี้", "ส่งรายการเที่ยงนี้", ""},
     };
     playCases(cases);
