@@ -4,6 +4,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/number_words.h"
 #include "dictation/streaming_words.h"
 #include "platform/text/text.h"
 
@@ -165,6 +166,31 @@ int wordCost(const Units& typed, const Units& final) {
     return kOther;
 }
 
+// The units of `word` after its last digit ("분" of "10분"); empty when it ends with a digit.
+Units afterLastDigit(const Units& word) {
+    std::size_t k = word.size();
+    while (k > 0 && !hasDigit(Units{word[k - 1]})) --k;
+    return Units(word.begin() + static_cast<std::ptrdiff_t>(k), word.end());
+}
+
+std::string spelled(const Units& units) {
+    std::string text;
+    for (const std::string& unit : units) text += unit;
+    return text;
+}
+
+// Whether the run of words [from, to) of `side` ends as the number `word` writes in digits does:
+// with a number word (or two that read as one, "nine hundred"), or with the letters `word`
+// has after its digits.
+bool endsANumber(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word,
+                 std::string_view language) {
+    const Units& last = side[to - 1];
+    const Units suffix = afterLastDigit(word);
+    if (!suffix.empty() && last == suffix) return true;
+    if (NumberWords::isNumber(spelled(last), language)) return true;
+    return to - from >= 2 && NumberWords::isNumber(spelled(side[to - 2]) + " " + spelled(last), language);
+}
+
 // A number takes a word for each of its parts, an address one for each mark: runs of up to five
 // typed words (the address's words the live passes heard) and four of the final's (a number the
 // passes typed in digits); a word broken at another place is two. Two words whose letters come
@@ -173,7 +199,8 @@ int wordCost(const Units& typed, const Units& final) {
 // -1: the run does not stand for the word.
 constexpr std::size_t kLongestTypedRun = 5;
 constexpr std::size_t kLongestFinalRun = 4;
-int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word) {
+int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word,
+            std::string_view language) {
     const auto joinedOf = [&](std::size_t a, std::size_t b) {
         Units joined;
         for (std::size_t k = a; k < b; ++k) joined.insert(joined.end(), side[k].begin(), side[k].end());
@@ -181,7 +208,11 @@ int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, co
     };
     const Units joined = joinedOf(from, to);
     if (joined == word) return kAlike;
-    if (hasDigit(word) && !hasDigit(joined)) return kOther;  // the number in digits, the run its words
+    // The number in digits, the run its words: the run ends where the number's words end, with
+    // a number word or the letters the final writes after the digits ("십 분" for "10분"), so a
+    // word after the number stays a word of its own ("ten thirty the laid" is "10:30" and
+    // "delayed", not "10:30" alone).
+    if (hasDigit(word) && !hasDigit(joined) && endsANumber(side, from, to, word, language)) return kOther;
     const std::size_t longer = std::max(joined.size(), word.size());
     const auto distance = static_cast<std::size_t>(editDistance(joined, word));
     const auto shorter = [&](std::size_t a, std::size_t b) {
@@ -247,10 +278,12 @@ std::vector<bool> dictionaryWordEnds(const StreamingDictation::Normalized& n) {
     return ends;
 }
 
-// The number of the final's words after which all of `typed` ends, aligned word for word from
-// the start of both (each side's words the other lacks cost a gap); nullopt when most typed
-// words are not in the final. Two rows of costs: a take of minutes has hundreds of words.
-std::optional<std::size_t> wholeTextEnd(const std::vector<Units>& typed, const std::vector<Units>& heard) {
+// The numbers of the final's words after which all of `typed` ends, aligned word for word from
+// the start of both (each side's words the other lacks cost a gap): the first and the last end
+// of least cost; nullopt when most typed words are not in the final. Two rows of costs: a take
+// of minutes has hundreds of words.
+std::optional<std::pair<std::size_t, std::size_t>> wholeTextEnd(const std::vector<Units>& typed,
+                                                                const std::vector<Units>& heard) {
     const std::size_t n = heard.size();
     std::vector<int> row(n + 1);
     for (std::size_t j = 0; j <= n; ++j) row[j] = static_cast<int>(j) * kGap;
@@ -264,19 +297,26 @@ std::optional<std::size_t> wholeTextEnd(const std::vector<Units>& typed, const s
     }
     // The final's words after the typed text's end are no gaps of the typed text: the cheapest
     // end, without what follows it.
-    std::size_t best = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
     int bestCost = row[0];
     for (std::size_t j = 1; j <= n; ++j) {
         if (row[j] < bestCost) {
             bestCost = row[j];
-            best = j;
+            first = last = j;
+        } else if (row[j] == bestCost) {
+            last = j;
         }
     }
     if (2 * bestCost > 3 * static_cast<int>(typed.size())) return std::nullopt;
-    return best;
+    return std::make_pair(first, last);
 }
 
 }  // namespace
+
+std::vector<bool> StreamingDictation::joinsAcrossMarks(const Normalized& n, std::string_view text) {
+    return innerMarkJoins(n, text);
+}
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf) {
     // The final recognises the whole take, so the typed text ends about as many units into it as
@@ -285,12 +325,13 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
 }
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
-                                                     std::string_view typedText, std::string_view finalText) {
+                                                     std::string_view typedText, std::string_view finalText,
+                                                     std::string_view language) {
     // Words the final writes shorter (digits for number words, an address's marks for its
     // words) move the typed text's end nearer to the start, but never past the final's end.
     return alignWordsEnd(nc, nf,
                          ExpectedWordsEnd{std::min(nc.count(), nf.count()), typedEndTolerance(nc.count()), true},
-                         WordTexts{typedText, finalText});
+                         WordTexts{typedText, finalText, language});
 }
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
@@ -310,8 +351,13 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     if (texts && expected && expected->startsTogether && from > 0) {
         std::vector<Units> all;
         for (const Word& w : typedWords) all.push_back(foldedUnits(nc, w));
-        if (const std::optional<std::size_t> j = wholeTextEnd(all, heard)) {
-            expected->end = *j == 0 ? 0 : finalWords[*j - 1].end;
+        if (const std::optional<std::pair<std::size_t, std::size_t>> ends = wholeTextEnd(all, heard)) {
+            // Every end that fits as well is as likely: the window covers them all.
+            const auto endOf = [&](std::size_t j) { return j == 0 ? 0 : finalWords[j - 1].end; };
+            const int first = endOf(ends->first);
+            const int last = endOf(ends->second);
+            expected->end = (first + last) / 2;
+            expected->tolerance += (last - first + 1) / 2;
         }
     }
 
@@ -337,11 +383,11 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
                 if (!texts) continue;
                 // Runs of words standing for one word, either way round.
                 for (std::size_t k = 2; k <= kLongestTypedRun && k <= i; ++k) {
-                    const int run = runCost(typed, i - k, i, heard[j - 1]);
+                    const int run = runCost(typed, i - k, i, heard[j - 1], texts->language);
                     if (run >= 0) c[i][j] = std::min(c[i][j], c[i - k][j - 1] + run);
                 }
                 for (std::size_t k = 2; k <= kLongestFinalRun && k <= j; ++k) {
-                    const int run = runCost(heard, j - k, j, typed[i - 1]);
+                    const int run = runCost(heard, j - k, j, typed[i - 1], texts->language);
                     if (run >= 0) c[i][j] = std::min(c[i][j], c[i - 1][j - k] + run);
                 }
             }

@@ -164,13 +164,18 @@ public:
     struct WordTexts {
         std::string_view typed;
         std::string_view final;
+        std::string_view language;  // tells number words ("twenty five" for "25")
     };
     static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
                                             std::optional<ExpectedWordsEnd> expected,
                                             std::optional<WordTexts> texts = std::nullopt);
+    /// For each unit of `n` (made from `text`), whether it goes on the word of the unit before
+    /// it across marks with no blank among them ("zo'n", "v2.1"); empty when `text` is empty.
+    static std::vector<bool> joinsAcrossMarks(const Normalized& n, std::string_view text);
     /// The typed text's end in the final of the whole take, its words read from both texts.
     static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
-                                            std::string_view typedText, std::string_view finalText);
+                                            std::string_view typedText, std::string_view finalText,
+                                            std::string_view language);
     /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
     /// text ends with that word heard a little differently, else before it.
     static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);

@@ -105,6 +105,11 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
     // A typed text that ends in a blank or a mark ends with a whole word: the seam cannot fall
     // inside a word of the final ("le " against "les matin" is no place to go on from).
     const bool typedWordEnded = nc.sourceIndices.back() + 1 < nc.sourceCount;
+    // Nor inside a word the final writes with an inner mark ("aujourd " against "aujourd'hui").
+    const std::vector<bool> finalJoins = typedWordEnded ? joinsAcrossMarks(nf, final) : std::vector<bool>();
+    const auto goesOnAcrossMarks = [&](int unit) {
+        return unit < static_cast<int>(finalJoins.size()) && finalJoins[static_cast<std::size_t>(unit)];
+    };
     for (int len = std::min(maxOverlapChars, nc.count()); len >= std::max(minSeam, 1); --len) {
         const std::vector<int> positions = matchPositions(nc.units, nc.count() - len, len, nf.units);
         if (positions.empty()) continue;
@@ -129,7 +134,9 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
                              StreamingWords::startsWord(nf, first + k);
             }
             if (!sameBreaks) continue;
-            if (typedWordEnded && !StreamingWords::endsWord(nf, first + len - 1)) continue;
+            if (typedWordEnded && (!StreamingWords::endsWord(nf, first + len - 1) || goesOnAcrossMarks(first + len))) {
+                continue;
+            }
             // An ending that begins inside a typed word goes on into the final's word that stands
             // for it: the last letter of a typed "les" found as the last of the final's
             // "parents" in "le parents parents" is no sign of which copy the typed one is.
@@ -204,7 +211,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
-    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final)) {
+    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode)) {
         d = *aligned;
         label = "어절정렬";
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {

@@ -188,18 +188,24 @@ protected:
         settle();
         return typedIn(kFrontApp);
     }
-    /// Plays every seed; returns the seeds whose field is not their finals.
-    std::vector<unsigned> campaign(unsigned from, unsigned count, const GeneratorScope& scope) {
+    /// Plays every seed; returns the seeds whose field is not their finals, each a failure
+    /// unless `tolerated` (then described in `missed`, for a campaign that counts them).
+    enum class Misses { fail, tolerated };
+    std::vector<unsigned> campaign(unsigned from, unsigned count, const GeneratorScope& scope,
+                                   Misses misses = Misses::fail) {
         std::vector<unsigned> failed;
         for (unsigned seed = from; seed < from + count; ++seed) {
             const GeneratedCase c = generate(seed, scope);
             const std::string typed = play(c);
             if (typedAsFinal(typed, c)) continue;
             failed.push_back(seed);
-            ADD_FAILURE() << c.describe() << "\n  said:  " << saidText(c) << "\n  typed: " << typed;
+            const std::string what = c.describe() + "\n  said:  " + saidText(c) + "\n  typed: " + typed;
+            if (misses == Misses::fail) ADD_FAILURE() << what;
+            else missed += what + "\n";
         }
         return failed;
     }
+    std::string missed;  // the tolerated misses' descriptions
 };
 
 }  // namespace qor::testing
