@@ -292,7 +292,7 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
         }
         candidateTail = agreedTail.substr(0, wordStarts[wordStarts.size() - n]);
     }
-    candidateTail = beforeLeftOutWords(candidateTail);
+    candidateTail = beforeUnfinishedKey(beforeLeftOutWords(candidateTail));
     if (normalize(candidateTail).count() == 0) {
         remember(h, std::move(tail));
         return std::nullopt;
@@ -354,8 +354,8 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         return std::nullopt;
     }
 
-    const std::string raw =
-        beforeLeftOutWords(CharClass::charsFrom(candidate, originalCutIndex(ncand, nc.count())));
+    const std::string raw = beforeUnfinishedKey(
+        beforeLeftOutWords(CharClass::charsFrom(candidate, originalCutIndex(ncand, nc.count()))));
     const std::string increment = normalize(raw).count() == 0 ? std::string() : sanitizeIncrement(raw);
     if (increment.empty()) {
         remember(h);
@@ -377,7 +377,8 @@ std::string StreamingDictation::flushHoldback() {
     const bool enoughToStart = nc.count() > 0 || la.count() >= settings.warmupMinCommitChars;
     if (!enoughToStart || nc.count() >= la.count() || !StreamingWords::beginsWithWords(nc, la)) return {};
 
-    const std::string raw = beforeLeftOutWords(CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count())));
+    const std::string raw =
+        beforeUnfinishedKey(beforeLeftOutWords(CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count()))));
     if (normalize(raw).count() == 0) return {};
     const std::string increment = sanitizeIncrement(raw);
     if (increment.empty()) return {};

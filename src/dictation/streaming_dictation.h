@@ -140,7 +140,10 @@ public:
     FinalizeResult finalizeExact(const std::string& final);
     FinalizeResult finalizeApproxSeam(const std::string& final, const Normalized& nc,
                                       const Normalized& nf);
-    FinalizeResult appendTail(const std::string& finalText, const Normalized& nf, int afterKept);
+    /// Whether a tail stops before an ending that begins a dictionary key of several words.
+    enum class KeyHold { none, unfinishedKeys };
+    FinalizeResult appendTail(const std::string& finalText, const Normalized& nf, int afterKept,
+                              KeyHold hold = KeyHold::none);
     /// Types the marks that end the final when every word of it is typed and the typed text
     /// stops at its last word.
     FinalizeResult appendClosingMarks(const std::string& finalText, const Normalized& nc,
@@ -210,6 +213,10 @@ public:
     const std::string& language() const { return languageCode; }
     /// Consulted before every live commit (committed text, increment); false vetoes it.
     void setCommitGate(CommitGate gate) { commitGate = std::move(gate); }
+    /// The replacement dictionary of the take: a live commit or an early one stops before an
+    /// ending that begins one of its keys of several words, until the key is complete (and
+    /// replaced in the hypotheses) or ruled out, so the key is never typed in part.
+    void setHeldKeys(const std::map<std::string, std::string>& dictionary);
 
 private:
     /// The final reconciliation's one log line: which way it went (`how`) and what it typed.
@@ -233,6 +240,9 @@ private:
     /// The part of `tail` (what a commit would add after the typed text) that may be committed:
     /// it stops before words an earlier hypothesis heard at that place and later ones left out.
     std::string beforeLeftOutWords(const std::string& tail);
+    /// `tail` up to the first word from which its ending begins a held key ("k" of "k eight
+    /// s"): the whole tail when none does.
+    std::string beforeUnfinishedKey(const std::string& tail) const;
     static bool joinsCleanly(std::string_view text, std::size_t at);
     /// The characters of the trailing run of blanks and marks of `text`, in order.
     static std::vector<std::string> trailingSeparators(std::string_view text);
@@ -271,6 +281,8 @@ private:
     /// The hypothesis that heard words the later ones left out, kept until the typed text no
     /// longer leads into it (those words were typed, or the take was rewritten).
     std::optional<std::string> leftOutWitness;
+    /// The dictionary's keys of several words, each split at its blanks.
+    std::vector<std::vector<std::string>> heldKeys;
 };
 
 }  // namespace qor

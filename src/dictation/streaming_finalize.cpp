@@ -40,7 +40,11 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         return result;
     };
     if (StreamingWords::beginsWithWords(nc, nf)) {
-        if (nf.count() > nc.count()) return noted("확정분 그대로 이어짐", appendTail(final, nf, nc.count()));
+        if (nf.count() > nc.count()) {
+            // An early commit types no part of a dictionary key the take may yet complete.
+            const KeyHold hold = allowApprox ? KeyHold::none : KeyHold::unfinishedKeys;
+            return noted("확정분 그대로 이어짐", appendTail(final, nf, nc.count(), hold));
+        }
         return noted("모든 어절 입력됨", appendClosingMarks(final, nc, nf));
     }
 
@@ -51,7 +55,8 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         logLine("실시간 부분확정: seam 확신 없음 — 보류(최종 확정에서 복구)");
         return {};
     }
-    const std::string increment = tail->empty() ? std::string() : sanitizeIncrement(*tail);
+    const std::string held = allowApprox ? *tail : beforeUnfinishedKey(*tail);
+    const std::string increment = held.empty() ? std::string() : sanitizeIncrement(held);
     if (increment.empty()) return noted("정확 seam", {});
     commit(increment);
     return noted("정확 seam", {0, increment});
@@ -67,8 +72,10 @@ void StreamingDictation::logReconciled(const std::string& how, const FinalizeRes
 
 StreamingDictation::FinalizeResult StreamingDictation::appendTail(const std::string& finalText,
                                                                   const Normalized& nf,
-                                                                  int afterKept) {
-    const std::string tail = CharClass::charsFrom(finalText, originalCutIndex(nf, afterKept));
+                                                                  int afterKept, KeyHold hold) {
+    std::string tail = CharClass::charsFrom(finalText, originalCutIndex(nf, afterKept));
+    if (hold == KeyHold::unfinishedKeys) tail = beforeUnfinishedKey(tail);
+    if (tail.empty()) return {};
     const std::string increment = sanitizeIncrement(tail);
     if (increment.empty()) return {};
     commit(increment);

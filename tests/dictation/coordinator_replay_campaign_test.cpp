@@ -106,6 +106,20 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesFourSecon
     EXPECT_TRUE(campaign(classFirstSeed(92000), classSeeds(90), scope).empty());
 }
 
+// A replacement dictionary with entries of one word and of several, said anywhere in a take,
+// at the seam of the final too: a streamed take gets every replacement a pasted one gets.
+TEST_F(CoordinatorReplayCampaignTest, EveryTakeWithDictionaryEntriesEndsAsItsFinalTextWithTheEntriesApplied) {
+    static const std::vector<Language> bank = {languages()[0], languages()[1]};  // English, Korean
+    GeneratorScope scope;
+    scope.bank = &bank;
+    scope.dictionary = {{"rocket", "Rocket.Chat"}, {"falcon", "Falcon 9"}, {"meadow", "Meadowbrook"},
+                        {"k eight s", "Kubernetes"}, {"git hub", "GitHub"}, {"post gress", "Postgres"},
+                        {"회사", "본사"}, {"메일로", "이메일로"}};
+    scope.dictionaryPhrases = {"k eight s", "git hub", "post gress"};
+    scope.dictionaryPhraseChance = 0.15;
+    EXPECT_TRUE(campaign(classFirstSeed(94000), classSeeds(120), scope).empty());
+}
+
 // Nine more recognition languages with their own scripts and spacing: Russian, Arabic, Hindi,
 // Vietnamese, Thai (no blanks between words), Turkish, Polish, Dutch and Indonesian.
 TEST_F(CoordinatorReplayCampaignTest, EveryTakeInNineMoreLanguagesEndsAsItsFinalText) {

@@ -4,9 +4,7 @@
 // words are only found by their dictionary. The typed words stay as typed; every word of the
 // final after them is typed once, none twice, and no letter of a word is left over. Every way
 // the final is reconciled says so in one log line.
-#include "coordinator_replay_support.h"
-
-#include "platform/desktop/key_event_monitors.h"
+#include "replay_campaign.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -30,16 +28,8 @@ struct CountCase {
     const char* joiner = " ";
 };
 
-class CoordinatorReplayCountsTest : public testing::ReplayTest {
+class CoordinatorReplayCountsTest : public testing::CoordinatorReplayCampaignTest {
 protected:
-    CoordinatorReplayCountsTest() { platform::KeyEventMonitors::install(&keys); }
-    ~CoordinatorReplayCountsTest() override {
-        if (coordinator) coordinator->stop();
-        pump();
-        coordinator.reset();
-        pump();
-        platform::KeyEventMonitors::install(nullptr);
-    }
     void restart(const std::string& language) {
         coordinator.reset();
         desktop.setText(kFrontApp, "");
@@ -65,7 +55,6 @@ protected:
             EXPECT_EQ(reconciled, 1) << log.text();
         }
     }
-    platform::SimulatedKeyEventMonitors keys;
 };
 
 
