@@ -197,10 +197,14 @@ std::string StreamingDictation::beforeLeftOutWords(const std::string& tail) {
     const Normalized later = normalize(tail);
     if (later.count() == 0) return tail;
     std::optional<int> cut;
+    // Nothing typed yet: the first commit skips the hold-back, so a word the passes before it
+    // heard last and then replaced is not typed past.
+    const auto lastWord = committed.empty() ? StreamingWords::EarlierLastWord::leftOutWhenReplaced
+                                            : StreamingWords::EarlierLastWord::heardDifferently;
     const auto check = [&](const std::string& hypothesis) {
         if (!leadsOn(hypothesis)) return false;
         const Normalized heard = normalize(std::string_view(hypothesis).substr(committed.size()));
-        const std::optional<int> at = StreamingWords::leftOutStretch(later, heard);
+        const std::optional<int> at = StreamingWords::leftOutStretch(later, heard, lastWord);
         if (!at) return false;
         if (!cut || *at < *cut) cut = at;
         return true;

@@ -301,7 +301,8 @@ TEST_F(CoordinatorReplayWordsTest, AnEarlyCommitOfTheWholeTakeNeverJoinsAtALater
 
 TEST_F(CoordinatorReplayWordsTest, AWordAnEarlierPassHeardIsNotCommittedAwayByLaterPassesThatLeaveItOut) {
     // A rough take: the passes whose window holds the word now hear it ('H'), now leave it out
-    // ('d'); two in a row that agree without it must not type past it.
+    // ('d'); two in a row that agree without it must not type past it, the take's first commit
+    // neither.
     struct Case {
         const char* name;
         const char* language;
@@ -318,6 +319,14 @@ TEST_F(CoordinatorReplayWordsTest, AWordAnEarlierPassHeardIsNotCommittedAwayByLa
          "Termin", "HddHHHH"},
         {"Korean 회의가", "ko", {"내일", "오후", "세시에", "회의가", "있어서", "조금", "늦게", "연락", "드릴게요."},
          "회의가", "HHddHHH"},
+        // Before the take's first commit, which skips the hold-back: "With fine.", "With almost",
+        // "With almost slowly." agree on "With almost".
+        {"With fine almost, before the first commit", "en",
+         {"With", "fine", "almost", "slowly", "and", "then", "we", "stop."}, "fine", "HddHHHHH"},
+        {"With fine almost, left out first", "en", {"With", "fine", "almost", "slowly", "and", "then", "we", "stop."},
+         "fine", "dHddHHHH"},
+        {"German gerne, before the first commit", "de", {"Wir", "gerne", "kommen", "morgen", "früh", "nach", "Hause."},
+         "gerne", "HddHHHH"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
