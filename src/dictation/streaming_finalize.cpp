@@ -22,6 +22,14 @@ int charCount(const std::string& text) { return static_cast<int>(CharClass::coun
 // Committed endings shorter than this are accepted only at word boundaries.
 constexpr int kShortSeam = 8;
 
+// Whether units [from, to) of `n` are all hiragana.
+bool kanaOnly(const StreamingDictation::Normalized& n, int from, int to) {
+    for (int k = from; k < to; ++k) {
+        if (!CharClass::isHiragana(CharClass::firstScalar(n.units[static_cast<std::size_t>(k)]))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 StreamingDictation::FinalizeResult StreamingDictation::finalize(const std::string& final) {
@@ -156,6 +164,13 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             // the first "また", which is no "食べた".
             if (CharClass::isWrittenWithoutBlanks(nc.units[static_cast<std::size_t>(nc.count() - len)]) &&
                 !beginsOrSameDictionaryWord(nc, nc.count() - len, nf, first)) {
+                continue;
+            }
+            // A few kana end many words ("ました" of "確認しました" and of "行きました"): a short
+            // ending of kana is where the typed text ends only where the character before it is
+            // the typed one before it too.
+            if (len < kShortSeam && first > 0 && nc.count() > len && kanaOnly(nc, nc.count() - len, nc.count()) &&
+                nc.units[static_cast<std::size_t>(nc.count() - len - 1)] != nf.units[static_cast<std::size_t>(first - 1)]) {
                 continue;
             }
             // A short ending must be whole words on both sides: "our" of a typed "four" found

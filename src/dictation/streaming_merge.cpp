@@ -453,10 +453,22 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
         // and lies where the time of the pass expects it: three letters match inside other words
         // ("the new" in "renew") far more often than they mark the join.
         if (!startsWord(nc, nc.count() - len, keys)) continue;
+        // A few kana end many words ("ました" of "確認しました" and of "行きました"): a short
+        // ending of kana is the typed text's end only where the character before it is the typed
+        // one before it too.
+        bool denseEnding = true;
+        for (int k = nc.count() - len; k < nc.count() && denseEnding; ++k) {
+            denseEnding = CharClass::isHiragana(keys.firstScalar(nc.units[static_cast<std::size_t>(k)]));
+        }
+        const auto sameBefore = [&](int position) {
+            return position == 0 || nc.count() <= len ||
+                   nc.units[static_cast<std::size_t>(nc.count() - len - 1)] == nw.units[static_cast<std::size_t>(position - 1)];
+        };
         std::vector<int> acceptable;
         for (int position : positions) {
             if (!startsWord(nw, position, keys) || !endsWord(nw, position + len - 1, keys)) continue;
             if (prior && !withinPrior(*prior, position + len)) continue;
+            if (denseEnding && !sameBefore(position)) continue;
             acceptable.push_back(position);
         }
         if (acceptable.empty()) continue;

@@ -224,6 +224,27 @@ TEST_F(CoordinatorReplayWordsTest, AJapaneseWordTypedInItsPlainFormTakesNoKanaOf
     }
 }
 
+TEST_F(CoordinatorReplayWordsTest, AShortTypedEndingTheFinalHasOnceAtAnotherWordIsNoSeam) {
+    // The typed text's last kana ("ました" of "確認しました") are in the final only where they
+    // end an earlier word ("行きました"), for the final heard the last word in another form
+    // ("確認します"): the words before them differ, so an early commit does not join there.
+    struct Case {
+        const char* name;
+        std::vector<std::string> live;
+        const char* final;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"ました of 確認しました", {"昨日", "行きました", "確認しました"}, "昨日行きました確認します今日は三時に。",
+         "昨日行きました確認しました今日は三時に。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart([](Settings& s) { s.language = "ja"; });
+        EXPECT_EQ(playWithWholeTakeFinal(c.live, c.final, "えー", ""), c.field);
+    }
+}
+
 TEST_F(CoordinatorReplayWordsTest, AForcedPrefixEndsWithTheTypedBlank) {
     // The passes heard "quick" of "quickly" and typed it with its blank; a decoder given the
     // prefix without that blank completes the word.
