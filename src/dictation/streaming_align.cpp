@@ -144,11 +144,6 @@ bool hasDigit(const Units& word) {
     });
 }
 
-// Costs of a run of words on one side standing for one word on the other: a compound joined or
-// split, a word the recogniser broke at another place ("night rate" for "nitrate"), a number,
-// time or address written as words on one side and in digits or marks on the other ("twenty
-// five" for "25", "ten thirty" for "10:30"). The joined letters decide, and more strictly than
-// for one word against one: a run of words has letters enough to look like anything loosely.
 int wordCost(const Units& typed, const Units& final) {
     if (typed == final) return kSame;
     if (typed.size() == 1 && final.size() == 1 && CharClass::isWrittenWithoutBlanks(typed.front()) &&
@@ -191,6 +186,11 @@ bool endsANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
     return to - from >= 2 && NumberWords::isNumber(spelled(side[to - 2]) + " " + spelled(last), language);
 }
 
+// Costs of a run of words on one side standing for one word on the other: a compound joined or
+// split, a word the recogniser broke at another place ("night rate" for "nitrate"), a number,
+// time or address written as words on one side and in digits or marks on the other ("twenty
+// five" for "25", "ten thirty" for "10:30"). The joined letters decide, and more strictly than
+// for one word against one: a run of words has letters enough to look like anything loosely.
 // A number takes a word for each of its parts, an address one for each mark: runs of up to five
 // typed words (the address's words the live passes heard) and four of the final's (a number the
 // passes typed in digits); a word broken at another place is two. Two words whose letters come

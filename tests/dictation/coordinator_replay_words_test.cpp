@@ -216,27 +216,10 @@ TEST_F(CoordinatorReplayWordsTest, AJapaneseWordTypedInItsPlainFormTakesNoKanaOf
          "つもりだつもりだ今日は三時に始まり。"},
         {"遅れる / 遅れます, said again", {"資料が", "遅れる"}, "資料を遅れます遅れます食べて。",
          "資料が遅れる遅れます食べて。"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        restart([](Settings& s) { s.language = "ja"; });
-        EXPECT_EQ(playWithWholeTakeFinal(c.live, c.final, "えー", ""), c.field);
-    }
-}
-
-TEST_F(CoordinatorReplayWordsTest, AShortTypedEndingTheFinalHasOnceAtAnotherWordIsNoSeam) {
-    // The typed text's last kana ("ました" of "確認しました") are in the final only where they
-    // end an earlier word ("行きました"), for the final heard the last word in another form
-    // ("確認します"): the words before them differ, so an early commit does not join there.
-    struct Case {
-        const char* name;
-        std::vector<std::string> live;
-        const char* final;
-        const char* field;
-    };
-    const Case cases[] = {
-        {"ました of 確認しました", {"昨日", "行きました", "確認しました"}, "昨日行きました確認します今日は三時に。",
-         "昨日行きました確認しました今日は三時に。"},
+        // The typed text's last kana ("ました" of "確認しました") are in the final only where
+        // they end an earlier word ("行きました"): no seam there.
+        {"確認しました / 確認します, ました found once at another word", {"昨日", "行きました", "確認しました"},
+         "昨日行きました確認します今日は三時に。", "昨日行きました確認しました今日は三時に。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
