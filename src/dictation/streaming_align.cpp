@@ -99,6 +99,20 @@ int editDistance(const Units& a, const Units& b) {
     return row[b.size()];
 }
 
+// The length of the longest common subsequence of `a` and `b`: the letters they share in order.
+std::size_t commonLetters(const Units& a, const Units& b) {
+    std::vector<std::size_t> row(b.size() + 1, 0);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = 0;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = a[i - 1] == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 bool isPrefixOf(const Units& shorter, const Units& longer) {
     return shorter.size() < longer.size() && std::equal(shorter.begin(), shorter.end(), longer.begin());
 }
@@ -193,9 +207,7 @@ bool endsANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
 // for one word against one: a run of words has letters enough to look like anything loosely.
 // A number takes a word for each of its parts, an address one for each mark: runs of up to five
 // typed words (the address's words the live passes heard) and four of the final's (a number the
-// passes typed in digits); a word broken at another place is two. Two words whose letters come
-// no nearer the word than one of them does are that one and a word more ("mucho y" against
-// "muchos" is "mucho" and a "y" the typed text does not have).
+// passes typed in digits); a word broken at another place is two.
 // -1: the run does not stand for the word.
 constexpr std::size_t kLongestTypedRun = 5;
 constexpr std::size_t kLongestFinalRun = 4;
@@ -215,15 +227,24 @@ int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, co
     if (hasDigit(word) && !hasDigit(joined) && endsANumber(side, from, to, word, language)) return kOther;
     const std::size_t longer = std::max(joined.size(), word.size());
     const auto distance = static_cast<std::size_t>(editDistance(joined, word));
-    const auto shorter = [&](std::size_t a, std::size_t b) {
-        return static_cast<std::size_t>(editDistance(joinedOf(a, b), word));
+    // Each end word of the run adds letters of the word, more than half its own: "mucho y" is no
+    // "muchos", nor "Mittagessen es es" a "Mittagessens", while "com" is part of
+    // "anna@example.com".
+    const std::size_t matched = commonLetters(joined, word);
+    const auto adds = [&](std::size_t a, std::size_t b, const Units& end) {
+        return 2 * (matched - commonLetters(joinedOf(a, b), word)) > end.size();
     };
+    // A word of one letter in the run is as often a word of its own the other side lacks
+    // ("sevillana" typed for "Sevilla a"): runs by letters are of longer words.
+    for (std::size_t k = from; k < to; ++k) {
+        if (side[k].size() < 2) return -1;
+    }
     // Two words that each are another word than it, whose letters together come near it ("the
     // laid" for "delayed").
     const bool eachAnother = to - from == 2 && wordCost(side[from], word) == kOther &&
                              wordCost(side[from + 1], word) == kOther;
     if (eachAnother && longer >= 5 && 5 * distance <= 3 * longer) return kOtherKind;
-    if (to - from == 2 && distance >= std::min(shorter(from + 1, to), shorter(from, to - 1))) return -1;
+    if (!adds(from + 1, to, side[from]) || !adds(from, to - 1, side[to - 1])) return -1;
     if (longer >= 3 && 4 * distance <= longer) return kAlike;
     if (longer >= 3 && 3 * distance <= longer) return kOther;
     return -1;

@@ -98,6 +98,10 @@ TEST_F(CoordinatorReplayCountsTest, ATypedWordStandsForSeveralFinalWordsAndBack)
          "install v2.1 at 10:30 for anna@example.com with 25 seats please, then call back soon.",
          "install version two point one at ten thirty for anna at example dot com with twenty five seats please, "
          "then call back soon."},
+        {"no run with a word of one letter", "es", {"vamos", "a", "sevillana"}, "vamos a Sevilla a tiempo.",
+         "vamos a sevillana a tiempo."},
+        {"no run with words whose letters the typed word lacks", "de", {"heuter", "Mittagessens"},
+         "heute Mittagessen es es Sitzung bitte.", "heuter Mittagessens es es Sitzung bitte."},
         {"Thai words found by the dictionary", "th", {"ส่ง", "รายการ"}, "ส่งรายงานเที่ยงนี้", "ส่งรายการเที่ยงนี้", ""},
     };
     playCases(cases);
