@@ -99,6 +99,8 @@ bool isLetterOrDigit(std::string_view character);
 /// A character of a script written without blanks between words (Han, kana, Thai, Lao, Khmer,
 /// Myanmar), where a blank cannot tell where a word ends.
 bool isWrittenWithoutBlanks(std::string_view character);
+/// Whether a code point is hiragana (U+3041 to U+309F).
+inline bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
 
 /// The text split into user-perceived characters. Text made only of code points that are always
 /// a character of their own (ASCII without CR, precomposed Hangul, common CJK and kana) is split

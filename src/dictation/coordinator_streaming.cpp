@@ -106,6 +106,7 @@ void Coordinator::beginStreaming(double startLead, TakeStart start) {
             return self ? self->holdsCommandPrefix(text) : false;
         },
         streamConfig, record->language);
+    session->setHeldKeys(record->userDictionary);
     session->setCommitGate([weak](const std::string& committed, const std::string& increment) {
         auto self = weak.lock();
         return self ? self->crossEngineAllowsCommit(committed, committed + increment, "라이브") : true;

@@ -4,6 +4,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/number_words.h"
 #include "dictation/streaming_words.h"
 #include "platform/text/text.h"
 
@@ -23,10 +24,53 @@ struct Word {
     int end = 0;
 };
 
-std::vector<Word> wordsOf(const StreamingDictation::Normalized& n) {
+std::vector<bool> dictionaryWordEnds(const StreamingDictation::Normalized& n);
+
+// Scripts without blanks whose characters are letters of words, not words (Thai, Lao, Khmer,
+// Myanmar): their words are the dictionary's.
+bool spellsDictionaryWords(const std::string& unit) {
+    const char32_t c = CharClass::firstScalar(unit);
+    return (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF);
+}
+
+// For each unit, whether it goes on the word of the unit before it across marks with no blank
+// among them: "zo'n", "İstanbul'a", "well-known", "v2.1", "10:30", "anna@example.com" are
+// one word each, as the recogniser wrote them. Empty without the text.
+std::vector<bool> innerMarkJoins(const StreamingDictation::Normalized& n, std::string_view text) {
+    std::vector<bool> joins;
+    if (text.empty() || n.count() == 0) return joins;
+    const std::vector<std::string> chars = CharClass::characters(text);
+    if (static_cast<int>(chars.size()) != n.sourceCount) return joins;
+    joins.assign(static_cast<std::size_t>(n.count()), false);
+    constexpr int kMostInnerMarks = 2;
+    for (int u = 1; u < n.count(); ++u) {
+        const auto i = static_cast<std::size_t>(u);
+        const int from = n.sourceIndices[i - 1] + 1;
+        const int to = n.sourceIndices[i];
+        if (to == from || to - from > kMostInnerMarks) continue;
+        if (StreamingWords::withoutBlanks(n, u) || StreamingWords::withoutBlanks(n, u - 1)) continue;
+        bool marksOnly = true;
+        for (int k = from; k < to && marksOnly; ++k) {
+            marksOnly = !CharClass::isWhitespace(chars[static_cast<std::size_t>(k)]);
+        }
+        joins[i] = marksOnly;
+    }
+    return joins;
+}
+
+std::vector<Word> wordsOf(const StreamingDictation::Normalized& n, std::string_view text = {}) {
+    const std::vector<bool> joins = innerMarkJoins(n, text);
+    std::vector<bool> dictionaryEnds;
     std::vector<Word> words;
     for (int u = 0; u < n.count(); ++u) {
-        if (StreamingWords::startsWord(n, u) || words.empty()) words.push_back({u, u});
+        const auto i = static_cast<std::size_t>(u);
+        bool starts = StreamingWords::startsWord(n, u) && !(i < joins.size() && joins[i]);
+        if (starts && u > 0 && spellsDictionaryWords(n.units[i]) && spellsDictionaryWords(n.units[i - 1]) &&
+            n.sourceIndices[i] == n.sourceIndices[i - 1] + 1) {
+            if (dictionaryEnds.empty()) dictionaryEnds = dictionaryWordEnds(n);
+            starts = dictionaryEnds[i - 1];
+        }
+        if (starts || words.empty()) words.push_back({u, u});
         words.back().end = u + 1;
     }
     return words;
@@ -49,6 +93,20 @@ int editDistance(const Units& a, const Units& b) {
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const int above = row[j];
             row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The length of the longest common subsequence of `a` and `b`: the letters they share in order.
+std::size_t commonLetters(const Units& a, const Units& b) {
+    std::vector<std::size_t> row(b.size() + 1, 0);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = 0;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = a[i - 1] == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
             diagonal = above;
         }
     }
@@ -93,6 +151,13 @@ Kind kindOf(const Units& word) {
     return Kind::other;
 }
 
+bool hasDigit(const Units& word) {
+    return std::any_of(word.begin(), word.end(), [](const std::string& unit) {
+        const char32_t c = CharClass::firstScalar(unit);
+        return c >= U'0' && c <= U'9';
+    });
+}
+
 int wordCost(const Units& typed, const Units& final) {
     if (typed == final) return kSame;
     if (typed.size() == 1 && final.size() == 1 && CharClass::isWrittenWithoutBlanks(typed.front()) &&
@@ -108,6 +173,81 @@ int wordCost(const Units& typed, const Units& final) {
     if (prefix && 2 * shorter >= longer) return kAlike;
     if (2 * static_cast<std::size_t>(editDistance(typed, final)) <= longer && longer > 1) return kAlike;
     return kOther;
+}
+
+// The units of `word` after its last digit ("분" of "10분"); empty when it ends with a digit.
+Units afterLastDigit(const Units& word) {
+    std::size_t k = word.size();
+    while (k > 0 && !hasDigit(Units{word[k - 1]})) --k;
+    return Units(word.begin() + static_cast<std::ptrdiff_t>(k), word.end());
+}
+
+std::string spelled(const Units& units) {
+    std::string text;
+    for (const std::string& unit : units) text += unit;
+    return text;
+}
+
+// Whether the run of words [from, to) of `side` ends as the number `word` writes in digits does:
+// with a number word (or two that read as one, "nine hundred"), or with the letters `word`
+// has after its digits.
+bool endsANumber(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word,
+                 std::string_view language) {
+    const Units& last = side[to - 1];
+    const Units suffix = afterLastDigit(word);
+    if (!suffix.empty() && last == suffix) return true;
+    if (NumberWords::isNumber(spelled(last), language)) return true;
+    return to - from >= 2 && NumberWords::isNumber(spelled(side[to - 2]) + " " + spelled(last), language);
+}
+
+// Costs of a run of words on one side standing for one word on the other: a compound joined or
+// split, a word the recogniser broke at another place ("night rate" for "nitrate"), a number,
+// time or address written as words on one side and in digits or marks on the other ("twenty
+// five" for "25", "ten thirty" for "10:30"). The joined letters decide, and more strictly than
+// for one word against one: a run of words has letters enough to look like anything loosely.
+// A number takes a word for each of its parts, an address one for each mark: runs of up to five
+// typed words (the address's words the live passes heard) and four of the final's (a number the
+// passes typed in digits); a word broken at another place is two.
+// -1: the run does not stand for the word.
+constexpr std::size_t kLongestTypedRun = 5;
+constexpr std::size_t kLongestFinalRun = 4;
+int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word,
+            std::string_view language) {
+    const auto joinedOf = [&](std::size_t a, std::size_t b) {
+        Units joined;
+        for (std::size_t k = a; k < b; ++k) joined.insert(joined.end(), side[k].begin(), side[k].end());
+        return joined;
+    };
+    const Units joined = joinedOf(from, to);
+    if (joined == word) return kAlike;
+    // The number in digits, the run its words: the run ends where the number's words end, with
+    // a number word or the letters the final writes after the digits ("십 분" for "10분"), so a
+    // word after the number stays a word of its own ("ten thirty the laid" is "10:30" and
+    // "delayed", not "10:30" alone).
+    if (hasDigit(word) && !hasDigit(joined) && endsANumber(side, from, to, word, language)) return kOther;
+    const std::size_t longer = std::max(joined.size(), word.size());
+    const auto distance = static_cast<std::size_t>(editDistance(joined, word));
+    // Each end word of the run adds letters of the word, more than half its own: "mucho y" is no
+    // "muchos", nor "Mittagessen es es" a "Mittagessens", while "com" is part of
+    // "anna@example.com".
+    const std::size_t matched = commonLetters(joined, word);
+    const auto adds = [&](std::size_t a, std::size_t b, const Units& end) {
+        return 2 * (matched - commonLetters(joinedOf(a, b), word)) > end.size();
+    };
+    // A word of one letter in the run is as often a word of its own the other side lacks
+    // ("sevillana" typed for "Sevilla a"): runs by letters are of longer words.
+    for (std::size_t k = from; k < to; ++k) {
+        if (side[k].size() < 2) return -1;
+    }
+    // Two words that each are another word than it, whose letters together come near it ("the
+    // laid" for "delayed").
+    const bool eachAnother = to - from == 2 && wordCost(side[from], word) == kOther &&
+                             wordCost(side[from + 1], word) == kOther;
+    if (eachAnother && longer >= 5 && 5 * distance <= 3 * longer) return kOtherKind;
+    if (!adds(from + 1, to, side[from]) || !adds(from, to - 1, side[to - 1])) return -1;
+    if (longer >= 3 && 4 * distance <= longer) return kAlike;
+    if (longer >= 3 && 3 * distance <= longer) return kOther;
+    return -1;
 }
 
 // "で" of "です" and "ま" of "ます", the polite endings a pass often hears in a plain form.
@@ -159,7 +299,45 @@ std::vector<bool> dictionaryWordEnds(const StreamingDictation::Normalized& n) {
     return ends;
 }
 
+// The numbers of the final's words after which all of `typed` ends, aligned word for word from
+// the start of both (each side's words the other lacks cost a gap): the first and the last end
+// of least cost; nullopt when most typed words are not in the final. Two rows of costs: a take
+// of minutes has hundreds of words.
+std::optional<std::pair<std::size_t, std::size_t>> wholeTextEnd(const std::vector<Units>& typed,
+                                                                const std::vector<Units>& heard) {
+    const std::size_t n = heard.size();
+    std::vector<int> row(n + 1);
+    for (std::size_t j = 0; j <= n; ++j) row[j] = static_cast<int>(j) * kGap;
+    std::vector<int> next(n + 1);
+    for (std::size_t i = 1; i <= typed.size(); ++i) {
+        next[0] = static_cast<int>(i) * kGap;
+        for (std::size_t j = 1; j <= n; ++j) {
+            next[j] = std::min({row[j - 1] + wordCost(typed[i - 1], heard[j - 1]), row[j] + kGap, next[j - 1] + kGap});
+        }
+        std::swap(row, next);
+    }
+    // The final's words after the typed text's end are no gaps of the typed text: the cheapest
+    // end, without what follows it.
+    std::size_t first = 0;
+    std::size_t last = 0;
+    int bestCost = row[0];
+    for (std::size_t j = 1; j <= n; ++j) {
+        if (row[j] < bestCost) {
+            bestCost = row[j];
+            first = last = j;
+        } else if (row[j] == bestCost) {
+            last = j;
+        }
+    }
+    if (2 * bestCost > 3 * static_cast<int>(typed.size())) return std::nullopt;
+    return std::make_pair(first, last);
+}
+
 }  // namespace
+
+std::vector<bool> StreamingDictation::joinsAcrossMarks(const Normalized& n, std::string_view text) {
+    return innerMarkJoins(n, text);
+}
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf) {
     // The final recognises the whole take, so the typed text ends about as many units into it as
@@ -168,15 +346,41 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
 }
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
-                                                     std::optional<ExpectedWordsEnd> expected) {
-    const std::vector<Word> typedWords = wordsOf(nc);
-    const std::vector<Word> finalWords = wordsOf(nf);
+                                                     std::string_view typedText, std::string_view finalText,
+                                                     std::string_view language) {
+    // Words the final writes shorter (digits for number words, an address's marks for its
+    // words) move the typed text's end nearer to the start, but never past the final's end.
+    return alignWordsEnd(nc, nf,
+                         ExpectedWordsEnd{std::min(nc.count(), nf.count()), typedEndTolerance(nc.count()), true},
+                         WordTexts{typedText, finalText, language});
+}
+
+std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
+                                                     std::optional<ExpectedWordsEnd> expected,
+                                                     std::optional<WordTexts> texts) {
+    const std::vector<Word> typedWords = texts ? wordsOf(nc, texts->typed) : wordsOf(nc);
+    const std::vector<Word> finalWords = texts ? wordsOf(nf, texts->final) : wordsOf(nf);
     if (typedWords.empty() || finalWords.empty()) return std::nullopt;
     const std::size_t from = typedWords.size() > kAlignedWords ? typedWords.size() - kAlignedWords : 0;
     std::vector<Units> typed;
     for (std::size_t i = from; i < typedWords.size(); ++i) typed.push_back(foldedUnits(nc, typedWords[i]));
     std::vector<Units> heard;
     for (const Word& w : finalWords) heard.push_back(foldedUnits(nf, w));
+    // Where the typed text ends in the final of the whole take by its count of units is off by
+    // what the final wrote shorter or longer before (digits for number words, an address's
+    // marks for its words): every typed word aligned from the take's start tells it better.
+    if (texts && expected && expected->startsTogether && from > 0) {
+        std::vector<Units> all;
+        for (const Word& w : typedWords) all.push_back(foldedUnits(nc, w));
+        if (const std::optional<std::pair<std::size_t, std::size_t>> ends = wholeTextEnd(all, heard)) {
+            // Every end that fits as well is as likely: the window covers them all.
+            const auto endOf = [&](std::size_t j) { return j == 0 ? 0 : finalWords[j - 1].end; };
+            const int first = endOf(ends->first);
+            const int last = endOf(ends->second);
+            expected->end = (first + last) / 2;
+            expected->tolerance += (last - first + 1) / 2;
+        }
+    }
 
     // The typed words against any stretch of the final text (its start is free): the cheapest
     // alignment that uses every typed word ends where the typed text ends in the final. With
@@ -196,6 +400,16 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
                 }
                 if (i >= 2 && twoKanaForKanji(typed[i - 2], typed[i - 1], heard[j - 1])) {
                     c[i][j] = std::min(c[i][j], c[i - 2][j - 1] + kTwoKanaForKanji);
+                }
+                if (!texts) continue;
+                // Runs of words standing for one word, either way round.
+                for (std::size_t k = 2; k <= kLongestTypedRun && k <= i; ++k) {
+                    const int run = runCost(typed, i - k, i, heard[j - 1], texts->language);
+                    if (run >= 0) c[i][j] = std::min(c[i][j], c[i - k][j - 1] + run);
+                }
+                for (std::size_t k = 2; k <= kLongestFinalRun && k <= j; ++k) {
+                    const int run = runCost(heard, j - k, j, typed[i - 1], texts->language);
+                    if (run >= 0) c[i][j] = std::min(c[i][j], c[i - 1][j - k] + run);
                 }
             }
         }

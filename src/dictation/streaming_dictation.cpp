@@ -197,10 +197,14 @@ std::string StreamingDictation::beforeLeftOutWords(const std::string& tail) {
     const Normalized later = normalize(tail);
     if (later.count() == 0) return tail;
     std::optional<int> cut;
+    // Nothing typed yet: the first commit skips the hold-back, so a word the passes before it
+    // heard last and then replaced is not typed past.
+    const auto lastWord = committed.empty() ? StreamingWords::EarlierLastWord::leftOutWhenReplaced
+                                            : StreamingWords::EarlierLastWord::heardDifferently;
     const auto check = [&](const std::string& hypothesis) {
         if (!leadsOn(hypothesis)) return false;
         const Normalized heard = normalize(std::string_view(hypothesis).substr(committed.size()));
-        const std::optional<int> at = StreamingWords::leftOutStretch(later, heard);
+        const std::optional<int> at = StreamingWords::leftOutStretch(later, heard, lastWord);
         if (!at) return false;
         if (!cut || *at < *cut) cut = at;
         return true;
@@ -292,7 +296,7 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
         }
         candidateTail = agreedTail.substr(0, wordStarts[wordStarts.size() - n]);
     }
-    candidateTail = beforeLeftOutWords(candidateTail);
+    candidateTail = beforeUnfinishedKey(beforeLeftOutWords(candidateTail));
     if (normalize(candidateTail).count() == 0) {
         remember(h, std::move(tail));
         return std::nullopt;
@@ -354,8 +358,8 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         return std::nullopt;
     }
 
-    const std::string raw =
-        beforeLeftOutWords(CharClass::charsFrom(candidate, originalCutIndex(ncand, nc.count())));
+    const std::string raw = beforeUnfinishedKey(
+        beforeLeftOutWords(CharClass::charsFrom(candidate, originalCutIndex(ncand, nc.count()))));
     const std::string increment = normalize(raw).count() == 0 ? std::string() : sanitizeIncrement(raw);
     if (increment.empty()) {
         remember(h);
@@ -377,7 +381,8 @@ std::string StreamingDictation::flushHoldback() {
     const bool enoughToStart = nc.count() > 0 || la.count() >= settings.warmupMinCommitChars;
     if (!enoughToStart || nc.count() >= la.count() || !StreamingWords::beginsWithWords(nc, la)) return {};
 
-    const std::string raw = beforeLeftOutWords(CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count())));
+    const std::string raw =
+        beforeUnfinishedKey(beforeLeftOutWords(CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count()))));
     if (normalize(raw).count() == 0) return {};
     const std::string increment = sanitizeIncrement(raw);
     if (increment.empty()) return {};

@@ -140,7 +140,10 @@ public:
     FinalizeResult finalizeExact(const std::string& final);
     FinalizeResult finalizeApproxSeam(const std::string& final, const Normalized& nc,
                                       const Normalized& nf);
-    FinalizeResult appendTail(const std::string& finalText, const Normalized& nf, int afterKept);
+    /// Whether a tail stops before an ending that begins a dictionary key of several words.
+    enum class KeyHold { none, unfinishedKeys };
+    FinalizeResult appendTail(const std::string& finalText, const Normalized& nf, int afterKept,
+                              KeyHold hold = KeyHold::none);
     /// Types the marks that end the final when every word of it is typed and the typed text
     /// stops at its last word.
     FinalizeResult appendClosingMarks(const std::string& finalText, const Normalized& nc,
@@ -158,8 +161,24 @@ public:
     };
     /// The same, near `expected`; without it every place is as likely, and two that fit equally
     /// well and are not neighbours give nullopt.
+    /// The texts `nc` and `nf` were made from: with them a word goes on across marks with no
+    /// blank among them ("zo'n", "v2.1"), and a run of up to five words on one side may stand
+    /// for one word on the other ("twenty five" for "25", "night rate" for "nitrate").
+    struct WordTexts {
+        std::string_view typed;
+        std::string_view final;
+        std::string_view language;  // tells number words ("twenty five" for "25")
+    };
     static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
-                                            std::optional<ExpectedWordsEnd> expected);
+                                            std::optional<ExpectedWordsEnd> expected,
+                                            std::optional<WordTexts> texts = std::nullopt);
+    /// For each unit of `n` (made from `text`), whether it goes on the word of the unit before
+    /// it across marks with no blank among them ("zo'n", "v2.1"); empty when `text` is empty.
+    static std::vector<bool> joinsAcrossMarks(const Normalized& n, std::string_view text);
+    /// The typed text's end in the final of the whole take, its words read from both texts.
+    static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
+                                            std::string_view typedText, std::string_view finalText,
+                                            std::string_view language);
     /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
     /// text ends with that word heard a little differently, else before it.
     static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);
@@ -194,8 +213,14 @@ public:
     const std::string& language() const { return languageCode; }
     /// Consulted before every live commit (committed text, increment); false vetoes it.
     void setCommitGate(CommitGate gate) { commitGate = std::move(gate); }
+    /// The replacement dictionary of the take: a live commit or an early one stops before an
+    /// ending that begins one of its keys of several words, until the key is complete (and
+    /// replaced in the hypotheses) or ruled out, so the key is never typed in part.
+    void setHeldKeys(const std::map<std::string, std::string>& dictionary);
 
 private:
+    /// The final reconciliation's one log line: which way it went (`how`) and what it typed.
+    static void logReconciled(const std::string& how, const FinalizeResult& result);
     std::string forOutput(const std::string& text) const;
     std::string sanitizeIncrement(const std::string& increment) const;
     /// Appends, counts and types `increment`.
@@ -215,6 +240,9 @@ private:
     /// The part of `tail` (what a commit would add after the typed text) that may be committed:
     /// it stops before words an earlier hypothesis heard at that place and later ones left out.
     std::string beforeLeftOutWords(const std::string& tail);
+    /// `tail` up to the first word from which its ending begins a held key ("k" of "k eight
+    /// s"): the whole tail when none does.
+    std::string beforeUnfinishedKey(const std::string& tail) const;
     static bool joinsCleanly(std::string_view text, std::size_t at);
     /// The characters of the trailing run of blanks and marks of `text`, in order.
     static std::vector<std::string> trailingSeparators(std::string_view text);
@@ -253,6 +281,8 @@ private:
     /// The hypothesis that heard words the later ones left out, kept until the typed text no
     /// longer leads into it (those words were typed, or the take was rewritten).
     std::optional<std::string> leftOutWitness;
+    /// The dictionary's keys of several words, each split at its blanks.
+    std::vector<std::vector<std::string>> heldKeys;
 };
 
 }  // namespace qor

@@ -22,6 +22,14 @@ int charCount(const std::string& text) { return static_cast<int>(CharClass::coun
 // Committed endings shorter than this are accepted only at word boundaries.
 constexpr int kShortSeam = 8;
 
+// Whether units [from, to) of `n` are all hiragana.
+bool kanaOnly(const StreamingDictation::Normalized& n, int from, int to) {
+    for (int k = from; k < to; ++k) {
+        if (!CharClass::isHiragana(CharClass::firstScalar(n.units[static_cast<std::size_t>(k)]))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 StreamingDictation::FinalizeResult StreamingDictation::finalize(const std::string& final) {
@@ -34,9 +42,18 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
     const std::string& final, bool allowApprox, FinalSpan span) {
     const Normalized nc = normalize(committed);
     const Normalized nf = normalize(final);
+    // The final's reconciliation says which way it went; an early commit writes its own line.
+    const auto noted = [allowApprox](const std::string& how, FinalizeResult result) {
+        if (allowApprox) logReconciled(how, result);
+        return result;
+    };
     if (StreamingWords::beginsWithWords(nc, nf)) {
-        if (nf.count() > nc.count()) return appendTail(final, nf, nc.count());
-        return appendClosingMarks(final, nc, nf);
+        if (nf.count() > nc.count()) {
+            // An early commit types no part of a dictionary key the take may yet complete.
+            const KeyHold hold = allowApprox ? KeyHold::none : KeyHold::unfinishedKeys;
+            return noted("확정분 그대로 이어짐", appendTail(final, nf, nc.count(), hold));
+        }
+        return noted("모든 어절 입력됨", appendClosingMarks(final, nc, nf));
     }
 
     const std::optional<std::string> tail =
@@ -46,17 +63,27 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         logLine("실시간 부분확정: seam 확신 없음 — 보류(최종 확정에서 복구)");
         return {};
     }
-    if (tail->empty()) return {};
-    const std::string increment = sanitizeIncrement(*tail);
-    if (increment.empty()) return {};
+    const std::string held = allowApprox ? *tail : beforeUnfinishedKey(*tail);
+    const std::string increment = held.empty() ? std::string() : sanitizeIncrement(held);
+    if (increment.empty()) return noted("정확 seam", {});
     commit(increment);
-    return {0, increment};
+    return noted("정확 seam", {0, increment});
+}
+
+void StreamingDictation::logReconciled(const std::string& how, const FinalizeResult& result) {
+    if (result.appended.empty()) {
+        logLine("실시간 finalize: " + how + " — 추가 없음");
+        return;
+    }
+    logLine("실시간 finalize: " + how + " — 꼬리 " + std::to_string(charCount(result.appended)) + "자 append");
 }
 
 StreamingDictation::FinalizeResult StreamingDictation::appendTail(const std::string& finalText,
                                                                   const Normalized& nf,
-                                                                  int afterKept) {
-    const std::string tail = CharClass::charsFrom(finalText, originalCutIndex(nf, afterKept));
+                                                                  int afterKept, KeyHold hold) {
+    std::string tail = CharClass::charsFrom(finalText, originalCutIndex(nf, afterKept));
+    if (hold == KeyHold::unfinishedKeys) tail = beforeUnfinishedKey(tail);
+    if (tail.empty()) return {};
     const std::string increment = sanitizeIncrement(tail);
     if (increment.empty()) return {};
     commit(increment);
@@ -93,6 +120,11 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
     // A typed text that ends in a blank or a mark ends with a whole word: the seam cannot fall
     // inside a word of the final ("le " against "les matin" is no place to go on from).
     const bool typedWordEnded = nc.sourceIndices.back() + 1 < nc.sourceCount;
+    // Nor inside a word the final writes with an inner mark ("aujourd " against "aujourd'hui").
+    const std::vector<bool> finalJoins = typedWordEnded ? joinsAcrossMarks(nf, final) : std::vector<bool>();
+    const auto goesOnAcrossMarks = [&](int unit) {
+        return unit < static_cast<int>(finalJoins.size()) && finalJoins[static_cast<std::size_t>(unit)];
+    };
     for (int len = std::min(maxOverlapChars, nc.count()); len >= std::max(minSeam, 1); --len) {
         const std::vector<int> positions = matchPositions(nc.units, nc.count() - len, len, nf.units);
         if (positions.empty()) continue;
@@ -117,7 +149,9 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
                              StreamingWords::startsWord(nf, first + k);
             }
             if (!sameBreaks) continue;
-            if (typedWordEnded && !StreamingWords::endsWord(nf, first + len - 1)) continue;
+            if (typedWordEnded && (!StreamingWords::endsWord(nf, first + len - 1) || goesOnAcrossMarks(first + len))) {
+                continue;
+            }
             // An ending that begins inside a typed word goes on into the final's word that stands
             // for it: the last letter of a typed "les" found as the last of the final's
             // "parents" in "le parents parents" is no sign of which copy the typed one is.
@@ -130,6 +164,13 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             // the first "また", which is no "食べた".
             if (CharClass::isWrittenWithoutBlanks(nc.units[static_cast<std::size_t>(nc.count() - len)]) &&
                 !beginsOrSameDictionaryWord(nc, nc.count() - len, nf, first)) {
+                continue;
+            }
+            // A few kana end many words ("ました" of "確認しました" and of "行きました"): a short
+            // ending of kana is where the typed text ends only where the character before it is
+            // the typed one before it too.
+            if (len < kShortSeam && first > 0 && nc.count() > len && kanaOnly(nc, nc.count() - len, nc.count()) &&
+                nc.units[static_cast<std::size_t>(nc.count() - len - 1)] != nf.units[static_cast<std::size_t>(first - 1)]) {
                 continue;
             }
             // A short ending must be whole words on both sides: "our" of a typed "four" found
@@ -192,7 +233,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
-    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf)) {
+    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode)) {
         d = *aligned;
         label = "어절정렬";
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
@@ -218,7 +259,11 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
 
     // Every word of the final is typed (some as the live passes heard them): what is left are
     // the marks that close it.
-    if (d >= nf.count() && nf.count() > 0) return appendClosingMarks(final, nc, nf);
+    if (d >= nf.count() && nf.count() > 0) {
+        const FinalizeResult marks = appendClosingMarks(final, nc, nf);
+        logReconciled("근사 복구(" + label + ") 모든 어절 입력됨", marks);
+        return marks;
+    }
     std::string tail = CharClass::charsFrom(final, originalCutIndex(nf, d));
     // A tail that begins a word of its own needs the blank the cut left behind.
     if (!committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&

@@ -134,7 +134,7 @@ bool sameWord(const StreamingDictation::Normalized& a, const Span& x, const Stre
 }  // namespace
 
 std::optional<int> leftOutStretch(const StreamingDictation::Normalized& later,
-                                  const StreamingDictation::Normalized& earlier) {
+                                  const StreamingDictation::Normalized& earlier, EarlierLastWord last) {
     constexpr std::size_t kLongestStretch = 3;
     const std::vector<Span> now = wordSpans(later);
     const std::vector<Span> before = wordSpans(earlier);
@@ -145,6 +145,13 @@ std::optional<int> leftOutStretch(const StreamingDictation::Normalized& later,
             ++i;
             ++j;
             continue;
+        }
+        // `earlier` ended with a word that `later` has another word in place of, and not the
+        // same heard a little differently: a word later passes left out.
+        if (last == EarlierLastWord::leftOutWhenReplaced && j + 1 == before.size() &&
+            !StreamingDictation::sameWordHeard(later, now[i].first, earlier, before[j].first)) {
+            if (i == 0) return 0;
+            return later.sourceIndices[static_cast<std::size_t>(now[i - 1].end - 1)] + 1;
         }
         for (std::size_t g = 1; g <= kLongestStretch && j + g < before.size(); ++g) {
             if (!sameWord(later, now[i], earlier, before[j + g])) continue;

@@ -85,8 +85,13 @@ bool beginsWithWords(const StreamingDictation::Normalized& typed,
 /// every word of `earlier` it goes through. The two are compared word by word up to the first
 /// word heard differently; a stretch of up to three words counts as left out when the word after
 /// it is `later`'s next word and none of it comes later in `later`.
+/// With `leftOutWhenReplaced`, a last word of `earlier` that `later` has another word in place
+/// of counts as left out too (the first commit of a take, which skips the hold-back, compares so:
+/// "With fine" then "With almost" left "fine" out, "With funds" then "With fund" did not).
+enum class EarlierLastWord { heardDifferently, leftOutWhenReplaced };
 std::optional<int> leftOutStretch(const StreamingDictation::Normalized& later,
-                                  const StreamingDictation::Normalized& earlier);
+                                  const StreamingDictation::Normalized& earlier,
+                                  EarlierLastWord last = EarlierLastWord::heardDifferently);
 
 /// Where `text` goes on after a head that is the end of `typed`: the unit count e of `text`
 /// whose first e units (at least `minUnits`) are `typed`'s last e, as the same words, ending

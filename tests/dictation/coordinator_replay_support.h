@@ -181,7 +181,16 @@ private:
                 continue;
             }
             if (!q.cutsWordsAtEdges) continue;
-            const std::vector<std::string> letters = platform::Text::graphemes(form);
+            // A phrase heard as several words is cut between its words, a word between its letters.
+            std::vector<std::string> letters = platform::Text::graphemes(form);
+            if (!take.joiner.empty() && form.find(take.joiner) != std::string::npos) {
+                letters.clear();
+                for (std::size_t from = 0; from <= form.size();) {
+                    const std::size_t at = std::min(form.find(take.joiner, from), form.size());
+                    letters.push_back((letters.empty() ? "" : take.joiner) + form.substr(from, at - from));
+                    from = at + take.joiner.size();
+                }
+            }
             const std::size_t half = (letters.size() + 1) / 2;
             if (word.start < decode.wordsTo && word.end > decode.wordsTo && letters.size() > 1) {
                 std::string head;
@@ -190,6 +199,7 @@ private:
             } else if (word.start < decode.wordsFrom && word.end > decode.wordsFrom && letters.size() > 1) {
                 std::string tail;
                 for (std::size_t i = half; i < letters.size(); ++i) tail += letters[i];
+                if (!take.joiner.empty() && tail.rfind(take.joiner, 0) == 0) tail.erase(0, take.joiner.size());
                 out.push_back(tail);
             }
         }

@@ -216,6 +216,10 @@ TEST_F(CoordinatorReplayWordsTest, AJapaneseWordTypedInItsPlainFormTakesNoKanaOf
          "つもりだつもりだ今日は三時に始まり。"},
         {"遅れる / 遅れます, said again", {"資料が", "遅れる"}, "資料を遅れます遅れます食べて。",
          "資料が遅れる遅れます食べて。"},
+        // The typed text's last kana ("ました" of "確認しました") are in the final only where
+        // they end an earlier word ("行きました"): no seam there.
+        {"確認しました / 確認します, ました found once at another word", {"昨日", "行きました", "確認しました"},
+         "昨日行きました確認します今日は三時に。", "昨日行きました確認しました今日は三時に。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +305,8 @@ TEST_F(CoordinatorReplayWordsTest, AnEarlyCommitOfTheWholeTakeNeverJoinsAtALater
 
 TEST_F(CoordinatorReplayWordsTest, AWordAnEarlierPassHeardIsNotCommittedAwayByLaterPassesThatLeaveItOut) {
     // A rough take: the passes whose window holds the word now hear it ('H'), now leave it out
-    // ('d'); two in a row that agree without it must not type past it.
+    // ('d'); two in a row that agree without it must not type past it, the take's first commit
+    // neither.
     struct Case {
         const char* name;
         const char* language;
@@ -318,6 +323,14 @@ TEST_F(CoordinatorReplayWordsTest, AWordAnEarlierPassHeardIsNotCommittedAwayByLa
          "Termin", "HddHHHH"},
         {"Korean 회의가", "ko", {"내일", "오후", "세시에", "회의가", "있어서", "조금", "늦게", "연락", "드릴게요."},
          "회의가", "HHddHHH"},
+        // Before the take's first commit, which skips the hold-back: "With fine.", "With almost",
+        // "With almost slowly." agree on "With almost".
+        {"With fine almost, before the first commit", "en",
+         {"With", "fine", "almost", "slowly", "and", "then", "we", "stop."}, "fine", "HddHHHHH"},
+        {"With fine almost, left out first", "en", {"With", "fine", "almost", "slowly", "and", "then", "we", "stop."},
+         "fine", "dHddHHHH"},
+        {"German gerne, before the first commit", "de", {"Wir", "gerne", "kommen", "morgen", "früh", "nach", "Hause."},
+         "gerne", "HddHHHH"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -74,6 +75,132 @@ const std::vector<Language>& moreLanguages() {
     return all;
 }
 
+// The banks of the third campaign: their own scripts and spacing.
+const std::vector<Language>& worldLanguages() {
+    static const std::vector<Language> all = {
+        {"ru", " ", ".",
+         {"сегодня", "утром", "мы", "едем", "на", "вокзал", "вместе", "с", "детьми", "потом",
+          "садимся", "поезд", "до", "Москвы", "где", "родители", "ждут", "наш", "приезд", "уже",
+          "давно", "во", "время", "весенних", "каникул", "встреча", "начнётся", "ровно", "письмо", "отправлю"},
+         {"сегодняшний", "утро", "мой", "едим", "но", "вокзала", "вместо", "со", "детям", "потому",
+          "садимся", "поезда", "да", "Москва", "когда", "родителей", "ждёт", "наше", "приезда", "уж",
+          "давай", "в", "времени", "весенние", "каникулы", "встречу", "начнёт", "ровна", "письма", "отправил"}},
+        {"ar", " ", ".",
+         {"غدا", "صباحا", "نذهب", "إلى", "المحطة", "مع", "الأطفال", "ثم", "نركب", "القطار",
+          "نحو", "القاهرة", "حيث", "ينتظر", "والدي", "زيارتنا", "منذ", "وقت", "طويل", "خلال",
+          "عطلة", "الربيع", "سأرسل", "التقرير", "بعد", "الاجتماع", "في", "المكتب", "شكرا", "جزيلا"},
+         {"غدً", "صباح", "نذهبو", "الى", "محطة", "معا", "اطفال", "ثمة", "نركبو", "قطار",
+          "نحوا", "قاهرة", "حين", "ينتظرون", "والدى", "زيارتن", "منذو", "وقتا", "طويلا", "خلالا",
+          "عطله", "ربيع", "سارسل", "تقرير", "بعدا", "اجتماع", "فى", "مكتب", "شكر", "جزيل"}},
+        {"hi", " ", "।",
+         {"कल", "सुबह", "हम", "स्टेशन", "जाएंगे", "बच्चों", "के", "साथ", "फिर", "ट्रेन",
+          "से", "दिल्ली", "जहां", "माता", "पिता", "इंतजार", "कर", "रहे", "हैं", "छुट्टियों",
+          "में", "रिपोर्ट", "भेज", "दूंगा", "बैठक", "बाद", "दफ्तर", "धन्यवाद", "आपका", "समय"},
+         {"कर", "सुबा", "हमें", "स्टेसन", "जायेंगे", "बच्चो", "की", "साथी", "फ़िर", "ट्रैन",
+          "सें", "देहली", "जहाँ", "माँ", "पीता", "इंतज़ार", "करे", "रहें", "है", "छुट्टियाँ",
+          "मैं", "रपट", "भेजो", "दूँगा", "बैठाक", "बात", "दफ़्तर", "धन्यबाद", "आपकी", "समये"}},
+        {"vi", " ", ".",
+         {"ngày", "mai", "chúng", "tôi", "đi", "ga", "cùng", "các", "con", "sau",
+          "đó", "lên", "tàu", "ra", "Hà", "Nội", "nơi", "bố", "mẹ", "đang",
+          "chờ", "từ", "lâu", "trong", "kỳ", "nghỉ", "xuân", "gửi", "báo", "cáo"},
+         {"ngay", "may", "trúng", "tui", "đị", "gà", "cũng", "cát", "còn", "sao",
+          "đồ", "lền", "tầu", "rà", "Hả", "Nổi", "nới", "bổ", "mè", "đăng",
+          "trờ", "tư", "lầu", "trông", "kì", "nghĩ", "xuấn", "gởi", "bảo", "cao"}},
+        {"th", "", "",
+         {"พรุ่งนี้", "เช้า", "เรา", "จะ", "ไป", "สถานี", "กับ", "ลูก", "แล้ว", "ขึ้น",
+          "รถไฟ", "เข้า", "เชียงใหม่", "ที่", "พ่อ", "แม่", "รอ", "มา", "นาน", "ช่วง",
+          "วันหยุด", "ส่ง", "รายงาน", "หลัง", "ประชุม", "ที่ทำงาน", "ขอบคุณ", "มาก", "เที่ยง", "นี้"},
+         {"พรุ่งนี", "ช้าว", "เรือ", "จ้ะ", "ไปป", "สถานีย์", "กัน", "ลูกค้า", "แล้วก็", "ขึ้ร",
+          "รถไฝ", "เข่า", "เชียงไหม่", "ทิ", "พ้อ", "แม้", "รอด", "ม่า", "นาร", "ช้วง",
+          "วันหยุ", "สั่ง", "รายการ", "หลั่ง", "ประชม", "ที่ทำการ", "ขอบคุน", "มาค", "เทียง", "นี่"}},
+        {"tr", " ", ".",
+         {"yarın", "sabah", "çocuklarla", "birlikte", "istasyona", "gidiyoruz", "sonra", "trenle", "İstanbul'a", "geçeceğiz",
+          "annem", "babam", "uzun", "zamandır", "bizi", "bekliyor", "bahar", "tatilinde", "raporu", "toplantıdan",
+          "hemen", "göndereceğim", "ofiste", "görüşürüz", "teşekkür", "ederim", "saat", "üçte", "başlıyor", "lütfen"},
+         {"yarin", "sabahı", "çocuklar", "beraber", "istasyon", "gidiyorum", "sonrası", "tren", "istanbula", "geçeceyiz",
+          "annemi", "babamı", "uzak", "zamandan", "bize", "bekliyo", "bahara", "tatilde", "raporlar", "toplantı",
+          "hemencik", "gönderecem", "ofis", "görüşürüm", "teşekkürler", "ederiz", "saati", "üç", "başlıyo", "lütfün"}},
+        {"pl", " ", ".",
+         {"jutro", "rano", "jedziemy", "na", "dworzec", "razem", "z", "dziećmi", "potem", "pociągiem",
+          "do", "Krakowa", "gdzie", "rodzice", "czekają", "na", "naszą", "wizytę", "od", "dawna",
+          "podczas", "wiosennych", "ferii", "wyślę", "raport", "po", "spotkaniu", "w", "biurze", "dziękuję"},
+         {"jutra", "ranu", "jedziem", "ną", "dworca", "razie", "ze", "dzieci", "potym", "pociąg",
+          "dla", "Kraków", "gdzież", "rodzic", "czekaj", "ma", "nasza", "wizyta", "ot", "dawno",
+          "podczás", "wiosenne", "ferie", "wyśle", "raportu", "pod", "spotkanie", "we", "biuro", "dzięki"}},
+        {"nl", " ", ".",
+         {"morgen", "ochtend", "gaan", "we", "naar", "het", "station", "met", "de", "kinderen",
+          "daarna", "nemen", "trein", "Utrecht", "waar", "ouders", "al", "lang", "wachten", "op",
+          "ons", "bezoek", "tijdens", "voorjaarsvakantie", "zo'n", "mooie", "dag", "stuur", "verslag", "bedankt"},
+         {"morge", "ochtends", "gan", "wij", "nar", "hat", "stations", "mat", "die", "kinders",
+          "daar", "neem", "treinen", "utreg", "wat", "oudere", "als", "lan", "wacht", "of",
+          "onze", "bezoeken", "tijden", "voorjaar", "zon", "mooi", "dat", "stuurt", "verslagen", "bedank"}},
+        {"id", " ", ".",
+         {"besok", "pagi", "kami", "pergi", "ke", "stasiun", "bersama", "anak-anak", "lalu", "naik",
+          "kereta", "menuju", "Bandung", "tempat", "orang", "tua", "sudah", "lama", "menunggu", "kunjungan",
+          "selama", "liburan", "musim", "semi", "laporan", "saya", "kirim", "setelah", "rapat", "terima"},
+         {"besoknya", "pagii", "kamu", "pegi", "kek", "setasiun", "bersamaan", "anak", "lalui", "naek",
+          "keretanya", "menujuh", "bandungan", "tempatnya", "orangnya", "tuan", "suda", "lamanya", "menungu", "kunjung",
+          "selamat", "liburannya", "musin", "semih", "laporannya", "sayang", "kirimi", "sesudah", "rapatnya", "trima"}},
+    };
+    return all;
+}
+
+const std::vector<Language>& rewordingLanguages() {
+    static const std::vector<Language> all = [] {
+        std::vector<Language> some;
+        const auto take = [&some](const std::vector<Language>& bank, const char* code) {
+            for (const Language& l : bank) {
+                if (std::string(l.code) == code) some.push_back(l);
+            }
+        };
+        take(languages(), "en");
+        take(languages(), "de");
+        take(languages(), "ko");
+        take(worldLanguages(), "nl");
+        take(worldLanguages(), "tr");
+        take(moreLanguages(), "fr");
+        return some;
+    }();
+    return all;
+}
+
+const std::vector<Reworded>& rewordedPhrases() {
+    static const std::vector<Reworded> all = {
+        {"en", "version two point one", "v2.1"},
+        {"en", "twenty five", "25"},
+        {"en", "ten thirty", "10:30"},
+        {"en", "march third", "March 3"},
+        {"en", "anna at example dot com", "anna@example.com"},
+        {"en", "example dot com slash docs", "example.com/docs"},
+        {"en", "nitrate", "night rate"},
+        {"en", "the laid", "delayed"},
+        {"en", "well known", "well-known"},
+        {"en", "nine hundred", "900"},
+        {"de", "Geschwindigkeits Begrenzung", "Geschwindigkeitsbegrenzung"},
+        {"de", "Bahnhofs Vorplatz", "Bahnhofsvorplatz"},
+        {"de", "fünf und zwanzig", "25"},
+        {"de", "drei Uhr dreißig", "3:30 Uhr"},
+        {"de", "Version zwei Punkt eins", "v2.1"},
+        {"de", "Kundendienst", "Kunden Dienst"},
+        {"de", "max at beispiel punkt de", "max@beispiel.de"},
+        {"ko", "십 분", "10분"},
+        {"ko", "다 시", "다시"},
+        {"ko", "이천 이십 오 년", "2025년"},
+        {"ko", "세 시 반", "3시 반"},
+        {"ko", "회의 실", "회의실"},
+        {"ko", "일 점 오", "1.5"},
+        {"ko", "삼 월 십 일", "3월 10일"},
+        {"nl", "zon", "zo'n"},
+        {"nl", "de zon", "zo'n"},
+        {"nl", "s morgens", "'s morgens"},
+        {"tr", "istanbula", "İstanbul'a"},
+        {"tr", "ankaraya", "Ankara'ya"},
+        {"fr", "aujourd hui", "aujourd'hui"},
+        {"fr", "peut être", "peut-être"},
+    };
+    return all;
+}
+
 std::string GeneratedCase::describe() const {
     std::ostringstream out;
     out << "seed " << seed << " (" << language->code << ", " << takes.size() << " takes)";
@@ -101,6 +228,8 @@ GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
     const std::vector<Language>& bank = scope.bank ? *scope.bank : languages();
     c.language = &bank[seed % bank.size()];
     const int takeCount = scope.quickResumes && chance(0.3) ? 2 : 1;
+    c.dictionary = scope.dictionary;
+    std::set<std::string> usedPhrases;
     std::vector<std::size_t> order(c.language->words.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), rng);
@@ -111,14 +240,46 @@ GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
         double at = 0.6;
         for (int i = 0; i < count && next < order.size(); ++i, ++next) {
             const std::size_t w = order[next];
-            const double length = between(0.3, 0.6);
+            double length = between(0.3, 0.6);
+            if (scope.paceByLetters) {
+                const double perLetter = std::string(c.language->code) == "th" ? 0.11 : 0.06;
+                const auto letters = static_cast<double>(platform::Text::toUtf32(c.language->words[w]).size());
+                length = std::max(length, perLetter * letters);
+            }
             ScriptedWord word{c.language->words[w], at, at + length, "", ""};
             if (scope.revisions && chance(0.3)) word.nearEnd = c.language->revised[w];
+            // A phrase in place of the word: as long as its live words take to say.
+            const auto sayInstead = [&](const std::string& live, const std::string& final) {
+                const auto words = static_cast<double>(std::count(live.begin(), live.end(), ' ') + 1);
+                length = 0.32 * words;
+                word = ScriptedWord{final, at, at + length, live == final ? "" : live, ""};
+            };
+            if (scope.rewordedChance > 0 && chance(scope.rewordedChance)) {
+                std::vector<const Reworded*> phrases;
+                for (const Reworded& r : rewordedPhrases()) {
+                    if (std::string(r.language) == c.language->code && !usedPhrases.count(r.live)) phrases.push_back(&r);
+                }
+                if (!phrases.empty()) {
+                    const Reworded* r = phrases[static_cast<std::size_t>(
+                        std::uniform_int_distribution<int>(0, static_cast<int>(phrases.size()) - 1)(rng))];
+                    usedPhrases.insert(r->live);
+                    sayInstead(r->live, r->final);
+                }
+            }
+            if (!scope.dictionaryPhrases.empty() && chance(scope.dictionaryPhraseChance)) {
+                const std::string& phrase = scope.dictionaryPhrases[static_cast<std::size_t>(
+                    std::uniform_int_distribution<int>(0, static_cast<int>(scope.dictionaryPhrases.size()) - 1)(rng))];
+                if (!usedPhrases.count(phrase)) {
+                    usedPhrases.insert(phrase);
+                    sayInstead(phrase, phrase);
+                }
+            }
             take.words.push_back(word);
             at += length + (chance(0.2) ? between(0.05, 0.25) : 0.0);
         }
         take.words.back().said += c.language->fullStop;
         if (!take.words.back().nearEnd.empty()) take.words.back().nearEnd += c.language->fullStop;
+        if (!take.words.back().live.empty()) take.words.back().live += c.language->fullStop;
         RecogniserQuirks& q = take.quirks;
         if (scope.revisions && chance(0.6)) q.revisionReachSec = between(scope.minReachSec, scope.maxReachSec);
         q.cutsWordsAtEdges = scope.edgeCuts && chance(0.3);
@@ -161,12 +322,17 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
             if (i == 0 && t > 0 && take.before == UserAct::clicksInTheField) slot.joiner = "";
             slot.forms.push_back(w.said);
             if (!w.nearEnd.empty()) slot.forms.push_back(w.nearEnd);
+            if (!w.live.empty()) slot.forms.push_back(w.live);
             if (take.quirks.capitalAtWindowStart) {
                 for (std::size_t f = 0, n = slot.forms.size(); f < n; ++f) {
                     const std::string& form = slot.forms[f];
                     slot.forms.push_back(platform::Text::upper(platform::Text::graphemePrefix(form, 1)) +
                                          platform::Text::graphemeSlice(form, 1, form.size()));
                 }
+            }
+            // The dictionary rewrites every form it has a key for, live or final.
+            if (!c.dictionary.empty()) {
+                for (std::string& form : slot.forms) form = UserDictionary::apply(form, c.dictionary);
             }
             slots.push_back(slot);
         }

@@ -6,6 +6,7 @@
 #include "coordinator_replay_support.h"
 
 #include "platform/cpu/sanitizers.h"
+#include "output/user_dictionary.h"
 #include "platform/desktop/key_event_monitors.h"
 
 #include <string>
@@ -27,6 +28,22 @@ const std::vector<Language>& languages();
 const std::vector<Language>& moreLanguages();
 /// Both banks.
 const std::vector<Language>& allLanguages();
+/// Russian, Arabic, Hindi, Vietnamese, Thai, Turkish, Polish, Dutch and Indonesian: their own
+/// scripts, spacing and marks (Thai without blanks, a Turkish suffix after an apostrophe, an
+/// Indonesian plural with a hyphen).
+const std::vector<Language>& worldLanguages();
+
+/// A phrase the live passes hear as words and the final writes with another count of words: a
+/// number, date, time, address or version in digits and marks, a compound joined or split, a
+/// word with an inner apostrophe or hyphen, words the recogniser broke at another place.
+struct Reworded {
+    const char* language;
+    const char* live;   // what the live passes hear
+    const char* final;  // what the final writes
+};
+const std::vector<Reworded>& rewordedPhrases();
+/// The languages that have `rewordedPhrases`: English, German, Korean, Dutch, Turkish, French.
+const std::vector<Language>& rewordingLanguages();
 
 /// What the user does after a take, before the next one.
 enum class UserAct { nothing, typesAWord, switchesApplicationAndBack, clicksInTheField };
@@ -47,6 +64,7 @@ struct GeneratedCase {
     unsigned seed = 0;
     const Language* language = nullptr;
     std::vector<GeneratedTake> takes;
+    UserDictionary::Map dictionary{};  // the user's replacement dictionary while it plays
     std::string describe() const;
 };
 
@@ -62,6 +80,18 @@ struct GeneratorScope {
     double minReachSec = 0.3;                     // the revision reach, when one is drawn
     double maxReachSec = 0.9;
     bool userActs = false;                        // users who type or switch between takes
+    /// Words last at least as long as their letters take at the pace the speech-rate filter
+    /// allows (long Thai and Hindi words said in 0.3 s are a recogniser's invention).
+    bool paceByLetters = false;
+    /// A word is said as one of the language's `rewordedPhrases` instead, with this chance.
+    double rewordedChance = 0;
+    /// The user's replacement dictionary; a word of the case that is one of its keys (or a
+    /// phrase spoken as one) is typed as its value.
+    UserDictionary::Map dictionary{};
+    /// Phrases of several words, each the key of one of the `dictionary`'s entries, said in
+    /// place of a word with the chance `dictionaryPhraseChance`.
+    std::vector<std::string> dictionaryPhrases{};
+    double dictionaryPhraseChance = 0;
 };
 
 GeneratedCase generate(unsigned seed, const GeneratorScope& scope);
@@ -123,6 +153,7 @@ protected:
         makeReplayCoordinator([&](Settings& s) {
             s.language = c.language->code;
             s.autoEnterDelay = -1;
+            s.userDictionary = c.dictionary;
         });
         for (const GeneratedTake& take : c.takes) {
             if (take.resumeAfterSec >= 0) pauseFor(take.resumeAfterSec);
@@ -157,18 +188,24 @@ protected:
         settle();
         return typedIn(kFrontApp);
     }
-    /// Plays every seed; returns the seeds whose field is not their finals.
-    std::vector<unsigned> campaign(unsigned from, unsigned count, const GeneratorScope& scope) {
+    /// Plays every seed; returns the seeds whose field is not their finals, each a failure
+    /// unless `tolerated` (then described in `missed`, for a campaign that counts them).
+    enum class Misses { fail, tolerated };
+    std::vector<unsigned> campaign(unsigned from, unsigned count, const GeneratorScope& scope,
+                                   Misses misses = Misses::fail) {
         std::vector<unsigned> failed;
         for (unsigned seed = from; seed < from + count; ++seed) {
             const GeneratedCase c = generate(seed, scope);
             const std::string typed = play(c);
             if (typedAsFinal(typed, c)) continue;
             failed.push_back(seed);
-            ADD_FAILURE() << c.describe() << "\n  said:  " << saidText(c) << "\n  typed: " << typed;
+            const std::string what = c.describe() + "\n  said:  " + saidText(c) + "\n  typed: " + typed;
+            if (misses == Misses::fail) ADD_FAILURE() << what;
+            else missed += what + "\n";
         }
         return failed;
     }
+    std::string missed;  // the tolerated misses' descriptions
 };
 
 }  // namespace qor::testing

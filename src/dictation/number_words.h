@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace qor {
+
+/// Whether words are a number said in words in a language, by the language's spelled-out
+/// number rules: "twenty", "nine hundred", "dreißig", "이천". Used where a final writes digits
+/// for words the live passes heard.
+/// Queue: any (the rules of each language are built once and shared under a lock).
+namespace NumberWords {
+
+/// True when all of `words` (one word, or a few joined by blanks) reads as one number in
+/// `language` ("en", "de", "ko" ...); false for other words, an empty text or a language
+/// without rules.
+bool isNumber(std::string_view words, std::string_view language);
+
+}  // namespace NumberWords
+
+}  // namespace qor
