@@ -99,7 +99,8 @@ bool AgentBridgeEvents::hookEvent(const std::shared_ptr<AgentBridge>& self, cons
     } else {
         return false;
     }
-    self->announcer().say(line, std::move(afterNotice));
+    // A session that repeats a notice while the same one still waits to be read is heard once.
+    self->announcer().say(line, std::move(afterNotice), AgentBridge::sessionKey(payload));
     return false;
 }
 

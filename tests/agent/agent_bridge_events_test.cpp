@@ -202,6 +202,30 @@ TEST_F(AgentBridgeEventsTest, HeldStopEndings) {
     }
 }
 
+TEST_F(AgentBridgeEventsTest, AFloodOfNoticesIsHeardOncePerSessionAndTheWaitingLinesAreBounded) {
+    const auto needsInput = [](const std::string& session, const std::string& folder) {
+        return json{{"op", "hook"},
+                    {"payload",
+                     {{"hook_event_name", "Notification"}, {"session_id", session}, {"cwd", folder},
+                      {"notification_type", "agent_needs_input"}}}};
+    };
+    testing::LogCapture log;
+    // One session repeats its notice a thousand times while the first is still being read.
+    for (int i = 0; i < 1000; ++i) send(needsInput("s1", "/w/api"));
+    send(needsInput("s2", "/w/web"));
+    pump();
+    EXPECT_EQ(bridge->announcer().waitingLines(), 2u) << "s1's repeats merged into its one waiting notice, then s2's";
+    EXPECT_EQ(speakAll(), 3) << "the first, the one repeat waiting behind it, and s2's";
+
+    // A thousand sessions at once: the queue stays bounded, and says so once.
+    for (int i = 0; i < 1000; ++i) send(needsInput("flood-" + std::to_string(i), "/w/p" + std::to_string(i)));
+    pump();
+    EXPECT_EQ(bridge->announcer().waitingLines(), AgentAnnouncer::kMaxWaitingLines);
+    EXPECT_EQ(log.count("에이전트 음성: 기다리는 줄이 32개라 넘치는 줄은 읽지 않음"), 1);
+    EXPECT_EQ(repliesNow().size(), 2001u) << "every hook was answered";
+    EXPECT_EQ(speakAll(), static_cast<int>(AgentAnnouncer::kMaxWaitingLines) + 1);
+}
+
 TEST_F(AgentBridgeEventsTest, NoticesSpokenByTypeAndMute) {
     struct Case {
         const char* name;
