@@ -336,11 +336,18 @@ void AgentBridge::handle(const AgentSocketRequest& request, AgentSocketReply rep
         parts->say(optionalString(message, "text").value_or(""), nullptr);
         reply({{"ok", true}});
     } else if (op == "ask") {
+        const std::string question = platform::Text::trim(optionalString(message, "question").value_or(""));
+        if (question.empty()) {
+            // Nothing to ask: listening would take whatever the user says next as an answer.
+            logLine("에이전트 질문: 물을 말이 없어 거절");
+            reply({{"ok", false}, {"error", "no question"}});
+            return;
+        }
         const auto timeoutField = message.find("timeout");
         double timeout = timeoutField != message.end() && timeoutField->is_number() ? timeoutField->get<double>()
                                                                                    : kDefaultAskTimeoutSec;
         timeout = std::min(std::max(timeout, kMinAskTimeoutSec), kMaxAskTimeoutSec);
-        const int id = ask(optionalString(message, "question").value_or(""), timeout,
+        const int id = ask(question, timeout,
                            [reply = std::move(reply)](std::optional<std::string> answer) {
                                if (answer) {
                                    reply({{"ok", true}, {"answer", *answer}});
