@@ -72,7 +72,17 @@ public:
             done(false);
             return;
         }
-        self->askYesNo(question, [done = std::move(done)](AgentYesNo decision) { done(decision == AgentYesNo::allow); });
+        self->askYesNo(
+            question, [done = std::move(done)](AgentYesNo decision) { done(decision == AgentYesNo::allow); },
+            UnclearAnswer::refused);
+    }
+    void askQuestion(const std::string& question, std::function<void(std::optional<std::string>)> done) override {
+        auto self = bridge.lock();
+        if (!self) {
+            done(std::nullopt);
+            return;
+        }
+        (void)self->ask(question, kDefaultAskTimeoutSec, std::move(done));
     }
     std::string codexWorkdir() override {
         auto self = bridge.lock();
@@ -155,15 +165,16 @@ CodexAdapter& AgentBridge::codex() {
     return *codexAdapter;
 }
 
-int AgentBridge::askYesNo(const std::string& question, std::function<void(AgentYesNo)> done) {
+int AgentBridge::askYesNo(const std::string& question, std::function<void(AgentYesNo)> done, UnclearAnswer unclear) {
     return ask(question, settings().permissionTimeout,
-        [weak = weak_from_this(), done = std::move(done)](std::optional<std::string> answer) {
+        [weak = weak_from_this(), done = std::move(done), unclear](std::optional<std::string> answer) {
             const AgentYesNo decision = answer ? AgentYesNoClassifier::classify(*answer) : AgentYesNo::unclear;
             logLine("에이전트 허락 판정: " + answer.value_or("(무응답)") + " → " + rawValue(decision));
             if (auto self = weak.lock()) {
-                const LKey outcome = decision == AgentYesNo::allow  ? LKey::agentPermAllowed
-                                     : decision == AgentYesNo::deny ? LKey::agentPermDenied
-                                                                    : LKey::agentPermNoAnswer;
+                // Without a terminal to ask next, an unclear answer is a refusal and is said as one.
+                const LKey outcome = decision == AgentYesNo::allow                                   ? LKey::agentPermAllowed
+                                     : decision == AgentYesNo::deny || unclear == UnclearAnswer::refused ? LKey::agentPermDenied
+                                                                                                      : LKey::agentPermNoAnswer;
                 self->currentServices()->say(UIStrings::t(outcome), nullptr);
             }
             if (done) done(decision);

@@ -402,5 +402,40 @@ TEST_F(AgentBridgeEventsTest, NoSpokenAnswerIsUnclear) {
     EXPECT_EQ(speakAll(), 1) << "No clear answer. Please check the terminal.";
 }
 
+TEST_F(AgentBridgeEventsTest, AnUnclearAnswerIsSaidAsARefusalWhereNoTerminalAsksNext) {
+    struct Case {
+        const char* name;
+        AgentBridge::UnclearAnswer unclear;
+        std::optional<std::string> answer;  // nullopt: nobody answers
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a hook's question, no answer", AgentBridge::UnclearAnswer::terminalAsks, std::nullopt,
+         "No clear answer. Please check the terminal."},
+        {"Codex, no answer", AgentBridge::UnclearAnswer::refused, std::nullopt, "Denied."},
+        {"Codex, an answer that is neither", AgentBridge::UnclearAnswer::refused, "hmm, maybe later", "Denied."},
+        {"Codex, a clear yes", AgentBridge::UnclearAnswer::refused, "yes", "Allowed."},
+    };
+    configure([](AgentSettings& s) { s.permissionTimeout = 5; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture log;
+        std::optional<AgentYesNo> decision;
+        (void)bridge->askYesNo("Codex asks for permission: make. Allow it?", [&](AgentYesNo d) { decision = d; },
+                               c.unclear);
+        EXPECT_EQ(speakAll(), 1);
+        if (c.answer) {
+            (void)bridge->beginUtterance();
+            EXPECT_TRUE(bridge->consumeFinal(*c.answer));
+        } else {
+            advance(5.1);
+        }
+        ASSERT_TRUE(decision.has_value());
+        EXPECT_EQ(speakAll(), 1);
+        EXPECT_TRUE(log.contains(std::string("]: ") + c.said)) << c.said;
+        EXPECT_FALSE(c.unclear == AgentBridge::UnclearAnswer::refused && log.contains("terminal"));
+    }
+}
+
 }  // namespace
 }  // namespace qor
