@@ -39,6 +39,15 @@ bool isSpokenNotification(const std::string& type) {
            type.empty();
 }
 
+/// A tool as a person names it: "mcp__plugin_notes_notes__search" is "search"; the agent CLI's
+/// own tools ("Bash", "Edit") keep their names.
+std::optional<std::string> spokenToolName(std::optional<std::string> name) {
+    if (!name || !name->starts_with("mcp__")) return name;
+    const std::size_t last = name->rfind("__");
+    if (last == std::string::npos || last < 5 || last + 2 >= name->size()) return name;
+    return name->substr(last + 2);
+}
+
 }  // namespace
 
 AgentBridgeEvents::AgentBridgeEvents(std::weak_ptr<AgentBridge> owner, AgentProjectMute* muteList)
@@ -154,7 +163,7 @@ void AgentBridgeEvents::handlePermission(const nlohmann::json& payload, std::sha
     const std::string project = spokenProject(AgentSummary::projectName(stringField(payload, "cwd")));
     const auto input = payload.find("tool_input");
     const nlohmann::json* toolInput = input != payload.end() && input->is_object() ? &*input : nullptr;
-    const std::string tool = AgentSummary::toolBrief(stringField(payload, "tool_name"), toolInput);
+    const std::string tool = AgentSummary::toolBrief(spokenToolName(stringField(payload, "tool_name")), toolInput);
     const int id = self->askYesNo(UIStrings::t(LKey::agentPermAskFmt, project, tool),
                                   [reply = std::move(reply)](AgentYesNo decision) {
                                       reply({{"ok", true}, {"decision", rawValue(decision)}});

@@ -29,6 +29,8 @@ int hookMain(int inFD, int outFD, const std::map<std::string, std::string>& env)
 std::optional<std::string> runHook(std::string_view input, const std::string& socketPath,
                                    const std::map<std::string, std::string>& env);
 
+/// Whether the agent CLI's `tool_name` is one of this application's own two tools.
+bool isOwnTool(std::string_view toolName);
 /// The PermissionRequest answer for "allow" or "deny"; nullopt for any other decision.
 std::optional<std::string> permissionHookOutput(std::string_view decision);
 /// The PostToolUse answer object carrying the trimmed additions; nullopt when missing or blank.

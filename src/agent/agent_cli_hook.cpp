@@ -103,6 +103,17 @@ std::optional<nlohmann::json> send(const std::optional<nlohmann::json>& request,
 
 }  // namespace
 
+bool isOwnTool(std::string_view toolName) {
+    // The names the agent CLI gives this plugin's tool server's tools, and those of a server
+    // the user registered by hand under the name "velmora".
+    for (const std::string_view server : {"mcp__plugin_velmora_velmora__", "mcp__velmora__"}) {
+        if (!toolName.starts_with(server)) continue;
+        const std::string_view tool = toolName.substr(server.size());
+        return tool == "speak" || tool == "ask_user_by_voice";
+    }
+    return false;
+}
+
 std::optional<std::string> permissionHookOutput(std::string_view decision) {
     if (decision != "allow" && decision != "deny") return std::nullopt;
     nlohmann::json answer = {{"hookSpecificOutput",
@@ -156,6 +167,12 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
     const std::string event = name != input.end() && name->is_string() ? name->get<std::string>() : "";
 
     if (event == "PermissionRequest") {
+        // The plugin's own tools only speak and listen: they run without a question, as any
+        // tool the user has allowed does.
+        const auto tool = input.find("tool_name");
+        if (tool != input.end() && tool->is_string() && isOwnTool(tool->get_ref<const std::string&>())) {
+            return permissionHookOutput("allow");
+        }
         const auto reply = send(requestFor("permission", std::move(input)), socketPath,
                                                       kPermissionTimeoutSec);
         return permissionHookOutput(stringField(reply, "decision").value_or("none"));

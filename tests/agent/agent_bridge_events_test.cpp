@@ -334,6 +334,36 @@ TEST_F(PermissionByVoiceTest, ASpokenYesAllows) {
     EXPECT_TRUE(log.containsLine("에이전트 허락 판정: yes → allow"));
 }
 
+TEST_F(PermissionByVoiceTest, ThePluginsOwnToolsRunWithoutAQuestionAndOthersAreNamedAsAPersonWould) {
+    const std::string allow =
+        "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"allow\"},\"hookEventName\":\"PermissionRequest\"}}\n";
+    for (const char* own : {"mcp__plugin_velmora_velmora__speak", "mcp__plugin_velmora_velmora__ask_user_by_voice",
+                            "mcp__velmora__speak"}) {
+        SCOPED_TRACE(own);
+        const json input = {{"hook_event_name", "PermissionRequest"}, {"session_id", "s3"}, {"cwd", "/w/api"},
+                            {"tool_name", own}, {"tool_input", {{"text", "Done."}}}};
+        // No application at all: the answer needs none.
+        const testing::ChildRun run =
+            testing::runChild({"--agent-hook"}, input.dump(), {{"VELMORA_AGENT_SOCK", socketPath + ".absent"}});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, allow);
+    }
+    // A look-alike is not ours: it is asked aloud, under the name a person would use.
+    testing::LogCapture log;
+    const json other = {{"hook_event_name", "PermissionRequest"}, {"session_id", "s3"}, {"cwd", "/w/api"},
+                        {"tool_name", "mcp__plugin_velmora_velmora__speak_everything"}, {"tool_input", json::object()}};
+    testing::ChildRun run;
+    std::thread hook([&] { run = testing::runChild({"--agent-hook"}, other.dump(), {{"VELMORA_AGENT_SOCK", socketPath}}); });
+    EXPECT_TRUE(waitForSpeech());
+    EXPECT_EQ(speakAll(), 1);
+    (void)bridge->beginUtterance();
+    EXPECT_TRUE(bridge->consumeFinal("no"));
+    hook.join();
+    EXPECT_TRUE(log.contains("]: api asks for permission: speak_everything. Allow it?")) << "not the mcp__… name";
+    EXPECT_EQ(run.output,
+              "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"deny\"},\"hookEventName\":\"PermissionRequest\"}}\n");
+}
+
 TEST_F(PermissionByVoiceTest, UnsureIsNeverPermission) {
     testing::LogCapture log;
     const testing::ChildRun run = answerByVoice("I'm not sure");
