@@ -145,10 +145,16 @@ FakeResponsesAPI::FakeResponsesAPI() {
                               {"content", {{{"type", "output_text"}, {"text", turn.text}, {"annotations", json::array()}}}}});
         }
         for (std::size_t i = 0; i < turn.calls.size(); ++i) {
-            output.push_back({{"type", "function_call"}, {"id", "fc_" + std::to_string(n) + "_" + std::to_string(i)},
-                              {"call_id", "call_" + std::to_string(n) + "_" + std::to_string(i)},
-                              {"name", turn.calls[i].name}, {"arguments", turn.calls[i].input.dump()},
-                              {"status", "completed"}});
+            json call = {{"type", "function_call"}, {"id", "fc_" + std::to_string(n) + "_" + std::to_string(i)},
+                         {"call_id", "call_" + std::to_string(n) + "_" + std::to_string(i)},
+                         {"name", turn.calls[i].name}, {"arguments", turn.calls[i].input.dump()},
+                         {"status", "completed"}};
+            // "namespace.tool": a tool of a namespace (an MCP server's).
+            if (const std::size_t dot = turn.calls[i].name.find('.'); dot != std::string::npos) {
+                call["namespace"] = turn.calls[i].name.substr(0, dot);
+                call["name"] = turn.calls[i].name.substr(dot + 1);
+            }
+            output.push_back(std::move(call));
         }
         const std::string id = "resp_" + std::to_string(n);
         json created = {{"id", id}, {"object", "response"}, {"model", model}, {"status", "in_progress"},

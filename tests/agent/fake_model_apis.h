@@ -24,7 +24,7 @@ public:
     struct Turn {
         std::string text;  // empty: no text block
         struct Call {
-            std::string name;
+            std::string name;  // the Responses API: "namespace.name" for a tool of a namespace
             nlohmann::json input;
         };
         std::vector<Call> calls;

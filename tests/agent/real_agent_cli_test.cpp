@@ -39,6 +39,41 @@ fs::path agentCLI(const char* name) {
         }                                                                                           \
     } while (0)
 
+/// Keeps every CLI this process starts on loopback while it lives: the model APIs are the
+/// fakes', and whatever else a CLI would fetch (updates, marketplaces, accounts, telemetry) goes
+/// to a proxy address where nothing listens, so not even a name is looked up.
+class LoopbackOnly final {
+public:
+    LoopbackOnly() {
+        for (const char* name : {"HTTPS_PROXY", "HTTP_PROXY", "ALL_PROXY", "https_proxy", "http_proxy", "all_proxy"}) {
+            set(name, "http://127.0.0.1:9");
+        }
+        set("NO_PROXY", "127.0.0.1,localhost");
+        set("no_proxy", "127.0.0.1,localhost");
+        set("CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1");
+        set("DISABLE_AUTOUPDATER", "1");
+    }
+    ~LoopbackOnly() {
+        for (const auto& [name, previous] : saved) {
+            if (previous) {
+                ::setenv(name.c_str(), previous->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    LoopbackOnly(const LoopbackOnly&) = delete;
+    LoopbackOnly& operator=(const LoopbackOnly&) = delete;
+
+private:
+    void set(const char* name, const char* value) {
+        const char* previous = std::getenv(name);
+        saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+        ::setenv(name, value, 1);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
 /// The application's plugin as the build fills it in beside the executable.
 fs::path builtMarketplace() { return fs::path(QOR_APP_EXECUTABLE).parent_path() / "resources/integrations/claude-code"; }
 
@@ -50,8 +85,6 @@ platform::ProcessResult runClaude(const fs::path& claude, const std::vector<std:
     run.arguments = arguments;
     run.environment = {{"ANTHROPIC_BASE_URL", api.baseURL()},
                        {"ANTHROPIC_API_KEY", "sk-test-loopback"},
-                       {"CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1"},
-                       {"DISABLE_AUTOUPDATER", "1"},
                        {"VELMORA_AGENT_SOCK", socketPath}};
     run.workingDirectory = folder.string();
     run.timeoutSec = 120;
@@ -71,6 +104,7 @@ protected:
                              socketPath, project);
         });
     }
+    LoopbackOnly loopback;
     fs::path claude;
     FakeMessagesAPI api;
     fs::path project = home() / "work/api";
@@ -142,6 +176,104 @@ TEST_F(RealClaudeTest, ABashCommandAllowedByVoiceRuns) {
     EXPECT_EQ(line, "voice-ok") << "the command ran";
     EXPECT_TRUE(log.containsLine("에이전트 허락 판정: yes, go ahead → allow"));
     EXPECT_NE(result.standardOutput.find("Wrote the check file."), std::string::npos);
+}
+
+/// The bridge starting a Codex task by voice: the real `codex app-server` against a fake
+/// Responses API, with the application's tool server configured as its MCP server.
+class RealCodexTest : public testing::PermissionByVoiceTest {
+protected:
+    RealCodexTest() : codex(agentCLI("codex")) {
+        fs::create_directories(project);
+        fs::create_directories(codexHome);
+        configure([this](AgentSettings& s) {
+            s.voicePermission = true;
+            s.codexEnabled = true;
+            s.codexWorkdir = project.string();
+        });
+        ::setenv("VELMORA_AGENT_SOCK", socketPath.c_str(), 1);
+        bridge->start();
+        ::unsetenv("VELMORA_AGENT_SOCK");
+        // Only loopback: the model provider is the fake API, nothing checks for updates.
+        testing::writeText(codexHome / "config.toml",
+                           "model = \"gpt-test\"\nmodel_provider = \"fake\"\ncheck_for_update_on_startup = false\n\n"
+                           "[model_providers.fake]\nname = \"fake\"\nbase_url = \"" + api.baseURL() + "/v1\"\n"
+                           "wire_api = \"responses\"\nenv_key = \"QOR_FAKE_API_KEY\"\n\n"
+                           "[analytics]\nenabled = false\n\n"
+                           "[mcp_servers.velmora]\ncommand = \"" QOR_APP_EXECUTABLE "\"\nargs = [\"--mcp\"]\n"
+                           "env = { VELMORA_AGENT_SOCK = \"" + socketPath + "\" }\n");
+        for (const auto& [name, value] :
+             std::map<std::string, std::string>{{"CODEX_HOME", codexHome.string()}, {"QOR_FAKE_API_KEY", "sk-loopback"}}) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        const char* path = std::getenv("PATH");
+        previousPath = path ? path : "";
+        if (!codex.empty()) ::setenv("PATH", (codex.parent_path().string() + ":" + previousPath).c_str(), 1);
+    }
+    ~RealCodexTest() override {
+        ::setenv("PATH", previousPath.c_str(), 1);
+        ::unsetenv("CODEX_HOME");
+        ::unsetenv("QOR_FAKE_API_KEY");
+    }
+
+    /// Speaks what comes to its end until `done` holds.
+    bool listenUntil(const std::function<bool()>& done) {
+        return pumpUntil([&] {
+            (void)speakAll();
+            return done();
+        }, 120);
+    }
+    /// Waits until `question` has been spoken in full, then says `answer`.
+    void answer(testing::LogCapture& log, const std::string& question, const std::string& spoken) {
+        ASSERT_TRUE(listenUntil([&] { return log.contains(question); })) << "never asked: " << question;
+        ASSERT_TRUE(bridge->router().isActive());
+        (void)bridge->beginUtterance();
+        EXPECT_TRUE(bridge->consumeFinal(spoken));
+    }
+
+    LoopbackOnly loopback;
+    fs::path codex;
+    FakeResponsesAPI api;
+    fs::path project = home() / "work/tool";
+    fs::path codexHome = home() / "codex-home";
+    fs::path outside = home() / "outside-check.txt";
+    std::string previousPath;
+};
+
+std::size_t toolOutputs(const json& request) {
+    std::size_t outputs = 0;
+    if (request.contains("input") && request["input"].is_array()) {
+        for (const json& item : request["input"]) {
+            if (item.is_object() && item.value("type", "") == "function_call_output") ++outputs;
+        }
+    }
+    return outputs;
+}
+
+TEST_F(RealCodexTest, ATaskByVoiceRunsWithItsCommandAndToolApprovedAloud) {
+    QOR_REQUIRE_AGENT_CLI(codex, "codex");
+    testing::LogCapture log;
+    const std::string file = outside.string();
+    api.setScript([file](const json& request) -> FakeModelAPI::Turn {
+        switch (toolOutputs(request)) {
+            case 0:
+                // Outside the workspace: the sandbox lets it run only with the user's approval.
+                return {"", {{"exec_command", {{"cmd", "echo codex-tool-ok > " + file},
+                                               {"sandbox_permissions", "require_escalated"},
+                                               {"justification", "Write the check file"}}}}};
+            case 1: return {"", {{"mcp__velmora.speak", {{"text", "Check file written."}}}}};  // the server's namespace
+            default: return {"Wrote the check file and said so.", {}};
+        }
+    });
+    EXPECT_TRUE(bridge->consumeFinal("codex, write the check file"));
+    answer(log, "]: Codex asks for permission: echo codex-tool-ok > " + file + " (Write the check file). Allow it?", "yes");
+    ASSERT_TRUE(listenUntil([&] { return fs::exists(outside); })) << "the approved command did not run";
+    answer(log, "]: Codex asks for permission: speak. Allow it?", "yes");
+    ASSERT_TRUE(listenUntil([&] { return log.contains("]: Check file written."); }))
+        << "the tool call did not reach the application";
+    ASSERT_TRUE(listenUntil([&] { return log.contains("]: Codex is done. Wrote the check file and said so."); }));
+    EXPECT_FALSE(log.contains("코덱스 서버 요청(미지원)"));
+    EXPECT_FALSE(log.contains("코덱스 실패"));
+    EXPECT_EQ(testing::readText(outside), "codex-tool-ok\n");
 }
 
 }  // namespace
