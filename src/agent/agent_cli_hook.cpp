@@ -163,6 +163,14 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
     if (const auto it = env.find("CLAUDE_CODE_ENTRYPOINT"); it != env.end() && !it->second.empty()) {
         input["velmora_entrypoint"] = it->second;
     }
+    // The session's terminal, when the agent runs in tmux: a card reply can then be typed there
+    // as the user's own prompt. TMUX is "<socket>,<server pid>,<session>".
+    const auto tmux = env.find("TMUX");
+    const auto pane = env.find("TMUX_PANE");
+    if (tmux != env.end() && pane != env.end() && !pane->second.empty()) {
+        const std::string socket = tmux->second.substr(0, tmux->second.find(','));
+        if (!socket.empty()) input["velmora_terminal"] = {{"tmux", socket}, {"pane", pane->second}};
+    }
     const auto name = input.find("hook_event_name");
     const std::string event = name != input.end() && name->is_string() ? name->get<std::string>() : "";
 

@@ -143,7 +143,11 @@ protected:
             const bool reached = done();
             guard.lock();
             if (reached) return true;
-            if (!mainChanged.wait_until(guard, deadline, [this] { return mainPosted; })) return false;
+            if (!mainChanged.wait_until(guard, deadline, [this] { return mainPosted; })) {
+                guard.unlock();
+                pump();
+                return done();
+            }
         }
     }
     /// Pumps whenever main-queue work arrives until a line is being spoken.

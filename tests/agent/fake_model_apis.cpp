@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace qor::testing {
 
 using nlohmann::json;
@@ -42,6 +45,12 @@ void FakeModelAPI::setScript(Script next) {
     script = std::move(next);
 }
 
+bool FakeModelAPI::waitForRequest(const std::function<bool(const json&)>& match, double seconds) {
+    std::unique_lock guard(lock);
+    return arrived.wait_for(guard, std::chrono::duration<double>(seconds),
+                            [&] { return std::any_of(received.begin(), received.end(), match); });
+}
+
 FakeModelAPI::Turn FakeModelAPI::answer(const json& request) {
     Script current;
     {
@@ -49,6 +58,7 @@ FakeModelAPI::Turn FakeModelAPI::answer(const json& request) {
         received.push_back(request);
         current = script;
     }
+    arrived.notify_all();
     return current ? current(request) : Turn{"Done.", {}};
 }
 

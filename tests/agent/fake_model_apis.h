@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,8 @@ public:
     std::string baseURL() const;
     std::vector<nlohmann::json> requests();
     void setScript(Script next);
+    /// Waits until some request satisfies `match`; false after `seconds`.
+    bool waitForRequest(const std::function<bool(const nlohmann::json&)>& match, double seconds);
 
 protected:
     FakeModelAPI();
@@ -50,6 +53,7 @@ private:
     std::thread thread;
     int port = 0;
     std::mutex lock;
+    std::condition_variable arrived;
     std::vector<nlohmann::json> received;
     Script script;
 };

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <future>
 
+#include <csignal>
+
 namespace qor {
 namespace {
 
@@ -177,6 +179,150 @@ TEST_F(RealClaudeTest, ABashCommandAllowedByVoiceRuns) {
     EXPECT_TRUE(log.containsLine("에이전트 허락 판정: yes, go ahead → allow"));
     EXPECT_NE(result.standardOutput.find("Wrote the check file."), std::string::npos);
 }
+
+/// A tmux server of the test's own, on a socket in a private folder; stopped by its process id.
+class PrivateTmux final {
+public:
+    explicit PrivateTmux(const fs::path& folder) : socket((folder / "tmux.sock").string()) {}
+    ~PrivateTmux() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+        }
+    }
+    /// Starts the server with one session whose pane runs `command` in `cwd`.
+    bool start(const std::string& command, const fs::path& cwd) {
+        const platform::ProcessResult made = tmux({"new-session", "-d", "-s", "agent", "-x", "120", "-y", "40", "-c",
+                                                   cwd.string(), command});
+        if (!made.succeeded()) return false;
+        const platform::ProcessResult shown = tmux({"display-message", "-p", "-t", "agent", "#{pid}"});
+        pid = shown.succeeded() ? std::atoi(shown.standardOutput.c_str()) : -1;
+        return pid > 0;
+    }
+    /// Types `text` in the pane, as the user at the terminal does.
+    bool type(const std::string& text) { return tmux({"send-keys", "-t", "agent", "-l", "--", text}).succeeded(); }
+    bool pressReturn() { return tmux({"send-keys", "-t", "agent", "Enter"}).succeeded(); }
+    std::string screen() { return tmux({"capture-pane", "-p", "-t", "agent"}).standardOutput; }
+
+private:
+    platform::ProcessResult tmux(std::vector<std::string> arguments) {
+        platform::ProcessRequest run;
+        run.executable = "tmux";
+        run.arguments = {"-S", socket};
+        run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
+        run.timeoutSec = 20;
+        return platform::PosixProcessRunner().run(run);
+    }
+    std::string socket;
+    pid_t pid = -1;
+};
+
+std::string shellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+/// An interactive session in a terminal of the test's own: the user types a prompt there, the
+/// turn's Stop is held, and the user answers on the card; returns the model's requests.
+class RealClaudeTerminalTest : public RealClaudeTest {
+protected:
+    /// `terminalKnown` false: the agent runs without the terminal's tmux variables.
+    std::vector<json> replyOnTheCard(bool terminalKnown, testing::LogCapture& log) {
+    api.setScript([](const json&) { return FakeModelAPI::Turn{"Refactored the parser.", {}}; });
+    // The user has been through the CLI's first start: onboarding, the folder trusted, the key.
+    const std::string key = "sk-test-loopback-0123456789abcdef";
+    testing::writeText(home() / ".claude.json",
+                       json{{"hasCompletedOnboarding", true},
+                            {"theme", "dark"},
+                            {"projects", {{project.string(), {{"hasTrustDialogAccepted", true},
+                                                              {"hasCompletedProjectOnboarding", true}}}}},
+                            {"customApiKeyResponses", {{"approved", {key.substr(key.size() - 20)}}, {"rejected", json::array()}}}}
+                           .dump());
+    std::string command = terminalKnown ? "exec env" : "exec env -u TMUX -u TMUX_PANE";
+    for (const auto& [name, value] : std::map<std::string, std::string>{
+             {"HOME", home().string()}, {"ANTHROPIC_BASE_URL", api.baseURL()}, {"ANTHROPIC_API_KEY", key},
+             {"VELMORA_AGENT_SOCK", socketPath}, {"HTTPS_PROXY", "http://127.0.0.1:9"}, {"HTTP_PROXY", "http://127.0.0.1:9"},
+             {"NO_PROXY", "127.0.0.1,localhost"}, {"CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1"},
+             {"DISABLE_AUTOUPDATER", "1"}}) {
+        command += " " + shellQuoted(name + "=" + value);
+    }
+    command += " " + shellQuoted(claude.string()) + " --plugin-dir " +
+               shellQuoted((builtMarketplace() / "plugins/velmora").string());
+    testing::TempDir tmuxFolder;
+    PrivateTmux terminal(tmuxFolder.path());
+    if (!terminal.start(command, project)) {
+        ADD_FAILURE() << "tmux did not start";
+        return {};
+    }
+    // What is typed while the CLI starts waits in the terminal; a Return it reads before its
+    // prompt is ready is lost, so the user presses it again until the prompt is sent.
+    EXPECT_TRUE(terminal.type("refactor the parser"));
+    bool submitted = false;
+    for (int attempt = 0; attempt < 40 && !submitted; ++attempt) {
+        EXPECT_TRUE(terminal.pressReturn());
+        submitted = pumpUntil([&] { return log.contains("터미널 입력 도착("); }, 3);
+    }
+    if (!submitted || !waitForSpeech(120)) {
+        ADD_FAILURE() << "the prompt was never sent\n" << terminal.screen();
+        return {};
+    }
+    (void)speakAll();
+    if (!pumpUntil([&] { return log.contains("카드 대답 대기 시작("); }, 60) || cards->posts.empty()) {
+        ADD_FAILURE() << "the Stop was not held\n" << terminal.screen();
+        return {};
+    }
+    const std::string session = cards->posts.back().substr(0, cards->posts.back().find('|'));
+
+    // The user types a reply in the session's card.
+    EXPECT_TRUE(bridge->cardReply().submit(session, "Please add a unit test."));
+    // The reply is typed (or handed to the hook) off the thread that took it.
+    EXPECT_TRUE(pumpUntil([&] { return log.contains("카드 대답 → "); }, 60));
+    const bool answered = api.waitForRequest(
+        [](const json& request) {
+            const auto texts = FakeMessagesAPI::userTexts(request);
+            return !texts.empty() && texts.front().find("Please add a unit test.") != std::string::npos;
+        },
+        120);
+    pump();
+    EXPECT_TRUE(answered) << "the model never got the reply\n" << terminal.screen();
+    return api.requests();
+    }
+};
+
+TEST_F(RealClaudeTerminalTest, AReplyTypedIntoTheSessionsTerminalReachesTheModelAsTheUsersOwnPrompt) {
+    QOR_REQUIRE_AGENT_CLI(claude, "claude");
+    QOR_REQUIRE_AGENT_CLI(fs::path(platform::findExecutable("tmux")), "tmux");
+    testing::LogCapture log;
+    const std::vector<json> requests = replyOnTheCard(true, log);
+    EXPECT_FALSE(log.contains("세션의 터미널을 몰라")) << "the hook found the session's tmux pane";
+    EXPECT_TRUE(log.contains("카드 대답 → 터미널에 입력(tmux %"));
+    bool asUser = false;
+    for (const json& request : requests) {
+        const auto texts = FakeMessagesAPI::userTexts(request);
+        if (!texts.empty() && texts.front() == "Please add a unit test.") asUser = true;
+        EXPECT_EQ(request.dump().find("Stop hook feedback"), std::string::npos) << "the reply came as hook feedback";
+    }
+    EXPECT_TRUE(asUser) << "the prompt is the user's words, word for word";
+}
+
+TEST_F(RealClaudeTerminalTest, WithoutItsTerminalTheReplyIsLeftToTheHookWhichTheModelSeesAsHookFeedback) {
+    QOR_REQUIRE_AGENT_CLI(claude, "claude");
+    QOR_REQUIRE_AGENT_CLI(fs::path(platform::findExecutable("tmux")), "tmux");
+    testing::LogCapture log;
+    const std::vector<json> requests = replyOnTheCard(false, log);
+    EXPECT_TRUE(log.containsLine("카드 대답: 세션의 터미널을 몰라 대답은 훅으로만 감"));
+    EXPECT_TRUE(log.containsLine("카드 대답 → 훅으로 보냄(터미널 모름)"));
+    // What this CLI makes of a Stop hook's reason: not the user's words.
+    bool asFeedback = false;
+    for (const json& request : requests) {
+        const auto texts = FakeMessagesAPI::userTexts(request);
+        if (!texts.empty() && texts.front().find("Please add a unit test.") != std::string::npos) {
+            asFeedback = texts.front() != "Please add a unit test.";
+        }
+    }
+    EXPECT_TRUE(asFeedback) << "this CLI now takes a hook's reason as the user's words: the hook route would do";
+}
+
 
 /// The bridge starting a Codex task by voice: the real `codex app-server` against a fake
 /// Responses API, with the application's tool server configured as its MCP server.
