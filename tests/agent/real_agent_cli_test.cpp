@@ -32,13 +32,11 @@ fs::path agentCLI(const char* name) {
     return fs::exists(path) ? path : fs::path();
 }
 
-/// Skips without the CLI, unless the real peers are required (CI), where it fails.
+/// Skips without the CLI: like the MCP client SDK's test, these packages come from npm, which
+/// setup uses only where it is there (a machine without Node.js still runs every other test).
 #define QOR_REQUIRE_AGENT_CLI(path, name)                                                           \
     do {                                                                                            \
-        if ((path).empty()) {                                                                       \
-            if (::qor::testing::realServersRequired()) FAIL() << name << " is not installed";       \
-            GTEST_SKIP() << name << " is not installed (scripts/setup installs it with npm)";       \
-        }                                                                                           \
+        if ((path).empty()) GTEST_SKIP() << name << " is not installed (scripts/setup installs it with npm)"; \
     } while (0)
 
 /// Keeps every CLI this process starts on loopback while it lives: the model APIs are the
@@ -291,7 +289,11 @@ protected:
 
 TEST_F(RealClaudeTerminalTest, AReplyTypedIntoTheSessionsTerminalReachesTheModelAsTheUsersOwnPrompt) {
     QOR_REQUIRE_AGENT_CLI(claude, "claude");
-    QOR_REQUIRE_AGENT_CLI(fs::path(platform::findExecutable("tmux")), "tmux");
+    if (platform::findExecutable("tmux").empty()) {
+        // A Debian package setup installs: missing only on a machine set up by hand.
+        if (testing::realServersRequired()) FAIL() << "tmux is not installed";
+        GTEST_SKIP() << "tmux is not installed";
+    }
     testing::LogCapture log;
     const std::vector<json> requests = replyOnTheCard(true, log);
     EXPECT_FALSE(log.contains("세션의 터미널을 몰라")) << "the hook found the session's tmux pane";
@@ -307,7 +309,11 @@ TEST_F(RealClaudeTerminalTest, AReplyTypedIntoTheSessionsTerminalReachesTheModel
 
 TEST_F(RealClaudeTerminalTest, WithoutItsTerminalTheReplyIsLeftToTheHookWhichTheModelSeesAsHookFeedback) {
     QOR_REQUIRE_AGENT_CLI(claude, "claude");
-    QOR_REQUIRE_AGENT_CLI(fs::path(platform::findExecutable("tmux")), "tmux");
+    if (platform::findExecutable("tmux").empty()) {
+        // A Debian package setup installs: missing only on a machine set up by hand.
+        if (testing::realServersRequired()) FAIL() << "tmux is not installed";
+        GTEST_SKIP() << "tmux is not installed";
+    }
     testing::LogCapture log;
     const std::vector<json> requests = replyOnTheCard(false, log);
     EXPECT_TRUE(log.containsLine("카드 대답: 세션의 터미널을 몰라 대답은 훅으로만 감"));
