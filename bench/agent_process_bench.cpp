@@ -104,6 +104,13 @@ struct Child {
     }
 };
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void BM_MCPToolsListRoundTrip(benchmark::State& state) {
     ::setenv("VELMORA_AGENT_SOCK", "/nonexistent/agent.sock", 1);
     Child server("--mcp");
@@ -130,6 +137,50 @@ void BM_MCPToolsListHandling(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MCPToolsListHandling)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// A tools/call with no application running, through a real "--mcp" process and through the
+/// canned C responder, side by side: the requests alternate between the two in one loop, and
+/// the counters are the median round trip of each and their ratio (aim: at most 2). The first
+/// call finds no application; the server remembers that for a moment, so the calls after it
+/// try no connection, and a call that does (one a second) is in the figures as it comes.
+void BM_MCPToolCallAbsentSideBySide(benchmark::State& state) {
+    ::setenv("VELMORA_AGENT_SOCK", "/nonexistent/agent.sock", 1);
+    Child server("--mcp");
+    Child canned(std::vector<std::string>{QOR_CANNED_RESPONDER});
+    const std::string request =
+        R"({"jsonrpc":"2.0","id":42,"method":"tools/call","params":{"name":"speak","arguments":{"text":"Build done."}}})"
+        "\n";
+    std::string line;
+    line.reserve(4096);
+    const auto timed = [&](Child& child) {
+        const auto began = std::chrono::steady_clock::now();
+        const bool answered = child.writeAll(request) && child.readLine(line);
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count();
+        return answered ? us : -1.0;
+    };
+    std::vector<double> serverUs, cannedUs;
+    bool serverFirst = true;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        if (serverFirst) a = timed(server);
+        b = timed(canned);
+        if (!serverFirst) a = timed(server);
+        serverFirst = !serverFirst;
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a responder did not answer");
+            break;
+        }
+        serverUs.push_back(a);
+        cannedUs.push_back(b);
+    }
+    const double ours = median(serverUs);
+    const double least = median(cannedUs);
+    state.counters["mcp_us"] = ours;
+    state.counters["canned_us"] = least;
+    state.counters["ratio"] = least > 0 ? ours / least : 0;
+    state.SetLabel("tools/call speak, application absent, median of each");
+}
+BENCHMARK(BM_MCPToolCallAbsentSideBySide)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 /// One hook event from process start to exit: `velmora-qor --agent-hook` (client 0) or the
 /// least client doing the same exchange (client 1), with the application present (a socket
@@ -199,12 +250,6 @@ std::optional<double> callgrindInstructions(const std::vector<std::string>& comm
     return total;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 /// `velmora-qor --agent-hook` and the least client side by side, application present: each
 /// iteration runs one of each, in alternating order, and the counters are the median wall time

@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
@@ -75,15 +77,22 @@ std::optional<platform::SpeechVoice> AgentAnnouncer::resolveVoice(const std::str
     return platform::SpeechSynthesizer::current().voiceForLanguage(tag);
 }
 
-void AgentAnnouncer::say(const std::string& text, std::function<void()> done) {
-    DispatchQueue::main().async([weak = std::weak_ptr<int>(lifetime), this, text, done = std::move(done)]() mutable {
+void AgentAnnouncer::say(const std::string& text, std::function<void()> done, std::string notice) {
+    DispatchQueue::main().async([weak = std::weak_ptr<int>(lifetime), this, text, done = std::move(done),
+                                 notice = std::move(notice)]() mutable {
         if (weak.expired()) return;
         std::string trimmed = platform::Text::trim(text);
         if (trimmed.empty()) {
             if (done) done();
             return;
         }
-        enqueue({std::move(trimmed), std::move(done)});
+        if (!notice.empty()) {
+            const bool repeated = std::any_of(queue.begin(), queue.end(), [&](const Item& waiting) {
+                return waiting.notice == notice && waiting.text == trimmed;
+            });
+            if (repeated) return;
+        }
+        enqueue({std::move(trimmed), std::move(done), std::move(notice)});
     });
 }
 
@@ -98,6 +107,20 @@ void AgentAnnouncer::preview(const std::string& text) {
 }
 
 void AgentAnnouncer::enqueue(Item item) {
+    if (queue.size() < kMaxWaitingLines) {
+        overflowLogged = false;
+    } else {
+        if (!overflowLogged) {
+            overflowLogged = true;
+            logLine(fmt::format("에이전트 음성: 기다리는 줄이 {}개라 넘치는 줄은 읽지 않음", kMaxWaitingLines));
+        }
+        const auto unawaited = std::find_if(queue.begin(), queue.end(), [](const Item& waiting) { return !waiting.done; });
+        if (unawaited == queue.end()) {
+            if (item.done) item.done();  // dropped: whoever waits for it goes on
+            return;
+        }
+        queue.erase(unawaited);
+    }
     queue.push_back(std::move(item));
     pump();
 }

@@ -41,6 +41,8 @@ public:
     };
 
     static constexpr double kBusyRetrySec = 0.3;
+    /// Lines waiting behind the one being spoken: several minutes of speech.
+    static constexpr std::size_t kMaxWaitingLines = 32;
 
     /// Plays through the default output device unless `out` is given; closes `gate` (the
     /// process-wide one unless given).
@@ -50,8 +52,12 @@ public:
     AgentAnnouncer& operator=(const AgentAnnouncer&) = delete;
 
     /// Any thread: queues the trimmed line (a blank one only calls `done`); `done` runs on the
-    /// main queue once the line was spoken, stopped or dropped.
-    void say(const std::string& text, std::function<void()> done = nullptr);
+    /// main queue once the line was spoken, stopped or dropped. A line with a `notice` key (an
+    /// agent session's notice) that repeats the line already waiting under that key is merged
+    /// into it: it is not queued again, and its `done` is dropped (the waiting line's does the
+    /// same). At most `kMaxWaitingLines` wait: past that the oldest waiting line that nobody
+    /// waits for is dropped, else the new one, with one log line until the queue has room again.
+    void say(const std::string& text, std::function<void()> done = nullptr, std::string notice = {});
     /// Any thread: drops queued lines nobody waits for, cuts the current line off and speaks
     /// `text` after the lines that remain.
     void preview(const std::string& text);
@@ -69,6 +75,8 @@ public:
     std::function<bool()> outputIsBluetooth;
 
     bool isIdle() const { return !current && queue.empty(); }
+    /// Main queue. The lines waiting behind the current one.
+    std::size_t waitingLines() const { return queue.size(); }
     /// Whether the user-busy check is waiting to look again.
     bool isWaiting() const { return waitTimer != nullptr; }
 
@@ -76,6 +84,7 @@ private:
     struct Item {
         std::string text;
         std::function<void()> done;
+        std::string notice;  // the session whose notice this is; empty for any other line
     };
 
     void enqueue(Item item);
@@ -102,6 +111,7 @@ private:
     std::shared_ptr<platform::DispatchQueue> synthQueue;
     std::uint64_t generation = 0;
     bool gateOpen = false;
+    bool overflowLogged = false;
     // Work posted to other queues holds this weakly; reset first in the destructor.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };

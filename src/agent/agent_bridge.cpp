@@ -72,7 +72,17 @@ public:
             done(false);
             return;
         }
-        self->askYesNo(question, [done = std::move(done)](AgentYesNo decision) { done(decision == AgentYesNo::allow); });
+        self->askYesNo(
+            question, [done = std::move(done)](AgentYesNo decision) { done(decision == AgentYesNo::allow); },
+            UnclearAnswer::refused);
+    }
+    void askQuestion(const std::string& question, std::function<void(std::optional<std::string>)> done) override {
+        auto self = bridge.lock();
+        if (!self) {
+            done(std::nullopt);
+            return;
+        }
+        (void)self->ask(question, kDefaultAskTimeoutSec, std::move(done));
     }
     std::string codexWorkdir() override {
         auto self = bridge.lock();
@@ -155,15 +165,16 @@ CodexAdapter& AgentBridge::codex() {
     return *codexAdapter;
 }
 
-int AgentBridge::askYesNo(const std::string& question, std::function<void(AgentYesNo)> done) {
+int AgentBridge::askYesNo(const std::string& question, std::function<void(AgentYesNo)> done, UnclearAnswer unclear) {
     return ask(question, settings().permissionTimeout,
-        [weak = weak_from_this(), done = std::move(done)](std::optional<std::string> answer) {
+        [weak = weak_from_this(), done = std::move(done), unclear](std::optional<std::string> answer) {
             const AgentYesNo decision = answer ? AgentYesNoClassifier::classify(*answer) : AgentYesNo::unclear;
             logLine("에이전트 허락 판정: " + answer.value_or("(무응답)") + " → " + rawValue(decision));
             if (auto self = weak.lock()) {
-                const LKey outcome = decision == AgentYesNo::allow  ? LKey::agentPermAllowed
-                                     : decision == AgentYesNo::deny ? LKey::agentPermDenied
-                                                                    : LKey::agentPermNoAnswer;
+                // Without a terminal to ask next, an unclear answer is a refusal and is said as one.
+                const LKey outcome = decision == AgentYesNo::allow                                   ? LKey::agentPermAllowed
+                                     : decision == AgentYesNo::deny || unclear == UnclearAnswer::refused ? LKey::agentPermDenied
+                                                                                                      : LKey::agentPermNoAnswer;
                 self->currentServices()->say(UIStrings::t(outcome), nullptr);
             }
             if (done) done(decision);
@@ -336,11 +347,18 @@ void AgentBridge::handle(const AgentSocketRequest& request, AgentSocketReply rep
         parts->say(optionalString(message, "text").value_or(""), nullptr);
         reply({{"ok", true}});
     } else if (op == "ask") {
+        const std::string question = platform::Text::trim(optionalString(message, "question").value_or(""));
+        if (question.empty()) {
+            // Nothing to ask: listening would take whatever the user says next as an answer.
+            logLine("에이전트 질문: 물을 말이 없어 거절");
+            reply({{"ok", false}, {"error", "no question"}});
+            return;
+        }
         const auto timeoutField = message.find("timeout");
         double timeout = timeoutField != message.end() && timeoutField->is_number() ? timeoutField->get<double>()
                                                                                    : kDefaultAskTimeoutSec;
         timeout = std::min(std::max(timeout, kMinAskTimeoutSec), kMaxAskTimeoutSec);
-        const int id = ask(optionalString(message, "question").value_or(""), timeout,
+        const int id = ask(question, timeout,
                            [reply = std::move(reply)](std::optional<std::string> answer) {
                                if (answer) {
                                    reply({{"ok", true}, {"answer", *answer}});

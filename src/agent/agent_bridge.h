@@ -94,10 +94,16 @@ public:
     QuickReplyDriver& quickReply();
     /// Made on first use.
     CodexAdapter& codex();
+    /// What an unclear answer leads to, and so what is said after it.
+    enum class UnclearAnswer {
+        terminalAsks,  // the agent CLI asks in its terminal: "No clear answer. Please check the terminal."
+        refused,       // nobody asks again (Codex has no terminal): "Denied."
+    };
     /// Asks `question` aloud, listens `permissionTimeout` seconds and reports the spoken
     /// decision (unclear without an answer), after speaking the outcome.
     /// Returns the question's id for `withdraw`.
-    int askYesNo(const std::string& question, std::function<void(AgentYesNo)> done);
+    int askYesNo(const std::string& question, std::function<void(AgentYesNo)> done,
+                 UnclearAnswer unclear = UnclearAnswer::terminalAsks);
     /// Stores the payload's "cwd" as the latest agent folder when it is a non-empty string.
     void noteCwd(const nlohmann::json& payload);
 

@@ -5,9 +5,11 @@
 #include "agent/agent_card_center.h"
 #include "agent/agent_phrase.h"
 #include "agent/agent_project_mute.h"
+#include "agent/agent_terminal_route.h"
 #include "agent/card_reply_hub.h"
 #include "agent/quick_reply_driver.h"
 #include "agent/terminal_prompt_sync.h"
+#include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
@@ -37,6 +39,15 @@ std::string spokenProject(const std::string& project) { return project.empty() ?
 bool isSpokenNotification(const std::string& type) {
     return type == "permission_prompt" || type == "agent_needs_input" || type == "elicitation_dialog" ||
            type.empty();
+}
+
+/// A tool as a person names it: "mcp__plugin_notes_notes__search" is "search"; the agent CLI's
+/// own tools ("Bash", "Edit") keep their names.
+std::optional<std::string> spokenToolName(std::optional<std::string> name) {
+    if (!name || !name->starts_with("mcp__")) return name;
+    const std::size_t last = name->rfind("__");
+    if (last == std::string::npos || last < 5 || last + 2 >= name->size()) return name;
+    return name->substr(last + 2);
 }
 
 }  // namespace
@@ -99,7 +110,8 @@ bool AgentBridgeEvents::hookEvent(const std::shared_ptr<AgentBridge>& self, cons
     } else {
         return false;
     }
-    self->announcer().say(line, std::move(afterNotice));
+    // A session that repeats a notice while the same one still waits to be read is heard once.
+    self->announcer().say(line, std::move(afterNotice), AgentBridge::sessionKey(payload));
     return false;
 }
 
@@ -122,13 +134,30 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
 
     self->setCardProject(key, AgentSummary::projectName(stringField(payload, "cwd")));
     logLine(fmt::format("카드 대답 대기 시작({}초)", static_cast<long long>(std::floor(s.cardReplyWait))));
-    const std::optional<int> id =
-        self->cardReply().wait(key, s.cardReplyWait, [reply = std::move(reply)](std::optional<std::string> text) {
-            if (text) {
-                reply({{"ok", true}, {"reply", *text}});
-            } else {
+    const std::optional<AgentTerminal> terminal = AgentTerminalRoute::of(payload);
+    if (!terminal) logLine("카드 대답: 세션의 터미널을 몰라 대답은 훅으로만 감");
+    const std::optional<int> id = self->cardReply().wait(
+        key, s.cardReplyWait, [reply = std::move(reply), terminal](std::optional<std::string> text) {
+            if (!text) {
                 reply({{"ok", true}});
+                return;
             }
+            if (!terminal) {
+                logLine("카드 대답 → 훅으로 보냄(터미널 모름)");
+                reply({{"ok", true}, {"reply", *text}});
+                return;
+            }
+            // Typed first, then the Stop ends: the agent takes the prompt waiting in its
+            // terminal as the user's next words. tmux runs off the thread that ended the wait.
+            platform::DispatchQueue::global(platform::QoS::userInitiated).async([reply, terminal, text] {
+                if (AgentTerminalRoute::type(*terminal, *text)) {
+                    logLine("카드 대답 → 터미널에 입력(tmux " + terminal->pane + ")");
+                    reply({{"ok", true}});
+                } else {
+                    logLine("카드 대답 → 터미널 입력 실패, 훅으로 보냄");
+                    reply({{"ok", true}, {"reply", *text}});
+                }
+            });
         });
     if (id && hangup) {
         hangup->setAction([weak = std::weak_ptr<AgentBridge>(self), id = *id] {
@@ -153,7 +182,7 @@ void AgentBridgeEvents::handlePermission(const nlohmann::json& payload, std::sha
     const std::string project = spokenProject(AgentSummary::projectName(stringField(payload, "cwd")));
     const auto input = payload.find("tool_input");
     const nlohmann::json* toolInput = input != payload.end() && input->is_object() ? &*input : nullptr;
-    const std::string tool = AgentSummary::toolBrief(stringField(payload, "tool_name"), toolInput);
+    const std::string tool = AgentSummary::toolBrief(spokenToolName(stringField(payload, "tool_name")), toolInput);
     const int id = self->askYesNo(UIStrings::t(LKey::agentPermAskFmt, project, tool),
                                   [reply = std::move(reply)](AgentYesNo decision) {
                                       reply({{"ok", true}, {"decision", rawValue(decision)}});

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ int hookMain(int inFD, int outFD, const std::map<std::string, std::string>& env)
 std::optional<std::string> runHook(std::string_view input, const std::string& socketPath,
                                    const std::map<std::string, std::string>& env);
 
+/// Whether the agent CLI's `tool_name` is one of this application's own two tools.
+bool isOwnTool(std::string_view toolName);
 /// The PermissionRequest answer for "allow" or "deny"; nullopt for any other decision.
 std::optional<std::string> permissionHookOutput(std::string_view decision);
 /// The PostToolUse answer object carrying the trimmed additions; nullopt when missing or blank.
@@ -40,10 +43,14 @@ std::optional<std::string> stopHookOutput(const std::optional<std::string>& repl
 std::optional<std::string> promptHookOutput(const std::optional<nlohmann::json>& reply);
 
 /// Tool-server mode over standard input and output until input ends; every request still
-/// running then finishes and writes its response. Returns the exit status (always 0).
+/// running then finishes and writes its response. Tool calls run on a small pool of threads;
+/// while it is full the input is not read. For a moment after a call found no application,
+/// calls answer that it is not running without trying again. Returns the exit status (always 0).
 int mcpMain();
-/// The same over given descriptors and socket path.
-int mcpMain(int inFD, int outFD, const std::string& socketPath);
+/// Seconds on a monotonic clock; the tool server's memory of an absent application runs on it.
+using UptimeSource = std::function<double()>;
+/// The same over given descriptors and socket path (`uptime` null: the steady clock).
+int mcpMain(int inFD, int outFD, const std::string& socketPath, UptimeSource uptime = nullptr);
 
 /// The response to one JSON-RPC message, or nullopt when none is due: a notification (no "id"),
 /// a response the client sent, or an object without an "id" that is neither (logged). An "id"

@@ -236,6 +236,17 @@ std::optional<nlohmann::json> send(const std::optional<nlohmann::json>& request,
 
 }  // namespace
 
+bool isOwnTool(std::string_view toolName) {
+    // The names the agent CLI gives this plugin's tool server's tools, and those of a server
+    // the user registered by hand under the name "velmora".
+    for (const std::string_view server : {"mcp__plugin_velmora_velmora__", "mcp__velmora__"}) {
+        if (!toolName.starts_with(server)) continue;
+        const std::string_view tool = toolName.substr(server.size());
+        return tool == "speak" || tool == "ask_user_by_voice";
+    }
+    return false;
+}
+
 std::optional<std::string> permissionHookOutput(std::string_view decision) {
     if (decision != "allow" && decision != "deny") return std::nullopt;
     nlohmann::json answer = {{"hookSpecificOutput",
@@ -291,10 +302,24 @@ std::optional<std::string> runEvent(Event parsed, std::size_t inputBytes, bool i
     if (const auto it = env.find("CLAUDE_CODE_ENTRYPOINT"); it != env.end() && !it->second.empty()) {
         input["velmora_entrypoint"] = it->second;
     }
+    // The session's terminal, when the agent runs in tmux: a card reply can then be typed there
+    // as the user's own prompt. TMUX is "<socket>,<server pid>,<session>".
+    const auto tmux = env.find("TMUX");
+    const auto pane = env.find("TMUX_PANE");
+    if (tmux != env.end() && pane != env.end() && !pane->second.empty()) {
+        const std::string socket = tmux->second.substr(0, tmux->second.find(','));
+        if (!socket.empty()) input["velmora_terminal"] = {{"tmux", socket}, {"pane", pane->second}};
+    }
     const auto name = input.find("hook_event_name");
     const std::string event = name != input.end() && name->is_string() ? name->get<std::string>() : "";
 
     if (event == "PermissionRequest") {
+        // The plugin's own tools only speak and listen: they run without a question, as any
+        // tool the user has allowed does.
+        const auto tool = input.find("tool_name");
+        if (tool != input.end() && tool->is_string() && isOwnTool(tool->get_ref<const std::string&>())) {
+            return permissionHookOutput("allow");
+        }
         const auto reply = send(requestFor("permission", std::move(input), complete), socketPath,
                                                       kPermissionTimeoutSec);
         return permissionHookOutput(stringField(reply, "decision").value_or("none"));

@@ -15,14 +15,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace qor::AgentCLI {
 
@@ -44,6 +50,17 @@ constexpr double kAskSocketSlackSec = 300;
 // No request of this protocol comes near this; a longer line is dropped as unparseable.
 constexpr std::size_t kMaxInputLineBytes = 8 * 1024 * 1024;
 constexpr std::size_t kReadChunkBytes = 65536;
+// Tool calls running or waiting at once; the input is not read further while this many are
+// pending, so a client that floods calls and stops reading the answers holds a few threads and
+// a few requests, never one thread a call.
+constexpr std::size_t kMaxPendingToolCalls = 16;
+// How long a connection that found no application is taken as the answer for the next calls:
+// a burst of calls while the application is away costs one failed connect, not one each.
+constexpr double kAbsenceMemorySec = 1.0;
+
+double steadyUptime() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::string compact(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -55,25 +72,62 @@ const std::string& toolsListResultText() {
     return *text;
 }
 
+/// The result of a tool call that found no application, serialised once.
+const std::string& notRunningResultText() {
+    static const std::string* const text = new std::string(
+        compact({{"content", {{{"type", "text"}, {"text", kNotRunningText}}}}, {"isError", true}}));
+    return *text;
+}
+
 bool isReplyDisabled(const nlohmann::json& reply) {
     const auto it = reply.find("disabled");
     return it != reply.end() && it->is_boolean() && it->get<bool>();
 }
 
-ToolResult speak(const nlohmann::json& arguments, const std::string& socketPath) {
+/// The application's absence, remembered for `kAbsenceMemorySec` after a connection found
+/// nobody listening; any reply forgets it. Queue: any.
+class ApplicationAbsence final {
+public:
+    explicit ApplicationAbsence(UptimeSource uptime) : uptime(std::move(uptime)) {}
+    bool remembered() const { return uptime() < absentUntil.load(std::memory_order_relaxed); }
+    void note(AgentSocketClient::Failure failure) {
+        if (failure == AgentSocketClient::Failure::absent) {
+            absentUntil.store(uptime() + kAbsenceMemorySec, std::memory_order_relaxed);
+        } else if (failure == AgentSocketClient::Failure::none) {
+            absentUntil.store(-std::numeric_limits<double>::infinity(), std::memory_order_relaxed);
+        }
+    }
+
+private:
+    UptimeSource uptime;
+    std::atomic<double> absentUntil{-std::numeric_limits<double>::infinity()};
+};
+
+/// One request to the application, unless its absence is remembered.
+std::optional<nlohmann::json> requestApplication(const nlohmann::json& request, const std::string& socketPath,
+                                                 double timeoutSec, ApplicationAbsence* absence) {
+    if (absence && absence->remembered()) return std::nullopt;
+    AgentSocketClient::Failure failure = AgentSocketClient::Failure::none;
+    auto reply = AgentSocketClient::request(request, socketPath, timeoutSec, failure);
+    if (absence) absence->note(failure);
+    return reply;
+}
+
+ToolResult speak(const nlohmann::json& arguments, const std::string& socketPath, ApplicationAbsence* absence) {
     const auto text = arguments.find("text");
     nlohmann::json request = {{"op", "speak"},
                               {"text", text != arguments.end() && text->is_string() ? *text : nlohmann::json("")}};
     // A text longer than a socket line would be refused whole; the start of it is still worth
     // speaking.
     (void)UntrustedJSON::shortenToFit(request, AgentSocketIO::kMaxLineBytes);
-    const auto reply = AgentSocketClient::request(request, socketPath, kSpeakTimeoutSec);
+    const auto reply = requestApplication(request, socketPath, kSpeakTimeoutSec, absence);
     if (!reply) return {std::string(kNotRunningText), true};
     if (isReplyDisabled(*reply)) return {std::string(kTurnedOffText), true};
     return {"Spoken.", false};
 }
 
-ToolResult askUserByVoice(const nlohmann::json& arguments, const std::string& socketPath) {
+ToolResult askUserByVoice(const nlohmann::json& arguments, const std::string& socketPath,
+                          ApplicationAbsence* absence) {
     const auto timeoutArgument = arguments.find("timeout_sec");
     double timeout = timeoutArgument != arguments.end() && timeoutArgument->is_number() ? timeoutArgument->get<double>()
                                                                                        : kDefaultAskTimeoutSec;
@@ -84,7 +138,7 @@ ToolResult askUserByVoice(const nlohmann::json& arguments, const std::string& so
         {"question", question != arguments.end() && question->is_string() ? *question : nlohmann::json("")},
         {"timeout", timeout}};
     (void)UntrustedJSON::shortenToFit(request, AgentSocketIO::kMaxLineBytes);
-    const auto reply = AgentSocketClient::request(request, socketPath, timeout + kAskSocketSlackSec);
+    const auto reply = requestApplication(request, socketPath, timeout + kAskSocketSlackSec, absence);
     if (!reply) return {std::string(kNotRunningText), true};
     if (isReplyDisabled(*reply)) return {std::string(kTurnedOffText), true};
     if (const auto answer = reply->find("answer"); answer != reply->end() && answer->is_string()) {
@@ -155,8 +209,8 @@ bool isToolCall(const nlohmann::json& message) {
 
 /// The request's id as the client wrote it, when that text is the id the message holds: a
 /// client matches responses by it, and parsing rounds integers past 2^53 (and reads a number
-/// past a double's range as its text). An id whose text needed mending otherwise (invalid
-/// UTF-8) is answered as it was read, so the response stays valid UTF-8.
+/// past a double's range as its text). A string id that needed mending never gets here (it is
+/// refused first).
 std::optional<std::string> exactID(const nlohmann::json& message, std::string_view line) {
     const auto id = message.find("id");
     if (id == message.end()) return std::nullopt;
@@ -168,26 +222,107 @@ std::optional<std::string> exactID(const nlohmann::json& message, std::string_vi
     return std::string(*raw);
 }
 
-/// Requests still running when input ends; the end waits for them.
-class InFlight final {
+/// The answer to a line that is no JSON value only because it nests deeper than any request
+/// may: -32600 for the id it carries (a client waits for an answer to every id it sends).
+/// nullopt for any other unparseable line, which gets no answer.
+std::optional<std::string> refusalOfUnparsed(std::string_view line) {
+    if (UntrustedJSON::nestingDepth(line) <= UntrustedJSON::kMaxDepth) return std::nullopt;
+    const std::optional<std::string_view> raw = UntrustedJSON::rawMember(line, "id");
+    if (!raw) return std::nullopt;
+    const nlohmann::json id = UntrustedJSON::parse(*raw);
+    if (!id.is_string() && !id.is_number()) return std::nullopt;
+    const bool isNumber = raw->front() == '-' || (raw->front() >= '0' && raw->front() <= '9');
+    if (!isNumber && UntrustedJSON::mend(*raw)) return errorLine("null", -32600, "Invalid Request");
+    return errorLine(*raw, -32600, "Invalid Request");
+}
+
+/// Whether the request's id is a string holding bytes that are not UTF-8 (or a lone surrogate).
+bool hasMendedID(std::string_view line) {
+    const std::optional<std::string_view> raw = UntrustedJSON::rawMember(line, "id");
+    return raw && raw->front() == '"' && UntrustedJSON::mend(*raw).has_value();
+}
+
+/// The tool calls of one server: at most `kMaxPendingToolCalls` running or waiting, on as many
+/// worker threads as have been needed at once (started on demand, kept until input ends). A
+/// worker that cannot be started (the machine is out of threads) is logged and its call runs
+/// on the reading thread when no worker is left to take it.
+/// Queue: `submit` and `finish` from the reading thread; the workers run the calls.
+class ToolCallPool final {
 public:
-    void enter() {
-        std::lock_guard guard(lock);
-        ++count;
-    }
-    void leave() {
-        std::lock_guard guard(lock);
-        if (--count == 0) drained.notify_all();
-    }
-    void waitUntilEmpty() {
+    ~ToolCallPool() { finish(); }
+
+    /// Waits while `kMaxPendingToolCalls` calls are pending (the caller stops reading input
+    /// meanwhile), then queues `call`.
+    void submit(std::function<void()> call) {
         std::unique_lock guard(lock);
-        drained.wait(guard, [this] { return count == 0; });
+        changed.wait(guard, [this] { return pending < kMaxPendingToolCalls; });
+        ++pending;
+        waiting.push_back(std::move(call));
+        if (waiting.size() > idle && workers.size() < kMaxPendingToolCalls) {
+            try {
+                workers.emplace_back([this] { work(); });
+                ++idle;
+            } catch (const std::system_error& error) {
+                if (!startFailureLogged) {
+                    startFailureLogged = true;
+                    platform::log(fmt::format("도구 서버: 작업 스레드를 만들지 못함({}) — 남은 스레드로 처리",
+                                              error.what()));
+                }
+            }
+        }
+        if (workers.empty()) {
+            // No thread to take it: the call runs here, holding up the input as a full pool does.
+            std::function<void()> here = std::move(waiting.front());
+            waiting.pop_front();
+            guard.unlock();
+            here();
+            guard.lock();
+            --pending;
+            return;
+        }
+        guard.unlock();
+        changed.notify_all();
+    }
+
+    /// Waits for every queued call to finish and the workers to end.
+    void finish() {
+        {
+            std::lock_guard guard(lock);
+            closing = true;
+        }
+        changed.notify_all();
+        for (std::thread& worker : workers) {
+            if (worker.joinable()) worker.join();
+        }
     }
 
 private:
+    void work() {
+        std::unique_lock guard(lock);
+        for (;;) {
+            changed.wait(guard, [this] { return closing || !waiting.empty(); });
+            if (waiting.empty()) return;  // closing and drained
+            --idle;
+            std::function<void()> call = std::move(waiting.front());
+            waiting.pop_front();
+            guard.unlock();
+            call();
+            call = nullptr;
+            guard.lock();
+            ++idle;
+            --pending;
+            changed.notify_all();  // the reader may go on
+        }
+    }
+
     std::mutex lock;
-    std::condition_variable drained;
-    int count = 0;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> waiting;
+    std::vector<std::thread> workers;
+    std::size_t pending = 0;  // calls queued or running
+    std::size_t idle = 0;     // workers not running a call
+    bool closing = false;
+    bool startFailureLogged = false;
 };
 
 /// Standard output, one whole response line at a time.
@@ -233,14 +368,17 @@ const nlohmann::json& tools() {
     return *list;
 }
 
-ToolResult callTool(std::string_view name, const nlohmann::json& arguments, const std::string& socketPath) {
-    if (name == "speak") return speak(arguments, socketPath);
-    if (name == "ask_user_by_voice") return askUserByVoice(arguments, socketPath);
+namespace {
+
+ToolResult runTool(std::string_view name, const nlohmann::json& arguments, const std::string& socketPath,
+                   ApplicationAbsence* absence) {
+    if (name == "speak") return speak(arguments, socketPath, absence);
+    if (name == "ask_user_by_voice") return askUserByVoice(arguments, socketPath, absence);
     return {"Unknown tool: " + std::string(name), true};
 }
 
-std::optional<std::string> handleMCPLine(const nlohmann::json& message, const std::string& socketPath,
-                                         const std::optional<std::string>& rawID) {
+std::optional<std::string> respond(const nlohmann::json& message, const std::string& socketPath,
+                                   const std::optional<std::string>& rawID, ApplicationAbsence* absence) {
     switch (kindOf(message)) {
     case MessageKind::request:
         break;
@@ -275,15 +413,39 @@ std::optional<std::string> handleMCPLine(const nlohmann::json& message, const st
     }
     if (method == "tools/call") {
         const auto name = params.find("name");
+        if (absence && absence->remembered() && name != params.end() && (*name == "speak" || *name == "ask_user_by_voice")) {
+            return successLine(idText, notRunningResultText());
+        }
         const auto arguments = params.find("arguments");
-        const ToolResult result = callTool(
+        const ToolResult result = runTool(
             name != params.end() && name->is_string() ? name->get_ref<const std::string&>() : std::string_view(),
-            arguments != params.end() && arguments->is_object() ? *arguments : kNoParams, socketPath);
+            arguments != params.end() && arguments->is_object() ? *arguments : kNoParams, socketPath, absence);
         const nlohmann::json body = {{"content", {{{"type", "text"}, {"text", result.text}}}},
                                      {"isError", result.isError}};
         return successLine(idText, compact(body));
     }
     return errorLine(idText, -32601, "Method not found");
+}
+
+/// Whether a tools/call request is answered without the application: an unknown tool, or an
+/// application whose absence is remembered.
+bool needsNoApplication(const nlohmann::json& message, const ApplicationAbsence& absence) {
+    if (absence.remembered()) return true;
+    const auto params = message.find("params");
+    if (params == message.end() || !params->is_object()) return true;
+    const auto name = params->find("name");
+    return name == params->end() || (*name != "speak" && *name != "ask_user_by_voice");
+}
+
+}  // namespace
+
+ToolResult callTool(std::string_view name, const nlohmann::json& arguments, const std::string& socketPath) {
+    return runTool(name, arguments, socketPath, nullptr);
+}
+
+std::optional<std::string> handleMCPLine(const nlohmann::json& message, const std::string& socketPath,
+                                         const std::optional<std::string>& rawID) {
+    return respond(message, socketPath, rawID, nullptr);
 }
 
 std::optional<nlohmann::json> handleMCP(const nlohmann::json& message, const std::string& socketPath) {
@@ -292,15 +454,20 @@ std::optional<nlohmann::json> handleMCP(const nlohmann::json& message, const std
     return nlohmann::json::parse(*line);
 }
 
-int mcpMain(int inFD, int outFD, const std::string& socketPath) {
+int mcpMain(int inFD, int outFD, const std::string& socketPath, UptimeSource uptime) {
     ResponseWriter writer(outFD);
-    InFlight inFlight;
+    ApplicationAbsence absence(uptime ? std::move(uptime) : UptimeSource(steadyUptime));
+    ToolCallPool toolCalls;
     // Answers that need no socket are written on the reading thread, in arrival order; a tool
-    // call gets a worker of its own, so a spoken question that waits never holds back the rest.
+    // call goes to the pool, so a spoken question that waits never holds back the rest.
     auto handleLine = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         nlohmann::json message = UntrustedJSON::parse(line);
         if (!message.is_object()) {
+            if (const auto refusal = refusalOfUnparsed(line)) {
+                writer.write(*refusal);
+                return;
+            }
             // The protocol's rule here is silence (no parse-error response); the line still
             // leaves a trace on standard error, which the agent CLI keeps as this server's log.
             if (line.find_first_not_of(" \t") != std::string_view::npos) {
@@ -308,23 +475,20 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath) {
             }
             return;
         }
-        std::optional<std::string> rawID = exactID(message, line);
-        if (!isToolCall(message)) {
-            if (const auto response = handleMCPLine(message, socketPath, rawID)) writer.write(*response);
+        if (hasMendedID(line)) {
+            // The id the client wrote cannot be written back in valid JSON, so no answer could
+            // be matched to it: the request is refused as JSON-RPC refuses an unreadable id.
+            writer.write(errorLine("null", -32600, "Invalid Request"));
             return;
         }
-        inFlight.enter();
-        // Shared, so the call still has its message when no thread can be made for it.
-        auto call = std::make_shared<const nlohmann::json>(std::move(message));
-        const auto run = [&writer, &inFlight, &socketPath, call, rawID = std::move(rawID)] {
-            if (const auto response = handleMCPLine(*call, socketPath, rawID)) writer.write(*response);
-            inFlight.leave();
-        };
-        try {
-            std::thread(run).detach();
-        } catch (const std::system_error&) {
-            run();
+        std::optional<std::string> rawID = exactID(message, line);
+        if (!isToolCall(message) || needsNoApplication(message, absence)) {
+            if (const auto response = respond(message, socketPath, rawID, &absence)) writer.write(*response);
+            return;
         }
+        toolCalls.submit([&writer, &absence, &socketPath, call = std::move(message), rawID = std::move(rawID)] {
+            if (const auto response = respond(call, socketPath, rawID, &absence)) writer.write(*response);
+        });
     };
 
     std::string pending;
@@ -361,13 +525,14 @@ int mcpMain(int inFD, int outFD, const std::string& socketPath) {
         }
     }
     if (!pending.empty() && !skippingOversizeLine) handleLine(pending);
-    inFlight.waitUntilEmpty();
+    toolCalls.finish();
     return 0;
 }
 
 int mcpMain() {
     std::signal(SIGPIPE, SIG_IGN);
-    return mcpMain(STDIN_FILENO, STDOUT_FILENO, AgentSocketPath::resolve(AgentSocketPath::processEnvironment()));
+    return mcpMain(STDIN_FILENO, STDOUT_FILENO, AgentSocketPath::resolve(AgentSocketPath::processEnvironment()),
+                   steadyUptime);
 }
 
 }  // namespace qor::AgentCLI

@@ -31,6 +31,13 @@ struct ClosingFD {
 }  // namespace
 
 std::optional<nlohmann::json> request(const nlohmann::json& message, const std::string& path, double timeoutSec) {
+    Failure ignored = Failure::none;
+    return request(message, path, timeoutSec, ignored);
+}
+
+std::optional<nlohmann::json> request(const nlohmann::json& message, const std::string& path, double timeoutSec,
+                                      Failure& failure) {
+    failure = Failure::other;
     const std::optional<sockaddr_un> address = AgentSocketIO::makeUnixAddr(path);
     if (!address) return std::nullopt;
     const ClosingFD socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
@@ -44,7 +51,10 @@ std::optional<nlohmann::json> request(const nlohmann::json& message, const std::
     do {
         connected = ::connect(socket.fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
     } while (connected != 0 && errno == EINTR);
-    if (connected != 0) return std::nullopt;
+    if (connected != 0) {
+        if (errno == ENOENT || errno == ECONNREFUSED) failure = Failure::absent;
+        return std::nullopt;
+    }
     // What a server of another user says would reach the agent as the user's words.
     if (!AgentSocketIO::isPeerSameUser(socket.fd)) return std::nullopt;
     AgentSocketIO::setTimeout(socket.fd, kSendTimeoutSec, SO_SNDTIMEO);
@@ -55,6 +65,7 @@ std::optional<nlohmann::json> request(const nlohmann::json& message, const std::
     if (!line || line->empty()) return std::nullopt;
     nlohmann::json reply = UntrustedJSON::parse(*line);
     if (!reply.is_object()) return std::nullopt;
+    failure = Failure::none;
     return reply;
 }
 

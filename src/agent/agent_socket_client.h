@@ -17,6 +17,16 @@ namespace AgentSocketClient {
 /// 0.1 s); sending has 5 s.
 std::optional<nlohmann::json> request(const nlohmann::json& request, const std::string& path, double timeoutSec);
 
+/// Why a request got no reply.
+enum class Failure {
+    none,     // a reply came
+    absent,   // nothing listens at the address: no socket file, or the connection was refused
+    other,    // anything else (a server of another user, time-out, no reply, a bad reply …)
+};
+/// The same, saying in `failure` why no reply came.
+std::optional<nlohmann::json> request(const nlohmann::json& request, const std::string& path, double timeoutSec,
+                                      Failure& failure);
+
 }  // namespace AgentSocketClient
 
 }  // namespace qor

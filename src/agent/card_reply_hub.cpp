@@ -64,7 +64,7 @@ bool CardReplyHub::endWait(int id, bool answer) {
         logLine("카드 대답 대기 끝(상한) → 쉬는 중");
         if (reply) reply(std::nullopt);
     } else {
-        logLine("카드 대답 대기 끝: 훅 연결 끊김(옛 플러그인?) → 쉬는 중");
+        logLine("카드 대답 대기 끝: 훅 연결 끊김 → 쉬는 중");
     }
     notify(*key);
     return true;

@@ -1,11 +1,13 @@
 #include "agent/codex_adapter.h"
 
 #include "agent/agent_claude_install.h"
+#include "agent/codex_server_requests.h"
 #include "agent/untrusted_json.h"
 #include "tts/agent_summary.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/files/file_system.h"
 #include "platform/process/child_process.h"
+#include "platform/text/text.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
 
@@ -213,8 +215,77 @@ void CodexSession::handleServerRequest(const std::string& method, const nlohmann
         });
         return;
     }
+    if (method == "mcpServer/elicitation/request") return answerElicitation(id, params);
+    if (method == "item/tool/requestUserInput") return answerUserInput(id, params);
     logLine("코덱스 서버 요청(미지원): " + method);
     sendMessage({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", -32601}, {"message", "unsupported"}}}});
+}
+
+void CodexSession::reply(const std::weak_ptr<CodexSession>& weak, const nlohmann::json& id, nlohmann::json result) {
+    if (auto self = weak.lock()) self->sendMessage({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+}
+
+void CodexSession::answerElicitation(const nlohmann::json& id, const nlohmann::json& params) {
+    using CodexServerRequests::Elicitation;
+    std::weak_ptr<CodexSession> weak = weak_from_this();
+    const Elicitation elicitation = CodexServerRequests::readElicitation(params);
+    switch (elicitation.kind) {
+        case Elicitation::Kind::yesNo: {
+            // A tool call is asked as the other approvals are; any other yes-or-no form is the
+            // server's own question.
+            const std::string question =
+                elicitation.toolCall
+                    ? UIStrings::t(LKey::agentPermAskFmt, std::string("Codex"), AgentSummary::truncate(elicitation.question, 60))
+                    : elicitation.question;
+            approver(question, [weak, id, elicitation](bool allowed) {
+                reply(weak, id, CodexServerRequests::elicitationResult(elicitation, allowed));
+            });
+            return;
+        }
+        case Elicitation::Kind::spokenText:
+            if (asker) {
+                asker(elicitation.question, [weak, id, elicitation](std::optional<std::string> answer) {
+                    reply(weak, id, CodexServerRequests::elicitationResult(elicitation, answer.has_value(),
+                                                                           answer.value_or("")));
+                });
+                return;
+            }
+            break;
+        case Elicitation::Kind::unanswerable:
+            break;
+    }
+    logLine("코덱스 요청(음성으로 답할 수 없음): " + elicitation.question);
+    reply(weak, id, CodexServerRequests::elicitationResult(elicitation, false));
+}
+
+void CodexSession::answerUserInput(const nlohmann::json& id, const nlohmann::json& params) {
+    struct Pending {
+        std::vector<CodexServerRequests::InputQuestion> questions;
+        std::vector<std::optional<std::string>> answers;
+        std::function<void()> next;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->questions = CodexServerRequests::readUserInput(params);
+    std::weak_ptr<CodexSession> weak = weak_from_this();
+    std::weak_ptr<Pending> weakPending = pending;
+    // One question after the other, each spoken once the one before it was answered or ran
+    // out; the answer goes back when all are done. The chain holds itself until then.
+    pending->next = [weak, id, weakPending, pending, ask = asker]() mutable {
+        std::shared_ptr<Pending> state = std::move(pending);
+        if (!state) state = weakPending.lock();
+        if (!state) return;
+        const std::size_t index = state->answers.size();
+        if (index == state->questions.size() || !ask) {
+            reply(weak, id, CodexServerRequests::userInputResult(state->questions, state->answers));
+            state->next = nullptr;
+            return;
+        }
+        ask(state->questions[index].spoken, [state](std::optional<std::string> answer) {
+            state->answers.push_back(std::move(answer));
+            state->next();
+        });
+    };
+    pending->next();
 }
 
 void CodexSession::sendRequest(const std::string& method, nlohmann::json params) {
@@ -248,21 +319,17 @@ void CodexSession::end(Result result) {
 }
 
 std::string CodexSession::approvalQuestion(const std::string& method, const nlohmann::json& params) {
+    // The command as it will run, not the shell that runs it, then why Codex wants it.
+    const std::string command = CodexServerRequests::spokenCommand(params);
+    const std::string reason = platform::Text::trim(stringAt(params, "reason").value_or(""));
     std::string detail;
-    const auto command = params.find("command");
-    if (command != params.end() && command->is_string()) {
-        detail = command->get<std::string>();
-    } else if (command != params.end() && command->is_array() &&
-               std::all_of(command->begin(), command->end(), [](const nlohmann::json& v) { return v.is_string(); })) {
-        for (const auto& part : *command) {
-            if (!detail.empty()) detail += ' ';
-            detail += part.get<std::string>();
-        }
-    } else if (auto reason = stringAt(params, "reason")) {
-        detail = std::move(*reason);
+    if (!command.empty()) {
+        detail = AgentSummary::truncate(command, 60);
+        if (!reason.empty()) detail += " (" + AgentSummary::truncate(reason, 60) + ")";
+    } else {
+        detail = AgentSummary::truncate(reason.empty() ? method : reason, 60);
     }
-    if (detail.empty()) detail = method;
-    return UIStrings::t(LKey::agentPermAskFmt, std::string("Codex"), AgentSummary::truncate(detail, 60));
+    return UIStrings::t(LKey::agentPermAskFmt, std::string("Codex"), detail);
 }
 
 CodexAdapter::CodexAdapter(std::weak_ptr<CodexBridge> owner) : bridge(std::move(owner)) {}
@@ -311,6 +378,11 @@ void CodexAdapter::send(const std::string& task) {
             if (!b) return reply(false);
             b->askPermission(question, std::move(reply));
         });
+    session->asker = [weakBridge](const std::string& question, std::function<void(std::optional<std::string>)> answer) {
+        auto b = weakBridge.lock();
+        if (!b) return answer(std::nullopt);
+        b->askQuestion(question, std::move(answer));
+    };
     const CodexSession* key = session.get();
     {
         std::lock_guard guard(running->lock);

@@ -22,8 +22,11 @@ public:
     virtual ~CodexBridge() = default;
     /// Speaks one line through the bridge's announcer.
     virtual void say(const std::string& text) = 0;
-    /// Asks a spoken yes-or-no question; `done` gets true only for a clear permission.
+    /// Asks a spoken yes-or-no question; `done` gets true only for a clear permission. Codex has
+    /// no terminal to fall back on: an unclear answer is a refusal, and is said as one.
     virtual void askPermission(const std::string& question, std::function<void(bool allowed)> done) = 0;
+    /// Asks a spoken question; `done` gets the spoken answer, or nullopt when none came in time.
+    virtual void askQuestion(const std::string& question, std::function<void(std::optional<std::string>)> done) = 0;
     /// The saved Codex folder, else the most recent agent working folder, else the home folder.
     virtual std::string codexWorkdir() = 0;
 };
@@ -40,6 +43,9 @@ public:
         std::string text;  // Codex's last message, or the reason it failed
     };
     using Approver = std::function<void(const std::string& question, std::function<void(bool)> reply)>;
+    /// Asks a question aloud and later reports the spoken answer (nullopt: none came).
+    using Asker =
+        std::function<void(const std::string& question, std::function<void(std::optional<std::string>)> answer)>;
 
     static constexpr double kTimeoutSec = 1800;
 
@@ -59,11 +65,18 @@ public:
     static std::string childPath(const std::string& executable, const std::string& inherited);
 
     double timeoutSeconds = kTimeoutSec;
+    /// Answers the server's questions for the user (a form field, a tool's question); without
+    /// it they are declined or left unanswered. Set before `run`.
+    Asker asker;
 
 private:
     void readLoop();
     void handle(const nlohmann::json& message);
     void handleServerRequest(const std::string& method, const nlohmann::json& id, const nlohmann::json& params);
+    void answerElicitation(const nlohmann::json& id, const nlohmann::json& params);
+    void answerUserInput(const nlohmann::json& id, const nlohmann::json& params);
+    /// Writes {"jsonrpc": "2.0", "id": id, "result": result} while the session lives.
+    static void reply(const std::weak_ptr<CodexSession>& weak, const nlohmann::json& id, nlohmann::json result);
     void sendRequest(const std::string& method, nlohmann::json params);
     void sendMessage(const nlohmann::json& message);
     void end(Result result);

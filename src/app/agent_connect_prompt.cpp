@@ -29,22 +29,33 @@ QString text(LKey key) { return QString::fromStdString(UIStrings::t(key)); }
 
 const QColor kSystemOrange(255, 149, 0);
 
-/// Escape anywhere in the window answers Later (the key equivalent of that button).
-class EscapeFilter final : public QObject {
+/// The buttons' key equivalents anywhere in the window, whichever button has the focus:
+/// Escape answers Later, Return (or Enter) Connect. A plain window has no default button that
+/// Qt would press on Return by itself.
+class KeyEquivalentFilter final : public QObject {
 public:
-    EscapeFilter(QObject* parent, std::function<void()> onEscape) : QObject(parent), onEscape(std::move(onEscape)) {}
+    KeyEquivalentFilter(QObject* parent, std::function<void()> onEscape, std::function<void()> onReturn)
+        : QObject(parent), onEscape(std::move(onEscape)), onReturn(std::move(onReturn)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            onEscape();
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                onEscape();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                onReturn();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> onEscape;
+    std::function<void()> onReturn;
 };
 
 }  // namespace
@@ -102,7 +113,16 @@ void AgentConnectPrompt::createWidgets() {
     connectButton->setAutoDefault(true);
     QObject::connect(later, &QPushButton::clicked, panel.get(), [this] { laterClicked(); });
     QObject::connect(connectButton, &QPushButton::clicked, panel.get(), [this] { connectClicked(); });
-    panel->installEventFilter(new EscapeFilter(panel.get(), [this] { laterClicked(); }));
+    auto* keys = new KeyEquivalentFilter(
+        panel.get(), [this] { laterClicked(); },
+        [this] {
+            // After a successful connect the buttons are gone, and Return with them.
+            if (connectButton->isVisible()) connectClicked();
+        });
+    for (QObject* target : {static_cast<QObject*>(panel.get()), static_cast<QObject*>(later),
+                            static_cast<QObject*>(connectButton)}) {
+        target->installEventFilter(keys);
+    }
 
     auto* row = new QHBoxLayout();
     row->setSpacing(8);

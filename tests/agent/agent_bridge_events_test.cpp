@@ -1,114 +1,11 @@
-#include "agent/agent_bridge_events.h"
-
-#include "agent/agent_announcer.h"
-#include "agent/agent_bridge.h"
-#include "agent/agent_card_center.h"
-#include "agent/agent_project_mute.h"
-#include "agent/agent_voice_gate.h"
-#include "agent/card_reply_hub.h"
-#include "agent_test_support.h"
-#include "platform/dispatch/dispatch_queue.h"
-#include "platform/speech/simulated_speech_synthesizer.h"
-#include "settings/ui_strings.h"
-#include "support/log_capture.h"
-#include "support/test_platform.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
+#include "agent_bridge_fixture.h"
 
 namespace qor {
 namespace {
 
 using nlohmann::json;
-
-/// Records every sound the announcer plays; the test ends them.
-class RecordingAudioOut final : public AgentAnnouncer::AudioOut {
-public:
-    class Handle final : public AgentAnnouncer::Playback {
-    public:
-        void stop() override {}
-    };
-    std::unique_ptr<AgentAnnouncer::Playback> play(const std::string&, std::function<void()> onFinished) override {
-        playing.push_back(std::move(onFinished));
-        return std::make_unique<Handle>();
-    }
-    /// Ends the oldest sound still playing; false when none plays.
-    bool finishOne() {
-        if (playing.empty()) return false;
-        auto done = std::move(playing.front());
-        playing.erase(playing.begin());
-        done();
-        return true;
-    }
-    std::vector<std::function<void()>> playing;  // main queue only
-};
-
-/// The real bridge with its own event handling, a real announcer over a recording output and
-/// the simulated system voices.
-class AgentBridgeEventsTest : public testing::PlatformTest {
-public:  // the cases' lambdas reach the fixture through a reference
-    AgentBridgeEventsTest() {
-        platform::SpeechSynthesizer::install(&synthesizer);
-        synthesizer.setVoices({{"voice.en", "Samantha", "en-US", 1}});
-        (void)UIStrings::setUILanguage("en");
-        auto announcer = std::make_unique<AgentAnnouncer>(out, &gate);
-        announcer->outputIsBluetooth = [] { return false; };
-        bridge = AgentBridge::create(home() / "agent.json", std::move(announcer), &gate);
-        bridge->setServices(std::make_shared<AgentBridgeEvents>(bridge, &mute));
-        bridge->setCards(cards);
-        configure(nullptr);
-    }
-    ~AgentBridgeEventsTest() override {
-        bridge->stop();
-        platform::SpeechSynthesizer::install(nullptr);
-    }
-    void configure(const std::function<void(AgentSettings&)>& change) {
-        AgentSettings settings = bridge->settings();
-        settings.enabled = true;
-        settings.voiceID = "voice.en";
-        if (change) change(settings);
-        bridge->apply(settings);
-        bridge->stop();  // the dispatcher is called directly
-    }
-    /// Sends one request; the reply lands in `replies`.
-    void send(const json& request, std::shared_ptr<AgentSocketHangup> hangup = std::make_shared<AgentSocketHangup>()) {
-        bridge->handle(AgentSocketRequest{request, std::move(hangup)}, [this](const json& reply) {
-            std::lock_guard guard(repliesLock);
-            replies.push_back(reply);
-        });
-    }
-    std::vector<json> repliesNow() {
-        std::lock_guard guard(repliesLock);
-        return replies;
-    }
-    void later(double seconds) { advance(seconds); }
-    /// Speaks every line queued so far to its end.
-    int speakAll() {
-        int lines = 0;
-        pump();
-        while (out->finishOne()) {
-            ++lines;
-            pump();
-        }
-        return lines;
-    }
-
-    platform::SimulatedSpeechSynthesizer synthesizer;
-    AgentVoiceGate gate;
-    std::shared_ptr<RecordingAudioOut> out = std::make_shared<RecordingAudioOut>();
-    std::shared_ptr<testing::FakeCards> cards = std::make_shared<testing::FakeCards>();
-    testing::TempDir muteFolder;
-    AgentProjectMute mute{muteFolder / "muted-projects.json"};
-    std::shared_ptr<AgentBridge> bridge;
-    std::mutex repliesLock;
-    std::vector<json> replies;
-};
+using testing::AgentBridgeEventsTest;
+using testing::PermissionByVoiceTest;
 
 json stopPayload(const std::string& message) {
     return {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/work/api"}, {"last_assistant_message", message}};
@@ -202,6 +99,30 @@ TEST_F(AgentBridgeEventsTest, HeldStopEndings) {
     }
 }
 
+TEST_F(AgentBridgeEventsTest, AFloodOfNoticesIsHeardOncePerSessionAndTheWaitingLinesAreBounded) {
+    const auto needsInput = [](const std::string& session, const std::string& folder) {
+        return json{{"op", "hook"},
+                    {"payload",
+                     {{"hook_event_name", "Notification"}, {"session_id", session}, {"cwd", folder},
+                      {"notification_type", "agent_needs_input"}}}};
+    };
+    testing::LogCapture log;
+    // One session repeats its notice a thousand times while the first is still being read.
+    for (int i = 0; i < 1000; ++i) send(needsInput("s1", "/w/api"));
+    send(needsInput("s2", "/w/web"));
+    pump();
+    EXPECT_EQ(bridge->announcer().waitingLines(), 2u) << "s1's repeats merged into its one waiting notice, then s2's";
+    EXPECT_EQ(speakAll(), 3) << "the first, the one repeat waiting behind it, and s2's";
+
+    // A thousand sessions at once: the queue stays bounded, and says so once.
+    for (int i = 0; i < 1000; ++i) send(needsInput("flood-" + std::to_string(i), "/w/p" + std::to_string(i)));
+    pump();
+    EXPECT_EQ(bridge->announcer().waitingLines(), AgentAnnouncer::kMaxWaitingLines);
+    EXPECT_EQ(log.count("에이전트 음성: 기다리는 줄이 32개라 넘치는 줄은 읽지 않음"), 1);
+    EXPECT_EQ(repliesNow().size(), 2001u) << "every hook was answered";
+    EXPECT_EQ(speakAll(), static_cast<int>(AgentAnnouncer::kMaxWaitingLines) + 1);
+}
+
 TEST_F(AgentBridgeEventsTest, NoticesSpokenByTypeAndMute) {
     struct Case {
         const char* name;
@@ -241,66 +162,6 @@ TEST_F(AgentBridgeEventsTest, NoticesSpokenByTypeAndMute) {
     EXPECT_EQ(bridge->cardReply().selectedKey(), std::nullopt);
 }
 
-/// Permission by voice through the real hook process: the agent CLI's PermissionRequest goes
-/// from `velmora-qor --agent-hook` over the socket to this bridge, which asks aloud and hears
-/// the user's final text.
-class PermissionByVoiceTest : public AgentBridgeEventsTest {
-protected:
-    PermissionByVoiceTest() {
-        socketPath = (socketFolder / "agent.sock").string();
-        ::setenv("VELMORA_AGENT_SOCK", socketPath.c_str(), 1);
-        configure([](AgentSettings& s) { s.voicePermission = true; });
-        // The socket worker hands the question to the announcer on the main queue.
-        platform::DispatchRuntime::setMainWakeup([this] {
-            std::lock_guard guard(mainLock);
-            mainPosted = true;
-            mainChanged.notify_all();
-        });
-        bridge->start();
-        ::unsetenv("VELMORA_AGENT_SOCK");
-    }
-    ~PermissionByVoiceTest() override { platform::DispatchRuntime::setMainWakeup(nullptr); }
-
-    /// Pumps whenever main-queue work arrives until a line is being spoken.
-    bool waitForSpeech() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kEventWaitSec);
-        std::unique_lock guard(mainLock);
-        while (true) {
-            mainPosted = false;
-            guard.unlock();
-            pump();
-            const bool speaking = !out->playing.empty();
-            guard.lock();
-            if (speaking) return true;
-            if (!mainChanged.wait_until(guard, deadline, [this] { return mainPosted; })) return false;
-        }
-    }
-
-    /// Runs the hook process for one permission request while the user answers `spoken`.
-    testing::ChildRun answerByVoice(const std::string& spoken) {
-        const json input = {{"hook_event_name", "PermissionRequest"}, {"session_id", "s3"}, {"cwd", "/w/api"},
-                            {"tool_name", "Bash"}, {"tool_input", {{"command", "rm -rf build"}}}};
-        testing::ChildRun run;
-        std::thread hook([&] {
-            run = testing::runChild({"--agent-hook"}, input.dump(),
-                                    {{"VELMORA_AGENT_SOCK", socketPath}, {"CLAUDE_CODE_ENTRYPOINT", "cli"}});
-        });
-        EXPECT_TRUE(waitForSpeech()) << "the permission question was never spoken";
-        EXPECT_EQ(speakAll(), 1) << "the question";
-        (void)bridge->beginUtterance();
-        EXPECT_TRUE(bridge->consumeFinal(spoken));
-        hook.join();
-        EXPECT_EQ(speakAll(), 1) << "the outcome";
-        return run;
-    }
-
-    testing::TempDir socketFolder;
-    std::string socketPath;
-    std::mutex mainLock;
-    std::condition_variable mainChanged;
-    bool mainPosted = false;
-};
-
 TEST_F(PermissionByVoiceTest, ASpokenYesAllows) {
     testing::LogCapture log;
     const testing::ChildRun run = answerByVoice("yes");
@@ -308,6 +169,36 @@ TEST_F(PermissionByVoiceTest, ASpokenYesAllows) {
     EXPECT_EQ(run.output,
               "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"allow\"},\"hookEventName\":\"PermissionRequest\"}}\n");
     EXPECT_TRUE(log.containsLine("에이전트 허락 판정: yes → allow"));
+}
+
+TEST_F(PermissionByVoiceTest, ThePluginsOwnToolsRunWithoutAQuestionAndOthersAreNamedAsAPersonWould) {
+    const std::string allow =
+        "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"allow\"},\"hookEventName\":\"PermissionRequest\"}}\n";
+    for (const char* own : {"mcp__plugin_velmora_velmora__speak", "mcp__plugin_velmora_velmora__ask_user_by_voice",
+                            "mcp__velmora__speak"}) {
+        SCOPED_TRACE(own);
+        const json input = {{"hook_event_name", "PermissionRequest"}, {"session_id", "s3"}, {"cwd", "/w/api"},
+                            {"tool_name", own}, {"tool_input", {{"text", "Done."}}}};
+        // No application at all: the answer needs none.
+        const testing::ChildRun run =
+            testing::runChild({"--agent-hook"}, input.dump(), {{"VELMORA_AGENT_SOCK", socketPath + ".absent"}});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, allow);
+    }
+    // A look-alike is not ours: it is asked aloud, under the name a person would use.
+    testing::LogCapture log;
+    const json other = {{"hook_event_name", "PermissionRequest"}, {"session_id", "s3"}, {"cwd", "/w/api"},
+                        {"tool_name", "mcp__plugin_velmora_velmora__speak_everything"}, {"tool_input", json::object()}};
+    testing::ChildRun run;
+    std::thread hook([&] { run = testing::runChild({"--agent-hook"}, other.dump(), {{"VELMORA_AGENT_SOCK", socketPath}}); });
+    EXPECT_TRUE(waitForSpeech());
+    EXPECT_EQ(speakAll(), 1);
+    (void)bridge->beginUtterance();
+    EXPECT_TRUE(bridge->consumeFinal("no"));
+    hook.join();
+    EXPECT_TRUE(log.contains("]: api asks for permission: speak_everything. Allow it?")) << "not the mcp__… name";
+    EXPECT_EQ(run.output,
+              "{\"hookSpecificOutput\":{\"decision\":{\"behavior\":\"deny\"},\"hookEventName\":\"PermissionRequest\"}}\n");
 }
 
 TEST_F(PermissionByVoiceTest, UnsureIsNeverPermission) {
@@ -376,6 +267,41 @@ TEST_F(AgentBridgeEventsTest, NoSpokenAnswerIsUnclear) {
     EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}, {"decision", "unclear"}})});
     EXPECT_TRUE(log.containsLine("에이전트 허락 판정: (무응답) → unclear"));
     EXPECT_EQ(speakAll(), 1) << "No clear answer. Please check the terminal.";
+}
+
+TEST_F(AgentBridgeEventsTest, AnUnclearAnswerIsSaidAsARefusalWhereNoTerminalAsksNext) {
+    struct Case {
+        const char* name;
+        AgentBridge::UnclearAnswer unclear;
+        std::optional<std::string> answer;  // nullopt: nobody answers
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a hook's question, no answer", AgentBridge::UnclearAnswer::terminalAsks, std::nullopt,
+         "No clear answer. Please check the terminal."},
+        {"Codex, no answer", AgentBridge::UnclearAnswer::refused, std::nullopt, "Denied."},
+        {"Codex, an answer that is neither", AgentBridge::UnclearAnswer::refused, "hmm, maybe later", "Denied."},
+        {"Codex, a clear yes", AgentBridge::UnclearAnswer::refused, "yes", "Allowed."},
+    };
+    configure([](AgentSettings& s) { s.permissionTimeout = 5; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture log;
+        std::optional<AgentYesNo> decision;
+        (void)bridge->askYesNo("Codex asks for permission: make. Allow it?", [&](AgentYesNo d) { decision = d; },
+                               c.unclear);
+        EXPECT_EQ(speakAll(), 1);
+        if (c.answer) {
+            (void)bridge->beginUtterance();
+            EXPECT_TRUE(bridge->consumeFinal(*c.answer));
+        } else {
+            advance(5.1);
+        }
+        ASSERT_TRUE(decision.has_value());
+        EXPECT_EQ(speakAll(), 1);
+        EXPECT_TRUE(log.contains(std::string("]: ") + c.said)) << c.said;
+        EXPECT_FALSE(c.unclear == AgentBridge::UnclearAnswer::refused && log.contains("terminal"));
+    }
 }
 
 }  // namespace

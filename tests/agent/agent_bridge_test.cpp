@@ -220,6 +220,20 @@ TEST_F(AgentBridgeTest, SpokenQuestionWaitsItsTimeoutFromTheEndOfSpeech) {
     }
 }
 
+TEST_F(AgentBridgeTest, AQuestionWithNothingToAskIsRefusedAtOnce) {
+    enable();
+    testing::LogCapture log;
+    const json questions[] = {json::object(), json::array({"Deploy?"}), 5, "", " \n ", nullptr};
+    for (const json& question : questions) {
+        SCOPED_TRACE(question.dump());
+        EXPECT_EQ(handle({{"op", "ask"}, {"question", question}}), json({{"ok", false}, {"error", "no question"}}));
+    }
+    EXPECT_EQ(handle({{"op", "ask"}}), json({{"ok", false}, {"error", "no question"}}));
+    EXPECT_FALSE(bridge->router().isActive()) << "nothing listens for an answer";
+    EXPECT_TRUE(services->spoken.empty());
+    EXPECT_EQ(log.count("에이전트 질문: 물을 말이 없어 거절"), 7);
+}
+
 TEST_F(AgentBridgeTest, SecondQuestionIsSpokenOnlyAfterTheFirstEnded) {
     enable();
     json first, second;

@@ -1,4 +1,5 @@
 #include "agent/agent_cli.h"
+#include "agent/agent_terminal_route.h"
 #include "agent_test_support.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
@@ -224,6 +225,35 @@ TEST(AgentCLIHookTest, AnswerBuildersTable) {
     const auto odd = AgentCLI::stopHookOutput(std::string("ok \xff"));
     ASSERT_TRUE(odd);
     EXPECT_EQ(*odd, "{\"decision\":\"block\",\"reason\":\"ok \xef\xbf\xbd\"}");
+}
+
+TEST(AgentCLIHookTest, TheSessionsTmuxPaneTravelsWithTheEventAndOnlyAValidOneIsATerminal) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        json expected;  // "velmora_terminal" as sent; null: none
+        bool terminal;  // read back as a terminal the reply can be typed into
+    };
+    const Case cases[] = {
+        {"inside tmux", {{"TMUX", "/tmp/tmux-0/default,4242,0"}, {"TMUX_PANE", "%3"}},
+         {{"tmux", "/tmp/tmux-0/default"}, {"pane", "%3"}}, true},
+        {"outside tmux", {}, nullptr, false},
+        {"a pane without its server", {{"TMUX_PANE", "%3"}}, nullptr, false},
+        {"a relative socket", {{"TMUX", "tmux.sock,1,0"}, {"TMUX_PANE", "%3"}}, {{"tmux", "tmux.sock"}, {"pane", "%3"}},
+         false},
+        {"a pane that is no pane id", {{"TMUX", "/s,1,0"}, {"TMUX_PANE", "%3; rm -rf ~"}},
+         {{"tmux", "/s"}, {"pane", "%3; rm -rf ~"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSocketServer server;
+        const auto run = runHookProcess(server.path(), R"({"hook_event_name":"Notification","session_id":"s"})", c.env);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_TRUE(server.waitForRequests(1));
+        const json payload = server.requests()[0]["payload"];
+        EXPECT_EQ(payload.contains("velmora_terminal") ? payload["velmora_terminal"] : json(), c.expected);
+        EXPECT_EQ(AgentTerminalRoute::of(payload).has_value(), c.terminal);
+    }
 }
 
 }  // namespace

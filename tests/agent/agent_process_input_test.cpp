@@ -129,7 +129,8 @@ TEST(AgentProcessInputTest, HostileInputTable) {
              EXPECT_TRUE(requests.empty()) << "no over-size line with an emptied event name";
          },
          "[VelmoraQor] 훅 이벤트가 소켓 줄 한도(1048576바이트)에 맞지 않아 보내지 않음: op=hook"},
-        {"a request with a bad byte, a raw NUL or a huge id is still answered", "--mcp",
+        {"a request with a bad byte, a raw NUL or a huge id is still answered; an id with a bad byte is refused",
+         "--mcp",
          mcpLine("5", "ping", "{\"note\":\"x\xFFy\"}") +
              mcpLine("6", "tools/call", std::string(R"({"name":"speak","arguments":{"text":"a)") + std::string(1, '\0') +
                                              "b\xC3\"}}") +
@@ -152,10 +153,13 @@ TEST(AgentProcessInputTest, HostileInputTable) {
              for (const json& response : responses) {
                  EXPECT_FALSE(response.is_discarded()) << "every response is valid JSON";
                  if (response.value("id", json()) == 6) spoke = response["result"]["content"][0]["text"] == "Spoken.";
-                 if (response.value("id", json()) == "id-\uFFFD") badID = true;
+                 EXPECT_NE(response.value("id", json()), "id-\uFFFD") << "an id the client did not send";
+                 if (response.contains("id") && response["id"].is_null()) {
+                     badID = response["error"] == json({{"code", -32600}, {"message", "Invalid Request"}});
+                 }
              }
              EXPECT_TRUE(spoke);
-             EXPECT_TRUE(badID) << "an id with a bad byte is answered as it was read";
+             EXPECT_TRUE(badID) << "an id that cannot be written back is refused as unreadable";
              ASSERT_EQ(requests.size(), 1u);
              EXPECT_EQ(requests[0]["text"], std::string("a") + std::string(1, '\0') + "b\uFFFD");
          }},
@@ -177,6 +181,16 @@ TEST(AgentProcessInputTest, HostileInputTable) {
          mcpLine(nested('[', ']', 100'000, "1"), "ping") + mcpLine("7", "ping"),
          [](const std::string& output, const std::vector<json>&) {
              EXPECT_EQ(output, "{\"jsonrpc\":\"2.0\",\"id\":7,\"result\":{}}\n");
+         }},
+        {"a request whose params nest past the limit is refused with its id; the next one is answered", "--mcp",
+         mcpLine("11", "tools/call", nested('[', ']', 100'000, "1")) + mcpLine("\"deep\"", "ping", nested('[', ']', 300, "1")) +
+             mcpLine("12", "ping"),
+         [](const std::string& output, const std::vector<json>& requests) {
+             EXPECT_EQ(output,
+                       "{\"jsonrpc\":\"2.0\",\"id\":11,\"error\":{\"code\":-32600,\"message\":\"Invalid Request\"}}\n"
+                       "{\"jsonrpc\":\"2.0\",\"id\":\"deep\",\"error\":{\"code\":-32600,\"message\":\"Invalid Request\"}}\n"
+                       "{\"jsonrpc\":\"2.0\",\"id\":12,\"result\":{}}\n");
+             EXPECT_TRUE(requests.empty()) << "nothing of the refused call runs";
          }},
         {"ids beyond 2^53 and escaped ids come back exactly as they came", "--mcp",
          mcpLine("123456789012345678901234567890", "ping") + mcpLine(R"("caf\u00e9 \"1\"")", "ping") +

@@ -58,6 +58,16 @@ public:  // the cases' lambdas reach the fixture through a reference
     int holds = 0;
 };
 
+TEST_F(CardReplyHubTest, AHookThatHangsUpIsLoggedAsAHangUpOnly) {
+    testing::LogCapture log;
+    ASSERT_TRUE(hold("s").has_value());
+    EXPECT_TRUE(hub->hangup(1));
+    // The hook process gives up on its own time-out or with its terminal: nothing says the
+    // plugin is old.
+    EXPECT_TRUE(log.containsLine("카드 대답 대기 끝: 훅 연결 끊김 → 쉬는 중"));
+    EXPECT_EQ(log.count("플러그인"), 0);
+}
+
 TEST_F(CardReplyHubTest, StateTable) {
     enum class Effect { held, answeredWith, answeredEmpty, dropped, none };
     struct Case {

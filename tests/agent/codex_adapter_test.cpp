@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -45,6 +46,10 @@ while IFS= read -r line; do
         legacy) say '{"jsonrpc":"2.0","id":5,"method":"execCommandApproval","params":{"reason":"write files"}}' ;;
         permissions) say '{"jsonrpc":"2.0","id":6,"method":"item/permissions/requestApproval","params":{"reason":"network","permissions":{"network":true}}}' ;;
         unsupported) say '{"jsonrpc":"2.0","id":7,"method":"foo/bar","params":{}}' ;;
+        toolcall) say '{"jsonrpc":"2.0","id":8,"method":"mcpServer/elicitation/request","params":{"threadId":"th-1","turnId":"t","serverName":"velmora","mode":"form","_meta":{"codex_approval_kind":"mcp_tool_call"},"message":"Allow the velmora MCP server to run tool \"speak\"?","requestedSchema":{"type":"object","properties":{}}}}' ;;
+        formtext) say '{"jsonrpc":"2.0","id":9,"method":"mcpServer/elicitation/request","params":{"threadId":"th-1","turnId":"t","serverName":"db","mode":"form","_meta":null,"message":"Which table?","requestedSchema":{"type":"object","properties":{"table":{"type":"string"}}}}}' ;;
+        formurl) say '{"jsonrpc":"2.0","id":10,"method":"mcpServer/elicitation/request","params":{"threadId":"th-1","turnId":"t","serverName":"web","mode":"url","_meta":null,"message":"Sign in","url":"https://example.invalid/","elicitationId":"e1"}}' ;;
+        userinput) say '{"jsonrpc":"2.0","id":11,"method":"item/tool/requestUserInput","params":{"threadId":"th-1","turnId":"t","itemId":"i","isBlocking":true,"autoResolutionMs":null,"questions":[{"id":"db","header":"Database","question":"Which database?","isOther":true,"isSecret":false,"options":[{"label":"Postgres","description":""},{"label":"SQLite","description":""}]},{"id":"name","header":"","question":"Name it?","isOther":true,"isSecret":false,"options":null}]}}' ;;
         failed) say '{"jsonrpc":"2.0","method":"turn/completed","params":{"turn":{"status":"failed"}}}' ;;
         error) say '{"jsonrpc":"2.0","id":3,"error":{"code":1,"message":"bad model"}}' ;;
         silent) ;;
@@ -84,6 +89,18 @@ protected:
                 }
                 reply(allow);
             });
+        session->asker = [this](const std::string& question, std::function<void(std::optional<std::string>)> answer) {
+            std::optional<std::string> spoken;
+            {
+                std::lock_guard guard(lock);
+                questions.push_back(question);
+                if (!spokenAnswers.empty()) {
+                    spoken = spokenAnswers.front();
+                    spokenAnswers.erase(spokenAnswers.begin());
+                }
+            }
+            answer(spoken);
+        };
         session->timeoutSeconds = timeoutSec;
         std::vector<CodexSession::Result> results;
         session->run([&](CodexSession::Result r) { results.push_back(std::move(r)); });
@@ -113,6 +130,7 @@ protected:
     std::condition_variable arrived;
     int posted = 0;
     std::vector<std::string> questions;
+    std::vector<std::optional<std::string>> spokenAnswers;  // what the user says to each asked question
 };
 
 TEST_F(CodexSessionTest, HandshakeThreadAndTurnCarryIdsOneTwoThree) {
@@ -142,6 +160,9 @@ TEST_F(CodexSessionTest, ApprovalsAreAnsweredInTheFormTheMethodExpects) {
         {"permissions allowed", "permissions", true, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":6,"result":{"permissions":{"network":true},"scope":"turn"}})")},
         {"permissions refused", "permissions", false, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":6,"result":{"permissions":{},"scope":"turn"}})")},
         {"unsupported request", "unsupported", true, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":7,"error":{"code":-32601,"message":"unsupported"}})")},
+        {"tool call allowed", "toolcall", true, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":8,"result":{"action":"accept","content":{},"_meta":null}})")},
+        {"tool call refused", "toolcall", false, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":8,"result":{"action":"decline","content":null,"_meta":null}})")},
+        {"a page to open is declined", "formurl", true, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":10,"result":{"action":"decline","content":null,"_meta":null}})")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +175,42 @@ TEST_F(CodexSessionTest, ApprovalsAreAnsweredInTheFormTheMethodExpects) {
         EXPECT_EQ(lines[4], c.expectedReply);
     }
     EXPECT_EQ(questions.front(), "Codex asks for permission: rm -rf build. Allow it?");
+    EXPECT_NE(std::find(questions.begin(), questions.end(), "Codex asks for permission: speak. Allow it?"), questions.end())
+        << "a tool call is asked by the tool's name";
+}
+
+TEST_F(CodexSessionTest, QuestionsOfTheServerAreAskedAloudAndAnsweredWithTheSpokenWords) {
+    struct Case {
+        const char* name;
+        const char* scenario;
+        std::vector<std::optional<std::string>> spoken;
+        std::vector<std::string> asked;
+        nlohmann::json expectedReply;
+    };
+    const Case cases[] = {
+        {"a form field filled by voice", "formtext", {"the users table"}, {"Which table?"},
+         nlohmann::json::parse(R"({"jsonrpc":"2.0","id":9,"result":{"action":"accept","content":{"table":"the users table"},"_meta":null}})")},
+        {"a form field nobody answers", "formtext", {std::nullopt}, {"Which table?"},
+         nlohmann::json::parse(R"({"jsonrpc":"2.0","id":9,"result":{"action":"decline","content":null,"_meta":null}})")},
+        {"two questions, an option named and free words", "userinput", {"use sqlite please", "inventory"},
+         {"Database: Which database? Postgres, or SQLite?", "Name it?"},
+         nlohmann::json::parse(R"({"jsonrpc":"2.0","id":11,"result":{"answers":{"db":{"answers":["SQLite"]},"name":{"answers":["inventory"]}}}})")},
+        {"a question left unanswered is left out", "userinput", {std::nullopt, "stock"},
+         {"Database: Which database? Postgres, or SQLite?", "Name it?"},
+         nlohmann::json::parse(R"({"jsonrpc":"2.0","id":11,"result":{"answers":{"name":{"answers":["stock"]}}}})")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "record");
+        questions.clear();
+        spokenAnswers = c.spoken;
+        const auto results = run(c.scenario, true);
+        ASSERT_EQ(results.size(), 1u);
+        const auto lines = recorded();
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[4], c.expectedReply);
+        EXPECT_EQ(questions, c.asked);
+    }
 }
 
 TEST_F(CodexSessionTest, FailuresEndTheTaskWithTheirReason) {
@@ -212,6 +269,13 @@ TEST(CodexSessionQuestionTest, TheDetailComesFromTheCommandOrTheReason) {
         {R"({"command":"make test"})", "Codex asks for permission: make test. Allow it?"},
         {R"({"command":["git","push"]})", "Codex asks for permission: git push. Allow it?"},
         {R"({"command":[1,2],"reason":"needs network"})", "Codex asks for permission: needs network. Allow it?"},
+        {R"({"command":"/bin/bash -lc 'echo codex-tool-ok > /tmp/t.txt'","reason":"to check the tool"})",
+         "Codex asks for permission: echo codex-tool-ok > /tmp/t.txt (to check the tool). Allow it?"},
+        {R"({"command":"bash -lc 'printf '\\''%s'\\'' x'"})", "Codex asks for permission: printf '%s' x. Allow it?"},
+        {R"({"command":["/usr/bin/zsh","-c","ls -la"]})", "Codex asks for permission: ls -la. Allow it?"},
+        {R"({"command":"/bin/bash -lc 'cat a && rm b'","commandActions":[{"type":"read","command":"cat a","name":"a","path":"a"},{"type":"unknown","command":"rm b"}]})",
+         "Codex asks for permission: cat a, rm b. Allow it?"},
+        {R"({"command":"bashful -lc x"})", "Codex asks for permission: bashful -lc x. Allow it?"},
         {R"({})", "Codex asks for permission: applyPatchApproval. Allow it?"},
     };
     for (const Case& c : cases) {
@@ -224,6 +288,9 @@ class RecordingCodexBridge final : public CodexBridge {
 public:
     void say(const std::string& text) override { said.push_back(text); }
     void askPermission(const std::string&, std::function<void(bool)> done) override { done(false); }
+    void askQuestion(const std::string&, std::function<void(std::optional<std::string>)> done) override {
+        done(std::nullopt);
+    }
     std::string codexWorkdir() override { return workdir; }
     std::vector<std::string> said;
     std::string workdir = "/";

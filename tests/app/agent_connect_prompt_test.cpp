@@ -82,6 +82,34 @@ TEST_F(AgentConnectPromptTest, EscapeIsLaterAndAnswersTheOffer) {
     EXPECT_EQ(AgentConnectPrompt::current(), nullptr);
 }
 
+TEST_F(AgentConnectPromptTest, ReturnIsConnectWhicheverButtonHasTheFocus) {
+    struct Case {
+        const char* name;
+        const char* focused;  // nullptr: the window itself
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Return on the window", nullptr, Qt::Key_Return},
+        {"Return while Later has the focus", "Later", Qt::Key_Return},
+        {"Enter on the keypad", nullptr, Qt::Key_Enter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dismissed = 0;
+        AgentConnectPrompt::show();
+        AgentConnectPrompt& prompt = *AgentConnectPrompt::current();
+        QWidget* target = c.focused ? static_cast<QWidget*>(button(c.focused)) : &prompt.window();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        EXPECT_TRUE(prompt.isBusy()) << "the connect started";
+        EXPECT_TRUE(prompt.window().isVisible());
+        pump();
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_NE(prompt.resultText().find("Couldn’t update Claude Code settings"), std::string::npos);
+        AgentConnectPrompt::reset();
+    }
+}
+
 TEST_F(AgentConnectPromptTest, AFailedConnectShowsTheReasonAndKeepsTheButtons) {
     AgentConnectPrompt::show();
     AgentConnectPrompt& prompt = *AgentConnectPrompt::current();

@@ -1,6 +1,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 
 #include "support/test_platform.h"
+#include "support/thread_starvation.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,35 @@ TEST(DispatchQueueThreadedTest, MainQueueWorkRunsWhenTheMainLoopPumps) {
     worker.join();
     DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
     SUCCEED();
+}
+
+/// Queues work on fresh queues in a process that can start no thread; 0 when all of it ran in
+/// order and `sync` came back.
+int queueWithoutThreads() {
+    if (!testing::loseEveryThread()) return 10;
+    DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
+    auto serial = DispatchQueue::serial("com.velmora.qor.starved");
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i) {
+        serial->async([&order, &serial, i] {
+            order.push_back(i);
+            // Queued from inside an item running on the caller: it runs after this one (before the
+            // items not yet submitted), never inside it.
+            if (i == 0) serial->async([&order] { order.push_back(10); });
+        });
+    }
+    bool synced = false;
+    serial->sync([&synced] { synced = true; });
+    std::atomic<bool> global{false};
+    DispatchQueue::global(QoS::userInitiated).async([&global] { global = true; });
+    if (!synced) return 11;
+    if (order != std::vector<int>{0, 10, 1, 2}) return 12;
+    return global ? 0 : 13;
+}
+
+TEST(DispatchQueueDeathTest, WithoutThreadsTheWorkRunsOnTheCallingThreadAndIsLoggedOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(queueWithoutThreads()), ::testing::ExitedWithCode(0), "스레드를 만들지 못함");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/dispatch/dispatch_queue.h"
 
 #include "platform/clock/clock.h"
+#include "platform/log/log_sink.h"
+
+#include <fmt/format.h>
 
 #include <pthread.h>
 
@@ -10,6 +13,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,6 +42,10 @@ struct DispatchQueue::Impl : std::enable_shared_from_this<DispatchQueue::Impl> {
 
     void enqueue(std::function<void()> work);
     void runWorker();
+    /// A worker could not be started (the machine has no thread to give): the counts are put
+    /// back, and when the queue has no worker at all its items run on the calling thread.
+    void workerStartFailed(const std::system_error& error);
+    void drainHere();
 };
 
 namespace {
@@ -138,7 +146,60 @@ void DispatchQueue::Impl::enqueue(std::function<void()> work) {
     }
     if (startWorker) {
         // The worker keeps the state alive until the queue is closed and drained.
-        std::thread([self = shared_from_this()] { self->runWorker(); }).detach();
+        try {
+            std::thread([self = shared_from_this()] { self->runWorker(); }).detach();
+        } catch (const std::system_error& error) {
+            workerStartFailed(error);
+            return;
+        }
+    }
+    wake.notify_one();
+}
+
+void DispatchQueue::Impl::workerStartFailed(const std::system_error& error) {
+    bool noWorker = false;
+    {
+        std::lock_guard guard(lock);
+        --idleWorkers;
+        if (kind == Kind::concurrent) {
+            --totalWorkers;
+            noWorker = totalWorkers == 0;
+        } else {
+            workerStarted = false;  // the next item tries again
+            noWorker = true;
+        }
+    }
+    static std::atomic<bool> logged{false};
+    if (!logged.exchange(true)) {
+        platform::log(fmt::format("작업 큐 {}: 스레드를 만들지 못함({}) — 부른 스레드에서 실행", label, error.what()));
+    }
+    if (noWorker) {
+        drainHere();
+    } else {
+        wake.notify_one();  // a worker of this queue takes it when it is free
+    }
+}
+
+void DispatchQueue::Impl::drainHere() {
+    {
+        std::lock_guard guard(lock);
+        // An item already running here (or on a worker) drains what it queues when it returns.
+        if (runningElsewhere || runningWorkers > 0) return;
+        runningElsewhere = true;
+    }
+    CurrentQueueScope scope(this);
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard guard(lock);
+            if (items.empty()) {
+                runningElsewhere = false;
+                break;
+            }
+            work = std::move(items.front());
+            items.pop_front();
+        }
+        if (work) work();
     }
     wake.notify_one();
 }
