@@ -111,7 +111,17 @@ TEST_F(AtspiCaretTest, ReadsTheFieldFromAReaderProcessAndAHungApplicationCostsOn
 AtspiCaretTest::Servers* AtspiCaretTest::servers = nullptr;
 
 /// The reader processes this process has started now, zombies included (by /proc).
+std::string commandNameOf(const std::string& stat) {
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    return open == std::string::npos || close == std::string::npos ? "" : stat.substr(open + 1, close - open - 1);
+}
+
 std::vector<pid_t> readerChildren() {
+    std::string own;
+    {
+        std::ifstream self("/proc/self/stat");
+        std::getline(self, own);
+    }
     std::vector<pid_t> out;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
@@ -130,8 +140,10 @@ std::vector<pid_t> readerChildren() {
         if (parent != ::getpid()) continue;
         std::ifstream commandLine(entry.path() / "cmdline");
         const std::string command((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
-        // A zombie has no command line left: it counts, it is what must not stay.
-        if (state == 'Z' || command.find(AtspiCaret::kReaderArgument) != std::string::npos)
+        // A zombie has no command line left, only the program's name: it counts, it is what
+        // must not stay.
+        if ((state == 'Z' && commandNameOf(line) == commandNameOf(own)) ||
+            command.find(AtspiCaret::kReaderArgument) != std::string::npos)
             out.push_back(static_cast<pid_t>(std::stol(name)));
     }
     return out;
@@ -142,7 +154,16 @@ TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionS
     ASSERT_NE(caret, nullptr);
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     const std::vector<pid_t> readers = readerChildren();
-    ASSERT_EQ(readers.size(), 1u);
+    ASSERT_EQ(readers.size(), 1u) << [&] {
+        std::string all;
+        for (pid_t r : readers) {
+            std::ifstream stat("/proc/" + std::to_string(r) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            all += line + "\n";
+        }
+        return all;
+    }();
     ::kill(readers.front(), SIGKILL);
     // No question follows: the reader must not linger as a zombie until one does.
     EXPECT_TRUE(testing::pumpUntil([&] { return readerChildren().empty(); }, kEventDeadlineSec))
