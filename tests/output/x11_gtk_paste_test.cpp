@@ -111,6 +111,10 @@ TEST_F(X11GtkPasteTest, FiftyPastedTakesEachReachTheEditorOnce) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<testing::X11RealClient> editor = startEditor(c.argv);
         ASSERT_NE(editor, nullptr) << c.name << " showed no readable text field";
+        // The user copied something first: the first take takes the clipboard over from
+        // another owner, every take after it gives it back.
+        testing::X11ClipboardOwner user(display(), {{"UTF8_STRING", "XCLIP-TEST"}});
+        ASSERT_TRUE(user.ownsSelection());
         std::string expected;
         for (int i = 0; i < 50; ++i) {
             const std::string take = fmt::format("w{0}a w{0}b. ", i);
@@ -120,6 +124,7 @@ TEST_F(X11GtkPasteTest, FiftyPastedTakesEachReachTheEditorOnce) {
         std::optional<std::string> got;
         EXPECT_TRUE(testing::pumpUntil([&] { return (got = documentOf(editor->pid())) == expected; }, kDeadlineSec))
             << got.value_or("(unreadable)");
+        EXPECT_EQ(testing::readClipboard(display(), "UTF8_STRING"), "XCLIP-TEST");
     }
 }
 
