@@ -284,7 +284,12 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
     after(pasteLeadIn, [weak = weak_from_this(), trusted, saved, previous, finish] {
         auto self = weak.lock();
         if (!self) return;
-        self->sendPaste(trusted, [weak, saved, previous, finish](bool sent) {
+        // Reads before the keystroke are not the paste (an application that looks at every new
+        // clipboard): only those after it count.
+        const std::optional<platform::PasteboardReads> before =
+            platform::Desktop::current().pasteboard().readsSince(saved.pasteChangeCount);
+        const int readsBefore = before ? before->itemReads : 0;
+        self->sendPaste(trusted, [weak, saved, previous, finish, readsBefore](bool sent) {
             auto self = weak.lock();
             if (!self) return;
             if (!sent) {
@@ -297,7 +302,7 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
             }
             self->markEventSent();
             if (platform::Desktop::current().pasteboard().readsSince(saved.pasteChangeCount)) {
-                self->restoreAfterRead(saved, platform::uptime() + readBound, finish);
+                self->restoreAfterRead(saved, readsBefore, platform::uptime() + readBound, finish);
                 return;
             }
             self->after(restoreDelay, [weak, saved, finish] {
@@ -390,11 +395,11 @@ void TextTyper::restoreClipboard(const ClipboardSnapshot& saved) {
     if (!restored) logLine("클립보드 복원 실패");
 }
 
-void TextTyper::restoreAfterRead(ClipboardSnapshot saved, double deadline, PasteCompletion finish) {
+void TextTyper::restoreAfterRead(ClipboardSnapshot saved, int readsBefore, double deadline, PasteCompletion finish) {
     const std::optional<platform::PasteboardReads> reads =
         platform::Desktop::current().pasteboard().readsSince(saved.pasteChangeCount);
     // No reads to see any more: the contents changed since, which the restore tells apart.
-    if (!reads || reads->itemReads > 0) {
+    if (!reads || reads->itemReads > readsBefore) {
         restoreClipboard(saved);
         finish(PasteResult::sent);
         return;
@@ -408,9 +413,11 @@ void TextTyper::restoreAfterRead(ClipboardSnapshot saved, double deadline, Paste
         finish(PasteResult::sent);
         return;
     }
-    after(readPollInterval, [weak = weak_from_this(), saved = std::move(saved), deadline, finish]() mutable {
-        if (auto self = weak.lock()) self->restoreAfterRead(std::move(saved), deadline, std::move(finish));
-    });
+    after(readPollInterval,
+          [weak = weak_from_this(), saved = std::move(saved), readsBefore, deadline, finish]() mutable {
+              if (auto self = weak.lock())
+                  self->restoreAfterRead(std::move(saved), readsBefore, deadline, std::move(finish));
+          });
 }
 
 void TextTyper::forgetPaste(const PasteGuard& previous) {

@@ -139,8 +139,9 @@ private:
     static ClipboardSnapshot saveClipboard(const platform::Pasteboard& pasteboard);
     void restoreClipboard(const ClipboardSnapshot& saved);
     /// Restores the clipboard once the front application has fetched an item of the paste's
-    /// contents, or leaves the pasted text on it at `deadline` (uptime); then `finish(sent)`.
-    void restoreAfterRead(ClipboardSnapshot saved, double deadline, PasteCompletion finish);
+    /// contents more than the `readsBefore` times it had before the keystroke, or leaves the
+    /// pasted text on it at `deadline` (uptime); then `finish(sent)`.
+    void restoreAfterRead(ClipboardSnapshot saved, int readsBefore, double deadline, PasteCompletion finish);
     void forgetPaste(const PasteGuard& previous);
     void markEventSent();
     void reportTrust(bool trusted);
