@@ -12,6 +12,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "platform/process/process_runner.h"
+
 #include <signal.h>
 
 namespace qor {
@@ -19,6 +21,15 @@ namespace {
 
 constexpr double kDeadlineSec = 60.0;
 constexpr double kMessagingTimeoutSec = 1.0;
+
+/// Skips the running test when `program` is not installed, unless QOR_REAL_SERVERS=required.
+#define QOR_REQUIRE_PROGRAM(program)                                                          \
+    do {                                                                                      \
+        if (platform::findExecutable(program).empty()) {                                      \
+            if (testing::realServersRequired()) FAIL() << program << " is not installed";     \
+            GTEST_SKIP() << program << " is not installed";                                   \
+        }                                                                                     \
+    } while (0)
 
 /// Real GTK editors of the distribution on a private X display with a window manager and the
 /// accessibility bus on, as a desktop has them; what reached the document is read back over
@@ -107,6 +118,7 @@ TEST_F(X11GtkPasteTest, FiftyPastedTakesEachReachTheEditorOnce) {
         {"mousepad (GTK 3)", {"mousepad", "--disable-server"}},
         {"gnome-text-editor (GTK 4)", {"gnome-text-editor", "--standalone", "--ignore-session"}},
     };
+    for (const EditorCase& c : cases) QOR_REQUIRE_PROGRAM(c.argv.front());
     for (const EditorCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<testing::X11RealClient> editor = startEditor(c.argv);
@@ -132,6 +144,7 @@ TEST_F(X11GtkPasteTest, FiftyPastedTakesEachReachTheEditorOnce) {
 // clipboard returns only after it fetched the text, and one that stays away past the bound
 // finds the text still there, never the old clipboard.
 TEST_F(X11GtkPasteTest, AStoppedEditorPastesTheTakeWhenItComesBackAndNeverTheOldClipboard) {
+    QOR_REQUIRE_PROGRAM("mousepad");
     std::unique_ptr<testing::X11RealClient> editor = startEditor({"mousepad", "--disable-server"});
     ASSERT_NE(editor, nullptr) << "mousepad showed no readable text field";
     const std::string display = this->display();
