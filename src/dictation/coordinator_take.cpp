@@ -8,12 +8,14 @@
 #include "dictation/streaming_dictation.h"
 #include "dictation/take_buffer_pool.h"
 #include "dictation/take_typing_sink.h"
+#include "output/command_feedback.h"
 #include "output/frontmost_app.h"
 #include "output/speech_start_nav.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/journal_context.h"
 #include "settings/log_line.h"
+#include "settings/ui_strings.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
@@ -361,6 +363,9 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
         });
     }
     logLine(fmt::format("장치 전환 유예 — 진행 중 발화 폐기 ({:.2f}초)", static_cast<double>(length) / kSampleRate));
+    // The user spoke and nothing will be typed: they must hear of it (a sound server that
+    // restarts, a microphone unplugged), or the words are lost without a trace.
+    CommandFeedback::notify(UIStrings::t(LKey::takeLostMicInterrupted));
 }
 
 // MARK: push-to-talk (main queue)

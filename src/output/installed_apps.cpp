@@ -71,6 +71,25 @@ constexpr Alias kAliases[] = {
 };
 static_assert(std::size(kAliases) == 121);
 
+// What a user calls an application by its kind, to the launch name of the kind's own
+// application; where that is not installed, the desktop's default of the kind opens. Mail has
+// its own name already ("mail"); "email" is what people write, not an application they open.
+constexpr Alias kKindAliases[] = {
+    {"browser", "Safari"}, {"web browser", "Safari"}, {"브라우저", "Safari"}, {"웹 브라우저", "Safari"},
+    {"ブラウザ", "Safari"}, {"text editor", "TextEdit"}, {"텍스트 에디터", "TextEdit"},
+    {"file manager", "Finder"}, {"파일 관리자", "Finder"}, {"파일 매니저", "Finder"},
+};
+
+struct KindApplication {
+    std::string_view launchName;
+    platform::ApplicationKind kind;
+};
+constexpr KindApplication kKindApplications[] = {
+    {"Terminal", platform::ApplicationKind::terminal},     {"Safari", platform::ApplicationKind::webBrowser},
+    {"TextEdit", platform::ApplicationKind::textEditor},   {"Finder", platform::ApplicationKind::fileManager},
+    {"Mail", platform::ApplicationKind::email},
+};
+
 constexpr std::string_view kGenericLastWords[] = {
     "code", "desktop", "browser", "remote", "office", "viewer", "manager", "wallet", "mining",
     "control", "menu", "space", "model", "galaxy", "studio", "editor", "streamer", "photo", "smart",
@@ -277,6 +296,7 @@ void InstalledApps::refresh() {
         }
     }
     for (const Alias& alias : kAliases) builder.add(alias.alias, std::string(alias.launchName));
+    for (const Alias& alias : kKindAliases) builder.add(alias.alias, std::string(alias.launchName));
     std::stable_sort(builder.candidates.begin(), builder.candidates.end(),
                      [](const AppCandidate& a, const AppCandidate& b) { return a.rawLength > b.rawLength; });
     const std::size_t keyCount = builder.candidates.size();
@@ -321,10 +341,17 @@ std::optional<std::string> InstalledApps::match(std::string_view text) {
 
 std::optional<std::filesystem::path> InstalledApps::url(std::string_view launchName) {
     ensureLoaded();
-    std::lock_guard guard(lock);
-    const auto it = launchURLMap.find(std::string(launchName));
-    if (it == launchURLMap.end()) return std::nullopt;
-    return it->second;
+    {
+        std::lock_guard guard(lock);
+        const auto it = launchURLMap.find(std::string(launchName));
+        if (it != launchURLMap.end()) return it->second;
+    }
+    for (const KindApplication& k : kKindApplications) {
+        if (k.launchName != launchName) continue;
+        platform::InstalledAppSource& apps = source ? *source : platform::InstalledAppSource::shared();
+        return apps.defaultApplication(k.kind);
+    }
+    return std::nullopt;
 }
 
 }  // namespace qor

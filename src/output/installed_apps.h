@@ -46,7 +46,9 @@ public:
     /// The launch name of the application named in `text`, longer spoken forms first;
     /// nullopt for no match, an empty text or one of punctuation only. Builds the index first.
     std::optional<std::string> match(std::string_view text);
-    /// The installed location of the application with exactly this launch name.
+    /// The installed location of the application with exactly this launch name; for the
+    /// launch name of a kind's own application (Terminal, Safari, TextEdit, Finder, Mail) that
+    /// is not installed, the desktop's default application of the kind.
     std::optional<std::filesystem::path> url(std::string_view launchName);
     /// Builds the index unless it is built.
     void ensureLoaded();

@@ -284,7 +284,12 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
     after(pasteLeadIn, [weak = weak_from_this(), trusted, saved, previous, finish] {
         auto self = weak.lock();
         if (!self) return;
-        self->sendPaste(trusted, [weak, saved, previous, finish](bool sent) {
+        // Reads before the keystroke are not the paste (an application that looks at every new
+        // clipboard): only those after it count.
+        const std::optional<platform::PasteboardReads> before =
+            platform::Desktop::current().pasteboard().readsSince(saved.pasteChangeCount);
+        const int readsBefore = before ? before->itemReads : 0;
+        self->sendPaste(trusted, [weak, saved, previous, finish, readsBefore](bool sent) {
             auto self = weak.lock();
             if (!self) return;
             if (!sent) {
@@ -296,6 +301,10 @@ void TextTyper::paste(const std::string& text, PasteCompletion finish) {
                 return;
             }
             self->markEventSent();
+            if (platform::Desktop::current().pasteboard().readsSince(saved.pasteChangeCount)) {
+                self->restoreAfterRead(saved, readsBefore, platform::uptime() + readBound, finish);
+                return;
+            }
             self->after(restoreDelay, [weak, saved, finish] {
                 auto self = weak.lock();
                 if (!self) return;
@@ -384,6 +393,31 @@ void TextTyper::restoreClipboard(const ClipboardSnapshot& saved) {
     bool restored = true;
     for (const auto& [type, value] : saved.items) restored = pasteboard.setString(value, type) && restored;
     if (!restored) logLine("클립보드 복원 실패");
+}
+
+void TextTyper::restoreAfterRead(ClipboardSnapshot saved, int readsBefore, double deadline, PasteCompletion finish) {
+    const std::optional<platform::PasteboardReads> reads =
+        platform::Desktop::current().pasteboard().readsSince(saved.pasteChangeCount);
+    // No reads to see any more: the contents changed since, which the restore tells apart.
+    if (!reads || reads->itemReads > readsBefore) {
+        restoreClipboard(saved);
+        finish(PasteResult::sent);
+        return;
+    }
+    if (platform::uptime() >= deadline) {
+        logLine(fmt::format("붙여넣기 확인 안 됨: 앞 앱이 {:.0f}초 안에 클립보드를 읽지 않음", readBound));
+        // Its paste may still come: the old clipboard would be pasted in place of the text.
+        const bool hadContent = std::any_of(saved.items.begin(), saved.items.end(),
+                                            [](const auto& item) { return !item.second.empty(); });
+        if (hadContent) logLine("클립보드 복원 건너뜀(받아쓴 글을 클립보드에 남김)");
+        finish(PasteResult::sent);
+        return;
+    }
+    after(readPollInterval,
+          [weak = weak_from_this(), saved = std::move(saved), readsBefore, deadline, finish]() mutable {
+              if (auto self = weak.lock())
+                  self->restoreAfterRead(std::move(saved), readsBefore, deadline, std::move(finish));
+          });
 }
 
 void TextTyper::forgetPaste(const PasteGuard& previous) {

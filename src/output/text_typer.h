@@ -52,6 +52,12 @@ public:
     static constexpr double pasteLeadIn = 0.05;       // pasteboard written, then Command-V
     static constexpr double commandVHold = 0.1;       // between Command-V down and up
     static constexpr double restoreDelay = 1.0;       // lets the target read the pasteboard
+    // Where the pasteboard sees its readers: the user's clipboard comes back once the front
+    // application has fetched the text, looked for this often; one that has not fetched it
+    // within the bound (stopped, or busy) may still paste later, so the text stays on the
+    // clipboard instead.
+    static constexpr double readPollInterval = 0.01;
+    static constexpr double readBound = 5.0;
     static constexpr double returnHold = 0.02;        // between Return down and up
     static constexpr std::string_view osascriptPath = "/usr/bin/osascript";
 
@@ -60,7 +66,10 @@ public:
     TextTyper(const TextTyper&) = delete;
     TextTyper& operator=(const TextTyper&) = delete;
 
-    /// Pastes `text` as one piece. `completion` (on the typer's queue, after about 1.15 s)
+    /// Pastes `text` as one piece. The user's clipboard comes back once the front application
+    /// has fetched the text where the pasteboard sees its readers (else after 1 s); one that
+    /// does not fetch it within `readBound` leaves the text on the clipboard, with a log line.
+    /// `completion` (on the typer's queue, after the restore)
     /// gets `sent` when the paste keystroke was sent, `duplicate` for a similar text within 3 s,
     /// `notSent` for an empty text, a refused pasteboard write, or a keystroke that could not be
     /// sent at all (no trust and no osascript). A paste that sent nothing is not remembered by
@@ -129,6 +138,10 @@ private:
     void pressBackspace(int remaining, std::function<void()> done);
     static ClipboardSnapshot saveClipboard(const platform::Pasteboard& pasteboard);
     void restoreClipboard(const ClipboardSnapshot& saved);
+    /// Restores the clipboard once the front application has fetched an item of the paste's
+    /// contents more than the `readsBefore` times it had before the keystroke, or leaves the
+    /// pasted text on it at `deadline` (uptime); then `finish(sent)`.
+    void restoreAfterRead(ClipboardSnapshot saved, int readsBefore, double deadline, PasteCompletion finish);
     void forgetPaste(const PasteGuard& previous);
     void markEventSent();
     void reportTrust(bool trusted);

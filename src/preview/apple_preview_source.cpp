@@ -212,7 +212,8 @@ void ApplePreviewSource::engineStarted(std::shared_ptr<platform::SpeechAnalysis>
     }
     state = EngineState::ready;
     stage.readyMs = stage.ms(platform::uptime());
-    logLine("미리보기: Apple 분석기 준비 완료(" + locale + ")");
+    logLine("미리보기: " + platform::SpeechTranscriberSystem::current().recogniserName() + " 분석기 준비 완료(" + locale +
+            ")");
     std::vector<std::vector<float>> held;
     held.swap(pending);
     for (const auto& block : held) yieldBlock(block);

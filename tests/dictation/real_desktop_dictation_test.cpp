@@ -10,7 +10,9 @@
 #include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/desktop/x11_key_tap.h"
+#include "platform/notifications/simulated_notification_center.h"
 #include "settings/memory_secret_store.h"
+#include "settings/ui_strings.h"
 #include "support/desktop_session.h"
 #include "support/log_capture.h"
 #include "support/real_servers.h"
@@ -134,6 +136,69 @@ TEST_F(RealDesktopDictationTest, SpeechIntoTheNullSinkEndsAsTextInTheFrontWindow
     EXPECT_TRUE(runUntil([&] { return editor->text().find("Hello from the null sink.") != std::string::npos; }, 30))
         << "window text: \"" << editor->text() << "\"";
     EXPECT_GT(audioBytes.load(), 16000u * 2) << "the server got at least a second of 16 kHz audio";
+}
+
+// The sound server restarts while the user speaks: the take cannot go on with the audio of
+// the device that came back, and the user is told so instead of the words vanishing.
+TEST_F(RealDesktopDictationTest, ATakeCutByASoundServerRestartIsReportedAndTheNextListensAgain) {
+    platform::SimulatedNotificationCenter notifications;
+    platform::NotificationCenter::install(&notifications);
+    std::atomic<int> requests{0};
+    server.post("/v1/audio/transcriptions", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.set_content(R"({"text":"Cut by a restart."})", "application/json");
+    });
+    server.start();
+    Settings settings;
+    settings.engineType = "cloud";
+    settings.language = "en";
+    settings.cloudBaseURL = server.baseURL();
+    ASSERT_TRUE(settings.save());
+    Coordinator::Services services;
+    services.makeEngine = [&](EngineType, const Settings&, EngineProgress) -> std::shared_ptr<STTEngine> {
+        CloudOpenAIEngine::Options options;
+        options.fallbackRuntime = whisper;
+        return std::make_shared<CloudOpenAIEngine>(server.baseURL(), "whisper-1", "en", std::nullopt, options);
+    };
+    services.makePreview = [](bool, const PreviewDisplayConfig&) { return std::make_shared<testing::RecordingPreview>(); };
+    services.dispatcher.frontmost = tracker.get();
+    services.ghostRingURL = home() / "ghost-ring-test.json";
+    coordinator = Coordinator::create(std::nullopt, services);
+    coordinator->start();
+    auto capturing = [&] {
+        return CoordinatorTestPeer::capture(*coordinator) &&
+               CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic";
+    };
+    ASSERT_TRUE(runUntil(capturing, 10));
+    int rate = 0;
+    std::vector<float> speech = testing::synthesizeSpeech(
+        "Hello from the null sink, this is a long dictation that goes on for a good while longer.", &rate);
+    ASSERT_FALSE(speech.empty());
+    speech.insert(speech.begin(), static_cast<std::size_t>(rate) * 5 / 2, 0.0f);
+    const auto wav = home() / "speech.wav";
+    testing::writeWav(wav, speech, rate);
+    player = pulse.playInBackground(wav, &played);
+    ASSERT_TRUE(runUntil([&] {
+        return CoordinatorTestPeer::takeOpen(*coordinator) &&
+               CoordinatorTestPeer::takeSize(*coordinator) > Coordinator::kSampleRate / 2;
+    }, 30));
+
+    const testing::LogCapture log;
+    pulse.stop();
+    if (player.joinable()) player.join();
+    testing::PrivatePulseServer again;  // points PULSE_SERVER at itself
+    ASSERT_TRUE(again.running()) << again.failure();
+    EXPECT_TRUE(runUntil([&] { return !notifications.deliveredNotifications().empty(); }, 30)) << log.text();
+    ASSERT_EQ(notifications.deliveredNotifications().size(), 1u);
+    EXPECT_EQ(notifications.deliveredNotifications()[0].content.title, UIStrings::t(LKey::takeLostMicInterrupted));
+    EXPECT_TRUE(log.contains("장치 전환 유예 — 진행 중 발화 폐기")) << log.text();
+    // Listening again on the server that came back; nothing of the cut take was typed.
+    EXPECT_TRUE(runUntil(capturing, 30));
+    EXPECT_EQ(requests.load(), 0);
+    EXPECT_EQ(editor->text(), "");
+    coordinator->stop();
+    pump();
+    platform::NotificationCenter::install(nullptr);
 }
 
 /// Streamed takes typed through XTest into the window on the private X server, the user's keys

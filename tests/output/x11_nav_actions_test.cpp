@@ -74,6 +74,7 @@ protected:
         nav.apps = &installed;
         CommandDispatcher::Services services;
         services.actions = SystemCommandActions::create(nav);
+        services.parser.apps = &installed;
         services.frontmost = tracker.get();
         dispatcher = CommandDispatcher::create(TextTyper::create(), Settings{}, services);
         dispatcher->onCommandFinished = [this](const Command& command, bool acted) {
@@ -118,7 +119,7 @@ protected:
     std::filesystem::path answers = data.path() / "answers";
     testing::ScopedEnv dataHome{"XDG_DATA_HOME", (data.path() / "home").string()};
     testing::ScopedEnv dataDirs{"XDG_DATA_DIRS", data.path().string()};
-    testing::FakeDesktopPrograms programs{{"editor", "mailer", "browser", "xdg-email"}};
+    testing::FakeDesktopPrograms programs{{"editor", "mailer", "browser", "xdg-email", "terminal", "files"}};
     platform::SimulatedDesktop fallback;
     std::unique_ptr<platform::X11Desktop> desktop;
     platform::LinuxSystemControls controls;
@@ -222,6 +223,49 @@ TEST_F(X11NavActionsTest, WithoutDefaultsOrAnInstalledApplicationTheCommandsRepo
     // The default names an entry that is not installed.
     setDefault("editor", "org.example.Gone.desktop");
     EXPECT_EQ(run("app", "launchReady", "notes"), false);
+}
+
+// "open terminal", "open the browser" …: no application of that name is installed here, so the
+// desktop's default of its kind opens, else the first entry of its category.
+TEST_F(X11NavActionsTest, AKindOfApplicationSpokenOpensTheDesktopsDefaultOrTheFirstOfItsCategory) {
+    const auto apps = data.path() / "applications";
+    testing::writeText(apps / "aaa-old.desktop", "[Desktop Entry]\nType=Application\nName=Old Term\nExec=terminal --old\n"
+                                                 "NoDisplay=true\nCategories=System;TerminalEmulator;\n");
+    testing::writeText(apps / "lxterminal.desktop", "[Desktop Entry]\nType=Application\nName=LXTerminal\n"
+                                                    "Exec=terminal --lx\nCategories=GTK;System;TerminalEmulator;\n");
+    testing::writeText(apps / "xterm.desktop", "[Desktop Entry]\nType=Application\nName=XTerm\nExec=terminal --x\n"
+                                               "Categories=System;TerminalEmulator;\n");
+    testing::writeText(apps / "org.example.Files.desktop", "[Desktop Entry]\nType=Application\nName=Files\n"
+                                                           "Exec=files --window %U\nCategories=System;FileManager;\n");
+    testing::writeText(apps / "org.example.Web.desktop", "[Desktop Entry]\nType=Application\nName=Web\n"
+                                                         "Exec=browser --web %u\nCategories=Network;WebBrowser;\n");
+    testing::writeText(apps / "org.example.Post.desktop", "[Desktop Entry]\nType=Application\nName=Post\n"
+                                                          "Exec=mailer --post %u\nCategories=Office;Email;\n");
+    testing::writeText(apps / "org.example.Pad.desktop", "[Desktop Entry]\nType=Application\nName=Pad\n"
+                                                         "Exec=editor --pad %F\nCategories=Utility;TextEditor;\n");
+    struct Case {
+        const char* spoken;
+        const char* launchName;
+        const char* started;
+    };
+    const Case cases[] = {
+        {"open terminal", "Terminal", "terminal --lx\n"},
+        {"open the web browser", "Safari", "browser --web\n"},
+        {"open the file manager", "Finder", "files --window\n"},
+        {"open mail", "Mail", "mailer --post\n"},
+        {"텍스트 에디터 열어", "TextEdit", "editor --pad\n"},
+    };
+    // The desktop's own default comes first.
+    setDefault("editor", "org.example.Editor.desktop");
+    EXPECT_EQ(run("app", "launch", "TextEdit"), true);
+    EXPECT_EQ(programs.started(), "editor --new-window\n");
+    std::filesystem::remove(answers / "editor");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spoken);
+        EXPECT_EQ(installed.match(c.spoken), c.launchName);
+        EXPECT_EQ(run("app", "launch", c.launchName), true);
+        EXPECT_EQ(programs.started(), c.started);
+    }
 }
 
 TEST_F(X11NavActionsTest, AnApplicationThatIsNotRunningStartsFromItsEntryAndShowsItsName) {

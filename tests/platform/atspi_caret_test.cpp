@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -29,6 +31,18 @@ constexpr double kEventDeadlineSec = 30.0;
 /// serves its elements on a connection of its own) and a real Qt text field on it.
 class AtspiCaretTest : public testing::PlatformTest {
 protected:
+    // The reader is one per process and keeps to the bus it first met: the servers live as
+    // long as the suite.
+    struct Servers {
+        testing::PrivateXServer xserver;
+        testing::PrivateAccessibilityBus bus;
+    };
+    static void SetUpTestSuite() { servers = new Servers(); }
+    static void TearDownTestSuite() {
+        delete servers;
+        servers = nullptr;
+    }
+
     void SetUp() override {
         QOR_REQUIRE_SERVER(xserver);
         QOR_REQUIRE_SERVER(bus);
@@ -71,8 +85,9 @@ protected:
         return false;
     }
 
-    testing::PrivateXServer xserver;
-    testing::PrivateAccessibilityBus bus;
+    static Servers* servers;
+    testing::PrivateXServer& xserver = servers->xserver;
+    testing::PrivateAccessibilityBus& bus = servers->bus;
     std::unique_ptr<testing::X11RealClient> terminal;
     std::unique_ptr<testing::ChildProgram> field;
 };
@@ -91,6 +106,70 @@ TEST_F(AtspiCaretTest, ReadsTheFieldFromAReaderProcessAndAHungApplicationCostsOn
     ::kill(field->processId(), SIGCONT);
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the reader did not come back";
     EXPECT_FALSE(atspi_is_initialized());
+}
+
+AtspiCaretTest::Servers* AtspiCaretTest::servers = nullptr;
+
+/// The reader processes this process has started now, zombies included (by /proc).
+std::string commandNameOf(const std::string& stat) {
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    return open == std::string::npos || close == std::string::npos ? "" : stat.substr(open + 1, close - open - 1);
+}
+
+std::vector<pid_t> readerChildren() {
+    std::string own;
+    {
+        std::ifstream self("/proc/self/stat");
+        std::getline(self, own);
+    }
+    std::vector<pid_t> out;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid …; the command name may hold blanks, so read after its ')'.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        rest >> state >> parent;
+        if (parent != ::getpid()) continue;
+        std::ifstream commandLine(entry.path() / "cmdline");
+        const std::string command((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
+        // A zombie has no command line left, only the program's name: it counts, it is what
+        // must not stay.
+        if ((state == 'Z' && commandNameOf(line) == commandNameOf(own)) ||
+            command.find(AtspiCaret::kReaderArgument) != std::string::npos)
+            out.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return out;
+}
+
+TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionStartsAnother) {
+    std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
+    const std::vector<pid_t> readers = readerChildren();
+    ASSERT_EQ(readers.size(), 1u) << [&] {
+        std::string all;
+        for (pid_t r : readers) {
+            std::ifstream stat("/proc/" + std::to_string(r) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            all += line + "\n";
+        }
+        return all;
+    }();
+    ::kill(readers.front(), SIGKILL);
+    // No question follows: the reader must not linger as a zombie until one does.
+    EXPECT_TRUE(testing::pumpUntil([&] { return readerChildren().empty(); }, kEventDeadlineSec))
+        << "the killed reader was left unreaped";
+    EXPECT_TRUE(answersUntil(*caret, "hello")) << "no new reader answered";
+    EXPECT_EQ(readerChildren().size(), 1u);
 }
 
 }  // namespace

@@ -153,6 +153,62 @@ TEST(DesktopEntryTest, TheAppSourceListsEntriesOfTheXdgFolders) {
     EXPECT_FALSE(source.listFolder(dir.path() / "missing/applications"));
 }
 
+// The distribution's own entries, copied into private folders: what a spoken kind of
+// application opens.
+TEST(DesktopEntryTest, AKindOfApplicationOpensTheDesktopsDefaultOrTheFirstOfItsCategory) {
+    testing::TempDir dir;
+    const std::vector<std::string> real = {"lxterminal.desktop", "debian-xterm.desktop", "debian-uxterm.desktop",
+                                           "org.xfce.mousepad.desktop", "org.xfce.mousepad-settings.desktop",
+                                           "org.gnome.TextEditor.desktop"};
+    std::filesystem::create_directories(dir.path() / "system/applications");
+    for (const std::string& name : real) {
+        std::error_code error;
+        std::filesystem::copy_file("/usr/share/applications/" + name, dir.path() / "system/applications" / name, error);
+        if (error) {
+            if (testing::realServersRequired()) FAIL() << name << " is not installed";
+            GTEST_SKIP() << name << " is not installed";
+        }
+    }
+    const ScopedEnv dataHome("XDG_DATA_HOME", (dir.path() / "home").string());
+    const ScopedEnv dataDirs("XDG_DATA_DIRS", (dir.path() / "system").string());
+    const ScopedEnv configHome("XDG_CONFIG_HOME", (dir.path() / "config").string());
+    const ScopedEnv configDirs("XDG_CONFIG_DIRS", (dir.path() / "etc").string());
+    // No xdg-utils on the PATH: the files they read decide.
+    std::filesystem::create_directories(dir.path() / "bin");
+    const ScopedEnv path("PATH", (dir.path() / "bin").string());
+    std::filesystem::create_symlink("/usr/bin/xterm", dir.path() / "x-terminal-emulator");
+    const auto entry = [&](const std::string& name) { return dir.path() / "system/applications" / name; };
+
+    struct Case {
+        const char* name;
+        ApplicationKind kind;
+        const char* alternative;
+        const char* mimeDefaults;  // the user's mimeapps.list, or nullptr
+        std::optional<std::filesystem::path> expected;
+    };
+    const Case cases[] = {
+        {"the terminal the alternatives link names", ApplicationKind::terminal, "x-terminal-emulator", nullptr,
+         entry("debian-xterm.desktop")},
+        {"without the link, the first terminal emulator", ApplicationKind::terminal, "missing", nullptr,
+         entry("debian-uxterm.desktop")},
+        {"the user's default text editor", ApplicationKind::textEditor, "missing",
+         "[Default Applications]\ntext/plain=gone.desktop;org.xfce.mousepad.desktop;\n", entry("org.xfce.mousepad.desktop")},
+        {"without a default, the first text editor (not a settings dialog)", ApplicationKind::textEditor, "missing",
+         nullptr, entry("org.gnome.TextEditor.desktop")},
+        {"a default of another media type is not the editor's", ApplicationKind::textEditor, "missing",
+         "[Default Applications]\ntext/html=org.xfce.mousepad.desktop\n[Added Associations]\ntext/plain=org.xfce.mousepad.desktop\n",
+         entry("org.gnome.TextEditor.desktop")},
+        {"no browser installed", ApplicationKind::webBrowser, "missing", nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        std::filesystem::remove(dir.path() / "config/mimeapps.list", ignored);
+        if (c.mimeDefaults) testing::writeText(dir.path() / "config/mimeapps.list", c.mimeDefaults);
+        EXPECT_EQ(defaultApplicationEntry(c.kind, dir.path() / c.alternative), c.expected);
+    }
+}
+
 // ---- Controls without servers ----
 
 class LinuxSystemControlsTest : public PlatformTest {

@@ -125,6 +125,41 @@ TEST_F(X11DesktopKeyTapTest, KeysInThisProcesssOwnWindowsAreLeftToItsLocalMonito
     EXPECT_EQ(seen, (std::vector<std::string>{"flags 55 0x100008", "flags 55 0x0"}));
 }
 
+// A card of ours is the active window, but it takes no focus: the window manager keeps the
+// keyboard's focus in a window of its own, so our toolkit never sees the keys and the global
+// monitors must.
+TEST_F(X11DesktopKeyTapTest, KeysWhileTheWindowManagerHoldsTheFocusForOurActiveCardReachTheMonitors) {
+    testing::PrivateWindowManager windowManager(xserver.displayName());
+    QOR_REQUIRE_SERVER(windowManager);
+    testing::X11TextWindow card(xserver.displayName(), "velmora-qor", "Velmora-qor", static_cast<int>(getpid()));
+    ASSERT_TRUE(card.ok());
+    ASSERT_TRUE(pumpUntil([&] {
+        // The window manager settles its own focus first; then ours is put on top of it.
+        testing::setInputFocus(xserver.displayName(), windowManager.checkWindow());
+        testing::setActiveWindow(xserver.displayName(), card.id());
+        return testing::inputFocus(xserver.displayName()) == windowManager.checkWindow() &&
+               testing::activeWindow(xserver.displayName()) == card.id();
+    }));
+    key(XK_Super_R, true);
+    key(XK_Super_R, false);
+    ASSERT_TRUE(seenCount(2)) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"flags 54 0x100010", "flags 54 0x0"}));
+
+    // With the focus in the card itself, its keys stay ours.
+    seen.clear();
+    const std::size_t before = tap->keysRead();
+    // The window manager maps the card when it gets to it: until then it cannot take the focus.
+    ASSERT_TRUE(pumpUntil([&] {
+        card.activate();
+        return testing::inputFocus(xserver.displayName()) == card.id();
+    }));
+    key(XK_Super_L, true);
+    key(XK_Super_L, false);
+    ASSERT_TRUE(pumpUntil([&] { return tap->keysRead() == before + 2; }));
+    pump();
+    EXPECT_EQ(seen, std::vector<std::string>{});
+}
+
 TEST_F(X11DesktopKeyTapTest, KeysThisProcessFakesReachNoMonitorButHoldTheirModifiersForOthers) {
     SimulatedDesktop fallback;
     const auto desktop = X11Desktop::open(fallback, xserver.displayName().c_str());

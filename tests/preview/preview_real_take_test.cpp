@@ -228,7 +228,7 @@ TEST_F(PreviewLanguageChangeTest, ATakeInALanguageWithoutAModelLeavesEnglishWord
     testing::LogCapture log;
     preview->begin(3, "en", std::nullopt);
     EXPECT_EQ(preview->currentSourceName(), "apple");
-    ASSERT_TRUE(runUntil([&] { return log.contains("미리보기: Apple 분석기 준비 완료(en-US)"); })) << log.text();
+    ASSERT_TRUE(runUntil([&] { return log.contains("미리보기: PocketSphinx 분석기 준비 완료(en-US)"); })) << log.text();
     for (std::size_t at = 0; at < speech.size(); at += Coordinator::kBlockSamples) {
         const std::size_t n = std::min<std::size_t>(Coordinator::kBlockSamples, speech.size() - at);
         preview->feed(std::span<const float>(speech.data() + at, n));

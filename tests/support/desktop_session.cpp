@@ -92,6 +92,95 @@ std::optional<std::string> lineFrom(int fd, std::string& pending, double timeout
 
 }  // namespace
 
+// ---- The window manager ----
+
+namespace {
+
+unsigned long supportingWindow(Display* d) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long window = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &actual, &format, &n, &after, &data) == Success &&
+        data && n == 1 && format == 32)
+        window = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    return window;
+}
+
+}  // namespace
+
+PrivateWindowManager::PrivateWindowManager(const std::string& display) {
+    // Its own configuration folders: the real home's openbox settings never apply.
+    const std::string folder = dir.path().string();
+    pid = spawn({"openbox", "--sm-disable"},
+                environmentWith({"DISPLAY=" + display, "HOME=" + folder, "XDG_CONFIG_HOME=" + folder,
+                                 "XDG_CACHE_HOME=" + folder}),
+                -1, -1, false, {});
+    if (pid <= 0) {
+        pid = -1;
+        why = "openbox did not start (is it installed?)";
+        return;
+    }
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) {
+        endChild(pid);
+        pid = -1;
+        why = "no connection to the display";
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(check = supportingWindow(d)) && std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
+        ::poll(nullptr, 0, 20);
+    }
+    XCloseDisplay(d);
+    if (!check) {
+        endChild(pid);
+        pid = -1;
+        why = "openbox did not take the display";
+    }
+}
+
+PrivateWindowManager::~PrivateWindowManager() { endChild(pid); }
+
+unsigned long inputFocus(const std::string& name) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return 0;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    XCloseDisplay(d);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+void setInputFocus(const std::string& name, unsigned long window) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return;
+    XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+unsigned long activeWindow(const std::string& name) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return 0;
+    Atom actual = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long window = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &actual, &format, &n, &after, &data) == Success &&
+        data && n == 1 && format == 32)
+        window = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return window;
+}
+
 // ---- The accessibility bus ----
 
 PrivateAccessibilityBus::PrivateAccessibilityBus() {

@@ -35,6 +35,35 @@ private:
     std::optional<std::string> previousAddress;
 };
 
+/// A real window manager (openbox) on `display`, as a desktop has one: it decorates, focuses
+/// and activates the windows that map and keeps _NET_ACTIVE_WINDOW. Ready once it announces
+/// itself on the root (_NET_SUPPORTING_WM_CHECK); stopped by its process id at the end.
+class PrivateWindowManager final {
+public:
+    explicit PrivateWindowManager(const std::string& display);
+    ~PrivateWindowManager();
+    PrivateWindowManager(const PrivateWindowManager&) = delete;
+    PrivateWindowManager& operator=(const PrivateWindowManager&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& failure() const { return why; }
+    /// The window manager's own check window (_NET_SUPPORTING_WM_CHECK).
+    unsigned long checkWindow() const { return check; }
+
+private:
+    TempDir dir;
+    pid_t pid = -1;
+    unsigned long check = 0;
+    std::string why;
+};
+
+/// The window `display`'s server gives the input focus now (0 for none or PointerRoot).
+unsigned long inputFocus(const std::string& display);
+/// Gives the input focus to `window`, as a window manager does.
+void setInputFocus(const std::string& display, unsigned long window);
+/// The root's _NET_ACTIVE_WINDOW on `display` (0 when unset).
+unsigned long activeWindow(const std::string& display);
+
 /// A program of another application run as a child with extra environment, whose standard
 /// output is read line by line; its standard input stays open until the object goes, which
 /// ends it (then killed by its id if it lingers).

@@ -57,6 +57,22 @@ bool windowOf(Display* d, Window w, pid_t pid) {
     return XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable;
 }
 
+/// The first mapped window of `pid` among the children of `parent`, looking `depth` levels
+/// down: a window manager puts each top level into a frame of its own.
+Window clientWindowUnder(Display* d, Window parent, pid_t pid, int depth) {
+    Window root = 0, above = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, parent, &root, &above, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        if (windowOf(d, children[i], pid)) found = children[i];
+    for (unsigned int i = 0; i < count && !found && depth > 1; ++i)
+        found = clientWindowUnder(d, children[i], pid, depth - 1);
+    if (children) XFree(children);
+    return found;
+}
+
 }  // namespace
 
 X11RealClient::X11RealClient(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
@@ -94,14 +110,7 @@ unsigned long X11RealClient::waitForWindow(const std::string& display, double ti
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
     Window found = 0;
     while (!found && std::chrono::steady_clock::now() < deadline) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i)
-                if (windowOf(d, children[i], processId)) found = children[i];
-            if (children) XFree(children);
-        }
+        found = clientWindowUnder(d, DefaultRootWindow(d), processId, 2);
         if (!found) ::poll(nullptr, 0, 20);
     }
     XCloseDisplay(d);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -51,6 +52,11 @@ double boundSec(double messagingTimeoutSec) { return std::max(1.0, 4 * messaging
 struct AtspiCaret::Reader {
     std::mutex lock;
     pid_t pid = -1;
+    // Waits for the reader's end and reaps it at once, however it ended: a reader killed from
+    // outside would otherwise stay a zombie until the next question found it gone.
+    std::thread reaper;
+    std::mutex childLock;  // a leaf lock: `exited`, and whether the process may still be signalled
+    bool exited = false;   // the reaper saw it end; its number may then be another process's
     int socket = -1;
     std::string received;  // bytes of an answer that has not all arrived
     std::optional<Clock::time_point> noStartBefore;  // set when a start failed
@@ -92,6 +98,7 @@ struct AtspiCaret::Reader {
             log("AT-SPI: 읽기 프로세스를 시작하지 못함 — 캐럿 위치를 읽지 않음");
             return false;
         }
+        watch(pid);
         if (receive(kLoadBoundSec) != protocol::kLoaded) {
             stop();
             log("AT-SPI: 읽기 프로세스가 제때 뜨지 않음 — 캐럿 위치를 읽지 않음");
@@ -114,15 +121,37 @@ struct AtspiCaret::Reader {
         return false;
     }
 
-    /// Ends the reader by its id (it may be stuck in a call) and reaps it.
+    /// Starts the reaper of the reader `child`.
+    void watch(pid_t child) {
+        {
+            std::lock_guard guard(childLock);
+            exited = false;
+        }
+        reaper = std::thread([this, child] {
+            siginfo_t info{};
+            // Seen ended but not reaped yet, so its number stays ours while `exited` is set.
+            while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+            }
+            {
+                std::lock_guard guard(childLock);
+                exited = true;
+            }
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        });
+    }
+
+    /// Ends the reader by its id (it may be stuck in a call) and waits until it is reaped.
     void stop() {
         if (socket >= 0) ::close(socket);
         socket = -1;
         received.clear();
         if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        {
+            std::lock_guard guard(childLock);
+            if (!exited) ::kill(pid, SIGKILL);
         }
+        if (reaper.joinable()) reaper.join();
         pid = -1;
     }
 

@@ -45,17 +45,23 @@ bool hasState(AtspiAccessible* node, AtspiStateType state) {
     return states && atspi_state_set_contains(states.get(), state);
 }
 
+/// Which subtrees a walk for the focused element enters.
+enum class Hidden {
+    skipped,     // only subtrees on the screen (SHOWING)
+    ifVisible,   // also those only marked VISIBLE: GTK 4.8 marks no element below a window SHOWING
+};
+
 /// The first focused element at or below `node`, skipping hidden subtrees and views that
 /// manage their own descendants; `budget` bounds the elements visited.
-Ref<AtspiAccessible> focusedBelow(AtspiAccessible* node, int depth, int& budget) {
+Ref<AtspiAccessible> focusedBelow(AtspiAccessible* node, int depth, int& budget, Hidden hidden) {
     if (--budget < 0 || depth > kMaxDepth) return nullptr;
     Ref<AtspiStateSet> states(atspi_accessible_get_state_set(node));
     if (!states) return nullptr;
     if (atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
         return Ref<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(node)));
-    if (!atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING) ||
-        atspi_state_set_contains(states.get(), ATSPI_STATE_MANAGES_DESCENDANTS))
-        return nullptr;
+    const bool shown = atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING) ||
+                       (hidden == Hidden::ifVisible && atspi_state_set_contains(states.get(), ATSPI_STATE_VISIBLE));
+    if (!shown || atspi_state_set_contains(states.get(), ATSPI_STATE_MANAGES_DESCENDANTS)) return nullptr;
     GError* error = nullptr;
     const gint count = atspi_accessible_get_child_count(node, &error);
     if (error) {
@@ -69,7 +75,7 @@ Ref<AtspiAccessible> focusedBelow(AtspiAccessible* node, int depth, int& budget)
             continue;
         }
         if (!child) continue;
-        if (auto found = focusedBelow(child.get(), depth + 1, budget)) return found;
+        if (auto found = focusedBelow(child.get(), depth + 1, budget, hidden)) return found;
     }
     return nullptr;
 }
@@ -114,8 +120,11 @@ Ref<AtspiAccessible> focusedElement(int pid) {
             all.push_back(std::move(window));
         }
         const auto& candidates = (!active.empty() || pid <= 0) ? active : all;
-        for (const auto& window : candidates)
-            if (auto found = focusedBelow(window.get(), 0, budget)) return found;
+        // The walk through the visible-only subtrees comes second: a toolkit that marks what is
+        // on the screen finds its focus in the first, without entering hidden pages.
+        for (const Hidden hidden : {Hidden::skipped, Hidden::ifVisible})
+            for (const auto& window : candidates)
+                if (auto found = focusedBelow(window.get(), 0, budget, hidden)) return found;
     }
     return nullptr;
 }

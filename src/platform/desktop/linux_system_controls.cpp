@@ -147,18 +147,6 @@ bool LinuxSystemControls::quitApplication(const std::string& name) {
 
 namespace {
 
-/// The desktop entry a desktop tool names on its first line of output ("firefox-esr.desktop").
-std::optional<std::filesystem::path> entryNamedBy(const std::string& tool, std::vector<std::string> arguments) {
-    if (findExecutable(tool).empty()) return std::nullopt;
-    const ProcessResult answer = runProgram(tool, std::move(arguments));
-    if (!answer.succeeded()) return std::nullopt;
-    std::string id = answer.standardOutput.substr(0, answer.standardOutput.find('\n'));
-    while (!id.empty() && (id.back() == ' ' || id.back() == '\r' || id.back() == '\t')) id.pop_back();
-    // Several defaults may be listed; the first one counts.
-    if (const auto semicolon = id.find(';'); semicolon != std::string::npos) id.resize(semicolon);
-    return findDesktopEntry(id);
-}
-
 const char* roleName(DefaultApplication role) {
     switch (role) {
     case DefaultApplication::webBrowser: return "웹 브라우저";
@@ -171,19 +159,10 @@ const char* roleName(DefaultApplication role) {
 }  // namespace
 
 std::optional<std::filesystem::path> LinuxSystemControls::defaultApplication(DefaultApplication role) {
-    std::optional<std::filesystem::path> entry;
-    switch (role) {
-    case DefaultApplication::webBrowser:
-        entry = entryNamedBy("xdg-settings", {"get", "default-web-browser"});
-        if (!entry) entry = entryNamedBy("xdg-mime", {"query", "default", "x-scheme-handler/https"});
-        break;
-    case DefaultApplication::textEditor:
-        entry = entryNamedBy("xdg-mime", {"query", "default", "text/plain"});
-        break;
-    case DefaultApplication::mailClient:
-        entry = entryNamedBy("xdg-mime", {"query", "default", "x-scheme-handler/mailto"});
-        break;
-    }
+    const ApplicationKind kind = role == DefaultApplication::webBrowser   ? ApplicationKind::webBrowser
+                                 : role == DefaultApplication::textEditor ? ApplicationKind::textEditor
+                                                                          : ApplicationKind::email;
+    const std::optional<std::filesystem::path> entry = desktopDefaultEntry(kind);
     if (!entry) log(std::string("기본 앱 없음: ") + roleName(role) + " — 데스크톱이 지정한 앱이 없거나 설치되지 않음");
     return entry;
 }

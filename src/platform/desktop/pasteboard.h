@@ -8,6 +8,16 @@
 
 namespace qor::platform {
 
+/// What other applications have fetched of the pasteboard's contents since the clear that
+/// gave them their change count.
+struct PasteboardReads {
+    int itemReads = 0;    // items handed to the application in front
+    int targetReads = 0;  // lists of the types held, handed to any application
+    // The clear or write made the contents known to other applications anew (they were someone
+    // else's, or their types changed): toolkits that keep the list of types fetch it again.
+    bool announced = false;
+};
+
 /// The general pasteboard: typed items (plain text and others) and a change count that rises
 /// with every clear.
 /// Queue: any (implementations are thread-safe).
@@ -26,6 +36,12 @@ public:
     virtual std::int64_t clearContents() = 0;
     /// Sets the item of `type`; false when the pasteboard refused it.
     virtual bool setString(std::string_view value, std::string_view type = plainTextType) = 0;
+    /// What was fetched of the contents of change count `change`; nullopt when this pasteboard
+    /// cannot see its readers, or `change` is no longer the current one.
+    virtual std::optional<PasteboardReads> readsSince(std::int64_t change) const {
+        (void)change;
+        return std::nullopt;
+    }
 };
 
 }  // namespace qor::platform

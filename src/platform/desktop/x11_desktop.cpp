@@ -30,6 +30,7 @@ void X11Desktop::Impl::run(X11Desktop& desktop) {
                 std::lock_guard guard(lock);
                 owned = false;
                 items.clear();
+                reads = {};
                 if (fixesEvent < 0) ++count;
             } else if (fixesEvent >= 0 && event.type == fixesEvent + XFixesSelectionNotify) {
                 const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
@@ -40,6 +41,7 @@ void X11Desktop::Impl::run(X11Desktop& desktop) {
                 std::lock_guard guard(lock);
                 if (notice.owner != owner && XGetSelectionOwner(events, notice.selection) != owner) {
                     owned = false;
+                    reads = {};
                     ++count;
                 }
             } else if (event.type == PropertyNotify &&
@@ -102,6 +104,8 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Desktop& fallback, const char* disp
     const Window root = DefaultRootWindow(i.calls);
     i.reader = XCreateSimpleWindow(i.calls, root, 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(i.calls, i.reader, PropertyChangeMask);
+    i.stamp = XCreateSimpleWindow(i.calls, root, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(i.calls, i.stamp, PropertyChangeMask);
     i.owner = XCreateSimpleWindow(i.events, DefaultRootWindow(i.events), 0, 0, 1, 1, 0, 0, 0);
     i.pidAtom = i.atom(i.events, "_NET_WM_PID");
     i.applicationIdAtom = i.atom(i.events, "_GTK_APPLICATION_ID");

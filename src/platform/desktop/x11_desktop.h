@@ -83,6 +83,9 @@ public:
     std::vector<std::string> types() const override;
     std::int64_t clearContents() override;
     bool setString(std::string_view value, std::string_view type = plainTextType) override;
+    /// Item reads count only requests from the client of the front window (_NET_ACTIVE_WINDOW),
+    /// so a clipboard manager that copies every new selection is not taken for the paste.
+    std::optional<PasteboardReads> readsSince(std::int64_t change) const override;
 
     // KeyboardEvents
     bool createEventSource() override;

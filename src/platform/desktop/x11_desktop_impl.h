@@ -43,6 +43,7 @@ struct X11Desktop::Impl {
     Display* calls = nullptr;
     std::string displayString;  // as the server named it when the connection opened
     Window reader = 0;  // receives selections we ask other owners for
+    Window stamp = 0;   // a property change on it reads the server's time
     bool hasXTest = false;
     std::vector<::KeyCode> spares;
     std::vector<std::vector<KeySym>> sparesOriginal;
@@ -76,6 +77,9 @@ struct X11Desktop::Impl {
     mutable std::mutex lock;
     std::vector<Item> items;
     bool owned = false;
+    ::Time ownedSince = CurrentTime;  // the server time our ownership was taken at
+    std::vector<std::string> announcedTypes;  // the types held when we last took ownership
+    PasteboardReads reads;  // of the contents of change `count`
     std::int64_t count = 0;
     std::map<ObserverId, ActivationObserver> observers;
     ObserverId nextObserver = 1;
@@ -142,9 +146,18 @@ struct X11Desktop::Impl {
     /// refuses or does not answer in time.
     std::optional<std::string> convert(Atom target);
     std::vector<std::string> foreignTargets();
-    /// Returns once the server has made us the owner, so a paste that follows on the other
-    /// connection asks us and not the previous owner.
-    void takeOwnership();
+    /// The server's time now (a zero-length property change on `stamp`), CurrentTime when the
+    /// server did not say in time. Takes `callLock`.
+    ::Time serverTime();
+    /// Takes the selection at server time `time` (lock held), and returns once the server has
+    /// made us the owner, so a paste that follows on the other connection asks us and not the
+    /// previous owner. Clients watching the selection hear of new contents.
+    void takeOwnership(::Time time);
+    /// Whether the items' types differ from those announced with our ownership (lock held).
+    bool typesChangedLocked() const;
+    /// Whether `requestor` belongs to the client of the front window (lock held): every id a
+    /// client makes shares its resource base.
+    bool isFrontClientLocked(Window requestor) const;
     std::optional<std::string> itemFor(Atom target);
     std::vector<Atom> offeredTargets();
     void answer(const XSelectionRequestEvent& request);

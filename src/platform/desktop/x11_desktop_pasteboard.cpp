@@ -143,19 +143,56 @@ std::vector<std::string> X11Desktop::Impl::foreignTargets() {
     return names;
 }
 
-/// Returns once the server has made us the owner, so a paste that follows on the other
-/// connection asks us and not the previous owner.
-void X11Desktop::Impl::takeOwnership() {
+::Time X11Desktop::Impl::serverTime() {
+    std::lock_guard guard(callLock);
+    if (lost.load()) return CurrentTime;
+    const Atom property = atom(calls, "QOR_TIMESTAMP");
+    XChangeProperty(calls, stamp, property, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+    XFlush(calls);
+    XEvent event;
+    if (!waitFor(PropertyNotify, stamp, event)) return CurrentTime;
+    return event.xproperty.time;
+}
+
+void X11Desktop::Impl::takeOwnership(::Time time) {
     if (lost.load()) return;
     const Atom clipboard = atom(events, "CLIPBOARD");
-    XSetSelectionOwner(events, clipboard, owner, CurrentTime);
-    (void)XGetSelectionOwner(events, clipboard);  // the round trip
+    XSetSelectionOwner(events, clipboard, owner, time);
+    // The round trip. A time older than another client's taking in between is refused: the
+    // server's own time then wins.
+    if (XGetSelectionOwner(events, clipboard) != owner && time != CurrentTime) {
+        time = CurrentTime;
+        XSetSelectionOwner(events, clipboard, owner, time);
+        (void)XGetSelectionOwner(events, clipboard);
+    }
+    ownedSince = time;
+    announcedTypes.clear();
+    for (const Item& item : items) announcedTypes.push_back(item.type);
+    reads.announced = true;
     // The round trip may have read events into Xlib's queue, where the event thread's poll
     // cannot see them: wake it.
     const char byte = 0;
     if (write(wake[1], &byte, 1) < 0) {
         // The event thread also wakes on the next request.
     }
+}
+
+bool X11Desktop::Impl::typesChangedLocked() const {
+    std::vector<std::string> held;
+    for (const Item& item : items) held.push_back(item.type);
+    std::vector<std::string> announced = announcedTypes;
+    std::sort(held.begin(), held.end());
+    std::sort(announced.begin(), announced.end());
+    return held != announced;
+}
+
+bool X11Desktop::Impl::isFrontClientLocked(Window requestor) const {
+    if (!lastActive) return true;  // nothing in front to tell readers apart by
+    // Every client gets the same size of id range; ours tells its mask.
+    // Xlib.h's own view of the connection names the setup's resource mask private4 (Xlibint.h,
+    // whose macros would spill into the files built with this one, calls it resource_mask).
+    const XID mask = reinterpret_cast<_XPrivDisplay>(events)->private4;
+    return (requestor & ~mask) == (lastActive & ~mask);
 }
 
 std::optional<std::string> X11Desktop::Impl::itemFor(Atom target) {
@@ -204,11 +241,21 @@ void X11Desktop::Impl::answer(const XSelectionRequestEvent& request) {
         const std::vector<Atom> offered = offeredTargets();
         XChangeProperty(events, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
+        std::lock_guard guard(lock);
+        ++reads.targetReads;
     } else if (request.target == atom(events, "TIMESTAMP")) {
-        const long zero = CurrentTime;
+        long since = CurrentTime;
+        {
+            std::lock_guard guard(lock);
+            since = static_cast<long>(ownedSince);
+        }
         XChangeProperty(events, request.requestor, reply.property, XA_INTEGER, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&zero), 1);
+                        reinterpret_cast<const unsigned char*>(&since), 1);
     } else if (std::optional<std::string> value = itemFor(request.target)) {
+        {
+            std::lock_guard guard(lock);
+            if (isFrontClientLocked(request.requestor)) ++reads.itemReads;
+        }
         if (value->size() > kIncrChunk) {
             const long size = static_cast<long>(value->size());
             XSelectInput(events, request.requestor, PropertyChangeMask);
@@ -312,28 +359,41 @@ std::vector<std::string> X11Desktop::types() const {
 }
 
 std::int64_t X11Desktop::clearContents() {
+    // Read first: the server's time needs the call lock, never held together with this one.
+    const ::Time time = impl->serverTime();
     // The takeover happens under the lock (one round trip to the server) so an owner-change
     // notice the event thread handles is judged either wholly before it or wholly after it.
     std::lock_guard guard(impl->lock);
     impl->items.clear();
-    if (!impl->owned) impl->takeOwnership();
+    impl->reads = {};
+    if (!impl->owned) impl->takeOwnership(time);
     impl->owned = true;
     return ++impl->count;
 }
 
 bool X11Desktop::setString(std::string_view value, std::string_view type) {
+    const ::Time time = impl->serverTime();
     std::lock_guard guard(impl->lock);  // held over the takeover, as in clearContents
     if (!impl->owned) {
         // Another owner's items cannot be kept alongside ours: the clipboard starts over.
         impl->items.clear();
-        impl->takeOwnership();
-        impl->owned = true;
+        impl->reads = {};
         ++impl->count;
     }
     auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
     if (it != impl->items.end()) it->value = std::string(value);
     else impl->items.push_back({std::string(type), std::string(value)});
+    // Toolkits that keep the list of types (GTK 4) fetch it again only when the owner is set
+    // again: new contents of other types are announced, text after text is not.
+    if (!impl->owned || impl->typesChangedLocked()) impl->takeOwnership(time);
+    impl->owned = true;
     return true;
+}
+
+std::optional<PasteboardReads> X11Desktop::readsSince(std::int64_t change) const {
+    std::lock_guard guard(impl->lock);
+    if (change != impl->count || !impl->owned) return std::nullopt;
+    return impl->reads;
 }
 
 }  // namespace qor::platform

@@ -31,6 +31,7 @@ public:
     PocketSphinxTranscriber& operator=(const PocketSphinxTranscriber&) = delete;
 
     bool isPresent() const override { return true; }
+    std::string recogniserName() const override { return "PocketSphinx"; }
     /// False when the decoder could not be made from the model.
     bool isAvailable() override;
     /// "en_US" for any English locale ("en", "en-US", "en_GB" …); absent otherwise.

@@ -70,6 +70,8 @@ public:
 
     /// Whether the framework exists on this system at all.
     virtual bool isPresent() const = 0;
+    /// The recogniser's name as the log gives it ("미리보기: <name> 분석기 준비 완료").
+    virtual std::string recogniserName() const { return "Apple"; }
     /// Whether the transcriber can run on this machine.
     virtual bool isAvailable() = 0;
     /// The supported locale equivalent to `localeID`, or absent.

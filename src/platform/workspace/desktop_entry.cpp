@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -49,6 +50,15 @@ DesktopEntry parseDesktopEntry(std::string_view text) {
         else if (key == "Exec") entry.exec = value;
         else if (key == "Terminal") entry.terminal = isTrue(value);
         else if (key == "StartupWMClass") entry.startupWMClass = value;
+        else if (key == "Categories") {
+            entry.categories.clear();
+            for (std::string_view rest = value; !rest.empty();) {
+                const auto semicolon = rest.find(';');
+                const std::string_view category = trimmed(rest.substr(0, semicolon));
+                if (!category.empty()) entry.categories.emplace_back(category);
+                rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+            }
+        }
         else if (key == "Type") application = value == "Application";
         else if (key == "NoDisplay" || key == "Hidden") hidden = hidden || isTrue(value);
     }
@@ -220,6 +230,177 @@ std::optional<std::string> DesktopEntryAppSource::infoString(const std::filesyst
 std::string DesktopEntryAppSource::displayName(const std::filesystem::path& path) const {
     const auto parsed = readDesktopEntry(path);
     return parsed && !parsed->name.empty() ? parsed->name : path.stem().string();
+}
+
+// ---- The desktop's default applications ----
+
+namespace {
+
+struct KindDefaults {
+    ApplicationKind kind;
+    std::string_view category;
+    std::vector<std::string_view> mediaTypes;  // asked in this order
+};
+
+const KindDefaults& defaultsOf(ApplicationKind kind) {
+    static const KindDefaults table[] = {
+        {ApplicationKind::terminal, "TerminalEmulator", {}},
+        {ApplicationKind::webBrowser, "WebBrowser", {"x-scheme-handler/https", "x-scheme-handler/http", "text/html"}},
+        {ApplicationKind::textEditor, "TextEditor", {"text/plain"}},
+        {ApplicationKind::fileManager, "FileManager", {"inode/directory"}},
+        {ApplicationKind::email, "Email", {"x-scheme-handler/mailto"}},
+    };
+    for (const KindDefaults& d : table)
+        if (d.kind == kind) return d;
+    return table[0];
+}
+
+std::vector<std::filesystem::path> pathList(const char* variable, std::string_view fallback) {
+    const char* value = std::getenv(variable);
+    std::string_view list = value && *value ? value : fallback;
+    std::vector<std::filesystem::path> out;
+    while (!list.empty()) {
+        const auto colon = list.find(':');
+        if (colon != 0) out.emplace_back(std::string(list.substr(0, colon)));
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    return out;
+}
+
+/// The mimeapps.list and defaults.list files, the user's first.
+std::vector<std::filesystem::path> mimeDefaultFiles() {
+    std::vector<std::filesystem::path> files;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    files.push_back((configHome && *configHome ? std::filesystem::path(configHome)
+                                               : FileSystem::homeDirectory() / ".config") /
+                    "mimeapps.list");
+    for (const auto& folder : pathList("XDG_CONFIG_DIRS", "/etc/xdg")) files.push_back(folder / "mimeapps.list");
+    for (const auto& folder : xdgApplicationFolders()) {
+        files.push_back(folder / "mimeapps.list");
+        files.push_back(folder / "defaults.list");
+    }
+    return files;
+}
+
+/// The desktop IDs a mimeapps.list or defaults.list file gives `mediaType` as its default.
+std::vector<std::string> defaultIDsIn(const std::filesystem::path& file, std::string_view mediaType) {
+    std::vector<std::string> ids;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) > kMaxEntryBytes)
+        return ids;
+    std::ifstream in(file);
+    std::string raw;
+    bool inDefaults = false;
+    while (std::getline(in, raw)) {
+        const std::string_view line = trimmed(raw);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inDefaults = line == "[Default Applications]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inDefaults || equals == std::string_view::npos || trimmed(line.substr(0, equals)) != mediaType) continue;
+        for (std::string_view rest = line.substr(equals + 1); !rest.empty();) {
+            const auto semicolon = rest.find(';');
+            const std::string_view id = trimmed(rest.substr(0, semicolon));
+            if (!id.empty()) ids.emplace_back(id);
+            rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+        }
+    }
+    return ids;
+}
+
+bool isListed(const std::filesystem::path& entry) {
+    const auto parsed = readDesktopEntry(entry);
+    return parsed && parsed->listed;
+}
+
+/// The listed entries of the application folders, each folder's sorted by name, a desktop ID
+/// an earlier folder has shadowing the later ones.
+std::vector<std::filesystem::path> listedEntries() {
+    std::vector<std::filesystem::path> out;
+    std::vector<std::string> seen;
+    for (const auto& folder : xdgApplicationFolders()) {
+        std::error_code error;
+        std::vector<std::filesystem::path> entries;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (it->path().extension() == ".desktop") entries.push_back(it->path());
+        std::sort(entries.begin(), entries.end());
+        for (const auto& entry : entries) {
+            const std::string id = entry.filename().string();
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+            if (isListed(entry)) out.push_back(entry);
+        }
+    }
+    return out;
+}
+
+/// The desktop entry a desktop tool names on its first line of output ("firefox-esr.desktop").
+std::optional<std::filesystem::path> entryNamedBy(const std::string& tool, std::vector<std::string> arguments) {
+    if (findExecutable(tool).empty()) return std::nullopt;
+    ProcessRequest request;
+    request.executable = tool;
+    request.arguments = std::move(arguments);
+    request.timeoutSec = 10.0;
+    const ProcessResult answer = ProcessRunner::shared().run(request);
+    if (!answer.succeeded()) return std::nullopt;
+    std::string id = answer.standardOutput.substr(0, answer.standardOutput.find('\n'));
+    while (!id.empty() && (id.back() == ' ' || id.back() == '\r' || id.back() == '\t')) id.pop_back();
+    // Several defaults may be listed; the first one counts.
+    if (const auto semicolon = id.find(';'); semicolon != std::string::npos) id.resize(semicolon);
+    return findDesktopEntry(id);
+}
+
+/// The listed entry whose command runs `program` (by file name, as the alternatives link it).
+std::optional<std::filesystem::path> entryRunning(const std::filesystem::path& program) {
+    for (const auto& entry : listedEntries()) {
+        const auto parsed = readDesktopEntry(entry);
+        if (!parsed) continue;
+        const std::vector<std::string> command = desktopExecArguments(parsed->exec);
+        if (!command.empty() && std::filesystem::path(command.front()).filename() == program.filename()) return entry;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> desktopDefaultEntry(ApplicationKind kind) {
+    const KindDefaults& defaults = defaultsOf(kind);
+    if (kind == ApplicationKind::webBrowser)
+        if (auto entry = entryNamedBy("xdg-settings", {"get", "default-web-browser"})) return entry;
+    for (const std::string_view mediaType : defaults.mediaTypes)
+        if (auto entry = entryNamedBy("xdg-mime", {"query", "default", std::string(mediaType)})) return entry;
+    // Without the desktop's tools (xdg-utils), the files they read.
+    for (const std::string_view mediaType : defaults.mediaTypes)
+        for (const auto& file : mimeDefaultFiles())
+            for (const std::string& id : defaultIDsIn(file, mediaType))
+                if (auto entry = findDesktopEntry(id); entry && isListed(*entry)) return entry;
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> defaultApplicationEntry(ApplicationKind kind,
+                                                             const std::filesystem::path& terminalAlternative) {
+    const KindDefaults& defaults = defaultsOf(kind);
+    if (kind == ApplicationKind::terminal) {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::canonical(terminalAlternative, error);
+        if (!error)
+            if (auto entry = entryRunning(program)) return entry;
+    }
+    if (auto entry = desktopDefaultEntry(kind)) return entry;
+    for (const auto& entry : listedEntries()) {
+        const auto parsed = readDesktopEntry(entry);
+        if (parsed && std::find(parsed->categories.begin(), parsed->categories.end(), defaults.category) !=
+                          parsed->categories.end())
+            return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> DesktopEntryAppSource::defaultApplication(ApplicationKind kind) const {
+    return defaultApplicationEntry(kind);
 }
 
 }  // namespace qor::platform

@@ -17,6 +17,7 @@ struct DesktopEntry {
     std::string name;
     std::string exec;
     std::string startupWMClass;
+    std::vector<std::string> categories;  // "Categories", in the entry's order
     bool terminal = false;
     /// An application the menus list: Type=Application, not NoDisplay, not Hidden, with Exec.
     bool listed = false;
@@ -64,6 +65,23 @@ public:
     /// (the file name without ".desktop").
     std::optional<std::string> infoString(const std::filesystem::path& entry, std::string_view key) const override;
     std::string displayName(const std::filesystem::path& path) const override;
+    /// See `defaultApplicationEntry`.
+    std::optional<std::filesystem::path> defaultApplication(ApplicationKind kind) const override;
 };
+
+/// The desktop entry the desktop names as its default for `kind`: what its own tools say
+/// (xdg-settings for the browser, xdg-mime for the kind's media types), else the default of
+/// those media types in the mimeapps.list files (the user's, then the system's:
+/// $XDG_CONFIG_HOME, $XDG_CONFIG_DIRS, then the application folders, defaults.list there too).
+/// Nothing for a terminal, which has no media type, or when no default is set or installed.
+std::optional<std::filesystem::path> desktopDefaultEntry(ApplicationKind kind);
+
+/// The desktop entry to open for `kind`: for a terminal the program the `terminalAlternative`
+/// link ends at (Debian's x-terminal-emulator), for the others `desktopDefaultEntry`; else the
+/// first listed entry of the kind's category (TerminalEmulator, WebBrowser, TextEditor,
+/// FileManager, Email) in the application folders' order. Nothing when no listed entry is of
+/// the kind.
+std::optional<std::filesystem::path> defaultApplicationEntry(
+    ApplicationKind kind, const std::filesystem::path& terminalAlternative = "/usr/bin/x-terminal-emulator");
 
 }  // namespace qor::platform

@@ -13,6 +13,9 @@ inline constexpr std::string_view kBundleDisplayNameKey = "CFBundleDisplayName";
 inline constexpr std::string_view kBundleNameKey = "CFBundleName";
 inline constexpr std::string_view kBundleIdentifierKey = "CFBundleIdentifier";
 
+/// The kinds of application a user may ask for by what they are rather than by name.
+enum class ApplicationKind { terminal, webBrowser, textEditor, fileManager, email };
+
 /// One entry of a listed folder.
 /// Queue: a plain value.
 struct AppFolderEntry {
@@ -40,6 +43,12 @@ public:
                                                   std::string_view key) const = 0;
     /// The name the file manager shows for `path` (may still carry ".app").
     virtual std::string displayName(const std::filesystem::path& path) const = 0;
+    /// The application the desktop opens for `kind`; nullopt where the source knows no
+    /// defaults (bundle folders: there the kind's own application is installed by name).
+    virtual std::optional<std::filesystem::path> defaultApplication(ApplicationKind kind) const {
+        (void)kind;
+        return std::nullopt;
+    }
 
     /// The first application, searching the application folders and one level of subfolders
     /// in order, whose bundle identifier equals `bundleID`; nullopt when none does.

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "يعمل على هذا الكمبيوتر فقط. تبقى الإشعارات بصوت النظام حتى يصبح جاهزًا.",  // ttsConfirmBodyLinux
     "فتح متصفح الويب",  // cmdOpenBrowserLinux
     "فتح محرر النصوص",  // cmdOpenTextEditorLinux
+    "انقطع الميكروفون أثناء حديثك — يُرجى قول ذلك مرة أخرى.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Es läuft nur auf diesem Computer. Bis es bereit ist, werden Hinweise mit der Systemstimme gelesen.",  // ttsConfirmBodyLinux
     "Webbrowser öffnen",  // cmdOpenBrowserLinux
     "Texteditor öffnen",  // cmdOpenTextEditorLinux
+    "Das Mikrofon ist beim Sprechen ausgefallen – bitte sag das noch einmal.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "It runs on this computer only. Notices stay in the system voice until it's ready.",  // ttsConfirmBodyLinux
     "Open the web browser",  // cmdOpenBrowserLinux
     "Open the text editor",  // cmdOpenTextEditorLinux
+    "The microphone was interrupted while you spoke — please say that again.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

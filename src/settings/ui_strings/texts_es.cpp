@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Funciona solo en este ordenador. Los avisos usan la voz del sistema hasta que esté listo.",  // ttsConfirmBodyLinux
     "Abrir el navegador web",  // cmdOpenBrowserLinux
     "Abrir el editor de texto",  // cmdOpenTextEditorLinux
+    "El micrófono se cortó mientras hablabas: vuelve a decirlo.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Il fonctionne uniquement sur cet ordinateur. Les annonces utilisent la voix du système jusqu’à ce qu’il soit prêt.",  // ttsConfirmBodyLinux
     "Ouvrir le navigateur web",  // cmdOpenBrowserLinux
     "Ouvrir l’éditeur de texte",  // cmdOpenTextEditorLinux
+    "Le micro a décroché pendant que vous parliez — veuillez le redire.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "यह सिर्फ़ इसी कंप्यूटर पर चलता है। इसके तैयार होने तक सूचनाएँ सिस्टम की आवाज़ में रहेंगी।",  // ttsConfirmBodyLinux
     "वेब ब्राउज़र खोलें",  // cmdOpenBrowserLinux
     "टेक्स्ट एडिटर खोलें",  // cmdOpenTextEditorLinux
+    "आपके बोलते समय माइक्रोफ़ोन कट गया — कृपया फिर से कहें।",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Model ini hanya berjalan di komputer ini. Pemberitahuan tetap memakai suara sistem sampai siap.",  // ttsConfirmBodyLinux
     "Buka peramban web",  // cmdOpenBrowserLinux
     "Buka editor teks",  // cmdOpenTextEditorLinux
+    "Mikrofon terputus saat Anda berbicara — silakan ucapkan lagi.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

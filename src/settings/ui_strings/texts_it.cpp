@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Funziona solo su questo computer. Finché non è pronto, gli avvisi usano la voce di sistema.",  // ttsConfirmBodyLinux
     "Apri il browser web",  // cmdOpenBrowserLinux
     "Apri l’editor di testo",  // cmdOpenTextEditorLinux
+    "Il microfono si è interrotto mentre parlavi: ripetilo, per favore.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

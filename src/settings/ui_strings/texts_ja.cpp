@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "このコンピュータの中だけで動きます。準備ができるまで、お知らせはシステムの声で読み上げます。",  // ttsConfirmBodyLinux
     "Web ブラウザを開く",  // cmdOpenBrowserLinux
     "テキストエディタを開く",  // cmdOpenTextEditorLinux
+    "話している間にマイクが途切れました — もう一度話してください。",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "이 컴퓨터에서만 동작해요. 준비될 때까지 알림은 시스템 목소리로 읽어요.",  // ttsConfirmBodyLinux
     "웹 브라우저 열기",  // cmdOpenBrowserLinux
     "텍스트 편집기 열기",  // cmdOpenTextEditorLinux
+    "말하는 동안 마이크가 끊겼습니다 — 다시 말해 주세요.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Ia berjalan pada komputer ini sahaja. Notis kekal menggunakan suara sistem sehingga ia sedia.",  // ttsConfirmBodyLinux
     "Buka pelayar web",  // cmdOpenBrowserLinux
     "Buka penyunting teks",  // cmdOpenTextEditorLinux
+    "Mikrofon terputus semasa anda bercakap — sila sebut sekali lagi.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

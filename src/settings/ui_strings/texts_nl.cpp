@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Het draait alleen op deze computer. Meldingen gebruiken de systeemstem tot het klaar is.",  // ttsConfirmBodyLinux
     "Webbrowser openen",  // cmdOpenBrowserLinux
     "Teksteditor openen",  // cmdOpenTextEditorLinux
+    "De microfoon viel weg terwijl je sprak — zeg het alsjeblieft opnieuw.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Działa tylko na tym komputerze. Do czasu gotowości powiadomienia używają głosu systemowego.",  // ttsConfirmBodyLinux
     "Otwórz przeglądarkę",  // cmdOpenBrowserLinux
     "Otwórz edytor tekstu",  // cmdOpenTextEditorLinux
+    "Mikrofon przestał działać, gdy mówiłeś — powiedz to jeszcze raz.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

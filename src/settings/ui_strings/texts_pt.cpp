@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Ele roda só neste computador. Os avisos usam a voz do sistema até ele ficar pronto.",  // ttsConfirmBodyLinux
     "Abrir o navegador",  // cmdOpenBrowserLinux
     "Abrir o editor de texto",  // cmdOpenTextEditorLinux
+    "O microfone caiu enquanto você falava — diga de novo, por favor.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Она работает только на этом компьютере. Пока она не готова, уведомления звучат системным голосом.",  // ttsConfirmBodyLinux
     "Открыть веб-браузер",  // cmdOpenBrowserLinux
     "Открыть текстовый редактор",  // cmdOpenTextEditorLinux
+    "Микрофон отключился, пока вы говорили, — повторите, пожалуйста.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

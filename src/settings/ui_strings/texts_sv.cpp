@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Den körs bara på den här datorn. Aviseringar använder systemrösten tills den är klar.",  // ttsConfirmBodyLinux
     "Öppna webbläsaren",  // cmdOpenBrowserLinux
     "Öppna textredigeraren",  // cmdOpenTextEditorLinux
+    "Mikrofonen föll bort medan du talade – säg det igen.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "โมเดลนี้ทำงานบนคอมพิวเตอร์เครื่องนี้เท่านั้น การแจ้งเตือนจะใช้เสียงของระบบจนกว่าโมเดลจะพร้อม",  // ttsConfirmBodyLinux
     "เปิดเว็บเบราว์เซอร์",  // cmdOpenBrowserLinux
     "เปิดโปรแกรมแก้ไขข้อความ",  // cmdOpenTextEditorLinux
+    "ไมโครโฟนขาดหายขณะที่คุณพูด — โปรดพูดอีกครั้ง",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

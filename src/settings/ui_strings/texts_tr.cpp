@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Yalnızca bu bilgisayarda çalışır. Hazır olana kadar bildirimler sistem sesiyle okunur.",  // ttsConfirmBodyLinux
     "Web tarayıcısını aç",  // cmdOpenBrowserLinux
     "Metin düzenleyiciyi aç",  // cmdOpenTextEditorLinux
+    "Siz konuşurken mikrofon kesildi — lütfen tekrar söyleyin.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

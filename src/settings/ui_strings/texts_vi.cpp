@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Mô hình chỉ chạy trên máy tính này. Thông báo vẫn dùng giọng hệ thống cho đến khi mô hình sẵn sàng.",  // ttsConfirmBodyLinux
     "Mở trình duyệt web",  // cmdOpenBrowserLinux
     "Mở trình soạn thảo văn bản",  // cmdOpenTextEditorLinux
+    "Micro bị ngắt khi bạn đang nói — vui lòng nói lại.",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "只會喺呢部電腦運行。準備好之前，通知會繼續用系統聲音讀。",  // ttsConfirmBodyLinux
     "開啟網頁瀏覽器",  // cmdOpenBrowserLinux
     "開啟文字編輯器",  // cmdOpenTextEditorLinux
+    "你講嘢嗰陣咪高峰斷咗——請再講一次。",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

@@ -478,6 +478,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "它只在这台电脑上运行。准备好之前，通知会继续使用系统语音。",  // ttsConfirmBodyLinux
     "打开网页浏览器",  // cmdOpenBrowserLinux
     "打开文本编辑器",  // cmdOpenTextEditorLinux
+    "说话时麦克风中断了——请再说一遍。",  // takeLostMicInterrupted
 });
 
 }  // namespace qor

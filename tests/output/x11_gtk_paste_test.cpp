@@ -1,0 +1,188 @@
+#include "output/text_typer.h"
+
+#include "platform/desktop/atspi_caret.h"
+#include "platform/desktop/simulated_desktop.h"
+#include "platform/desktop/x11_desktop.h"
+#include "support/desktop_session.h"
+#include "support/real_servers.h"
+#include "support/test_platform.h"
+#include "support/x11_real_clients.h"
+#include "support/x11_test_peers.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "platform/process/process_runner.h"
+
+#include <signal.h>
+
+namespace qor {
+namespace {
+
+constexpr double kDeadlineSec = 60.0;
+constexpr double kMessagingTimeoutSec = 1.0;
+
+/// Skips the running test when `program` is not installed, unless QOR_REAL_SERVERS=required.
+#define QOR_REQUIRE_PROGRAM(program)                                                          \
+    do {                                                                                      \
+        if (platform::findExecutable(program).empty()) {                                      \
+            if (testing::realServersRequired()) FAIL() << program << " is not installed";     \
+            GTEST_SKIP() << program << " is not installed";                                   \
+        }                                                                                     \
+    } while (0)
+
+/// Real GTK editors of the distribution on a private X display with a window manager and the
+/// accessibility bus on, as a desktop has them; what reached the document is read back over
+/// the accessibility bus.
+class X11GtkPasteTest : public testing::PlatformTest {
+protected:
+    // The accessibility reader is one per process and keeps to the bus it first met: the
+    // servers live as long as the suite.
+    static void SetUpTestSuite() {
+        servers = new Servers();
+        if (servers->xserver.running()) servers->windowManager = std::make_unique<testing::PrivateWindowManager>(servers->xserver.displayName());
+    }
+    static void TearDownTestSuite() {
+        delete servers;
+        servers = nullptr;
+    }
+
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(servers->xserver);
+        QOR_REQUIRE_SERVER(servers->bus);
+        QOR_REQUIRE_SERVER(*servers->windowManager);
+        desktop = platform::X11Desktop::open(fallback, servers->xserver.displayName().c_str());
+        ASSERT_NE(desktop, nullptr);
+        platform::Desktop::install(desktop.get());
+        caret = platform::AtspiCaret::connect();
+        ASSERT_NE(caret, nullptr);
+    }
+
+    void TearDown() override {
+        typer.reset();
+        pump();
+        platform::Desktop::install(nullptr);
+    }
+
+    const std::string& display() const { return servers->xserver.displayName(); }
+
+    /// Starts `argv` on the display and the bus and waits until its text field is focused and
+    /// readable over the accessibility bus.
+    std::unique_ptr<testing::X11RealClient> startEditor(const std::vector<std::string>& argv) {
+        auto editor = std::make_unique<testing::X11RealClient>(
+            argv, std::vector<std::string>{"DISPLAY=" + display(),
+                                           "DBUS_SESSION_BUS_ADDRESS=" + servers->bus.sessionAddress(),
+                                           "GSETTINGS_BACKEND=memory",
+                                           "XDG_CONFIG_HOME=" + (home() / ".config").string(),
+                                           "XDG_DATA_HOME=" + (home() / ".local/share").string()});
+        if (!editor->running()) return nullptr;
+        if (editor->waitForWindow(display(), kDeadlineSec) == 0) return nullptr;
+        if (!testing::pumpUntil([&] { return documentOf(editor->pid()).has_value(); }, kDeadlineSec)) return nullptr;
+        return editor;
+    }
+
+    std::optional<std::string> documentOf(pid_t pid) {
+        return caret->textBeforeCaret(pid, 1 << 16, kMessagingTimeoutSec);
+    }
+
+    /// Pastes `text` as the application does, moving the test clock on as real time passes.
+    PasteResult paste(const std::string& text) {
+        std::optional<PasteResult> result;
+        typer->type(text, [&](PasteResult r) { result = r; });
+        EXPECT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return result.has_value(); }, kDeadlineSec));
+        return result.value_or(PasteResult::notSent);
+    }
+
+    struct Servers {
+        testing::PrivateXServer xserver;
+        testing::PrivateAccessibilityBus bus;
+        std::unique_ptr<testing::PrivateWindowManager> windowManager;
+    };
+    static Servers* servers;
+
+    platform::SimulatedDesktop fallback;
+    std::unique_ptr<platform::X11Desktop> desktop;
+    std::unique_ptr<platform::AtspiCaret> caret;
+    std::shared_ptr<TextTyper> typer = TextTyper::create();
+};
+
+X11GtkPasteTest::Servers* X11GtkPasteTest::servers = nullptr;
+
+struct EditorCase {
+    const char* name;
+    std::vector<std::string> argv;
+};
+
+TEST_F(X11GtkPasteTest, FiftyPastedTakesEachReachTheEditorOnce) {
+    const EditorCase cases[] = {
+        {"mousepad (GTK 3)", {"mousepad", "--disable-server"}},
+        {"gnome-text-editor (GTK 4)", {"gnome-text-editor", "--standalone", "--ignore-session"}},
+    };
+    for (const EditorCase& c : cases) QOR_REQUIRE_PROGRAM(c.argv.front());
+    for (const EditorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<testing::X11RealClient> editor = startEditor(c.argv);
+        ASSERT_NE(editor, nullptr) << c.name << " showed no readable text field";
+        // The user copied something first: the first take takes the clipboard over from
+        // another owner, every take after it gives it back.
+        testing::X11ClipboardOwner user(display(), {{"UTF8_STRING", "XCLIP-TEST"}});
+        ASSERT_TRUE(user.ownsSelection());
+        std::string expected;
+        for (int i = 0; i < 50; ++i) {
+            const std::string take = fmt::format("w{0}a w{0}b. ", i);
+            ASSERT_EQ(paste(take), PasteResult::sent);
+            expected += take;
+        }
+        std::optional<std::string> got;
+        EXPECT_TRUE(testing::pumpUntil([&] { return (got = documentOf(editor->pid())) == expected; }, kDeadlineSec))
+            << got.value_or("(unreadable)");
+        EXPECT_EQ(testing::readClipboard(display(), "UTF8_STRING"), "XCLIP-TEST");
+    }
+}
+
+// A program that is busy (stopped here) reads the clipboard when it comes back: the user's
+// clipboard returns only after it fetched the text, and one that stays away past the bound
+// finds the text still there, never the old clipboard.
+TEST_F(X11GtkPasteTest, AStoppedEditorPastesTheTakeWhenItComesBackAndNeverTheOldClipboard) {
+    QOR_REQUIRE_PROGRAM("mousepad");
+    std::unique_ptr<testing::X11RealClient> editor = startEditor({"mousepad", "--disable-server"});
+    ASSERT_NE(editor, nullptr) << "mousepad showed no readable text field";
+    const std::string display = this->display();
+    std::string expected;
+    struct Case {
+        const char* name;
+        double stoppedForSec;  // of the typer's clock
+        const char* clipboardAfter;  // nullptr: the take
+    };
+    const Case cases[] = {
+        {"back after the fixed second", TextTyper::restoreDelay + 0.5, "XCLIP-TEST"},
+        {"back after the bound", TextTyper::readBound + 0.5, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::X11ClipboardOwner user(display, {{"UTF8_STRING", "XCLIP-TEST"}});
+        ASSERT_TRUE(user.ownsSelection());
+        const std::string take = fmt::format("stopped{0}a stopped{0}b. ", n++);
+        ::kill(editor->pid(), SIGSTOP);
+        std::optional<PasteResult> result;
+        typer->type(take, [&](PasteResult r) { result = r; });
+        for (double t = 0; t < c.stoppedForSec; t += TextTyper::readPollInterval) advance(TextTyper::readPollInterval);
+        EXPECT_EQ(testing::readClipboard(display, "UTF8_STRING"), take) << "the clipboard came back before the paste";
+        ::kill(editor->pid(), SIGCONT);
+        ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return result.has_value(); }, kDeadlineSec));
+        EXPECT_EQ(result, PasteResult::sent);
+        expected += take;
+        std::optional<std::string> got;
+        EXPECT_TRUE(testing::pumpUntil([&] { return (got = documentOf(editor->pid())) == expected; }, kDeadlineSec))
+            << got.value_or("(unreadable)");
+        const std::string after = c.clipboardAfter ? c.clipboardAfter : take;
+        EXPECT_TRUE(testing::pumpAdvancingUntil(
+            platform, [&] { return testing::readClipboard(display, "UTF8_STRING") == after; }, kDeadlineSec))
+            << testing::readClipboard(display, "UTF8_STRING").value_or("(none)");
+        advance(TextTyper::dedupWindow);
+    }
+}
+
+}  // namespace
+}  // namespace qor
