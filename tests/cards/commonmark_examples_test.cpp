@@ -340,9 +340,13 @@ std::vector<Token> withRawHTMLAsText(std::vector<Token> tokens) {
     return out;
 }
 
+/// Whether the reference's raw HTML is read as the card shows it (as text) or as written, the
+/// way a runner that knows only CommonMark's own rules reads it.
+enum class RawHTML { asText, asWritten };
+
 /// The card's output rules applied to the reference HTML.
-std::vector<Token> asCardRenders(std::vector<Token> tokens) {
-    tokens = withRawHTMLAsText(std::move(tokens));
+std::vector<Token> asCardRenders(std::vector<Token> tokens, RawHTML rawHTML = RawHTML::asText) {
+    if (rawHTML == RawHTML::asText) tokens = withRawHTMLAsText(std::move(tokens));
     std::vector<Token> out;
     std::vector<bool> anchorKept;
     const auto tag = [](std::string name, bool closing, std::vector<std::pair<std::string, std::string>> attributes = {}) {
@@ -481,6 +485,46 @@ TEST(CommonMarkExamplesTest, EveryExampleRendersAsTheReferenceApartFromTheCardRu
     // Everything but the listed cases and the raw HTML of its own sections that the reference
     // cannot tell from Markdown's own elements (an HTML block of a "<table>", a raw "<a>").
     EXPECT_EQ(matched, 612);
+}
+
+// An outside runner that compares with the reference's raw HTML as written counts 40 fewer: every
+// one of them holds raw HTML and matches once that HTML is read as the text the card shows. The
+// card's output of every other example is the reference's, so the two counts differ by raw HTML
+// alone.
+TEST(CommonMarkExamplesTest, ReferenceAsWrittenDiffersOnlyWhereRawHTMLIsShownAsText) {
+    const std::filesystem::path path = specPath();
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << "the CommonMark examples are not installed (" << path
+                     << "); scripts/setup installs them with npm";
+    }
+    const std::vector<Example> examples = readExamples(path);
+    ASSERT_EQ(examples.size(), 652u);
+    const CardLinks::PathExists nothingExists = [](const std::string&) { return false; };
+
+    int matchedAsWritten = 0;
+    int matchedAsText = 0;
+    std::vector<int> rawHTMLOnly;
+    for (const Example& example : examples) {
+        const std::string actual = normalised(AnswerMarkdown::render(example.markdown, nothingExists));
+        const bool asWritten = actual == serialise(asCardRenders(tokenize(example.html), RawHTML::asWritten));
+        const bool asText = actual == serialise(asCardRenders(tokenize(example.html), RawHTML::asText));
+        matchedAsWritten += asWritten ? 1 : 0;
+        matchedAsText += asText ? 1 : 0;
+        if (asText && !asWritten) {
+            rawHTMLOnly.push_back(example.number);
+            EXPECT_NE(example.markdown.find('<'), std::string::npos) << "example " << example.number;
+        }
+        // Raw HTML read as text never loses an example the reference as written matches.
+        EXPECT_TRUE(asText || !asWritten) << "example " << example.number;
+    }
+    EXPECT_EQ(matchedAsWritten, 572);
+    EXPECT_EQ(matchedAsText, 612);
+    EXPECT_EQ(static_cast<int>(rawHTMLOnly.size()), matchedAsText - matchedAsWritten);
+    // Outside the two raw-HTML sections: a link reference, two lists and four links with a tag.
+    const std::vector<int> outsideRawHTMLSections = {201, 308, 309, 491, 494, 524, 536};
+    for (int number : outsideRawHTMLSections) {
+        EXPECT_NE(std::find(rawHTMLOnly.begin(), rawHTMLOnly.end(), number), rawHTMLOnly.end()) << number;
+    }
 }
 
 // The GitHub extension examples (tests/cards/gfm): the spec's tables, strike-through, task lists
