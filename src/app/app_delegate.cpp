@@ -79,17 +79,22 @@ void AppDelegate::noteMemoryOnlyKeys() {
                           settings.polishEnabled;
     if (!keyInUse) return;
     logLine("API 키: 키링 없음 — 이번 실행 동안만 메모리에 보관, 재시작하면 다시 입력 필요");
+    postNotice("keys-memory-only", UIStrings::t(LKey::keysMemoryOnlyTitle), UIStrings::t(LKey::keysMemoryOnly));
+}
+
+void AppDelegate::postNotice(const std::string& identifier, const std::string& title, const std::string& body) {
     platform::NotificationCenter* center = &platform::NotificationCenter::current();
     if (!center->applicationIdentifier()) return;
     platform::NotificationAuthorizationOptions asked;
     asked.alert = true;
-    center->requestAuthorization(asked, [center](bool granted, std::optional<std::string> error) {
+    center->requestAuthorization(asked, [center, identifier, title, body](bool granted,
+                                                                         std::optional<std::string> error) {
         if (error) logLine("알림 권한 요청 오류(무시): " + *error);
-        if (error || !granted) return;  // the Cloud and Polish panes say it too
+        if (error || !granted) return;  // the menu or the pane says it too
         platform::NotificationRequest request;
-        request.identifier = "keys-memory-only";
-        request.content.title = UIStrings::t(LKey::keysMemoryOnlyTitle);
-        request.content.body = UIStrings::t(LKey::keysMemoryOnly);
+        request.identifier = identifier;
+        request.content.title = title;
+        request.content.body = body;
         center->add(std::move(request), [](std::optional<std::string> addError) {
             if (addError) logLine("알림 표시 실패(무시): " + *addError);
         });
@@ -174,6 +179,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         callwordSessionActive = open;
         renderStatus();
     });
+    callbacks.onTakeFailed = guarded([this](const std::string& cause) { showTakeFailed(cause); });
     core.installCallbacks(std::move(callbacks));
     core.setHistoryOnChange(guarded([this](const std::vector<std::string>& phrases) { updateRecent(phrases); }));
 

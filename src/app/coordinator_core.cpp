@@ -68,6 +68,7 @@ void CoordinatorCore::installCallbacks(CoreCallbacks callbacks) {
     core->onCommandResult = std::move(callbacks.onCommandResult);
     core->onDictAddFeedback = std::move(callbacks.onDictAddFeedback);
     core->onSessionState = std::move(callbacks.onSessionState);
+    core->onTakeFailed = std::move(callbacks.onTakeFailed);
 }
 
 void CoordinatorCore::setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) {

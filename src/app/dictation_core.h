@@ -35,6 +35,8 @@ struct CoreCallbacks {
     std::function<void(const Command&, bool acted)> onCommandResult;
     std::function<void(UserDictionary::VoiceEntryCheck, const std::string& from, const std::string& to)> onDictAddFeedback;
     std::function<void(bool open)> onSessionState;
+    /// A take that could not be transcribed, with its cause in the interface language.
+    std::function<void(const std::string& cause)> onTakeFailed;
 };
 
 /// A microphone test's reading: the RMS level and the recommended sensitivity key.

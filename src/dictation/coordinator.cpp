@@ -335,6 +335,12 @@ void Coordinator::emitSessionState(bool active) {
     }
 }
 
+void Coordinator::emitTakeFailed(const std::string& cause) {
+    if (auto callback = onTakeFailed.get()) {
+        platform::DispatchQueue::main().async([callback, cause] { callback(cause); });
+    }
+}
+
 void Coordinator::emitCommand(const Command& command) {
     if (auto callback = onCommand.get()) {
         platform::DispatchQueue::main().async([callback, command] { callback(command); });

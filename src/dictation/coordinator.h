@@ -252,6 +252,8 @@ public:
     GuardedCallback<void(UserDictionary::VoiceEntryCheck, const std::string& from, const std::string& to)>
         onDictAddFeedback;
     GuardedCallback<void(bool sessionOpen)> onSessionState;
+    /// A take the engine could not transcribe, with the cause as the user reads it.
+    GuardedCallback<void(const std::string& cause)> onTakeFailed;
 
     /// One 1,024-sample block of 16 kHz audio. Called by the capture on "com.velmora.qor.audio-io"
     /// (and by benchmarks); never blocks and, between events, never allocates.
@@ -287,6 +289,7 @@ private:
     void emitEngineChanged(EngineType type);
     void emitProgress(double fraction, const std::string& text);
     void emitSessionState(bool active);
+    void emitTakeFailed(const std::string& cause);
     void emitCommand(const Command& command);
     void emitCommandUnrecognized();
     void emitUtteranceDone();

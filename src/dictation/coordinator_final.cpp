@@ -168,6 +168,7 @@ void Coordinator::transcribeForPass(const std::shared_ptr<FinalPass>& pass) {
         if (!self || pass->ended.load()) return;  // gone, or the watchdog already ended the take
         if (auto* error = std::get_if<EngineError>(&result)) {
             logLine("전사 실패: " + error->description);
+            self->emitTakeFailed(error->description);
             self->endFinalPass(pass);
             return;
         }

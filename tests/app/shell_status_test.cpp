@@ -3,6 +3,7 @@
 #include "app/coordinator_core.h"
 #include "dictation/cloud_key_store.h"
 #include "dictation/coordinator.h"
+#include "dictation/local_http_server.h"
 #include "output/command.h"
 #include "output/command_feedback.h"
 #include "platform/keychain/keychain.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace qor {
@@ -518,6 +520,52 @@ TEST_F(RealCoreStatusTest, AStartWithoutAKeyInUseOrWithAKeyringSaysNothingOfKeys
         real.reset();
         pump();
     }
+}
+
+TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUntilTheNextTake) {
+    // A server in trouble: every request gets a 500. This build has no on-device recogniser, so
+    // the cloud engine tries once more and then the take ends with the server's answer.
+    testing::LocalHttpServer server;
+    server.post("/v1/audio/transcriptions", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("Internal Server Error", "text/plain");
+    });
+    server.start();
+    keychain.setKeptAcrossRuns(true);
+    ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
+    Settings saved;
+    saved.engineType = "cloud";
+    saved.cloudEngineEnabled = true;
+    saved.cloudBaseURL = server.baseURL() + "/v1";
+    ASSERT_TRUE(saved.save());
+    launchOnRealCore();
+    ASSERT_EQ(real->engineProblem(), std::nullopt);
+
+    testing::LogCapture log;
+    std::vector<float> tone(Coordinator::kSampleRate);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
+    real->coordinator().finalize(std::move(tone), std::nullopt);
+    for (int i = 0; i < 10; ++i) {
+        pump();
+        advance(0.5);
+    }
+    EXPECT_EQ(server.requests().size(), 2u);
+    const std::string cause = "Cloud transcription failed (HTTP 500)";
+    EXPECT_TRUE(log.contains("전사 실패: " + cause)) << log.text();
+    EXPECT_FALSE(log.contains("Choose the cloud engine")) << log.text();
+    EXPECT_EQ(delegate->statusItem()->title(), "⚠️");
+    EXPECT_EQ(delegate->statusMenuItem()->title, "Dictation lost: " + cause);
+    const auto shown = notifications.deliveredNotifications();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].content.title, "A dictation could not be transcribed");
+    EXPECT_EQ(shown[0].content.body, cause);
+    writeMenuPictures("take-failed");
+
+    // The next take puts the failure behind it.
+    delegate->updateStatus(AppStatus::listening);
+    delegate->updateStatus(AppStatus::idle);
+    EXPECT_EQ(delegate->statusMenuItem()->title, "Idle");
+    EXPECT_EQ(delegate->takeFailureCause(), std::nullopt);
 }
 
 }  // namespace

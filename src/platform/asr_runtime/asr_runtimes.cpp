@@ -50,6 +50,7 @@ public:
     AsrLoadResult<WhisperRecognizer> create(const WhisperModelConfig& config) override {
         return noInference("Whisper", config.modelName);
     }
+    bool hasInference() const override { return false; }
 };
 
 struct Installed {

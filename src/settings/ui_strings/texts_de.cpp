@@ -478,6 +478,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Es läuft nur auf diesem Computer. Bis es bereit ist, werden Hinweise mit der Systemstimme gelesen.",  // ttsConfirmBodyLinux
     "Webbrowser öffnen",  // cmdOpenBrowserLinux
     "Texteditor öffnen",  // cmdOpenTextEditorLinux
+    "Der Cloud-Server war nicht erreichbar (%@)",  // errCloudUnreachableFmt
+    "Der Server hat auf %@ umgeleitet, das ist nicht erlaubt",  // errCloudRedirectRefusedFmt
+    "Diktat verloren: %@",  // statusTakeFailedFmt
+    "Ein Diktat konnte nicht transkribiert werden",  // takeFailedTitle
+    "Das Diktat braucht einen Transkriptionsserver",  // firstStartCloudTitle
+    "Dieser Build hat keine Erkennung auf dem Gerät: Er transkribiert auf einem OpenAI-kompatiblen Server (jeder solche Server, auch ein lokaler). Gib die Adresse des Servers und einen API-Schlüssel unter Einstellungen → Cloud ein.",  // firstStartCloudBody
+    "Cloud-Einstellungen öffnen",  // btnOpenCloudSettings
+    "Nicht jetzt",  // btnNotNow
 });
 
 }  // namespace qor

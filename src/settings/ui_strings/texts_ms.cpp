@@ -478,6 +478,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Ia berjalan pada komputer ini sahaja. Notis kekal menggunakan suara sistem sehingga ia sedia.",  // ttsConfirmBodyLinux
     "Buka pelayar web",  // cmdOpenBrowserLinux
     "Buka penyunting teks",  // cmdOpenTextEditorLinux
+    "Pelayan awan tidak dapat dihubungi (%@)",  // errCloudUnreachableFmt
+    "Pelayan mengubah hala ke %@, yang tidak dibenarkan",  // errCloudRedirectRefusedFmt
+    "Imlak hilang: %@",  // statusTakeFailedFmt
+    "Satu imlak tidak dapat ditranskripsi",  // takeFailedTitle
+    "Imlak memerlukan pelayan transkripsi",  // firstStartCloudTitle
+    "Binaan ini tiada pengecam dalam peranti: ia mentranskripsi pada pelayan serasi OpenAI (mana-mana pelayan, termasuk tempatan). Masukkan alamat pelayan dan kunci API dalam Tetapan → Awan.",  // firstStartCloudBody
+    "Buka Tetapan Awan",  // btnOpenCloudSettings
+    "Bukan Sekarang",  // btnNotNow
 });
 
 }  // namespace qor

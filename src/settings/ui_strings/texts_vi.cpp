@@ -478,6 +478,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Mô hình chỉ chạy trên máy tính này. Thông báo vẫn dùng giọng hệ thống cho đến khi mô hình sẵn sàng.",  // ttsConfirmBodyLinux
     "Mở trình duyệt web",  // cmdOpenBrowserLinux
     "Mở trình soạn thảo văn bản",  // cmdOpenTextEditorLinux
+    "Không kết nối được máy chủ đám mây (%@)",  // errCloudUnreachableFmt
+    "Máy chủ chuyển hướng tới %@, điều này không được phép",  // errCloudRedirectRefusedFmt
+    "Mất bản đọc chính tả: %@",  // statusTakeFailedFmt
+    "Không thể chép lại một bản đọc chính tả",  // takeFailedTitle
+    "Đọc chính tả cần một máy chủ chép lời",  // firstStartCloudTitle
+    "Bản dựng này không có bộ nhận dạng trên thiết bị: nó chép lời trên máy chủ tương thích OpenAI (bất kỳ máy chủ nào, kể cả máy chủ cục bộ). Nhập địa chỉ máy chủ và khóa API trong Cài đặt → Đám mây.",  // firstStartCloudBody
+    "Mở cài đặt đám mây",  // btnOpenCloudSettings
+    "Để sau",  // btnNotNow
 });
 
 }  // namespace qor

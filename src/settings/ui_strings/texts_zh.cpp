@@ -478,6 +478,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "它只在这台电脑上运行。准备好之前，通知会继续使用系统语音。",  // ttsConfirmBodyLinux
     "打开网页浏览器",  // cmdOpenBrowserLinux
     "打开文本编辑器",  // cmdOpenTextEditorLinux
+    "无法连接云端服务器 (%@)",  // errCloudUnreachableFmt
+    "服务器重定向到 %@,该地址不被允许",  // errCloudRedirectRefusedFmt
+    "听写已丢失:%@",  // statusTakeFailedFmt
+    "一段听写未能转写",  // takeFailedTitle
+    "听写需要一个转写服务器",  // firstStartCloudTitle
+    "此版本没有本机识别器:它通过兼容 OpenAI 的服务器转写(本地服务器也可以)。请在 设置 → 云端 中输入服务器地址和 API 密钥。",  // firstStartCloudBody
+    "打开云端设置",  // btnOpenCloudSettings
+    "以后再说",  // btnNotNow
 });
 
 }  // namespace qor
