@@ -331,7 +331,9 @@ private:
     void transcribeForPass(const std::shared_ptr<FinalPass>& pass);
     void finishFinalPass(const std::shared_ptr<FinalPass>& pass, DetailedTranscript transcript);
     void endFinalPass(const std::shared_ptr<FinalPass>& pass);
-    std::optional<std::string> gateDictation(const std::string& text);
+    /// The call-word gate of a final text: `beganInSession` takes a take that began while a
+    /// session was open, which is typed even when the session ended before its final came.
+    std::optional<std::string> gateDictation(const std::string& text, bool beganInSession = false);
     std::string polishIfEnabled(const std::string& text);
     bool handleVoiceDictAdd(const Command& command);
     void archiveVoice(const std::vector<float>& samples, const std::string& text, const std::string& kind,
@@ -522,6 +524,7 @@ private:
     std::shared_ptr<TakeBufferPool> takeBuffers;
     bool windowPathWarm = false;  // the window copy has run once here, its room is in the heap
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
+    bool takeBeganInSession = false;                  // the open take began inside a call-word session
     std::atomic<double> deviceChangeUptime{0};
     std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
     bool inDeviceGrace = false;
