@@ -5,6 +5,8 @@
 #include "settings/launch_at_login.h"
 #include "app/permission_onboarding_controller.h"
 #include "app/system_settings.h"
+#include "dictation/cloud_key_store.h"
+#include "dictation/engines/engine_type.h"
 #include "output/command.h"
 #include "output/frontmost_app.h"
 #include "platform/desktop/accessibility.h"
@@ -82,6 +84,18 @@ void AppDelegate::noteMemoryOnlyKeys() {
     postNotice("keys-memory-only", UIStrings::t(LKey::keysMemoryOnlyTitle), UIStrings::t(LKey::keysMemoryOnly));
 }
 
+void AppDelegate::showFirstStartCloudNotice() {
+    const Settings settings = core.settings();
+    if (settings.engineType != rawValue(EngineType::cloud) || CloudKeyStore::key()) return;
+    logLine("첫 실행 안내: 클라우드 전사 서버 주소와 API 키 필요 — 설정 → 클라우드");
+    ui::Alert alert;
+    alert.messageText = UIStrings::t(LKey::firstStartCloudTitle);
+    alert.informativeText = UIStrings::t(LKey::firstStartCloudBody);
+    alert.buttons = {UIStrings::t(LKey::btnOpenCloudSettings), UIStrings::t(LKey::btnNotNow)};
+    ui::UIApplication::activate();
+    if (alert.runModal() == 0) showCloudSettings();
+}
+
 void AppDelegate::postNotice(const std::string& identifier, const std::string& title, const std::string& body) {
     platform::NotificationCenter* center = &platform::NotificationCenter::current();
     if (!center->applicationIdentifier()) return;
@@ -135,6 +149,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     startUpdater();
     setupMenu();
     noteMemoryOnlyKeys();
+    // After the status item is up, so the way to the settings is there to see.
+    if (core.isFirstStart()) afterDelay(1.0, [this] { showFirstStartCloudNotice(); });
 
     if (const char* autoOpen = std::getenv("VELMORA_AUTO_OPEN_SETTINGS"); autoOpen && std::string(autoOpen) == "1") {
         afterDelay(2.0, [this] { showSettingsWindow(); });

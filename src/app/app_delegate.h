@@ -109,6 +109,9 @@ public:
     /// A take the engine could not transcribe: the status line shows the cause until the next
     /// take begins, and a notification says it once.
     void showTakeFailed(const std::string& cause);
+    /// Once, on a first start on the cloud engine without a key: what dictation needs (a
+    /// server's address and key) and a button to the Cloud pane.
+    void showFirstStartCloudNotice();
     /// A silent notification, when the desktop has a centre and the user allows it.
     static void postNotice(const std::string& identifier, const std::string& title, const std::string& body);
 

@@ -54,6 +54,7 @@ std::string CoordinatorCore::sensitivityLabel(const std::string& key) const {
 
 std::string CoordinatorCore::fallbackDeviceName() const { return core->fallbackDeviceName(); }
 std::optional<std::string> CoordinatorCore::engineProblem() const { return core->engineProblem(); }
+bool CoordinatorCore::isFirstStart() const { return core->isFirstStart(); }
 
 void CoordinatorCore::installCallbacks(CoreCallbacks callbacks) {
     core->onStatus = std::move(callbacks.onStatus);

@@ -84,6 +84,8 @@ public:
     virtual std::string fallbackDeviceName() const = 0;
     /// Why no engine can transcribe (the user-readable cause); none while one is ready or loading.
     virtual std::optional<std::string> engineProblem() const = 0;
+    /// Whether this run began without a settings file (its defaults came from the host).
+    virtual bool isFirstStart() const = 0;
 
     /// Installs the core's callbacks (once, at launch).
     virtual void installCallbacks(CoreCallbacks callbacks) = 0;

@@ -198,6 +198,8 @@ public:
     /// Why no engine can transcribe: the description of the failed start load (after its
     /// fallback failed too); none while an engine is ready or loading (main queue).
     const std::optional<std::string>& engineProblem() const { return engineFailure; }
+    /// Whether this run began without a settings file and took its defaults from the host.
+    bool isFirstStart() const { return firstStart; }
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
     void setLanguage(const std::string& language);
@@ -600,6 +602,7 @@ private:
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
     std::string fallbackName;                      // main
     std::optional<std::string> engineFailure;      // main
+    bool firstStart = false;                       // set at creation only
 
     mutable std::mutex engineGenLock;
     int engineLoadGeneration = 0;  // guarded by engineGenLock

@@ -39,6 +39,7 @@ public:
     AsrLoadResult<Qwen3Model> load(const std::string& modelId, bool, const AsrProgress&) override {
         return noInference("Qwen3-ASR", modelId);
     }
+    bool hasInference() const override { return false; }
 
 private:
     std::filesystem::path root;
