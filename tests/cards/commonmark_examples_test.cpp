@@ -4,10 +4,12 @@
 // attribute order, character references). The card's output rules are applied to the expected
 // HTML first: raw HTML is text (a raw block a paragraph of it), images are their alt text, code
 // blocks carry no language class, a link to anything but http, https or mailto shows its label
-// only, tables sit in their wrapper and task check boxes are glyphs. The few examples that still
+// only, tables sit in their wrapper, task check boxes are glyphs and paragraphs, headings and
+// lists carry dir="auto". The few examples that still
 // differ by design are listed below with the reason; every other example must match.
 #include "cards/answer_markdown.h"
 #include "cards/html_entities.h"
+#include "cards/markup_text.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +346,35 @@ std::vector<Token> withRawHTMLAsText(std::vector<Token> tokens) {
 /// way a runner that knows only CommonMark's own rules reads it.
 enum class RawHTML { asText, asWritten };
 
+bool isDirectionBlock(const std::string& name) {
+    return name == "p" || name == "ul" || name == "ol" ||
+           (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+}
+
+/// Paragraphs, headings, list items and cells of Japanese or Chinese text carry its language.
+std::vector<Token> withCJKLanguages(std::vector<Token> tokens) {
+    const std::set<std::string> textBlocks = {"p", "li", "th", "td", "h1", "h2", "h3", "h4", "h5", "h6"};
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        Token& open = tokens[k];
+        if (!open.tag || open.opaque || open.closing || !textBlocks.count(open.name)) continue;
+        std::string text;
+        int depth = 0;
+        for (std::size_t j = k + 1; j < tokens.size(); ++j) {
+            const Token& t = tokens[j];
+            if (t.tag && !t.opaque && t.name == open.name) {
+                if (!t.closing) ++depth;
+                else if (depth-- == 0) break;
+            }
+            if (!t.tag) text += t.text;
+        }
+        const std::string_view language = MarkupText::cjkLanguage(text);
+        if (language.empty()) continue;
+        open.attributes.emplace_back("lang", std::string(language));
+        std::sort(open.attributes.begin(), open.attributes.end());
+    }
+    return tokens;
+}
+
 /// The card's output rules applied to the reference HTML.
 std::vector<Token> asCardRenders(std::vector<Token> tokens, RawHTML rawHTML = RawHTML::asText) {
     if (rawHTML == RawHTML::asText) tokens = withRawHTMLAsText(std::move(tokens));
@@ -407,9 +438,14 @@ std::vector<Token> asCardRenders(std::vector<Token> tokens, RawHTML rawHTML = Ra
                 if (!kept) continue;
             }
         }
+        // Text blocks carry dir="auto", as GitHub's do, so right-to-left paragraphs read as such.
+        if (t.tag && !t.opaque && !t.closing && isDirectionBlock(t.name)) {
+            t.attributes.emplace_back("dir", "auto");
+            std::sort(t.attributes.begin(), t.attributes.end());
+        }
         out.push_back(std::move(t));
     }
-    return out;
+    return withCJKLanguages(std::move(out));
 }
 
 std::string normalised(std::string_view html) { return serialise(tokenize(html)); }
