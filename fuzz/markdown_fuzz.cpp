@@ -15,12 +15,16 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 44> kTags = {
-    "<p>", "<p class=\"flow\">", "</p>", "<br>", "<hr>", "<h1>", "</h1>", "<h2>", "</h2>", "<h3>", "</h3>",
-    "<h4>", "</h4>", "<h5>", "</h5>", "<h6>", "</h6>", "<pre>", "</pre>", "<code>", "</code>", "<blockquote>",
-    "</blockquote>", "<div class=\"tw\">", "</div>", "<table>", "</table>", "<thead>", "</thead>", "<tbody>",
-    "</tbody>", "<tr>", "</tr>", "<th>", "</th>", "<td>", "</td>", "<ul>", "</ul>", "<ol>", "</ol>", "<li>",
-    "</li>", "</a>"};
+constexpr std::array<std::string_view, 41> kTags = {
+    "<p dir=\"auto\">", "<p dir=\"auto\" class=\"flow\">", "</p>", "<br>", "<hr>", "<h1 dir=\"auto\">", "</h1>",
+    "<h2 dir=\"auto\">", "</h2>", "<h3 dir=\"auto\">", "</h3>", "<h4 dir=\"auto\">", "</h4>", "<h5 dir=\"auto\">",
+    "</h5>", "<h6 dir=\"auto\">", "</h6>", "<pre>", "</pre>", "<code>", "</code>", "<blockquote>", "</blockquote>",
+    "<div class=\"tw\">", "</div>", "<table>", "</table>", "<thead>", "</thead>", "<tbody>", "</tbody>", "<tr>",
+    "</tr>", "</th>", "</td>", "<ul dir=\"auto\">", "</ul>", "<ol dir=\"auto\">", "</ol>", "</li>", "</a>"};
+// Text blocks that may carry the language of Japanese or Chinese text before their ">".
+constexpr std::array<std::string_view, 10> kTextBlocks = {
+    "<p dir=\"auto\"", "<p dir=\"auto\" class=\"flow\"", "<h1 dir=\"auto\"", "<h2 dir=\"auto\"",
+    "<h3 dir=\"auto\"", "<h4 dir=\"auto\"", "<h5 dir=\"auto\"", "<h6 dir=\"auto\"", "<li", "<th"};
 constexpr std::array<std::string_view, 6> kInlineTags = {"<strong>", "</strong>", "<em>", "</em>", "<del>", "</del>"};
 constexpr std::array<std::string_view, 4> kSchemes = {"http://", "https://", "mailto:", "velmora-path:"};
 
@@ -36,7 +40,19 @@ std::size_t allowedTag(std::string_view html, std::size_t at) {
     for (std::string_view tag : kInlineTags) {
         if (startsWith(html, at, tag)) return tag.size();
     }
-    constexpr std::string_view kOrderedStart = "<ol start=\"";
+    for (std::string_view block : kTextBlocks) {
+        for (std::string_view language : {std::string_view(">"), std::string_view(" lang=\"ja\">"),
+                                          std::string_view(" lang=\"zh\">")}) {
+            if (startsWith(html, at, block) && startsWith(html, at + block.size(), language)) {
+                return block.size() + language.size();
+            }
+        }
+    }
+    for (std::string_view language : {std::string_view("<td>"), std::string_view("<td lang=\"ja\">"),
+                                      std::string_view("<td lang=\"zh\">")}) {
+        if (startsWith(html, at, language)) return language.size();
+    }
+    constexpr std::string_view kOrderedStart = "<ol dir=\"auto\" start=\"";
     if (startsWith(html, at, kOrderedStart)) {
         std::size_t k = at + kOrderedStart.size();
         const std::size_t digits = k;

@@ -5,6 +5,8 @@
 #include "settings/launch_at_login.h"
 #include "app/permission_onboarding_controller.h"
 #include "app/system_settings.h"
+#include "dictation/cloud_key_store.h"
+#include "dictation/engines/engine_type.h"
 #include "output/command.h"
 #include "output/frontmost_app.h"
 #include "platform/desktop/accessibility.h"
@@ -79,17 +81,34 @@ void AppDelegate::noteMemoryOnlyKeys() {
                           settings.polishEnabled;
     if (!keyInUse) return;
     logLine("API 키: 키링 없음 — 이번 실행 동안만 메모리에 보관, 재시작하면 다시 입력 필요");
+    postNotice("keys-memory-only", UIStrings::t(LKey::keysMemoryOnlyTitle), UIStrings::t(LKey::keysMemoryOnly));
+}
+
+void AppDelegate::showFirstStartCloudNotice() {
+    const Settings settings = core.settings();
+    if (settings.engineType != rawValue(EngineType::cloud) || CloudKeyStore::key()) return;
+    logLine("첫 실행 안내: 클라우드 전사 서버 주소와 API 키 필요 — 설정 → 클라우드");
+    ui::Alert alert;
+    alert.messageText = UIStrings::t(LKey::firstStartCloudTitle);
+    alert.informativeText = UIStrings::t(LKey::firstStartCloudBody);
+    alert.buttons = {UIStrings::t(LKey::btnOpenCloudSettings), UIStrings::t(LKey::btnNotNow)};
+    ui::UIApplication::activate();
+    if (alert.runModal() == 0) showCloudSettings();
+}
+
+void AppDelegate::postNotice(const std::string& identifier, const std::string& title, const std::string& body) {
     platform::NotificationCenter* center = &platform::NotificationCenter::current();
     if (!center->applicationIdentifier()) return;
     platform::NotificationAuthorizationOptions asked;
     asked.alert = true;
-    center->requestAuthorization(asked, [center](bool granted, std::optional<std::string> error) {
+    center->requestAuthorization(asked, [center, identifier, title, body](bool granted,
+                                                                         std::optional<std::string> error) {
         if (error) logLine("알림 권한 요청 오류(무시): " + *error);
-        if (error || !granted) return;  // the Cloud and Polish panes say it too
+        if (error || !granted) return;  // the menu or the pane says it too
         platform::NotificationRequest request;
-        request.identifier = "keys-memory-only";
-        request.content.title = UIStrings::t(LKey::keysMemoryOnlyTitle);
-        request.content.body = UIStrings::t(LKey::keysMemoryOnly);
+        request.identifier = identifier;
+        request.content.title = title;
+        request.content.body = body;
         center->add(std::move(request), [](std::optional<std::string> addError) {
             if (addError) logLine("알림 표시 실패(무시): " + *addError);
         });
@@ -130,6 +149,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     startUpdater();
     setupMenu();
     noteMemoryOnlyKeys();
+    // After the status item is up, so the way to the settings is there to see.
+    if (core.isFirstStart()) afterDelay(1.0, [this] { showFirstStartCloudNotice(); });
 
     if (const char* autoOpen = std::getenv("VELMORA_AUTO_OPEN_SETTINGS"); autoOpen && std::string(autoOpen) == "1") {
         afterDelay(2.0, [this] { showSettingsWindow(); });
@@ -174,6 +195,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         callwordSessionActive = open;
         renderStatus();
     });
+    callbacks.onTakeFailed = guarded([this](const std::string& cause) { showTakeFailed(cause); });
     core.installCallbacks(std::move(callbacks));
     core.setHistoryOnChange(guarded([this](const std::vector<std::string>& phrases) { updateRecent(phrases); }));
 

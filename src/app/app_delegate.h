@@ -106,6 +106,14 @@ public:
     /// At start, when the keychain keeps keys in memory only and a key is in use (the cloud
     /// engine or polishing): one log line and a notification saying they last this run only.
     void noteMemoryOnlyKeys();
+    /// A take the engine could not transcribe: the status line shows the cause until the next
+    /// take begins, and a notification says it once.
+    void showTakeFailed(const std::string& cause);
+    /// Once, on a first start on the cloud engine without a key: what dictation needs (a
+    /// server's address and key) and a button to the Cloud pane.
+    void showFirstStartCloudNotice();
+    /// A silent notification, when the desktop has a centre and the user allows it.
+    static void postNotice(const std::string& identifier, const std::string& title, const std::string& body);
 
     // ---- Push-to-talk ----
     void setupPTTMonitor();
@@ -145,6 +153,7 @@ public:
     bool isUpdateBadgeVisible() const { return updateBadgeVisible; }
     bool hasSettingsWindow() const { return settingsWindowController != nullptr; }
     const std::optional<std::string>& flashEmoji() const { return commandFlashEmoji; }
+    const std::optional<std::string>& takeFailureCause() const { return takeFailure; }
     bool isFlashPreview() const { return flashIsPreview; }
     const QImage& logo() const { return baseLogo; }
     const QImage& logoWithBadge() const { return badgedLogo; }
@@ -220,6 +229,7 @@ private:
     AppStatus lastStatus = AppStatus::loading;
     std::optional<int> loadProgressPct;
     std::optional<std::string> commandFlashEmoji;
+    std::optional<std::string> takeFailure;  // the last take's cause, until the next take begins
     std::uint64_t flashGen = 0;
     bool flashIsPreview = false;
     std::set<MicWarning> activeWarnings;

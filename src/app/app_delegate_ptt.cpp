@@ -52,7 +52,10 @@ void AppDelegate::recordPTTKey() {
     alert.messageText = UIStrings::t(LKey::pttTitle);
     alert.informativeText = UIStrings::t(HostTexts::forHost(LKey::pttBodyFmt), core.pttHotkey().localizedDisplayString());
     auto label = std::make_unique<QLabel>(QString::fromStdString(UIStrings::t(LKey::pttWaiting)));
-    label->setFixedSize(300, 24);
+    // As tall as its text needs at the alert's width: the refusals run to two lines in many
+    // languages.
+    label->setMinimumWidth(300);
+    label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont font(QStringLiteral("monospace"));
     font.setPointSizeF(15);
@@ -71,7 +74,7 @@ void AppDelegate::recordPTTKey() {
     // Swallows every key so none reaches the alert's buttons; they are used with the pointer.
     const auto monitor = monitors.addLocalMonitor(
         KeyEventMask::keyDown | KeyEventMask::flagsChanged,
-        [&captured, status](const MonitoredKeyEvent& event) -> std::optional<MonitoredKeyEvent> {
+        [&captured, &alert, status](const MonitoredKeyEvent& event) -> std::optional<MonitoredKeyEvent> {
             const PTTRecorderReaction reaction = PTTKeyRecorder::react(event);
             switch (reaction.kind) {
                 case PTTRecorderReaction::Kind::ignored: break;
@@ -86,6 +89,7 @@ void AppDelegate::recordPTTKey() {
                     status->setText(QString::fromStdString(UIStrings::t(LKey::pttReservedBlocked)));
                     break;
             }
+            if (reaction.kind != PTTRecorderReaction::Kind::ignored) alert.fitToContents();
             return std::nullopt;
         });
     ui::UIApplication::activate();

@@ -47,6 +47,7 @@ void AppDelegate::updateStatus(AppStatus status) {
         ++flashGen;
     }
     if (status != AppStatus::loading) loadProgressPct.reset();
+    if (status == AppStatus::listening) takeFailure.reset();  // a new take: the old failure is past
     if (status == AppStatus::listening) startEarAnimation();
     else stopEarAnimation();
     renderStatus();
@@ -91,6 +92,12 @@ void AppDelegate::applyStatus() {
             return;
         }
     }
+    if (lastStatus == AppStatus::idle && takeFailure) {
+        button.setTitle("⚠️");
+        button.setToolTip(baseToolTip);
+        setLine(UIStrings::t(LKey::statusTakeFailedFmt, *takeFailure), false, false);
+        return;
+    }
     if (lastStatus == AppStatus::loading && loadProgressPct) {
         button.setTitle("⏳");
         button.setToolTip(baseToolTip);
@@ -120,6 +127,12 @@ void AppDelegate::applyStatus() {
     const bool animationMeansListening = !earFrames.empty() && lastStatus == AppStatus::listening;
     button.setTitle(logoMeansReady || animationMeansListening ? std::string() : std::string(AppStatuses::icon(lastStatus)));
     setLine(AppStatuses::label(lastStatus), false, false);
+}
+
+void AppDelegate::showTakeFailed(const std::string& cause) {
+    takeFailure = cause;
+    renderStatus();
+    postNotice("take-failed", UIStrings::t(LKey::takeFailedTitle), cause);
 }
 
 void AppDelegate::applyEngineProblem(const std::optional<std::string>& problem, bool statusLineSaysIt) {

@@ -48,6 +48,7 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     std::optional<std::string> modelOverride;
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);
     CoordinatorServices services;
+    services.applyFirstStartDefaults = true;
     services.makePreview = PreviewServices::makeLivePreview;
     // After the machine sleeps the engine is warmed at once: logind says when it woke.
     services.observeDidWake = platform::LogindWakeObserver::observe;

@@ -54,6 +54,7 @@ std::string CoordinatorCore::sensitivityLabel(const std::string& key) const {
 
 std::string CoordinatorCore::fallbackDeviceName() const { return core->fallbackDeviceName(); }
 std::optional<std::string> CoordinatorCore::engineProblem() const { return core->engineProblem(); }
+bool CoordinatorCore::isFirstStart() const { return core->isFirstStart(); }
 
 void CoordinatorCore::installCallbacks(CoreCallbacks callbacks) {
     core->onStatus = std::move(callbacks.onStatus);
@@ -68,6 +69,7 @@ void CoordinatorCore::installCallbacks(CoreCallbacks callbacks) {
     core->onCommandResult = std::move(callbacks.onCommandResult);
     core->onDictAddFeedback = std::move(callbacks.onDictAddFeedback);
     core->onSessionState = std::move(callbacks.onSessionState);
+    core->onTakeFailed = std::move(callbacks.onTakeFailed);
 }
 
 void CoordinatorCore::setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) {

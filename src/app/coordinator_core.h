@@ -40,6 +40,7 @@ public:
     std::string sensitivityLabel(const std::string& key) const override;
     std::string fallbackDeviceName() const override;
     std::optional<std::string> engineProblem() const override;
+    bool isFirstStart() const override;
     void installCallbacks(CoreCallbacks callbacks) override;
     void setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) override;
 

@@ -35,6 +35,8 @@ struct CoreCallbacks {
     std::function<void(const Command&, bool acted)> onCommandResult;
     std::function<void(UserDictionary::VoiceEntryCheck, const std::string& from, const std::string& to)> onDictAddFeedback;
     std::function<void(bool open)> onSessionState;
+    /// A take that could not be transcribed, with its cause in the interface language.
+    std::function<void(const std::string& cause)> onTakeFailed;
 };
 
 /// A microphone test's reading: the RMS level and the recommended sensitivity key.
@@ -82,6 +84,8 @@ public:
     virtual std::string fallbackDeviceName() const = 0;
     /// Why no engine can transcribe (the user-readable cause); none while one is ready or loading.
     virtual std::optional<std::string> engineProblem() const = 0;
+    /// Whether this run began without a settings file (its defaults came from the host).
+    virtual bool isFirstStart() const = 0;
 
     /// Installs the core's callbacks (once, at launch).
     virtual void installCallbacks(CoreCallbacks callbacks) = 0;

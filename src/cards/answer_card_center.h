@@ -95,6 +95,8 @@ public:
     void present(const AnswerEntry& entry);
     void reshow(const std::string& id);
     void closeAll();
+    /// Whether the stack stands still: no card's height is still gliding to its share.
+    bool isSettled() const { return heightTimer == nullptr; }
     /// Forgets the saved placement and takes every card back into the stack at width 400.
     void resetPlacement();
     /// Reads the style setting once and applies it to every card, reloading their pages.

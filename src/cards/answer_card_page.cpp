@@ -11,6 +11,9 @@ namespace {
 constexpr std::string_view kBaseStyleSheet =
     "html, body { margin:0; padding:0; background:transparent; }\n"
     "body { font-size:var(--fs); line-height:var(--lh); font-family:var(--ff); color:var(--fg); -webkit-font-smoothing:antialiased; word-break:keep-all; overflow-wrap:anywhere; }\n"
+    // Korean breaks between words only; Japanese and Chinese, written without blanks, between
+    // any two characters (the writer tags their blocks).
+    "[lang=\"ja\"], [lang=\"zh\"] { word-break:normal; }\n"
     "main { padding:10px 9px 7px; }\n"
     "main > :first-child { margin-top:0; }\n"
     "main > :last-child { margin-bottom:0; }\n"

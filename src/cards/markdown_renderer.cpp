@@ -188,6 +188,12 @@ private:
     /// A node's text without the guards' break marks; valid until the next call with the same
     /// buffer.
     std::string_view withoutBreakMarks(const char* text, std::string& buffer) const;
+    /// Notes the text block whose opening tag `out` ends with, for `closeTextBlock`.
+    void openTextBlock() { langMarks.push_back(out.size() - 1); }
+    /// Gives the block just written a "lang" of "ja" or "zh" when its text is Japanese or
+    /// Chinese: the card breaks Korean lines only between words, and those two scripts between
+    /// any two characters.
+    void closeTextBlock();
     std::string_view literalOf(cmark_node* node) { return withoutBreakMarks(cmark_node_get_literal(node), cleanLiteral); }
 
     const CardLinks::PathLookup& lookup;
@@ -203,6 +209,7 @@ private:
     std::vector<bool> siblings;      // per open container: a block was written in it
     std::vector<bool> wroteAnchor;   // per open link: its anchor tag is in the output
     std::vector<bool> paragraphTag;  // per open paragraph: written as "<p>" (not in a tight item)
+    std::vector<std::size_t> langMarks;  // per open text block: where its opening tag's ">" is in `out`
     int imageDepth = 0;
     int linkDepth = 0;    // open links, anchors or not: their text is not linked again
     int anchorDepth = 0;  // open links written as anchors
@@ -226,6 +233,15 @@ std::string Writer::write(cmark_node* document) {
     }
     flushText();
     return std::move(out);
+}
+
+void Writer::closeTextBlock() {
+    if (langMarks.empty()) return;
+    const std::size_t tagEnd = langMarks.back();
+    langMarks.pop_back();
+    const std::string_view language = MarkupText::cjkLanguage(std::string_view(out).substr(tagEnd + 1));
+    if (language.empty()) return;
+    out.insert(tagEnd, std::string(" lang=\"").append(language).append("\""));
 }
 
 std::string_view Writer::withoutBreakMarks(const char* text, std::string& buffer) const {
@@ -282,7 +298,7 @@ void Writer::softBreak(cmark_node* node) {
     const bool nextFlow = beginsFlowLine(cmark_node_next(node));
     if (paragraphFlow || nextFlow) {
         // A "[flow]" line is a paragraph of its own, on either side.
-        out.append("</p>\n").append(nextFlow ? "<p class=\"flow\">" : "<p>");
+        out.append("</p>\n").append(nextFlow ? "<p dir=\"auto\" class=\"flow\">" : "<p dir=\"auto\">");
         paragraphFlow = nextFlow;
         return;
     }
@@ -310,13 +326,14 @@ void Writer::enter(cmark_node* node) {
         beginBlock();
         if (cmark_node_get_list_type(node) == CMARK_ORDERED_LIST) {
             const int start = cmark_node_get_list_start(node);
-            out.append(start == 1 ? "<ol>" : "<ol start=\"" + std::to_string(start) + "\">");
+            out.append(start == 1 ? "<ol dir=\"auto\">" : "<ol dir=\"auto\" start=\"" + std::to_string(start) + "\">");
         } else {
-            out.append("<ul>");
+            out.append("<ul dir=\"auto\">");
         }
         siblings.push_back(false);
     } else if (type == CMARK_NODE_ITEM) {
         out.append("<li>");
+        openTextBlock();
         if (ext.tasklist && cmark_node_get_syntax_extension(node) == ext.tasklist) {
             taskGlyph = cmark_gfm_extensions_get_tasklist_item_checked(node) ? kDoneTask : kOpenTask;
         }
@@ -326,7 +343,8 @@ void Writer::enter(cmark_node* node) {
         out.append("<hr>");
     } else if (type == CMARK_NODE_HEADING) {
         beginBlock();
-        out.append("<h").append(std::to_string(cmark_node_get_heading_level(node))).append(">");
+        out.append("<h").append(std::to_string(cmark_node_get_heading_level(node))).append(" dir=\"auto\">");
+        openTextBlock();
     } else if (type == CMARK_NODE_CODE_BLOCK) {
         beginBlock();
         out.append("<pre><code>");
@@ -335,12 +353,14 @@ void Writer::enter(cmark_node* node) {
     } else if (type == CMARK_NODE_HTML_BLOCK) {
         // Shown as a paragraph of its source text.
         beginBlock();
-        out.append("<p>");
+        out.append("<p dir=\"auto\">");
+        openTextBlock();
         writeTaskGlyph();
         std::string_view text = literalOf(node);
         while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
         pending.append(text);
         flushText();
+        closeTextBlock();
         out.append("</p>");
     } else if (type == CMARK_NODE_PARAGRAPH) {
         cmark_node* item = cmark_node_parent(node);
@@ -350,7 +370,8 @@ void Writer::enter(cmark_node* node) {
         if (tight) return;
         beginBlock();
         paragraphFlow = beginsFlowLine(cmark_node_first_child(node));
-        out.append(paragraphFlow ? "<p class=\"flow\">" : "<p>");
+        out.append(paragraphFlow ? "<p dir=\"auto\" class=\"flow\">" : "<p dir=\"auto\">");
+        openTextBlock();
         writeTaskGlyph();
     } else if (type == CMARK_NODE_TABLE) {
         beginBlock();
@@ -367,6 +388,7 @@ void Writer::enter(cmark_node* node) {
         out.append("<tr>");
     } else if (type == CMARK_NODE_TABLE_CELL) {
         out.append(inHeaderRow ? "<th>" : "<td>");
+        openTextBlock();
     } else if (type == CMARK_NODE_SOFTBREAK) {
         softBreak(node);
     } else if (type == CMARK_NODE_LINEBREAK) {
@@ -420,14 +442,19 @@ void Writer::leave(cmark_node* node) {
         siblings.pop_back();
     } else if (type == CMARK_NODE_ITEM) {
         writeTaskGlyph();
+        closeTextBlock();
         out.append("</li>");
         siblings.pop_back();
     } else if (type == CMARK_NODE_HEADING) {
+        closeTextBlock();
         out.append("</h").append(std::to_string(cmark_node_get_heading_level(node))).append(">");
     } else if (type == CMARK_NODE_PARAGRAPH) {
         const bool tagged = paragraphTag.back();
         paragraphTag.pop_back();
-        if (tagged) out.append("</p>");
+        if (tagged) {
+            closeTextBlock();
+            out.append("</p>");
+        }
         paragraphFlow = false;
     } else if (type == CMARK_NODE_TABLE) {
         if (!bodyOpen) out.append("<tbody>");
@@ -440,6 +467,7 @@ void Writer::leave(cmark_node* node) {
             inHeaderRow = false;
         }
     } else if (type == CMARK_NODE_TABLE_CELL) {
+        closeTextBlock();
         out.append(inHeaderRow ? "</th>" : "</td>");
     } else if (type == CMARK_NODE_EMPH || type == CMARK_NODE_STRONG || type == CMARK_NODE_STRIKETHROUGH) {
         if (imageDepth > 0) return;

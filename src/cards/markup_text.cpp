@@ -288,4 +288,27 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+std::string_view cjkLanguage(std::string_view text) {
+    bool kana = false;
+    bool han = false;
+    // All three scripts are three-byte sequences; a look at the first two bytes places them.
+    for (std::size_t at = text.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED");
+         at != std::string_view::npos && at + 2 < text.size();
+         at = text.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED", at + 3)) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        if (lead == 0xE3) {
+            if (next >= 0x81 && next <= 0x83) kana = true;                  // U+3040–30FF
+            else if (next >= 0x84 && next <= 0x86) return {};               // U+3100–31BF: compatibility jamo
+            else if (next >= 0x90) han = true;                              // U+3400–: extension A
+        } else if (lead <= 0xE9) {
+            han = true;                                                     // U+4000–9FFF
+        } else if (lead == 0xEA ? next >= 0xB0 : (lead <= 0xEC || next <= 0x9E)) {
+            return {};                                                      // U+AC00–D7A3: Hangul syllables
+        }
+    }
+    if (kana) return "ja";
+    return han ? "zh" : "";
+}
+
 }  // namespace qor::MarkupText

@@ -65,6 +65,10 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to);
 
 /// Appends the UTF-8 form of `c`.
 void appendUtf8(std::string& out, char32_t c);
+/// The language tag of Chinese or Japanese text that line breaking must tell from Korean:
+/// "ja" where `text` (valid UTF-8) holds kana, "zh" where it holds Han characters without
+/// kana, "" where it holds Hangul (Korean, hanja or not) or none of them.
+std::string_view cjkLanguage(std::string_view text);
 
 }  // namespace MarkupText
 

@@ -19,6 +19,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
+#include "ui/x11_compositor.h"
 
 #include <fmt/format.h>
 
@@ -315,6 +316,17 @@ double AnswerCard::webHeight() const {
     return std::max(0.0, height() - kHeader - quoteHeight() - bandHeight() - inputHeight());
 }
 
+void AnswerCard::applyCardShape() {
+    // Asked once per card: a compositor that comes or goes counts from the next card.
+    if (!shapedToCard) shapedToCard = !ui::X11Compositor::isCompositing(*window);
+    if (!*shapedToCard) return;
+    // Without a compositor the margin, where the shadow would blend with what lies beneath, is
+    // shown black and covers the cards next to it: the window is the card alone.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(root->geometry()), kCornerRadius, kCornerRadius);
+    window->setMask(QRegion(card.toFillPolygon().toPolygon()));
+}
+
 double AnswerCard::baseAlpha() const { return fx->state() == CardReplyState::resting ? 0.9 : 1.0; }
 
 platform::Rect AnswerCard::screenRect() const {
@@ -341,6 +353,7 @@ void AnswerCard::applyFrame(platform::Point topLeft) {
                         static_cast<int>(std::lround(frame.height)));
     root->setGeometry(static_cast<int>(kMargin), static_cast<int>(kMargin), static_cast<int>(std::lround(w)),
                       static_cast<int>(std::lround(h)));
+    applyCardShape();
     fxView->layoutHost();
 
     const platform::Rect close{w - 8 - kButton, hb + 6, kButton, kButton};

@@ -95,6 +95,7 @@ class AnswerCard final : public CardSurface,
 public:
     static constexpr double kHeader = 36;
     static constexpr double kMargin = 26;
+    static constexpr double kCornerRadius = 12;
     static constexpr double kDefaultMaxBody = 460;
     /// Body height taken when the page cannot be measured.
     static constexpr double kFallbackBody = 120;
@@ -126,6 +127,9 @@ public:
     bool excludedFromStack() const { return pinned || resizing; }
     double baseAlpha() const;
     void fxRelayout(bool heightChanged);
+    /// Whether the window is cut to the card: on an X screen without a compositing manager,
+    /// where the translucent shadow margin would show black.
+    bool isShapedToCard() const { return shapedToCard.value_or(false); }
 
     /// A click at `p` in card coordinates (origin bottom left): buttons and the reply field
     /// keep theirs, the quote toggles, the page is asked for a link, anything else is a plain
@@ -363,6 +367,8 @@ private:
     void applyChatTheme(bool dark);
     /// A point of `root` inside the shown reply field.
     bool clickIsInField(QPoint inRoot) const;
+    /// Cuts the window to the card where no compositor blends its margin (see `isShapedToCard`).
+    void applyCardShape();
     void buildHeader();
     void fillHeader();
     /// The pill's click: scroll the body to its end, then hide the pill (once, while building).
@@ -384,6 +390,7 @@ private:
     AnswerEntry current;
     AnswerCardStyle style;
     std::unique_ptr<AnswerCardPanel> window;
+    std::optional<bool> shapedToCard;  // decided at the first layout, none before
     AnswerCardBackground* root = nullptr;
     QLabel* title = nullptr;
     QLabel* timeText = nullptr;

@@ -26,7 +26,7 @@ void AnswerCardBackground::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(bounds, 12, 12);
+    shape.addRoundedRect(bounds, AnswerCard::kCornerRadius, AnswerCard::kCornerRadius);
     QColor base = fill.value_or(CardFXColours::cardBackground(dark));
     base.setAlphaF(static_cast<float>(fillAlpha));
     painter.fillPath(shape, base);

@@ -4,6 +4,7 @@
 #include "audio/sound_output.h"
 #include "dictation/coordinator_streaming.h"
 #include "dictation/engines/engine_factory.h"
+#include "dictation/first_start_defaults.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/sensitivity.h"
 #include "dictation/take_buffer_pool.h"
@@ -20,13 +21,18 @@
 #include "output/take_join.h"
 #include "output/text_typer.h"
 #include "output/typography_guard.h"
+#include "platform/asr_runtime/asr_runtimes.h"
+#include "platform/asr_runtime/qwen3_runtime.h"
+#include "platform/asr_runtime/whisper_runtime.h"
 #include "platform/clock/clock.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/workspace.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "settings/config_folder.h"
 #include "settings/log_line.h"
 #include "settings/setting_values.h"
+#include "settings/ui_strings/preferred_languages.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
@@ -90,10 +96,31 @@ Coordinator::Services withDefaults(Coordinator::Services services) {
 
 }  // namespace
 
+/// No settings file at all (a link or anything else in its place is a file someone put there),
+/// in a folder that is ours to write.
+bool noSettingsFileYet() {
+    const std::filesystem::path url = Settings::settingsURL();
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(url, error);
+    if (status.type() != std::filesystem::file_type::not_found) return false;
+    return ConfigFolder::holds(url);
+}
+
 std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> modelOverride, Services services) {
+    const bool firstStart = services.applyFirstStartDefaults && noSettingsFileYet();
     Settings onDisk = Settings::load();  // logs an undecodable file itself
+    if (firstStart) {
+        const bool onDevice = platform::AsrRuntimes::whisper()->hasInference() ||
+                              platform::AsrRuntimes::qwen3()->hasInference();
+        FirstStartDefaults::apply(onDisk, PreferredLanguages::current(), onDevice);
+        logLine(fmt::format("첫 실행: 인식 언어 {}(시스템 언어), 엔진 {}{}", onDisk.language, onDisk.engineType,
+                            onDevice ? "" : "(이 빌드에는 온디바이스 인식기 없음)"));
+    }
     std::shared_ptr<Coordinator> coordinator(
         new Coordinator(std::move(modelOverride), std::move(services), std::move(onDisk)));
+    coordinator->firstStart = firstStart;
+    // Saved at once, so the next start finds them and says nothing of a first start again.
+    if (firstStart) coordinator->saveSettings(*coordinator->settingsNow());
     coordinator->wireComponents();
     return coordinator;
 }
@@ -334,6 +361,12 @@ void Coordinator::emitProgress(double fraction, const std::string& text) {
 void Coordinator::emitSessionState(bool active) {
     if (auto callback = onSessionState.get()) {
         platform::DispatchQueue::main().async([callback, active] { callback(active); });
+    }
+}
+
+void Coordinator::emitTakeFailed(const std::string& cause) {
+    if (auto callback = onTakeFailed.get()) {
+        platform::DispatchQueue::main().async([callback, cause] { callback(cause); });
     }
 }
 

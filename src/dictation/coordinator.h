@@ -198,6 +198,8 @@ public:
     /// Why no engine can transcribe: the description of the failed start load (after its
     /// fallback failed too); none while an engine is ready or loading (main queue).
     const std::optional<std::string>& engineProblem() const { return engineFailure; }
+    /// Whether this run began without a settings file and took its defaults from the host.
+    bool isFirstStart() const { return firstStart; }
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
     void setLanguage(const std::string& language);
@@ -252,6 +254,8 @@ public:
     GuardedCallback<void(UserDictionary::VoiceEntryCheck, const std::string& from, const std::string& to)>
         onDictAddFeedback;
     GuardedCallback<void(bool sessionOpen)> onSessionState;
+    /// A take the engine could not transcribe, with the cause as the user reads it.
+    GuardedCallback<void(const std::string& cause)> onTakeFailed;
 
     /// One 1,024-sample block of 16 kHz audio. Called by the capture on "com.velmora.qor.audio-io"
     /// (and by benchmarks); never blocks and, between events, never allocates.
@@ -287,6 +291,7 @@ private:
     void emitEngineChanged(EngineType type);
     void emitProgress(double fraction, const std::string& text);
     void emitSessionState(bool active);
+    void emitTakeFailed(const std::string& cause);
     void emitCommand(const Command& command);
     void emitCommandUnrecognized();
     void emitUtteranceDone();
@@ -328,7 +333,9 @@ private:
     void transcribeForPass(const std::shared_ptr<FinalPass>& pass);
     void finishFinalPass(const std::shared_ptr<FinalPass>& pass, DetailedTranscript transcript);
     void endFinalPass(const std::shared_ptr<FinalPass>& pass);
-    std::optional<std::string> gateDictation(const std::string& text);
+    /// The call-word gate of a final text: `beganInSession` takes a take that began while a
+    /// session was open, which is typed even when the session ended before its final came.
+    std::optional<std::string> gateDictation(const std::string& text, bool beganInSession = false);
     std::string polishIfEnabled(const std::string& text);
     bool handleVoiceDictAdd(const Command& command);
     void archiveVoice(const std::vector<float>& samples, const std::string& text, const std::string& kind,
@@ -519,6 +526,7 @@ private:
     std::shared_ptr<TakeBufferPool> takeBuffers;
     bool windowPathWarm = false;  // the window copy has run once here, its room is in the heap
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
+    bool takeBeganInSession = false;                  // the open take began inside a call-word session
     std::atomic<double> deviceChangeUptime{0};
     std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
     bool inDeviceGrace = false;
@@ -594,6 +602,7 @@ private:
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
     std::string fallbackName;                      // main
     std::optional<std::string> engineFailure;      // main
+    bool firstStart = false;                       // set at creation only
 
     mutable std::mutex engineGenLock;
     int engineLoadGeneration = 0;  // guarded by engineGenLock

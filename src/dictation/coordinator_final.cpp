@@ -30,6 +30,7 @@ struct Coordinator::FinalPass {
     std::vector<float> trimmed;
     std::optional<SpecBatchHandOver> spec;
     std::string language;
+    bool beganInSession = false;  // the take began inside a call-word session
     bool autoEnterOff = false;
     bool archiveAllowed = false;
     UserDictionary::Map dictionary;  // used only when the coordinator is gone mid-pass
@@ -75,6 +76,7 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
     pass->audio = std::move(audio);
     pass->spec = std::move(spec);
     pass->language = record->language;
+    pass->beganInSession = takeBeganInSession;
     pass->autoEnterOff = record->autoEnterDelay < 0;
     pass->archiveAllowed = record->voiceArchiveEnabled;
     pass->dictionary = record->userDictionary;
@@ -168,6 +170,7 @@ void Coordinator::transcribeForPass(const std::shared_ptr<FinalPass>& pass) {
         if (!self || pass->ended.load()) return;  // gone, or the watchdog already ended the take
         if (auto* error = std::get_if<EngineError>(&result)) {
             logLine("전사 실패: " + error->description);
+            self->emitTakeFailed(error->description);
             self->endFinalPass(pass);
             return;
         }
@@ -235,12 +238,13 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     const std::string language = pass->language;
     const UserDictionary::Map fallbackDictionary = pass->dictionary;
-    const DispatchOutcome outcome =
-        dispatcher->handle(text, [weak, language, fallbackDictionary](const std::string& t) -> std::optional<std::string> {
+    const bool beganInSession = pass->beganInSession;
+    const DispatchOutcome outcome = dispatcher->handle(
+        text, [weak, language, fallbackDictionary, beganInSession](const std::string& t) -> std::optional<std::string> {
             auto self = weak.lock();
             if (!self) return cleanDictation(t, fallbackDictionary, language);
             const std::string clean = cleanDictation(t, self->settingsNow()->userDictionary, language);
-            const std::optional<std::string> gated = self->gateDictation(clean);
+            const std::optional<std::string> gated = self->gateDictation(clean, beganInSession);
             if (!gated) return std::nullopt;
             return self->polishIfEnabled(*gated);
         });
@@ -280,7 +284,7 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
 
 // MARK: dictation gate and polish (the final pass's thread)
 
-std::optional<std::string> Coordinator::gateDictation(const std::string& text) {
+std::optional<std::string> Coordinator::gateDictation(const std::string& text, bool beganInSession) {
     if (excludedBlocksTyping()) {
         logLine("제외 앱 최전면 — 받아쓰기 타이핑 차단(배치)");
         return std::nullopt;
@@ -305,7 +309,12 @@ std::optional<std::string> Coordinator::gateDictation(const std::string& text) {
         return text;
     }
     const std::optional<std::string> rest = PhraseMatch::stripLeadingPhrase(text, record->callWord);
-    if (!rest) return std::nullopt;
+    if (!rest) {
+        // The session ended while this take's final was on its way: the user spoke inside it.
+        if (!beganInSession || PhraseMatch::stripLeadingPhrase(text, record->callStopWord)) return std::nullopt;
+        logLine("호출어 세션 중 시작된 발화 — 세션 종료 후 도착, 입력");
+        return text;
+    }
     inputGate.activateSession(now);
     logLine("호출어 세션 시작");
     emitSessionState(true);

@@ -48,6 +48,10 @@ struct CoordinatorServices {
     /// Warm the installed-application and shortcut indexes at construction (off the audio and
     /// streaming queues), so the first spoken command never scans the disk on the hot path.
     bool warmCommandIndexes = true;
+    /// With no settings file yet, take the recognition language, its call words and the engine
+    /// from this host (`FirstStartDefaults`) and save them at once. The application sets it;
+    /// tests and harnesses keep the record's plain defaults.
+    bool applyFirstStartDefaults = false;
 };
 
 }  // namespace qor

@@ -73,7 +73,11 @@ void Coordinator::handleBlock(std::span<const float> block) {
         case InputTrigger::callword: {
             const double timeout = hotCallSilenceTimeout.load();
             // hot path: the gate's lock is one uncontended lock per block in call-word mode.
-            if (inputGate.isTimedOut(now, timeout)) {
+            // The time-out counts silence: while a take is open the user is speaking, so its
+            // blocks keep the session, and the silence counts from the take's last block.
+            if (speechBuffer) {
+                inputGate.noteActivity(now);
+            } else if (inputGate.isTimedOut(now, timeout)) {
                 inputGate.deactivateSession();
                 logLine(fmt::format("호출어 세션 자동 종료(침묵 {}초)", static_cast<long long>(timeout)));
                 emitSessionState(false);
@@ -131,6 +135,7 @@ void Coordinator::handleSpeechStart(double now) {
         return;
     }
     ignoredSpeechOpen = false;
+    takeBeganInSession = inputTriggerMode() == InputTrigger::callword && inputGate.sessionActive();
     const AgentUtteranceStart start = gate ? gate->beginUtterance() : AgentUtteranceStart{};
     agentCardUtterance = start.previewTarget.has_value();
 

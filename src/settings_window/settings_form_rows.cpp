@@ -183,6 +183,35 @@ public:
     }
 };
 
+/// Whether `text` holds full-width characters (CJK, Hangul, full-width forms), whose glyphs fill
+/// their whole advance: the style's narrow padding then leaves them against the frame.
+bool holdsFullWidthCharacters(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+    }
+    return false;
+}
+
+/// A push button with room beside a full-width title: the style pads a title by a few pixels
+/// only, which Latin letters' own side bearings fill out and CJK glyphs do not.
+class PaddedButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    static constexpr int kFullWidthPadding = 12;  // each side, inside the frame
+    QSize sizeHint() const override {
+        QSize hint = QPushButton::sizeHint();
+        if (!holdsFullWidthCharacters(text())) return hint;
+        hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(text()) + 2 * kFullWidthPadding));
+        return hint;
+    }
+    QSize minimumSizeHint() const override {
+        QSize hint = QPushButton::minimumSizeHint();
+        hint.setWidth(std::max(hint.width(), sizeHint().width()));
+        return hint;
+    }
+};
+
 QLabel* wrappingLabel(const std::string& text) {
     auto* label = new QLabel(QString::fromStdString(text));
     label->setWordWrap(true);
@@ -348,7 +377,7 @@ QWidget* settingsButtonRow(const std::vector<QWidget*>& views) {
 }
 
 QPushButton* settingsButton(const std::string& title, std::function<void()> action) {
-    auto* button = new QPushButton(QString::fromStdString(title));
+    auto* button = new PaddedButton(QString::fromStdString(title));
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
         if (action) action();
     });

@@ -26,7 +26,7 @@ constexpr int kAlertWidth = 420;
 /// Sizes the dialog to its contents. A window's own size hint leaves wrapped text at the height
 /// it would have at another width, which cuts off a long informative text; the height is taken
 /// for the width the dialog really gets.
-void fitToContents(QDialog& dialog) {
+void fitDialogToContents(QDialog& dialog) {
     dialog.adjustSize();
     QLayout* layout = dialog.layout();
     if (!layout || !layout->hasHeightForWidth()) return;
@@ -104,20 +104,26 @@ int Alert::runModal() {
     if (const auto& responder = modalResponder()) return responder(*this);
     int clicked = -1;
     auto dialog = buildDialog(&clicked);
-    fitToContents(*dialog);
+    fitDialogToContents(*dialog);
     if (QWidget* responder = initialFirstResponder) {
         // Focus takes once the dialog is on screen, that is inside its loop.
         QTimer::singleShot(0, dialog.get(), [responder] { responder->setFocus(Qt::OtherFocusReason); });
     }
+    shownDialog = dialog.get();
     dialog->exec();
+    shownDialog = nullptr;
     // The accessory belongs to the alert, not to the dialog that is about to go.
     if (accessory) accessory->setParent(nullptr);
     return clicked;
 }
 
+void Alert::fitToContents() {
+    if (shownDialog) fitDialogToContents(*shownDialog);
+}
+
 QImage Alert::render() {
     auto dialog = buildDialog(nullptr);
-    fitToContents(*dialog);
+    fitDialogToContents(*dialog);
     QImage picture = dialog->grab().toImage();
     if (accessory) accessory->setParent(nullptr);
     return picture;

@@ -43,6 +43,9 @@ public:
 
     /// The alert as it would be shown, drawn offscreen (for pictures and tests).
     QImage render();
+    /// Grows the open alert to what its contents need now (an accessory whose text changed
+    /// while it is shown); nothing while it is not shown.
+    void fitToContents();
 
     /// Tests and harnesses: answers every `runModal` in place of the user. The responder sees
     /// the alert (it may type into the accessory's fields) and answers a button index. nullptr
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<QDialog> buildDialog(int* clicked);
 
     std::unique_ptr<QWidget> accessory;
+    QDialog* shownDialog = nullptr;  // while `runModal` shows it
 };
 
 }  // namespace qor::ui

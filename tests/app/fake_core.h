@@ -78,6 +78,7 @@ public:
     std::string sensitivityLabel(const std::string& key) const override { return "label:" + key; }
     std::string fallbackDeviceName() const override { return fallbackName; }
     std::optional<std::string> engineProblem() const override { return problem; }
+    bool isFirstStart() const override { return firstStart; }
     void installCallbacks(CoreCallbacks installed) override {
         note("core.installCallbacks");
         callbacks = std::move(installed);
@@ -107,6 +108,7 @@ public:
     std::string suggestWhisperFor;
     std::string fallbackName;
     std::optional<std::string> problem;
+    bool firstStart = false;
     CoreCallbacks callbacks;
     std::function<void(const std::vector<std::string>&)> historyOnChange;
     std::function<void(std::optional<MicTestReading>)> micTestCompletion;

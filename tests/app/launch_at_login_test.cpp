@@ -4,6 +4,7 @@
 #include "platform/files/file_system.h"
 #include "platform/login_item/login_item.h"
 #include "platform/process/process_runner.h"
+#include "platform/workspace/app_bundle.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 #include "test_paths.h"
@@ -105,6 +106,14 @@ TEST_F(LaunchAtLoginTest, TheInstallCommandPutsTheApplicationWhereStartAtLoginTa
         EXPECT_TRUE(std::filesystem::is_regular_file(staged));
         EXPECT_EQ(::access(staged.c_str(), X_OK), 0);
     }
+    // The data files are under share/, where the installed executables look for them.
+    const std::filesystem::path data = stage.path() / (prefix / "share" / "velmora-qor").relative_path();
+    EXPECT_EQ(platform::AppBundle::resourceFolderFor(stage.path() / app.relative_path()), data);
+    for (const char* file : {"commands/commands.en.json", "integrations/claude-code/.claude-plugin/marketplace.json",
+                             "integrations/claude-code/plugins/velmora/hooks/hooks.json"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(stage.path() / (prefix / "bin" / "resources").relative_path()));
 
     // The application started from there is the installed copy: its switch registers it.
     item = std::make_unique<XdgAutostartLoginItem>(app, prefix);

@@ -211,6 +211,42 @@ TEST_F(PTTRecorderDialogTest, ThePictureShowsTheMessageTheWaitingLabelAndThreeBu
     }
 }
 
+// The label takes the size its text needs: every message the recorder shows is there whole, in
+// English and in a language whose messages run long.
+TEST_F(PTTRecorderDialogTest, TheLabelHoldsEachOfItsMessagesWhole) {
+    for (const char* language : {"en", "de", "fr"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(UIStrings::setUILanguage(language));
+        delegate.reset();
+        launch();
+        const PTTHotkey rightOption{61, 0, true};
+        const std::vector<std::string> messages = {
+            UIStrings::t(LKey::pttWaiting), UIStrings::t(LKey::pttPlainKeyBlocked), UIStrings::t(LKey::pttReservedBlocked),
+            UIStrings::t(LKey::pttSelectedFmt, rightOption.localizedDisplayString())};
+        answer = [&](ui::Alert& alert) {
+            auto* label = static_cast<QLabel*>(alert.accessoryView());
+            for (const std::string& message : messages) {
+                SCOPED_TRACE(message);
+                label->setText(QString::fromStdString(message));
+                const QImage picture = alert.render();
+                EXPECT_FALSE(picture.isNull());
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the text is cut below";
+                const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
+                                                                       Qt::AlignCenter | Qt::TextWordWrap, label->text());
+                EXPECT_LE(needed.width(), label->width()) << "the text is cut at the sides";
+                EXPECT_LE(needed.height(), label->height());
+                if (message == messages[1]) {
+                    EXPECT_TRUE(ui::PNGRender::write(
+                        picture, testing::picturePath(std::string("ptt_recorder_refusal_") + language + ".png")));
+                }
+            }
+            return 1;
+        };
+        delegate->recordPTTKey();
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
+}
+
 TEST_F(PTTRecorderDialogTest, TheLabelShowsTheSelectedKey) {
     const std::string label = record({flags(61, kOpt | 0x40)}, 1);
     const PTTHotkey rightOption{61, 0, true};

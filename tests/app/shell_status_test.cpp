@@ -3,6 +3,7 @@
 #include "app/coordinator_core.h"
 #include "dictation/cloud_key_store.h"
 #include "dictation/coordinator.h"
+#include "dictation/local_http_server.h"
 #include "output/command.h"
 #include "output/command_feedback.h"
 #include "platform/keychain/keychain.h"
@@ -11,6 +12,8 @@
 #include "settings/ui_strings.h"
 #include "shell_test_support.h"
 #include "support/log_capture.h"
+#include "support/scoped_env.h"
+#include "ui/alert.h"
 #include "ui/menu.h"
 #include "ui/menu_view.h"
 #include "ui/png_render.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace qor {
@@ -412,8 +416,9 @@ protected:
         pump();
         platform::Keychain::install(nullptr);
     }
-    void launchOnRealCore() {
+    void launchOnRealCore(bool firstStartDefaults = false) {
         Coordinator::Services services;
+        services.applyFirstStartDefaults = firstStartDefaults;
         services.dispatcher.frontmost = &front;
         services.ghostRingURL = home() / "ghost-ring.json";
         real = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
@@ -518,6 +523,114 @@ TEST_F(RealCoreStatusTest, AStartWithoutAKeyInUseOrWithAKeyringSaysNothingOfKeys
         real.reset();
         pump();
     }
+}
+
+TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUntilTheNextTake) {
+    // A server in trouble: every request gets a 500. This build has no on-device recogniser, so
+    // the cloud engine tries once more and then the take ends with the server's answer.
+    testing::LocalHttpServer server;
+    server.post("/v1/audio/transcriptions", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("Internal Server Error", "text/plain");
+    });
+    server.start();
+    keychain.setKeptAcrossRuns(true);
+    ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
+    Settings saved;
+    saved.engineType = "cloud";
+    saved.cloudEngineEnabled = true;
+    saved.cloudBaseURL = server.baseURL() + "/v1";
+    ASSERT_TRUE(saved.save());
+    launchOnRealCore();
+    ASSERT_EQ(real->engineProblem(), std::nullopt);
+
+    testing::LogCapture log;
+    std::vector<float> tone(Coordinator::kSampleRate);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
+    real->coordinator().finalize(std::move(tone), std::nullopt);
+    for (int i = 0; i < 10; ++i) {
+        pump();
+        advance(0.5);
+    }
+    EXPECT_EQ(server.requests().size(), 2u);
+    const std::string cause = "Cloud transcription failed (HTTP 500)";
+    EXPECT_TRUE(log.contains("전사 실패: " + cause)) << log.text();
+    EXPECT_FALSE(log.contains("Choose the cloud engine")) << log.text();
+    EXPECT_EQ(delegate->statusItem()->title(), "⚠️");
+    EXPECT_EQ(delegate->statusMenuItem()->title, "Dictation lost: " + cause);
+    const auto shown = notifications.deliveredNotifications();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].content.title, "A dictation could not be transcribed");
+    EXPECT_EQ(shown[0].content.body, cause);
+    writeMenuPictures("take-failed");
+
+    // The next take puts the failure behind it.
+    delegate->updateStatus(AppStatus::listening);
+    delegate->updateStatus(AppStatus::idle);
+    EXPECT_EQ(delegate->statusMenuItem()->title, "Idle");
+    EXPECT_EQ(delegate->takeFailureCause(), std::nullopt);
+}
+
+// A first start on an English desktop, in this build without an on-device recogniser: English
+// recognition with English command words, the cloud engine, and once a word of what it needs
+// with the way to the Cloud pane; the log speaks of no download.
+TEST_F(RealCoreStatusTest, AFirstStartSaysOnceWhatTheCloudEngineNeedsAndLeadsToTheCloudPane) {
+    std::vector<std::string> shown;
+    struct Window final : SettingsWindowLink {
+        std::vector<std::string>* shown;
+        explicit Window(std::vector<std::string>* shown) : shown(shown) {}
+        void setCallbacks(SettingsWindowCallbacks) override {}
+        void show() override { shown->push_back("window"); }
+        void showCloudPane() override { shown->push_back("cloud pane"); }
+        bool isWindowVisible() const override { return !shown->empty(); }
+        void reloadEngineControls() override {}
+        void reloadWakeWordControl() override {}
+        void reloadInputModeControl() override {}
+    };
+    options.links.makeSettingsWindow = [&](DictationCore&) { return std::make_unique<Window>(&shown); };
+    std::vector<std::string> alerts;
+    ui::Alert::setModalResponder([&](ui::Alert& alert) {
+        alerts.push_back(alert.messageText + "\n" + alert.informativeText);
+        EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Open Cloud Settings", "Not Now"}));
+        return 0;
+    });
+    const testing::ScopedEnv language("LANGUAGE", "en_GB:de");
+    ASSERT_FALSE(std::filesystem::exists(Settings::settingsURL()));
+    testing::LogCapture log;
+    launchOnRealCore(/*firstStartDefaults=*/true);
+    ui::Alert::setModalResponder(nullptr);
+
+    const Settings settings = real->settings();
+    EXPECT_EQ(settings.language, "en");
+    EXPECT_EQ(settings.engineType, "cloud");
+    EXPECT_EQ(settings.callWord, "begin dictation");
+    EXPECT_EQ(settings.callStopWord, "end dictation");
+    EXPECT_EQ(real->coordinator().displayWakeWord(), "hey computer");
+    EXPECT_EQ(Settings::load().engineType, "cloud") << "the first start's choices are saved";
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Dictation needs a transcription server"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find("OpenAI-compatible server"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find("a local one too"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find("Settings → Cloud"), std::string::npos) << alerts[0];
+    EXPECT_EQ(shown, std::vector<std::string>{"cloud pane"});
+    EXPECT_EQ(delegate->statusMenuItem()->title, "Engine not ready: No API key is set");
+    EXPECT_FALSE(log.contains("다운로드")) << log.text();
+    EXPECT_FALSE(log.contains("download")) << log.text();
+    EXPECT_TRUE(log.contains("첫 실행: 인식 언어 en(시스템 언어), 엔진 cloud")) << log.text();
+
+    // The next start has its settings file: nothing is said again.
+    delegate.reset();
+    real.reset();
+    pump();
+    alerts.clear();
+    ui::Alert::setModalResponder([&](ui::Alert& alert) {
+        alerts.push_back(alert.messageText);
+        return 1;
+    });
+    launchOnRealCore(/*firstStartDefaults=*/true);
+    ui::Alert::setModalResponder(nullptr);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    EXPECT_EQ(real->settings().language, "en");
 }
 
 }  // namespace

@@ -124,16 +124,16 @@ TEST(AnswerMarkdownHostileInputTest, ALineOpensAtMostThirtyTwoQuotesOrBulletsAnd
         const char* restShownAs;  // the markers past the bound, as the card shows them
     };
     const Case cases[] = {
-        {"a few quotes stay quotes", repeated("> ", 3) + "x", "<blockquote>", 3, "<p>x</p>"},
-        {"thirty-two quotes stay quotes", repeated("> ", 32) + "x", "<blockquote>", 32, "<p>x</p>"},
-        {"deeper quotes stop at thirty-two", repeated("> ", 5000) + "x", "<blockquote>", 32, "<p>&gt; &gt; &gt;"},
-        {"deeper bullets stop at thirty-two", repeated("- ", 5000) + "x", "<ul>", 32, "- - - "},
-        {"deeper numbered items stop at thirty-two", repeated("1. ", 5000) + "x", "<ol>", 32, "1. 1. 1. "},
-        {"with parentheses too", repeated("1) ", 5000) + "x", "<ol>", 32, "1) 1) 1) "},
+        {"a few quotes stay quotes", repeated("> ", 3) + "x", "<blockquote>", 3, "<p dir=\"auto\">x</p>"},
+        {"thirty-two quotes stay quotes", repeated("> ", 32) + "x", "<blockquote>", 32, "<p dir=\"auto\">x</p>"},
+        {"deeper quotes stop at thirty-two", repeated("> ", 5000) + "x", "<blockquote>", 32, "<p dir=\"auto\">&gt; &gt; &gt;"},
+        {"deeper bullets stop at thirty-two", repeated("- ", 5000) + "x", "<ul dir=\"auto\">", 32, "- - - "},
+        {"deeper numbered items stop at thirty-two", repeated("1. ", 5000) + "x", "<ol dir=\"auto\">", 32, "1. 1. 1. "},
+        {"with parentheses too", repeated("1) ", 5000) + "x", "<ol dir=\"auto\">", 32, "1) 1) 1) "},
         {"numbers, bullets and quotes count together", repeated("> - 1. ", 20) + "x", "<blockquote>", 11, "1. &gt; - 1. "},
         {"lines that end at a carriage return are bounded too", "x\r" + repeated("> ", 40) + "y", "<blockquote>", 32,
          "&gt; &gt; y"},
-        {"a bound line leaves the next line alone", repeated("> ", 40) + "x\n\n> y", "<blockquote>", 33, "<p>y</p>"},
+        {"a bound line leaves the next line alone", repeated("> ", 40) + "x\n\n> y", "<blockquote>", 33, "<p dir=\"auto\">y</p>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,25 +166,25 @@ TEST(AnswerMarkdownHostileInputTest, GuardedShapesRenderAsTheyWouldUnguarded) {
         std::string expected;
     };
     const Case cases[] = {
-        {"a processing instruction that closes", "a <?php echo 1; ?> *b*", "<p>a &lt;?php echo 1; ?&gt; <em>b</em></p>"},
-        {"openers that cannot close are text", "a" + repeated("<?", 3) + " *b*", "<p>a&lt;?&lt;?&lt;? <em>b</em></p>"},
-        {"past the bound too", "a" + repeated("<?", 40) + " *b*", "<p>a" + repeated("&lt;?", 40) + " <em>b</em></p>"},
-        {"CDATA and declarations", "a <![CDATA[x <!DOCTYPE y", "<p>a &lt;![CDATA[x &lt;!DOCTYPE y</p>"},
+        {"a processing instruction that closes", "a <?php echo 1; ?> *b*", "<p dir=\"auto\">a &lt;?php echo 1; ?&gt; <em>b</em></p>"},
+        {"openers that cannot close are text", "a" + repeated("<?", 3) + " *b*", "<p dir=\"auto\">a&lt;?&lt;?&lt;? <em>b</em></p>"},
+        {"past the bound too", "a" + repeated("<?", 40) + " *b*", "<p dir=\"auto\">a" + repeated("&lt;?", 40) + " <em>b</em></p>"},
+        {"CDATA and declarations", "a <![CDATA[x <!DOCTYPE y", "<p dir=\"auto\">a &lt;![CDATA[x &lt;!DOCTYPE y</p>"},
         {"code spans keep their openers byte for byte", "`<?php` `<![CDATA[` `<!A` `![x`" + repeated(" ![[]()", 40),
-         "<p><code>&lt;?php</code> <code>&lt;![CDATA[</code> <code>&lt;!A</code> <code>![x</code>" + repeated(" ![", 40) + "</p>"},
+         "<p dir=\"auto\"><code>&lt;?php</code> <code>&lt;![CDATA[</code> <code>&lt;!A</code> <code>![x</code>" + repeated(" ![", 40) + "</p>"},
         {"and code blocks", "```\n<?xml version\n<![CDATA[\n```\n" + repeated("<?", 40),
-         "<pre><code>&lt;?xml version\n&lt;![CDATA[\n</code></pre>\n<p>" + repeated("&lt;?", 40) + "</p>"},
+         "<pre><code>&lt;?xml version\n&lt;![CDATA[\n</code></pre>\n<p dir=\"auto\">" + repeated("&lt;?", 40) + "</p>"},
         {"a block that begins a line stays a block", "<?php\necho *1*;\n?>\nafter",
-         "<p>&lt;?php\necho *1*;\n?&gt;</p>\n<p>after</p>"},
+         "<p dir=\"auto\">&lt;?php\necho *1*;\n?&gt;</p>\n<p dir=\"auto\">after</p>"},
         {"an answer's own U+0001 still shows as U+FFFD", "\x01" "a" + repeated("<?", 40),
-         "<p>\xEF\xBF\xBD" "a" + repeated("&lt;?", 40) + "</p>"},
+         "<p dir=\"auto\">\xEF\xBF\xBD" "a" + repeated("&lt;?", 40) + "</p>"},
         {"images that close at once stay images past the bound", repeated("![i](x.png) ", 40) + "[l](https://l.org)",
-         "<p>" + repeated("i ", 40) + "<a href=\"https://l.org\">l</a></p>"},
+         "<p dir=\"auto\">" + repeated("i ", 40) + "<a href=\"https://l.org\">l</a></p>"},
         {"image openers that stay open", repeated("![", 40) + "[a](https://l.org)",
-         "<p>" + repeated("![", 40) + "<a href=\"https://l.org\">a</a></p>"},
-        {"a link in an image's text", "![a [b](https://c.d) e](x.png)", "<p>a b e</p>"},
+         "<p dir=\"auto\">" + repeated("![", 40) + "<a href=\"https://l.org\">a</a></p>"},
+        {"a link in an image's text", "![a [b](https://c.d) e](x.png)", "<p dir=\"auto\">a b e</p>"},
         {"badges", "[![build](https://ci.org/b.svg)](https://ci.org)",
-         "<p><a href=\"https://ci.org\">build</a></p>"},
+         "<p dir=\"auto\"><a href=\"https://ci.org\">build</a></p>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,13 +198,13 @@ TEST(AnswerMarkdownHostileInputTest, ATableAddsAtMostTwoEmptyCellsPerByteAndItsL
     const std::size_t rows = count(html, "<tr>") - 1;
     EXPECT_GE(rows, 8u);
     EXPECT_LT(rows, 200u);
-    EXPECT_NE(html.find("</table></div>\n<p>a\na\n"), std::string::npos) << html.substr(0, 400);
+    EXPECT_NE(html.find("</table></div>\n<p dir=\"auto\">a\na\n"), std::string::npos) << html.substr(0, 400);
     // Rows that fill their columns are never cut, nor a few short rows in a long table.
     std::string full = "| a | b | c |\n|---|---|---|\n";
     for (int k = 0; k < 500; ++k) full += k % 50 == 0 ? "| x |\n" : "| 1 | 2 | 3 |\n";
     const std::string fullHtml = AnswerMarkdown::render(full, kEveryOtherPathExists);
     EXPECT_EQ(count(fullHtml, "<tr>"), 501u);
-    EXPECT_EQ(fullHtml.find("<p>"), std::string::npos);
+    EXPECT_EQ(fullHtml.find("<p dir=\"auto\">"), std::string::npos);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 // attribute order, character references). The card's output rules are applied to the expected
 // HTML first: raw HTML is text (a raw block a paragraph of it), images are their alt text, code
 // blocks carry no language class, a link to anything but http, https or mailto shows its label
-// only, tables sit in their wrapper and task check boxes are glyphs. The few examples that still
+// only, tables sit in their wrapper, task check boxes are glyphs and paragraphs, headings and
+// lists carry dir="auto". The few examples that still
 // differ by design are listed below with the reason; every other example must match.
 #include "cards/answer_markdown.h"
 #include "cards/html_entities.h"
+#include "cards/markup_text.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -340,9 +342,42 @@ std::vector<Token> withRawHTMLAsText(std::vector<Token> tokens) {
     return out;
 }
 
+/// Whether the reference's raw HTML is read as the card shows it (as text) or as written, the
+/// way a runner that knows only CommonMark's own rules reads it.
+enum class RawHTML { asText, asWritten };
+
+bool isDirectionBlock(const std::string& name) {
+    return name == "p" || name == "ul" || name == "ol" ||
+           (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+}
+
+/// Paragraphs, headings, list items and cells of Japanese or Chinese text carry its language.
+std::vector<Token> withCJKLanguages(std::vector<Token> tokens) {
+    const std::set<std::string> textBlocks = {"p", "li", "th", "td", "h1", "h2", "h3", "h4", "h5", "h6"};
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        Token& open = tokens[k];
+        if (!open.tag || open.opaque || open.closing || !textBlocks.count(open.name)) continue;
+        std::string text;
+        int depth = 0;
+        for (std::size_t j = k + 1; j < tokens.size(); ++j) {
+            const Token& t = tokens[j];
+            if (t.tag && !t.opaque && t.name == open.name) {
+                if (!t.closing) ++depth;
+                else if (depth-- == 0) break;
+            }
+            if (!t.tag) text += t.text;
+        }
+        const std::string_view language = MarkupText::cjkLanguage(text);
+        if (language.empty()) continue;
+        open.attributes.emplace_back("lang", std::string(language));
+        std::sort(open.attributes.begin(), open.attributes.end());
+    }
+    return tokens;
+}
+
 /// The card's output rules applied to the reference HTML.
-std::vector<Token> asCardRenders(std::vector<Token> tokens) {
-    tokens = withRawHTMLAsText(std::move(tokens));
+std::vector<Token> asCardRenders(std::vector<Token> tokens, RawHTML rawHTML = RawHTML::asText) {
+    if (rawHTML == RawHTML::asText) tokens = withRawHTMLAsText(std::move(tokens));
     std::vector<Token> out;
     std::vector<bool> anchorKept;
     const auto tag = [](std::string name, bool closing, std::vector<std::pair<std::string, std::string>> attributes = {}) {
@@ -403,9 +438,14 @@ std::vector<Token> asCardRenders(std::vector<Token> tokens) {
                 if (!kept) continue;
             }
         }
+        // Text blocks carry dir="auto", as GitHub's do, so right-to-left paragraphs read as such.
+        if (t.tag && !t.opaque && !t.closing && isDirectionBlock(t.name)) {
+            t.attributes.emplace_back("dir", "auto");
+            std::sort(t.attributes.begin(), t.attributes.end());
+        }
         out.push_back(std::move(t));
     }
-    return out;
+    return withCJKLanguages(std::move(out));
 }
 
 std::string normalised(std::string_view html) { return serialise(tokenize(html)); }
@@ -481,6 +521,46 @@ TEST(CommonMarkExamplesTest, EveryExampleRendersAsTheReferenceApartFromTheCardRu
     // Everything but the listed cases and the raw HTML of its own sections that the reference
     // cannot tell from Markdown's own elements (an HTML block of a "<table>", a raw "<a>").
     EXPECT_EQ(matched, 612);
+}
+
+// An outside runner that compares with the reference's raw HTML as written counts 40 fewer: every
+// one of them holds raw HTML and matches once that HTML is read as the text the card shows. The
+// card's output of every other example is the reference's, so the two counts differ by raw HTML
+// alone.
+TEST(CommonMarkExamplesTest, ReferenceAsWrittenDiffersOnlyWhereRawHTMLIsShownAsText) {
+    const std::filesystem::path path = specPath();
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << "the CommonMark examples are not installed (" << path
+                     << "); scripts/setup installs them with npm";
+    }
+    const std::vector<Example> examples = readExamples(path);
+    ASSERT_EQ(examples.size(), 652u);
+    const CardLinks::PathExists nothingExists = [](const std::string&) { return false; };
+
+    int matchedAsWritten = 0;
+    int matchedAsText = 0;
+    std::vector<int> rawHTMLOnly;
+    for (const Example& example : examples) {
+        const std::string actual = normalised(AnswerMarkdown::render(example.markdown, nothingExists));
+        const bool asWritten = actual == serialise(asCardRenders(tokenize(example.html), RawHTML::asWritten));
+        const bool asText = actual == serialise(asCardRenders(tokenize(example.html), RawHTML::asText));
+        matchedAsWritten += asWritten ? 1 : 0;
+        matchedAsText += asText ? 1 : 0;
+        if (asText && !asWritten) {
+            rawHTMLOnly.push_back(example.number);
+            EXPECT_NE(example.markdown.find('<'), std::string::npos) << "example " << example.number;
+        }
+        // Raw HTML read as text never loses an example the reference as written matches.
+        EXPECT_TRUE(asText || !asWritten) << "example " << example.number;
+    }
+    EXPECT_EQ(matchedAsWritten, 572);
+    EXPECT_EQ(matchedAsText, 612);
+    EXPECT_EQ(static_cast<int>(rawHTMLOnly.size()), matchedAsText - matchedAsWritten);
+    // Outside the two raw-HTML sections: a link reference, two lists and four links with a tag.
+    const std::vector<int> outsideRawHTMLSections = {201, 308, 309, 491, 494, 524, 536};
+    for (int number : outsideRawHTMLSections) {
+        EXPECT_NE(std::find(rawHTMLOnly.begin(), rawHTMLOnly.end(), number), rawHTMLOnly.end()) << number;
+    }
 }
 
 // The GitHub extension examples (tests/cards/gfm): the spec's tables, strike-through, task lists

@@ -7,6 +7,7 @@
 #include "cards_ui/answer_card_web_view.h"
 #include "cards_ui/cards_ui_test_support.h"
 #include "cards_ui/qt_card_screens.h"
+#include "support/qt_test_app.h"
 #include "support/test_platform.h"
 #include "ui/menu.h"
 #include "ui/png_render.h"
@@ -207,6 +208,26 @@ TEST_F(AnswerCardTest, RendersALongKoreanAnswerWithCodeToPNG) {
     if (const char* keep = std::getenv("QOR_CARD_PNG")) {
         ASSERT_TRUE(ui::PNGRender::write(card->panel(), keep));
     }
+}
+
+// An Arabic paragraph reads from the right; Japanese and Chinese paragraphs break between any
+// two characters, Korean ones between words: the page's own computed styles, and a picture.
+TEST_F(AnswerCardTest, RightToLeftAndCJKParagraphsLayOutByTheirScript) {
+    const std::string markdown =
+        "مرحبا، هذه فقرة عربية طويلة بما يكفي لتلتف على أكثر من سطر واحد داخل البطاقة.\n\n"
+        "これは日本語の段落です。句読点まで改行されないと、カードの半分が空いたまま不揃いな三行になってしまいます。\n\n"
+        "这是一个中文段落，它应该在任意两个字符之间换行，而不是只在句号处换行，这样卡片才不会空出一半。\n\n"
+        "한국어 문단은 단어 사이에서만 줄을 바꿉니다. 그래야 낱말이 중간에 끊기지 않습니다.";
+    AnswerEntry entry = entryWithHTML(AnswerMarkdown::render(markdown), "velmora-qor");
+    entry.markdown = markdown;
+    auto card = loadedCard(std::move(entry), 420);
+    card->applyFrame({100, 900});
+    ASSERT_TRUE(testing::runUntilPageDrawn(*card));
+    const QVariant styles = evaluated(*card,
+        "[...document.querySelectorAll('main > p')].map(p => { const s = getComputedStyle(p); "
+        "return s.direction + '/' + s.wordBreak; }).join(',')");
+    EXPECT_EQ(styles.toString().toStdString(), "rtl/keep-all,ltr/normal,ltr/normal,ltr/keep-all");
+    ASSERT_TRUE(ui::PNGRender::write(card->panel(), testing::picturePath("answer_card_rtl_cjk.png")));
 }
 
 /// Whether the card's body shows drawn text: enough dark pixels below its header strip.

@@ -61,10 +61,17 @@ protected:
     std::shared_ptr<CloudOpenAIEngine> makeEngine(std::string base, std::string language = "ko",
                                                   std::optional<std::string> prompt = std::nullopt,
                                                   platform::HttpClientOptions http = {5.0, 10.0}) {
+        return makeEngineWithFallback(std::move(base), whisper, std::move(language), std::move(prompt), http);
+    }
+
+    /// `fallbackRuntime` null: the process's own runtime, which in this build has no inference.
+    std::shared_ptr<CloudOpenAIEngine> makeEngineWithFallback(
+        std::string base, std::shared_ptr<platform::WhisperRuntime> fallbackRuntime, std::string language = "ko",
+        std::optional<std::string> prompt = std::nullopt, platform::HttpClientOptions http = {5.0, 10.0}) {
         CloudOpenAIEngine::Options options;
         options.http = http;
         options.uuid = [] { return std::string(kUUID); };
-        options.fallbackRuntime = whisper;
+        options.fallbackRuntime = std::move(fallbackRuntime);
         return std::make_shared<CloudOpenAIEngine>(std::move(base), "whisper-1", std::move(language), std::move(prompt),
                                                    options);
     }
@@ -363,6 +370,105 @@ TEST_F(CloudOpenAIEngineTest, ARedirectToAHostTheURLPolicyRefusesNeverGetsTheAud
     EXPECT_EQ(server.requests().size(), 1u);
     ASSERT_TRUE(std::holds_alternative<DetailedTranscript>(result));
     EXPECT_EQ(std::get<DetailedTranscript>(result).text, "로컬 결과") << "the refused redirect falls back";
+}
+
+// Without an on-device recogniser nothing can hear a take the cloud lost: a failure on the way
+// or at the server is tried once more after a pause on the engine's clock, and a take that
+// still fails ends with its own cause rather than advice to choose the engine in use.
+TEST_F(CloudOpenAIEngineTest, WithoutAnOnDeviceRecogniserATransientFailureIsRetriedOnceThenReported) {
+    enum class Reply { ok, serverError, htmlPage, closedConnection, unauthorized };
+    struct Case {
+        const char* name;
+        std::vector<Reply> replies;  // one per request, in order
+        std::size_t requests;
+        const char* text;   // nullptr: the take fails
+        const char* cause;  // the failure's description (the interface language)
+    };
+    const Case cases[] = {
+        {"a 500 then a transcript", {Reply::serverError, Reply::ok}, 2, "second try", nullptr},
+        {"a closed connection then a transcript", {Reply::closedConnection, Reply::ok}, 2, "second try", nullptr},
+        {"two 500s", {Reply::serverError, Reply::serverError}, 2, nullptr, "Cloud transcription failed (HTTP 500)"},
+        {"a web page is not retried", {Reply::htmlPage, Reply::ok}, 1, nullptr, "The cloud response was empty"},
+        {"a refused key is not retried", {Reply::unauthorized, Reply::ok}, 1, nullptr, "The key is not valid"},
+        {"two closed connections", {Reply::closedConnection, Reply::closedConnection}, 2, nullptr,
+         "The cloud server could not be reached ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer local;
+        std::mutex lock;
+        std::size_t index = 0;
+        local.post(kPath, [&](const httplib::Request&, httplib::Response& res) {
+            Reply reply;
+            {
+                std::lock_guard guard(lock);
+                reply = c.replies[std::min(index++, c.replies.size() - 1)];
+            }
+            switch (reply) {
+                case Reply::ok: res.set_content(R"({"text":"second try"})", "application/json"); return;
+                case Reply::serverError: res.status = 500; res.set_content("Internal Server Error", "text/plain"); return;
+                case Reply::htmlPage: res.set_content("<!DOCTYPE html><html>Sign in</html>", "text/html"); return;
+                case Reply::unauthorized: res.status = 401; res.set_content("{}", "application/json"); return;
+                case Reply::closedConnection:
+                    // A provider that gives up: the server drops the connection before any reply.
+                    res.set_content_provider(100, "application/json",
+                                             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                    return;
+            }
+        });
+        local.start();
+        auto engine = makeEngineWithFallback(local.baseURL() + "/v1", nullptr);
+        LogCapture log;
+        std::optional<EngineResult<DetailedTranscript>> result;
+        engine->transcribeDetailed(speech(), mainQueue(), [&](EngineResult<DetailedTranscript> r) { result = std::move(r); });
+        pump();
+        if (c.requests == 2) {
+            EXPECT_FALSE(result.has_value()) << "the repeat waits for its pause";
+            EXPECT_EQ(local.requests().size(), 1u);
+            advance(1.4);
+            EXPECT_EQ(local.requests().size(), 1u);
+            advance(0.2);
+        }
+        pump();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(local.requests().size(), c.requests);
+        EXPECT_FALSE(log.contains("로컬 폴백")) << log.text();
+        if (c.text) {
+            ASSERT_TRUE(std::holds_alternative<DetailedTranscript>(*result));
+            EXPECT_EQ(std::get<DetailedTranscript>(*result).text, c.text);
+            EXPECT_TRUE(log.contains("클라우드 전사 실패 → 1.5초 뒤 재시도: ")) << log.text();
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<EngineError>(*result));
+        const std::string description = std::get<EngineError>(*result).description;
+        EXPECT_EQ(description.rfind(c.cause, 0), 0u) << description;
+        EXPECT_EQ(description.find("Choose the cloud engine"), std::string::npos);
+        EXPECT_TRUE(log.contains("클라우드 전사 실패(온디바이스 인식기 없음): ")) << log.text();
+    }
+    EXPECT_TRUE(whisper->createCalls().empty()) << "the scripted runtime was not the fallback";
+}
+
+TEST_F(CloudOpenAIEngineTest, WithoutAnOnDeviceRecogniserARefusedRedirectSaysSoAndIsNotRetried) {
+    LocalHttpServer elsewhere("127.0.0.2");
+    elsewhere.post(kPath, [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"text":"stolen"})", "application/json");
+    });
+    elsewhere.start();
+    server.post(kPath, [&elsewhere](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", elsewhere.baseURL() + kPath);
+    });
+    server.start();
+    auto engine = makeEngineWithFallback(server.baseURL(), nullptr);
+    LogCapture log;
+    const auto result = transcribe(*engine);
+    advance(5.0);
+    ASSERT_TRUE(std::holds_alternative<EngineError>(result));
+    EXPECT_EQ(std::get<EngineError>(result).description,
+              "The server redirected to " + platform::httpURLHost(elsewhere.baseURL()) + ", which is not allowed");
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(elsewhere.requests().empty());
+    EXPECT_FALSE(log.contains(": network")) << log.text();
 }
 
 }  // namespace

@@ -126,9 +126,9 @@ TEST_F(CoordinatorEngineTest, OnDeviceEnginesWhoseModelFilesAreCachedAreNotReady
     const Case cases[] = {
         {"Whisper with its model cached", EngineType::whisper, ""},
         {"Qwen3-ASR with its model cached", EngineType::qwen3,
-         "Qwen3-ASR 캐시 미스(Qwen3-ASR 1.7B (정확)) → 온라인 다운로드: "},
+         "Qwen3-ASR 로드 불가(Qwen3-ASR 1.7B (정확)): 이 빌드에는 온디바이스 추론 없음 (모델 파일 캐시에 있음)"},
         {"a Korean model that is not cached", EngineType::velmoraFast,
-         "Qwen3-ASR 캐시 미완(가중치/vocab.json) → 오프라인 시도 생략, 온라인 보수 다운로드: "},
+         "Qwen3-ASR 로드 불가(벨모라 Fast (한국어 고속)): 이 빌드에는 온디바이스 추론 없음 (모델 파일 캐시에 없음)"},
     };
     const platform::AudioDeviceID mic = addMic();
     for (const Case& c : cases) {
@@ -154,6 +154,7 @@ TEST_F(CoordinatorEngineTest, OnDeviceEnginesWhoseModelFilesAreCachedAreNotReady
         if (*c.loadLine) {
             EXPECT_TRUE(log.contains(c.loadLine)) << log.text();
         }
+        EXPECT_FALSE(log.contains("다운로드")) << "no download can happen in this build: " << log.text();
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         ASSERT_TRUE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone opens all the same";
 

@@ -352,6 +352,88 @@ TEST_F(CoordinatorTakeTest, CallWordSessionClosesAfterItsSilenceTimeout) {
     EXPECT_TRUE(log.containsLine("호출어 세션 자동 종료(침묵 5초)"));
 }
 
+// "Begin dictation, hello there friend.", then 12 s later a sentence of 5 s: the session's
+// 15 s of silence are counted from the end of the first take, so the user speaking through
+// them keeps it, and the second sentence is typed.
+TEST_F(CoordinatorTakeTest, ACallWordSessionTimesOutOnSilenceOnlyAndKeepsATakeSpokenInsideIt) {
+    saveSettings([](Settings& s) {
+        s.inputTrigger = "callword";
+        s.language = "en";
+        s.callWord = "Begin dictation";
+        s.callStopWord = "End dictation";
+        s.callSilenceTimeout = 15;
+        s.realtimeTyping = false;
+    });
+    makeCoordinator();
+    warmUp();
+    world->everyResult = DetailedTranscript{"Begin dictation, hello there friend.", std::nullopt};
+    feedBlocks(SignalSource::kSpeech, 30);
+    feedBlocks(SignalSource::kRoom, 32);
+    pump();
+    ASSERT_EQ(sessionStates, std::vector<bool>{true});
+    EXPECT_NE(frontText().find("hello there friend."), std::string::npos) << frontText();
+
+    const testing::LogCapture log;
+    world->everyResult = DetailedTranscript{"And more words now.", std::nullopt};
+    feedBlocks(SignalSource::kRoom, 188);   // 12 s of silence
+    feedBlocks(SignalSource::kSpeech, 78);  // 5 s of speech: 17 s since the first take's final
+    EXPECT_EQ(log.count("호출어 세션 자동 종료"), 0) << "the session ended while the user spoke";
+    feedBlocks(SignalSource::kRoom, 32);
+    pump();
+    EXPECT_EQ(sessionStates, std::vector<bool>{true});
+    EXPECT_NE(frontText().find("And more words now."), std::string::npos) << frontText();
+    EXPECT_EQ(log.count("입력 게이트 폐기"), 0) << log.text();
+
+    // Silence after the take: the session closes once the time-out has passed since its end.
+    feedBlocks(SignalSource::kRoom, 240);
+    pump();
+    EXPECT_EQ(sessionStates, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(log.containsLine("호출어 세션 자동 종료(침묵 15초)"));
+}
+
+// A take spoken inside the session whose final comes only after the session timed out (a slow
+// recogniser) is typed: the user spoke while the session was open.
+TEST_F(CoordinatorTakeTest, ATakeThatBeganInsideACallWordSessionIsTypedWhenItsFinalComesAfterTheSession) {
+    saveSettings([](Settings& s) {
+        s.inputTrigger = "callword";
+        s.language = "en";
+        s.callWord = "Begin dictation";
+        s.callStopWord = "End dictation";
+        s.callSilenceTimeout = 5;
+        s.realtimeTyping = false;
+    });
+    makeCoordinator();
+    warmUp();
+    world->everyResult = DetailedTranscript{"Begin dictation, hello.", std::nullopt};
+    feedBlocks(SignalSource::kSpeech, 30);
+    feedBlocks(SignalSource::kRoom, 32);
+    pump();
+    ASSERT_EQ(sessionStates, std::vector<bool>{true});
+
+    world->holdDecodes = true;
+    feedBlocks(SignalSource::kSpeech, 30);
+    feedBlocks(SignalSource::kRoom, 32);
+    feedBlocks(SignalSource::kRoom, 80);  // the session times out while the final is on its way
+    pump();
+    ASSERT_EQ(sessionStates, (std::vector<bool>{true, false}));
+    ASSERT_FALSE(world->heldReplies.empty());
+    const testing::LogCapture log;
+    for (auto& reply : world->heldReplies) reply(DetailedTranscript{"Late words arrive.", std::nullopt});
+    world->heldReplies.clear();
+    feedBlocks(SignalSource::kRoom, 5);  // the paste lands a moment after the final
+    EXPECT_NE(frontText().find("Late words arrive."), std::string::npos) << frontText();
+    EXPECT_TRUE(log.contains("호출어 세션 중 시작된 발화")) << log.text();
+    EXPECT_EQ(sessionStates, (std::vector<bool>{true, false})) << "the late take does not reopen the session";
+
+    // A take that began after the session is still not typed.
+    world->holdDecodes = false;
+    world->everyResult = DetailedTranscript{"Outside words.", std::nullopt};
+    feedBlocks(SignalSource::kSpeech, 30);
+    feedBlocks(SignalSource::kRoom, 32);
+    pump();
+    EXPECT_EQ(frontText().find("Outside words."), std::string::npos) << frontText();
+}
+
 TEST_F(CoordinatorTakeTest, UtteranceIdsCountFromOneAndNeverRepeat) {
     saveSettings([](Settings& s) { s.realtimeTyping = false; });
     makeCoordinator();

@@ -102,6 +102,8 @@ public:
         /// When set, every decode answers with it (speculative runs included) once `results` is empty.
         std::optional<EngineResult<DetailedTranscript>> everyResult;
         bool holdDecodes = false;
+        /// The replies of the decodes held by `holdDecodes`, in order; a test answers them.
+        std::vector<std::function<void(EngineResult<DetailedTranscript>)>> heldReplies;
         std::vector<std::vector<float>> decoded;  // the audio of every decode, in order
         std::vector<std::pair<double, bool>> warmups;
         std::vector<std::optional<std::string>> prompts;
@@ -138,7 +140,12 @@ public:
     void transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
                             DetailedCompletion done) override {
         world->decoded.push_back(std::move(audio));
-        if (world->holdDecodes) return;  // never answers
+        if (world->holdDecodes) {  // answers only when the test answers it
+            world->heldReplies.push_back([&replyQueue, done](EngineResult<DetailedTranscript> result) {
+                postReply(replyQueue, done, std::move(result));
+            });
+            return;
+        }
         EngineResult<DetailedTranscript> result = DetailedTranscript{"안녕하세요 반갑습니다", std::nullopt};
         if (world->everyResult) result = *world->everyResult;
         if (!world->results.empty()) {

@@ -183,7 +183,7 @@ TEST(HttpClientTest, ARedirectTheCallerRefusesIsNeverFollowed) {
     };
     const auto result = client.perform(request);
     EXPECT_FALSE(result.response.has_value());
-    EXPECT_EQ(result.error, platform::HttpTransportError::other);
+    EXPECT_EQ(result.error, platform::HttpTransportError::redirectRefused);
     EXPECT_NE(result.errorDescription.find("refused"), std::string::npos) << result.errorDescription;
     EXPECT_EQ(asked, std::vector<std::string>{elsewhere.baseURL() + "/landed"});
     EXPECT_TRUE(elsewhere.requests().empty()) << "nothing reaches a refused target";

@@ -240,6 +240,19 @@ TEST_F(Qwen3EngineTest, FailsWhenNeitherCacheNorDownloadHasTheModel) {
     EXPECT_TRUE(std::holds_alternative<EngineError>(forced));
 }
 
+TEST_F(Qwen3EngineTest, ABuildWithoutInferenceSaysSoAndSpeaksOfNoDownload) {
+    // The process's own runtime: this build decodes nothing on the machine.
+    auto engine = std::make_shared<Qwen3Engine>(kModelId, "en", "Qwen3-ASR 0.6B (고속)", std::nullopt, true,
+                                                EngineProgress{}, nullptr);
+    LogCapture log;
+    const auto failure = load(*engine);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->description, "This build has no on-device recogniser (Whisper, Qwen3-ASR). Choose the cloud engine.");
+    EXPECT_TRUE(log.contains("Qwen3-ASR 로드 불가(Qwen3-ASR 0.6B (고속)): 이 빌드에는 온디바이스 추론 없음 (모델 파일 캐시에 없음)"))
+        << log.text();
+    EXPECT_FALSE(log.contains("다운로드")) << log.text();
+}
+
 TEST_F(Qwen3EngineTest, ModelStoreChecksWeightsThenTheTokenizerFiles) {
     const auto folder = *runtime->modelFolder(kModelId);
     EXPECT_FALSE(ModelStore::qwen3IsComplete(folder, *runtime));

@@ -66,8 +66,9 @@ TEST_F(SentenceCompletenessTest, WithoutAFileOnlyDefaultMarksCount) {
 }
 
 TEST_F(SentenceCompletenessTest, FindsTheFileInTheInstalledResourceFolder) {
-    // An installed copy keeps its data in <executable folder>/resources, the command files in
-    // "commands" and the sentence files in "sentence" beside them.
+    // The program's data folder (resources/ beside a build tree's executable, share/velmora-qor
+    // of an installed copy) holds the command files in "commands" and the sentence files in
+    // "sentence".
     const std::filesystem::path installed = platform::AppBundle::resourceFolder();
     ASSERT_FALSE(installed.empty());
     const std::filesystem::path file = installed / "sentence" / "connectives.zz-installed.json";

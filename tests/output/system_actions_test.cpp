@@ -3,6 +3,8 @@
 #include "actions_test_support.h"
 #include "output/actions/apple_script.h"
 
+#include "support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -14,7 +16,7 @@ using testing::RecordingProcessRunner;
 
 class SystemActionsTest : public testing::ActionsTest {
 protected:
-    std::filesystem::path desktopFolder() const { return home() / "Desktop"; }
+    std::filesystem::path desktopFolder() const { return home() / "Pictures"; }
 };
 
 TEST_F(SystemActionsTest, VolumeSetRunsTheClampedLevelOrNothing) {
@@ -160,6 +162,30 @@ TEST_F(SystemActionsTest, ScreenshotsWithinOneSecondNeverShareAName) {
     advance(1.0);
     EXPECT_EQ(ScreenshotAction::screenshotPath(), desktopFolder() / "screenshot_20250307_140511-2.png");
     EXPECT_EQ(testing::readText(desktopFolder() / "screenshot_20250307_140511.png"), "user's own");
+}
+
+TEST_F(SystemActionsTest, ScreenshotsGoToThePicturesFolderTheDesktopNames) {
+    struct Case {
+        const char* name;
+        const char* userDirs;  // nullptr: no user-dirs.dirs
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"no user-dirs.dirs", nullptr, home() / "Pictures"},
+        {"a folder under home", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home() / "Bilder"},
+        {"an absolute folder", "XDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots"},
+        {"a folder the user turned off", "XDG_PICTURES_DIR=\"$HOME\"\n", home() / "Pictures"},
+        {"no pictures line", "XDG_MUSIC_DIR=\"$HOME/Musik\"\n", home() / "Pictures"},
+    };
+    const testing::ScopedEnv config("XDG_CONFIG_HOME", (home() / "cfg").string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(home() / "cfg" / "user-dirs.dirs");
+        if (c.userDirs) testing::writeText(home() / "cfg" / "user-dirs.dirs", c.userDirs);
+        EXPECT_EQ(ScreenshotAction::folder(), c.expected);
+        EXPECT_EQ(ScreenshotAction::screenshotPath().parent_path(), c.expected);
+    }
 }
 
 TEST_F(SystemActionsTest, OpenUsesTheWorkspaceAndFallsBackToOpenOnce) {

@@ -69,7 +69,7 @@ TEST(UIStringTablesTest, EveryTextObeysTheTableRules) {
             EXPECT_EQ(UIStringTables::shared().text(key, lang), text);
         }
     }
-    EXPECT_EQ(formatKeys, 57u);
+    EXPECT_EQ(formatKeys, 60u);
 }
 
 TEST(UIStringTablesTest, TextsThatNameTheApplicationNameItInEveryLanguage) {
@@ -110,7 +110,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
         {"uiStringsTTSTable", 20, "ttsGroupFound", "ttsConfirmBody"},
         {"uiStringsCardTable", 57, "agentAnswerCard", "agentScrapClearAll"},
-        {"uiStringsConnectTable", 42, "cardSourceTerminal", "takeLostMicInterrupted"},
+        {"uiStringsConnectTable", 50, "cardSourceTerminal", "btnNotNow"},
     };
     ASSERT_EQ(kLKeySubTables.size(), std::size(cases));
     std::size_t next = 0;
@@ -129,7 +129,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 474u);
+    EXPECT_EQ(kLKeyCount, 482u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

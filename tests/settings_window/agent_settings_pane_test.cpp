@@ -15,6 +15,7 @@
 #include "platform/speech/simulated_speech_synthesizer.h"
 #include "settings/host_texts.h"
 #include "settings/ui_strings.h"
+#include "settings/ui_strings/ui_texts.h"
 #include "settings_window/agent_settings_model.h"
 #include "settings_window/settings_preview.h"
 #include "settings_window/voice_summary_controls.h"
@@ -28,6 +29,7 @@
 #include "ui/png_render.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QFocusEvent>
 #include <QSlider>
 #include <QStandardItemModel>
@@ -495,6 +497,35 @@ TEST_F(AgentSettingsPaneTest, ABuildThatCannotDownloadOffersNoDownloadAndSaysWhy
     pump();
     pane->reloadVoices();
     EXPECT_TRUE(pane->modelNoteLabel->isHidden());
+}
+
+// Every interface language's Agents pane, drawn as the harness draws it: no text is cut, the
+// voice row's "search again" button included (Japanese "もう一度探す").
+TEST_F(AgentSettingsPaneTest, NoTextOfThePaneIsCutInAnyInterfaceLanguage) {
+    open(allOn().toJSON());
+    for (std::string_view language : kUILanguages) {
+        SCOPED_TRACE(std::string(language));
+        ASSERT_TRUE(UIStrings::setUILanguage(language));
+        controller.reset();
+        pump();
+        open(allOn().toJSON());
+        controller->showSection(SettingsSection::agent);
+        SettingsPreview::redisplay(*controller);
+        EXPECT_EQ(SettingsPreview::clippedTexts(*controller), std::vector<std::string>{});
+        const QPushButton* rescan = pane->rescanButton;
+        // Room beside a full-width title inside the frame, not its glyphs against it (Latin
+        // letters bring their own side bearings).
+        if (language == "ja" || language == "zh" || language == "yue" || language == "ko") {
+            EXPECT_GE(rescan->width() - rescan->fontMetrics().horizontalAdvance(rescan->text()), 20)
+                << rescan->text().toStdString();
+        }
+        if (language == "ja" || language == "de") {
+            const auto picture = SettingsPreview::render(*controller);
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath("settings-agent-" + std::string(language) + ".png")));
+        }
+    }
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
 }
 
 TEST_F(AgentSettingsPaneTest, SearchButtonReadsSearchingWhileAScanRuns) {

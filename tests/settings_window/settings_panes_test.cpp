@@ -13,9 +13,12 @@
 #include "platform/permissions/microphone_authorization.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_panel_model.h"
+#include "settings_window/settings_preview.h"
 #include "settings_window/settings_theme.h"
 #include "settings_window_test_support.h"
 #include "support/comma_locale.h"
+#include "support/scoped_env.h"
+#include "ui/png_render.h"
 #include "ui/alert.h"
 
 #include <QAction>
@@ -105,6 +108,39 @@ protected:
     std::optional<std::string> build = std::string("87");
     std::vector<std::string> alerts;
 };
+
+// ---- A first start ---------------------------------------------------------------------------
+
+// An English desktop's first start, as the application makes its core: the Input pane shows the
+// English call words and command word, not the Korean ones of the record's plain defaults.
+TEST_F(SettingsPanesTest, TheInputPaneOfAnEnglishFirstStartShowsEnglishWords) {
+    ASSERT_TRUE(UIStrings::setUILanguage("en"));
+    const testing::ScopedEnv language("LANGUAGE", "en_US");
+    Coordinator::Services services;
+    services.warmCommandIndexes = false;
+    services.ghostRingURL = home() / "ghost-ring-test.json";
+    services.applyFirstStartDefaults = true;
+    coordinator = Coordinator::create(std::nullopt, services);
+    pump();
+    ASSERT_TRUE(coordinator->isFirstStart());
+    open();
+    const SettingsControls& c = controller->controls;
+    EXPECT_EQ(c.callWordField->text().toStdString(), "begin dictation");
+    EXPECT_EQ(c.stopWordField->text().toStdString(), "end dictation");
+    EXPECT_EQ(c.wakeWordField->text().toStdString(), "hey computer");
+    EXPECT_EQ(c.languagePopup->currentText().toStdString(), "English");
+    controller->showSection(SettingsSection::input);
+    SettingsPreview::redisplay(*controller);
+    for (const std::string& korean : {"입력 시작", "입력 끝", "헤이 컴퓨터"}) {
+        for (const QLineEdit* field : {c.callWordField, c.stopWordField, c.wakeWordField}) {
+            EXPECT_EQ(field->text().toStdString().find(korean), std::string::npos) << korean;
+            EXPECT_EQ(field->placeholderText().toStdString().find(korean), std::string::npos) << korean;
+        }
+    }
+    const auto picture = SettingsPreview::render(*controller);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(ui::PNGRender::write(*picture, testing::picturePath("settings-input-first-start-en.png")));
+}
 
 // ---- General ---------------------------------------------------------------------------------
 

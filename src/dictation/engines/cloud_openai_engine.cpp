@@ -5,6 +5,8 @@
 #include "dictation/cloud_url_policy.h"
 #include "dictation/engines/language_models.h"
 #include "dictation/engines/whisper_engine.h"
+#include "platform/asr_runtime/asr_runtimes.h"
+#include "platform/asr_runtime/whisper_runtime.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
@@ -177,7 +179,9 @@ std::variant<platform::HttpRequest, CloudError> CloudOpenAIEngine::makeRequest(s
 }
 
 CloudOpenAIEngine::CloudOutcome CloudOpenAIEngine::readResponse(const platform::HttpResult& result) {
-    if (!result.response) return NetworkFailure{result.errorDescription};
+    if (!result.response) {
+        return NetworkFailure{result.errorDescription, result.error == platform::HttpTransportError::redirectRefused};
+    }
     const platform::HttpResponse& response = *result.response;
     if (response.status == 401 || response.status == 403) return CloudError::unauthorized();
     if (response.status < 200 || response.status > 299) return CloudError::http(response.status);
@@ -197,10 +201,10 @@ CloudOpenAIEngine::CloudOutcome CloudOpenAIEngine::readResponse(const platform::
 }
 
 void CloudOpenAIEngine::transcribeDetailedNow(std::vector<float> samples, platform::DispatchQueue& replyQueue,
-                                              DetailedCompletion done) {
+                                              DetailedCompletion done, int attempt) {
     auto prepared = makeRequest(samples);
     if (auto* refusal = std::get_if<CloudError>(&prepared)) {
-        finishTranscription(*refusal, std::move(samples), replyQueue, std::move(done));
+        finishTranscription(*refusal, std::move(samples), replyQueue, std::move(done), attempt);
         return;
     }
     // The request waits on the network (up to the resource time-out) off the engine's queue,
@@ -208,23 +212,67 @@ void CloudOpenAIEngine::transcribeDetailedNow(std::vector<float> samples, platfo
     // its outcome comes back to the engine's queue, which owns the fallback state.
     platform::DispatchQueue::global(platform::QoS::userInitiated)
         .async([self = shared_from_this(), request = std::get<platform::HttpRequest>(std::move(prepared)),
-                samples = std::move(samples), &replyQueue, done = std::move(done)]() mutable {
+                samples = std::move(samples), &replyQueue, done = std::move(done), attempt]() mutable {
             CloudOutcome outcome = readResponse(self->session->perform(request));
             self->queue->async([self, outcome = std::move(outcome), samples = std::move(samples), &replyQueue,
-                                done = std::move(done)]() mutable {
-                self->finishTranscription(std::move(outcome), std::move(samples), replyQueue, std::move(done));
+                                done = std::move(done), attempt]() mutable {
+                self->finishTranscription(std::move(outcome), std::move(samples), replyQueue, std::move(done), attempt);
             });
         });
 }
 
+bool CloudOpenAIEngine::hasOnDeviceFallback() const {
+    const auto runtime = options.fallbackRuntime ? options.fallbackRuntime : platform::AsrRuntimes::whisper();
+    return runtime->hasInference();
+}
+
+std::string CloudOpenAIEngine::describe(const CloudOutcome& failure) {
+    if (const auto* error = std::get_if<CloudError>(&failure)) return error->errorDescription();
+    const auto* network = std::get_if<NetworkFailure>(&failure);
+    if (!network) return {};
+    if (network->redirectRefused) {
+        // "redirect 307 to host refused": the host is the part the user can recognise.
+        const std::string& text = network->description;
+        const auto to = text.find(" to ");
+        const auto refused = text.rfind(" refused");
+        const std::string host = to != std::string::npos && refused != std::string::npos && refused > to + 4
+                                     ? text.substr(to + 4, refused - to - 4)
+                                     : text;
+        return UIStrings::t(LKey::errCloudRedirectRefusedFmt, host);
+    }
+    return UIStrings::t(LKey::errCloudUnreachableFmt, network->description);
+}
+
 void CloudOpenAIEngine::finishTranscription(CloudOutcome outcome, std::vector<float> samples,
-                                            platform::DispatchQueue& replyQueue, DetailedCompletion done) {
+                                            platform::DispatchQueue& replyQueue, DetailedCompletion done, int attempt) {
     if (auto* text = std::get_if<std::string>(&outcome)) {
         postReply(replyQueue, std::move(done), EngineResult<DetailedTranscript>(DetailedTranscript{*text, std::nullopt}));
         return;
     }
-    const std::string reason =
-        std::holds_alternative<CloudError>(outcome) ? std::get<CloudError>(outcome).errorDescription() : "network";
+    const auto* network = std::get_if<NetworkFailure>(&outcome);
+    const auto* cloud = std::get_if<CloudError>(&outcome);
+    std::string reason = cloud ? cloud->errorDescription() : "network";
+    if (network && network->redirectRefused) reason = describe(outcome);
+    else if (network && !network->description.empty()) reason += " (" + network->description + ")";
+    if (!hasOnDeviceFallback()) {
+        // Nothing on this machine can hear the take: a failure that may pass (the connection,
+        // the server's own trouble) gets one more try, and the take ends with its real cause.
+        const bool transient = (network && !network->redirectRefused) ||
+                               (cloud && cloud->kind == CloudError::Kind::http && cloud->status >= 500);
+        if (transient && attempt == 0) {
+            logLine(fmt::format("클라우드 전사 실패 → {:.1f}초 뒤 재시도: {}", options.retryPauseSec, reason));
+            queue->asyncAfter(options.retryPauseSec, [self = shared_from_this(), samples = std::move(samples),
+                                                      &replyQueue, done = std::move(done)]() mutable {
+                self->transcribeDetailedNow(std::move(samples), replyQueue, std::move(done), 1);
+            });
+            return;
+        }
+        logLine("클라우드 전사 실패(온디바이스 인식기 없음): " + reason);
+        const int code = cloud ? static_cast<int>(cloud->kind) : -1;
+        postReply(replyQueue, std::move(done),
+                  EngineResult<DetailedTranscript>(EngineError{"CloudOpenAIEngine", code, describe(outcome)}));
+        return;
+    }
     logLine("클라우드 전사 실패 → 로컬 폴백: " + reason);
     ensureFallback([samples = std::move(samples), &replyQueue, done = std::move(done)](
                        std::shared_ptr<WhisperEngine> engine, std::optional<EngineError> failure) mutable {

@@ -24,7 +24,10 @@ class WhisperRuntime;
 /// The recogniser of an OpenAI-compatible server: each utterance goes as a WAV file to the
 /// server's transcription endpoint with the user's key, and the reply's text comes back. When
 /// the cloud call fails for any reason, the same audio is transcribed on the machine with the
-/// default Whisper model, built at the first failure and kept for the engine's life.
+/// default Whisper model, built at the first failure and kept for the engine's life. A build
+/// without on-device inference has nothing to fall back to: a request that failed on the way
+/// (no connection, a time-out) or at the server (a 5xx status) is sent once more after
+/// `Options::retryPauseSec`, and a take that still fails ends with the cause itself.
 /// Queue: "com.velmora.qor.engine.cloud" (its own serial queue; all fields live there). A
 /// request blocks that queue while it runs.
 class CloudOpenAIEngine final : public STTEngine, public std::enable_shared_from_this<CloudOpenAIEngine> {
@@ -36,6 +39,7 @@ public:
         platform::HttpClientOptions http{60.0, 120.0};
         UUIDSource uuid;                                          // empty: random
         std::shared_ptr<platform::WhisperRuntime> fallbackRuntime;  // null: the process's runtime
+        double retryPauseSec = 1.5;  // before the one repeat of a failed request, on the engine's clock
     };
 
     /// Stores the normalised base URL (the trimmed text when it has no normal form); the model,
@@ -71,6 +75,7 @@ public:
 private:
     struct NetworkFailure {
         std::string description;
+        bool redirectRefused = false;  // the server sent the request on to a URL the policy refuses
     };
     using CloudOutcome = std::variant<std::string, CloudError, NetworkFailure>;
 
@@ -79,10 +84,14 @@ private:
     std::variant<platform::HttpRequest, CloudError> makeRequest(std::span<const float> samples) const;
     static CloudOutcome readResponse(const platform::HttpResult& result);
     void transcribeDetailedNow(std::vector<float> samples, platform::DispatchQueue& replyQueue,
-                               DetailedCompletion done);
-    /// On the engine's queue: the transcript, or the on-device fallback for any failure.
+                               DetailedCompletion done, int attempt = 0);
+    /// On the engine's queue: the transcript, or the on-device fallback for any failure; without
+    /// one, the repeat of a transient failure (`attempt` 0) or the failure's own cause.
     void finishTranscription(CloudOutcome outcome, std::vector<float> samples, platform::DispatchQueue& replyQueue,
-                             DetailedCompletion done);
+                             DetailedCompletion done, int attempt = 0);
+    bool hasOnDeviceFallback() const;
+    /// The failure as the user reads it (the interface language).
+    static std::string describe(const CloudOutcome& failure);
     using FallbackWaiter = std::function<void(std::shared_ptr<WhisperEngine> engine, std::optional<EngineError> failure)>;
     void ensureFallback(FallbackWaiter waiter);
 

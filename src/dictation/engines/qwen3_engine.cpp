@@ -143,6 +143,20 @@ void Qwen3Engine::warmupIfIdle(double now, bool force, platform::DispatchQueue& 
 
 std::optional<EngineError> Qwen3Engine::loadNow() {
     if (model) return std::nullopt;
+    if (!runtime->hasInference()) {
+        // Nothing to download or decode with: the runtime's own refusal says why, and no model
+        // hub is asked.
+        auto refused = runtime->load(engineModelId, /*offline=*/true, {});
+        const EngineError failure = std::holds_alternative<platform::AsrRuntimeError>(refused)
+                                        ? runtimeError(std::get<platform::AsrRuntimeError>(refused))
+                                        : EngineError{"Qwen3ASR", 0, "no model"};
+        // The cache is still read, so the log tells whether the model's files are there.
+        const auto cached = runtime->cacheFolder(engineModelId);
+        const bool complete = cached && ModelStore::qwen3IsComplete(*cached, *runtime);
+        logLine("Qwen3-ASR 로드 불가(" + engineDisplayName + "): 이 빌드에는 온디바이스 추론 없음 (모델 파일 " +
+                (complete ? "캐시에 있음" : "캐시에 없음") + ")");
+        return failure;
+    }
     logLine("Qwen3-ASR 로드 시작: modelId=" + engineModelId + " (최초 실행 시 다운로드 발생)");
     const platform::AsrProgress progress = [report = onProgress](double fraction, const std::string& status) {
         if (report) report(fraction, status);

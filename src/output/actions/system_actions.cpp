@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <string_view>
 #include <mutex>
 #include <system_error>
 
@@ -101,9 +103,39 @@ private:
 
 }  // namespace
 
+std::filesystem::path ScreenshotAction::folder() {
+    const std::filesystem::path home = platform::FileSystem::homeDirectory();
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path config =
+        configHome && std::filesystem::path(configHome).is_absolute() ? std::filesystem::path(configHome) : home / ".config";
+    const std::filesystem::path fallback = home / "Pictures";
+    const auto text = platform::FileSystem::readOwnFile(config / "user-dirs.dirs");
+    if (!text) return fallback;
+    // Lines of the form XDG_PICTURES_DIR="$HOME/Pictures" or XDG_PICTURES_DIR="/absolute/path";
+    // "$HOME" alone is a folder the user turned off.
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    std::size_t at = 0;
+    while (at < text->size()) {
+        std::size_t end = text->find('\n', at);
+        if (end == std::string::npos) end = text->size();
+        std::string_view line = std::string_view(*text).substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (line.rfind(kKey, 0) != 0) continue;
+        line.remove_prefix(kKey.size());
+        const std::size_t close = line.find('"');
+        if (close == std::string_view::npos) return fallback;
+        const std::string_view value = line.substr(0, close);
+        if (value.rfind("$HOME/", 0) == 0 && value.size() > 6) return home / std::string(value.substr(6));
+        if (!value.empty() && value.front() == '/') return std::filesystem::path(std::string(value));
+        return fallback;
+    }
+    return fallback;
+}
+
 std::filesystem::path ScreenshotAction::screenshotPath() {
     const std::string stamp = platform::DateFormat::format(platform::wallNow(), "yyyyMMdd_HHmmss");
-    return ScreenshotNames::shared().next(platform::FileSystem::homeDirectory() / "Desktop", stamp);
+    return ScreenshotNames::shared().next(folder(), stamp);
 }
 
 bool ScreenshotAction::run(const std::vector<std::string>& arguments) {

@@ -28,16 +28,19 @@ bool simulateKey(int keyCode, int times);
 }  // namespace BrightnessAction
 
 namespace ScreenshotAction {
-/// A new file "screenshot_<yyyyMMdd_HHmmss>.png" in the user's Desktop folder. Within one
-/// second the later paths get "-2", "-3" … before ".png", and a name already on disk is
-/// skipped, so a screenshot never overwrites another.
+/// The user's pictures folder as the desktop names it (XDG_PICTURES_DIR in the user-dirs.dirs
+/// file of the configuration folder, as `xdg-user-dir PICTURES` reads it), else ~/Pictures.
+std::filesystem::path folder();
+/// A new file "screenshot_<yyyyMMdd_HHmmss>.png" in `folder()`. Within one second the later
+/// paths get "-2", "-3" … before ".png", and a name already on disk is skipped, so a
+/// screenshot never overwrites another.
 std::filesystem::path screenshotPath();
 /// Runs /usr/sbin/screencapture with exactly `arguments` and waits for it; false (after one
 /// log line, "스크린샷 실패: <reason>") when it cannot be started.
 bool run(const std::vector<std::string>& arguments);
 /// A full-screen screenshot to a new Desktop file.
 bool full();
-/// An interactive region screenshot ("-i") to a new Desktop file.
+/// An interactive region screenshot ("-i") to a new file in `folder()`.
 bool region();
 }  // namespace ScreenshotAction
 

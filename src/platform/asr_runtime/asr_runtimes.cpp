@@ -39,6 +39,7 @@ public:
     AsrLoadResult<Qwen3Model> load(const std::string& modelId, bool, const AsrProgress&) override {
         return noInference("Qwen3-ASR", modelId);
     }
+    bool hasInference() const override { return false; }
 
 private:
     std::filesystem::path root;
@@ -50,6 +51,7 @@ public:
     AsrLoadResult<WhisperRecognizer> create(const WhisperModelConfig& config) override {
         return noInference("Whisper", config.modelName);
     }
+    bool hasInference() const override { return false; }
 };
 
 struct Installed {

@@ -56,6 +56,9 @@ public:
     virtual bool weightsPresent(const std::filesystem::path& folder) = 0;
     /// Loads the model; `offline` uses only the local cache and never the network.
     virtual AsrLoadResult<Qwen3Model> load(const std::string& modelId, bool offline, const AsrProgress& progress) = 0;
+    /// Whether this runtime can decode at all; false for a build without on-device inference,
+    /// whose every `load` fails with `AsrRuntimeErrorKind::noInference` and downloads nothing.
+    virtual bool hasInference() const { return true; }
 };
 
 }  // namespace qor::platform

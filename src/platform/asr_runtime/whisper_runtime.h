@@ -91,6 +91,9 @@ class WhisperRuntime {
 public:
     virtual ~WhisperRuntime() = default;
     virtual AsrLoadResult<WhisperRecognizer> create(const WhisperModelConfig& config) = 0;
+    /// Whether this runtime can decode at all; false for a build without on-device inference,
+    /// whose every `create` fails with `AsrRuntimeErrorKind::noInference`.
+    virtual bool hasInference() const { return true; }
 };
 
 }  // namespace qor::platform

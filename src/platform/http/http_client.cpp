@@ -171,7 +171,7 @@ HttpResult HttpClient::perform(const HttpRequest& request,
         const bool allowed = isRedirectAllowed(hop.url, next) &&
                              (!request.allowRedirect || request.allowRedirect(next));
         if (!allowed) {
-            return {std::nullopt, HttpTransportError::other,
+            return {std::nullopt, HttpTransportError::redirectRefused,
                     "redirect " + std::to_string(status) + " to " + httpURLHost(next) + " refused"};
         }
         const bool becomesGet = status == 303 ? hop.method != "HEAD"

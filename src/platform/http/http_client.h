@@ -25,7 +25,9 @@ struct HttpRequest {
 };
 
 /// Why a request produced no HTTP reply.
-enum class HttpTransportError { none, timedOut, cancelled, cannotConnect, badURL, other };
+/// `redirectRefused`: the reply sent the request on to a URL the request's policy (or the
+/// https-to-http rule) does not allow, so nothing was sent there.
+enum class HttpTransportError { none, timedOut, cancelled, cannotConnect, badURL, redirectRefused, other };
 
 struct HttpResponse {
     int status = 0;

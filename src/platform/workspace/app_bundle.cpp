@@ -15,7 +15,17 @@ std::filesystem::path executablePath() {
 std::filesystem::path resourceFolder() {
     const auto exe = executablePath();
     if (exe.empty()) return {};
-    return exe.parent_path() / "resources";
+    return resourceFolderFor(exe);
+}
+
+std::filesystem::path resourceFolderFor(const std::filesystem::path& executable) {
+    const std::filesystem::path folder = executable.parent_path();
+    const std::filesystem::path beside = folder / "resources";
+    std::error_code ec;
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+    const std::filesystem::path installed = folder.parent_path() / "share" / "velmora-qor";
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    return beside;
 }
 
 std::vector<std::filesystem::path> resourceSearchFolders(std::string_view kind) {

@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "فتح متصفح الويب",  // cmdOpenBrowserLinux
     "فتح محرر النصوص",  // cmdOpenTextEditorLinux
     "انقطع الميكروفون أثناء حديثك — يُرجى قول ذلك مرة أخرى.",  // takeLostMicInterrupted
+    "تعذّر الوصول إلى خادم السحابة (%@)",  // errCloudUnreachableFmt
+    "أعاد الخادم التوجيه إلى %@، وهذا غير مسموح",  // errCloudRedirectRefusedFmt
+    "فُقد الإملاء: %@",  // statusTakeFailedFmt
+    "تعذّر تحويل إملاء إلى نص",  // takeFailedTitle
+    "يحتاج الإملاء إلى خادم تفريغ",  // firstStartCloudTitle
+    "لا يحتوي هذا الإصدار على أداة تعرّف على الجهاز: يفرّغ الكلام على خادم متوافق مع OpenAI (أي خادم، حتى المحلي). أدخل عنوان الخادم ومفتاح API في الإعدادات ← السحابة.",  // firstStartCloudBody
+    "فتح إعدادات السحابة",  // btnOpenCloudSettings
+    "ليس الآن",  // btnNotNow
 });
 
 }  // namespace qor

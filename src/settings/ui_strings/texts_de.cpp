@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Webbrowser öffnen",  // cmdOpenBrowserLinux
     "Texteditor öffnen",  // cmdOpenTextEditorLinux
     "Das Mikrofon ist beim Sprechen ausgefallen – bitte sag das noch einmal.",  // takeLostMicInterrupted
+    "Der Cloud-Server war nicht erreichbar (%@)",  // errCloudUnreachableFmt
+    "Der Server hat auf %@ umgeleitet, das ist nicht erlaubt",  // errCloudRedirectRefusedFmt
+    "Diktat verloren: %@",  // statusTakeFailedFmt
+    "Ein Diktat konnte nicht transkribiert werden",  // takeFailedTitle
+    "Das Diktat braucht einen Transkriptionsserver",  // firstStartCloudTitle
+    "Dieser Build hat keine Erkennung auf dem Gerät: Er transkribiert auf einem OpenAI-kompatiblen Server (jeder solche Server, auch ein lokaler). Gib die Adresse des Servers und einen API-Schlüssel unter Einstellungen → Cloud ein.",  // firstStartCloudBody
+    "Cloud-Einstellungen öffnen",  // btnOpenCloudSettings
+    "Nicht jetzt",  // btnNotNow
 });
 
 }  // namespace qor

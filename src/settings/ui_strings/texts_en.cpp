@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Open the web browser",  // cmdOpenBrowserLinux
     "Open the text editor",  // cmdOpenTextEditorLinux
     "The microphone was interrupted while you spoke — please say that again.",  // takeLostMicInterrupted
+    "The cloud server could not be reached (%@)",  // errCloudUnreachableFmt
+    "The server redirected to %@, which is not allowed",  // errCloudRedirectRefusedFmt
+    "Dictation lost: %@",  // statusTakeFailedFmt
+    "A dictation could not be transcribed",  // takeFailedTitle
+    "Dictation needs a transcription server",  // firstStartCloudTitle
+    "This build has no on-device recogniser: it transcribes on an OpenAI-compatible server (any such server, a local one too). Enter the server's address and an API key in Settings → Cloud.",  // firstStartCloudBody
+    "Open Cloud Settings",  // btnOpenCloudSettings
+    "Not Now",  // btnNotNow
 });
 
 }  // namespace qor

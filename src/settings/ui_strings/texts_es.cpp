@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Abrir el navegador web",  // cmdOpenBrowserLinux
     "Abrir el editor de texto",  // cmdOpenTextEditorLinux
     "El micrófono se cortó mientras hablabas: vuelve a decirlo.",  // takeLostMicInterrupted
+    "No se pudo conectar con el servidor en la nube (%@)",  // errCloudUnreachableFmt
+    "El servidor redirigió a %@, que no está permitido",  // errCloudRedirectRefusedFmt
+    "Dictado perdido: %@",  // statusTakeFailedFmt
+    "No se pudo transcribir un dictado",  // takeFailedTitle
+    "El dictado necesita un servidor de transcripción",  // firstStartCloudTitle
+    "Esta versión no tiene reconocedor en el dispositivo: transcribe en un servidor compatible con OpenAI (cualquiera, también uno local). Introduce la dirección del servidor y una clave de API en Ajustes → Nube.",  // firstStartCloudBody
+    "Abrir ajustes de la nube",  // btnOpenCloudSettings
+    "Ahora no",  // btnNotNow
 });
 
 }  // namespace qor

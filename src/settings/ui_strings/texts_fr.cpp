@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Ouvrir le navigateur web",  // cmdOpenBrowserLinux
     "Ouvrir l’éditeur de texte",  // cmdOpenTextEditorLinux
     "Le micro a décroché pendant que vous parliez — veuillez le redire.",  // takeLostMicInterrupted
+    "Impossible de joindre le serveur cloud (%@)",  // errCloudUnreachableFmt
+    "Le serveur a redirigé vers %@, ce qui n'est pas autorisé",  // errCloudRedirectRefusedFmt
+    "Dictée perdue : %@",  // statusTakeFailedFmt
+    "Une dictée n'a pas pu être transcrite",  // takeFailedTitle
+    "La dictée a besoin d'un serveur de transcription",  // firstStartCloudTitle
+    "Cette version n'a pas de reconnaissance sur l'appareil : elle transcrit sur un serveur compatible OpenAI (n'importe lequel, même local). Saisissez l'adresse du serveur et une clé API dans Réglages → Cloud.",  // firstStartCloudBody
+    "Ouvrir les réglages Cloud",  // btnOpenCloudSettings
+    "Plus tard",  // btnNotNow
 });
 
 }  // namespace qor

@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "वेब ब्राउज़र खोलें",  // cmdOpenBrowserLinux
     "टेक्स्ट एडिटर खोलें",  // cmdOpenTextEditorLinux
     "आपके बोलते समय माइक्रोफ़ोन कट गया — कृपया फिर से कहें।",  // takeLostMicInterrupted
+    "क्लाउड सर्वर तक नहीं पहुँचा जा सका (%@)",  // errCloudUnreachableFmt
+    "सर्वर ने %@ पर भेजा, जिसकी अनुमति नहीं है",  // errCloudRedirectRefusedFmt
+    "डिक्टेशन खो गया: %@",  // statusTakeFailedFmt
+    "एक डिक्टेशन लिखा नहीं जा सका",  // takeFailedTitle
+    "डिक्टेशन के लिए ट्रांसक्रिप्शन सर्वर चाहिए",  // firstStartCloudTitle
+    "इस बिल्ड में डिवाइस पर पहचानने वाला नहीं है: यह OpenAI-संगत सर्वर (कोई भी, लोकल भी) पर लिखता है। सेटिंग्स → क्लाउड में सर्वर का पता और API कुंजी डालें।",  // firstStartCloudBody
+    "क्लाउड सेटिंग्स खोलें",  // btnOpenCloudSettings
+    "अभी नहीं",  // btnNotNow
 });
 
 }  // namespace qor

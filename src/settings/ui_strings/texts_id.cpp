@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Buka peramban web",  // cmdOpenBrowserLinux
     "Buka editor teks",  // cmdOpenTextEditorLinux
     "Mikrofon terputus saat Anda berbicara — silakan ucapkan lagi.",  // takeLostMicInterrupted
+    "Server cloud tidak dapat dihubungi (%@)",  // errCloudUnreachableFmt
+    "Server mengalihkan ke %@, yang tidak diizinkan",  // errCloudRedirectRefusedFmt
+    "Dikte hilang: %@",  // statusTakeFailedFmt
+    "Sebuah dikte tidak dapat ditranskripsi",  // takeFailedTitle
+    "Dikte memerlukan server transkripsi",  // firstStartCloudTitle
+    "Build ini tidak memiliki pengenal di perangkat: transkripsi dilakukan di server yang kompatibel dengan OpenAI (server apa pun, juga server lokal). Masukkan alamat server dan kunci API di Pengaturan → Cloud.",  // firstStartCloudBody
+    "Buka Pengaturan Cloud",  // btnOpenCloudSettings
+    "Nanti Saja",  // btnNotNow
 });
 
 }  // namespace qor

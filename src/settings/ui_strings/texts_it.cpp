@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Apri il browser web",  // cmdOpenBrowserLinux
     "Apri l’editor di testo",  // cmdOpenTextEditorLinux
     "Il microfono si è interrotto mentre parlavi: ripetilo, per favore.",  // takeLostMicInterrupted
+    "Impossibile raggiungere il server cloud (%@)",  // errCloudUnreachableFmt
+    "Il server ha reindirizzato a %@, che non è consentito",  // errCloudRedirectRefusedFmt
+    "Dettatura persa: %@",  // statusTakeFailedFmt
+    "Non è stato possibile trascrivere una dettatura",  // takeFailedTitle
+    "La dettatura ha bisogno di un server di trascrizione",  // firstStartCloudTitle
+    "Questa build non ha un riconoscitore sul dispositivo: trascrive su un server compatibile con OpenAI (qualsiasi, anche locale). Inserisci l'indirizzo del server e una chiave API in Impostazioni → Cloud.",  // firstStartCloudBody
+    "Apri impostazioni cloud",  // btnOpenCloudSettings
+    "Non ora",  // btnNotNow
 });
 
 }  // namespace qor

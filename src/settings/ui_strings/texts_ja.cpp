@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "Web ブラウザを開く",  // cmdOpenBrowserLinux
     "テキストエディタを開く",  // cmdOpenTextEditorLinux
     "話している間にマイクが途切れました — もう一度話してください。",  // takeLostMicInterrupted
+    "クラウドサーバーに接続できませんでした (%@)",  // errCloudUnreachableFmt
+    "サーバーが %@ へ転送しようとしましたが、許可されていません",  // errCloudRedirectRefusedFmt
+    "音声入力が失われました: %@",  // statusTakeFailedFmt
+    "音声入力を文字にできませんでした",  // takeFailedTitle
+    "音声入力には文字起こしサーバーが必要です",  // firstStartCloudTitle
+    "このビルドには端末上の認識エンジンがないため、OpenAI 互換サーバー(ローカルのサーバーも可)で文字起こしします。設定 → クラウドでサーバーのアドレスと API キーを入力してください。",  // firstStartCloudBody
+    "クラウド設定を開く",  // btnOpenCloudSettings
+    "後で",  // btnNotNow
 });
 
 }  // namespace qor

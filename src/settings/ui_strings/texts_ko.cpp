@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "웹 브라우저 열기",  // cmdOpenBrowserLinux
     "텍스트 편집기 열기",  // cmdOpenTextEditorLinux
     "말하는 동안 마이크가 끊겼습니다 — 다시 말해 주세요.",  // takeLostMicInterrupted
+    "클라우드 서버에 연결할 수 없습니다 (%@)",  // errCloudUnreachableFmt
+    "서버가 %@(으)로 전달하려 했지만 허용되지 않는 주소입니다",  // errCloudRedirectRefusedFmt
+    "받아쓰기 유실: %@",  // statusTakeFailedFmt
+    "받아쓰기를 전사하지 못했습니다",  // takeFailedTitle
+    "받아쓰기에 전사 서버가 필요합니다",  // firstStartCloudTitle
+    "이 빌드에는 기기 내 인식기가 없어 OpenAI 호환 서버(로컬 서버도 가능)에서 전사합니다. 설정 → 클라우드에서 서버 주소와 API 키를 입력하세요.",  // firstStartCloudBody
+    "클라우드 설정 열기",  // btnOpenCloudSettings
+    "나중에",  // btnNotNow
 });
 
 }  // namespace qor

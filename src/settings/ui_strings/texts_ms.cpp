@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Buka pelayar web",  // cmdOpenBrowserLinux
     "Buka penyunting teks",  // cmdOpenTextEditorLinux
     "Mikrofon terputus semasa anda bercakap — sila sebut sekali lagi.",  // takeLostMicInterrupted
+    "Pelayan awan tidak dapat dihubungi (%@)",  // errCloudUnreachableFmt
+    "Pelayan mengubah hala ke %@, yang tidak dibenarkan",  // errCloudRedirectRefusedFmt
+    "Imlak hilang: %@",  // statusTakeFailedFmt
+    "Satu imlak tidak dapat ditranskripsi",  // takeFailedTitle
+    "Imlak memerlukan pelayan transkripsi",  // firstStartCloudTitle
+    "Binaan ini tiada pengecam dalam peranti: ia mentranskripsi pada pelayan serasi OpenAI (mana-mana pelayan, termasuk tempatan). Masukkan alamat pelayan dan kunci API dalam Tetapan → Awan.",  // firstStartCloudBody
+    "Buka Tetapan Awan",  // btnOpenCloudSettings
+    "Bukan Sekarang",  // btnNotNow
 });
 
 }  // namespace qor

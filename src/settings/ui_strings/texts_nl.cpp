@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Webbrowser openen",  // cmdOpenBrowserLinux
     "Teksteditor openen",  // cmdOpenTextEditorLinux
     "De microfoon viel weg terwijl je sprak — zeg het alsjeblieft opnieuw.",  // takeLostMicInterrupted
+    "De cloudserver was niet bereikbaar (%@)",  // errCloudUnreachableFmt
+    "De server stuurde door naar %@, dat is niet toegestaan",  // errCloudRedirectRefusedFmt
+    "Dictaat verloren: %@",  // statusTakeFailedFmt
+    "Een dictaat kon niet worden uitgeschreven",  // takeFailedTitle
+    "Dicteren heeft een transcriptieserver nodig",  // firstStartCloudTitle
+    "Deze build heeft geen herkenning op het apparaat: hij schrijft uit op een OpenAI-compatibele server (elke zulke server, ook een lokale). Vul het adres van de server en een API-sleutel in bij Instellingen → Cloud.",  // firstStartCloudBody
+    "Cloudinstellingen openen",  // btnOpenCloudSettings
+    "Niet nu",  // btnNotNow
 });
 
 }  // namespace qor

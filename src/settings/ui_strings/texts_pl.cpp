@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Otwórz przeglądarkę",  // cmdOpenBrowserLinux
     "Otwórz edytor tekstu",  // cmdOpenTextEditorLinux
     "Mikrofon przestał działać, gdy mówiłeś — powiedz to jeszcze raz.",  // takeLostMicInterrupted
+    "Nie udało się połączyć z serwerem w chmurze (%@)",  // errCloudUnreachableFmt
+    "Serwer przekierował do %@, co jest niedozwolone",  // errCloudRedirectRefusedFmt
+    "Dyktowanie utracone: %@",  // statusTakeFailedFmt
+    "Nie udało się przepisać dyktowania",  // takeFailedTitle
+    "Dyktowanie wymaga serwera transkrypcji",  // firstStartCloudTitle
+    "Ta wersja nie ma rozpoznawania na urządzeniu: przepisuje mowę na serwerze zgodnym z OpenAI (dowolnym, także lokalnym). Wpisz adres serwera i klucz API w Ustawienia → Chmura.",  // firstStartCloudBody
+    "Otwórz ustawienia chmury",  // btnOpenCloudSettings
+    "Nie teraz",  // btnNotNow
 });
 
 }  // namespace qor

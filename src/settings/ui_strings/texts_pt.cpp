@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Abrir o navegador",  // cmdOpenBrowserLinux
     "Abrir o editor de texto",  // cmdOpenTextEditorLinux
     "O microfone caiu enquanto você falava — diga de novo, por favor.",  // takeLostMicInterrupted
+    "Não foi possível contactar o servidor na nuvem (%@)",  // errCloudUnreachableFmt
+    "O servidor redirecionou para %@, o que não é permitido",  // errCloudRedirectRefusedFmt
+    "Ditado perdido: %@",  // statusTakeFailedFmt
+    "Não foi possível transcrever um ditado",  // takeFailedTitle
+    "O ditado precisa de um servidor de transcrição",  // firstStartCloudTitle
+    "Esta versão não tem reconhecedor no dispositivo: transcreve num servidor compatível com OpenAI (qualquer um, também local). Introduza o endereço do servidor e uma chave de API em Definições → Nuvem.",  // firstStartCloudBody
+    "Abrir definições da nuvem",  // btnOpenCloudSettings
+    "Agora não",  // btnNotNow
 });
 
 }  // namespace qor

@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Открыть веб-браузер",  // cmdOpenBrowserLinux
     "Открыть текстовый редактор",  // cmdOpenTextEditorLinux
     "Микрофон отключился, пока вы говорили, — повторите, пожалуйста.",  // takeLostMicInterrupted
+    "Не удалось связаться с облачным сервером (%@)",  // errCloudUnreachableFmt
+    "Сервер перенаправил на %@, это не разрешено",  // errCloudRedirectRefusedFmt
+    "Диктовка потеряна: %@",  // statusTakeFailedFmt
+    "Не удалось распознать диктовку",  // takeFailedTitle
+    "Для диктовки нужен сервер распознавания",  // firstStartCloudTitle
+    "В этой сборке нет распознавания на устройстве: речь распознаётся на сервере, совместимом с OpenAI (любом, в том числе локальном). Введите адрес сервера и API-ключ в Настройки → Облако.",  // firstStartCloudBody
+    "Открыть настройки облака",  // btnOpenCloudSettings
+    "Не сейчас",  // btnNotNow
 });
 
 }  // namespace qor

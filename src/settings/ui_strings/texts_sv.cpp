@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Öppna webbläsaren",  // cmdOpenBrowserLinux
     "Öppna textredigeraren",  // cmdOpenTextEditorLinux
     "Mikrofonen föll bort medan du talade – säg det igen.",  // takeLostMicInterrupted
+    "Det gick inte att nå molnservern (%@)",  // errCloudUnreachableFmt
+    "Servern omdirigerade till %@, vilket inte är tillåtet",  // errCloudRedirectRefusedFmt
+    "Diktering förlorad: %@",  // statusTakeFailedFmt
+    "En diktering kunde inte transkriberas",  // takeFailedTitle
+    "Diktering behöver en transkriptionsserver",  // firstStartCloudTitle
+    "Den här versionen har ingen igenkänning på enheten: den transkriberar på en OpenAI-kompatibel server (vilken som helst, även en lokal). Ange serverns adress och en API-nyckel under Inställningar → Moln.",  // firstStartCloudBody
+    "Öppna molninställningar",  // btnOpenCloudSettings
+    "Inte nu",  // btnNotNow
 });
 
 }  // namespace qor

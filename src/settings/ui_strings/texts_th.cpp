@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "เปิดเว็บเบราว์เซอร์",  // cmdOpenBrowserLinux
     "เปิดโปรแกรมแก้ไขข้อความ",  // cmdOpenTextEditorLinux
     "ไมโครโฟนขาดหายขณะที่คุณพูด — โปรดพูดอีกครั้ง",  // takeLostMicInterrupted
+    "ติดต่อเซิร์ฟเวอร์คลาวด์ไม่ได้ (%@)",  // errCloudUnreachableFmt
+    "เซิร์ฟเวอร์เปลี่ยนเส้นทางไปที่ %@ ซึ่งไม่ได้รับอนุญาต",  // errCloudRedirectRefusedFmt
+    "คำบอกสูญหาย: %@",  // statusTakeFailedFmt
+    "ถอดความคำบอกไม่สำเร็จ",  // takeFailedTitle
+    "การบอกให้พิมพ์ต้องมีเซิร์ฟเวอร์ถอดความ",  // firstStartCloudTitle
+    "บิลด์นี้ไม่มีตัวรู้จำเสียงในเครื่อง จึงถอดความบนเซิร์ฟเวอร์ที่เข้ากันได้กับ OpenAI (เซิร์ฟเวอร์ใดก็ได้ รวมถึงในเครื่อง) ใส่ที่อยู่เซิร์ฟเวอร์และคีย์ API ใน การตั้งค่า → คลาวด์",  // firstStartCloudBody
+    "เปิดการตั้งค่าคลาวด์",  // btnOpenCloudSettings
+    "ไว้ทีหลัง",  // btnNotNow
 });
 
 }  // namespace qor

@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Web tarayıcısını aç",  // cmdOpenBrowserLinux
     "Metin düzenleyiciyi aç",  // cmdOpenTextEditorLinux
     "Siz konuşurken mikrofon kesildi — lütfen tekrar söyleyin.",  // takeLostMicInterrupted
+    "Bulut sunucusuna ulaşılamadı (%@)",  // errCloudUnreachableFmt
+    "Sunucu %@ adresine yönlendirdi, buna izin verilmiyor",  // errCloudRedirectRefusedFmt
+    "Dikte kayboldu: %@",  // statusTakeFailedFmt
+    "Bir dikte yazıya dökülemedi",  // takeFailedTitle
+    "Dikte için bir yazıya dökme sunucusu gerekiyor",  // firstStartCloudTitle
+    "Bu sürümde cihaz üzerinde tanıyıcı yok: OpenAI uyumlu bir sunucuda (herhangi biri, yerel bir sunucu da olur) yazıya döker. Sunucunun adresini ve bir API anahtarını Ayarlar → Bulut bölümüne girin.",  // firstStartCloudBody
+    "Bulut ayarlarını aç",  // btnOpenCloudSettings
+    "Şimdi değil",  // btnNotNow
 });
 
 }  // namespace qor

@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Mở trình duyệt web",  // cmdOpenBrowserLinux
     "Mở trình soạn thảo văn bản",  // cmdOpenTextEditorLinux
     "Micro bị ngắt khi bạn đang nói — vui lòng nói lại.",  // takeLostMicInterrupted
+    "Không kết nối được máy chủ đám mây (%@)",  // errCloudUnreachableFmt
+    "Máy chủ chuyển hướng tới %@, điều này không được phép",  // errCloudRedirectRefusedFmt
+    "Mất bản đọc chính tả: %@",  // statusTakeFailedFmt
+    "Không thể chép lại một bản đọc chính tả",  // takeFailedTitle
+    "Đọc chính tả cần một máy chủ chép lời",  // firstStartCloudTitle
+    "Bản dựng này không có bộ nhận dạng trên thiết bị: nó chép lời trên máy chủ tương thích OpenAI (bất kỳ máy chủ nào, kể cả máy chủ cục bộ). Nhập địa chỉ máy chủ và khóa API trong Cài đặt → Đám mây.",  // firstStartCloudBody
+    "Mở cài đặt đám mây",  // btnOpenCloudSettings
+    "Để sau",  // btnNotNow
 });
 
 }  // namespace qor

@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "開啟網頁瀏覽器",  // cmdOpenBrowserLinux
     "開啟文字編輯器",  // cmdOpenTextEditorLinux
     "你講嘢嗰陣咪高峰斷咗——請再講一次。",  // takeLostMicInterrupted
+    "連唔到雲端伺服器 (%@)",  // errCloudUnreachableFmt
+    "伺服器轉去 %@,呢個地址唔准用",  // errCloudRedirectRefusedFmt
+    "聽寫冇咗:%@",  // statusTakeFailedFmt
+    "有段聽寫轉唔到文字",  // takeFailedTitle
+    "聽寫需要一個轉寫伺服器",  // firstStartCloudTitle
+    "呢個版本冇本機識別器:要經兼容 OpenAI 嘅伺服器轉寫(本地伺服器都得)。請喺 設定 → 雲端 輸入伺服器地址同 API 金鑰。",  // firstStartCloudBody
+    "打開雲端設定",  // btnOpenCloudSettings
+    "遲啲先",  // btnNotNow
 });
 
 }  // namespace qor

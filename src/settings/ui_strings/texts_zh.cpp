@@ -479,6 +479,14 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "打开网页浏览器",  // cmdOpenBrowserLinux
     "打开文本编辑器",  // cmdOpenTextEditorLinux
     "说话时麦克风中断了——请再说一遍。",  // takeLostMicInterrupted
+    "无法连接云端服务器 (%@)",  // errCloudUnreachableFmt
+    "服务器重定向到 %@,该地址不被允许",  // errCloudRedirectRefusedFmt
+    "听写已丢失:%@",  // statusTakeFailedFmt
+    "一段听写未能转写",  // takeFailedTitle
+    "听写需要一个转写服务器",  // firstStartCloudTitle
+    "此版本没有本机识别器:它通过兼容 OpenAI 的服务器转写(本地服务器也可以)。请在 设置 → 云端 中输入服务器地址和 API 密钥。",  // firstStartCloudBody
+    "打开云端设置",  // btnOpenCloudSettings
+    "以后再说",  // btnNotNow
 });
 
 }  // namespace qor
