@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace qor::testing {
 
@@ -31,6 +32,9 @@ void FakeModelAPI::start() {
         return;
     }
     thread = std::thread([this] { server->listen_after_bind(); });
+    // A stop before the loop runs is lost and the loop then never ends: the destructor would
+    // wait for ever, so the server is running before anyone can stop it.
+    while (!server->is_running()) std::this_thread::yield();
 }
 
 std::string FakeModelAPI::baseURL() const { return "http://127.0.0.1:" + std::to_string(port); }

@@ -24,6 +24,8 @@ public:
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop before the loop runs would be lost and the join below would never return.
+        while (!server.is_running()) std::this_thread::yield();
     }
     ~FeedServer() {
         server.stop();
