@@ -28,6 +28,33 @@ std::string messageOf(GError*& error) {
 
 }  // namespace
 
+namespace PortalResults {
+
+std::string text(GVariant* results, const char* key) {
+    if (!results) return {};
+    GVariant* value = g_variant_lookup_value(results, key, nullptr);
+    if (!value) return {};
+    std::string found;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(value, G_VARIANT_TYPE_OBJECT_PATH))
+        found = g_variant_get_string(value, nullptr);
+    g_variant_unref(value);
+    return found;
+}
+
+std::uint32_t number(GVariant* results, const char* key) {
+    guint32 value = 0;
+    if (results) g_variant_lookup(results, key, "u", &value);
+    return value;
+}
+
+GVariantBuilder* newOptions(const std::string& token) {
+    GVariantBuilder* options = g_variant_builder_new(G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    return options;
+}
+
+}  // namespace PortalResults
+
 struct PortalConnection::Impl {
     GMainContext* context = g_main_context_new();
     GMainLoop* loop = g_main_loop_new(context, FALSE);
@@ -277,6 +304,13 @@ void PortalConnection::call(const char* interface, const char* method, GVariant*
         },
         new Call{impl.get(), name, std::move(answered)});
     g_variant_unref(parameters);
+}
+
+void PortalConnection::closeSession(const std::string& path) {
+    if (!impl->connection || path.empty()) return;
+    g_dbus_connection_call(impl->connection, kPortalName, path.c_str(), "org.freedesktop.portal.Session", "Close",
+                           nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, impl->cancellable, nullptr,
+                           nullptr);
 }
 
 GVariant* PortalConnection::property(const char* interface, const char* name) {

@@ -7,6 +7,7 @@
 
 struct _GDBusConnection;
 struct _GVariant;
+struct _GVariantBuilder;
 
 namespace qor::platform {
 
@@ -14,6 +15,18 @@ namespace qor::platform {
 /// 2 any other end), or `unreachable` when the call itself failed (no portal on the bus, no
 /// such interface, the bus gone).
 enum class PortalResponse : std::uint8_t { success = 0, cancelled = 1, ended = 2, unreachable = 3 };
+
+/// Reading the portal's answers.
+/// Queue: any (pure).
+namespace PortalResults {
+/// A string or object path among `results` (the portal names some object paths as strings);
+/// empty when absent.
+std::string text(_GVariant* results, const char* key);
+/// An unsigned number among `results`; 0 when absent.
+std::uint32_t number(_GVariant* results, const char* key);
+/// A new options dictionary (a{sv}) holding `token` as its handle_token; the caller unrefs it.
+_GVariantBuilder* newOptions(const std::string& token);
+}  // namespace PortalResults
 
 /// A connection of our own to the session bus, for the desktop portal
 /// ("org.freedesktop.portal.Desktop"), with a thread of its own that runs every call and
@@ -57,6 +70,8 @@ public:
     /// method name. `answered` (optional) runs on this thread once the reply or the failure is in.
     void call(const char* interface, const char* method, _GVariant* parameters,
               std::function<void(bool succeeded)> answered = nullptr);
+    /// Closes the portal's session at `path` (org.freedesktop.portal.Session.Close), answer unread.
+    void closeSession(const std::string& path);
     /// A property of one of the portal's interfaces, or nullptr (a caller-owned reference).
     _GVariant* property(const char* interface, const char* name);
     /// Subscribes `handler` to `member` of `interface` from the portal on `path` (empty: any);

@@ -36,31 +36,6 @@ struct Keystroke {
     bool pressed = true;
 };
 
-/// The portal's options dictionary with the request's token.
-GVariantBuilder* newOptions(const std::string& token) {
-    GVariantBuilder* options = g_variant_builder_new(G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    return options;
-}
-
-std::string stringResult(GVariant* results, const char* key) {
-    if (!results) return {};
-    GVariant* value = g_variant_lookup_value(results, key, nullptr);
-    if (!value) return {};
-    std::string text;
-    // The portal names the session handle as a string, though it is an object path.
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(value, G_VARIANT_TYPE_OBJECT_PATH))
-        text = g_variant_get_string(value, nullptr);
-    g_variant_unref(value);
-    return text;
-}
-
-std::uint32_t uintResult(GVariant* results, const char* key) {
-    guint32 value = 0;
-    if (results) g_variant_lookup(results, key, "u", &value);
-    return value;
-}
-
 }  // namespace
 
 struct PortalRemoteDesktop::Impl {
@@ -150,7 +125,7 @@ struct PortalRemoteDesktop::Impl {
             }
         }
         const std::string token = connection->newToken();
-        GVariantBuilder* options = newOptions(token);
+        GVariantBuilder* options = PortalResults::newOptions(token);
         g_variant_builder_add(options, "{sv}", "session_handle_token", g_variant_new_string(connection->newToken().c_str()));
         connection->request(kInterface, "CreateSession", g_variant_new("(a{sv})", options), token,
                             [this](PortalResponse response, GVariant* results) { created(response, results); });
@@ -167,7 +142,7 @@ struct PortalRemoteDesktop::Impl {
     }
 
     void created(PortalResponse response, GVariant* results) {
-        session = stringResult(results, "session_handle");
+        session = PortalResults::text(results, "session_handle");
         if (response != PortalResponse::success || session.empty()) {
             failed(response, "CreateSession");
             return;
@@ -177,7 +152,7 @@ struct PortalRemoteDesktop::Impl {
             settle(State::closed, "키 입력 불가: 원격 데스크톱 포털 세션이 닫힘");
         });
         const std::string token = connection->newToken();
-        GVariantBuilder* options = newOptions(token);
+        GVariantBuilder* options = PortalResults::newOptions(token);
         g_variant_builder_add(options, "{sv}", "types", g_variant_new_uint32(kKeyboardDevice));
         if (version >= kPersistingVersion) {
             g_variant_builder_add(options, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
@@ -195,7 +170,7 @@ struct PortalRemoteDesktop::Impl {
             return;
         }
         const std::string token = connection->newToken();
-        GVariantBuilder* options = newOptions(token);
+        GVariantBuilder* options = PortalResults::newOptions(token);
         connection->request(kInterface, "Start", g_variant_new("(osa{sv})", session.c_str(), "", options), token,
                             [this](PortalResponse response, GVariant* results) { started(response, results); });
         g_variant_builder_unref(options);
@@ -206,12 +181,12 @@ struct PortalRemoteDesktop::Impl {
             failed(response, "Start");
             return;
         }
-        if ((uintResult(results, "devices") & kKeyboardDevice) == 0) {
+        if ((PortalResults::number(results, "devices") & kKeyboardDevice) == 0) {
             settle(State::refused, "키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨");
             return;
         }
         // Each start answers a new token; the one it was given is spent.
-        const std::string restore = stringResult(results, "restore_token");
+        const std::string restore = PortalResults::text(results, "restore_token");
         keepToken(restore);
         settle(State::ready, std::string("키 입력: 원격 데스크톱 포털 키보드 세션 시작") +
                                  (restore.empty() ? "" : " (복원 토큰 보관: 다음 실행에는 묻지 않음)"));
