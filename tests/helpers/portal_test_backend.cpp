@@ -16,13 +16,21 @@
 // last shortcuts session), "refuse" (the next Start is cancelled by the user), "close-rd" (the
 // desktop ends the remote desktop session). It ends when its input closes.
 // Options: --remote-desktop-version <n>, --no-remote-desktop, --no-shortcuts.
+//
+// With --frontend it plays instead a newer frontend (1.17 and later) whose remote desktop
+// sessions persist, as "org.freedesktop.portal.Desktop" itself, answering through Request
+// Response signals: SelectDevices writes "rd-select types=<u> persist=<u> restore=<token or ->",
+// Start asks for consent unless it was offered a token it gave out (single use, as the
+// frontend's are), and answers a new token each time.
 
 #include <gio/gio.h>
 #include <glib-unix.h>
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +66,17 @@ const char* const kShortcutsXml = R"xml(<node>
 </interface>
 </node>)xml";
 
+const char* const kFrontendXml = R"xml(<node>
+<interface name="org.freedesktop.portal.RemoteDesktop">
+  <method name="CreateSession"><arg type="a{sv}" direction="in"/><arg type="o" direction="out"/></method>
+  <method name="SelectDevices"><arg type="o" direction="in"/><arg type="a{sv}" direction="in"/><arg type="o" direction="out"/></method>
+  <method name="Start"><arg type="o" direction="in"/><arg type="s" direction="in"/><arg type="a{sv}" direction="in"/><arg type="o" direction="out"/></method>
+  <method name="NotifyKeyboardKeysym"><arg type="o" direction="in"/><arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="in"/></method>
+  <property name="AvailableDeviceTypes" type="u" access="read"/>
+  <property name="version" type="u" access="read"/>
+</interface>
+</node>)xml";
+
 const char* const kSessionXml = R"xml(<node>
 <interface name="org.freedesktop.impl.portal.Session">
   <method name="Close"/>
@@ -76,6 +95,10 @@ struct Backend {
     std::string shortcutsSession;  // the last shortcuts session's path
     bool restored = false;         // the last SelectDevices came with restore data
     std::string stdinLine;
+    // As a frontend: the tokens given out and not used yet, and a counter for new ones.
+    std::vector<std::string> tokens;
+    int nextToken = 1;
+    int nextSession = 1;
 };
 
 Backend backend;
@@ -230,6 +253,82 @@ GVariant* shortcutsProperty(GDBusConnection*, const gchar*, const gchar*, const 
     return g_variant_new_uint32(1);
 }
 
+/// The path a request of `sender` with `token` has, as the portal names it.
+std::string requestPath(const gchar* sender, const std::string& token) {
+    std::string element = sender;
+    if (!element.empty() && element[0] == ':') element.erase(0, 1);
+    std::replace(element.begin(), element.end(), '.', '_');
+    return std::string(kPath) + "/request/" + element + "/" + token;
+}
+
+/// Answers the method with the request's path, then its Response, as a frontend does.
+void respond(GDBusMethodInvocation* invocation, GVariant* options, guint32 response, GVariantBuilder* results) {
+    const gchar* token = "t";
+    g_variant_lookup(options, "handle_token", "&s", &token);
+    const gchar* sender = g_dbus_method_invocation_get_sender(invocation);
+    const std::string path = requestPath(sender, token);
+    const std::string to = sender;
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
+    g_dbus_connection_emit_signal(backend.bus, to.c_str(), path.c_str(), "org.freedesktop.portal.Request", "Response",
+                                  g_variant_new("(ua{sv})", response, results), nullptr);
+}
+
+void frontendCall(GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar* method,
+                  GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
+    GVariantBuilder results;
+    g_variant_builder_init(&results, G_VARIANT_TYPE("a{sv}"));
+    GVariant* options = nullptr;
+    if (std::strcmp(method, "CreateSession") == 0) {
+        g_variant_get(parameters, "(@a{sv})", &options);
+        const std::string session =
+            requestPath(sender, "s").replace(std::string(kPath).size(), 8, "/session") + std::to_string(backend.nextSession++);
+        backend.remoteSession = session;
+        exportSession(session.c_str());
+        say("rd-create");
+        g_variant_builder_add(&results, "{sv}", "session_handle", g_variant_new_string(session.c_str()));
+        respond(invocation, options, 0, &results);
+    } else if (std::strcmp(method, "SelectDevices") == 0) {
+        g_variant_get(parameters, "(o@a{sv})", nullptr, &options);
+        guint32 types = 0, persist = 0;
+        const gchar* restore = "-";
+        g_variant_lookup(options, "types", "u", &types);
+        g_variant_lookup(options, "persist_mode", "u", &persist);
+        g_variant_lookup(options, "restore_token", "&s", &restore);
+        const auto known = std::find(backend.tokens.begin(), backend.tokens.end(), restore);
+        backend.restored = known != backend.tokens.end();
+        if (backend.restored) backend.tokens.erase(known);
+        say("rd-select types=" + std::to_string(types) + " persist=" + std::to_string(persist) + " restore=" + restore);
+        respond(invocation, options, 0, &results);
+    } else if (std::strcmp(method, "Start") == 0) {
+        g_variant_get(parameters, "(o&s@a{sv})", nullptr, nullptr, &options);
+        say(backend.restored ? "rd-start restored" : "consent");
+        const guint32 response = backend.refuseNext ? 1 : 0;
+        backend.refuseNext = false;
+        if (response == 0) {
+            g_variant_builder_add(&results, "{sv}", "devices", g_variant_new_uint32(1));
+            const std::string token = "qortoken-" + std::to_string(backend.nextToken++);
+            backend.tokens.push_back(token);
+            g_variant_builder_add(&results, "{sv}", "restore_token", g_variant_new_string(token.c_str()));
+        }
+        respond(invocation, options, response, &results);
+    } else if (std::strcmp(method, "NotifyKeyboardKeysym") == 0) {
+        gint32 key = 0;
+        guint32 state = 0;
+        g_variant_get(parameters, "(o@a{sv}iu)", nullptr, &options, &key, &state);
+        say("key " + std::to_string(key) + " " + std::to_string(state));
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else {
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    }
+    if (options) g_variant_unref(options);
+}
+
+GVariant* frontendProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name, GError**,
+                           gpointer) {
+    if (std::strcmp(name, "AvailableDeviceTypes") == 0) return g_variant_new_uint32(1);
+    return g_variant_new_uint32(2);
+}
+
 void command(const std::string& line) {
     const auto space = line.find(' ');
     const std::string verb = line.substr(0, space);
@@ -274,17 +373,20 @@ gboolean readInput(gint fd, GIOCondition, gpointer) {
 
 const GDBusInterfaceVTable kRemoteDesktopTable = {remoteDesktopCall, remoteDesktopProperty, nullptr, {}};
 const GDBusInterfaceVTable kShortcutsTable = {shortcutsCall, shortcutsProperty, nullptr, {}};
+const GDBusInterfaceVTable kFrontendTable = {frontendCall, frontendProperty, nullptr, {}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bool remoteDesktop = true;
     bool shortcuts = true;
+    bool frontend = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--remote-desktop-version" && i + 1 < argc) backend.remoteDesktopVersion = std::stoul(argv[++i]);
         else if (arg == "--no-remote-desktop") remoteDesktop = false;
         else if (arg == "--no-shortcuts") shortcuts = false;
+        else if (arg == "--frontend") frontend = true;
     }
     GError* error = nullptr;
     backend.bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
@@ -296,6 +398,13 @@ int main(int argc, char** argv) {
     backend.sessionInfo = g_dbus_node_info_new_for_xml(kSessionXml, nullptr);
     GDBusNodeInfo* remote = g_dbus_node_info_new_for_xml(kRemoteDesktopXml, nullptr);
     GDBusNodeInfo* keys = g_dbus_node_info_new_for_xml(kShortcutsXml, nullptr);
+    GDBusNodeInfo* front = g_dbus_node_info_new_for_xml(kFrontendXml, nullptr);
+    const char* name = frontend ? "org.freedesktop.portal.Desktop" : kName;
+    if (frontend) {
+        g_dbus_connection_register_object(backend.bus, kPath, front->interfaces[0], &kFrontendTable, nullptr, nullptr,
+                                          nullptr);
+        remoteDesktop = shortcuts = false;
+    }
     if (remoteDesktop)
         g_dbus_connection_register_object(backend.bus, kPath, remote->interfaces[0], &kRemoteDesktopTable, nullptr,
                                           nullptr, nullptr);
@@ -303,7 +412,7 @@ int main(int argc, char** argv) {
         g_dbus_connection_register_object(backend.bus, kPath, keys->interfaces[0], &kShortcutsTable, nullptr, nullptr,
                                           nullptr);
     GVariant* owned = g_dbus_connection_call_sync(backend.bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", kName, 4u),
+                                                  "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", name, 4u),
                                                   G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     if (!owned) {
         say(std::string("no-name ") + (error ? error->message : ""));
@@ -315,6 +424,7 @@ int main(int argc, char** argv) {
     g_main_loop_run(backend.loop);
     g_dbus_node_info_unref(remote);
     g_dbus_node_info_unref(keys);
+    g_dbus_node_info_unref(front);
     g_dbus_node_info_unref(backend.sessionInfo);
     g_object_unref(backend.bus);
     return 0;

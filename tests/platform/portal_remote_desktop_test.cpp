@@ -234,5 +234,52 @@ TEST_F(PortalRemoteDesktopTest, AClosedSessionStopsTyping) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "키 입력 불가: 원격 데스크톱 포털 세션이 닫힘"), 1);
 }
 
+TEST_F(PortalRemoteDesktopTest, APersistingPortalAsksOnceAndTheNextStartOffersItsToken) {
+    PrivatePortal portal({.persistingFrontend = true, .backendArguments = {}});
+    QOR_REQUIRE_SERVER(portal);
+    const std::filesystem::path tokenFile = config / "velmora-qor" / "remote-desktop-token";
+    {
+        std::unique_ptr<PortalRemoteDesktop> keyboard = start(portal);
+        ASSERT_EQ(keyboard->waitUntilSettled(kWaitSec), State::ready);
+        const auto select = portal.waitForLine("rd-select");
+        ASSERT_TRUE(select);
+        EXPECT_EQ(*select, "rd-select types=1 persist=2 restore=-");
+        EXPECT_TRUE(portal.waitForLine("consent"));
+        EXPECT_EQ(testing::readText(tokenFile), "qortoken-1\n");
+        struct stat info {};
+        ASSERT_EQ(::stat(tokenFile.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(::stat(tokenFile.parent_path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        typeText(*keyboard, "ж");
+        EXPECT_EQ(readKeys(portal, 2).text, "ж") << "the keyboard works through the newer portal too";
+    }
+    // The next run: the token is offered, nobody is asked, and the new token replaces the spent one.
+    {
+        std::unique_ptr<PortalRemoteDesktop> keyboard = start(portal);
+        ASSERT_EQ(keyboard->waitUntilSettled(kWaitSec), State::ready);
+        const auto select = portal.waitForLine("rd-select");
+        ASSERT_TRUE(select);
+        EXPECT_EQ(*select, "rd-select types=1 persist=2 restore=qortoken-1");
+        const auto started = portal.waitForLine("");
+        ASSERT_TRUE(started);
+        EXPECT_EQ(*started, "rd-start restored");
+        EXPECT_EQ(testing::readText(tokenFile), "qortoken-2\n");
+    }
+    // A token the portal does not know (revoked, another machine's): it asks again.
+    testing::writeText(tokenFile, "someone-elses\n");
+    {
+        std::unique_ptr<PortalRemoteDesktop> keyboard = start(portal);
+        ASSERT_EQ(keyboard->waitUntilSettled(kWaitSec), State::ready);
+        ASSERT_TRUE(portal.waitForLine("rd-select"));
+        const auto started = portal.waitForLine("");
+        ASSERT_TRUE(started);
+        EXPECT_EQ(*started, "consent");
+        EXPECT_EQ(testing::readText(tokenFile), "qortoken-3\n");
+    }
+    const std::vector<std::string>& seen = portal.seen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "consent"), 2) << "asked at the first start and for the unknown token";
+}
+
 }  // namespace
 }  // namespace qor::platform

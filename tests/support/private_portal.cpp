@@ -81,7 +81,7 @@ bool waitForBusName(const std::string& address, const std::string& name, double 
 PrivatePortal::PrivatePortal() : PrivatePortal(Options{}) {}
 
 PrivatePortal::PrivatePortal(Options options) {
-    if (options.frontend && ::access(kFrontend, X_OK) != 0) {
+    if (options.frontend && !options.persistingFrontend && ::access(kFrontend, X_OK) != 0) {
         why = std::string(kFrontend) + " is missing (is xdg-desktop-portal installed?)";
         return;
     }
@@ -110,12 +110,17 @@ PrivatePortal::PrivatePortal(Options options) {
 
     const std::vector<std::string> environment = {"DBUS_SESSION_BUS_ADDRESS=" + busAddress};
     std::vector<std::string> backendArgv = {QOR_PORTAL_TEST_BACKEND};
+    if (options.persistingFrontend) backendArgv.push_back("--frontend");
     if (!options.remoteDesktop) backendArgv.push_back("--no-remote-desktop");
     if (!options.shortcuts) backendArgv.push_back("--no-shortcuts");
     backendArgv.insert(backendArgv.end(), options.backendArguments.begin(), options.backendArguments.end());
     backend = std::make_unique<ChildProgram>(backendArgv, environment);
     if (!backend->running() || !waitForLine("ready")) {
         why = "the test portal backend did not start";
+        return;
+    }
+    if (options.persistingFrontend) {
+        ready = true;
         return;
     }
 

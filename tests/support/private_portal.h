@@ -25,6 +25,9 @@ public:
         bool frontend = true;       // false: the bus and nothing on it (a session without portals)
         bool remoteDesktop = true;  // the backend implements RemoteDesktop
         bool shortcuts = true;      // the backend implements GlobalShortcuts
+        /// Instead of this release's frontend, our helper plays a newer one whose remote desktop
+        /// sessions persist (restore tokens); Debian's 1.16 keeps none.
+        bool persistingFrontend = false;
         std::vector<std::string> backendArguments;
     };
 
