@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct PortalRemoteDesktop::Impl {
     }
 
     Options options;
+    std::thread::id creator = std::this_thread::get_id();
     std::atomic<std::size_t> keysSent{0};
 
     mutable std::mutex lock;
@@ -300,7 +302,11 @@ PortalRemoteDesktop::State PortalRemoteDesktop::waitUntilSettled(double timeoutS
 
 std::size_t PortalRemoteDesktop::keysSent() const { return impl->keysSent.load(); }
 
-bool PortalRemoteDesktop::createEventSource() { return waitUntilSettled(impl->options.consentWaitSec) == State::ready; }
+bool PortalRemoteDesktop::createEventSource() {
+    // The thread that made it is the application's main thread at start-up: it never waits.
+    if (std::this_thread::get_id() == impl->creator) return state() == State::ready;
+    return waitUntilSettled(impl->options.consentWaitSec) == State::ready;
+}
 
 std::optional<KeyEvent> PortalRemoteDesktop::createKeyEvent(std::uint16_t keyCode, bool keyDown) {
     if (!createEventSource()) return std::nullopt;

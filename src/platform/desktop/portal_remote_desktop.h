@@ -23,7 +23,8 @@ namespace qor::platform {
 /// can be made (so nothing is typed, no Return is pressed and no paste reports success), and
 /// one line says why.
 /// Queue: any; bus work runs on the portal connection's own thread, so posting never waits for
-/// the bus. `createEventSource` waits, off the main queue only, for a start still under way.
+/// the bus. `createEventSource` waits for a start still under way, except on the main queue and
+/// on the thread that made the object (the application makes it at start-up, on its main thread).
 class PortalRemoteDesktop final : public KeyboardEvents {
 public:
     struct Options {
@@ -48,7 +49,8 @@ public:
     std::size_t keysSent() const;
 
     // KeyboardEvents
-    /// True while the session is started; waits up to `consentWaitSec` for one still starting.
+    /// True while the session is started; waits up to `consentWaitSec` for one still starting
+    /// (not on the main queue, nor on the thread that made the object).
     bool createEventSource() override;
     std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override;
     void post(const KeyEvent& event) override;
