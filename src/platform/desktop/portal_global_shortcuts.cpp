@@ -50,16 +50,17 @@ struct PortalGlobalShortcuts::Impl {
         if (active.exchange(false)) deliver(shortcut.release);
     }
 
-    /// On the thread: the end of a start or a binding; the line is written before the state shows.
+    /// On the thread: the end of a start or a binding; the line is written and the listener
+    /// told before the state shows.
     void settle(State now, const std::string& line, const std::string& boundTrigger = {}) {
         log(line);
+        if (options.onSettled) options.onSettled(now == State::bound);
         {
             std::lock_guard guard(lock);
             state = now;
             trigger = boundTrigger;
         }
         settledSignal.notify_all();
-        if (options.onSettled) options.onSettled(now == State::bound);
     }
 
     void failed(PortalResponse response, const char* step) {
