@@ -9,7 +9,7 @@
 //   rd-start restored                 Start on restored data: nobody was asked
 //   key <keysym> <state>              NotifyKeyboardKeysym
 //   keycode <code> <state>            NotifyKeyboardKeycode
-//   gs-create
+//   gs-create <session path>
 //   gs-bind <id> <preferred trigger>  BindShortcuts, one line a shortcut
 //   session-closed                    a session's Close
 // Commands on standard input: "activate <id>", "deactivate <id>" (the shortcut's signals on the
@@ -214,7 +214,7 @@ void shortcutsCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, c
         g_variant_get(parameters, "(o&o&s@a{sv})", nullptr, &session, nullptr, nullptr);
         backend.shortcutsSession = session;
         exportSession(session);
-        say("gs-create");
+        say(std::string("gs-create ") + session);
         answer(invocation, 0, &results);
         return;
     }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <gio/gio.h>
+
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -42,9 +45,10 @@ protected:
         platform.pump();
     }
 
-    testing::TestPlatform platform;
+    // Before the platform: its last pump may still deliver a release to them.
     SimulatedKeyEventMonitors keys;
     std::vector<MonitoredKeyEvent> seen;
+    testing::TestPlatform platform;
 };
 
 TEST_F(PortalGlobalShortcutsTest, TheBoundShortcutPressesAndReleasesForTheMonitors) {
@@ -105,6 +109,48 @@ TEST_F(PortalGlobalShortcutsTest, ANewKeyBindsInANewSessionAndLetsAHeldShortcutG
     platform.pump();
     ASSERT_EQ(seen.size(), 4u) << "going away lets the held shortcut go";
     EXPECT_EQ(seen[3].kind, Kind::keyUp);
+}
+
+/// Another client of the session bus that sends the portal's Activated signal itself.
+void impersonatePortal(const std::string& address, const std::string& session) {
+    GDBusConnection* impostor = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    ASSERT_NE(impostor, nullptr);
+    // The session's path names its owner: ".../session/1_7/qor2" belongs to ":1.7".
+    const std::string prefix = "/org/freedesktop/portal/desktop/session/";
+    std::string owner = session.substr(prefix.size(), session.find('/', prefix.size()) - prefix.size());
+    std::replace(owner.begin(), owner.end(), '_', '.');
+    owner = ":" + owner;
+    for (const char* to : {static_cast<const char*>(nullptr), owner.c_str()}) {
+        g_dbus_connection_emit_signal(impostor, to, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.GlobalShortcuts",
+                                      "Activated",
+                                      g_variant_new("(ost@a{sv})", session.c_str(), "push-to-talk", guint64{1},
+                                                    g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+                                      nullptr);
+    }
+    g_dbus_connection_flush_sync(impostor, nullptr, nullptr);
+    g_dbus_connection_close_sync(impostor, nullptr, nullptr);
+    g_object_unref(impostor);
+}
+
+TEST_F(PortalGlobalShortcutsTest, OnlyThePortalItselfActivatesTheShortcut) {
+    PrivatePortal portal;
+    QOR_REQUIRE_SERVER(portal);
+    PortalGlobalShortcuts::Options options;
+    options.busAddress = portal.address();
+    auto shortcuts = PortalGlobalShortcuts::start(keys, combination("CTRL+ALT+space", 49), options);
+    ASSERT_EQ(shortcuts->waitUntilSettled(kWaitSec), State::bound);
+    const auto created = portal.waitForLine("gs-create ");
+    ASSERT_TRUE(created);
+    // Sent, and taken by the bus, before the portal's own: had ours heard them, they would come
+    // first, since one bus hands a client its messages in order.
+    impersonatePortal(portal.address(), created->substr(std::string("gs-create ").size()));
+    signal(portal, *shortcuts, "activate push-to-talk");
+    EXPECT_EQ(shortcuts->signalsRead(), 1u);
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST_F(PortalGlobalShortcutsTest, WithoutTheShortcutsPortalNothingIsBound) {

@@ -39,7 +39,7 @@ public:
     enum class State { starting, bound, refused, unavailable };
 
     /// Starts binding at once (in the background); never fails. `monitors` (not owned) must
-    /// outlive the object.
+    /// outlive the object and the main queue's work it leaves (the release of a held shortcut).
     static std::unique_ptr<PortalGlobalShortcuts> start(SimulatedKeyEventMonitors& monitors, PortalShortcut shortcut,
                                                         Options options = {});
     ~PortalGlobalShortcuts();
