@@ -24,7 +24,7 @@ Shortcuts& shortcuts() {
 
 }  // namespace
 
-std::unique_ptr<KeyboardEvents> startKeyboard() {
+std::unique_ptr<PortalRemoteDesktop> startKeyboard() {
     PortalRemoteDesktop::Options options;
     // A grant of the desktop's, not a preference: beside the settings, never in them.
     options.tokenFile = FileSystem::homeDirectory() / ".config" / "velmora-qor" / "remote-desktop-token";

@@ -6,7 +6,7 @@
 
 namespace qor::platform {
 
-class KeyboardEvents;
+class PortalRemoteDesktop;
 class SimulatedKeyEventMonitors;
 
 /// The desktop portal's services for Wayland sessions whose compositor keeps keys to itself
@@ -16,7 +16,7 @@ namespace PortalBackends {
 
 /// A keyboard session of the remote-desktop portal, started now (the desktop may ask the user),
 /// with its restore token kept in the configuration folder ("remote-desktop-token").
-std::unique_ptr<KeyboardEvents> startKeyboard();
+std::unique_ptr<PortalRemoteDesktop> startKeyboard();
 
 /// Push-to-talk will hear the desktop's global shortcut through `monitors` (which must live as
 /// long as the process); nothing is bound until `bindPushToTalk`. Until the desktop answers,
