@@ -36,6 +36,7 @@ struct PortalGlobalShortcuts::Impl {
     // ---- The connection's thread only ----
     PortalShortcut shortcut;
     std::string session;
+    unsigned closedSubscription = 0;
     std::uint64_t generation = 0;  // bumped by each binding, so answers for an older one are dropped
 
     std::unique_ptr<PortalConnection> connection;  // last: destroyed first
@@ -117,6 +118,18 @@ struct PortalGlobalShortcuts::Impl {
                                 bind(current);
                             });
         g_variant_builder_unref(options);
+    }
+
+    /// The desktop may end the session (the user took the shortcut away): a held shortcut is let
+    /// go then, so no take stays open.
+    void watchSession(std::uint64_t current) {
+        connection->unsubscribe(closedSubscription);
+        closedSubscription = connection->subscribe("org.freedesktop.portal.Session", "Closed", session, [this, current](GVariant*) {
+            if (current != generation) return;
+            releaseIfHeld();
+            session.clear();
+            settle(State::unavailable, "푸시투토크: 전역 단축키 세션이 닫힘 — 다른 앱 창에서 누른 키를 받지 못함");
+        });
     }
 
     void bind(std::uint64_t current) {
@@ -224,6 +237,9 @@ void PortalGlobalShortcuts::rebind(PortalShortcut shortcut) {
             return;
         }
         self->releaseIfHeld();
+        // Our own close is no news: the old session's Closed finds a newer generation.
+        self->connection->unsubscribe(self->closedSubscription);
+        self->closedSubscription = 0;
         self->connection->closeSession(self->session);
         self->session.clear();
         self->shortcut = std::move(shortcut);
