@@ -1,9 +1,11 @@
 #include "platform/backends/real_backends.h"
 
 #include "platform/audio_hal/pulse_audio_hal.h"
+#include "platform/backends/portal_backends.h"
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/linux_system_controls.h"
+#include "platform/desktop/portal_remote_desktop.h"
 #include "platform/desktop/wayland_desktop.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/desktop/x11_focus_geometry.h"
@@ -76,26 +78,25 @@ std::unique_ptr<WaylandDesktop> openWaylandDesktop(Desktop& base) {
         return nullptr;
     }
     const WaylandOffers offers = desktop->offers();
-    std::unique_ptr<KeyboardEvents> fallback;
-    if (!offers.virtualKeyboard) fallback = connectWaylandFallbackKeyboard();
-    if (fallback) {
-        // Opened again with the fallback keyboard: the desktop takes it only at construction.
-        desktop.reset();
-        desktop = WaylandDesktop::open(base, nullptr, std::move(fallback), AtspiCaret::connect());
-        if (!desktop) {
-            log(std::string("데스크톱 백엔드: Wayland 컴포지터 ") + display + " 응답 없음");
-            return nullptr;
-        }
+    if (offers.virtualKeyboard) return desktop;
+    std::unique_ptr<PortalRemoteDesktop> portal = connectWaylandFallbackKeyboard();
+    PortalRemoteDesktop* const keys = portal.get();
+    // Opened again with the fallback keyboard: the desktop takes it only at construction.
+    desktop.reset();
+    desktop = WaylandDesktop::open(base, nullptr, std::move(portal), AtspiCaret::connect());
+    if (!desktop) {
+        log(std::string("데스크톱 백엔드: Wayland 컴포지터 ") + display + " 응답 없음");
+        return nullptr;
     }
+    // The portal sends the paste shortcut the desktop chose for the front application, so
+    // what the typer is told and what is pressed agree. Never destroyed: the desktop lives on.
+    keys->frontPasteKeySource = [paster = desktop.get()] { return paster->frontPasteKey(); };
     return desktop;
 }
 
 }  // namespace
 
-std::unique_ptr<KeyboardEvents> connectWaylandFallbackKeyboard() {
-    // This build has no other way into a compositor without the virtual keyboard.
-    return nullptr;
-}
+std::unique_ptr<PortalRemoteDesktop> connectWaylandFallbackKeyboard() { return PortalBackends::startKeyboard(); }
 
 RealBackendChoice installDesktopIfAvailable() {
     static std::once_flag once;
@@ -107,7 +108,9 @@ RealBackendChoice installDesktopIfAvailable() {
         X11Desktop* const x11 = openX11Desktop(simulated).release();
         if (std::unique_ptr<WaylandDesktop> wayland = openWaylandDesktop(x11 ? static_cast<Desktop&>(*x11) : simulated)) {
             const WaylandOffers offers = wayland->offers();
-            const bool types = wayland->createEventSource();
+            // Not the event source: the portal's may still be waiting for the user's consent,
+            // and says itself how its start ended.
+            const bool types = wayland->canType();
             log(fmt::format("데스크톱 백엔드: Wayland — 컴포지터 {} (키 입력: {}, 클립보드: {}, 앞 앱: {}{})",
                             std::getenv("WAYLAND_DISPLAY"), wayland->keyboardDescription(),
                             offers.dataControl ? "데이터 제어" : (x11 ? "Xwayland" : "없음"),
@@ -142,9 +145,10 @@ bool installX11DesktopIfAvailable() {
     return choice.desktop && !choice.wayland;
 }
 
-bool startWaylandShortcutsIfAvailable(SimulatedKeyEventMonitors&) {
-    log("키 모니터: Wayland 세션에 전역 단축키가 없음 — 이 앱 창의 키만 받음");
-    return false;
+bool startWaylandShortcutsIfAvailable(SimulatedKeyEventMonitors& monitors) {
+    // Bound once the application names its key; the portal's answer is logged then.
+    PortalBackends::useShortcutsFor(monitors);
+    return true;
 }
 
 bool startX11KeyTapIfAvailable(SimulatedKeyEventMonitors& monitors) {
@@ -171,6 +175,7 @@ bool startX11KeyTapIfAvailable(SimulatedKeyEventMonitors& monitors) {
         // Never destroyed on purpose: the monitors it feeds live as long as the process.
         tap.release();
         started = true;
+        KeyEventMonitors::setSystemWideKeys(SystemWideKeys::available);
     });
     return started;
 }

@@ -4,7 +4,7 @@
 
 namespace qor::platform {
 
-class KeyboardEvents;
+class PortalRemoteDesktop;
 class SimulatedKeyEventMonitors;
 
 /// Which services run on the host's real backends after `installRealBackendsIfAvailable`.
@@ -34,9 +34,9 @@ RealBackendChoice installDesktopIfAvailable();
 /// session, whose desktop is the compositor's.
 bool installX11DesktopIfAvailable();
 /// The keyboard the Wayland desktop types through where the compositor has no virtual keyboard
-/// (GNOME and KDE offer the RemoteDesktop portal instead); nullptr when the session has none,
-/// and then such a session types nothing and says so.
-std::unique_ptr<KeyboardEvents> connectWaylandFallbackKeyboard();
+/// (GNOME and KDE): a session of the RemoteDesktop portal, started now. Where the portal is
+/// missing or the user refuses, it makes no event source, so nothing is typed, and it says so.
+std::unique_ptr<PortalRemoteDesktop> connectWaylandFallbackKeyboard();
 /// Feeds the global monitors of `monitors` (which must live as long as the process) with the
 /// session's system-wide keys: on X11 the display's raw keys through XInput 2; in a Wayland
 /// session never the X11 tap (it hears only Xwayland's windows), but the global shortcuts the
@@ -44,8 +44,9 @@ std::unique_ptr<KeyboardEvents> connectWaylandFallbackKeyboard();
 /// only the application's own windows feed the local ones. One log line saying which; once per
 /// process.
 bool startX11KeyTapIfAvailable(SimulatedKeyEventMonitors& monitors);
-/// The Wayland session's global shortcuts feeding `monitors`; false when the session offers
-/// none, after one log line.
+/// The Wayland session's global shortcuts (the GlobalShortcuts portal) will feed `monitors`:
+/// the push-to-talk key is bound when the application names it (`PortalBackends::bindPushToTalk`),
+/// and how the desktop answered is logged then and told to the settings window.
 bool startWaylandShortcutsIfAvailable(SimulatedKeyEventMonitors& monitors);
 /// PulseAudio and the desktop, as above. The application calls it once at start, before it
 /// starts the capture or reads the front application.
