@@ -25,6 +25,21 @@ protected:
         EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning(); }, &app)) << app.logText();
     }
 
+    /// The application in a session of `sway` whose session bus is the portal's.
+    static std::map<std::string, std::optional<std::string>> waylandSession(const testing::PrivateSwayServer& sway,
+                                                                            const testing::PrivatePortal& portal) {
+        std::map<std::string, std::optional<std::string>> environment;
+        for (const std::string& entry : sway.clientEnvironment()) {
+            const auto equals = entry.find('=');
+            environment[entry.substr(0, equals)] = entry.substr(equals + 1);
+        }
+        environment["QT_QPA_PLATFORM"] = "offscreen";
+        environment["DBUS_SESSION_BUS_ADDRESS"] = portal.address();
+        environment["XDG_CURRENT_DESKTOP"] = "GNOME";
+        environment["DISPLAY"] = std::nullopt;
+        return environment;
+    }
+
     testing::PrivatePortal portal;
 };
 
@@ -39,16 +54,7 @@ TEST_F(PortalSessionChoiceTest, AWaylandSessionBindsTheSavedPushToTalkKeyAtTheDe
     settings.pttModifiers = PTTHotkey::kControlFlag | PTTHotkey::kOptionFlag;
     settings.pttModifierOnly = false;
     ASSERT_TRUE(settings.save());
-    std::map<std::string, std::optional<std::string>> environment;
-    for (const std::string& entry : sway.clientEnvironment()) {
-        const auto equals = entry.find('=');
-        environment[entry.substr(0, equals)] = entry.substr(equals + 1);
-    }
-    environment["QT_QPA_PLATFORM"] = "offscreen";
-    environment["DBUS_SESSION_BUS_ADDRESS"] = portal.address();
-    environment["XDG_CURRENT_DESKTOP"] = "GNOME";
-    environment["DISPLAY"] = std::nullopt;
-    AppProcess app(home(), "app", {}, environment);
+    AppProcess app(home(), "app", {}, waylandSession(sway, portal));
     const auto bound = portal.waitForLine("gs-bind", testing::kEventDeadlineSec);
     ASSERT_TRUE(bound) << app.logText();
     EXPECT_EQ(*bound, "gs-bind push-to-talk CTRL+ALT+space");
@@ -58,6 +64,23 @@ TEST_F(PortalSessionChoiceTest, AWaylandSessionBindsTheSavedPushToTalkKeyAtTheDe
     // The compositor has its own virtual keyboard: the remote-desktop portal is never asked.
     EXPECT_TRUE(logHas(app, "데스크톱 백엔드: Wayland")) << app.logText();
     EXPECT_FALSE(logHas(app, "원격 데스크톱 포털")) << app.logText();
+    quit(app);
+}
+
+TEST_F(PortalSessionChoiceTest, AWaylandDesktopWithoutGlobalShortcutsSaysPushToTalkIsDeafElsewhere) {
+    testing::PrivateSwayServer sway(testing::Xwayland::off);
+    QOR_REQUIRE_SERVER(sway);
+    testing::PrivatePortal noShortcuts({.shortcuts = false, .backendArguments = {}});
+    QOR_REQUIRE_SERVER(noShortcuts);
+    AppProcess app(home(), "app", {}, waylandSession(sway, noShortcuts));
+    EXPECT_TRUE(testing::waitFor(
+        [&] {
+            return !app.isRunning() ||
+                   logHas(app, "푸시투토크: 전역 단축키 포털 없음 (org.freedesktop.portal.GlobalShortcuts) — 다른 앱 창에서 누른 키를 받지 못함");
+        },
+        &app))
+        << app.logText();
+    ASSERT_TRUE(app.isRunning()) << app.logText();
     quit(app);
 }
 
