@@ -38,18 +38,11 @@ protected:
         ASSERT_NE(desktop, nullptr);
     }
 
-    /// foot running a program that turns its tty raw and writes every byte it gets into
-    /// `received`, in front; false when it did not come up.
+    /// foot in front, known to the desktop as `appId`; false when it did not come up.
     bool startFoot(const std::string& appId = "foot") {
-        const std::string ready = (files / "ready").string();
-        received = (files / "received").string();
-        std::vector<std::string> env = sway->clientEnvironment();
-        env.push_back("LC_ALL=C.UTF-8");
-        foot = std::make_unique<testing::X11RealClient>(
-            std::vector<std::string>{"foot", "--app-id", appId, "sh", "-c",
-                                     "stty raw -echo && : > \"$1\" && exec cat > \"$2\"", "sh", ready, received},
-            env);
-        if (!foot->running() || !testing::waitForFileText(ready, "", 60.0, {})) return false;
+        foot = std::make_unique<testing::FootTerminal>(*sway, files.path(), appId);
+        if (!foot->waitUntilReady(60.0)) return false;
+        received = foot->received();
         return pumpUntil([&] {
             const auto front = desktop->frontmostApplication();
             return front && front->bundleID == appId;
@@ -61,7 +54,7 @@ protected:
     std::unique_ptr<platform::WaylandDesktop> desktop;
     testing::TempDir files;
     std::string received;
-    std::unique_ptr<testing::X11RealClient> foot;
+    std::unique_ptr<testing::FootTerminal> foot;
 };
 
 testing::PrivateSwayServer* WaylandDesktopTest::sway = nullptr;
