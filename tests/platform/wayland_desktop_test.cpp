@@ -6,6 +6,7 @@
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/wayland_keymap.h"
 #include "platform/text/text.h"
+#include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/scoped_env.h"
 #include "support/test_platform.h"
@@ -156,6 +157,42 @@ TEST_F(WaylandDesktopTest, TheFrontApplicationIsTheActivatedToplevelWithItsDeskt
     ASSERT_TRUE(pumpUntil([&] { return !desktop->frontmostApplication(); }, 60.0));
     ASSERT_TRUE(startFoot("foot"));
     EXPECT_EQ(desktop->frontPasteKey(), platform::PasteKey::controlShiftV);
+}
+
+// A GTK 4 application in Wayland mode, its accessibility on: what it got is read back over the
+// accessibility bus, through the desktop's own reader, up to its caret. (GTK 4 gives a Wayland
+// caret no screen position: its bounds are not asked for.)
+TEST_F(WaylandDesktopTest, TypesIntoAGtkEditorAndReadsTheFieldUpToTheCaretOverTheAccessibilityBus) {
+    testing::PrivateAccessibilityBus bus;
+    QOR_REQUIRE_SERVER(bus);
+    std::unique_ptr<platform::AtspiCaret> caret = platform::AtspiCaret::connect();
+    ASSERT_NE(caret, nullptr);
+    desktop = platform::WaylandDesktop::open(fallback, sway->socket().c_str(), nullptr, platform::AtspiCaret::connect());
+    ASSERT_NE(desktop, nullptr);
+    std::vector<std::string> env = sway->clientEnvironment();
+    env.insert(env.end(), {"DBUS_SESSION_BUS_ADDRESS=" + bus.sessionAddress(), "HOME=" + files.path().string(),
+                           "GSETTINGS_BACKEND=memory", "GTK_A11Y=atspi", "LC_ALL=C.UTF-8", "NO_AT_BRIDGE=0"});
+    testing::X11RealClient editor({"gnome-text-editor", "--standalone"}, env);
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto front = desktop->frontmostApplication();
+        return front && front->bundleID == "org.gnome.TextEditor";
+    }, 60.0)) << "gnome-text-editor did not come to the front";
+    const std::string text = "Hello é ß ж 한글 漢字 🎉";
+    desktop->post({platform::KeyCode::unicodeCarrier, true, 0, platform::Text::toUtf16(text)});
+    std::optional<std::string> got;
+    EXPECT_TRUE(pumpUntil([&] {
+        got = desktop->focusedTextBeforeCaret(200);
+        return got == text;
+    }, 60.0)) << got.value_or("(nothing)");
+    // The caret moves back with a Backspace: the text before it loses its last character.
+    desktop->post({platform::KeyCode::deleteKey, true, 0, {}});
+    desktop->post({platform::KeyCode::deleteKey, false, 0, {}});
+    const std::string shorter = "Hello é ß ж 한글 漢字 ";
+    EXPECT_TRUE(pumpUntil([&] {
+        got = caret->textBeforeCaret(0, 200, 0.5);
+        return got == shorter;
+    }, 60.0)) << got.value_or("(nothing)");
 }
 
 TEST(WaylandKeymapTest, EveryCharacterHasAKeyOfItsOwnAndTheKeymapCompiles) {
