@@ -6,6 +6,7 @@
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/wayland_keymap.h"
 #include "platform/text/text.h"
+#include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/scoped_env.h"
 #include "support/test_platform.h"
@@ -38,18 +39,11 @@ protected:
         ASSERT_NE(desktop, nullptr);
     }
 
-    /// foot running a program that turns its tty raw and writes every byte it gets into
-    /// `received`, in front; false when it did not come up.
+    /// foot in front, known to the desktop as `appId`; false when it did not come up.
     bool startFoot(const std::string& appId = "foot") {
-        const std::string ready = (files / "ready").string();
-        received = (files / "received").string();
-        std::vector<std::string> env = sway->clientEnvironment();
-        env.push_back("LC_ALL=C.UTF-8");
-        foot = std::make_unique<testing::X11RealClient>(
-            std::vector<std::string>{"foot", "--app-id", appId, "sh", "-c",
-                                     "stty raw -echo && : > \"$1\" && exec cat > \"$2\"", "sh", ready, received},
-            env);
-        if (!foot->running() || !testing::waitForFileText(ready, "", 60.0, {})) return false;
+        foot = std::make_unique<testing::FootTerminal>(*sway, files.path(), appId);
+        if (!foot->waitUntilReady(60.0)) return false;
+        received = foot->received();
         return pumpUntil([&] {
             const auto front = desktop->frontmostApplication();
             return front && front->bundleID == appId;
@@ -61,7 +55,7 @@ protected:
     std::unique_ptr<platform::WaylandDesktop> desktop;
     testing::TempDir files;
     std::string received;
-    std::unique_ptr<testing::X11RealClient> foot;
+    std::unique_ptr<testing::FootTerminal> foot;
 };
 
 testing::PrivateSwayServer* WaylandDesktopTest::sway = nullptr;
@@ -163,6 +157,42 @@ TEST_F(WaylandDesktopTest, TheFrontApplicationIsTheActivatedToplevelWithItsDeskt
     ASSERT_TRUE(pumpUntil([&] { return !desktop->frontmostApplication(); }, 60.0));
     ASSERT_TRUE(startFoot("foot"));
     EXPECT_EQ(desktop->frontPasteKey(), platform::PasteKey::controlShiftV);
+}
+
+// A GTK 4 application in Wayland mode, its accessibility on: what it got is read back over the
+// accessibility bus, through the desktop's own reader, up to its caret. (GTK 4 gives a Wayland
+// caret no screen position: its bounds are not asked for.)
+TEST_F(WaylandDesktopTest, TypesIntoAGtkEditorAndReadsTheFieldUpToTheCaretOverTheAccessibilityBus) {
+    testing::PrivateAccessibilityBus bus;
+    QOR_REQUIRE_SERVER(bus);
+    std::unique_ptr<platform::AtspiCaret> caret = platform::AtspiCaret::connect();
+    ASSERT_NE(caret, nullptr);
+    desktop = platform::WaylandDesktop::open(fallback, sway->socket().c_str(), nullptr, platform::AtspiCaret::connect());
+    ASSERT_NE(desktop, nullptr);
+    std::vector<std::string> env = sway->clientEnvironment();
+    env.insert(env.end(), {"DBUS_SESSION_BUS_ADDRESS=" + bus.sessionAddress(), "HOME=" + files.path().string(),
+                           "GSETTINGS_BACKEND=memory", "GTK_A11Y=atspi", "LC_ALL=C.UTF-8", "NO_AT_BRIDGE=0"});
+    testing::X11RealClient editor({"gnome-text-editor", "--standalone"}, env);
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto front = desktop->frontmostApplication();
+        return front && front->bundleID == "org.gnome.TextEditor";
+    }, 60.0)) << "gnome-text-editor did not come to the front";
+    const std::string text = "Hello é ß ж 한글 漢字 🎉";
+    desktop->post({platform::KeyCode::unicodeCarrier, true, 0, platform::Text::toUtf16(text)});
+    std::optional<std::string> got;
+    EXPECT_TRUE(pumpUntil([&] {
+        got = desktop->focusedTextBeforeCaret(200);
+        return got == text;
+    }, 60.0)) << got.value_or("(nothing)");
+    // The caret moves back with a Backspace: the text before it loses its last character.
+    desktop->post({platform::KeyCode::deleteKey, true, 0, {}});
+    desktop->post({platform::KeyCode::deleteKey, false, 0, {}});
+    const std::string shorter = "Hello é ß ж 한글 漢字 ";
+    EXPECT_TRUE(pumpUntil([&] {
+        got = caret->textBeforeCaret(0, 200, 0.5);
+        return got == shorter;
+    }, 60.0)) << got.value_or("(nothing)");
 }
 
 TEST(WaylandKeymapTest, EveryCharacterHasAKeyOfItsOwnAndTheKeymapCompiles) {

@@ -182,21 +182,41 @@ bool PrivateSwayServer::command(const std::string& text) const {
     return runProgram({"swaymsg", "-s", ipcPath, text}).has_value();
 }
 
+namespace {
+
+/// Every view of sway's tree that `match` accepts, depth first.
+void visitViews(const nlohmann::json& node, const std::function<void(const nlohmann::json&)>& visit) {
+    if (!node.is_object()) return;
+    visit(node);
+    for (const char* children : {"nodes", "floating_nodes"})
+        if (node.contains(children) && node[children].is_array())
+            for (const auto& child : node[children]) visitViews(child, visit);
+}
+
+}  // namespace
+
 std::string PrivateSwayServer::focusedAppId() const {
     if (ipcPath.empty()) return {};
     const std::optional<std::string> tree = runProgram({"swaymsg", "-s", ipcPath, "-t", "get_tree", "-r"});
     if (!tree) return {};
-    const nlohmann::json root = nlohmann::json::parse(*tree, nullptr, false);
     std::string found;
-    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
-        if (!node.is_object()) return;
+    visitViews(nlohmann::json::parse(*tree, nullptr, false), [&](const nlohmann::json& node) {
         if (node.value("focused", false) && node.contains("app_id") && node["app_id"].is_string())
             found = node["app_id"].get<std::string>();
-        for (const char* children : {"nodes", "floating_nodes"})
-            if (node.contains(children) && node[children].is_array())
-                for (const auto& child : node[children]) visit(child);
-    };
-    visit(root);
+    });
+    return found;
+}
+
+std::string PrivateSwayServer::shellOfWindowsOf(pid_t processId) const {
+    if (ipcPath.empty()) return {};
+    const std::optional<std::string> tree = runProgram({"swaymsg", "-s", ipcPath, "-t", "get_tree", "-r"});
+    if (!tree) return {};
+    std::string found;
+    visitViews(nlohmann::json::parse(*tree, nullptr, false), [&](const nlohmann::json& node) {
+        if (node.contains("pid") && node["pid"].is_number() && node["pid"].get<long>() == processId &&
+            node.contains("shell") && node["shell"].is_string())
+            found = node["shell"].get<std::string>();
+    });
     return found;
 }
 
@@ -205,6 +225,20 @@ std::vector<std::string> PrivateSwayServer::clientEnvironment() const {
                                     "XDG_SESSION_TYPE=wayland", "GDK_BACKEND=wayland", "QT_QPA_PLATFORM=wayland"};
     env.push_back(xName.empty() ? "DISPLAY=" : "DISPLAY=" + xName);
     return env;
+}
+
+FootTerminal::FootTerminal(const PrivateSwayServer& sway, const std::filesystem::path& folder, const std::string& appId)
+    : readyPath((folder / "ready").string()), receivedPath((folder / "received").string()) {
+    std::vector<std::string> env = sway.clientEnvironment();
+    env.push_back("LC_ALL=C.UTF-8");
+    client = std::make_unique<X11RealClient>(
+        std::vector<std::string>{"foot", "--app-id", appId, "sh", "-c",
+                                 "stty raw -echo && : > \"$1\" && exec cat > \"$2\"", "sh", readyPath, receivedPath},
+        env);
+}
+
+bool FootTerminal::waitUntilReady(double timeoutSec) {
+    return client->running() && waitForFileText(readyPath, "", timeoutSec, {});
 }
 
 }  // namespace qor::testing

@@ -2,7 +2,10 @@
 
 #include <sys/types.h>
 
+#include "support/x11_real_clients.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,9 @@ public:
     bool command(const std::string& text) const;
     /// The app_id of the focused window, from the tree sway reports; "" when none is focused.
     std::string focusedAppId() const;
+    /// How the windows of process `pid` reach the compositor ("xdg_shell" for a Wayland client,
+    /// "xwayland" for an X11 one); "" while it has none.
+    std::string shellOfWindowsOf(pid_t pid) const;
     /// Environment entries ("NAME=value") that put a client on this compositor: its socket,
     /// Xwayland's display, a runtime folder of the test's own and the Wayland toolkit backends.
     std::vector<std::string> clientEnvironment() const;
@@ -47,6 +53,21 @@ private:
     std::string socketPath;
     std::string ipcPath;
     std::string xName;
+};
+
+/// foot (a native Wayland terminal) on a private sway, running a program that turns its tty raw
+/// and writes every byte the terminal sends into `received()`; stopped by its process id.
+class FootTerminal final {
+public:
+    FootTerminal(const PrivateSwayServer& sway, const std::filesystem::path& folder, const std::string& appId = "foot");
+    /// Whether its program runs (the terminal is up and focused by the compositor).
+    bool waitUntilReady(double timeoutSec);
+    const std::string& received() const { return receivedPath; }
+
+private:
+    std::string readyPath;
+    std::string receivedPath;
+    std::unique_ptr<X11RealClient> client;
 };
 
 }  // namespace qor::testing

@@ -53,9 +53,11 @@ Ref<AtspiAccessible> focusedBelow(AtspiAccessible* node, int depth, int& budget)
     if (!states) return nullptr;
     if (atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
         return Ref<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(node)));
-    if (!atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING) ||
-        atspi_state_set_contains(states.get(), ATSPI_STATE_MANAGES_DESCENDANTS))
-        return nullptr;
+    // GTK 4 marks no element as showing, only as visible: a subtree is hidden when it is
+    // neither.
+    const bool shown = atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING) ||
+                       atspi_state_set_contains(states.get(), ATSPI_STATE_VISIBLE);
+    if (!shown || atspi_state_set_contains(states.get(), ATSPI_STATE_MANAGES_DESCENDANTS)) return nullptr;
     GError* error = nullptr;
     const gint count = atspi_accessible_get_child_count(node, &error);
     if (error) {

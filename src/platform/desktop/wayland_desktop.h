@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/accessibility.h"
+#include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/keyboard_events.h"
 #include "platform/desktop/pasteboard.h"
@@ -12,8 +13,6 @@
 #include <string_view>
 
 namespace qor::platform {
-
-class AtspiCaret;
 
 /// What a Wayland compositor offers this desktop, as found when it connected.
 /// Queue: a plain value.
