@@ -148,6 +148,7 @@ bool installX11DesktopIfAvailable() {
 bool startWaylandShortcutsIfAvailable(SimulatedKeyEventMonitors& monitors) {
     // Bound once the application names its key; the portal's answer is logged then.
     PortalBackends::useShortcutsFor(monitors);
+    log("키 모니터: Wayland 세션 — 데스크톱 포털의 전역 단축키로 받음 (X11 키 탭은 Xwayland 창만 들음)");
     return true;
 }
 
