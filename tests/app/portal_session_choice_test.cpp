@@ -39,13 +39,12 @@ protected:
         environment["DISPLAY"] = std::nullopt;
         return environment;
     }
-
-    testing::PrivatePortal portal;
 };
 
 TEST_F(PortalSessionChoiceTest, AWaylandSessionBindsTheSavedPushToTalkKeyAtTheDesktop) {
     testing::PrivateSwayServer sway(testing::Xwayland::off);
     QOR_REQUIRE_SERVER(sway);
+    testing::PrivatePortal portal;
     QOR_REQUIRE_SERVER(portal);
     Settings settings;
     settings.language = "en";
@@ -87,6 +86,7 @@ TEST_F(PortalSessionChoiceTest, AWaylandDesktopWithoutGlobalShortcutsSaysPushToT
 TEST_F(PortalSessionChoiceTest, AnX11SessionOfAPortalDesktopKeepsXTestAndTheKeyTap) {
     testing::PrivateXServer xserver;
     QOR_REQUIRE_SERVER(xserver);
+    testing::PrivatePortal portal;
     QOR_REQUIRE_SERVER(portal);
     Settings settings;
     settings.language = "en";
