@@ -1,4 +1,5 @@
 #include "app/coordinator_core.h"
+#include "app/ptt_key_handling.h"
 #include "app/ptt_portal_shortcut.h"
 #include "dictation/coordinator.h"
 #include "platform/desktop/portal_global_shortcuts.h"
@@ -36,6 +37,29 @@ TEST(PTTPortalShortcutTest, NamesTheKeyAsTheShortcutsSpecificationDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PTTPortalShortcut::trigger(c.hotkey), c.trigger);
+    }
+}
+
+TEST(PTTPortalShortcutTest, ItsPressAndReleaseAreTheKeysOwnEdgesForPushToTalk) {
+    struct Case {
+        const char* name;
+        PTTHotkey hotkey;
+    };
+    const Case cases[] = {
+        {"right Super alone", {54, 0, true}},
+        {"left Shift alone", {56, 0, true}},
+        {"right Control alone", {62, 0, true}},
+        {"Fn alone", {63, 0, true}},
+        {"Control-Alt-Space", {49, PTTHotkey::kControlFlag | PTTHotkey::kOptionFlag, false}},
+        {"Super-K", {40, PTTHotkey::kCommandFlag, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::PortalShortcut shortcut = PTTPortalShortcut::forHotkey(c.hotkey);
+        EXPECT_EQ(PTTKeys::edge(c.hotkey, shortcut.press), PTTEdge::down);
+        EXPECT_EQ(PTTKeys::edge(c.hotkey, shortcut.release), PTTEdge::up);
+        EXPECT_EQ(shortcut.id, "push-to-talk");
+        EXPECT_FALSE(shortcut.description.empty());
     }
 }
 
