@@ -31,7 +31,8 @@ struct WaylandOffers {
 /// application (`PasteKeys::forX11Window` of its app_id: Control-V, Shift-Control-V in
 /// terminals, typed keys where none pastes). The clipboard is the seat's selection through the
 /// data-control protocol (held by a source of ours while we hold items, another client's read
-/// on demand); without it the pasteboard is the base desktop's. The front application is the
+/// on demand); without it the pasteboard is the base desktop's, and no application pastes
+/// (`frontPasteKey` answers none), so text goes as typed keys. The front application is the
 /// activated toplevel of the foreign-toplevel protocol (its app_id, with the desktop entry it
 /// names); without it, the application with the focused element on the accessibility bus.
 /// Opening, quitting and other applications' windows are the base desktop's (the X11 desktop
