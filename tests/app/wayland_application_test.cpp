@@ -82,5 +82,25 @@ TEST_F(WaylandApplicationTest, WithXwaylandTheDesktopIsTheCompositorsAndItsOwnWi
     EXPECT_TRUE(app.isRunning()) << app.logText();
 }
 
+// A compositor without the virtual keyboard, data control or foreign toplevels, and no portal
+// keyboard beside it: the application says once that it cannot type, and keeps running.
+TEST_F(WaylandApplicationTest, WithNoWayToTypeItSaysSoOnceAndKeepsRunning) {
+    testing::PrivateWestonServer weston;
+    QOR_REQUIRE_SERVER(weston);
+    std::filesystem::create_directories(runtime.path());
+    ::chmod(runtime.path().c_str(), 0700);
+    AppProcess app(home.path(), "app", {},
+                   {{"WAYLAND_DISPLAY", weston.socket()}, {"XDG_RUNTIME_DIR", runtime.path().string()},
+                    {"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM", std::nullopt}});
+    const std::string cannot = "Wayland 키 입력 불가";
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, cannot); }, &app)) << app.logText();
+    EXPECT_TRUE(logHas(app, "(키 입력: 없음, 클립보드: 없음, 앞 앱: 없음)")) << app.logText();
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "키 모니터: Wayland 세션"); }, &app))
+        << app.logText();
+    const std::string log = app.logText();
+    EXPECT_EQ(log.find(cannot), log.rfind(cannot)) << "said once: " << log;
+    EXPECT_TRUE(app.isRunning()) << log;
+}
+
 }  // namespace
 }  // namespace qor

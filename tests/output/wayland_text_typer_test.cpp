@@ -97,5 +97,81 @@ TEST_F(WaylandTextTyperTest, IncrementalTypingBackspaceAndReturnReachTheTerminal
     }, 60.0));
 }
 
+/// Keys a test records, standing in for the keyboard a session offers beside the compositor
+/// (the RemoteDesktop portal on GNOME and KDE).
+class RecordingKeyboard final : public platform::KeyboardEvents {
+public:
+    explicit RecordingKeyboard(std::vector<platform::KeyEvent>& posted) : posted(posted) {}
+    bool createEventSource() override { return true; }
+    std::optional<platform::KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override {
+        return platform::KeyEvent{keyCode, keyDown, 0, {}};
+    }
+    void post(const platform::KeyEvent& event) override { posted.push_back(event); }
+
+private:
+    std::vector<platform::KeyEvent>& posted;
+};
+
+/// A compositor that offers none of the wlroots protocols, as GNOME's and KDE's: a private
+/// headless weston.
+class WaylandTextTyperWithoutProtocolsTest : public testing::PlatformTest {
+protected:
+    void SetUp() override { QOR_REQUIRE_SERVER(weston); }
+    void TearDown() override {
+        typer.reset();
+        pump();
+        platform::Desktop::install(nullptr);
+    }
+    std::optional<PasteResult> paste(const std::string& text) {
+        std::optional<PasteResult> result;
+        typer->type(text, [&](PasteResult r) { result = r; });
+        EXPECT_TRUE(pumpUntil([&] {
+            advance(0.05);
+            return result.has_value();
+        }, 60.0));
+        return result;
+    }
+
+    testing::PrivateWestonServer weston;
+    platform::SimulatedDesktop fallback;
+    std::shared_ptr<TextTyper> typer = TextTyper::create();
+};
+
+TEST_F(WaylandTextTyperWithoutProtocolsTest, WithNoWayToTypeNothingIsSentAndTheTyperSaysNotTrusted) {
+    auto desktop = platform::WaylandDesktop::open(fallback, weston.socket().c_str(), nullptr, nullptr);
+    ASSERT_NE(desktop, nullptr);
+    platform::Desktop::install(desktop.get());
+    const platform::WaylandOffers offers = desktop->offers();
+    EXPECT_FALSE(offers.virtualKeyboard || offers.dataControl || offers.foreignToplevels);
+    EXPECT_EQ(desktop->keyboardDescription(), "없음");
+    EXPECT_FALSE(desktop->createEventSource());
+    EXPECT_FALSE(desktop->createKeyEvent(platform::KeyCode::returnKey, true));
+    std::vector<bool> trust;
+    typer->onAccessibilityStatus = [&](bool trusted) { trust.push_back(trusted); };
+
+    EXPECT_EQ(paste("Hello from the Wayland test."), PasteResult::notSent);
+    EXPECT_EQ(trust, std::vector<bool>{false}) << "the menu's warning learns of it";
+    // The simulated clipboard behind it was not used for a paste no application would read.
+    EXPECT_EQ(fallback.pasteboard().stringForType(), std::nullopt);
+}
+
+TEST_F(WaylandTextTyperWithoutProtocolsTest, TheSessionsOwnKeyboardTypesTheTextInsteadOfAPaste) {
+    std::vector<platform::KeyEvent> posted;
+    auto desktop = platform::WaylandDesktop::open(fallback, weston.socket().c_str(),
+                                                  std::make_unique<RecordingKeyboard>(posted), nullptr);
+    ASSERT_NE(desktop, nullptr);
+    platform::Desktop::install(desktop.get());
+    EXPECT_EQ(desktop->keyboardDescription(), "포털");
+    EXPECT_TRUE(desktop->isProcessTrusted());
+    // Without data control no application pastes from our clipboard: the text goes as keys.
+    EXPECT_EQ(desktop->frontPasteKey(), platform::PasteKey::none);
+
+    EXPECT_EQ(paste("é ß ж 한글 漢字 🎉"), PasteResult::sent);
+    std::u16string typed;
+    for (const platform::KeyEvent& event : posted)
+        if (event.keyDown) typed += event.unicodeString;
+    EXPECT_EQ(typed, u"é ß ж 한글 漢字 🎉");
+}
+
 }  // namespace
 }  // namespace qor

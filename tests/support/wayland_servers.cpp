@@ -227,6 +227,55 @@ std::vector<std::string> PrivateSwayServer::clientEnvironment() const {
     return env;
 }
 
+PrivateWestonServer::PrivateWestonServer() {
+    char folder[] = "/tmp/qor-weston-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        why = "no runtime folder";
+        return;
+    }
+    dir = folder;
+    std::vector<std::string> argv = {"weston", "--backend=headless-backend.so", "--socket=wayland-qor", "--idle-time=0",
+                                     "--log=" + (dir / "weston.log").string()};
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "PATH=/usr/local/bin:/usr/bin:/bin"};
+    std::vector<char*> args = argvOf(argv);
+    std::vector<char*> envp = argvOf(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        why = "weston did not start (is it installed?)";
+        return;
+    }
+    pid = child;
+    const std::string path = (dir / "wayland-qor").string();
+    const bool up = waitReal([&] {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return true;
+        }
+        return connects(path);
+    }, kStartDeadlineSec);
+    if (pid < 0 || !up) {
+        why = "weston did not come up: " + readFile(dir / "weston.log");
+        if (pid > 0) endChild(pid);
+        pid = -1;
+        return;
+    }
+    socketPath = path;
+}
+
+PrivateWestonServer::~PrivateWestonServer() {
+    if (pid > 0) endChild(pid);
+    std::error_code error;
+    if (!dir.empty()) std::filesystem::remove_all(dir, error);
+}
+
 FootTerminal::FootTerminal(const PrivateSwayServer& sway, const std::filesystem::path& folder, const std::string& appId)
     : readyPath((folder / "ready").string()), receivedPath((folder / "received").string()) {
     std::vector<std::string> env = sway.clientEnvironment();

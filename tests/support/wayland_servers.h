@@ -55,6 +55,28 @@ private:
     std::string xName;
 };
 
+/// A private headless weston: a compositor that, as GNOME's and KDE's, offers none of the
+/// wlroots protocols (no virtual keyboard, no data control, no foreign toplevels). It runs as
+/// the test's own user in a runtime folder of its own, stopped by its process id at the end.
+class PrivateWestonServer final {
+public:
+    PrivateWestonServer();
+    ~PrivateWestonServer();
+    PrivateWestonServer(const PrivateWestonServer&) = delete;
+    PrivateWestonServer& operator=(const PrivateWestonServer&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& failure() const { return why; }
+    /// The absolute path of its Wayland socket (a WAYLAND_DISPLAY value).
+    const std::string& socket() const { return socketPath; }
+
+private:
+    std::filesystem::path dir;
+    pid_t pid = -1;
+    std::string why;
+    std::string socketPath;
+};
+
 /// foot (a native Wayland terminal) on a private sway, running a program that turns its tty raw
 /// and writes every byte the terminal sends into `received()`; stopped by its process id.
 class FootTerminal final {

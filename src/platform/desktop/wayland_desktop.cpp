@@ -105,14 +105,19 @@ WaylandDesktop::~WaylandDesktop() {
         }
         {
             std::lock_guard guard(impl->lock);
-            for (auto& [handle, toplevel] : impl->toplevels) zwlr_foreign_toplevel_handle_v1_destroy(handle);
+            // Every handle is pending from its announcement to its "closed".
+            for (auto& [handle, toplevel] : impl->pendingToplevels) zwlr_foreign_toplevel_handle_v1_destroy(handle);
             for (auto& [offer, mimes] : impl->offers) zwlr_data_control_offer_v1_destroy(offer);
             if (impl->selection) zwlr_data_control_offer_v1_destroy(impl->selection);
             if (impl->source) zwlr_data_control_source_v1_destroy(impl->source);
             if (impl->dataDevice) zwlr_data_control_device_v1_destroy(impl->dataDevice);
         }
         if (impl->dataManager) zwlr_data_control_manager_v1_destroy(impl->dataManager);
-        if (impl->toplevelManager) zwlr_foreign_toplevel_manager_v1_stop(impl->toplevelManager);
+        if (impl->toplevelManager) {
+            zwlr_foreign_toplevel_manager_v1_stop(impl->toplevelManager);
+            zwlr_foreign_toplevel_manager_v1_destroy(impl->toplevelManager);
+        }
+        if (impl->keyboardManager) zwp_virtual_keyboard_manager_v1_destroy(impl->keyboardManager);
         if (impl->seat) wl_seat_destroy(impl->seat);
         if (impl->registry) wl_registry_destroy(impl->registry);
         if (!impl->lost.load()) wl_display_flush(impl->display);

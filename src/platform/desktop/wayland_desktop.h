@@ -34,7 +34,8 @@ struct WaylandOffers {
 /// on demand); without it the pasteboard is the base desktop's, and no application pastes
 /// (`frontPasteKey` answers none), so text goes as typed keys. The front application is the
 /// activated toplevel of the foreign-toplevel protocol (its app_id, with the desktop entry it
-/// names); without it, the application with the focused element on the accessibility bus.
+/// names); without it, the base desktop's (Xwayland's active window, which names no Wayland
+/// window).
 /// Opening, quitting and other applications' windows are the base desktop's (the X11 desktop
 /// of Xwayland when there is one, else the simulated one).
 /// Queue: any (requests are sent from the calling thread under a lock; events are handled on
@@ -48,8 +49,7 @@ public:
     /// Connects to `displayName` (nullptr: $WAYLAND_DISPLAY; a name or an absolute socket
     /// path); nullptr when no compositor answers. `base` (not owned) must outlive the desktop.
     /// `fallbackKeyboard` (may be null) types where the compositor has no virtual keyboard;
-    /// `fieldText` (may be null) reads the focused text and, without foreign toplevels, names
-    /// the front application.
+    /// `fieldText` (may be null) reads the focused text.
     static std::unique_ptr<WaylandDesktop> open(Desktop& base, const char* displayName,
                                                 std::unique_ptr<KeyboardEvents> fallbackKeyboard,
                                                 std::unique_ptr<AtspiCaret> fieldText);

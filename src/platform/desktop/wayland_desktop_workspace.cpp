@@ -82,9 +82,9 @@ void onToplevel(void* data, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_topl
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &kHandleListener, &i);
 }
 
-void onManagerFinished(void*, zwlr_foreign_toplevel_manager_v1* manager) {
-    // The compositor has stopped telling: what we know stays the last word.
-    zwlr_foreign_toplevel_manager_v1_destroy(manager);
+void onManagerFinished(void*, zwlr_foreign_toplevel_manager_v1*) {
+    // The compositor has stopped telling: what we know stays the last word. The proxy goes
+    // with the desktop.
 }
 
 const zwlr_foreign_toplevel_manager_v1_listener kManagerListener = {onToplevel, onManagerFinished};
