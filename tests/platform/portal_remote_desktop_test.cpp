@@ -193,11 +193,11 @@ TEST_F(PortalRemoteDesktopTest, TypesNothingWhereThePortalIsMissingOrRefused) {
     };
     const Case cases[] = {
         {"a session bus without portals", {.frontend = false, .backendArguments = {}}, false, State::unavailable,
-         "키 입력 불가: 원격 데스크톱 포털 없음 (org.freedesktop.portal.RemoteDesktop)"},
+         "Wayland 키 입력 불가: 컴포지터에 가상 키보드가 없고 원격 데스크톱 포털도 없음 — 받아쓴 글을 입력하지 않음"},
         {"a desktop whose portal has no remote desktop", {.remoteDesktop = false, .backendArguments = {}}, false, State::unavailable,
-         "키 입력 불가: 원격 데스크톱 포털 없음 (org.freedesktop.portal.RemoteDesktop)"},
+         "Wayland 키 입력 불가: 컴포지터에 가상 키보드가 없고 원격 데스크톱 포털도 없음 — 받아쓴 글을 입력하지 않음"},
         {"the user refuses the keyboard", {}, true, State::refused,
-         "키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨"},
+         "Wayland 키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨 — 받아쓴 글을 입력하지 않음"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +231,7 @@ TEST_F(PortalRemoteDesktopTest, AClosedSessionStopsTyping) {
     ASSERT_TRUE(testing::pumpUntil([&] { return keyboard->state() == State::closed; }, kWaitSec));
     EXPECT_FALSE(keyboard->createEventSource());
     const auto lines = log.lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "키 입력 불가: 원격 데스크톱 포털 세션이 닫힘"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Wayland 키 입력 불가: 원격 데스크톱 포털 세션이 닫힘 — 받아쓴 글을 입력하지 않음"), 1);
 }
 
 TEST_F(PortalRemoteDesktopTest, APersistingPortalAsksOnceAndTheNextStartOffersItsToken) {

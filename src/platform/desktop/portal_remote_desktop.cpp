@@ -112,7 +112,7 @@ struct PortalRemoteDesktop::Impl {
     void begin() {
         GVariant* versionValue = connection->property(kInterface, "version");
         if (!versionValue) {
-            settle(State::unavailable, "키 입력 불가: 원격 데스크톱 포털 없음 (org.freedesktop.portal.RemoteDesktop)");
+            settle(State::unavailable, "Wayland 키 입력 불가: 컴포지터에 가상 키보드가 없고 원격 데스크톱 포털도 없음 — 받아쓴 글을 입력하지 않음");
             return;
         }
         if (g_variant_is_of_type(versionValue, G_VARIANT_TYPE_UINT32)) version = g_variant_get_uint32(versionValue);
@@ -122,7 +122,7 @@ struct PortalRemoteDesktop::Impl {
                                   (g_variant_get_uint32(types) & kKeyboardDevice) != 0;
             g_variant_unref(types);
             if (!keyboard) {
-                settle(State::unavailable, "키 입력 불가: 원격 데스크톱 포털에 키보드 장치가 없음");
+                settle(State::unavailable, "Wayland 키 입력 불가: 원격 데스크톱 포털에 키보드 장치가 없음 — 받아쓴 글을 입력하지 않음");
                 return;
             }
         }
@@ -136,11 +136,11 @@ struct PortalRemoteDesktop::Impl {
 
     void failed(PortalResponse response, const char* step) {
         if (response == PortalResponse::cancelled) {
-            settle(State::refused, "키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨");
+            settle(State::refused, "Wayland 키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨 — 받아쓴 글을 입력하지 않음");
             return;
         }
-        settle(State::unavailable, std::string("키 입력 불가: 원격 데스크톱 포털의 ") + step + " 실패 (응답 " +
-                                       std::to_string(static_cast<int>(response)) + ")");
+        settle(State::unavailable, std::string("Wayland 키 입력 불가: 원격 데스크톱 포털의 ") + step + " 실패 (응답 " +
+                                       std::to_string(static_cast<int>(response)) + ") — 받아쓴 글을 입력하지 않음");
     }
 
     void created(PortalResponse response, GVariant* results) {
@@ -151,7 +151,7 @@ struct PortalRemoteDesktop::Impl {
         }
         closedSubscription = connection->subscribe(kSessionInterface, "Closed", session, [this](GVariant*) {
             session.clear();
-            settle(State::closed, "키 입력 불가: 원격 데스크톱 포털 세션이 닫힘");
+            settle(State::closed, "Wayland 키 입력 불가: 원격 데스크톱 포털 세션이 닫힘 — 받아쓴 글을 입력하지 않음");
         });
         const std::string token = connection->newToken();
         GVariantBuilder* options = PortalResults::newOptions(token);
@@ -184,7 +184,7 @@ struct PortalRemoteDesktop::Impl {
             return;
         }
         if ((PortalResults::number(results, "devices") & kKeyboardDevice) == 0) {
-            settle(State::refused, "키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨");
+            settle(State::refused, "Wayland 키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨 — 받아쓴 글을 입력하지 않음");
             return;
         }
         // Each start answers a new token; the one it was given is spent.
@@ -279,7 +279,7 @@ std::unique_ptr<PortalRemoteDesktop> PortalRemoteDesktop::start(Options options)
     // Raw: the connection's thread ends before the state it works on.
     state->connection->post([state] {
         if (!state->connection->bus()) {
-            state->settle(State::unavailable, "키 입력 불가: 원격 데스크톱 포털에 닿을 세션 버스 없음");
+            state->settle(State::unavailable, "Wayland 키 입력 불가: 컴포지터에 가상 키보드가 없고 원격 데스크톱 포털에 닿을 세션 버스도 없음 — 받아쓴 글을 입력하지 않음");
             return;
         }
         state->begin();
