@@ -26,7 +26,10 @@ void CoordinatorCore::setAutoEnterForApp(const std::string& bundleID, bool on) {
 void CoordinatorCore::setUserDictionary(const std::map<std::string, std::string>& entries) {
     core->setUserDictionary(entries);
 }
-void CoordinatorCore::setPTTHotkey(const PTTHotkey& hotkey) { core->setPTTHotkey(hotkey); }
+void CoordinatorCore::setPTTHotkey(const PTTHotkey& hotkey) {
+    core->setPTTHotkey(hotkey);
+    if (onPTTHotkeyChanged) onPTTHotkeyChanged(core->pttHotkey());
+}
 PTTHotkey CoordinatorCore::pttHotkey() const { return core->pttHotkey(); }
 void CoordinatorCore::pttDown() { core->pttDown(); }
 void CoordinatorCore::pttUp() { core->pttUp(); }

@@ -2,6 +2,7 @@
 
 #include "app/dictation_core.h"
 
+#include <functional>
 #include <memory>
 
 namespace qor {
@@ -15,6 +16,10 @@ public:
     explicit CoordinatorCore(std::shared_ptr<Coordinator> coordinator);
 
     Coordinator& coordinator() const { return *core; }
+
+    /// Told of every push-to-talk key set through `setPTTHotkey`, after it is saved (the
+    /// desktop's global shortcut is bound anew).
+    std::function<void(const PTTHotkey&)> onPTTHotkeyChanged;
 
     Settings settings() const override;
     void start() override;

@@ -7,7 +7,7 @@ namespace qor::OpenSourceComponents {
 namespace {
 
 // More specific prefixes come first: Qt WebEngine's libraries before the rest of Qt's.
-constexpr std::array<OpenSourceComponent, 19> kComponents = {{
+constexpr std::array<OpenSourceComponent, 21> kComponents = {{
     {"Qt WebEngine with Chromium", "LGPL-3.0; Chromium: BSD-3-Clause and its third-party licences",
      "libQt6WebEngine"},
     {"Qt 6", "LGPL-3.0", "libQt6"},
@@ -24,6 +24,8 @@ constexpr std::array<OpenSourceComponent, 19> kComponents = {{
     {"AT-SPI", "LGPL-2.1", "libatspi"},
     {"GLib", "LGPL-2.1", "libglib libgio libgobject"},
     {"Xlib, XTest, XInput2 and XFixes", "MIT", "libX11 libXtst libXi libXfixes"},
+    {"Wayland", "MIT", "libwayland-client"},
+    {"xkbcommon", "MIT", "libxkbcommon"},
     {"zlib", "Zlib", "libz."},
     {"libcurl", "curl License", "libcurl"},
     {"GNU C Library", "LGPL-2.1", "libc. libm. ld-linux"},

@@ -2,6 +2,7 @@
 
 #include "dictation/coordinator.h"
 #include "dictation/sensitivity.h"
+#include "platform/desktop/key_event_monitors.h"
 #include "settings/setting_texts.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
@@ -122,11 +123,16 @@ QWidget* InputPane::build() {
     auto row = [](LKey title, QWidget* control, bool labs = false) {
         return settingsRow(UIStrings::t(title), std::nullopt, nullptr, labs, control);
     };
+    std::vector<QWidget*> listening{row(LKey::menuInputTrigger, triggerStack), row(LKey::triggerButton, pttStack)};
+    // A Wayland desktop hands no client the keys of another: without its global shortcuts the
+    // key reaches push-to-talk only in this application's own windows.
+    if (platform::KeyEventMonitors::systemWideKeys() == platform::SystemWideKeys::needsGlobalShortcuts)
+        listening.push_back(settingsNoteRow(UIStrings::t(LKey::pttNeedsGlobalShortcuts)));
+    for (QWidget* more : {row(LKey::callStartLabel, c.callWordField), row(LKey::settingsStopWord, c.stopWordField),
+                          row(LKey::settingsCallTimeout, c.callTimeoutField), row(LKey::settingsWakeLabel, c.wakeWordField)})
+        listening.push_back(more);
     return settingsSection(
-        {{UIStrings::t(LKey::settingsGroupListening),
-          settingsCard({row(LKey::menuInputTrigger, triggerStack), row(LKey::triggerButton, pttStack),
-                        row(LKey::callStartLabel, c.callWordField), row(LKey::settingsStopWord, c.stopWordField),
-                        row(LKey::settingsCallTimeout, c.callTimeoutField), row(LKey::settingsWakeLabel, c.wakeWordField)})},
+        {{UIStrings::t(LKey::settingsGroupListening), settingsCard(listening)},
          {UIStrings::t(LKey::settingsGroupTyping),
           settingsCard({row(LKey::menuInputMode, c.inputModePopup), row(LKey::menuResponseSpeed, c.speedPopup),
                         row(LKey::menuAutoEnter, enterStack), row(LKey::menuSpeedPreset, c.speedPresetPopup, true)})},

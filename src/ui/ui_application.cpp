@@ -30,16 +30,19 @@ namespace {
 /// numbers go back to the C locale; text encoding, collation and messages keep the user's.
 void keepNumbersInTheCLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
-bool hasDisplay() {
+/// The platform our own windows use when the user chose none: X11 wherever an X server is
+/// there (Xwayland too), since the capsule and the cards place themselves at absolute screen
+/// positions, which only X11 lets a client do; a Wayland client where only the compositor is
+/// (it places the windows itself), with the offscreen platform behind it should Qt's Wayland
+/// plugin be missing; offscreen without any display.
+void choosePlatform() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen && *chosen) return;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
-void chooseOffscreenWithoutDisplay() {
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    if ((chosen && *chosen) || hasDisplay()) return;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (x11 && *x11) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    else if (wayland && *wayland) ::setenv("QT_QPA_PLATFORM", "wayland;offscreen", 1);
+    else ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 // One queued drain at a time: posts that arrive while one is waiting ride along with it.
@@ -73,7 +76,7 @@ void onTerminationSignal(int) {
 }  // namespace
 
 UIApplication::UIApplication(int& argc, char** argv) {
-    chooseOffscreenWithoutDisplay();
+    choosePlatform();
     deferSharedGlContext();
     app = std::make_unique<QApplication>(argc, argv);
     keepNumbersInTheCLocale();

@@ -118,6 +118,7 @@ public:
         release();
     }
     std::string logText() const { return testing::readText(log); }
+    pid_t processId() const { return pid; }
 
 private:
     void release() {

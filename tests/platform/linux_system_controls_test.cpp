@@ -114,6 +114,8 @@ TEST(DesktopEntryTest, AnEntryIsFoundByItsDesktopIdSubFolderOrWindowClass) {
         {"editor.desktop", user},
         {"kde4-kate", nested},
         {"TelegramDesktop", classed},
+        {"org.telegram.desktop", classed},  // a desktop id (Wayland's app_id) that ends in ".desktop"
+        {"org.telegram.desktop.desktop", classed},
         {"EDITOR", user},
         {"", std::nullopt},
         {"../applications/editor", std::nullopt},

@@ -110,7 +110,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
         {"uiStringsTTSTable", 20, "ttsGroupFound", "ttsConfirmBody"},
         {"uiStringsCardTable", 57, "agentAnswerCard", "agentScrapClearAll"},
-        {"uiStringsConnectTable", 50, "cardSourceTerminal", "btnNotNow"},
+        {"uiStringsConnectTable", 51, "cardSourceTerminal", "btnNotNow"},
     };
     ASSERT_EQ(kLKeySubTables.size(), std::size(cases));
     std::size_t next = 0;
@@ -129,7 +129,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 482u);
+    EXPECT_EQ(kLKeyCount, 483u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

@@ -18,16 +18,16 @@ extern char** environ;
 
 namespace qor::testing {
 
-PrivateSystemBus::PrivateSystemBus() {
+BusDaemon startBusDaemon(std::vector<std::string> argv) {
+    BusDaemon daemon;
     int printed[2];
     if (::pipe2(printed, O_CLOEXEC) != 0) {
-        why = "no pipe";
-        return;
+        daemon.why = "no pipe";
+        return daemon;
     }
-    const std::string socket = "unix:path=" + (dir / "bus").string();
     // The daemon stays our child (no fork of its own): it prints its address on the pipe once
     // it listens, and is stopped and reaped by its process id.
-    std::vector<std::string> argv = {"dbus-daemon", "--session", "--nofork", "--print-address=3", "--address=" + socket};
+    argv.insert(argv.begin() + 1, {"--nofork", "--print-address=3"});
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -42,10 +42,9 @@ PrivateSystemBus::PrivateSystemBus() {
     ::close(printed[1]);
     if (spawned != 0) {
         ::close(printed[0]);
-        why = "dbus-daemon did not start (is it installed?)";
-        return;
+        daemon.why = "dbus-daemon did not start (is it installed?)";
+        return daemon;
     }
-    pid = child;
     std::string line;
     pollfd ready{printed[0], POLLIN, 0};
     while (line.find('\n') == std::string::npos && ::poll(&ready, 1, 5000) > 0) {
@@ -56,11 +55,24 @@ PrivateSystemBus::PrivateSystemBus() {
     }
     ::close(printed[0]);
     if (line.find('\n') == std::string::npos) {
-        why = "dbus-daemon printed no address";
-        stop();
+        daemon.why = "dbus-daemon printed no address";
+        endChild(child);
+        return daemon;
+    }
+    daemon.pid = child;
+    daemon.address = line.substr(0, line.find('\n'));
+    return daemon;
+}
+
+PrivateSystemBus::PrivateSystemBus() {
+    const std::string socket = "unix:path=" + (dir / "bus").string();
+    BusDaemon daemon = startBusDaemon({"dbus-daemon", "--session", "--address=" + socket});
+    if (daemon.pid <= 0) {
+        why = daemon.why;
         return;
     }
-    busAddress = line.substr(0, line.find('\n'));
+    pid = daemon.pid;
+    busAddress = daemon.address;
     if (const char* previous = std::getenv("DBUS_SYSTEM_BUS_ADDRESS")) previousAddress = previous;
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", busAddress.c_str(), 1);
 }

@@ -6,10 +6,20 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _GDBusConnection;
 
 namespace qor::testing {
+
+/// A dbus-daemon of the test's own, started from `argv` ("dbus-daemon" and its configuration
+/// options): it stays the test's child and has printed its address, or `pid` is -1 with `why`.
+struct BusDaemon {
+    pid_t pid = -1;
+    std::string address;
+    std::string why;
+};
+BusDaemon startBusDaemon(std::vector<std::string> argv);
 
 /// A tests' private D-Bus daemon (session configuration, so any client may own any name),
 /// named by DBUS_SYSTEM_BUS_ADDRESS while the object lives: the "system" bus of the code under

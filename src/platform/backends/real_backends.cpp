@@ -1,15 +1,20 @@
 #include "platform/backends/real_backends.h"
 
 #include "platform/audio_hal/pulse_audio_hal.h"
+#include "platform/backends/portal_backends.h"
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/linux_system_controls.h"
+#include "platform/desktop/portal_remote_desktop.h"
+#include "platform/desktop/wayland_desktop.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/desktop/x11_focus_geometry.h"
 #include "platform/desktop/x11_key_tap.h"
 #include "platform/log/log_sink.h"
 #include "platform/sound/pulse_sound_system.h"
 #include "platform/workspace/desktop_entry.h"
+
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -38,45 +43,127 @@ bool installPulseAudioIfAvailable() {
     return installed;
 }
 
-bool installX11DesktopIfAvailable() {
+namespace {
+
+/// The X11 display ($DISPLAY) as a desktop, or nothing; one log line when it does not answer.
+std::unique_ptr<X11Desktop> openX11Desktop(Desktop& fallback) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return nullptr;
+    // The focused text is read over the accessibility bus, as the caret is.
+    std::unique_ptr<X11Desktop> desktop = X11Desktop::open(fallback, nullptr, AtspiCaret::connect());
+    if (!desktop) log(std::string("데스크톱 백엔드: X11 디스플레이 ") + display + " 응답 없음");
+    return desktop;
+}
+
+/// The preview anchor's reads on the X11 display, when there is one.
+void installX11FocusGeometry() {
+    std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
+    const bool readsCaret = caret != nullptr;
+    if (std::unique_ptr<X11FocusGeometry> geometry = X11FocusGeometry::open(std::move(caret))) {
+        log(readsCaret ? "미리보기 위치: X11 활성 창 틀과 AT-SPI 캐럿"
+                       : "미리보기 위치: X11 활성 창 틀 (접근성 버스 응답 없음: 캐럿 위치 없음)");
+        // Never destroyed on purpose: a probe on a global queue may still be reading.
+        FocusGeometry::install(geometry.release());
+    }
+}
+
+/// The Wayland compositor's desktop over `base`, or nothing when $WAYLAND_DISPLAY is unset or
+/// does not answer (one log line then).
+std::unique_ptr<WaylandDesktop> openWaylandDesktop(Desktop& base) {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (!display || !*display) return nullptr;
+    std::unique_ptr<WaylandDesktop> desktop = WaylandDesktop::open(base, nullptr, nullptr, AtspiCaret::connect());
+    if (!desktop) {
+        log(std::string("데스크톱 백엔드: Wayland 컴포지터 ") + display + " 응답 없음");
+        return nullptr;
+    }
+    const WaylandOffers offers = desktop->offers();
+    if (offers.virtualKeyboard) return desktop;
+    std::unique_ptr<PortalRemoteDesktop> portal = connectWaylandFallbackKeyboard();
+    PortalRemoteDesktop* const keys = portal.get();
+    // Opened again with the fallback keyboard: the desktop takes it only at construction.
+    desktop.reset();
+    desktop = WaylandDesktop::open(base, nullptr, std::move(portal), AtspiCaret::connect());
+    if (!desktop) {
+        log(std::string("데스크톱 백엔드: Wayland 컴포지터 ") + display + " 응답 없음");
+        return nullptr;
+    }
+    // The portal sends the paste shortcut the desktop chose for the front application, so
+    // what the typer is told and what is pressed agree. Never destroyed: the desktop lives on.
+    keys->frontPasteKeySource = [paster = desktop.get()] { return paster->frontPasteKey(); };
+    return desktop;
+}
+
+}  // namespace
+
+std::unique_ptr<PortalRemoteDesktop> connectWaylandFallbackKeyboard() { return PortalBackends::startKeyboard(); }
+
+RealBackendChoice installDesktopIfAvailable() {
     static std::once_flag once;
-    static bool installed = false;
+    static RealBackendChoice choice;
     std::call_once(once, [] {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            log("데스크톱 백엔드: 시뮬레이션 (DISPLAY 없음; Wayland 전용 세션은 지원하지 않음)");
-            return;
-        }
         // The simulated desktop behind it stays the one Desktop::current() answered before.
-        Desktop& fallback = Desktop::current();
-        // The focused text is read over the accessibility bus, as the caret is.
-        std::unique_ptr<X11Desktop> desktop = X11Desktop::open(fallback, nullptr, AtspiCaret::connect());
-        if (!desktop) {
-            log(std::string("데스크톱 백엔드: 시뮬레이션 (X11 디스플레이 ") + display + " 응답 없음)");
+        Desktop& simulated = Desktop::current();
+        // Never destroyed on purpose, like the simulated default desktop.
+        X11Desktop* const x11 = openX11Desktop(simulated).release();
+        if (std::unique_ptr<WaylandDesktop> wayland = openWaylandDesktop(x11 ? static_cast<Desktop&>(*x11) : simulated)) {
+            const WaylandOffers offers = wayland->offers();
+            // Not the event source: the portal's may still be waiting for the user's consent,
+            // and says itself how its start ended.
+            const bool types = wayland->canType();
+            log(fmt::format("데스크톱 백엔드: Wayland — 컴포지터 {} (키 입력: {}, 클립보드: {}, 앞 앱: {}{})",
+                            std::getenv("WAYLAND_DISPLAY"), wayland->keyboardDescription(),
+                            offers.dataControl ? "데이터 제어" : (x11 ? "Xwayland" : "없음"),
+                            offers.foreignToplevels ? "창 목록" : (x11 ? "Xwayland 창" : "없음"),
+                            x11 ? ", Xwayland " + std::string(std::getenv("DISPLAY")) : std::string()));
+            if (!types) {
+                log("Wayland 키 입력 불가: 컴포지터에 가상 키보드가 없고 원격 데스크톱 포털도 없음 — 받아쓴 글을 입력하지 않음");
+            }
+            Desktop::install(wayland.release());
+            choice.desktop = true;
+            choice.wayland = true;
+            if (x11) installX11FocusGeometry();
             return;
         }
-        const bool keys = desktop->createEventSource();
-        log(std::string("데스크톱 백엔드: X11 — 디스플레이 ") + display + (keys ? "" : " (XTest 없음: 키 입력 불가)"));
-        // Never destroyed on purpose, like the simulated default desktop.
-        Desktop::install(desktop.release());
-        installed = true;
-        std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
-        const bool readsCaret = caret != nullptr;
-        if (std::unique_ptr<X11FocusGeometry> geometry = X11FocusGeometry::open(std::move(caret))) {
-            log(readsCaret ? "미리보기 위치: X11 활성 창 틀과 AT-SPI 캐럿"
-                           : "미리보기 위치: X11 활성 창 틀 (접근성 버스 응답 없음: 캐럿 위치 없음)");
-            // Never destroyed on purpose: a probe on a global queue may still be reading.
-            FocusGeometry::install(geometry.release());
+        if (!x11) {
+            const char* display = std::getenv("DISPLAY");
+            log(display && *display ? "데스크톱 백엔드: 시뮬레이션 (디스플레이 응답 없음)"
+                                    : "데스크톱 백엔드: 시뮬레이션 (DISPLAY도 WAYLAND_DISPLAY도 없음)");
+            return;
         }
+        const bool keys = x11->createEventSource();
+        log(std::string("데스크톱 백엔드: X11 — 디스플레이 ") + std::getenv("DISPLAY") + (keys ? "" : " (XTest 없음: 키 입력 불가)"));
+        Desktop::install(x11);
+        choice.desktop = true;
+        installX11FocusGeometry();
     });
-    return installed;
+    return choice;
+}
+
+bool installX11DesktopIfAvailable() {
+    const RealBackendChoice choice = installDesktopIfAvailable();
+    return choice.desktop && !choice.wayland;
+}
+
+bool startWaylandShortcutsIfAvailable(SimulatedKeyEventMonitors& monitors) {
+    // Bound once the application names its key; the portal's answer is logged then.
+    PortalBackends::useShortcutsFor(monitors);
+    log("키 모니터: Wayland 세션 — 데스크톱 포털의 전역 단축키로 받음 (X11 키 탭은 Xwayland 창만 들음)");
+    return true;
 }
 
 bool startX11KeyTapIfAvailable(SimulatedKeyEventMonitors& monitors) {
     static std::once_flag once;
     static bool started = false;
     std::call_once(once, [&monitors] {
-        if (!installX11DesktopIfAvailable()) {
+        const RealBackendChoice choice = installDesktopIfAvailable();
+        if (choice.wayland) {
+            // XInput 2 on Xwayland hears only Xwayland's windows: push-to-talk would be deaf
+            // in every Wayland window.
+            started = startWaylandShortcutsIfAvailable(monitors);
+            return;
+        }
+        if (!choice.desktop) {
             log("키 모니터: 시스템 전역 키 탭 없음 — 이 앱 창의 키만 받음");
             return;
         }
@@ -89,6 +176,7 @@ bool startX11KeyTapIfAvailable(SimulatedKeyEventMonitors& monitors) {
         // Never destroyed on purpose: the monitors it feeds live as long as the process.
         tap.release();
         started = true;
+        KeyEventMonitors::setSystemWideKeys(SystemWideKeys::available);
     });
     return started;
 }
@@ -96,7 +184,9 @@ bool startX11KeyTapIfAvailable(SimulatedKeyEventMonitors& monitors) {
 RealBackendChoice installRealBackendsIfAvailable() {
     RealBackendChoice choice;
     choice.audio = installPulseAudioIfAvailable();
-    choice.desktop = installX11DesktopIfAvailable();
+    const RealBackendChoice desktop = installDesktopIfAvailable();
+    choice.desktop = desktop.desktop;
+    choice.wayland = desktop.wayland;
     static std::once_flag once;
     std::call_once(once, [&choice] {
         if (!choice.audio && !choice.desktop) return;
@@ -108,7 +198,7 @@ RealBackendChoice installRealBackendsIfAvailable() {
             static DesktopEntryAppSource* const entries = new DesktopEntryAppSource();
             InstalledAppSource::install(entries);
         }
-        log(std::string("시스템 제어: Linux — 볼륨 PulseAudio") + (choice.desktop ? ", 스크린샷 X11, 앱 데스크톱 항목" : "") +
+        log(std::string("시스템 제어: Linux — 볼륨 PulseAudio") + (choice.desktop ? (choice.wayland ? ", 앱 데스크톱 항목" : ", 스크린샷 X11, 앱 데스크톱 항목") : "") +
             ", 잠금 logind/화면보호기, 다크모드 gsettings");
     });
     return choice;

@@ -8,6 +8,7 @@ namespace qor::platform {
 namespace {
 
 std::atomic<KeyEventMonitors*> installedMonitors{nullptr};
+std::atomic<SystemWideKeys> sessionKeys{SystemWideKeys::unknown};
 
 }  // namespace
 
@@ -19,6 +20,10 @@ KeyEventMonitors& KeyEventMonitors::current() {
 }
 
 void KeyEventMonitors::install(KeyEventMonitors* service) { installedMonitors.store(service); }
+
+SystemWideKeys KeyEventMonitors::systemWideKeys() { return sessionKeys.load(); }
+
+void KeyEventMonitors::setSystemWideKeys(SystemWideKeys keys) { sessionKeys.store(keys); }
 
 KeyEventMonitors::MonitorId SimulatedKeyEventMonitors::addGlobalMonitor(std::uint64_t mask, GlobalHandler handler) {
     std::lock_guard guard(lock);

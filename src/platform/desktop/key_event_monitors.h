@@ -59,6 +59,13 @@ inline MonitoredKeyEvent mouseDownEvent(int button, std::uint64_t modifierFlags 
     return event;
 }
 
+/// Whether keys pressed in other applications' windows reach the global monitors in this session.
+enum class SystemWideKeys : std::uint8_t {
+    unknown,               // no backend has said (the simulated desktop, or still starting)
+    available,             // the X11 key tap, or a desktop's global shortcut
+    needsGlobalShortcuts,  // a Wayland session whose desktop offers no global shortcuts
+};
+
 /// Global monitors see keyboard and pointer-button events sent to other applications; local monitors see this
 /// application's own events and may swallow one (answer nothing) or pass it on.
 /// Queue: any to register; handlers run on the main queue.
@@ -80,6 +87,11 @@ public:
     static KeyEventMonitors& current();
     /// Installs `service` (not owned; it must outlive its use). nullptr restores the default.
     static void install(KeyEventMonitors* service);
+
+    /// What the backend that feeds the global monitors said of this session; the settings
+    /// window reads it to say why push-to-talk cannot work. Any thread.
+    static SystemWideKeys systemWideKeys();
+    static void setSystemWideKeys(SystemWideKeys keys);
 };
 
 /// Monitors that tests, the application's own windows and the X11 key tap press keys into.

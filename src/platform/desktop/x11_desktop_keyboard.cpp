@@ -1,5 +1,6 @@
 #include "platform/desktop/x11_desktop.h"
 
+#include "platform/desktop/keysyms.h"
 #include "platform/desktop/x11_synthetic_keys.h"
 #include "platform/log/log_sink.h"
 
@@ -22,30 +23,6 @@ constexpr std::size_t kMaxSpareKeycodes = 10;
 // A busy client reads a key a moment after the server delivered it; well past that moment the
 // spare keys type nothing again.
 constexpr double kSpareRestoreDelaySec = 1.0;
-
-/// Code points of a UTF-16 string; unpaired surrogates become U+FFFD.
-std::vector<char32_t> codePoints(const std::u16string& text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            out.push_back(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            out.push_back(0xFFFD);
-        } else {
-            out.push_back(u);
-        }
-    }
-    return out;
-}
-
-KeySym keysymFor(char32_t c) {
-    if (c == U'\n' || c == U'\r') return XK_Return;
-    if (c == U'\t') return XK_Tab;
-    if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF)) return static_cast<KeySym>(c);
-    return static_cast<KeySym>(0x01000000 + c);
-}
 
 }  // namespace
 
@@ -81,9 +58,8 @@ void X11Desktop::Impl::tap(::KeyCode code) {
 /// through the next spare keycode mapped to it. Spares rotate so a client that reads the
 /// mapping a little late still finds the character it was sent.
 void X11Desktop::Impl::typeCharacter(char32_t c) {
-    // A control character would reach the application as ^X, or as an action of its own.
-    if ((c < 0x20 && c != U'\n' && c != U'\r' && c != U'\t') || (c >= 0x7F && c <= 0x9F)) return;
-    const KeySym sym = keysymFor(c);
+    if (!Keysyms::isTypeable(c)) return;
+    const KeySym sym = Keysyms::forCharacter(c);
     const ::KeyCode existing = XKeysymToKeycode(calls, sym);
     if (existing != 0) {
         const bool plain = XkbKeycodeToKeysym(calls, existing, 0, 0) == sym;
@@ -177,23 +153,14 @@ void X11Desktop::post(const KeyEvent& event) {
     Display* d = impl->calls;
     if (!event.unicodeString.empty()) {
         if (!event.keyDown) return;
-        for (const char32_t c : codePoints(event.unicodeString)) impl->typeCharacter(c);
+        for (const char32_t c : Keysyms::codePoints(event.unicodeString)) impl->typeCharacter(c);
         impl->scheduleSpareRestoreLocked();
         impl->dropPendingEvents();
         return;
     }
-    KeySym sym = NoSymbol;
-    switch (event.keyCode) {
-        case KeyCode::deleteKey: sym = XK_BackSpace; break;
-        case KeyCode::returnKey: sym = XK_Return; break;
-        case KeyCode::v: sym = XK_v; break;
-        case KeyCode::f: sym = XK_f; break;
-        case KeyCode::t: sym = XK_t; break;
-        case KeyCode::l: sym = XK_l; break;
-        case KeyCode::n: sym = XK_n; break;
-        default: return;
-    }
-    const ::KeyCode code = XKeysymToKeycode(d, sym);
+    const std::optional<std::uint32_t> sym = Keysyms::forKeyCode(event.keyCode);
+    if (!sym) return;
+    const ::KeyCode code = XKeysymToKeycode(d, *sym);
     if (!code) return;
     const bool paste = event.keyCode == KeyCode::v;
     if (paste && event.keyDown && (event.flags & KeyFlags::command)) {

@@ -148,10 +148,7 @@ bool isRegularFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-}  // namespace
-
-std::optional<std::filesystem::path> findDesktopEntry(std::string_view id) {
-    if (id.size() > 8 && id.substr(id.size() - 8) == ".desktop") id.remove_suffix(8);
+std::optional<std::filesystem::path> findDesktopEntryNamed(std::string_view id) {
     if (id.empty() || id.find('/') != std::string_view::npos || id.find("..") != std::string_view::npos)
         return std::nullopt;
     const std::vector<std::filesystem::path> folders = xdgApplicationFolders();
@@ -179,6 +176,16 @@ std::optional<std::filesystem::path> findDesktopEntry(std::string_view id) {
                 return path;
         }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> findDesktopEntry(std::string_view id) {
+    // An id may itself end in ".desktop" (Telegram's "org.telegram.desktop"): as given first,
+    // then without the file's extension.
+    if (std::optional<std::filesystem::path> entry = findDesktopEntryNamed(id)) return entry;
+    if (id.size() > 8 && id.substr(id.size() - 8) == ".desktop") return findDesktopEntryNamed(id.substr(0, id.size() - 8));
     return std::nullopt;
 }
 

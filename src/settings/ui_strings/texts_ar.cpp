@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "لا يتم حفظ مفاتيح API",  // keysMemoryOnlyTitle
     "تم تحميل نموذج واحد",  // loadModelsDoneOne
     "مفتاح الضغط للتحدث: %@",  // pttKeyLabelFmt
+    "يتطلب «اضغط للتحدث» سطح مكتب يوفّر اختصارات عامة.",  // pttNeedsGlobalShortcuts
     "%@ الأيمن",  // keyRightFmt
     "%@ الأيسر",  // keyLeftFmt
     "لا يتضمن هذا الإصدار أداة تعرّف على الكلام على الجهاز (Whisper وQwen3-ASR). اختر المحرك السحابي.",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "API-Schlüssel werden nicht gespeichert",  // keysMemoryOnlyTitle
     "1 Modell geladen",  // loadModelsDoneOne
     "Push-to-Talk-Taste: %@",  // pttKeyLabelFmt
+    "Push-to-Talk braucht eine Arbeitsumgebung, die globale Tastenkürzel anbietet.",  // pttNeedsGlobalShortcuts
     "%@ rechts",  // keyRightFmt
     "%@ links",  // keyLeftFmt
     "Dieser Build hat keine Spracherkennung auf dem Gerät (Whisper, Qwen3-ASR). Wähle die Cloud-Engine.",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "API keys are not saved",  // keysMemoryOnlyTitle
     "Loaded 1 model",  // loadModelsDoneOne
     "Push-to-Talk Key: %@",  // pttKeyLabelFmt
+    "Push-to-Talk needs a desktop that offers global shortcuts.",  // pttNeedsGlobalShortcuts
     "Right %@",  // keyRightFmt
     "Left %@",  // keyLeftFmt
     "This build has no on-device recogniser (Whisper, Qwen3-ASR). Choose the cloud engine.",  // engineNoOnDeviceRuntime

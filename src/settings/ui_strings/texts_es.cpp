@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Las claves de API no se guardan",  // keysMemoryOnlyTitle
     "1 modelo cargado",  // loadModelsDoneOne
     "Tecla de pulsar para hablar: %@",  // pttKeyLabelFmt
+    "Pulsar para hablar necesita un escritorio que ofrezca atajos globales.",  // pttNeedsGlobalShortcuts
     "%@ derecho",  // keyRightFmt
     "%@ izquierdo",  // keyLeftFmt
     "Esta versión no tiene reconocimiento de voz en el dispositivo (Whisper, Qwen3-ASR). Elige el motor en la nube.",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Les clés d’API ne sont pas enregistrées",  // keysMemoryOnlyTitle
     "1 modèle chargé",  // loadModelsDoneOne
     "Touche « appuyer pour parler » : %@",  // pttKeyLabelFmt
+    "« Appuyer pour parler » nécessite un bureau qui propose des raccourcis globaux.",  // pttNeedsGlobalShortcuts
     "%@ droite",  // keyRightFmt
     "%@ gauche",  // keyLeftFmt
     "Cette version n’a pas de reconnaissance vocale sur l’appareil (Whisper, Qwen3-ASR). Choisissez le moteur cloud.",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "API कुंजियाँ सहेजी नहीं जातीं",  // keysMemoryOnlyTitle
     "1 मॉडल लोड हुआ",  // loadModelsDoneOne
     "पुश-टू-टॉक कुंजी: %@",  // pttKeyLabelFmt
+    "पुश-टू-टॉक के लिए ऐसा डेस्कटॉप चाहिए जो ग्लोबल शॉर्टकट देता हो।",  // pttNeedsGlobalShortcuts
     "दायाँ %@",  // keyRightFmt
     "बायाँ %@",  // keyLeftFmt
     "इस संस्करण में डिवाइस पर चलने वाला वाक् पहचानकर्ता (Whisper, Qwen3-ASR) नहीं है। क्लाउड इंजन चुनें।",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Kunci API tidak disimpan",  // keysMemoryOnlyTitle
     "1 model dimuat",  // loadModelsDoneOne
     "Tombol Tekan-untuk-Bicara: %@",  // pttKeyLabelFmt
+    "Tekan-untuk-Bicara memerlukan desktop yang menyediakan pintasan global.",  // pttNeedsGlobalShortcuts
     "%@ kanan",  // keyRightFmt
     "%@ kiri",  // keyLeftFmt
     "Versi ini tidak memiliki pengenal suara di perangkat (Whisper, Qwen3-ASR). Pilih mesin cloud.",  // engineNoOnDeviceRuntime

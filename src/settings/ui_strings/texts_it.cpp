@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Le chiavi API non vengono salvate",  // keysMemoryOnlyTitle
     "1 modello caricato",  // loadModelsDoneOne
     "Tasto premi per parlare: %@",  // pttKeyLabelFmt
+    "Premi per parlare richiede un desktop che offra scorciatoie globali.",  // pttNeedsGlobalShortcuts
     "%@ destro",  // keyRightFmt
     "%@ sinistro",  // keyLeftFmt
     "Questa versione non ha il riconoscimento vocale sul dispositivo (Whisper, Qwen3-ASR). Scegli il motore cloud.",  // engineNoOnDeviceRuntime

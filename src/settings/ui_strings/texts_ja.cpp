@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "APIキーは保存されません",  // keysMemoryOnlyTitle
     "1 個のモデルを読み込みました",  // loadModelsDoneOne
     "プッシュトゥトークキー：%@",  // pttKeyLabelFmt
+    "プッシュトゥトークには、グローバルショートカットに対応したデスクトップが必要です。",  // pttNeedsGlobalShortcuts
     "右%@",  // keyRightFmt
     "左%@",  // keyLeftFmt
     "このビルドにはデバイス上の音声認識 (Whisper、Qwen3-ASR) がありません。クラウドエンジンを選んでください。",  // engineNoOnDeviceRuntime

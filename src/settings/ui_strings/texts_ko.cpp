@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "API 키가 저장되지 않음",  // keysMemoryOnlyTitle
     "모델 1개 불러옴",  // loadModelsDoneOne
     "버튼 키: %@",  // pttKeyLabelFmt
+    "버튼 입력(푸시투토크)은 전역 단축키를 제공하는 데스크톱에서만 쓸 수 있습니다.",  // pttNeedsGlobalShortcuts
     "오른쪽 %@",  // keyRightFmt
     "왼쪽 %@",  // keyLeftFmt
     "이 빌드에는 기기 내 인식기(Whisper, Qwen3-ASR)가 없습니다. 클라우드 엔진을 선택하세요.",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Kunci API tidak disimpan",  // keysMemoryOnlyTitle
     "1 model dimuatkan",  // loadModelsDoneOne
     "Kekunci Tekan-untuk-Cakap: %@",  // pttKeyLabelFmt
+    "Tekan-untuk-Cakap memerlukan desktop yang menyediakan pintasan global.",  // pttNeedsGlobalShortcuts
     "%@ kanan",  // keyRightFmt
     "%@ kiri",  // keyLeftFmt
     "Versi ini tiada pengecam pertuturan pada peranti (Whisper, Qwen3-ASR). Pilih enjin awan.",  // engineNoOnDeviceRuntime

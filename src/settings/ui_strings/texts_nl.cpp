@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "API-sleutels worden niet bewaard",  // keysMemoryOnlyTitle
     "1 model geladen",  // loadModelsDoneOne
     "Push-to-talk-toets: %@",  // pttKeyLabelFmt
+    "Push-to-talk vereist een bureaublad dat globale sneltoetsen aanbiedt.",  // pttNeedsGlobalShortcuts
     "Rechter %@",  // keyRightFmt
     "Linker %@",  // keyLeftFmt
     "Deze versie heeft geen spraakherkenning op het apparaat (Whisper, Qwen3-ASR). Kies de cloud-engine.",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Klucze API nie są zapisywane",  // keysMemoryOnlyTitle
     "Wczytano 1 model",  // loadModelsDoneOne
     "Klawisz „naciśnij i mów”: %@",  // pttKeyLabelFmt
+    "Funkcja „Naciśnij i mów” wymaga pulpitu, który oferuje globalne skróty klawiszowe.",  // pttNeedsGlobalShortcuts
     "Prawy %@",  // keyRightFmt
     "Lewy %@",  // keyLeftFmt
     "Ta wersja nie ma rozpoznawania mowy na urządzeniu (Whisper, Qwen3-ASR). Wybierz silnik w chmurze.",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "As chaves de API não são salvas",  // keysMemoryOnlyTitle
     "1 modelo carregado",  // loadModelsDoneOne
     "Tecla de apertar para falar: %@",  // pttKeyLabelFmt
+    "Apertar para falar precisa de um ambiente de trabalho que ofereça atalhos globais.",  // pttNeedsGlobalShortcuts
     "%@ direito",  // keyRightFmt
     "%@ esquerdo",  // keyLeftFmt
     "Esta versão não tem reconhecimento de fala no dispositivo (Whisper, Qwen3-ASR). Escolha o motor na nuvem.",  // engineNoOnDeviceRuntime

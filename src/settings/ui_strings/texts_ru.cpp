@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Ключи API не сохраняются",  // keysMemoryOnlyTitle
     "Загружена 1 модель",  // loadModelsDoneOne
     "Клавиша «нажми и говори»: %@",  // pttKeyLabelFmt
+    "Для режима «Нажми и говори» нужен рабочий стол с глобальными сочетаниями клавиш.",  // pttNeedsGlobalShortcuts
     "Правый %@",  // keyRightFmt
     "Левый %@",  // keyLeftFmt
     "В этой сборке нет распознавания речи на устройстве (Whisper, Qwen3-ASR). Выберите облачный движок.",  // engineNoOnDeviceRuntime

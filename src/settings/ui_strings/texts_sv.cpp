@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "API-nycklar sparas inte",  // keysMemoryOnlyTitle
     "Läste in 1 modell",  // loadModelsDoneOne
     "Tryck-och-tala-tangent: %@",  // pttKeyLabelFmt
+    "Tryck och tala kräver en skrivbordsmiljö som erbjuder globala kortkommandon.",  // pttNeedsGlobalShortcuts
     "Höger %@",  // keyRightFmt
     "Vänster %@",  // keyLeftFmt
     "Den här versionen har ingen taligenkänning på enheten (Whisper, Qwen3-ASR). Välj molnmotorn.",  // engineNoOnDeviceRuntime

@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ไม่ได้บันทึกคีย์ API",  // keysMemoryOnlyTitle
     "โหลดแล้ว 1 โมเดล",  // loadModelsDoneOne
     "ปุ่มกดเพื่อพูด: %@",  // pttKeyLabelFmt
+    "กดเพื่อพูดต้องใช้เดสก์ท็อปที่มีปุ่มลัดส่วนกลาง",  // pttNeedsGlobalShortcuts
     "%@ ขวา",  // keyRightFmt
     "%@ ซ้าย",  // keyLeftFmt
     "รุ่นนี้ไม่มีตัวรู้จำเสียงบนเครื่อง (Whisper, Qwen3-ASR) โปรดเลือกเอนจินคลาวด์",  // engineNoOnDeviceRuntime

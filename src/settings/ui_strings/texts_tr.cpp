@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "API anahtarları kaydedilmiyor",  // keysMemoryOnlyTitle
     "1 model yüklendi",  // loadModelsDoneOne
     "Bas-Konuş Tuşu: %@",  // pttKeyLabelFmt
+    "Bas-Konuş, genel kısayollar sunan bir masaüstü gerektirir.",  // pttNeedsGlobalShortcuts
     "Sağ %@",  // keyRightFmt
     "Sol %@",  // keyLeftFmt
     "Bu sürümde cihaz üzerinde konuşma tanıma (Whisper, Qwen3-ASR) yok. Bulut motorunu seçin.",  // engineNoOnDeviceRuntime

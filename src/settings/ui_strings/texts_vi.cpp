@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Khóa API không được lưu",  // keysMemoryOnlyTitle
     "Đã tải 1 mô hình",  // loadModelsDoneOne
     "Phím nhấn để nói: %@",  // pttKeyLabelFmt
+    "Nhấn để nói cần một môi trường máy tính có phím tắt toàn cục.",  // pttNeedsGlobalShortcuts
     "%@ phải",  // keyRightFmt
     "%@ trái",  // keyLeftFmt
     "Bản dựng này không có bộ nhận dạng giọng nói trên máy (Whisper, Qwen3-ASR). Hãy chọn công cụ đám mây.",  // engineNoOnDeviceRuntime

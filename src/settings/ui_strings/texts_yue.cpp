@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "API 鎖匙唔會儲存",  // keysMemoryOnlyTitle
     "載入咗 1 個模型",  // loadModelsDoneOne
     "按住講嘢鍵：%@",  // pttKeyLabelFmt
+    "按住講嘢需要支援全域快捷鍵嘅桌面環境。",  // pttNeedsGlobalShortcuts
     "右%@",  // keyRightFmt
     "左%@",  // keyLeftFmt
     "呢個版本冇裝置上嘅語音辨識 (Whisper、Qwen3-ASR)。請揀雲端引擎。",  // engineNoOnDeviceRuntime

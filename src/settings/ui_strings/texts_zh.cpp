@@ -470,6 +470,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "API 密钥不会被保存",  // keysMemoryOnlyTitle
     "已加载 1 个模型",  // loadModelsDoneOne
     "按键说话键：%@",  // pttKeyLabelFmt
+    "按键说话需要支持全局快捷键的桌面环境。",  // pttNeedsGlobalShortcuts
     "右%@",  // keyRightFmt
     "左%@",  // keyLeftFmt
     "此版本没有设备端语音识别 (Whisper、Qwen3-ASR)。请选择云端引擎。",  // engineNoOnDeviceRuntime

@@ -1,0 +1,205 @@
+#include "platform/desktop/wayland_desktop.h"
+
+#include "platform/desktop/atspi_caret.h"
+#include "platform/desktop/wayland_desktop_impl.h"
+#include "platform/log/log_sink.h"
+
+#include <fmt/format.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <wayland-client.h>
+
+#include "virtual-keyboard-unstable-v1-client.h"
+#include "wlr-data-control-unstable-v1-client.h"
+#include "wlr-foreign-toplevel-management-unstable-v1-client.h"
+
+namespace qor::platform {
+
+namespace {
+
+void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+    auto& i = *static_cast<WaylandDesktop::Impl*>(data);
+    const std::string_view which(interface);
+    // The first seat is the user's; the versions bound are the ones this client was written for.
+    if (which == wl_seat_interface.name && !i.seat) {
+        i.seatVersion = std::min<std::uint32_t>(version, 1);
+        i.seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, i.seatVersion));
+    } else if (which == zwp_virtual_keyboard_manager_v1_interface.name && !i.keyboardManager) {
+        i.keyboardManager = static_cast<zwp_virtual_keyboard_manager_v1*>(
+            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    } else if (which == zwlr_data_control_manager_v1_interface.name && !i.dataManager) {
+        i.dataManager = static_cast<zwlr_data_control_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
+    } else if (which == zwlr_foreign_toplevel_manager_v1_interface.name && !i.toplevelManager) {
+        i.toplevelManager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface, std::min<std::uint32_t>(version, 3)));
+    }
+}
+
+void onGlobalRemove(void*, wl_registry*, std::uint32_t) {
+    // A seat or manager that goes away ends its objects with errors of their own.
+}
+
+const wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
+
+}  // namespace
+
+WaylandDesktop::WaylandDesktop(Desktop& base) : base(base), impl(std::make_unique<Impl>(*this)) {}
+
+std::unique_ptr<WaylandDesktop> WaylandDesktop::open(Desktop& base, const char* displayName,
+                                                     std::unique_ptr<KeyboardEvents> fallbackKeyboard,
+                                                     std::unique_ptr<AtspiCaret> fieldText) {
+    std::unique_ptr<WaylandDesktop> desktop(new WaylandDesktop(base));
+    desktop->fallbackKeyboard = std::move(fallbackKeyboard);
+    desktop->fieldText = std::move(fieldText);
+    Impl& i = *desktop->impl;
+    i.display = wl_display_connect(displayName);
+    if (!i.display) return nullptr;
+    i.registry = wl_display_get_registry(i.display);
+    wl_registry_add_listener(i.registry, &kRegistryListener, &i);
+    if (wl_display_roundtrip(i.display) < 0) return nullptr;
+    if (i.seat && i.keyboardManager) {
+        // Made now, long before the first text: the keyboard it adds to the seat must reach the
+        // clients (which then ask for its keys) before any key is sent.
+        i.keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(i.keyboardManager, i.seat);
+        i.sendKeymap(i.keymap);
+    }
+    if (i.seat && i.dataManager) i.listenToDevice();
+    if (i.toplevelManager) i.listenToToplevels();
+    // The selection and every toplevel's first description arrive before the desktop is used.
+    if (wl_display_roundtrip(i.display) < 0 || wl_display_roundtrip(i.display) < 0) return nullptr;
+    if (pipe2(i.wake, O_CLOEXEC) != 0) return nullptr;
+    i.thread = std::thread([&i] { i.run(); });
+    return desktop;
+}
+
+WaylandDesktop::~WaylandDesktop() {
+    if (impl->thread.joinable()) {
+        impl->quitting.store(true);
+        const char byte = 1;
+        if (write(impl->wake[1], &byte, 1) < 0) {
+            // The thread also ends when the connection breaks.
+        }
+        impl->thread.join();
+    }
+    {
+        std::lock_guard guard(impl->keysLock);
+        if (impl->keymapRestore) impl->keymapRestore->cancel();
+    }
+    // A restore that already started finishes before the connection closes.
+    impl->keysQueue->sync([] {});
+    if (impl->display) {
+        {
+            std::lock_guard guard(impl->keysLock);
+            impl->releaseHeldKeys();
+            if (impl->keyboard) zwp_virtual_keyboard_v1_destroy(impl->keyboard);
+        }
+        {
+            std::lock_guard guard(impl->lock);
+            // Every handle is pending from its announcement to its "closed".
+            for (auto& [handle, toplevel] : impl->pendingToplevels) zwlr_foreign_toplevel_handle_v1_destroy(handle);
+            for (auto& [offer, mimes] : impl->offers) zwlr_data_control_offer_v1_destroy(offer);
+            if (impl->selection) zwlr_data_control_offer_v1_destroy(impl->selection);
+            if (impl->source) zwlr_data_control_source_v1_destroy(impl->source);
+            if (impl->dataDevice) zwlr_data_control_device_v1_destroy(impl->dataDevice);
+        }
+        if (impl->dataManager) zwlr_data_control_manager_v1_destroy(impl->dataManager);
+        if (impl->toplevelManager) {
+            zwlr_foreign_toplevel_manager_v1_stop(impl->toplevelManager);
+            zwlr_foreign_toplevel_manager_v1_destroy(impl->toplevelManager);
+        }
+        if (impl->keyboardManager) zwp_virtual_keyboard_manager_v1_destroy(impl->keyboardManager);
+        if (impl->seat) wl_seat_destroy(impl->seat);
+        if (impl->registry) wl_registry_destroy(impl->registry);
+        if (!impl->lost.load()) wl_display_flush(impl->display);
+        wl_display_disconnect(impl->display);
+    }
+    for (const int fd : impl->wake)
+        if (fd >= 0) close(fd);
+}
+
+void WaylandDesktop::Impl::run() {
+    // Handing our clipboard to a reader that went away must end that transfer, not the process.
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, nullptr);
+    while (!quitting.load() && !lost.load()) {
+        while (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) < 0) {
+                lost.store(true);
+                break;
+            }
+        }
+        if (lost.load()) break;
+        wl_display_flush(display);
+        std::array<pollfd, 2> fds{pollfd{wl_display_get_fd(display), POLLIN, 0}, pollfd{wake[0], POLLIN, 0}};
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            if (wl_display_read_events(display) < 0) lost.store(true);
+        } else {
+            wl_display_cancel_read(display);
+        }
+        if (fds[0].revents & (POLLHUP | POLLERR)) lost.store(true);
+        if (!lost.load() && wl_display_dispatch_pending(display) < 0) lost.store(true);
+        if (fds[1].revents & POLLIN) {
+            char drained[64];
+            if (read(wake[0], drained, sizeof drained) < 0) {
+                // Nothing to drain after all.
+            }
+        }
+    }
+    if (lost.load()) {
+        log(fmt::format("Wayland 컴포지터 연결이 닫힘(오류 {}): 키 입력, 클립보드와 앞 창 알림 멈춤",
+                        wl_display_get_error(display)));
+    }
+}
+
+bool WaylandDesktop::Impl::flush() {
+    if (lost.load()) return false;
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        lost.store(true);
+        return false;
+    }
+    return true;
+}
+
+WaylandOffers WaylandDesktop::offers() const {
+    return {impl->keyboardManager != nullptr && impl->seat != nullptr, impl->dataManager != nullptr && impl->seat != nullptr,
+            impl->toplevelManager != nullptr};
+}
+
+bool WaylandDesktop::canType() const { return (impl->keyboard && !impl->lost.load()) || fallbackKeyboard; }
+
+std::string WaylandDesktop::keyboardDescription() const {
+    if (impl->keyboard) return "가상 키보드";
+    if (fallbackKeyboard) return "포털";
+    return "없음";
+}
+
+AppleScriptHost& WaylandDesktop::appleScript() { return base.appleScript(); }
+WindowAccess& WaylandDesktop::windows() { return base.windows(); }
+
+std::optional<std::string> WaylandDesktop::focusedTextBeforeCaret(std::size_t maxCharacters) {
+    if (!fieldText) return std::nullopt;
+    constexpr double kMessagingTimeoutSec = 0.25;
+    // Wayland names no process for a window: the accessibility bus's active window decides.
+    return fieldText->textBeforeCaret(0, maxCharacters, kMessagingTimeoutSec);
+}
+
+bool WaylandDesktop::isProcessTrusted() const { return canType(); }
+bool WaylandDesktop::isProcessTrustedWithPrompt(bool) { return isProcessTrusted(); }
+
+}  // namespace qor::platform

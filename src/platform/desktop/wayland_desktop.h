@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/desktop/accessibility.h"
+#include "platform/desktop/atspi_caret.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/keyboard_events.h"
+#include "platform/desktop/pasteboard.h"
+#include "platform/desktop/workspace.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor::platform {
+
+/// What a Wayland compositor offers this desktop, as found when it connected.
+/// Queue: a plain value.
+struct WaylandOffers {
+    bool virtualKeyboard = false;  // zwp_virtual_keyboard_manager_v1
+    bool dataControl = false;      // zwlr_data_control_manager_v1
+    bool foreignToplevels = false; // zwlr_foreign_toplevel_manager_v1
+};
+
+/// The desktop of a Wayland session. Keys go through the compositor's virtual keyboard with a
+/// keymap made for the text being typed (so any script and emoji types; the keymap goes back
+/// to the fixed keys a second after the last text, and every key the application pressed is
+/// released), else through the fallback keyboard given at construction (the RemoteDesktop
+/// portal on GNOME and KDE), else not at all: then the desktop is not trusted, no event can be
+/// created, and the typer reports that nothing was sent. The paste shortcut follows the front
+/// application (`PasteKeys::forX11Window` of its app_id: Control-V, Shift-Control-V in
+/// terminals, typed keys where none pastes). The clipboard is the seat's selection through the
+/// data-control protocol (held by a source of ours while we hold items, another client's read
+/// on demand); without it the pasteboard is the base desktop's, and no application pastes
+/// (`frontPasteKey` answers none), so text goes as typed keys. The front application is the
+/// activated toplevel of the foreign-toplevel protocol (its app_id, with the desktop entry it
+/// names); without it, the base desktop's (Xwayland's active window, which names no Wayland
+/// window).
+/// Opening, quitting and other applications' windows are the base desktop's (the X11 desktop
+/// of Xwayland when there is one, else the simulated one).
+/// Queue: any (requests are sent from the calling thread under a lock; events are handled on
+/// the desktop's own event thread; activation observers run on the main queue).
+class WaylandDesktop final : public Desktop,
+                             public Workspace,
+                             public Pasteboard,
+                             public KeyboardEvents,
+                             public Accessibility {
+public:
+    /// Connects to `displayName` (nullptr: $WAYLAND_DISPLAY; a name or an absolute socket
+    /// path); nullptr when no compositor answers. `base` (not owned) must outlive the desktop.
+    /// `fallbackKeyboard` (may be null) types where the compositor has no virtual keyboard;
+    /// `fieldText` (may be null) reads the focused text.
+    static std::unique_ptr<WaylandDesktop> open(Desktop& base, const char* displayName,
+                                                std::unique_ptr<KeyboardEvents> fallbackKeyboard,
+                                                std::unique_ptr<AtspiCaret> fieldText);
+    ~WaylandDesktop() override;
+    WaylandDesktop(const WaylandDesktop&) = delete;
+    WaylandDesktop& operator=(const WaylandDesktop&) = delete;
+
+    /// What the compositor offers.
+    WaylandOffers offers() const;
+    /// Whether keys can be typed at all (virtual keyboard or fallback).
+    bool canType() const;
+    /// How keys are typed, for the log: "가상 키보드", "포털" or "없음".
+    std::string keyboardDescription() const;
+
+    // Desktop
+    Workspace& workspace() override { return *this; }
+    Pasteboard& pasteboard() override { return *this; }
+    KeyboardEvents& keyboard() override { return *this; }
+    Accessibility& accessibility() override { return *this; }
+    AppleScriptHost& appleScript() override;
+    WindowAccess& windows() override;
+    std::optional<std::string> focusedTextBeforeCaret(std::size_t maxCharacters) override;
+
+    // Workspace
+    /// One entry per app_id of the open toplevels (without foreign toplevels: the base's).
+    std::vector<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    ObserverId addActivationObserver(ActivationObserver observer) override;
+    void removeActivationObserver(ObserverId id) override;
+    bool activate(int pid) override;
+    /// A desktop entry whose application has a toplevel: that toplevel is activated; any other
+    /// location opens on the base desktop.
+    void openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) override;
+    bool terminate(int pid) override;
+    std::optional<std::filesystem::path> urlForApplication(const std::string& bundleID) const override;
+    std::string displayName(const std::filesystem::path& path) const override;
+
+    // Pasteboard: plain text travels as "text/plain;charset=utf-8" (read also from
+    // "text/plain", UTF8_STRING and STRING), other types as their mime types.
+    std::int64_t changeCount() const override;
+    /// Reading another client's item waits up to a second for it.
+    std::optional<std::string> stringForType(std::string_view type = plainTextType) const override;
+    std::vector<std::string> types() const override;
+    std::int64_t clearContents() override;
+    bool setString(std::string_view value, std::string_view type = plainTextType) override;
+
+    // KeyboardEvents
+    /// False when neither the virtual keyboard nor a fallback is there.
+    bool createEventSource() override;
+    std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override;
+    /// As the X11 desktop posts: Unicode strings type on key-down, other keys press and
+    /// release as posted, a Command flag held as Control (Shift-Control for a terminal's paste).
+    void post(const KeyEvent& event) override;
+    PasteKey frontPasteKey() override;
+
+    // Accessibility: trusted while keys can be typed.
+    bool isProcessTrusted() const override;
+    bool isProcessTrustedWithPrompt(bool prompt) override;
+
+    struct Impl;
+
+private:
+    explicit WaylandDesktop(Desktop& base);
+    Desktop& base;
+    std::unique_ptr<Impl> impl;
+    std::unique_ptr<KeyboardEvents> fallbackKeyboard;
+    std::unique_ptr<AtspiCaret> fieldText;
+};
+
+}  // namespace qor::platform

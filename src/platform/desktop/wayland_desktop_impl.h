@@ -1,0 +1,125 @@
+#pragma once
+
+// The state the Wayland desktop's parts share: the connection and the globals it bound, the
+// virtual keyboard, the selection and the toplevels. Included only by the wayland_desktop*.cpp
+// files.
+
+#include "platform/desktop/wayland_desktop.h"
+#include "platform/desktop/wayland_keymap.h"
+#include "platform/dispatch/dispatch_queue.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwp_virtual_keyboard_v1;
+struct zwlr_data_control_manager_v1;
+struct zwlr_data_control_device_v1;
+struct zwlr_data_control_source_v1;
+struct zwlr_data_control_offer_v1;
+struct zwlr_foreign_toplevel_manager_v1;
+struct zwlr_foreign_toplevel_handle_v1;
+
+namespace qor::platform {
+
+struct WaylandDesktop::Impl {
+    struct Item {
+        std::string type;
+        std::string value;
+    };
+    /// One toplevel as its events described it; `pending` becomes current on its "done".
+    struct Toplevel {
+        std::string title;
+        std::string appId;
+        bool activated = false;
+    };
+
+    explicit Impl(WaylandDesktop& owner) : desktop(owner) {}
+
+    WaylandDesktop& desktop;
+
+    // ---- The connection (set up before the event thread starts, then read-only) ----
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_seat* seat = nullptr;
+    std::uint32_t seatVersion = 0;
+    zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
+    zwlr_data_control_manager_v1* dataManager = nullptr;
+    zwlr_foreign_toplevel_manager_v1* toplevelManager = nullptr;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+    std::atomic<bool> quitting{false};
+    // Set when the compositor went away or ended our connection: nothing is sent any more.
+    std::atomic<bool> lost{false};
+
+    // ---- Keys (keysLock) ----
+    std::mutex keysLock;
+    zwp_virtual_keyboard_v1* keyboard = nullptr;
+    WaylandKeymap keymap;  // the one the compositor has now
+    bool keymapIsBase = true;
+    std::shared_ptr<DispatchWorkItem> keymapRestore;
+    // Runs the delayed restores; the destructor drains it before the connection closes.
+    std::shared_ptr<DispatchQueue> keysQueue = DispatchQueue::serial("com.velmora.qor.wayland-keys");
+    std::vector<std::uint32_t> heldKeys;     // pressed by a key-down whose key-up has not come
+    std::uint32_t heldModifiers = 0;         // the modifier mask sent with them
+    std::optional<std::uint16_t> heldFor;    // the key whose key-up releases the modifiers
+    std::optional<PasteKey> pasteKeyHeld;    // from the paste shortcut's key-down to its key-up
+
+    // ---- Selection and toplevels (lock; the event thread writes, callers read) ----
+    mutable std::mutex lock;
+    zwlr_data_control_device_v1* dataDevice = nullptr;
+    std::map<zwlr_data_control_offer_v1*, std::vector<std::string>> offers;  // announced, not yet selected
+    zwlr_data_control_offer_v1* selection = nullptr;  // another client's (or our own) current selection
+    std::vector<std::string> selectionMimes;
+    zwlr_data_control_source_v1* source = nullptr;  // ours, while it is the selection
+    std::vector<Item> items;
+    bool owned = false;
+    std::int64_t count = 0;
+    std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> toplevels;     // as of their last "done"
+    std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> pendingToplevels;
+    zwlr_foreign_toplevel_handle_v1* front = nullptr;
+    std::optional<RunningApplication> frontApp;
+    std::map<ObserverId, ActivationObserver> observers;
+    ObserverId nextObserver = 1;
+    mutable std::map<std::string, std::optional<std::filesystem::path>> entries;  // desktop entry by app_id
+
+    // ---- The event thread ----
+    void run();
+    /// Sends what the calling thread queued; false (and `lost` set) when the connection broke.
+    bool flush();
+
+    // ---- Keys (keysLock held) ----
+    /// Makes sure the compositor's keymap has every typeable character of `text`.
+    bool useKeymapFor(const std::u32string& text);
+    void sendKeymap(const WaylandKeymap& next);
+    void sendKey(std::uint32_t key, bool pressed);
+    void sendModifiers(std::uint32_t mask);
+    /// Puts the fixed keys' keymap back once the text just typed has been read.
+    void scheduleKeymapRestore();
+    void releaseHeldKeys();
+
+    // ---- The selection (lock held) ----
+    /// Makes a source of ours offering every item and sets it as the selection.
+    void publishLocked();
+    void listenToDevice();
+
+    // ---- Toplevels ----
+    void listenToToplevels();
+    /// The application a toplevel's app_id names (lock held).
+    RunningApplication appForLocked(const Toplevel& toplevel) const;
+    /// After a toplevel's "done" or "closed": the front as it is now, and the observers told
+    /// when its identity changed (event thread, lock not held).
+    void frontMayHaveChanged();
+};
+
+}  // namespace qor::platform

@@ -1,0 +1,228 @@
+#include "platform/desktop/wayland_desktop.h"
+
+#include "platform/clock/clock.h"
+#include "platform/desktop/wayland_desktop_impl.h"
+#include "platform/log/log_sink.h"
+
+#include <fmt/format.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <wayland-client.h>
+
+#include "virtual-keyboard-unstable-v1-client.h"
+
+namespace qor::platform {
+
+namespace {
+
+// A client compiles a new keymap when it reads it, in order with the keys; the fixed keys'
+// keymap comes back once the text's keys are long read.
+constexpr double kKeymapRestoreDelaySec = 1.0;
+
+/// Code points of a UTF-16 string; unpaired surrogates become U+FFFD.
+std::u32string codePoints(const std::u16string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out.push_back(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.push_back(0xFFFD);
+        } else {
+            out.push_back(u);
+        }
+    }
+    return out;
+}
+
+std::optional<WaylandKey> namedKey(std::uint16_t keyCode) {
+    switch (keyCode) {
+        case KeyCode::deleteKey: return WaylandKey::backspace;
+        case KeyCode::returnKey: return WaylandKey::returnKey;
+        case KeyCode::v: return WaylandKey::v;
+        case KeyCode::f: return WaylandKey::f;
+        case KeyCode::t: return WaylandKey::t;
+        case KeyCode::l: return WaylandKey::l;
+        case KeyCode::n: return WaylandKey::n;
+        default: return std::nullopt;
+    }
+}
+
+std::uint32_t nowMs() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(uptime() * 1000.0)); }
+
+}  // namespace
+
+// ---- Keys (keysLock held) ----
+
+void WaylandDesktop::Impl::sendKeymap(const WaylandKeymap& next) {
+    const std::string& text = next.text();
+    const int fd = memfd_create("qor-keymap", MFD_CLOEXEC);
+    if (fd < 0) {
+        log("Wayland 키 입력: 키맵 파일을 만들지 못함");
+        return;
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    if (written == text.size()) {
+        // The request carries a copy of the descriptor: ours closes at once.
+        zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<std::uint32_t>(text.size()));
+        keymap = next;
+    } else {
+        log("Wayland 키 입력: 키맵을 쓰지 못함");
+    }
+    close(fd);
+}
+
+bool WaylandDesktop::Impl::useKeymapFor(const std::u32string& text) {
+    if (keymap.holdsAll(text)) return true;
+    std::optional<WaylandKeymap> next = WaylandKeymap::forCharacters(text);
+    if (!next) return false;
+    sendKeymap(*next);
+    keymapIsBase = false;
+    return true;
+}
+
+void WaylandDesktop::Impl::sendKey(std::uint32_t key, bool pressed) {
+    zwp_virtual_keyboard_v1_key(keyboard, nowMs(), key,
+                                pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+}
+
+void WaylandDesktop::Impl::sendModifiers(std::uint32_t mask) { zwp_virtual_keyboard_v1_modifiers(keyboard, mask, 0, 0, 0); }
+
+void WaylandDesktop::Impl::releaseHeldKeys() {
+    if (!keyboard || lost.load()) return;
+    for (auto it = heldKeys.rbegin(); it != heldKeys.rend(); ++it) sendKey(*it, false);
+    if (!heldKeys.empty() || heldModifiers) sendModifiers(0);
+    heldKeys.clear();
+    heldModifiers = 0;
+    heldFor.reset();
+    pasteKeyHeld.reset();
+    flush();
+}
+
+void WaylandDesktop::Impl::scheduleKeymapRestore() {
+    if (keymapIsBase) return;
+    if (keymapRestore) keymapRestore->cancel();
+    // Raw `this`: the destructor cancels this and drains the queue before the state goes.
+    keymapRestore = keysQueue->asyncAfter(kKeymapRestoreDelaySec, [this] {
+        std::lock_guard guard(keysLock);
+        if (lost.load() || keymapIsBase) return;
+        releaseHeldKeys();
+        sendKeymap(WaylandKeymap());
+        keymapIsBase = true;
+        flush();
+    });
+}
+
+// ---- KeyboardEvents ----
+
+bool WaylandDesktop::createEventSource() {
+    if (impl->keyboard) return !impl->lost.load();
+    return fallbackKeyboard && fallbackKeyboard->createEventSource();
+}
+
+std::optional<KeyEvent> WaylandDesktop::createKeyEvent(std::uint16_t keyCode, bool keyDown) {
+    if (!impl->keyboard) return fallbackKeyboard ? fallbackKeyboard->createKeyEvent(keyCode, keyDown) : std::nullopt;
+    if (impl->lost.load()) return std::nullopt;
+    KeyEvent event;
+    event.keyCode = keyCode;
+    event.keyDown = keyDown;
+    return event;
+}
+
+PasteKey WaylandDesktop::frontPasteKey() {
+    // Without data control our clipboard is not the one the application pastes from: the text
+    // goes as typed keys instead.
+    if (!impl->dataManager) return PasteKey::none;
+    const std::optional<RunningApplication> front = frontmostApplication();
+    if (!front || !front->bundleID) return PasteKey::controlV;
+    return PasteKeys::forX11Window(*front->bundleID, front->localizedName.value_or(""));
+}
+
+void WaylandDesktop::post(const KeyEvent& event) {
+    if (!impl->keyboard) {
+        if (fallbackKeyboard) fallbackKeyboard->post(event);
+        return;
+    }
+    // Read before the keys' lock: the front application's identity is the selection's lock's.
+    const bool pasteDown = event.keyCode == KeyCode::v && event.keyDown && (event.flags & KeyFlags::command);
+    const PasteKey pasteKey = pasteDown ? frontPasteKey() : PasteKey::controlV;
+    std::lock_guard guard(impl->keysLock);
+    if (impl->lost.load()) return;
+    if (!event.unicodeString.empty()) {
+        if (!event.keyDown) return;
+        const std::u32string text = codePoints(event.unicodeString);
+        // A text with more characters than a keymap holds goes in parts, each with its keymap.
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.size();
+            while (end > start && !WaylandKeymap::forCharacters(text.substr(start, end - start))) end = start + (end - start) / 2;
+            if (end == start) break;
+            const std::u32string part = text.substr(start, end - start);
+            if (!impl->useKeymapFor(part)) break;
+            for (const char32_t c : part) {
+                const std::optional<std::uint32_t> key = impl->keymap.keyFor(c);
+                if (!key || !WaylandKeymap::isTypeable(c)) continue;
+                impl->sendKey(*key, true);
+                impl->sendKey(*key, false);
+            }
+            start = end;
+        }
+        impl->flush();
+        impl->scheduleKeymapRestore();
+        return;
+    }
+    const std::optional<WaylandKey> named = namedKey(event.keyCode);
+    if (!named) return;
+    const bool paste = event.keyCode == KeyCode::v;
+    if (pasteDown) {
+        impl->pasteKeyHeld = pasteKey;
+        // A terminal without a paste key would show Control-V as ^V and lose the text.
+        if (pasteKey == PasteKey::none) return;
+    }
+    if (paste && !event.keyDown && impl->pasteKeyHeld == PasteKey::none) {
+        impl->pasteKeyHeld.reset();
+        return;
+    }
+    const std::uint32_t key = impl->keymap.keyFor(*named);
+    if (event.keyDown) {
+        // The modifiers stay down from the shortcut's key-down to its key-up.
+        if ((event.flags & KeyFlags::command) && impl->heldModifiers == 0) {
+            std::uint32_t mask = WaylandKeymap::kControlMask;
+            impl->sendKey(impl->keymap.keyFor(WaylandKey::control), true);
+            impl->heldKeys.push_back(impl->keymap.keyFor(WaylandKey::control));
+            if (paste && impl->pasteKeyHeld == PasteKey::controlShiftV) {
+                mask |= WaylandKeymap::kShiftMask;
+                impl->sendKey(impl->keymap.keyFor(WaylandKey::shift), true);
+                impl->heldKeys.push_back(impl->keymap.keyFor(WaylandKey::shift));
+            }
+            impl->sendModifiers(mask);
+            impl->heldModifiers = mask;
+            impl->heldFor = event.keyCode;
+        }
+        impl->sendKey(key, true);
+        impl->heldKeys.push_back(key);
+    } else {
+        impl->sendKey(key, false);
+        impl->heldKeys.erase(std::remove(impl->heldKeys.begin(), impl->heldKeys.end(), key), impl->heldKeys.end());
+        if (impl->heldModifiers && impl->heldFor == event.keyCode) {
+            for (auto it = impl->heldKeys.rbegin(); it != impl->heldKeys.rend(); ++it) impl->sendKey(*it, false);
+            impl->heldKeys.clear();
+            impl->sendModifiers(0);
+            impl->heldModifiers = 0;
+            impl->heldFor.reset();
+        }
+        if (paste) impl->pasteKeyHeld.reset();
+    }
+    impl->flush();
+}
+
+}  // namespace qor::platform

@@ -1,0 +1,218 @@
+#include "platform/desktop/wayland_desktop.h"
+
+#include "platform/desktop/wayland_desktop_impl.h"
+#include "platform/workspace/desktop_entry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include <wayland-client.h>
+
+#include "wlr-foreign-toplevel-management-unstable-v1-client.h"
+
+namespace qor::platform {
+
+namespace {
+
+using Impl = WaylandDesktop::Impl;
+
+// ---- Toplevel events (event thread) ----
+
+void onTitle(void* data, zwlr_foreign_toplevel_handle_v1* handle, const char* title) {
+    auto& i = *static_cast<Impl*>(data);
+    std::lock_guard guard(i.lock);
+    i.pendingToplevels[handle].title = title;
+}
+
+void onAppId(void* data, zwlr_foreign_toplevel_handle_v1* handle, const char* appId) {
+    auto& i = *static_cast<Impl*>(data);
+    std::lock_guard guard(i.lock);
+    i.pendingToplevels[handle].appId = appId;
+}
+
+void onOutputEnter(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
+void onOutputLeave(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
+
+void onState(void* data, zwlr_foreign_toplevel_handle_v1* handle, wl_array* states) {
+    auto& i = *static_cast<Impl*>(data);
+    bool activated = false;
+    const auto* entries = static_cast<const std::uint32_t*>(states->data);
+    for (std::size_t n = 0; n < states->size / sizeof(std::uint32_t); ++n)
+        activated = activated || entries[n] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED;
+    std::lock_guard guard(i.lock);
+    i.pendingToplevels[handle].activated = activated;
+}
+
+void onDone(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
+    auto& i = *static_cast<Impl*>(data);
+    {
+        std::lock_guard guard(i.lock);
+        const Impl::Toplevel now = i.pendingToplevels[handle];
+        i.toplevels[handle] = now;
+        if (now.activated) i.front = handle;
+        else if (i.front == handle) i.front = nullptr;
+    }
+    i.frontMayHaveChanged();
+}
+
+void onClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
+    auto& i = *static_cast<Impl*>(data);
+    {
+        std::lock_guard guard(i.lock);
+        i.toplevels.erase(handle);
+        i.pendingToplevels.erase(handle);
+        if (i.front == handle) i.front = nullptr;
+        zwlr_foreign_toplevel_handle_v1_destroy(handle);
+    }
+    i.frontMayHaveChanged();
+}
+
+void onParent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_handle_v1*) {}
+
+const zwlr_foreign_toplevel_handle_v1_listener kHandleListener = {onTitle, onAppId, onOutputEnter, onOutputLeave,
+                                                                   onState, onDone, onClosed, onParent};
+
+void onToplevel(void* data, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_toplevel_handle_v1* handle) {
+    auto& i = *static_cast<Impl*>(data);
+    {
+        std::lock_guard guard(i.lock);
+        i.pendingToplevels[handle];
+    }
+    zwlr_foreign_toplevel_handle_v1_add_listener(handle, &kHandleListener, &i);
+}
+
+void onManagerFinished(void*, zwlr_foreign_toplevel_manager_v1*) {
+    // The compositor has stopped telling: what we know stays the last word. The proxy goes
+    // with the desktop.
+}
+
+const zwlr_foreign_toplevel_manager_v1_listener kManagerListener = {onToplevel, onManagerFinished};
+
+}  // namespace
+
+void Impl::listenToToplevels() { zwlr_foreign_toplevel_manager_v1_add_listener(toplevelManager, &kManagerListener, this); }
+
+RunningApplication Impl::appForLocked(const Toplevel& toplevel) const {
+    RunningApplication app;
+    auto cached = entries.find(toplevel.appId);
+    if (cached == entries.end())
+        cached = entries.emplace(toplevel.appId, findDesktopEntry(toplevel.appId)).first;
+    // The app_id is mostly the desktop id; where it is a class an entry names, the entry's id
+    // is the application's identity, as on X11.
+    app.bundleID = toplevel.appId.empty() ? std::nullopt : std::optional<std::string>(toplevel.appId);
+    if (cached->second) {
+        app.bundleID = cached->second->stem().string();
+        app.bundleURL = cached->second;
+        if (const auto entry = readDesktopEntry(*cached->second); entry && !entry->name.empty()) app.localizedName = entry->name;
+    }
+    if (!app.localizedName && !toplevel.appId.empty()) app.localizedName = toplevel.appId;
+    if (!app.localizedName && !toplevel.title.empty()) app.localizedName = toplevel.title;
+    return app;
+}
+
+void Impl::frontMayHaveChanged() {
+    std::optional<RunningApplication> now;
+    std::vector<ActivationObserver> toTell;
+    {
+        std::lock_guard guard(lock);
+        if (front) {
+            if (const auto it = toplevels.find(front); it != toplevels.end()) now = appForLocked(it->second);
+        }
+        if (now == frontApp) return;
+        frontApp = now;
+        for (const auto& [id, observer] : observers) toTell.push_back(observer);
+    }
+    for (ActivationObserver& observer : toTell)
+        DispatchQueue::main().async([observer = std::move(observer), now] { observer(now); });
+}
+
+// ---- Workspace ----
+
+std::vector<RunningApplication> WaylandDesktop::runningApplications() const {
+    if (!impl->toplevelManager) return base.workspace().runningApplications();
+    std::lock_guard guard(impl->lock);
+    std::vector<RunningApplication> apps;
+    std::set<std::string> seen;
+    for (const auto& [handle, toplevel] : impl->toplevels) {
+        RunningApplication app = impl->appForLocked(toplevel);
+        if (!seen.insert(app.bundleID.value_or(toplevel.title)).second) continue;
+        apps.push_back(std::move(app));
+    }
+    return apps;
+}
+
+std::optional<RunningApplication> WaylandDesktop::frontmostApplication() const {
+    if (!impl->toplevelManager) return base.workspace().frontmostApplication();
+    std::lock_guard guard(impl->lock);
+    return impl->frontApp;
+}
+
+Workspace::ObserverId WaylandDesktop::addActivationObserver(ActivationObserver observer) {
+    if (!impl->toplevelManager) return base.workspace().addActivationObserver(std::move(observer));
+    std::lock_guard guard(impl->lock);
+    const ObserverId id = impl->nextObserver++;
+    impl->observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void WaylandDesktop::removeActivationObserver(ObserverId id) {
+    if (!impl->toplevelManager) return base.workspace().removeActivationObserver(id);
+    std::lock_guard guard(impl->lock);
+    impl->observers.erase(id);
+}
+
+bool WaylandDesktop::activate(int pid) { return base.workspace().activate(pid); }
+
+void WaylandDesktop::openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) {
+    if (impl->toplevelManager && impl->seat && url.extension() == ".desktop") {
+        const std::string id = url.stem().string();
+        std::optional<RunningApplication> running;
+        {
+            std::lock_guard guard(impl->lock);
+            for (const auto& [handle, toplevel] : impl->toplevels) {
+                RunningApplication app = impl->appForLocked(toplevel);
+                if (app.bundleID != id) continue;
+                if (activates && !impl->lost.load()) {
+                    zwlr_foreign_toplevel_handle_v1_activate(handle, impl->seat);
+                    impl->flush();
+                }
+                running = std::move(app);
+                break;
+            }
+        }
+        if (running) {
+            if (completion)
+                DispatchQueue::global(QoS::utility).async([completion, running] { completion(running, std::nullopt); });
+            return;
+        }
+        if (!launchDesktopEntry(url)) {
+            if (completion)
+                DispatchQueue::global(QoS::utility).async(
+                    [completion, url] { completion(std::nullopt, "데스크톱 항목을 실행하지 못함: " + url.string()); });
+            return;
+        }
+        RunningApplication started;
+        started.bundleID = id;
+        started.bundleURL = url;
+        if (const auto entry = readDesktopEntry(url); entry && !entry->name.empty()) started.localizedName = entry->name;
+        if (completion) DispatchQueue::global(QoS::utility).async([completion, started] { completion(started, std::nullopt); });
+        return;
+    }
+    base.workspace().openApplication(url, activates, std::move(completion));
+}
+
+bool WaylandDesktop::terminate(int pid) { return base.workspace().terminate(pid); }
+
+std::optional<std::filesystem::path> WaylandDesktop::urlForApplication(const std::string& bundleID) const {
+    if (std::optional<std::filesystem::path> entry = findDesktopEntry(bundleID)) return entry;
+    return base.workspace().urlForApplication(bundleID);
+}
+
+std::string WaylandDesktop::displayName(const std::filesystem::path& path) const {
+    if (path.extension() != ".desktop") return base.workspace().displayName(path);
+    const auto entry = readDesktopEntry(path);
+    return entry && !entry->name.empty() ? entry->name : path.stem().string();
+}
+
+}  // namespace qor::platform

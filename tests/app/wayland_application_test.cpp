@@ -1,0 +1,107 @@
+// The application itself, run as a child in a Wayland session: a private headless sway run by
+// the test user, with and without Xwayland.
+#include "app_process.h"
+
+#include "agent/agent_socket_client.h"
+#include "support/real_servers.h"
+#include "support/test_platform.h"
+#include "support/wayland_servers.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace qor {
+namespace {
+
+using testing::AppProcess;
+
+class WaylandApplicationTest : public ::testing::Test {
+protected:
+    /// The environment of a session on `sway`: its socket, Xwayland's display when it has one,
+    /// a runtime folder of our own, and Qt left to choose its platform as for a user.
+    std::map<std::string, std::optional<std::string>> session(const testing::PrivateSwayServer& sway) {
+        std::filesystem::create_directories(runtime.path());
+        ::chmod(runtime.path().c_str(), 0700);
+        std::map<std::string, std::optional<std::string>> env = {
+            {"WAYLAND_DISPLAY", sway.socket()}, {"XDG_RUNTIME_DIR", runtime.path().string()},
+            {"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM", std::nullopt}};
+        if (!sway.xDisplay().empty()) env["DISPLAY"] = sway.xDisplay();
+        return env;
+    }
+    /// The agent bridge on, so the application listens on its agent socket.
+    void enableAgent() {
+        const auto config = home.path() / ".config/velmora-qor";
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":false,"cardReply":false})";
+    }
+    bool answersAgentSocket() const {
+        const auto ping = AgentSocketClient::request({{"op", "ping"}}, (home.path() / "agent.sock").string(), 5.0);
+        return ping && (*ping)["ok"] == true;
+    }
+    static bool logHas(AppProcess& app, const std::string& line) { return app.logText().find(line) != std::string::npos; }
+
+    testing::TempDir home;
+    testing::TempDir runtime;
+};
+
+TEST_F(WaylandApplicationTest, WithoutAnXServerItRunsAsAWaylandClientAndAnswersTheAgentSocket) {
+    testing::PrivateSwayServer sway(testing::Xwayland::off);
+    QOR_REQUIRE_SERVER(sway);
+    enableAgent();
+    AppProcess app(home.path(), "app", {}, session(sway));
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "데스크톱 백엔드: Wayland — 컴포지터 " + sway.socket()); }, &app))
+        << app.logText();
+    EXPECT_TRUE(logHas(app, "(키 입력: 가상 키보드, 클립보드: 데이터 제어, 앞 앱: 창 목록)")) << app.logText();
+    EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "키 모니터: Wayland 세션"); }, &app)) << app.logText();
+    EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || answersAgentSocket(); }, &app)) << app.logText();
+    // Its own windows are the compositor's to place: a Wayland client's.
+    EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || sway.shellOfWindowsOf(app.processId()) == "xdg_shell"; }, &app))
+        << app.logText();
+    ASSERT_TRUE(app.isRunning()) << app.logText();
+    app.signal(SIGTERM);
+    EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning(); }, &app)) << app.logText();
+    EXPECT_EQ(app.exitStatus(), 0) << app.logText();
+}
+
+TEST_F(WaylandApplicationTest, WithXwaylandTheDesktopIsTheCompositorsAndItsOwnWindowsAreX11s) {
+    testing::PrivateSwayServer sway(testing::Xwayland::on);
+    QOR_REQUIRE_SERVER(sway);
+    AppProcess app(home.path(), "app", {}, session(sway));
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "데스크톱 백엔드: Wayland — 컴포지터 " + sway.socket()); }, &app))
+        << app.logText();
+    EXPECT_TRUE(logHas(app, ", Xwayland " + sway.xDisplay() + ")")) << app.logText();
+    // The X11 key tap hears only Xwayland's windows: it is not what push-to-talk listens to.
+    EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "키 모니터: Wayland 세션"); }, &app)) << app.logText();
+    EXPECT_FALSE(logHas(app, "키 모니터: X11 XInput 2")) << app.logText();
+    // The capsule and the cards place themselves at absolute positions: on Xwayland.
+    EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || sway.shellOfWindowsOf(app.processId()) == "xwayland"; }, &app))
+        << app.logText();
+    EXPECT_TRUE(app.isRunning()) << app.logText();
+}
+
+// A compositor without the virtual keyboard, data control or foreign toplevels, and no portal
+// keyboard beside it: the application says once that it cannot type, and keeps running.
+TEST_F(WaylandApplicationTest, WithNoWayToTypeItSaysSoOnceAndKeepsRunning) {
+    testing::PrivateWestonServer weston;
+    QOR_REQUIRE_SERVER(weston);
+    std::filesystem::create_directories(runtime.path());
+    ::chmod(runtime.path().c_str(), 0700);
+    AppProcess app(home.path(), "app", {},
+                   {{"WAYLAND_DISPLAY", weston.socket()}, {"XDG_RUNTIME_DIR", runtime.path().string()},
+                    {"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM", std::nullopt}});
+    const std::string cannot = "Wayland 키 입력 불가";
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, cannot); }, &app)) << app.logText();
+    // The portal keyboard is tried (GNOME's and KDE's way); this session has no bus to reach it.
+    EXPECT_TRUE(logHas(app, "(키 입력: 포털, 클립보드: 없음, 앞 앱: 없음)")) << app.logText();
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "키 모니터: Wayland 세션"); }, &app))
+        << app.logText();
+    const std::string log = app.logText();
+    EXPECT_EQ(log.find(cannot), log.rfind(cannot)) << "said once: " << log;
+    EXPECT_TRUE(app.isRunning()) << log;
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,177 @@
+#include "output/text_typer.h"
+
+#include "platform/desktop/simulated_desktop.h"
+#include "platform/desktop/wayland_desktop.h"
+#include "support/real_servers.h"
+#include "support/test_platform.h"
+#include "support/wayland_servers.h"
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+using testing::pumpUntil;
+
+/// The typer on a real Wayland desktop (a private headless sway run by the test user) with a
+/// native Wayland terminal in front.
+class WaylandTextTyperTest : public testing::PlatformTest {
+protected:
+    static void SetUpTestSuite() { sway = new testing::PrivateSwayServer(testing::Xwayland::off); }
+    static void TearDownTestSuite() {
+        delete sway;
+        sway = nullptr;
+    }
+
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(*sway);
+        desktop = platform::WaylandDesktop::open(fallback, sway->socket().c_str(), nullptr, nullptr);
+        ASSERT_NE(desktop, nullptr);
+        platform::Desktop::install(desktop.get());
+        foot = std::make_unique<testing::FootTerminal>(*sway, files.path());
+        ASSERT_TRUE(foot->waitUntilReady(60.0)) << "foot did not come up";
+        ASSERT_TRUE(pumpUntil([&] { return desktop->frontPasteKey() == platform::PasteKey::controlShiftV; }, 60.0));
+    }
+
+    void TearDown() override {
+        typer.reset();
+        pump();
+        platform::Desktop::install(nullptr);
+    }
+
+    /// The user's clipboard as another client holds it; it serves it while it runs.
+    std::unique_ptr<testing::X11RealClient> copyAsTheUser(const std::string& text) {
+        return std::make_unique<testing::X11RealClient>(
+            std::vector<std::string>{"wl-copy", "--foreground", "--type", "text/plain", text}, sway->clientEnvironment());
+    }
+    std::optional<std::string> clipboardOfOthers() {
+        std::vector<std::string> paste = {"env"};
+        const std::vector<std::string> env = sway->clientEnvironment();
+        paste.insert(paste.end(), env.begin(), env.end());
+        paste.insert(paste.end(), {"wl-paste", "--no-newline", "--type", "text/plain"});
+        return testing::runProgram(paste);
+    }
+
+    static testing::PrivateSwayServer* sway;
+    platform::SimulatedDesktop fallback;
+    std::unique_ptr<platform::WaylandDesktop> desktop;
+    testing::TempDir files;
+    std::unique_ptr<testing::FootTerminal> foot;
+    std::shared_ptr<TextTyper> typer = TextTyper::create();
+};
+
+testing::PrivateSwayServer* WaylandTextTyperTest::sway = nullptr;
+
+TEST_F(WaylandTextTyperTest, APasteReachesTheTerminalWithShiftControlVAndTheUserClipboardComesBack) {
+    auto user = copyAsTheUser("user clipboard");
+    ASSERT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 60.0));
+
+    const std::string take = "Hello from the Wayland test. é ß ж 한글 漢字 🎉";
+    std::optional<PasteResult> result;
+    typer->type(take, [&](PasteResult r) { result = r; });
+    std::string got;
+    EXPECT_TRUE(testing::waitForFileText(foot->received(), take, 60.0, [&] { advance(0.01); }, &got)) << got;
+    EXPECT_TRUE(pumpUntil([&] {
+        advance(0.05);
+        return result.has_value();
+    }, 60.0));
+    EXPECT_EQ(result, PasteResult::sent);
+    // Every client sees the user's clipboard again, served by us now.
+    EXPECT_EQ(clipboardOfOthers(), "user clipboard");
+}
+
+TEST_F(WaylandTextTyperTest, IncrementalTypingBackspaceAndReturnReachTheTerminal) {
+    typer->typeIncremental("Hello é ß ж 한글 漢字 🎉 and a long tail past twenty units");
+    std::string got;
+    const std::string typed = "Hello é ß ж 한글 漢字 🎉 and a long tail past twenty units";
+    EXPECT_TRUE(testing::waitForFileText(foot->received(), typed, 60.0, [&] { advance(TextTyper::keySpacing); }, &got))
+        << got;
+    typer->deleteBackward(2);
+    bool entered = false;
+    typer->pressEnter([&] { entered = true; });
+    EXPECT_TRUE(testing::waitForFileText(foot->received(), typed + "\x7f\x7f\r", 60.0, [&] { advance(0.01); }, &got))
+        << got;
+    EXPECT_TRUE(pumpUntil([&] {
+        advance(0.01);
+        return entered;
+    }, 60.0));
+}
+
+/// Keys a test records, standing in for the keyboard a session offers beside the compositor
+/// (the RemoteDesktop portal on GNOME and KDE).
+class RecordingKeyboard final : public platform::KeyboardEvents {
+public:
+    explicit RecordingKeyboard(std::vector<platform::KeyEvent>& posted) : posted(posted) {}
+    bool createEventSource() override { return true; }
+    std::optional<platform::KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override {
+        return platform::KeyEvent{keyCode, keyDown, 0, {}};
+    }
+    void post(const platform::KeyEvent& event) override { posted.push_back(event); }
+
+private:
+    std::vector<platform::KeyEvent>& posted;
+};
+
+/// A compositor that offers none of the wlroots protocols, as GNOME's and KDE's: a private
+/// headless weston.
+class WaylandTextTyperWithoutProtocolsTest : public testing::PlatformTest {
+protected:
+    void SetUp() override { QOR_REQUIRE_SERVER(weston); }
+    void TearDown() override {
+        typer.reset();
+        pump();
+        platform::Desktop::install(nullptr);
+    }
+    std::optional<PasteResult> paste(const std::string& text) {
+        std::optional<PasteResult> result;
+        typer->type(text, [&](PasteResult r) { result = r; });
+        EXPECT_TRUE(pumpUntil([&] {
+            advance(0.05);
+            return result.has_value();
+        }, 60.0));
+        return result;
+    }
+
+    testing::PrivateWestonServer weston;
+    platform::SimulatedDesktop fallback;
+    std::shared_ptr<TextTyper> typer = TextTyper::create();
+};
+
+TEST_F(WaylandTextTyperWithoutProtocolsTest, WithNoWayToTypeNothingIsSentAndTheTyperSaysNotTrusted) {
+    auto desktop = platform::WaylandDesktop::open(fallback, weston.socket().c_str(), nullptr, nullptr);
+    ASSERT_NE(desktop, nullptr);
+    platform::Desktop::install(desktop.get());
+    const platform::WaylandOffers offers = desktop->offers();
+    EXPECT_FALSE(offers.virtualKeyboard || offers.dataControl || offers.foreignToplevels);
+    EXPECT_EQ(desktop->keyboardDescription(), "없음");
+    EXPECT_FALSE(desktop->createEventSource());
+    EXPECT_FALSE(desktop->createKeyEvent(platform::KeyCode::returnKey, true));
+    std::vector<bool> trust;
+    typer->onAccessibilityStatus = [&](bool trusted) { trust.push_back(trusted); };
+
+    EXPECT_EQ(paste("Hello from the Wayland test."), PasteResult::notSent);
+    EXPECT_EQ(trust, std::vector<bool>{false}) << "the menu's warning learns of it";
+    // The simulated clipboard behind it was not used for a paste no application would read.
+    EXPECT_EQ(fallback.pasteboard().stringForType(), std::nullopt);
+}
+
+TEST_F(WaylandTextTyperWithoutProtocolsTest, TheSessionsOwnKeyboardTypesTheTextInsteadOfAPaste) {
+    std::vector<platform::KeyEvent> posted;
+    auto desktop = platform::WaylandDesktop::open(fallback, weston.socket().c_str(),
+                                                  std::make_unique<RecordingKeyboard>(posted), nullptr);
+    ASSERT_NE(desktop, nullptr);
+    platform::Desktop::install(desktop.get());
+    EXPECT_EQ(desktop->keyboardDescription(), "포털");
+    EXPECT_TRUE(desktop->isProcessTrusted());
+    // Without data control no application pastes from our clipboard: the text goes as keys.
+    EXPECT_EQ(desktop->frontPasteKey(), platform::PasteKey::none);
+
+    EXPECT_EQ(paste("é ß ж 한글 漢字 🎉"), PasteResult::sent);
+    std::u16string typed;
+    for (const platform::KeyEvent& event : posted)
+        if (event.keyDown) typed += event.unicodeString;
+    EXPECT_EQ(typed, u"é ß ж 한글 漢字 🎉");
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,293 @@
+#include "support/wayland_servers.h"
+
+#include "support/real_servers.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+extern char** environ;
+
+namespace qor::testing {
+
+namespace {
+
+constexpr const char* kTestUser = "qor-wayland-test";
+constexpr double kStartDeadlineSec = 60.0;
+
+std::vector<char*> argvOf(std::vector<std::string>& argv) {
+    std::vector<char*> out;
+    for (std::string& a : argv) out.push_back(a.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+bool connects(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        ::close(fd);
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Waits for `done`, looking every 50 ms, at most `timeoutSec` of real time.
+template <class Done>
+bool waitReal(Done done, double timeoutSec) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        ::poll(nullptr, 0, 50);
+    }
+    return done();
+}
+
+}  // namespace
+
+PrivateSwayServer::PrivateSwayServer(Xwayland xwayland) {
+    const bool root = ::geteuid() == 0;
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (root) {
+        if (!::getpwnam(kTestUser)) {
+            runProgram({"useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
+                        "/usr/sbin/nologin", kTestUser});
+        }
+        const passwd* user = ::getpwnam(kTestUser);
+        if (!user) {
+            why = "the test user qor-wayland-test could not be created";
+            return;
+        }
+        uid = user->pw_uid;
+        gid = user->pw_gid;
+    }
+    char folder[] = "/tmp/qor-sway-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        why = "no runtime folder";
+        return;
+    }
+    dir = folder;
+    char clients[] = "/tmp/qor-wayland-clients-XXXXXX";
+    if (::mkdtemp(clients)) clientDir = clients;
+    {
+        std::ofstream config(dir / "config");
+        config << "xwayland " << (xwayland == Xwayland::on ? "force" : "disable") << "\n"
+               << "default_border none\n"
+               << "output HEADLESS-1 resolution 1280x800\n"
+               << "exec printenv DISPLAY > " << (dir / "display.tmp").string() << " && mv " << (dir / "display.tmp").string()
+               << " " << (dir / "display").string() << "\n";
+    }
+    if (::chown(dir.c_str(), uid, gid) != 0 || ::chmod(dir.c_str(), 0700) != 0 ||
+        ::chown((dir / "config").c_str(), uid, gid) != 0) {
+        why = "the runtime folder could not be given to the test user";
+        return;
+    }
+    std::vector<std::string> argv;
+    if (root) {
+        argv = {"setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--clear-groups", "--"};
+    }
+    argv.insert(argv.end(), {"sway", "-c", (dir / "config").string()});
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(),
+                                    "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                                    "PATH=/usr/local/bin:/usr/bin:/bin"};
+    std::vector<char*> args = argvOf(argv);
+    std::vector<char*> envp = argvOf(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir / "sway.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        why = "sway did not start (is it installed?)";
+        return;
+    }
+    pid = child;
+    const bool up = waitReal([&] {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos && connects(it->path().string()))
+                socketPath = it->path().string();
+            if (name.rfind("sway-ipc.", 0) == 0) ipcPath = it->path().string();
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return true;
+        }
+        return !socketPath.empty() && !ipcPath.empty() &&
+               (xwayland == Xwayland::off || std::filesystem::exists(dir / "display"));
+    }, kStartDeadlineSec);
+    if (pid < 0 || !up) {
+        why = "sway did not come up: " + readFile(dir / "sway.log");
+        if (pid > 0) endChild(pid);
+        pid = -1;
+        return;
+    }
+    if (xwayland == Xwayland::on) {
+        xName = readFile(dir / "display");
+        while (!xName.empty() && (xName.back() == '\n' || xName.back() == ' ')) xName.pop_back();
+        std::vector<std::string> xhost;
+        if (root) xhost = {"setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--clear-groups", "--"};
+        xhost.insert(xhost.end(), {"env", "DISPLAY=" + xName, "xhost", "+si:localuser:root"});
+        if (!runProgram(xhost)) {
+            why = "xhost could not let root onto Xwayland " + xName;
+            endChild(pid);
+            pid = -1;
+        }
+    }
+}
+
+PrivateSwayServer::~PrivateSwayServer() {
+    if (pid > 0) endChild(pid);
+    std::error_code error;
+    if (!dir.empty()) std::filesystem::remove_all(dir, error);
+    if (!clientDir.empty()) std::filesystem::remove_all(clientDir, error);
+}
+
+bool PrivateSwayServer::command(const std::string& text) const {
+    if (ipcPath.empty()) return false;
+    return runProgram({"swaymsg", "-s", ipcPath, text}).has_value();
+}
+
+namespace {
+
+/// Every view of sway's tree that `match` accepts, depth first.
+void visitViews(const nlohmann::json& node, const std::function<void(const nlohmann::json&)>& visit) {
+    if (!node.is_object()) return;
+    visit(node);
+    for (const char* children : {"nodes", "floating_nodes"})
+        if (node.contains(children) && node[children].is_array())
+            for (const auto& child : node[children]) visitViews(child, visit);
+}
+
+}  // namespace
+
+std::string PrivateSwayServer::focusedAppId() const {
+    if (ipcPath.empty()) return {};
+    const std::optional<std::string> tree = runProgram({"swaymsg", "-s", ipcPath, "-t", "get_tree", "-r"});
+    if (!tree) return {};
+    std::string found;
+    visitViews(nlohmann::json::parse(*tree, nullptr, false), [&](const nlohmann::json& node) {
+        if (node.value("focused", false) && node.contains("app_id") && node["app_id"].is_string())
+            found = node["app_id"].get<std::string>();
+    });
+    return found;
+}
+
+std::string PrivateSwayServer::shellOfWindowsOf(pid_t processId) const {
+    if (ipcPath.empty()) return {};
+    const std::optional<std::string> tree = runProgram({"swaymsg", "-s", ipcPath, "-t", "get_tree", "-r"});
+    if (!tree) return {};
+    std::string found;
+    visitViews(nlohmann::json::parse(*tree, nullptr, false), [&](const nlohmann::json& node) {
+        if (node.contains("pid") && node["pid"].is_number() && node["pid"].get<long>() == processId &&
+            node.contains("shell") && node["shell"].is_string())
+            found = node["shell"].get<std::string>();
+    });
+    return found;
+}
+
+std::vector<std::string> PrivateSwayServer::clientEnvironment() const {
+    std::vector<std::string> env = {"WAYLAND_DISPLAY=" + socketPath, "XDG_RUNTIME_DIR=" + clientDir.string(),
+                                    "XDG_SESSION_TYPE=wayland", "GDK_BACKEND=wayland", "QT_QPA_PLATFORM=wayland"};
+    env.push_back(xName.empty() ? "DISPLAY=" : "DISPLAY=" + xName);
+    return env;
+}
+
+PrivateWestonServer::PrivateWestonServer() {
+    char folder[] = "/tmp/qor-weston-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        why = "no runtime folder";
+        return;
+    }
+    dir = folder;
+    std::vector<std::string> argv = {"weston", "--backend=headless-backend.so", "--socket=wayland-qor", "--idle-time=0",
+                                     "--log=" + (dir / "weston.log").string()};
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "PATH=/usr/local/bin:/usr/bin:/bin"};
+    std::vector<char*> args = argvOf(argv);
+    std::vector<char*> envp = argvOf(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        why = "weston did not start (is it installed?)";
+        return;
+    }
+    pid = child;
+    const std::string path = (dir / "wayland-qor").string();
+    const bool up = waitReal([&] {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return true;
+        }
+        return connects(path);
+    }, kStartDeadlineSec);
+    if (pid < 0 || !up) {
+        why = "weston did not come up: " + readFile(dir / "weston.log");
+        if (pid > 0) endChild(pid);
+        pid = -1;
+        return;
+    }
+    socketPath = path;
+}
+
+PrivateWestonServer::~PrivateWestonServer() {
+    if (pid > 0) endChild(pid);
+    std::error_code error;
+    if (!dir.empty()) std::filesystem::remove_all(dir, error);
+}
+
+FootTerminal::FootTerminal(const PrivateSwayServer& sway, const std::filesystem::path& folder, const std::string& appId)
+    : readyPath((folder / "ready").string()), receivedPath((folder / "received").string()) {
+    std::vector<std::string> env = sway.clientEnvironment();
+    env.push_back("LC_ALL=C.UTF-8");
+    client = std::make_unique<X11RealClient>(
+        std::vector<std::string>{"foot", "--app-id", appId, "sh", "-c",
+                                 "stty raw -echo && : > \"$1\" && exec cat > \"$2\"", "sh", readyPath, receivedPath},
+        env);
+}
+
+bool FootTerminal::waitUntilReady(double timeoutSec) {
+    return client->running() && waitForFileText(readyPath, "", timeoutSec, {});
+}
+
+}  // namespace qor::testing

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include "support/x11_real_clients.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor::testing {
+
+/// Whether the compositor should run an X server for X11 clients beside it.
+enum class Xwayland { on, off };
+
+/// A private sway (headless, software rendering, no input devices) for the tests. sway refuses
+/// to run as root, so a run as root starts it as the unprivileged test user "qor-wayland-test"
+/// (created here when missing) in a runtime folder of its own (0700, that user's); the test
+/// process connects to its socket by absolute path, and with Xwayland on, root may use the X
+/// server too (xhost +si:localuser:root). Stopped by its process id at the end, its folder
+/// removed. Nothing in this process's environment changes.
+class PrivateSwayServer final {
+public:
+    explicit PrivateSwayServer(Xwayland xwayland = Xwayland::on);
+    ~PrivateSwayServer();
+    PrivateSwayServer(const PrivateSwayServer&) = delete;
+    PrivateSwayServer& operator=(const PrivateSwayServer&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& failure() const { return why; }
+    /// The absolute path of its Wayland socket (a WAYLAND_DISPLAY value).
+    const std::string& socket() const { return socketPath; }
+    /// Xwayland's display (":N"); "" with Xwayland off.
+    const std::string& xDisplay() const { return xName; }
+    /// Runs a sway command over its IPC socket ("[app_id=foot] focus"); false when it failed.
+    bool command(const std::string& text) const;
+    /// The app_id of the focused window, from the tree sway reports; "" when none is focused.
+    std::string focusedAppId() const;
+    /// How the windows of process `pid` reach the compositor ("xdg_shell" for a Wayland client,
+    /// "xwayland" for an X11 one); "" while it has none.
+    std::string shellOfWindowsOf(pid_t pid) const;
+    /// Environment entries ("NAME=value") that put a client on this compositor: its socket,
+    /// Xwayland's display, a runtime folder of the test's own and the Wayland toolkit backends.
+    std::vector<std::string> clientEnvironment() const;
+
+private:
+    std::filesystem::path dir;        // the compositor's runtime folder
+    std::filesystem::path clientDir;  // the clients' runtime folder (this process's user)
+    pid_t pid = -1;
+    std::string why;
+    std::string socketPath;
+    std::string ipcPath;
+    std::string xName;
+};
+
+/// A private headless weston: a compositor that, as GNOME's and KDE's, offers none of the
+/// wlroots protocols (no virtual keyboard, no data control, no foreign toplevels). It runs as
+/// the test's own user in a runtime folder of its own, stopped by its process id at the end.
+class PrivateWestonServer final {
+public:
+    PrivateWestonServer();
+    ~PrivateWestonServer();
+    PrivateWestonServer(const PrivateWestonServer&) = delete;
+    PrivateWestonServer& operator=(const PrivateWestonServer&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& failure() const { return why; }
+    /// The absolute path of its Wayland socket (a WAYLAND_DISPLAY value).
+    const std::string& socket() const { return socketPath; }
+
+private:
+    std::filesystem::path dir;
+    pid_t pid = -1;
+    std::string why;
+    std::string socketPath;
+};
+
+/// foot (a native Wayland terminal) on a private sway, running a program that turns its tty raw
+/// and writes every byte the terminal sends into `received()`; stopped by its process id.
+class FootTerminal final {
+public:
+    FootTerminal(const PrivateSwayServer& sway, const std::filesystem::path& folder, const std::string& appId = "foot");
+    /// Whether its program runs (the terminal is up and focused by the compositor).
+    bool waitUntilReady(double timeoutSec);
+    const std::string& received() const { return receivedPath; }
+
+private:
+    std::string readyPath;
+    std::string receivedPath;
+    std::unique_ptr<X11RealClient> client;
+};
+
+}  // namespace qor::testing
