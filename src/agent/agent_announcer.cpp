@@ -102,7 +102,7 @@ void AgentAnnouncer::preview(const std::string& text) {
         std::erase_if(queue, [](const Item& item) { return !item.done; });
         if (current) stopCurrentOutput();
         std::string trimmed = platform::Text::trim(text);
-        if (!trimmed.empty()) enqueue({std::move(trimmed), nullptr});
+        if (!trimmed.empty()) enqueue({std::move(trimmed), nullptr, {}});
     });
 }
 

@@ -110,7 +110,9 @@ TEST(AgentCLIMCPPoolTest, AFloodOfCallsHoldsAFewThreadsAndStopsTheInputUntilOneE
         ASSERT_TRUE(line) << "response " << i;
         const json response = json::parse(*line);
         ids.insert(response["id"].get<int>());
-        if (response["id"] != 1000) EXPECT_EQ(response["result"]["content"][0]["text"], "Spoken.");
+        if (response["id"] != 1000) {
+            EXPECT_EQ(response["result"]["content"][0]["text"], "Spoken.");
+        }
     }
     EXPECT_EQ(ids.size(), kCalls + 1);
     EXPECT_EQ(child.finish(), 0);

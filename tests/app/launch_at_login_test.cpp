@@ -160,7 +160,9 @@ TEST(XdgAutostartEntryTest, ExecQuotesPathsSoTheyNameOneProgram) {
         SCOPED_TRACE(c.path);
         const std::optional<std::string> text = XdgAutostartLoginItem::entryText(c.path);
         ASSERT_EQ(text.has_value(), c.exec.has_value()) << text.value_or("");
-        if (c.exec) EXPECT_NE(text->find(*c.exec), std::string::npos) << *text;
+        if (c.exec) {
+            EXPECT_NE(text->find(*c.exec), std::string::npos) << *text;
+        }
     }
 }
 

@@ -175,7 +175,9 @@ TEST_F(CardDropPayloadTest, PastesAttachFilesAndClipboardPicturesButNotText) {
         c.fill(pasteboard);
         const auto got = CardAttachPasteboard::attachments(pasteboard, cache());
         ASSERT_EQ(got.has_value(), c.attached.has_value());
-        if (got) EXPECT_EQ(got->size(), *c.attached);
+        if (got) {
+            EXPECT_EQ(got->size(), *c.attached);
+        }
     }
 }
 

@@ -175,7 +175,9 @@ void checkOnTheXServer(testing::TestPlatform& platform, bool composited) {
             if (!onScreen.contains(at)) continue;
             EXPECT_FALSE(isBlack(screen.pixel(at)));
             // Cut away without a compositor: the screen shows the window beneath there.
-            if (!composited) EXPECT_EQ(screen.pixel(at), beneath());
+            if (!composited) {
+                EXPECT_EQ(screen.pixel(at), beneath());
+            }
         }
     }
     center->closeAll();

@@ -271,7 +271,9 @@ TEST_F(CardReplyFXViewTest, RendersCardsWithTheirChipBandAndGripToPNG) {
         card->runQuickCountdown(5, 8);
         ASSERT_TRUE(testing::runUntilPageAnswers(*card));  // the live section settled, the page re-measured
         card->applyFrame({100, 900});                      // as the centre lays the card out again
-        if (card->webView().isVisible()) ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn";
+        if (card->webView().isVisible()) {
+            ASSERT_TRUE(testing::runUntilPageDrawn(*card)) << "the page was never drawn";
+        }
         const QImage image = ui::PNGRender::grab(card->panel());
         EXPECT_EQ(image.width(), 420 + 52);
         EXPECT_EQ(image.height(), int(card->height()) + 52);

@@ -207,7 +207,9 @@ TEST_F(CoordinatorReplayIntegrityTest, AClickOrAMiddleClickPasteAfterTheTakeKeep
         settle();
         EXPECT_EQ(typedIn(kFrontApp), c.field);
         EXPECT_EQ(commands, std::vector<std::string>{});
-        if (c.lowConfidence) EXPECT_TRUE(log.contains("신뢰도 미달 폐기")) << "the final was dropped as a ghost";
+        if (c.lowConfidence) {
+            EXPECT_TRUE(log.contains("신뢰도 미달 폐기")) << "the final was dropped as a ghost";
+        }
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(SettingsPanesTest, TheInputPaneOfAnEnglishFirstStartShowsEnglishWords) {
     EXPECT_EQ(c.languagePopup->currentText().toStdString(), "English");
     controller->showSection(SettingsSection::input);
     SettingsPreview::redisplay(*controller);
-    for (const std::string& korean : {"입력 시작", "입력 끝", "헤이 컴퓨터"}) {
+    for (const std::string_view korean : {"입력 시작", "입력 끝", "헤이 컴퓨터"}) {
         for (const QLineEdit* field : {c.callWordField, c.stopWordField, c.wakeWordField}) {
             EXPECT_EQ(field->text().toStdString().find(korean), std::string::npos) << korean;
             EXPECT_EQ(field->placeholderText().toStdString().find(korean), std::string::npos) << korean;

@@ -13,16 +13,14 @@
 
 namespace qor::platform {
 
-namespace {
-
-struct HeldDecode {
-    WhisperDecodeCall call;
-    std::function<void(WhisperDecodeResult)> done;
-};
-
-}  // namespace
-
 struct ScriptedWhisperRuntime::State {
+    /// A decode the test holds back until it lets it go.
+    struct HeldDecode {
+        WhisperDecodeCall call;
+        std::function<void(WhisperDecodeResult)> done;
+    };
+
+
     mutable std::mutex lock;
     std::deque<WhisperDecodeResult> queued;
     DecodeScript script;
@@ -152,7 +150,7 @@ std::size_t ScriptedWhisperRuntime::heldDecodes() const {
 }
 
 bool ScriptedWhisperRuntime::releaseNextDecode() {
-    HeldDecode next;
+    State::HeldDecode next;
     {
         std::lock_guard guard(state->lock);
         if (state->held.empty()) return false;
