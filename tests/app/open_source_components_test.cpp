@@ -2,6 +2,7 @@
 
 #include "cards_ui/answer_card_module.h"
 
+#include "platform/http/curl_library.h"
 #include "platform/process/process_runner.h"
 #include "support/sanitizer_build.h"
 #include "test_paths.h"
@@ -46,6 +47,8 @@ TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
         EXPECT_FALSE(own.empty()) << executable;
         linked.insert(own.begin(), own.end());
     }
+    // Loaded when first needed rather than linked: used all the same.
+    linked.insert(platform::CurlLibrary::kSoname);
     for (const std::string& library : linked) {
         if (testing::isSanitizerRuntime(library)) continue;
         EXPECT_NE(OpenSourceComponents::forLibrary(library), nullptr)
