@@ -4,6 +4,7 @@
 
 #include "platform/http/curl_library.h"
 #include "platform/process/process_runner.h"
+#include "platform/speech/espeak_library.h"
 #include "platform/speech/pocketsphinx_library.h"
 #include "support/sanitizer_build.h"
 #include "test_paths.h"
@@ -52,6 +53,7 @@ TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
     linked.insert(platform::CurlLibrary::kSoname);
     linked.insert(platform::PocketSphinxLibrary::kSoname);
     linked.insert(platform::PocketSphinxLibrary::kBaseSoname);
+    linked.insert(platform::EspeakLibrary::kSoname);
     for (const std::string& library : linked) {
         if (testing::isSanitizerRuntime(library)) continue;
         EXPECT_NE(OpenSourceComponents::forLibrary(library), nullptr)
