@@ -5,7 +5,8 @@
 // cards use (tables, strike-through, task lists): our renderer is that parser plus our writer
 // and link rules, and should stay within 1.3 times its time. bench/cards_markdown_compare.sh runs
 // both alternately and compares their medians. One large answer of 1 MB and one of 4 MB (the
-// corpus's answers one after another) go through both renderers too.
+// corpus's answers one after another) go through both renderers too, and so does a second
+// corpus of 200 answers of 1 to 64 KB.
 //
 // The hostile shapes (inputs the parser or our rules could take more than linear time on) are
 // rendered at two sizes, the larger ten times the smaller; bench/cards_markdown_shapes.sh counts
@@ -18,6 +19,7 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -116,11 +118,32 @@ const std::vector<std::string>& corpus() {
     return *answers;
 }
 
-std::int64_t corpusBytes() {
+/// 200 answers of 1 to 64 KB (sizes spread evenly on a log scale, in a shuffled order), each the
+/// generator's answers one after another: long answers of every shape, as an agent writes them
+/// after a longer task.
+const std::vector<std::string>& sizedCorpus() {
+    static const auto* const answers = [] {
+        auto* list = new std::vector<std::string>();
+        Corpus generator(20261216);
+        constexpr int kAnswers = 200;
+        for (int i = 0; i < kAnswers; ++i) {
+            const int step = (i * 73) % kAnswers;  // 73 is prime to 200: every step once
+            const auto target = static_cast<std::size_t>(1024.0 * std::pow(64.0, step / double(kAnswers - 1)));
+            std::string text;
+            while (text.size() < target) text += generator.answer() + "\n";
+            list->push_back(std::move(text));
+        }
+        return list;
+    }();
+    return *answers;
+}
+
+std::int64_t bytesOf(const std::vector<std::string>& answers) {
     std::int64_t bytes = 0;
-    for (const std::string& answer : corpus()) bytes += static_cast<std::int64_t>(answer.size());
+    for (const std::string& answer : answers) bytes += static_cast<std::int64_t>(answer.size());
     return bytes;
 }
+std::int64_t corpusBytes() { return bytesOf(corpus()); }
 
 /// The corpus's answers joined into one answer of at least `bytes`.
 const std::string& largeAnswer(std::size_t bytes) {
@@ -153,8 +176,14 @@ void renderCmarkGfm(const std::string& answer) {
 
 void BM_AnswerMarkdownRenderLarge(benchmark::State& state) {
     const std::string& answer = largeAnswer(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(qor::AnswerMarkdown::render(answer));
+    std::size_t written = 0;
+    for (auto _ : state) {
+        const std::string html = qor::AnswerMarkdown::render(answer);
+        written = html.size();
+        benchmark::DoNotOptimize(html.data());
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(answer.size()));
+    state.counters["html_per_byte"] = static_cast<double>(written) / static_cast<double>(answer.size());
 }
 BENCHMARK(BM_AnswerMarkdownRenderLarge)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
@@ -173,6 +202,24 @@ void BM_AnswerMarkdownRender(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * corpusBytes());
 }
 BENCHMARK(BM_AnswerMarkdownRender)->Unit(benchmark::kMillisecond);
+
+void BM_AnswerMarkdownRenderSized(benchmark::State& state) {
+    const auto& answers = sizedCorpus();
+    for (auto _ : state) {
+        for (const std::string& answer : answers) benchmark::DoNotOptimize(qor::AnswerMarkdown::render(answer));
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(answers));
+}
+BENCHMARK(BM_AnswerMarkdownRenderSized)->Unit(benchmark::kMillisecond);
+
+void BM_CmarkGfmRenderSized(benchmark::State& state) {
+    const auto& answers = sizedCorpus();
+    for (auto _ : state) {
+        for (const std::string& answer : answers) renderCmarkGfm(answer);
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(answers));
+}
+BENCHMARK(BM_CmarkGfmRenderSized)->Unit(benchmark::kMillisecond);
 
 void BM_AnswerMarkdownHeadline(benchmark::State& state) {
     const auto& answers = corpus();

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Runs cards_markdown_bench's answer-card renderer and cmark-gfm's own HTML renderer on the same
-# corpus, alternating in random order over many repetitions, and compares their medians: the
-# card renderer must stay within 1.3 times cmark-gfm's time. Usage (from an optimised build):
-#   bench/cards_markdown_compare.sh [build/bench/cards_markdown_bench]
+# inputs, alternating in random order over many repetitions, and compares the medians of their
+# CPU times pair by pair: the generated corpus of small answers, the corpus of 200 answers of
+# 1 to 64 KB, and one answer of 1 MB and one of 4 MB. The card renderer must stay within 1.3
+# times cmark-gfm's time on each. Usage (from an optimised build, best pinned to one core):
+#   taskset -c 2 bench/cards_markdown_compare.sh [build/bench/cards_markdown_bench]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="${1:-$root/build/bench/cards_markdown_bench}"
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
-"$bench" --benchmark_filter='BM_AnswerMarkdownRender$|BM_CmarkGfmRender$' --benchmark_repetitions=15 \
-    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$out"
+"$bench" --benchmark_filter='BM_AnswerMarkdownRender(Sized|Large/.*)?$|BM_CmarkGfmRender(Sized|Large/.*)?$' \
+    --benchmark_repetitions="${QOR_BENCH_REPETITIONS:-15}" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$out"
 python3 - "$out" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-median = {r["run_name"]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
-ours, theirs = median["BM_AnswerMarkdownRender"], median["BM_CmarkGfmRender"]
-ratio = ours / theirs
-print(f"answer cards {ours:.1f} ms, cmark-gfm HTML {theirs:.1f} ms (medians): {ratio:.2f} times")
-sys.exit(0 if ratio <= 1.3 else 1)
+median = {r["run_name"]: r["cpu_time"] for r in runs if r.get("aggregate_name") == "median"}
+failed = False
+for label, suffix in [("small answers", ""), ("200 answers of 1-64 KB", "Sized"),
+                      ("one answer of 1 MB", "Large/1048576"), ("one answer of 4 MB", "Large/4194304")]:
+    ours, theirs = median["BM_AnswerMarkdownRender" + suffix], median["BM_CmarkGfmRender" + suffix]
+    ratio = ours / theirs
+    failed |= ratio > 1.3
+    print(f"{label}: answer cards {ours:.1f} ms, cmark-gfm HTML {theirs:.1f} ms (median CPU): {ratio:.2f} times")
+sys.exit(1 if failed else 0)
 PY

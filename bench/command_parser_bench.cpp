@@ -4,9 +4,11 @@
 //
 // BM_Parse/<lang>/<label>: a few fixed transcripts, one benchmark each.
 // BM_ParseLanguage/<lang>: every example and spoken transcript of the language's command file;
-// BM_ParseDense/<lang>: sentences dense in command words. Both time each transcript on its
-// own and report, over the transcripts, the worst and the median of each one's median time
-// (counters worst_us and median_us; the label names the worst transcript).
+// BM_ParseDense/<lang>: sentences dense in command words; BM_ParseVerbDense/<lang>: twenty
+// sentences of up to 200 bytes of command words with a switch, open, quit or go-to command late
+// in them or inside them, where the anchored rules have the most text to try. All three time
+// each transcript on its own and report, over the transcripts, the worst and the median of each
+// one's median time (counters worst_us and median_us; the label names the worst transcript).
 // BM_ParseDictation/<lang>/<n>: a dictated sentence said n times, to show the cost grows
 // linearly with the length.
 // BM_ParseDenseWords/<lang>/<n>: the first n words of the language's dense sentences said one
@@ -130,9 +132,10 @@ std::vector<Sample> fileSamples(const std::string& language) {
     return out;
 }
 
-std::vector<Sample> denseSamples(const std::string& language) {
+/// The corpus's sentences under `key` ("dense", "verbDense") of `language`.
+std::vector<Sample> corpusSamples(const char* key, const std::string& language) {
     std::vector<Sample> out;
-    for (const json& text : corpus()["dense"].value(language, json::array())) out.push_back({text, false});
+    for (const json& text : corpus()[key].value(language, json::array())) out.push_back({text, false});
     return out;
 }
 
@@ -289,13 +292,16 @@ const bool registered = [] {
                                                     parseEach(state, language, fileSamples(language));
                                                 }));
     }
-    for (std::string_view code : CommandSpecLoader::kSupportedLanguages) {
-        const std::string language(code);
-        if (denseSamples(language).empty()) continue;
-        configured(benchmark::RegisterBenchmark(("BM_ParseDense/" + language).c_str(),
-                                                [language](benchmark::State& state) {
-                                                    parseEach(state, language, denseSamples(language));
-                                                }));
+    for (const char* key : {"dense", "verbDense"}) {
+        const std::string family = std::string(key) == "dense" ? "BM_ParseDense/" : "BM_ParseVerbDense/";
+        for (std::string_view code : CommandSpecLoader::kSupportedLanguages) {
+            const std::string language(code);
+            if (corpusSamples(key, language).empty()) continue;
+            configured(benchmark::RegisterBenchmark((family + language).c_str(),
+                                                    [key, language](benchmark::State& state) {
+                                                        parseEach(state, language, corpusSamples(key, language));
+                                                    }));
+        }
     }
     for (const auto& [language, sentences] : corpus()["dictation"].items()) {
         if (sentences.empty()) continue;

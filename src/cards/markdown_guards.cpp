@@ -364,12 +364,17 @@ std::optional<Guarded> withBreakMarks(std::string_view markdown) {
 bool hasLineWiderThanAnyTable(std::string_view markdown) {
     // Most answers hold fewer pipes in all than one line may.
     if (static_cast<std::size_t>(std::count(markdown.begin(), markdown.end(), '|')) <= kMaxPipesPerLine) return false;
-    std::size_t pipes = 0;
-    for (char c : markdown) {
-        if (c == '\n' || c == '\r') {
-            pipes = 0;
-        } else if (c == '|' && ++pipes > kMaxPipesPerLine) {
-            return true;
+    // Line by line, each counted in one pass; a line holding a carriage return is counted again
+    // by its parts.
+    for (std::size_t from = 0; from < markdown.size();) {
+        const std::size_t end = std::min(markdown.find('\n', from), markdown.size());
+        const std::string_view line = markdown.substr(from, end - from);
+        from = end + 1;
+        if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '|')) <= kMaxPipesPerLine) continue;
+        std::size_t pipes = 0;
+        for (char c : line) {
+            if (c == '\r') pipes = 0;
+            else if (c == '|' && ++pipes > kMaxPipesPerLine) return true;
         }
     }
     return false;

@@ -149,7 +149,9 @@ class Writer final {
 public:
     Writer(std::size_t sourceSize, const CardLinks::PathLookup& pathLookup, const Extensions& found, bool breakMarks)
         : lookup(pathLookup), ext(found), dropBreakMarks(breakMarks) {
-        out.reserve(sourceSize + sourceSize / 4 + 16);
+        // The fragment of an agent's answer runs to about 1.6 times its text (anchors, table
+        // wrappers, escapes): reserved once, so a large answer's output is not copied as it grows.
+        out.reserve(sourceSize + sourceSize * 3 / 4 + 64);
     }
 
     std::string write(cmark_node* document);

@@ -1,4 +1,5 @@
 #include "cards/parser_memory.h"
+#include "platform/clock/clock.h"
 #include "platform/cpu/sanitizers.h"
 
 #include <cmark-gfm.h>
@@ -41,6 +42,9 @@ void countedFree(void* block) { std::free(block); }
 /// temporaries reuse memory as they would with the C library; blocks past `kSmallBlockLimit`
 /// come from the C library. Under AddressSanitizer every render uses the C library, so the
 /// sanitizer still sees each of the parser's blocks.
+/// Emptying keeps the chunks (up to `kKeptBytes`), so the next render cuts its blocks from
+/// memory already mapped instead of faulting fresh pages in; the first render after an idle
+/// while (`kIdleSec`) gives back all but the first before it starts.
 class RenderArena final {
 public:
     static void* calloc(std::size_t count, std::size_t size) {
@@ -71,13 +75,16 @@ public:
         if (block) current().release(block);
     }
 
-    /// Empties the calling thread's arena, keeping its first chunk for the next render.
+    /// Empties the calling thread's arena, keeping its chunks for the next render.
     static void reset() { current().clear(); }
 
 private:
     static constexpr std::size_t kHeader = 16;  // the block's size, keeping blocks 16-byte aligned
     static constexpr std::size_t kChunkBytes = 256 * 1024;
     static constexpr std::size_t kSmallBlockLimit = 1024;
+    // Enough for an answer of several megabytes; a larger one's chunks past it go back at once.
+    static constexpr std::size_t kKeptBytes = 32 * 1024 * 1024;
+    static constexpr double kIdleSec = 60;
 
     struct Chunk {
         std::unique_ptr<unsigned char[]> bytes;
@@ -95,6 +102,10 @@ private:
     }
 
     void* allocate(std::size_t size) {
+        if (startingRender) {
+            startingRender = false;
+            giveBackIfIdle();
+        }
         // At least one step: a free block holds the link to the next.
         const std::size_t need = std::max<std::size_t>(16, (size + 15) & ~std::size_t(15));
         if (need > kSmallBlockLimit) {
@@ -109,11 +120,16 @@ private:
             std::memcpy(&head, block, sizeof head);
             return block;
         }
-        if (chunks.empty() || used + kHeader + need > chunks.back().size) {
-            chunks.push_back({std::make_unique_for_overwrite<unsigned char[]>(kChunkBytes), kChunkBytes});
+        if (chunks.empty() || used + kHeader + need > chunks[filling].size) {
+            if (!chunks.empty() && filling + 1 < chunks.size()) {
+                ++filling;  // a chunk kept from an earlier render
+            } else {
+                chunks.push_back({std::make_unique_for_overwrite<unsigned char[]>(kChunkBytes), kChunkBytes});
+                filling = chunks.size() - 1;
+            }
             used = 0;
         }
-        unsigned char* at = chunks.back().bytes.get() + used;
+        unsigned char* at = chunks[filling].bytes.get() + used;
         used += kHeader + need;
         std::memcpy(at, &need, sizeof need);
         return at + kHeader;
@@ -129,13 +145,26 @@ private:
         head = block;
     }
     void clear() {
-        if (chunks.size() > 1) chunks.erase(chunks.begin() + 1, chunks.end());
+        const std::size_t kept = std::max<std::size_t>(1, kKeptBytes / kChunkBytes);
+        if (chunks.size() > kept) chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(kept), chunks.end());
         freeBlocks.fill(nullptr);
         used = 0;
+        filling = 0;
+        lastUsed = platform::uptime();
+        startingRender = true;
+    }
+    /// Before the first block of a render: the chunks past the first go back to the system
+    /// when the arena has stood idle for a while, so a burst of large answers does not hold
+    /// their memory for the rest of the run.
+    void giveBackIfIdle() {
+        if (chunks.size() > 1 && platform::uptime() - lastUsed >= kIdleSec) chunks.erase(chunks.begin() + 1, chunks.end());
     }
 
     std::vector<Chunk> chunks;
-    std::size_t used = 0;
+    std::size_t filling = 0;  // the chunk blocks are cut from
+    std::size_t used = 0;     // bytes of it
+    double lastUsed = 0;      // uptime of the last reset
+    bool startingRender = false;
     std::array<void*, kSmallBlockLimit / 16 + 1> freeBlocks{};  // by size in 16-byte steps
 };
 

@@ -15,8 +15,9 @@ namespace ParserMemory {
 cmark_mem* allocator();
 /// Bytes the parser asked of `allocator()` in the calling thread since the last `reset`.
 std::size_t allocatedBytes();
-/// Empties the calling thread's arena (keeping its first chunk) and its count. Only once the
-/// parser and its document are freed: every block of the arena goes with it.
+/// Empties the calling thread's arena (keeping its memory, within a bound, for the next render)
+/// and its count. Only once the parser and its document are freed: every block of the arena
+/// goes with it.
 void reset();
 
 }  // namespace ParserMemory

@@ -71,6 +71,8 @@ inline bool isWhitespaceScalar(char32_t c) {
 }
 inline bool isSeparatorScalar(char32_t c) {
     if (c < 128) return detail::kAscii.whitespace[c] || detail::kAscii.punctuation[c];
+    // Hangul syllables are letters all: Korean text asks ICU nothing.
+    if (c >= 0xAC00 && c <= 0xD7A3) return false;
     return detail::isSeparatorOutsideAscii(c);
 }
 

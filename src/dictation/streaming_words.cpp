@@ -74,7 +74,12 @@ Keyed from(const Keyed& n, int first) {
 namespace {
 
 bool withoutBlanks(const Keyed& n, int unit, const Keys& keys) {
-    const char32_t c = keys.firstScalar(n.units[static_cast<std::size_t>(unit)]);
+    const std::uint64_t key = n.units[static_cast<std::size_t>(unit)];
+    // A key of one or two bytes is a code point below U+0800, and every script written without
+    // blanks lies above it: Latin, Cyrillic and the like need no decoding.
+    if (!(key & kLong) && (key >> 56) <= 2) return false;
+    const char32_t c = keys.firstScalar(key);
+    if (c >= 0xAC00 && c <= 0xD7A3) return false;  // Hangul syllables: words between blanks
     return platform::Text::isWrittenWithoutBlanks(c);
 }
 

@@ -40,14 +40,14 @@ std::string fileText(const std::filesystem::path& path) {
 }
 
 /// Waits for `done` to hold, looking again whenever something in `folder` is created or
-/// written; false after `testing::kEventWaitSec`.
+/// written; false after `testing::kApplicationWaitSec`.
 bool waitInFolder(const std::filesystem::path& folder, const std::function<bool()>& done) {
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO) < 0) {
         if (watch >= 0) ::close(watch);
         return done();
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kEventWaitSec);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kApplicationWaitSec);
     bool result = done();
     while (!result && std::chrono::steady_clock::now() < deadline) {
         pollfd entry{watch, POLLIN, 0};
@@ -63,11 +63,11 @@ bool waitInFolder(const std::filesystem::path& folder, const std::function<bool(
     return result;
 }
 
-/// Whether the application answers a ping on `socket` within `testing::kEventWaitSec`. The
+/// Whether the application answers a ping on `socket` within `testing::kApplicationWaitSec`. The
 /// socket's file appears when it is bound, a moment before the application listens on it, and
 /// a hook that comes in between is refused (and gives up quietly, as hooks do).
 bool answersPing(const std::string& socket) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kEventWaitSec);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(testing::kApplicationWaitSec);
     while (std::chrono::steady_clock::now() < deadline) {
         if (AgentSocketClient::request({{"op", "ping"}}, socket, testing::kEventWaitSec)) return true;
         ::poll(nullptr, 0, 10);  // refused: not listening yet, look again shortly

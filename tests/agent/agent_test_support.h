@@ -20,7 +20,10 @@ namespace qor::testing {
 
 /// Bound on every wait for a real event (a child's answer, a socket worker); a test that hits
 /// it has failed, so it is generous for a loaded machine and never reached when all is well.
-constexpr double kEventWaitSec = 20;
+constexpr double kEventWaitSec = 60;
+/// Bound on a wait for the whole desktop application (its start, a card's web engine and GL
+/// driver): at load 40 on eight cores these take a share of a minute.
+constexpr double kApplicationWaitSec = 180;
 
 /// A real agent socket server in a temporary folder that records every request and answers
 /// with `script` (by default {"ok": true} at once).

@@ -2,7 +2,10 @@
 
 #include "cards_ui/answer_card_module.h"
 
+#include "platform/http/curl_library.h"
 #include "platform/process/process_runner.h"
+#include "platform/speech/espeak_library.h"
+#include "platform/speech/pocketsphinx_library.h"
 #include "support/sanitizer_build.h"
 #include "test_paths.h"
 
@@ -46,6 +49,11 @@ TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
         EXPECT_FALSE(own.empty()) << executable;
         linked.insert(own.begin(), own.end());
     }
+    // Loaded when first needed rather than linked: used all the same.
+    linked.insert(platform::CurlLibrary::kSoname);
+    linked.insert(platform::PocketSphinxLibrary::kSoname);
+    linked.insert(platform::PocketSphinxLibrary::kBaseSoname);
+    linked.insert(platform::EspeakLibrary::kSoname);
     for (const std::string& library : linked) {
         if (testing::isSanitizerRuntime(library)) continue;
         EXPECT_NE(OpenSourceComponents::forLibrary(library), nullptr)

@@ -43,8 +43,9 @@ inline QApplication& cardsApplication() {
 /// Runs the web engine's events and the main queue until `done` holds. The engine works in
 /// other processes, so only its own replies end the wait; the bound only keeps a broken engine
 /// from hanging the run. It is long: on a loaded machine the engine's processes get a small
-/// share of it, and a page of two megabytes then takes more than half a minute to load.
-inline bool runUntil(const std::function<bool()>& done, int boundMs = 120000) {
+/// share of it, and a page of two megabytes then takes more than half a minute to load (at
+/// load 40 on eight cores, beside other engines, well over a minute).
+inline bool runUntil(const std::function<bool()>& done, int boundMs = 300000) {
     QElapsedTimer bound;
     bound.start();
     while (!done()) {

@@ -240,5 +240,27 @@ TEST_F(CommandParseGoldenTest, LongDenseTextsParseAsTheyDidWhenTheAnswersWereWri
     expectGoldenAnswers(actual, "command_parse_dense_golden.json", "QOR_WRITE_DENSE_GOLDEN");
 }
 
+// Sentences of up to 200 bytes of command words with a switch, open, quit or go-to command late
+// in them or inside them, where a rule anchored at both ends has the whole sentence to try: in
+// their own language's parser, with the messenger beta on and off.
+TEST_F(CommandParseGoldenTest, SentencesWithAVerbLateParseAsTheyDidWhenTheAnswersWereWritten) {
+    const json corpus = readJSON(dataFile("command_corpus.json"));
+    ASSERT_TRUE(corpus.is_object());
+    GoldenWorld world(corpus);
+    std::vector<json> actual;
+    for (std::string_view language : CommandSpecLoader::kSupportedLanguages) {
+        const std::string lang(language);
+        CommandParser parser(lang, world.services());
+        for (const bool beta : {true, false}) {
+            parser.setKakaoNavBetaEnabled(beta);
+            for (const json& text : corpus["verbDense"].value(lang, json::array())) {
+                actual.push_back(json::array({"parse", lang, beta, text, serialised(parser.peek(text.get<std::string>()))}));
+            }
+        }
+    }
+    EXPECT_EQ(actual.size(), 21u * 20u * 2u);
+    expectGoldenAnswers(actual, "command_parse_verb_dense_golden.json", "QOR_WRITE_VERB_DENSE_GOLDEN");
+}
+
 }  // namespace
 }  // namespace qor

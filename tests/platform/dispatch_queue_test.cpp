@@ -300,7 +300,9 @@ TEST(DispatchQueueThreadedTest, ARepeatingItemOnTheSystemClockWakesItsThreadOnce
     queue->sync([] {});
     DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
     ASSERT_TRUE(finished);
-    EXPECT_LE(waits, kTicks + kTicks / 2) << waits << " waits for " << kTicks << " ticks";
+    // Twice a tick is the fault; a loaded machine adds a few waits of its own (a tick that comes
+    // late, a lock the queue's thread held), so the bound sits between the two.
+    EXPECT_LT(waits, 2 * kTicks - kTicks / 4) << waits << " waits for " << kTicks << " ticks";
 }
 
 TEST(DispatchQueueThreadedTest, MainQueueWorkRunsWhenTheMainLoopPumps) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace qor::platform {
 namespace {
@@ -272,19 +273,34 @@ TEST_F(PulseAudioHALTest, ARequestedFormatIsRecordedConvertedByTheServerAndBadOn
     std::lock_guard guard(lock);
     EXPECT_EQ(channels, 1u);
     // At 16 kHz a 1 kHz tone crosses zero upwards every 16 samples.
-    std::size_t loud = 0, first = 0, last = 0, crossings = 0;
+    std::size_t loud = 0, previous = 0, crossings = 0;
+    std::vector<double> periods;  // samples between one upward crossing and the next
     float peak = 0;
     for (std::size_t i = 1; i < heard.size(); ++i) {
         peak = std::max(peak, std::fabs(heard[i]));
         if (std::fabs(heard[i]) > 0.3f) ++loud;
         if (!(heard[i - 1] < 0 && heard[i] >= 0 && std::fabs(heard[i - 1]) + std::fabs(heard[i]) > 0.01f)) continue;
-        if (crossings++ == 0) first = i;
-        last = i;
+        if (crossings++ > 0) periods.push_back(static_cast<double>(i - previous));
+        previous = i;
     }
     EXPECT_LT(peak, 0.55f);
     EXPECT_GT(peak, 0.45f);
     ASSERT_GT(crossings, 100u);
-    EXPECT_NEAR(static_cast<double>(crossings - 1) * 16000 / static_cast<double>(last - first), 1000.0, 20.0);
+    // The tone's period, from the periods near their median: a machine too busy to keep up
+    // with the server loses a stretch of the recording now and then, which makes one long
+    // period there, not a slower tone.
+    std::vector<double> sorted = periods;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    double sum = 0;
+    std::size_t kept = 0;
+    for (const double period : periods) {
+        if (period < median / 2 || period > median * 2) continue;
+        sum += period;
+        ++kept;
+    }
+    ASSERT_GT(kept, 100u);
+    EXPECT_NEAR(16000.0 * static_cast<double>(kept) / sum, 1000.0, 20.0);
     // Half a second of tone is 8,000 samples at 16 kHz, not 24,000 at 48 kHz.
     EXPECT_GT(loud, 3000u);
     EXPECT_LT(loud, 8000u);

@@ -17,6 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
 namespace qor::platform {
 namespace {
 
@@ -242,6 +245,20 @@ TEST(X11DesktopOpenTest, NoDisplayAnswersNothing) {
 }
 
 
+/// Bound on each wait for a real client (the xterm starting, drawing, taking focus, closing):
+/// on two cores beside a build these take seconds, and a test that reaches it has failed.
+constexpr double kRealClientWaitSec = 120;
+
+/// The kernel's word on a process that should have ended ("State: S (sleeping)"), for a
+/// failure message.
+std::string processState(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:", 0) == 0) return "xterm " + line;
+    }
+    return "xterm gone but not reaped here";
+}
+
 /// Applications of desktop entries in the test's own XDG folders, one of them a real xterm.
 class X11DesktopApplicationsTest : public X11DesktopTest {
 protected:
@@ -314,29 +331,29 @@ TEST_F(X11DesktopApplicationsTest, ARunningXtermIsBroughtForwardThenClosedPolite
     testing::X11RealClient terminal(
         {"xterm", "-e", "sh", "-c", "trap ': > \"$2\"; exit 0' HUP; : > \"$1\"; while :; do sleep 1; done", "sh",
          ready, closed});
-    const unsigned long window = terminal.waitForWindow(xserver.displayName(), 30.0);
+    const unsigned long window = terminal.waitForWindow(xserver.displayName(), kRealClientWaitSec);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
+    ASSERT_TRUE(testing::waitForFileText(ready, "", kRealClientWaitSec, {}));
     testing::focusClientWindow(xserver.displayName(), window);
     ASSERT_TRUE(pumpUntil([&] {
         const auto front = desktop->frontmostApplication();
         return front && front->bundleID == "debian-xterm";
-    }, 30.0));
+    }, kRealClientWaitSec));
 
     // Running already: reported as that very process, and not started again (the test's PATH
     // has no xterm, so a start would fail).
     testing::FakeDesktopPrograms programs({"recorder"});
     std::optional<RunningApplication> opened;
     desktop->openApplication(xterm, true, [&](const auto& app, const auto&) { opened = app; });
-    ASSERT_TRUE(pumpUntil([&] { return opened.has_value(); }, 30.0));
+    ASSERT_TRUE(pumpUntil([&] { return opened.has_value(); }, kRealClientWaitSec));
     EXPECT_EQ(opened->pid, terminal.pid());
 
     EXPECT_FALSE(desktop->terminate(::getpid()));
     EXPECT_TRUE(desktop->terminate(terminal.pid()));
-    EXPECT_TRUE(pumpUntil([&] { return terminal.exited(); }, 30.0));
+    EXPECT_TRUE(pumpUntil([&] { return terminal.exited(); }, kRealClientWaitSec)) << processState(terminal.pid());
     // The terminal does not wait for its shell: the shell's trap may write its note after the
     // terminal is gone.
-    EXPECT_TRUE(testing::waitForFileText(closed, "", 30.0, {})) << "the terminal closed its session";
+    EXPECT_TRUE(testing::waitForFileText(closed, "", kRealClientWaitSec, {})) << "the terminal closed its session";
 }
 
 }  // namespace

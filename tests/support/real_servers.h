@@ -25,8 +25,9 @@ void endChild(pid_t pid, int signal = SIGTERM);
 
 /// Real servers may take real time: waits up to `timeoutSec` for `done`, pumping the test's
 /// queues between looks. False when time ran out. The bound only ends a failing test, so it is
-/// generous: a loaded machine may take many times the usual time.
-bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 30.0);
+/// generous: a loaded machine (load 40 on eight cores, or two cores beside a build) may take
+/// many times the usual time.
+bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 120.0);
 /// The same, moving the test's clock on as far as real time has passed between looks, so
 /// watchdogs and timers see the servers' own pace.
 bool pumpAdvancingUntil(TestPlatform& platform, const std::function<bool()>& done, double timeoutSec);

@@ -1,21 +1,15 @@
 #include "platform/http/http_client.h"
 
-#include <curl/curl.h>
+#include "platform/http/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 namespace qor::platform {
 
 namespace {
-
-void ensureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     std::string body;
@@ -85,11 +79,12 @@ long toMilliseconds(double seconds) {
     return static_cast<long>(std::ceil(std::max(seconds, 0.001) * 1000.0));
 }
 
+// Made only once the library is loaded, so `get()` is set when they run.
 struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { CurlLibrary::get()->easyCleanup(handle); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { CurlLibrary::get()->slistFreeAll(list); }
 };
 
 std::string lowered(std::string text) {
@@ -100,19 +95,20 @@ std::string lowered(std::string text) {
 
 /// One part of a URL as curl reads it (the port filled in from the scheme), "" when absent.
 std::string urlPart(const std::string& url, CURLUPart what) {
-    ensureCurlInitialised();
-    CURLU* parsed = curl_url();
+    const CurlLibrary* lib = CurlLibrary::get();
+    if (!lib) return {};
+    CURLU* parsed = lib->url();
     if (!parsed) return {};
     std::string value;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (lib->urlSet(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* part = nullptr;
         const unsigned flags = what == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0;
-        if (curl_url_get(parsed, what, &part, flags) == CURLUE_OK && part) {
+        if (lib->urlGet(parsed, what, &part, flags) == CURLUE_OK && part) {
             value = part;
-            curl_free(part);
+            lib->free(part);
         }
     }
-    curl_url_cleanup(parsed);
+    lib->urlCleanup(parsed);
     return value;
 }
 
@@ -137,9 +133,8 @@ struct HttpClient::Hop {
     double timeoutSec = 0.0;
 };
 
-HttpClient::HttpClient(HttpClientOptions options) : clientOptions(options) {
-    ensureCurlInitialised();
-}
+// The library is loaded with the first request, not with the client.
+HttpClient::HttpClient(HttpClientOptions options) : clientOptions(options) {}
 
 HttpResult HttpClient::perform(const HttpRequest& request,
                                const std::shared_ptr<HttpCancellation>& cancellation) const {
@@ -201,7 +196,13 @@ HttpResult HttpClient::performHop(const Hop& hop,
         result.errorDescription = "cancelled";
         return result;
     }
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    const CurlLibrary* lib = CurlLibrary::get();
+    if (!lib) {
+        result.error = HttpTransportError::other;
+        result.errorDescription = "libcurl is not available";
+        return result;
+    }
+    std::unique_ptr<CURL, CurlDeleter> handle(lib->easyInit());
     if (!handle) {
         result.error = HttpTransportError::other;
         result.errorDescription = "could not create an HTTP handle";
@@ -215,46 +216,46 @@ HttpResult HttpClient::performHop(const Hop& hop,
     const double requestTimeout = hop.timeoutSec > 0 ? hop.timeoutSec : clientOptions.requestTimeoutSec;
     const double resourceTimeout = std::max(clientOptions.resourceTimeoutSec, 0.0);
 
-    curl_easy_setopt(curl, CURLOPT_URL, hop.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1,[::1]");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(requestTimeout));
+    lib->easySetopt(curl, CURLOPT_URL, hop.url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easySetopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1,[::1]");
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(requestTimeout));
     // The resource time-out bounds the whole request; a pause in the transfer longer than the
     // request time-out (whole seconds, curl's granularity) ends it as well.
     const double total = resourceTimeout > 0 ? resourceTimeout : requestTimeout;
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(total));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::max(requestTimeout, 1.0))));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(total));
+    lib->easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->easySetopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::max(requestTimeout, 1.0))));
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_HEADERFUNCTION, readHeader);
+    lib->easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
     if (hop.method == "GET") {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        lib->easySetopt(curl, CURLOPT_HTTPGET, 1L);
     } else {
         static const std::string kNoBody;
         const std::string& body = hop.body ? *hop.body : kNoBody;
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        lib->easySetopt(curl, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+        lib->easySetopt(curl, CURLOPT_POSTFIELDS, body.data());
+        lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
 
     curl_slist* rawHeaders = nullptr;
     for (const auto& [name, value] : hop.headers) {
-        rawHeaders = curl_slist_append(rawHeaders, (name + ": " + value).c_str());
+        rawHeaders = lib->slistAppend(rawHeaders, (name + ": " + value).c_str());
     }
     // curl would otherwise send "Expect: 100-continue" for larger bodies and wait for it.
-    rawHeaders = curl_slist_append(rawHeaders, "Expect:");
+    rawHeaders = lib->slistAppend(rawHeaders, "Expect:");
     std::unique_ptr<curl_slist, SlistDeleter> headers(rawHeaders);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib->easyPerform(curl);
     if (transfer.bodyTooLarge) {
         result.error = HttpTransportError::other;
         result.errorDescription = "response larger than " + std::to_string(clientOptions.maxResponseBytes) + " bytes";
@@ -262,13 +263,13 @@ HttpResult HttpClient::performHop(const Hop& hop,
     }
     if (code != CURLE_OK) {
         result.error = classify(code);
-        result.errorDescription = curl_easy_strerror(code);
+        result.errorDescription = lib->easyStrerror(code);
         return result;
     }
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     char* location = nullptr;  // the Location header resolved against the URL; owned by curl
-    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    if (lib->easyGetinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
         redirectURL = location;
     }
     HttpResponse response;

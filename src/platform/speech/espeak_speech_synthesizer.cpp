@@ -1,9 +1,9 @@
 #include "platform/speech/espeak_speech_synthesizer.h"
 
 #include "platform/log/log_sink.h"
+#include "platform/speech/espeak_library.h"
 #include "platform/text/text.h"
 
-#include <espeak-ng/speak_lib.h>
 #include <fmt/format.h>
 
 #include <cctype>
@@ -84,19 +84,21 @@ EspeakSpeechSynthesizer* EspeakSpeechSynthesizer::shared() {
     // Started once and never terminated on purpose: espeak-ng hangs when it is terminated and
     // initialised again in one process, and other threads may still speak at exit.
     static EspeakSpeechSynthesizer* const instance = []() -> EspeakSpeechSynthesizer* {
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        const EspeakLibrary* espeak = EspeakLibrary::get();
+        if (!espeak) return nullptr;
+        const int rate = espeak->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
         if (rate <= 0) {
             log(fmt::format("espeak-ng 시작 실패: {}", rate));
             return nullptr;
         }
-        espeak_SetSynthCallback(collectSamples);
+        espeak->setSynthCallback(collectSamples);
         return new EspeakSpeechSynthesizer(rate);
     }();
     return instance;
 }
 
 EspeakSpeechSynthesizer::EspeakSpeechSynthesizer(int sampleRateHz) : rateHz(sampleRateHz) {
-    const espeak_VOICE** list = espeak_ListVoices(nullptr);
+    const espeak_VOICE** list = EspeakLibrary::get()->listVoices(nullptr);
     for (std::size_t i = 0; list && list[i]; ++i) {
         const espeak_VOICE* voice = list[i];
         if (!voice->identifier || !voice->name || !voice->languages) continue;
@@ -144,6 +146,8 @@ std::optional<SpeechBuffer> EspeakSpeechSynthesizer::synthesize(std::string_view
     }
     if (!chosen && !languageTag.empty()) chosen = voiceForLanguage(languageTag);
 
+    // Made only once the library loaded (`shared()`).
+    const EspeakLibrary& espeak = *EspeakLibrary::get();
     espeak_ERROR status = EE_OK;
     bool voiceFailed = false;
     {
@@ -154,11 +158,11 @@ std::optional<SpeechBuffer> EspeakSpeechSynthesizer::synthesize(std::string_view
                 if (cachedVoices[i].id == chosen->id) fileId = fileIds[i];
             }
         }
-        if ((fileId.empty() || espeak_SetVoiceByName(fileId.c_str()) != EE_OK) && espeak_SetVoiceByName("en") != EE_OK) {
+        if ((fileId.empty() || espeak.setVoiceByName(fileId.c_str()) != EE_OK) && espeak.setVoiceByName("en") != EE_OK) {
             voiceFailed = true;
         } else {
             Collector collector{&buffer.pcm};
-            status = espeak_Synth(clean.c_str(), clean.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+            status = espeak.synth(clean.c_str(), clean.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                                   &collector);
         }
     }

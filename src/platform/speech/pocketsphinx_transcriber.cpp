@@ -2,8 +2,8 @@
 
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/log/log_sink.h"
+#include "platform/speech/pocketsphinx_library.h"
 
-#include <pocketsphinx.h>
 #include <sphinxbase/err.h>
 
 #include <algorithm>
@@ -34,20 +34,21 @@ bool isEnglish(const std::string& localeID) {
 /// The decoder and the utterance it has open. Used only on the decode queue.
 class PocketSphinxDecoder final {
 public:
-    explicit PocketSphinxDecoder(ps_decoder_t* decoder) : ps(decoder) {}
-    ~PocketSphinxDecoder() { ps_free(ps); }
+    PocketSphinxDecoder(const PocketSphinxLibrary& library, ps_decoder_t* decoder) : lib(library), ps(decoder) {}
+    ~PocketSphinxDecoder() { lib.free(ps); }
     PocketSphinxDecoder(const PocketSphinxDecoder&) = delete;
     PocketSphinxDecoder& operator=(const PocketSphinxDecoder&) = delete;
 
+    const PocketSphinxLibrary& lib;
     ps_decoder_t* const ps;
     const void* owner = nullptr;  // the analysis whose utterance is open, if any
 };
 
 namespace {
 
-std::string hypothesisOf(ps_decoder_t* ps) {
+std::string hypothesisOf(const PocketSphinxDecoder& decoder) {
     std::int32_t score = 0;
-    const char* text = ps_get_hyp(ps, &score);
+    const char* text = decoder.lib.getHyp(decoder.ps, &score);
     return text ? std::string(text) : std::string();
 }
 
@@ -90,8 +91,8 @@ private:
         if (inputFinished || cancelled.load() || samples.empty()) return;
         if (!open) {
             // A newer analysis may have been started on the decoder: take it over.
-            if (decoder->owner) ps_end_utt(decoder->ps);
-            if (ps_start_utt(decoder->ps) < 0) return;
+            if (decoder->owner) decoder->lib.endUtt(decoder->ps);
+            if (decoder->lib.startUtt(decoder->ps) < 0) return;
             decoder->owner = this;
             open = true;
             segmentStartSec = fedSec;
@@ -104,13 +105,13 @@ private:
             const float clamped = std::clamp(s, -1.0f, 1.0f);
             return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
         });
-        ps_process_raw(decoder->ps, pcm.data(), pcm.size(), FALSE, FALSE);
+        decoder->lib.processRaw(decoder->ps, pcm.data(), pcm.size(), FALSE, FALSE);
         const double seconds = static_cast<double>(samples.size()) / kRateHz;
         fedSec += seconds;
         sinceHypothesisSec += seconds;
         if (sinceHypothesisSec < kHypothesisEverySec) return;
         sinceHypothesisSec = 0;
-        const std::string text = hypothesisOf(decoder->ps);
+        const std::string text = hypothesisOf(*decoder);
         if (text.empty() || text == lastText) return;
         lastText = text;
         if (handlers.onResult) handlers.onResult(SpeechResult{text, false, segmentStartSec, fedSec});
@@ -120,10 +121,10 @@ private:
         if (!open) return;
         open = false;
         if (decoder->owner != this) return;
-        ps_end_utt(decoder->ps);
+        decoder->lib.endUtt(decoder->ps);
         decoder->owner = nullptr;
         if (!deliver || cancelled.load()) return;
-        const std::string text = hypothesisOf(decoder->ps);
+        const std::string text = hypothesisOf(*decoder);
         if (handlers.onResult) handlers.onResult(SpeechResult{text, true, segmentStartSec, fedSec});
     }
 
@@ -165,21 +166,23 @@ std::shared_ptr<PocketSphinxDecoder> PocketSphinxTranscriber::decoder() {
     const std::string hmm = (folder / "en-us").string();
     const std::string lm = (folder / "en-us.lm.bin").string();
     const std::string dict = (folder / "cmudict-en-us.dict").string();
+    const PocketSphinxLibrary* lib = PocketSphinxLibrary::get();
+    if (!lib) return nullptr;
     // The decoder's own chatter would flood standard error; failures are reported here.
-    err_set_logfp(nullptr);
-    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
+    lib->errSetLogfp(nullptr);
+    cmd_ln_t* config = lib->cmdLnInit(nullptr, lib->args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
                                    dict.c_str(), "-samprate", "16000", "-logfn", "/dev/null", nullptr);
     if (!config) {
         log("음성 인식(PocketSphinx): 설정을 만들 수 없음 — " + folder.string());
         return nullptr;
     }
-    ps_decoder_t* ps = ps_init(config);
-    cmd_ln_free_r(config);
+    ps_decoder_t* ps = lib->init(config);
+    lib->cmdLnFree(config);
     if (!ps) {
         log("음성 인식(PocketSphinx): 모델을 읽을 수 없음 — " + folder.string());
         return nullptr;
     }
-    made = std::make_shared<PocketSphinxDecoder>(ps);
+    made = std::make_shared<PocketSphinxDecoder>(*lib, ps);
     return made;
 }
 

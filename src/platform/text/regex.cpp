@@ -4,9 +4,13 @@
 #include "platform/text/regex_gap.h"
 
 #include <unicode/regex.h>
-#include <unicode/utext.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace qor::platform {
 
@@ -18,32 +22,73 @@ struct Regex::Impl {
     std::unique_ptr<icu::RegexPattern> pattern;
     mutable std::mutex lock;
     mutable std::unique_ptr<icu::RegexMatcher> spareMatcher;
-    mutable UText* spareText = nullptr;
     // A pattern "head, any run, tail" (`RegexGap`) is kept as its two sides too, so that
     // `contains` takes two linear passes instead of a rescan from every place the head matches.
     std::unique_ptr<Impl> head;
     std::unique_ptr<Impl> tail;
     bool gapNeedsCharacter = false;
-
-    ~Impl() {
-        spareMatcher.reset();
-        if (spareText) utext_close(spareText);
-    }
 };
 
 namespace {
 
-/// A matcher over the UTF-8 subject, so match offsets are byte offsets.
+/// The UTF-8 subject in UTF-16, as the engine reads it fastest: over UTF-16 in memory it
+/// matches several times faster than through a UTF-8 text, whose every character it would
+/// fetch through an index. Keeps the byte offset of every unit, so matches are reported in
+/// bytes. An ill-formed sequence reads as U+FFFD.
+class Subject final {
+public:
+    explicit Subject(std::string_view utf8) {
+        units.reserve(utf8.size() + 1);
+        byteOfUnit.reserve(utf8.size() + 1);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+        const auto size = static_cast<int32_t>(utf8.size());
+        for (int32_t i = 0; i < size;) {
+            const int32_t at = i;
+            UChar32 c = 0;
+            U8_NEXT(bytes, i, size, c);
+            if (c < 0) c = 0xFFFD;
+            if (U_IS_BMP(c)) {
+                units.push_back(static_cast<char16_t>(c));
+                byteOfUnit.push_back(static_cast<uint32_t>(at));
+            } else {
+                units.push_back(U16_LEAD(c));
+                units.push_back(U16_TRAIL(c));
+                byteOfUnit.push_back(static_cast<uint32_t>(at));
+                byteOfUnit.push_back(static_cast<uint32_t>(at));
+            }
+        }
+        byteOfUnit.push_back(static_cast<uint32_t>(utf8.size()));
+        text.setTo(false, units.data(), static_cast<int32_t>(units.size()));  // a read-only alias
+    }
+    Subject(const Subject&) = delete;
+    Subject& operator=(const Subject&) = delete;
+
+    const icu::UnicodeString& utf16() const { return text; }
+    int64_t length() const { return text.length(); }
+    std::size_t byteOf(int64_t unit) const { return byteOfUnit[static_cast<std::size_t>(unit)]; }
+    /// The first unit at or after byte `byte`.
+    int64_t unitOf(std::size_t byte) const {
+        return std::lower_bound(byteOfUnit.begin(), byteOfUnit.end(), byte) - byteOfUnit.begin();
+    }
+    /// The character boundary after (or before) unit `at`.
+    int64_t next(int64_t at) const { return text.moveIndex32(static_cast<int32_t>(at), 1); }
+    int64_t previous(int64_t at) const { return text.moveIndex32(static_cast<int32_t>(at), -1); }
+
+private:
+    std::u16string units;
+    std::vector<uint32_t> byteOfUnit;
+    icu::UnicodeString text;
+};
+
+/// A matcher over the subject; it reads the subject's units, which must outlive it.
 class Matcher final {
 public:
-    Matcher(const Regex::Impl& impl, std::string_view subject) : owned(impl.lock, std::try_to_lock) {
+    Matcher(const Regex::Impl& impl, const Subject& subject) : owned(impl.lock, std::try_to_lock) {
         UErrorCode status = U_ZERO_ERROR;
         if (owned.owns_lock()) {
-            text = impl.spareText = utext_openUTF8(impl.spareText, subject.data(), static_cast<int64_t>(subject.size()), &status);
-            if (!impl.spareMatcher && U_SUCCESS(status)) impl.spareMatcher.reset(impl.pattern->matcher(status));
+            if (!impl.spareMatcher) impl.spareMatcher.reset(impl.pattern->matcher(status));
             matcher = impl.spareMatcher.get();
         } else {
-            text = utext_openUTF8(nullptr, subject.data(), static_cast<int64_t>(subject.size()), &status);
             ownMatcher.reset(impl.pattern->matcher(status));
             matcher = ownMatcher.get();
         }
@@ -51,26 +96,20 @@ public:
             matcher = nullptr;
             return;
         }
-        matcher->reset(text);
-    }
-    ~Matcher() {
-        ownMatcher.reset();
-        if (!owned.owns_lock() && text) utext_close(text);
+        matcher->reset(subject.utf16());
     }
     Matcher(const Matcher&) = delete;
     Matcher& operator=(const Matcher&) = delete;
 
     icu::RegexMatcher* get() const { return matcher; }
-    UText* subjectText() const { return text; }
 
 private:
     std::unique_lock<std::mutex> owned;
-    UText* text = nullptr;
     std::unique_ptr<icu::RegexMatcher> ownMatcher;
     icu::RegexMatcher* matcher = nullptr;
 };
 
-Regex::Match currentMatch(icu::RegexMatcher& matcher, std::string_view subject) {
+Regex::Match currentMatch(icu::RegexMatcher& matcher, const Subject& units, std::string_view subject) {
     Regex::Match match;
     const int32_t count = matcher.groupCount();
     match.groups.resize(static_cast<std::size_t>(count) + 1);
@@ -81,8 +120,8 @@ Regex::Match currentMatch(icu::RegexMatcher& matcher, std::string_view subject) 
         if (U_FAILURE(status) || begin < 0) continue;
         auto& group = match.groups[static_cast<std::size_t>(g)];
         group.matched = true;
-        group.begin = static_cast<std::size_t>(begin);
-        group.end = static_cast<std::size_t>(end);
+        group.begin = units.byteOf(begin);
+        group.end = units.byteOf(end);
         group.text = std::string(subject.substr(group.begin, group.end - group.begin));
     }
     return match;
@@ -110,25 +149,13 @@ bool holdsLineEnd(std::string_view subject) {
     return false;
 }
 
-// The code point boundary after (or before) `at`, as the engine reads the subject.
-int64_t nextBoundary(UText* text, int64_t at) {
-    utext_setNativeIndex(text, at);
-    utext_next32(text);
-    return utext_getNativeIndex(text);
-}
-int64_t previousBoundary(UText* text, int64_t at) {
-    utext_setNativeIndex(text, at);
-    utext_previous32(text);
-    return utext_getNativeIndex(text);
-}
-
 // "head run tail" occurs exactly when the tail matches from some start and the head matches
 // wholly before it (ending one character earlier when the run needs one): the run is any
 // characters but line ends, and the subject holds none. The later the tail starts, the more
 // room the head has, so only the tail's last start is asked about. Each pass tries every start
 // once.
-bool containsAcrossRun(const Regex::Impl& impl, std::string_view subject) {
-    const auto size = static_cast<int64_t>(subject.size());
+bool containsAcrossRun(const Regex::Impl& impl, const Subject& subject) {
+    const int64_t size = subject.length();
     int64_t limit = -1;
     {
         Matcher tail(*impl.tail, subject);
@@ -137,7 +164,7 @@ bool containsAcrossRun(const Regex::Impl& impl, std::string_view subject) {
         for (int64_t from = 0; from <= size && tail.get()->find(from, status) && U_SUCCESS(status);) {
             limit = tail.get()->start64(status);
             if (U_FAILURE(status) || limit >= size) break;
-            from = nextBoundary(tail.subjectText(), limit);
+            from = subject.next(limit);
         }
         if (U_FAILURE(status)) return false;
     }
@@ -146,7 +173,7 @@ bool containsAcrossRun(const Regex::Impl& impl, std::string_view subject) {
     if (!head.get()) return false;
     if (impl.gapNeedsCharacter) {
         if (limit == 0) return false;
-        limit = previousBoundary(head.subjectText(), limit);
+        limit = subject.previous(limit);
     }
     UErrorCode status = U_ZERO_ERROR;
     // Transparent bounds: the head's look-arounds and word boundaries see past the region, as
@@ -190,15 +217,17 @@ Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 Regex::~Regex() = default;
 
-bool Regex::matches(std::string_view subject) const {
+bool Regex::matches(std::string_view utf8) const {
+    const Subject subject(utf8);
     Matcher m(*impl, subject);
     if (!m.get()) return false;
     UErrorCode status = U_ZERO_ERROR;
     return m.get()->matches(status) && U_SUCCESS(status);
 }
 
-bool Regex::contains(std::string_view subject) const {
-    if (impl->head && !holdsLineEnd(subject)) return containsAcrossRun(*impl, subject);
+bool Regex::contains(std::string_view utf8) const {
+    const Subject subject(utf8);
+    if (impl->head && !holdsLineEnd(utf8)) return containsAcrossRun(*impl, subject);
     // Only whether there is a match: no groups are built.
     Matcher m(*impl, subject);
     if (!m.get()) return false;
@@ -206,19 +235,22 @@ bool Regex::contains(std::string_view subject) const {
     return m.get()->find(0, status) && U_SUCCESS(status);
 }
 
-std::optional<Regex::Match> Regex::firstMatch(std::string_view subject, std::size_t fromByte) const {
+std::optional<Regex::Match> Regex::firstMatch(std::string_view utf8, std::size_t fromByte) const {
+    if (fromByte > utf8.size()) return std::nullopt;
+    const Subject subject(utf8);
     Matcher m(*impl, subject);
-    if (!m.get() || fromByte > subject.size()) return std::nullopt;
+    if (!m.get()) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    if (!m.get()->find(static_cast<int64_t>(fromByte), status) || U_FAILURE(status)) return std::nullopt;
-    return currentMatch(*m.get(), subject);
+    if (!m.get()->find(subject.unitOf(fromByte), status) || U_FAILURE(status)) return std::nullopt;
+    return currentMatch(*m.get(), subject, utf8);
 }
 
-std::vector<Regex::Match> Regex::allMatches(std::string_view subject) const {
+std::vector<Regex::Match> Regex::allMatches(std::string_view utf8) const {
     std::vector<Match> result;
+    const Subject subject(utf8);
     Matcher m(*impl, subject);
     if (!m.get()) return result;
-    while (m.get()->find()) result.push_back(currentMatch(*m.get(), subject));
+    while (m.get()->find()) result.push_back(currentMatch(*m.get(), subject, utf8));
     return result;
 }
 
