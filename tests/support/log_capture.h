@@ -2,6 +2,7 @@
 
 #include "settings/qor_logger.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,10 +22,14 @@ public:
         start = readAll().size();
     }
 
-    /// The raw log text (time stamps included) written since construction.
+    /// The raw log text (time stamps included) written since construction. A log that rotated
+    /// meanwhile (a long suite fills its 5 MB) has the start of what was written in its first
+    /// generation and the rest in the new file.
     std::string text() const {
         const std::string all = readAll();
-        return all.size() > start ? all.substr(start) : std::string();
+        if (all.size() >= start) return all.substr(start);
+        const std::string rotated = readAll(QorLogger::shared().path().string() + ".1");
+        return (rotated.size() > start ? rotated.substr(start) : std::string()) + all;
     }
 
     /// The messages written since construction, without time stamp and "[VelmoraQor] ".
@@ -67,8 +72,9 @@ public:
     }
 
 private:
-    static std::string readAll() {
-        std::ifstream in(QorLogger::shared().path(), std::ios::binary);
+    static std::string readAll() { return readAll(QorLogger::shared().path()); }
+    static std::string readAll(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();
