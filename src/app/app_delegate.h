@@ -119,7 +119,6 @@ public:
     void setupPTTMonitor();
     void handlePTTEvent(const platform::MonitoredKeyEvent& event);
     void recordPTTKey();
-    void cancelQuickReply();
 
     // ---- Update hook ----
     void startUpdater();

@@ -35,16 +35,11 @@ void AppDelegate::handlePTTEvent(const MonitoredKeyEvent& event) {
     if (InputTriggers::fromRaw(core.settings().inputTrigger) != InputTrigger::button) return;
     switch (PTTKeys::edge(core.pttHotkey(), event)) {
         case PTTEdge::none: return;
-        case PTTEdge::down:
-            cancelQuickReply();
-            core.pttDown();
-            return;
+        // A live quick-reply window stays open: the take begun now is armed for its session
+        // when the speech starts, like a take the voice detector opened, so it is the reply.
+        case PTTEdge::down: core.pttDown(); return;
         case PTTEdge::up: core.pttUp(); return;
     }
-}
-
-void AppDelegate::cancelQuickReply() {
-    if (links.agentBridge) links.agentBridge->cancelQuickReply("받아쓰기 단축키");
 }
 
 void AppDelegate::recordPTTKey() {
