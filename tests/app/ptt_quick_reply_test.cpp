@@ -133,29 +133,37 @@ protected:
 
 TEST_F(PTTQuickReplyTest, ATakeBegunInTheWindowIsTheReplyAndOneAfterItIsTyped) {
     const std::string before = frontText();
-    {
+    // Pressed early, and pressed late so that the speech starts after the window's 8 seconds.
+    const struct {
+        const char* session;
+        double pressedAfter;
+    } inWindow[] = {{"s1", 2.0}, {"s2", 6.0}};
+    for (const auto& c : inWindow) {
+        SCOPED_TRACE(c.session);
         const testing::LogCapture log;
-        stop("s1");
-        ASSERT_EQ(bridge->cardReply().selectedKey(), "s1");
+        stop(c.session);
+        ASSERT_EQ(bridge->cardReply().selectedKey(), c.session);
         ASSERT_TRUE(log.containsLine("알림 직후 대답 열림(8초)"));
-        advance(2.0);
+        advance(c.pressedAfter);
+        stopReplies.clear();
         pushToTalk("Please add a unit test.");
-        EXPECT_FALSE(log.contains("알림 직후 대답 닫힘: 받아쓰기 단축키"));
+        EXPECT_FALSE(log.contains("알림 직후 대답 닫힘"));
         EXPECT_TRUE(log.containsLine("알림 직후 대답: 말 시작 → 그 세션으로"));
+        ASSERT_EQ(stopReplies.size(), 1u) << "the take did not reach the held Stop";
+        EXPECT_EQ(stopReplies[0].first, c.session);
+        EXPECT_EQ(stopReplies[0].second.value("reply", ""), "Please add a unit test.");
+        EXPECT_EQ(frontText(), before) << "the reply was typed into the front application too";
     }
-    ASSERT_EQ(stopReplies.size(), 1u) << "the take did not reach the held Stop";
-    EXPECT_EQ(stopReplies[0].first, "s1");
-    EXPECT_EQ(stopReplies[0].second.value("reply", ""), "Please add a unit test.");
-    EXPECT_EQ(frontText(), before) << "the reply was typed into the front application too";
 
     // The window of the next Stop ends unanswered; a take after it is the user's dictation.
-    stop("s2");
-    ASSERT_EQ(bridge->cardReply().selectedKey(), "s2");
+    stopReplies.clear();
+    stop("s3");
+    ASSERT_EQ(bridge->cardReply().selectedKey(), "s3");
     advance(9.0);
     ASSERT_EQ(bridge->cardReply().selectedKey(), std::nullopt);
     pushToTalk("Hello again");
     EXPECT_EQ(frontText().substr(before.size()), "Hello again");
-    EXPECT_EQ(stopReplies.size(), 1u) << "the Stop after the window took the dictation";
+    EXPECT_TRUE(stopReplies.empty()) << "the Stop after the window took the dictation";
 }
 
 }  // namespace

@@ -61,18 +61,18 @@ protected:
 
 TEST_F(PTTMonitorTest, TheRightCommandKeyAloneDrivesPushToTalk) {
     const SequenceCase cases[] = {
-        {"press and release", {flags(54, kCmd | kRightCmdBit), flags(54, 0)}, {"pttDown", "pttUp"}},
+        {"press and release", {flags(54, kCmd | kRightCmdBit), flags(54, 0)}, {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"the left Command key does nothing", {flags(55, kCmd | kLeftCmdBit), flags(55, 0)}, {}},
         {"released while the left key is held",
          {flags(55, kCmd | kLeftCmdBit), flags(54, kCmd | kLeftCmdBit | kRightCmdBit), flags(54, kCmd | kLeftCmdBit),
           flags(55, 0)},
-         {"pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"both held, the left released first",
          {flags(54, kCmd | kRightCmdBit), flags(55, kCmd | kLeftCmdBit | kRightCmdBit), flags(55, kCmd | kRightCmdBit),
           flags(54, 0)},
-         {"pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"a source without side bits uses the Command flag", {flags(54, kCmd), flags(54, 0)},
-         {"pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"key events of other keys are ignored", {down(54, kCmd), up(54, 0), down(kSpace, 0)}, {}},
     };
     for (const SequenceCase& c : cases) {
@@ -86,14 +86,14 @@ TEST_F(PTTMonitorTest, ACombinationNeedsItsModifiersOnlyToStart) {
     core.current.pttModifiers = kOpt;
     core.current.pttModifierOnly = false;
     const SequenceCase cases[] = {
-        {"Option+Space", {down(kSpace, kOpt), up(kSpace, kOpt)}, {"pttDown", "pttUp"}},
-        {"with Shift as well", {down(kSpace, kOpt | kShift), up(kSpace, kOpt | kShift)}, {"pttDown", "pttUp"}},
+        {"Option+Space", {down(kSpace, kOpt), up(kSpace, kOpt)}, {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
+        {"with Shift as well", {down(kSpace, kOpt | kShift), up(kSpace, kOpt | kShift)}, {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"Space without Option starts nothing", {down(kSpace, 0)}, {}},
         {"auto-repeat does not start again",
          {down(kSpace, kOpt), down(kSpace, kOpt, true), down(kSpace, kOpt, true), up(kSpace, kOpt)},
-         {"pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"released after Option was let go", {down(kSpace, kOpt), flags(58, 0), up(kSpace, 0)},
-         {"pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"another key with Option", {down(11, kOpt), up(11, kOpt)}, {}},
     };
     for (const SequenceCase& c : cases) {
