@@ -105,6 +105,19 @@ void QuickReplyDriver::open(const std::string& key, bool busyAtNotice) {
 }
 
 void QuickReplyDriver::check(const std::string& key) {
+    bool held = false;
+    {
+        std::lock_guard guard(lock);
+        held = heldFor == key;
+    }
+    if (held) {
+        const std::optional<QuickReplyWindow> live =
+            hub->locked([](CardReplyModel& model, CardReplyHub::Replies&) { return model.liveQuick(); });
+        if (live && live->key == key) {
+            scheduleCheck(key, kCheckIntervalSec);
+            return;
+        }
+    }
     const double at = nowSec();
     struct Checked {
         std::optional<std::string> closed;
@@ -147,6 +160,20 @@ void QuickReplyDriver::cancel(const std::optional<std::string>& key, const std::
     if (!closed) return;
     logLine("알림 직후 대답 닫힘: " + reason);
     hub->notify(*closed);
+}
+
+void QuickReplyDriver::keyHeld(bool held) {
+    std::optional<std::string> key;
+    if (held) {
+        const std::optional<QuickReplyWindow> live =
+            hub->locked([](CardReplyModel& model, CardReplyHub::Replies&) { return model.liveQuick(); });
+        if (live) key = live->key;
+    }
+    {
+        std::lock_guard guard(lock);
+        heldFor = key;
+    }
+    if (key) logLine("알림 직후 대답: 받아쓰기 단축키 → 그 세션으로");
 }
 
 void QuickReplyDriver::setEnabled(std::function<bool()> test) {

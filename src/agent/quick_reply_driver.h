@@ -41,6 +41,10 @@ public:
     /// Closes the live window (any, when `key` is none; else only that session's), logging
     /// `reason`.
     void cancel(const std::optional<std::string>& key, const std::string& reason);
+    /// The dictation key went down (true) or up (false). While it is held, the window that was
+    /// live at the press stays open past its time, so a take whose speech starts late is still
+    /// the reply; after the release the next check closes it as usual.
+    void keyHeld(bool held);
 
     /// The quick-reply setting, read at each call (default: on).
     void setEnabled(std::function<bool()> test);
@@ -65,6 +69,7 @@ private:
     std::function<bool()> userBusy;
     std::function<double()> now;
     std::function<void(double, std::function<void()>)> schedule;
+    std::optional<std::string> heldFor;  // the window's session while the dictation key is held
 };
 
 }  // namespace qor

@@ -84,7 +84,7 @@ bool AgentBridgeAdapter::isEnabled() const { return bridge.settings().enabled; }
 
 bool AgentBridgeAdapter::hasAnswerCardPlacement() const { return bridge.settings().answerCardPlacement.has_value(); }
 
-void AgentBridgeAdapter::cancelQuickReply(const std::string& reason) { bridge.quickReply().cancel(std::nullopt, reason); }
+void AgentBridgeAdapter::holdQuickReply(bool held) { bridge.quickReply().keyHeld(held); }
 
 void AgentBridgeAdapter::startupCheck(std::function<void()> showPrompt) {
     AgentClaudeLink::shared().startupCheck(std::move(showPrompt));

@@ -25,7 +25,7 @@ public:
     void stop() override;
     bool isEnabled() const override;
     bool hasAnswerCardPlacement() const override;
-    void cancelQuickReply(const std::string& reason) override;
+    void holdQuickReply(bool held) override;
     void startupCheck(std::function<void()> showPrompt) override;
     void showConnectPrompt() override;
 

@@ -119,7 +119,7 @@ public:
     void setupPTTMonitor();
     void handlePTTEvent(const platform::MonitoredKeyEvent& event);
     void recordPTTKey();
-    void cancelQuickReply();
+    void holdQuickReply(bool held);
 
     // ---- Update hook ----
     void startUpdater();

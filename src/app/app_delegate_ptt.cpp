@@ -35,16 +35,22 @@ void AppDelegate::handlePTTEvent(const MonitoredKeyEvent& event) {
     if (InputTriggers::fromRaw(core.settings().inputTrigger) != InputTrigger::button) return;
     switch (PTTKeys::edge(core.pttHotkey(), event)) {
         case PTTEdge::none: return;
+        // A live quick-reply window stays open while the key is held: the take begun now is
+        // armed for its session when the speech starts, like a take the voice detector opened,
+        // so it is the reply.
         case PTTEdge::down:
-            cancelQuickReply();
+            holdQuickReply(true);
             core.pttDown();
             return;
-        case PTTEdge::up: core.pttUp(); return;
+        case PTTEdge::up:
+            core.pttUp();
+            holdQuickReply(false);
+            return;
     }
 }
 
-void AppDelegate::cancelQuickReply() {
-    if (links.agentBridge) links.agentBridge->cancelQuickReply("받아쓰기 단축키");
+void AppDelegate::holdQuickReply(bool held) {
+    if (links.agentBridge) links.agentBridge->holdQuickReply(held);
 }
 
 void AppDelegate::recordPTTKey() {

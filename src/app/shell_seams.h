@@ -27,8 +27,9 @@ public:
     virtual void stop() = 0;
     virtual bool isEnabled() const = 0;
     virtual bool hasAnswerCardPlacement() const = 0;
-    /// Closes any open quick-reply window, logging `reason`; nothing when none is open.
-    virtual void cancelQuickReply(const std::string& reason) = 0;
+    /// The dictation key went down or up: while it is held, a live quick-reply window stays open
+    /// for the take it begins.
+    virtual void holdQuickReply(bool held) = 0;
     /// In the background: finds the coding agent and its plugin; calls `showPrompt` when it is
     /// not connected.
     virtual void startupCheck(std::function<void()> showPrompt) = 0;

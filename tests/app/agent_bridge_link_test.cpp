@@ -32,16 +32,27 @@ TEST_F(AgentBridgeAdapterTest, BusyTestsReachTheAnnouncerAndTheQuickReplyDriver)
     EXPECT_TRUE(bridge->announcer().isUserBusy());
 }
 
-TEST_F(AgentBridgeAdapterTest, TheDictationShortcutClosesTheQuickReplyWindow) {
+TEST_F(AgentBridgeAdapterTest, TheHeldDictationKeyKeepsTheQuickReplyWindowUntilReleased) {
     (void)bridge->cardReply().wait("s", 600, [](std::optional<std::string>) {});
     bridge->quickReply().open("s", false);
     ASSERT_EQ(bridge->cardReply().selectedKey(), "s");
     testing::LogCapture log;
-    adapter.cancelQuickReply("받아쓰기 단축키");
+    advance(6.0);
+    adapter.holdQuickReply(true);
+    EXPECT_TRUE(log.containsLine("알림 직후 대답: 받아쓰기 단축키 → 그 세션으로"));
+    advance(4.0);
+    EXPECT_EQ(bridge->cardReply().selectedKey(), "s") << "the window ended under the held key";
+    adapter.holdQuickReply(false);
+    advance(1.0);
     EXPECT_EQ(bridge->cardReply().selectedKey(), std::nullopt);
-    EXPECT_TRUE(log.containsLine("알림 직후 대답 닫힘: 받아쓰기 단축키"));
-    adapter.cancelQuickReply("받아쓰기 단축키");
-    EXPECT_EQ(log.count("알림 직후 대답 닫힘"), 1) << "nothing to close the second time";
+    EXPECT_EQ(log.count("알림 직후 대답 닫힘: 시간 끝"), 1);
+    // Pressed with no window live, the key holds open no window that opens later.
+    adapter.holdQuickReply(true);
+    bridge->quickReply().open("s", false);
+    ASSERT_EQ(bridge->cardReply().selectedKey(), "s");
+    advance(9.0);
+    EXPECT_EQ(bridge->cardReply().selectedKey(), std::nullopt);
+    adapter.holdQuickReply(false);
     bridge->cardReply().cancelAll();
 }
 

@@ -97,6 +97,7 @@ protected:
         delegate = std::make_unique<AppDelegate>(*realCore, options);
         delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
         delegate->applicationDidFinishLaunching();
+        countListenings();
         // As the application wires it: the saved key is bound, and bound anew when it changes.
         platform::PortalGlobalShortcuts::Options portalOptions;
         portalOptions.busAddress = portal.address();
@@ -118,10 +119,21 @@ protected:
         pump();
     }
     bool listening() const { return delegate->isEarAnimating(); }
-    long takesStarted() const { return std::count(trace->begin(), trace->end(), "bridge.cancelQuickReply 받아쓰기 단축키"); }
+    /// How many times the core has started listening (each key press that reached it).
+    long takesStarted() const { return *listenings; }
 
     testing::PrivatePortal portal;
+    /// Counts the core's turns to listening, then shows them as the delegate would.
+    void countListenings() {
+        Coordinator& coordinator = realCore->coordinator();
+        coordinator.onStatus = [shown = coordinator.onStatus.get(), count = listenings](AppStatus status) {
+            if (status == AppStatus::listening) ++*count;
+            if (shown) shown(status);
+        };
+    }
+
     std::unique_ptr<CoordinatorCore> realCore;
+    std::shared_ptr<long> listenings = std::make_shared<long>(0);
     std::unique_ptr<platform::PortalGlobalShortcuts> shortcuts;
 };
 

@@ -50,7 +50,7 @@ protected:
         for (const auto& event : events) keys.deliverToOtherApplication(event);
         std::vector<std::string> edges;
         for (const auto& entry : *trace) {
-            if (entry == "pttDown" || entry == "pttUp" || entry.rfind("bridge.cancelQuickReply", 0) == 0) {
+            if (entry == "pttDown" || entry == "pttUp" || entry.rfind("bridge.", 0) == 0) {
                 edges.push_back(entry);
             }
         }
@@ -60,20 +60,19 @@ protected:
 };
 
 TEST_F(PTTMonitorTest, TheRightCommandKeyAloneDrivesPushToTalk) {
-    const std::string cancel = "bridge.cancelQuickReply 받아쓰기 단축키";
     const SequenceCase cases[] = {
-        {"press and release", {flags(54, kCmd | kRightCmdBit), flags(54, 0)}, {cancel, "pttDown", "pttUp"}},
+        {"press and release", {flags(54, kCmd | kRightCmdBit), flags(54, 0)}, {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"the left Command key does nothing", {flags(55, kCmd | kLeftCmdBit), flags(55, 0)}, {}},
         {"released while the left key is held",
          {flags(55, kCmd | kLeftCmdBit), flags(54, kCmd | kLeftCmdBit | kRightCmdBit), flags(54, kCmd | kLeftCmdBit),
           flags(55, 0)},
-         {cancel, "pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"both held, the left released first",
          {flags(54, kCmd | kRightCmdBit), flags(55, kCmd | kLeftCmdBit | kRightCmdBit), flags(55, kCmd | kRightCmdBit),
           flags(54, 0)},
-         {cancel, "pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"a source without side bits uses the Command flag", {flags(54, kCmd), flags(54, 0)},
-         {cancel, "pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"key events of other keys are ignored", {down(54, kCmd), up(54, 0), down(kSpace, 0)}, {}},
     };
     for (const SequenceCase& c : cases) {
@@ -86,16 +85,15 @@ TEST_F(PTTMonitorTest, ACombinationNeedsItsModifiersOnlyToStart) {
     core.current.pttKeyCode = kSpace;
     core.current.pttModifiers = kOpt;
     core.current.pttModifierOnly = false;
-    const std::string cancel = "bridge.cancelQuickReply 받아쓰기 단축키";
     const SequenceCase cases[] = {
-        {"Option+Space", {down(kSpace, kOpt), up(kSpace, kOpt)}, {cancel, "pttDown", "pttUp"}},
-        {"with Shift as well", {down(kSpace, kOpt | kShift), up(kSpace, kOpt | kShift)}, {cancel, "pttDown", "pttUp"}},
+        {"Option+Space", {down(kSpace, kOpt), up(kSpace, kOpt)}, {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
+        {"with Shift as well", {down(kSpace, kOpt | kShift), up(kSpace, kOpt | kShift)}, {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"Space without Option starts nothing", {down(kSpace, 0)}, {}},
         {"auto-repeat does not start again",
          {down(kSpace, kOpt), down(kSpace, kOpt, true), down(kSpace, kOpt, true), up(kSpace, kOpt)},
-         {cancel, "pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"released after Option was let go", {down(kSpace, kOpt), flags(58, 0), up(kSpace, 0)},
-         {cancel, "pttDown", "pttUp"}},
+         {"bridge.holdQuickReply", "pttDown", "pttUp", "bridge.releaseQuickReply"}},
         {"another key with Option", {down(11, kOpt), up(11, kOpt)}, {}},
     };
     for (const SequenceCase& c : cases) {

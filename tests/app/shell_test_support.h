@@ -49,7 +49,7 @@ public:
     void stop() override { trace->push_back("bridge.stop"); }
     bool isEnabled() const override { return enabled; }
     bool hasAnswerCardPlacement() const override { return placementSaved; }
-    void cancelQuickReply(const std::string& reason) override { trace->push_back("bridge.cancelQuickReply " + reason); }
+    void holdQuickReply(bool held) override { trace->push_back(held ? "bridge.holdQuickReply" : "bridge.releaseQuickReply"); }
     void startupCheck(std::function<void()> showPrompt) override {
         trace->push_back("bridge.startupCheck");
         if (promptOnCheck) showPrompt();

@@ -60,6 +60,7 @@ protected:
         delegate = std::make_unique<AppDelegate>(*realCore, options);
         delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
         delegate->applicationDidFinishLaunching();
+        countListenings();
         pump();
     }
 
@@ -74,11 +75,22 @@ protected:
     }
     bool listening() const { return delegate->isEarAnimating(); }
     /// How many takes the dictation key has started so far.
-    long takesStarted() const { return std::count(trace->begin(), trace->end(), "bridge.cancelQuickReply 받아쓰기 단축키"); }
+    /// How many times the core has started listening (each key press that reached it).
+    long takesStarted() const { return *listenings; }
 
     testing::PrivateXServer xserver;
     std::unique_ptr<testing::X11TextWindow> editor;
+    /// Counts the core's turns to listening, then shows them as the delegate would.
+    void countListenings() {
+        Coordinator& coordinator = realCore->coordinator();
+        coordinator.onStatus = [shown = coordinator.onStatus.get(), count = listenings](AppStatus status) {
+            if (status == AppStatus::listening) ++*count;
+            if (shown) shown(status);
+        };
+    }
+
     std::unique_ptr<CoordinatorCore> realCore;
+    std::shared_ptr<long> listenings = std::make_shared<long>(0);
     std::unique_ptr<platform::X11KeyTap> tap;
 };
 
@@ -87,7 +99,7 @@ TEST_F(X11DesktopPushToTalkTest, TheRightSuperKeyInAnotherApplicationStartsAndSt
     ASSERT_FALSE(listening());
     key(XK_Super_R, true);
     EXPECT_TRUE(listening());
-    EXPECT_EQ(trace->back(), "bridge.cancelQuickReply 받아쓰기 단축키");
+    EXPECT_EQ(takesStarted(), 1);
     key(XK_Super_R, false);
     EXPECT_FALSE(listening());
     // Its left twin is another key.
