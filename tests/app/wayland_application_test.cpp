@@ -93,9 +93,12 @@ TEST_F(WaylandApplicationTest, WithNoWayToTypeItSaysSoOnceAndKeepsRunning) {
                    {{"WAYLAND_DISPLAY", weston.socket()}, {"XDG_RUNTIME_DIR", runtime.path().string()},
                     {"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM", std::nullopt}});
     const std::string cannot = "Wayland 키 입력 불가";
-    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, cannot); }, &app)) << app.logText();
     // The portal keyboard is tried (GNOME's and KDE's way); this session has no bus to reach it.
-    EXPECT_TRUE(logHas(app, "(키 입력: 포털, 클립보드: 없음, 앞 앱: 없음)")) << app.logText();
+    // It says so while it is made, before the desktop's own line: both are waited for.
+    const std::string tried = "(키 입력: 포털, 클립보드: 없음, 앞 앱: 없음)";
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || (logHas(app, cannot) && logHas(app, tried)); }, &app))
+        << app.logText();
+    EXPECT_TRUE(logHas(app, tried)) << app.logText();
     ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "키 모니터: Wayland 세션"); }, &app))
         << app.logText();
     const std::string log = app.logText();

@@ -209,6 +209,7 @@ TEST_F(PortalRemoteDesktopTest, TypesNothingWhereThePortalIsMissingOrRefused) {
         PlatformLog log;
         std::unique_ptr<PortalRemoteDesktop> keyboard = start(portal);
         EXPECT_EQ(keyboard->waitUntilSettled(kWaitSec), c.expected);
+        EXPECT_FALSE(keyboard->mayCreateEventSource());
         EXPECT_FALSE(keyboard->createEventSource());
         EXPECT_FALSE(keyboard->createKeyEvent(KeyCode::returnKey, true));
         KeyEvent typed;
@@ -226,9 +227,11 @@ TEST_F(PortalRemoteDesktopTest, AClosedSessionStopsTyping) {
     QOR_REQUIRE_SERVER(portal);
     std::unique_ptr<PortalRemoteDesktop> keyboard = start(portal);
     ASSERT_EQ(keyboard->waitUntilSettled(kWaitSec), State::ready);
+    EXPECT_TRUE(keyboard->mayCreateEventSource());
     PlatformLog log;
     ASSERT_TRUE(portal.command("close-rd", "rd-closed"));
     ASSERT_TRUE(testing::pumpUntil([&] { return keyboard->state() == State::closed; }, kWaitSec));
+    EXPECT_FALSE(keyboard->mayCreateEventSource());
     EXPECT_FALSE(keyboard->createEventSource());
     const auto lines = log.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Wayland 키 입력 불가: 원격 데스크톱 포털 세션이 닫힘 — 받아쓴 글을 입력하지 않음"), 1);

@@ -139,15 +139,16 @@ TEST_F(WaylandDesktopTest, TheFrontApplicationIsTheActivatedToplevelWithItsDeskt
     // A desktop opened now reads the entries of these folders.
     desktop = platform::WaylandDesktop::open(fallback, sway->socket().c_str(), nullptr, nullptr);
     ASSERT_NE(desktop, nullptr);
-    std::vector<std::optional<platform::RunningApplication>> activations;
-    desktop->addActivationObserver([&](const std::optional<platform::RunningApplication>& app) { activations.push_back(app); });
+    // Shared with the observer: the desktop outlives this body and tells it of the last changes.
+    const auto activations = std::make_shared<std::vector<std::optional<platform::RunningApplication>>>();
+    desktop->addActivationObserver([activations](const std::optional<platform::RunningApplication>& app) { activations->push_back(app); });
 
     ASSERT_TRUE(startFoot("org.example.Notes"));
     const auto front = desktop->frontmostApplication();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->localizedName, "Example Notes");
     EXPECT_EQ(front->bundleURL, data.path() / "applications/org.example.Notes.desktop");
-    ASSERT_TRUE(pumpUntil([&] { return !activations.empty() && activations.back() && activations.back()->bundleID == "org.example.Notes"; }, 60.0));
+    ASSERT_TRUE(pumpUntil([&] { return !activations->empty() && activations->back() && activations->back()->bundleID == "org.example.Notes"; }, 60.0));
     const auto running = desktop->runningApplications();
     EXPECT_TRUE(std::any_of(running.begin(), running.end(), [](const auto& a) { return a.bundleID == "org.example.Notes"; }));
 

@@ -116,7 +116,8 @@ RealBackendChoice installDesktopIfAvailable() {
                             offers.dataControl ? "데이터 제어" : (x11 ? "Xwayland" : "없음"),
                             offers.foreignToplevels ? "창 목록" : (x11 ? "Xwayland 창" : "없음"),
                             x11 ? ", Xwayland " + std::string(std::getenv("DISPLAY")) : std::string()));
-            if (!types) {
+            // A portal keyboard says itself, once, why it cannot type.
+            if (!types && wayland->keyboardDescription() != "포털") {
                 log("Wayland 키 입력 불가: 컴포지터에 가상 키보드가 없고 원격 데스크톱 포털도 없음 — 받아쓴 글을 입력하지 않음");
             }
             Desktop::install(wayland.release());

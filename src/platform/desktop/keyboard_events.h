@@ -42,6 +42,9 @@ public:
 
     /// Creates the private event source events are made on; false when it cannot be created.
     virtual bool createEventSource() = 0;
+    /// Whether an event source may still be made, answered at once without waiting (a keyboard
+    /// whose consent is still asked for counts as able); false once it is known none can be.
+    virtual bool mayCreateEventSource() const { return true; }
     /// A key-down or key-up event for `keyCode` without flags, or nothing when it cannot be created.
     virtual std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) = 0;
     /// Posts the event at the HID event tap.

@@ -292,6 +292,11 @@ PortalRemoteDesktop::State PortalRemoteDesktop::state() const {
     return impl->state;
 }
 
+bool PortalRemoteDesktop::mayCreateEventSource() const {
+    const State now = state();
+    return now == State::starting || now == State::ready;
+}
+
 PortalRemoteDesktop::State PortalRemoteDesktop::waitUntilSettled(double timeoutSec) {
     std::unique_lock guard(impl->lock);
     if (DispatchQueue::main().isCurrent()) return impl->state;

@@ -52,6 +52,8 @@ public:
     /// True while the session is started; waits up to `consentWaitSec` for one still starting
     /// (not on the main queue, nor on the thread that made the object).
     bool createEventSource() override;
+    /// False once the start was refused or found no portal, or the session closed.
+    bool mayCreateEventSource() const override;
     std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override;
     void post(const KeyEvent& event) override;
     /// `frontPasteKeySource` when set; else `PasteKey::none`: the portal reaches no clipboard,

@@ -181,7 +181,11 @@ WaylandOffers WaylandDesktop::offers() const {
             impl->toplevelManager != nullptr};
 }
 
-bool WaylandDesktop::canType() const { return (impl->keyboard && !impl->lost.load()) || fallbackKeyboard; }
+bool WaylandDesktop::canType() const {
+    if (impl->keyboard) return !impl->lost.load();
+    // Never waits: a portal still asking the user counts as able until it has its answer.
+    return fallbackKeyboard && fallbackKeyboard->mayCreateEventSource();
+}
 
 std::string WaylandDesktop::keyboardDescription() const {
     if (impl->keyboard) return "가상 키보드";

@@ -59,7 +59,8 @@ public:
 
     /// What the compositor offers.
     WaylandOffers offers() const;
-    /// Whether keys can be typed at all (virtual keyboard or fallback).
+    /// Whether keys can be typed at all (virtual keyboard or fallback), answered without waiting:
+    /// false once the fallback keyboard knows it was refused, missing or closed.
     bool canType() const;
     /// How keys are typed, for the log: "가상 키보드", "포털" or "없음".
     std::string keyboardDescription() const;
@@ -99,6 +100,7 @@ public:
     // KeyboardEvents
     /// False when neither the virtual keyboard nor a fallback is there.
     bool createEventSource() override;
+    bool mayCreateEventSource() const override { return canType(); }
     std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override;
     /// As the X11 desktop posts: Unicode strings type on key-down, other keys press and
     /// release as posted, a Command flag held as Control (Shift-Control for a terminal's paste).

@@ -1,0 +1,157 @@
+// A take on a Wayland desktop whose compositor has no virtual keyboard (weston), typed through
+// the remote-desktop portal (the real frontend with our backend), on the shell over the
+// application's own core: a refused portal types nothing, reports no success and shows the
+// typing warning in the menu; a portal the user allowed types the take and warns of nothing.
+#include "app/app_delegate.h"
+#include "app/coordinator_core.h"
+#include "dictation/cloud_key_store.h"
+#include "dictation/coordinator.h"
+#include "dictation/local_http_server.h"
+#include "platform/desktop/portal_remote_desktop.h"
+#include "platform/desktop/wayland_desktop.h"
+#include "platform/keychain/keychain.h"
+#include "platform/keychain/simulated_keychain.h"
+#include "settings/settings.h"
+#include "settings/ui_strings.h"
+#include "shell_test_support.h"
+#include "support/log_capture.h"
+#include "support/private_portal.h"
+#include "support/real_servers.h"
+#include "support/wayland_servers.h"
+#include "ui/menu.h"
+#include "ui/menu_view.h"
+#include "ui/png_render.h"
+#include "ui/status_item.h"
+
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qor {
+namespace {
+
+constexpr double kWaitSec = 60.0;
+const char* const kNotTyped = "붙여넣기 실패: 붙여넣기 키가 없는 앱에 키 입력을 보낼 수 없음";
+
+class WaylandPortalTypingWarningTest : public testing::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        QOR_REQUIRE_SERVER(weston);
+        QOR_REQUIRE_SERVER(portal);
+        platform::Keychain::install(&keychain);
+        hal.setDefaultInput(addMic("mic", "Desk Mic"));
+        server.post("/v1/audio/transcriptions", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"text":"Typed by the portal."})", "application/json");
+        });
+        server.start();
+    }
+    void TearDown() override {
+        delegate.reset();
+        pump();
+        real.reset();
+        pump();
+        platform::Desktop::install(nullptr);
+        wayland.reset();
+        platform::Keychain::install(nullptr);
+        ShellTest::TearDown();
+    }
+
+    /// The desktop as the application opens it on such a compositor, once the portal answered.
+    void openDesktop(platform::PortalRemoteDesktop::State expected) {
+        platform::PortalRemoteDesktop::Options options;
+        options.busAddress = portal.address();
+        options.consentWaitSec = kWaitSec;
+        std::unique_ptr<platform::PortalRemoteDesktop> started = platform::PortalRemoteDesktop::start(options);
+        keys = started.get();
+        ASSERT_EQ(keys->waitUntilSettled(kWaitSec), expected);
+        wayland = platform::WaylandDesktop::open(desktop, weston.socket().c_str(), std::move(started), nullptr);
+        ASSERT_NE(wayland, nullptr);
+        ASSERT_FALSE(wayland->offers().virtualKeyboard);
+        platform::Desktop::install(wayland.get());
+    }
+
+    /// One take the cloud engine transcribes, on the real core under the shell.
+    void dictateOnce() {
+        ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
+        Settings saved;
+        saved.language = "en";
+        saved.engineType = "cloud";
+        saved.cloudEngineEnabled = true;
+        saved.cloudBaseURL = server.baseURL() + "/v1";
+        ASSERT_TRUE(saved.save());
+        Coordinator::Services services;
+        services.dispatcher.frontmost = &front;
+        services.ghostRingURL = home() / "ghost-ring.json";
+        real = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        delegate = std::make_unique<AppDelegate>(*real, options);
+        delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
+        delegate->applicationDidFinishLaunching();
+        pump();
+        std::vector<float> tone(Coordinator::kSampleRate);
+        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
+        real->coordinator().finalize(std::move(tone), std::nullopt);
+    }
+
+    /// A take the portal cannot type: nothing sent, no success, the warning in the menu.
+    void expectTheTakeUntypedAndTheMenuWarning(const std::string& picture) {
+        // Answered at once from what the portal said: nothing waits on the bus.
+        EXPECT_FALSE(wayland->canType());
+        EXPECT_FALSE(wayland->isProcessTrusted());
+        testing::LogCapture log;
+        dictateOnce();
+        ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return log.contains(kNotTyped); }, kWaitSec))
+            << log.text();
+        pump();
+        EXPECT_EQ(keys->keysSent(), 0u);
+        EXPECT_TRUE(log.contains("자동 엔터 생략: 붙여넣기가 전달되지 않음")) << log.text();
+        EXPECT_TRUE(log.contains("경고 표시: accessibility")) << log.text();
+        EXPECT_EQ(delegate->statusMenuItem()->title, UIStrings::t(LKey::warnAccessibility));
+        EXPECT_EQ(delegate->statusItem()->title(), "⚠️");
+        QMenu view;
+        ui::MenuView::populate(view, *delegate->statusMenu());
+        view.adjustSize();
+        EXPECT_TRUE(ui::PNGRender::write(view, testing::picturePath("wayland-portal-" + picture + ".png")));
+    }
+
+    testing::PrivateWestonServer weston;
+    testing::PrivatePortal portal;
+    testing::LocalHttpServer server;
+    platform::SimulatedKeychain keychain;
+    std::unique_ptr<platform::WaylandDesktop> wayland;
+    platform::PortalRemoteDesktop* keys = nullptr;  // owned by `wayland`
+    std::unique_ptr<CoordinatorCore> real;
+};
+
+
+TEST_F(WaylandPortalTypingWarningTest, ARefusedPortalTypesNothingAndTheMenuSaysSo) {
+    ASSERT_TRUE(portal.command("refuse", "will-refuse"));
+    openDesktop(platform::PortalRemoteDesktop::State::refused);
+    expectTheTakeUntypedAndTheMenuWarning("refused");
+}
+
+TEST_F(WaylandPortalTypingWarningTest, ASessionTheDesktopClosedTypesNothingAndTheMenuSaysSo) {
+    openDesktop(platform::PortalRemoteDesktop::State::ready);
+    ASSERT_TRUE(portal.command("close-rd", "rd-closed"));
+    ASSERT_TRUE(testing::pumpUntil([&] { return keys->state() == platform::PortalRemoteDesktop::State::closed; }, kWaitSec));
+    expectTheTakeUntypedAndTheMenuWarning("closed");
+}
+
+TEST_F(WaylandPortalTypingWarningTest, AnAllowedPortalTypesTheTakeWithoutAWarning) {
+    openDesktop(platform::PortalRemoteDesktop::State::ready);
+    EXPECT_TRUE(wayland->canType());
+    testing::LogCapture log;
+    dictateOnce();
+    const std::size_t length = std::string("Typed by the portal.").size();
+    ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return keys->keysSent() >= 2 * length; }, kWaitSec))
+        << log.text();
+    pump();
+    EXPECT_FALSE(log.contains(kNotTyped)) << log.text();
+    EXPECT_FALSE(log.contains("경고 표시: accessibility")) << log.text();
+    EXPECT_NE(delegate->statusMenuItem()->title, UIStrings::t(LKey::warnAccessibility));
+}
+
+}  // namespace
+}  // namespace qor
