@@ -1,27 +1,17 @@
 #include "platform/http/curl_library.h"
 
+#include "platform/files/shared_library.h"
 #include "platform/log/log_sink.h"
-
-#include <dlfcn.h>
 
 namespace qor::platform {
 
 namespace {
 
-/// Sets `entry` to the library's symbol `name`; false when it has none.
-template <typename Function>
-bool resolve(void* library, const char* name, Function& entry) {
-    entry = reinterpret_cast<Function>(::dlsym(library, name));
-    return entry != nullptr;
-}
+using SharedLibrary::resolve;
 
 const CurlLibrary* loaded() {
-    void* library = ::dlopen(CurlLibrary::kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = ::dlerror();
-        log(std::string("HTTP: libcurl을 불러오지 못함: ") + (why ? why : CurlLibrary::kSoname));
-        return nullptr;
-    }
+    void* library = SharedLibrary::open(CurlLibrary::kSoname, "HTTP: libcurl을 불러오지 못함: ");
+    if (!library) return nullptr;
     auto* curl = new CurlLibrary();
     CURLcode (*globalInit)(long) = nullptr;
     const bool complete =

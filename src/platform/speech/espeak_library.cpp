@@ -1,26 +1,17 @@
 #include "platform/speech/espeak_library.h"
 
+#include "platform/files/shared_library.h"
 #include "platform/log/log_sink.h"
-
-#include <dlfcn.h>
 
 namespace qor::platform {
 
 namespace {
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& entry) {
-    entry = reinterpret_cast<Function>(::dlsym(library, name));
-    return entry != nullptr;
-}
+using SharedLibrary::resolve;
 
 const EspeakLibrary* loaded() {
-    void* library = ::dlopen(EspeakLibrary::kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = ::dlerror();
-        log(std::string("espeak-ng를 불러오지 못함: ") + (why ? why : EspeakLibrary::kSoname));
-        return nullptr;
-    }
+    void* library = SharedLibrary::open(EspeakLibrary::kSoname, "espeak-ng를 불러오지 못함: ");
+    if (!library) return nullptr;
     auto* espeak = new EspeakLibrary();
     const bool complete = resolve(library, "espeak_Initialize", espeak->initialize) &&
                           resolve(library, "espeak_SetSynthCallback", espeak->setSynthCallback) &&

@@ -1,26 +1,17 @@
 #include "platform/speech/pocketsphinx_library.h"
 
+#include "platform/files/shared_library.h"
 #include "platform/log/log_sink.h"
-
-#include <dlfcn.h>
 
 namespace qor::platform {
 
 namespace {
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& entry) {
-    entry = reinterpret_cast<Function>(::dlsym(library, name));
-    return entry != nullptr;
-}
+using SharedLibrary::resolve;
 
 const PocketSphinxLibrary* loaded() {
-    void* library = ::dlopen(PocketSphinxLibrary::kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = ::dlerror();
-        log(std::string("음성 인식(PocketSphinx): 라이브러리를 불러오지 못함 — ") + (why ? why : PocketSphinxLibrary::kSoname));
-        return nullptr;
-    }
+    void* library = SharedLibrary::open(PocketSphinxLibrary::kSoname, "음성 인식(PocketSphinx): 라이브러리를 불러오지 못함 — ");
+    if (!library) return nullptr;
     auto* ps = new PocketSphinxLibrary();
     // SphinxBase's entries come through the handle too: it is among the library's dependencies.
     const bool complete =
