@@ -12,7 +12,7 @@ namespace qor {
 /// Queue: any (pure).
 namespace PTTPortalShortcut {
 
-/// The trigger of the shortcuts specification: the combination's modifiers (CTRL, ALT, SHIFT,
+/// The trigger a desktop portal takes for a global shortcut: the combination's modifiers (CTRL, ALT, SHIFT,
 /// LOGO for Command) and the key's xkbcommon name joined by "+" ("CTRL+ALT+space"), a modifier
 /// alone by its own key name ("Super_R"); empty for a key without a name there (Fn, Caps Lock,
 /// codes of no key).

@@ -19,7 +19,7 @@ using testing::pumpUntil;
 
 constexpr double kWaitSec = 60.0;
 
-TEST(PTTPortalShortcutTest, NamesTheKeyAsTheShortcutsSpecificationDoes) {
+TEST(PTTPortalShortcutTest, NamesTheKeyAsTheDesktopPortalTakesIt) {
     struct Case {
         const char* name;
         PTTHotkey hotkey;

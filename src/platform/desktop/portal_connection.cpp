@@ -1,5 +1,6 @@
 #include "platform/desktop/portal_connection.h"
 
+#include "platform/desktop/glib_error.h"
 #include "platform/log/log_sink.h"
 
 #include <gio/gio.h>
@@ -19,12 +20,6 @@ constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
 // The portal answers each method at once (a dialog answers through the Response signal), so a
 // bus that takes longer than this has no portal worth waiting for.
 constexpr int kCallTimeoutMs = 25000;
-
-std::string messageOf(GError*& error) {
-    std::string text = error && error->message ? error->message : "unknown error";
-    g_clear_error(&error);
-    return text;
-}
 
 }  // namespace
 
@@ -125,7 +120,7 @@ struct PortalConnection::Impl {
         if (where.empty()) {
             gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, cancellable, &error);
             if (!found) {
-                log("데스크톱 포털: 세션 버스 주소 없음 (" + messageOf(error) + ")");
+                log("데스크톱 포털: 세션 버스 주소 없음 (" + takeErrorMessage(error) + ")");
                 return;
             }
             where = found;
@@ -138,7 +133,7 @@ struct PortalConnection::Impl {
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, cancellable, &error);
         if (!connection) {
-            if (!closing.load()) log("데스크톱 포털: 세션 버스 응답 없음 (" + messageOf(error) + ")");
+            if (!closing.load()) log("데스크톱 포털: 세션 버스 응답 없음 (" + takeErrorMessage(error) + ")");
             g_clear_error(&error);
             return;
         }
@@ -298,7 +293,7 @@ void PortalConnection::call(const char* interface, const char* method, GVariant*
             GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
             if (reply) g_variant_unref(reply);
             const bool closing = call->state->closing.load();
-            if (!reply && !closing) call->state->logFailureOnce(call->name, messageOf(error));
+            if (!reply && !closing) call->state->logFailureOnce(call->name, takeErrorMessage(error));
             g_clear_error(&error);
             if (call->answered && !closing) call->answered(reply != nullptr);
         },

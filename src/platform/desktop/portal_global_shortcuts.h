@@ -14,7 +14,7 @@ namespace qor::platform {
 struct PortalShortcut {
     std::string id = "push-to-talk";
     std::string description;       // shown by the desktop where the user sets its keys
-    std::string preferredTrigger;  // "CTRL+ALT+space" (the shortcuts specification); empty: none
+    std::string preferredTrigger;  // "CTRL+ALT+space", the form the desktop portal takes; empty: none
     MonitoredKeyEvent press;       // delivered on Activated
     MonitoredKeyEvent release;     // delivered on Deactivated
 };

@@ -1,5 +1,6 @@
 #include "platform/power/logind_wake_observer.h"
 
+#include "platform/desktop/glib_error.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/log/log_sink.h"
 
@@ -17,12 +18,6 @@ constexpr const char* kLogindName = "org.freedesktop.login1";
 constexpr const char* kLogindPath = "/org/freedesktop/login1";
 constexpr const char* kManagerInterface = "org.freedesktop.login1.Manager";
 constexpr int kCallTimeoutMs = 2000;
-
-std::string messageOf(GError*& error) {
-    std::string text = error && error->message ? error->message : "unknown error";
-    g_clear_error(&error);
-    return text;
-}
 
 }  // namespace
 
@@ -71,7 +66,7 @@ struct LogindWakeObserver::Impl {
         GError* error = nullptr;
         gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, cancellable, &error);
         if (!address) {
-            const std::string why = messageOf(error);
+            const std::string why = takeErrorMessage(error);
             if (!stopping) log("절전 해제 감시 없음: 시스템 버스 주소 없음 (" + why + ")");
             return false;
         }
@@ -84,7 +79,7 @@ struct LogindWakeObserver::Impl {
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, cancellable, &error);
         if (!connection) {
-            const std::string why = messageOf(error);
+            const std::string why = takeErrorMessage(error);
             if (!stopping) log("절전 해제 감시 없음: 시스템 버스 응답 없음 (" + where + ": " + why + ")");
             return false;
         }
