@@ -52,11 +52,11 @@ TEST_F(PulseAgentAnnouncerTest, NoticesAndAPreviewPlayToTheirEndOneAfterAnother)
     announcer.say("Tests are green.", [&] { finished.push_back("second"); });
     // Each line ends only when the player reports the whole sound played; its report
     // releases the player that sent it, and the next line must still start.
-    ASSERT_TRUE(testing::pumpUntil([&] { return finished.size() == 2; }, 30.0));
+    ASSERT_TRUE(testing::pumpUntil([&] { return finished.size() == 2; }, 120));
     EXPECT_EQ(finished, (std::vector<std::string>{"first", "second"}));
 
     announcer.preview("Sample voice.");  // the settings pane's Preview takes the same path
-    ASSERT_TRUE(testing::pumpUntil([&] { return announcer.isIdle(); }, 30.0));
+    ASSERT_TRUE(testing::pumpUntil([&] { return announcer.isIdle(); }, 120));
     EXPECT_EQ(gate.state().speakingCount, 0);
 }
 

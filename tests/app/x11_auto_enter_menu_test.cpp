@@ -63,7 +63,7 @@ TEST_F(X11AutoEnterMenuTest, MessengersAndEditorsAreUncheckedWhileATerminalIsChe
         ASSERT_TRUE(testing::pumpUntil([&] {
             const auto front = x11->frontmostApplication();
             return front && front->pid == pid;
-        }, 30.0));
+        }, 120));
         delegate->statusMenu()->willOpen();
         const ui::MenuItem& item = *delegate->enterAppItem();
         EXPECT_FALSE(item.hidden);

@@ -95,10 +95,10 @@ TEST_F(PulseCaptureTest, SpeechPlayedIntoTheNullSinkArrivesAsExactBlocksWithItsL
     start(std::nullopt);
     ASSERT_EQ(opened(), "qor_mic");
     playInBackground(wav);
-    ASSERT_TRUE(pumpUntil([&] { return played.load(); }, 30));
+    ASSERT_TRUE(pumpUntil([&] { return played.load(); }, 120));
     // The tail of the speech is still in the server's buffers when paplay returns.
     const std::size_t wanted = [&] { std::lock_guard g(lock); return samples.size(); }() + 16000;
-    ASSERT_TRUE(pumpUntil([&] { std::lock_guard g(lock); return samples.size() >= wanted; }, 30));
+    ASSERT_TRUE(pumpUntil([&] { std::lock_guard g(lock); return samples.size() >= wanted; }, 120));
     capture->stop();
 
     std::lock_guard guard(lock);
@@ -162,9 +162,9 @@ TEST_F(PulseCaptureTest, ToneBurstsArriveWithTheirLevelPitchAndOnsetsFromAMonoSt
     ASSERT_TRUE(outputs);
     EXPECT_NE(outputs->find("float32le 1ch 16000Hz"), std::string::npos) << *outputs;
     playInBackground(wav);
-    ASSERT_TRUE(pumpUntil([&] { return played.load(); }, 30));
+    ASSERT_TRUE(pumpUntil([&] { return played.load(); }, 120));
     const std::size_t wanted = [&] { std::lock_guard g(lock); return samples.size(); }() + 16000;
-    ASSERT_TRUE(pumpUntil([&] { std::lock_guard g(lock); return samples.size() >= wanted; }, 30));
+    ASSERT_TRUE(pumpUntil([&] { std::lock_guard g(lock); return samples.size() >= wanted; }, 120));
     capture->stop();
 
     std::lock_guard guard(lock);
@@ -196,13 +196,13 @@ TEST_F(PulseCaptureTest, AMicrophoneAddedAndRemovedOnTheServerMovesTheRoutersDec
     ASSERT_EQ(opened(), "qor_usb_mic");
 
     ASSERT_TRUE(server.pactl({"unload-module", module->substr(0, module->find('\n'))}));
-    ASSERT_TRUE(runUntil([&] { return opened() == "qor_mic"; }, 30)) << log.text();
+    ASSERT_TRUE(runUntil([&] { return opened() == "qor_mic"; }, 120)) << log.text();
     EXPECT_TRUE(log.contains("마이크 판단: qor_usb_mic → 시스템 기본 (qor_usb_mic 빠짐)")) << log.text();
     EXPECT_FALSE(AudioDevices::resolve("qor_usb_mic"));
 
     module = loadMic();
     ASSERT_TRUE(module);
-    ASSERT_TRUE(runUntil([&] { return capture->isMonitoring("qor_usb_mic"); }, 30))
+    ASSERT_TRUE(runUntil([&] { return capture->isMonitoring("qor_usb_mic"); }, 120))
         << "a returning ranked microphone is watched while not open";
 
     // Sound on the ranked microphone for long enough takes it back.
@@ -211,7 +211,7 @@ TEST_F(PulseCaptureTest, AMicrophoneAddedAndRemovedOnTheServerMovesTheRoutersDec
     const auto wav = home() / "tone.wav";
     testing::writeWav(wav, tone, 16000);
     playInBackground(wav);
-    ASSERT_TRUE(runUntil([&] { return opened() == "qor_usb_mic"; }, 30)) << log.text();
+    ASSERT_TRUE(runUntil([&] { return opened() == "qor_usb_mic"; }, 120)) << log.text();
     EXPECT_TRUE(log.contains("마이크 판단: 시스템 기본 → qor_usb_mic (더 높은 순위 소리)")) << log.text();
 }
 

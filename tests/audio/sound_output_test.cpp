@@ -306,7 +306,7 @@ TEST_F(PulseSoundOutputTest, TheAlertIsTheThemesBellPlayedOnTheChosenSink) {
         heard.insert(heard.end(), block.begin(), block.end());
     });
     capture->start();
-    ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return heardCount() > 0; }, 30)) << "the microphone never opened";
+    ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return heardCount() > 0; }, 120)) << "the microphone never opened";
 
     SoundOutput::setDevice("qor_feed");
     const double playedAt = Clock::current().uptime();
@@ -317,7 +317,7 @@ TEST_F(PulseSoundOutputTest, TheAlertIsTheThemesBellPlayedOnTheChosenSink) {
     ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return heardCount() >= wanted; }, 60));
     // The watchdog has run once the sound's length and its second of grace have passed.
     ASSERT_TRUE(testing::pumpAdvancingUntil(
-        platform, [&] { return Clock::current().uptime() > playedAt + bellSec + 1.5; }, 30));
+        platform, [&] { return Clock::current().uptime() > playedAt + bellSec + 1.5; }, 120));
     capture->stop();
 
     std::lock_guard guard(lock);

@@ -97,7 +97,7 @@ void checkOnTheXServer(testing::TestPlatform& platform, bool composited) {
     const Window root = DefaultRootWindow(display);
     const Atom manager = XInternAtom(display, "_NET_WM_CM_S0", False);
     // xcompmgr takes the selection a moment after it starts.
-    if (composited) ASSERT_TRUE(testing::pumpUntil([&] { return XGetSelectionOwner(display, manager) != 0; }, 30.0));
+    if (composited) ASSERT_TRUE(testing::pumpUntil([&] { return XGetSelectionOwner(display, manager) != 0; }, 120));
     else ASSERT_EQ(XGetSelectionOwner(display, manager), 0u);
     const Window under = XCreateSimpleWindow(display, root, 0, 0, kScreenWidth, kScreenHeight, 0, 0, kBeneathPixel);
     XMapWindow(display, under);

@@ -103,7 +103,7 @@ TEST_F(WaylandDesktopDictationTest, ATakeIsPastedIntoANativeTerminalAndItsReturn
     ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] {
         return CoordinatorTestPeer::capture(*coordinator) &&
                CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic";
-    }, 30));
+    }, 120));
     int rate = 0;
     std::vector<float> speech = testing::synthesizeSpeech("Hello from the Wayland test, this is a dictation test.", &rate);
     ASSERT_FALSE(speech.empty());

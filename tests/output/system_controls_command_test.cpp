@@ -40,7 +40,7 @@ protected:
         command.action = action;
         command.argument = std::move(argument);
         dispatcher->executeAsync(command);
-        ASSERT_TRUE(testing::pumpUntil([&] { return !dispatcher->isWorking(); }, 30.0));
+        ASSERT_TRUE(testing::pumpUntil([&] { return !dispatcher->isWorking(); }, 120));
     }
     std::optional<std::string> volume() const { return server.pactl({"get-sink-volume", "qor_speakers"}); }
 

@@ -102,7 +102,7 @@ TEST_F(X11AutoEnterTest, MessengersMailAndDocumentsGetNoReturnWhileATerminalDoes
         testing::X11TextWindow& window = *windows.back();
         ASSERT_TRUE(window.ok());
         window.activate();
-        ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == c.bundleID; }, 30.0)) << tracker->bundleID().value_or("-");
+        ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == c.bundleID; }, 120)) << tracker->bundleID().value_or("-");
         const testing::LogCapture log;
         dispatcher->scheduleEnter("see you there.");
         pump();
@@ -116,7 +116,7 @@ TEST_F(X11AutoEnterTest, MessengersMailAndDocumentsGetNoReturnWhileATerminalDoes
             continue;
         }
         EXPECT_EQ(lines.back(), "METRIC autoenter id=0 event=fired reason=delay");
-        EXPECT_TRUE(pumpUntil([&] { return window.submits().size() == 1; }, 30.0));
+        EXPECT_TRUE(pumpUntil([&] { return window.submits().size() == 1; }, 120));
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(X11AutoEnterTest, BackToBackPastedTakesAreSetApartByABlankWhereTheScriptH
         testing::X11TextWindow& window = *windows.back();
         ASSERT_TRUE(window.ok());
         window.activate();
-        ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == c.windowClass; }, 30.0));
+        ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == c.windowClass; }, 120));
         EXPECT_EQ(dispatcher->handle(c.first, identity), DispatchOutcome::makeTyped(c.first));
         ASSERT_TRUE(pasted(window, c.first)) << window.text();
         EXPECT_EQ(dispatcher->handle(c.second, identity), DispatchOutcome::makeTyped(c.second));

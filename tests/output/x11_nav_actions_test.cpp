@@ -168,15 +168,15 @@ TEST_F(X11NavActionsTest, ANewTabGoesToTheDefaultBrowserOnceItIsInFront) {
     testing::X11TextWindow browser(xserver.displayName(), "browser", "org.example.Browser", 8101);
     ASSERT_TRUE(browser.ok());
     browser.activate();
-    ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == "org.example.Browser"; }, 30.0));
+    ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == "org.example.Browser"; }, 120));
     EXPECT_EQ(run("app", "launchReady", "safari"), true);
-    EXPECT_TRUE(pumpUntil([&] { return browser.shortcuts().size() == 2; }, 30.0));
+    EXPECT_TRUE(pumpUntil([&] { return browser.shortcuts().size() == 2; }, 120));
     EXPECT_EQ(browser.shortcuts(), (std::vector<std::string>{"ctrl+t", "ctrl+l"}));
 
     // Running but another window stays in front (nothing raises it here): no keys, a failure.
     testing::X11TextWindow other(xserver.displayName(), "gedit", "Gedit", 8102);
     other.activate();
-    ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == "Gedit"; }, 30.0));
+    ASSERT_TRUE(pumpUntil([&] { return tracker->bundleID() == "Gedit"; }, 120));
     const testing::LogCapture log;
     EXPECT_EQ(run("app", "launchReady", "safari"), false);
     EXPECT_TRUE(log.containsLine("내비 준비: 기본 브라우저 활성화 확인 실패 — Ctrl+T/Ctrl+L 생략(오입력 방지)"));

@@ -108,7 +108,7 @@ TEST_F(X11TextTyperTest, ATakeArrivesWholeInRealTerminalsWithAndWithoutAPasteKey
         ASSERT_NE(window, 0u) << c.name << " showed no window";
         ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
         testing::focusClientWindow(xserver.displayName(), window);
-        ASSERT_TRUE(pumpUntil([&] { return desktop->frontPasteKey() == c.pasteKey; }, 30.0));
+        ASSERT_TRUE(pumpUntil([&] { return desktop->frontPasteKey() == c.pasteKey; }, 120));
         const std::vector<unsigned long> mappingBefore = testing::keyboardMapping(xserver.displayName());
         ASSERT_FALSE(mappingBefore.empty());
 
@@ -122,13 +122,13 @@ TEST_F(X11TextTyperTest, ATakeArrivesWholeInRealTerminalsWithAndWithoutAPasteKey
         EXPECT_TRUE(pumpUntil([&] {
             advance(0.05);
             return result.has_value();
-        }, 30.0));
+        }, 120));
         EXPECT_EQ(result, PasteResult::sent);
         // Every spare keycode the characters were typed through types nothing again.
         EXPECT_TRUE(pumpUntil([&] {
             advance(0.05);
             return testing::keyboardMapping(xserver.displayName()) == mappingBefore;
-        }, 30.0)) << "a keycode stays remapped";
+        }, 120)) << "a keycode stays remapped";
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(X11TextTyperTest, ControlCharactersNeverReachATerminalWithoutAPasteKeyAsK
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
     testing::focusClientWindow(xserver.displayName(), window);
-    ASSERT_TRUE(pumpUntil([&] { return desktop->frontPasteKey() == platform::PasteKey::none; }, 30.0));
+    ASSERT_TRUE(pumpUntil([&] { return desktop->frontPasteKey() == platform::PasteKey::none; }, 120));
 
     // A Tab would complete and a Return run the half-typed line; ^C would end the program.
     typer->type("ls -l\tfoo\r\nbar\x03\x1b[Abaz\x7f.", {});

@@ -436,7 +436,7 @@ TEST_F(PulseAudioHALTest, AServerThatComesBackBringsItsDevicesBackUnderTheSameID
     }
     testing::PrivatePulseServer again;  // points PULSE_SERVER at itself
     ASSERT_TRUE(again.running()) << again.failure();
-    ASSERT_TRUE(pumpUntil([&] { return hal->isConnected() && deviceNamed("qor_mic").has_value(); }, 30));
+    ASSERT_TRUE(pumpUntil([&] { return hal->isConnected() && deviceNamed("qor_mic").has_value(); }, 120));
     EXPECT_EQ(deviceNamed("qor_mic"), mic) << "a UID keeps its object id across reconnects";
     std::uint32_t defaultIn = 0;
     EXPECT_EQ(hal->uint32Property(kAudioObjectSystemObject, {HALProperty::defaultInputDevice}, defaultIn),

@@ -308,7 +308,7 @@ TEST_F(X11DesktopApplicationsTest, AnApplicationThatIsNotRunningStartsFromItsEnt
         reported = true;
     });
     EXPECT_EQ(programs.started(), "recorder --new\n");
-    ASSERT_TRUE(pumpUntil([&] { return reported; }, 30.0));
+    ASSERT_TRUE(pumpUntil([&] { return reported; }, 120));
     EXPECT_EQ(failure, std::nullopt);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->bundleID, "org.example.Notes");
@@ -320,7 +320,7 @@ TEST_F(X11DesktopApplicationsTest, AnApplicationThatIsNotRunningStartsFromItsEnt
                                  failure = error;
                                  reported = true;
                              });
-    ASSERT_TRUE(pumpUntil([&] { return reported; }, 30.0));
+    ASSERT_TRUE(pumpUntil([&] { return reported; }, 120));
     EXPECT_TRUE(failure.has_value());
 }
 

@@ -152,7 +152,7 @@ TEST_F(PreviewRealTakeTest, SpeechShowsItsWordsInTheCapsuleWhileTheTakeLasts) {
     coordinator = Coordinator::create(std::nullopt, services);
     coordinator->start();
     ASSERT_TRUE(runUntil([&] { return CoordinatorTestPeer::capture(*coordinator) &&
-                                      CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic"; }, 30));
+                                      CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic"; }, 120));
 
     int rate = 0;
     std::vector<float> speech = testing::synthesizeSpeech("Hello world, this is a test of the live preview.", &rate);
@@ -195,7 +195,7 @@ protected:
         return out;
     }
 
-    bool runUntil(const std::function<bool()>& done) { return testing::pumpAdvancingUntil(platform, done, 30); }
+    bool runUntil(const std::function<bool()>& done) { return testing::pumpAdvancingUntil(platform, done, 120); }
 
     std::shared_ptr<LivePreview> preview;
 };

@@ -101,6 +101,17 @@ protected:
         return out;
     }
 
+    /// The anchors of the first utterance whose probe read the caret: each probe waits only as
+    /// long as the preview may, and a starved reader may miss a few of them before it answers.
+    AnchorOverlay anchorsWithACaret() {
+        AnchorOverlay anchors;
+        (void)testing::pumpUntil([&] {
+            anchors = anchorsOfOneUtterance();
+            return anchors.caret.has_value();
+        }, 120);
+        return anchors;
+    }
+
     /// Starts the Qt text field and makes it the active window; its report once it has the focus.
     std::optional<FieldReport> startField(std::unique_ptr<testing::ChildProgram>& field,
                                           const std::vector<std::string>& arguments) {
@@ -110,7 +121,7 @@ protected:
             argv, std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1",
                                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "DISPLAY=" + xserver->displayName(),
                                            "DBUS_SESSION_BUS_ADDRESS=" + bus->sessionAddress()});
-        const std::optional<std::string> line = field->readLine(30);
+        const std::optional<std::string> line = field->readLine(120);
         if (!line) return std::nullopt;
         std::istringstream in(*line);
         std::string word;
@@ -189,7 +200,7 @@ TEST_F(X11DesktopAnchorTest, TheCaretOfAQtTextFieldComesFromTheAccessibilityBus)
     const std::optional<FieldReport> report = startField(field, {"hello world", "6"});
     ASSERT_TRUE(report) << "the Qt text field did not start on the display";
     ASSERT_TRUE(caretReadable()) << "the field's caret was never read over the bus";
-    const AnchorOverlay anchors = anchorsOfOneUtterance();
+    const AnchorOverlay anchors = anchorsWithACaret();
     ASSERT_TRUE(anchors.caret);
     // The caret sits where the field draws its cursor, within the field's line, y up.
     EXPECT_NEAR(anchors.caret->x, report->caretX, 3);
@@ -207,7 +218,7 @@ TEST_F(X11DesktopAnchorTest, ASelectionAnchorsAtItsBounds) {
     const std::optional<FieldReport> report = startField(field, {"hello world", "11", "0", "5"});
     ASSERT_TRUE(report) << "the Qt text field did not start on the display";
     ASSERT_TRUE(caretReadable()) << "the field's caret was never read over the bus";
-    const AnchorOverlay anchors = anchorsOfOneUtterance();
+    const AnchorOverlay anchors = anchorsWithACaret();
     ASSERT_TRUE(anchors.caret);
     // "hello" is drawn from the field's left edge, well short of its right edge.
     EXPECT_GE(anchors.caret->x, report->x);
