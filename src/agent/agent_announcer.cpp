@@ -168,14 +168,20 @@ void AgentAnnouncer::speakSystem(const std::string& voiceID, const std::string& 
     synthQueue->async([this, weak = std::weak_ptr<int>(lifetime), text, voiceId, tag, lineGeneration] {
         auto buffer = platform::SpeechSynthesizer::current().synthesize(text, voiceId, tag);
         std::string wav;
-        if (buffer) wav = TTSAudio{std::move(buffer->pcm), buffer->sampleRateHz}.wavData();
-        DispatchQueue::main().async([this, weak, wav = std::move(wav), lineGeneration] {
+        double seconds = 0;
+        if (buffer) {
+            const TTSAudio audio{std::move(buffer->pcm), buffer->sampleRateHz};
+            wav = audio.wavData();
+            seconds = audio.durationSec();
+        }
+        DispatchQueue::main().async([this, weak, wav = std::move(wav), seconds, lineGeneration] {
             if (weak.expired() || lineGeneration != generation || !current) return;  // stopped meanwhile
             if (wav.empty()) return finishCurrent();  // the synthesiser has logged why
             player = out->play(wav, [this, weak, lineGeneration] {
                 if (!weak.expired()) playbackEnded(lineGeneration);
             });
-            if (!player) finishCurrent();
+            if (!player) return finishCurrent();
+            notePlaying(seconds);
         });
     });
 }
@@ -196,12 +202,13 @@ void AgentAnnouncer::speakModel(int engineKind, const std::string& voice, const 
             if (const auto* error = std::get_if<TTSEngineError>(&result)) {
                 return speakSystem("", lang, kindName + " 실패: " + error->description());
             }
-            const std::string wav = std::get<TTSAudio>(result).wavData();
-            player = out->play(wav, [this, weak, lineGeneration] {
+            const TTSAudio& audio = std::get<TTSAudio>(result);
+            player = out->play(audio.wavData(), [this, weak, lineGeneration] {
                 if (!weak.expired()) playbackEnded(lineGeneration);
             });
             if (!player) return speakSystem("", lang, "재생 실패");
             openGate();
+            notePlaying(audio.durationSec());
             logLine(fmt::format("에이전트 음성[{} {} · 첫 소리 {:.2f}초]: {}", kindName, voice, platform::uptime() - started, text));
         });
     });
@@ -223,6 +230,10 @@ void AgentAnnouncer::openGate() {
     }
     gateOpen = true;
     gate.beginSpeaking();
+}
+
+void AgentAnnouncer::notePlaying(double seconds) {
+    if (gateOpen && current) gate.notePlaying(current->text, seconds);
 }
 
 void AgentAnnouncer::finishCurrent() {

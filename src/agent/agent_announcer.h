@@ -95,6 +95,8 @@ private:
     void playAudio(const std::string& wavData, std::uint64_t lineGeneration, const std::string& fallbackNote,
                    const std::string& logLine);
     void openGate();
+    /// The current line has started playing through the closed gate and sounds `seconds` long.
+    void notePlaying(double seconds);
     /// The playback of line `lineGeneration` has played to its end.
     void playbackEnded(std::uint64_t lineGeneration);
     void finishCurrent();

@@ -33,6 +33,18 @@ AgentAnswerRouter::Offered AgentAnswerRouter::offer(const std::string& text) {
     return {true, finishCurrent(guard, text)};
 }
 
+AgentAnswerRouter::Offered AgentAnswerRouter::offerTo(int id, const std::string& text) {
+    std::unique_lock guard(lock);
+    if (!current || current->id != id) return {};
+    return {true, finishCurrent(guard, text)};
+}
+
+std::optional<std::pair<int, std::string>> AgentAnswerRouter::currentQuestion() const {
+    std::lock_guard guard(lock);
+    if (!current) return std::nullopt;
+    return std::make_pair(current->id, current->question);
+}
+
 std::optional<AgentAnswerRouter::Ask> AgentAnswerRouter::expire(int id) {
     std::unique_lock guard(lock);
     if (!current || current->id != id) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qor {
 
@@ -40,6 +41,11 @@ public:
     /// Delivers `text` unchanged to the current question when it is listening, then makes the
     /// next one current. Not consumed when nothing listens.
     Offered offer(const std::string& text);
+    /// Delivers `text` to the question with this id when it is current, listening or still
+    /// being spoken (its answer began in its last second), then makes the next one current.
+    Offered offerTo(int id, const std::string& text);
+    /// The id and text of the current question.
+    std::optional<std::pair<int, std::string>> currentQuestion() const;
     /// Ends the current question with this id without an answer; the next question to begin, or
     /// nullopt (also when that question was already answered).
     std::optional<Ask> expire(int id);

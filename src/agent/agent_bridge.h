@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -72,19 +73,25 @@ public:
     struct UtteranceStart {
         bool capture = false;                      // the bridge takes this utterance's final text
         std::optional<std::string> previewTarget;  // "→ " and the project of the card it answers
+        int questionTail = 0;  // not 0: began in the last second of the spoken question of this id
     };
     // The dictation core's questions (any thread; each returns at once, window work is posted
     // to the main queue).
     /// `enabled` and the agent voice gate closed: the agent's own voice would be dictated.
-    bool blocksSpeechStart() const;
+    /// Not blocked in the last second of the current spoken question (and the half second
+    /// after it): the speech start that follows is marked as that question's tail.
+    bool blocksSpeechStart();
     /// At every speech start that is not blocked: whether the bridge captures the utterance
-    /// (a spoken question waits, a card field has the focus, a card is armed) and its label.
+    /// (a spoken question waits or was ending, a card field has the focus, a card is armed),
+    /// its label and its question tail.
     UtteranceStart beginUtterance();
     /// `enabled` and `codexEnabled` on and the partial may still grow into the Codex call.
     bool holdsPrefix(const std::string& partial) const;
     /// Offers a final text to the spoken question, the focused card field, the newest highlight,
-    /// the card reply hub and Codex, in that order; true when one took it.
-    bool consumeFinal(const std::string& text);
+    /// the card reply hub and Codex, in that order; true when one took it. A final whose take
+    /// began in question `questionTail`'s last second goes to that question only, without the
+    /// question's echo (`QuestionEcho`), and is never typed.
+    bool consumeFinal(const std::string& text, int questionTail = 0);
     /// The live words of an utterance routed to a card (the live preview's routed partials).
     void routedPartial(const std::string& text);
 
@@ -150,6 +157,12 @@ private:
 
     std::shared_ptr<AgentBridgeServices> currentServices() const;
     void begin(const AgentAnswerRouter::Ask& question);
+    /// Begins `next`, if any, on the main queue.
+    void beginLater(const std::optional<AgentAnswerRouter::Ask>& next);
+    /// The id of the current question when it is in its last second or just ended, else 0.
+    int questionTailNow() const;
+    /// A final whose take began in question `questionId`'s last second; always taken.
+    bool consumeTailAnswer(const std::string& text, int questionId);
     void handlePrompt(const nlohmann::json& payload, const AgentSettings& current);
 
     const std::filesystem::path settingsFile;
@@ -170,6 +183,7 @@ private:
     std::unique_ptr<AgentSocketServer> server;
 
     AgentVoiceGate& voiceGate;
+    std::atomic<int> startTail{0};  // `questionTailNow` at the latest speech start, for `beginUtterance`
     const std::unique_ptr<AgentAnnouncer> voice;
     const std::shared_ptr<CardReplyHub> hub;  // shared with its own time-outs, held weakly
 

@@ -6,8 +6,10 @@
 #include "agent/card_reply_hub.h"
 #include "agent/codex_adapter.h"
 #include "agent/codex_prefix.h"
+#include "agent/question_echo.h"
 #include "agent/quick_reply_driver.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "platform/text/text.h"
 #include "settings/log_line.h"
 #include "settings/ui_strings.h"
 
@@ -24,11 +26,27 @@ std::string routeLabel(const std::string& project) {
 
 }  // namespace
 
-bool AgentBridge::blocksSpeechStart() const { return settings().enabled && voiceGate.isBlocked(); }
+int AgentBridge::questionTailNow() const {
+    const std::optional<std::pair<int, std::string>> question = answerRouter.currentQuestion();
+    if (!question) return 0;
+    return voiceGate.inLastPartOf(platform::Text::trim(question->second)) ? question->first : 0;
+}
+
+bool AgentBridge::blocksSpeechStart() {
+    if (!settings().enabled) return false;
+    // The user may answer before the question has quite ended: a take that begins in its last
+    // second is heard, and its final is told from the question's echo (`consumeFinal`).
+    const int tail = questionTailNow();
+    startTail.store(tail);
+    return tail == 0 && voiceGate.isBlocked();
+}
 
 AgentBridge::UtteranceStart AgentBridge::beginUtterance() {
     if (!settings().enabled) return {};
-    if (answerRouter.isActive()) return {true, std::nullopt};
+    // A take heard in a question's last second is that question's, even if it was answered
+    // meanwhile: it may be the question's echo, which is never typed.
+    const int tail = startTail.exchange(0);
+    if (tail != 0 || answerRouter.isActive()) return {true, std::nullopt, tail};
     const std::shared_ptr<AgentCardCenter> center = cards();
     if (center->fieldFocused()) return {true, routeLabel(center->focusedProject())};
     const std::optional<std::string> key = hub->armForUtterance();
@@ -42,18 +60,44 @@ bool AgentBridge::holdsPrefix(const std::string& partial) const {
     return s.enabled && s.codexEnabled && CodexPrefix::mightStart(partial);
 }
 
-bool AgentBridge::consumeFinal(const std::string& text) {
+bool AgentBridge::consumeTailAnswer(const std::string& text, int questionId) {
+    const std::string judged = "에이전트 질문 끝 1초에 시작한 말 → ";
+    const std::optional<std::pair<int, std::string>> question = answerRouter.currentQuestion();
+    if (!question || question->first != questionId) {
+        logLine(judged + "질문이 이미 끝나 버림: " + text);
+        return true;
+    }
+    const std::optional<std::string> answer = QuestionEcho::answerPart(question->second, text);
+    if (!answer) {
+        logLine(judged + "질문의 메아리라 버림: " + text);
+        return true;
+    }
+    const AgentAnswerRouter::Offered offered = answerRouter.offerTo(questionId, *answer);
+    if (!offered.consumed) {
+        logLine(judged + "질문이 이미 끝나 버림: " + text);
+        return true;
+    }
+    logLine(judged + "대답으로 받음: " + *answer);
+    beginLater(offered.next);
+    return true;
+}
+
+void AgentBridge::beginLater(const std::optional<AgentAnswerRouter::Ask>& next) {
+    if (!next) return;
+    platform::DispatchQueue::main().async([weak = weak_from_this(), next = *next] {
+        if (auto self = weak.lock()) self->begin(next);
+    });
+}
+
+bool AgentBridge::consumeFinal(const std::string& text, int questionTail) {
+    if (questionTail != 0) return consumeTailAnswer(text, questionTail);
     const AgentSettings s = settings();
     if (!s.enabled) return false;
 
     const AgentAnswerRouter::Offered offered = answerRouter.offer(text);
     if (offered.consumed) {
         logLine("에이전트 대답으로 전달(입력 안 함): " + text);
-        if (offered.next) {
-            platform::DispatchQueue::main().async([weak = weak_from_this(), next = *offered.next] {
-                if (auto self = weak.lock()) self->begin(next);
-            });
-        }
+        beginLater(offered.next);
         return true;
     }
 

@@ -158,7 +158,8 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
                     reply({{"ok", true}, {"reply", *text}});
                 }
             });
-        });
+        },
+        !terminal);
     if (id && hangup) {
         hangup->setAction([weak = std::weak_ptr<AgentBridge>(self), id = *id] {
             if (auto owner = weak.lock()) (void)owner->cardReply().hangup(id);

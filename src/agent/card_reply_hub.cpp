@@ -27,11 +27,16 @@ CardReplyHub::Reply CardReplyHub::takeReplyLocked(std::optional<int> id) {
     return reply;
 }
 
-std::optional<int> CardReplyHub::wait(const std::string& key, double timeoutSec, Reply reply) {
+std::optional<int> CardReplyHub::wait(const std::string& key, double timeoutSec, Reply reply, bool hookOnly) {
     CardReplyModel::Registered registered;
     Reply replaced;
     {
         std::lock_guard guard(lock);
+        if (hookOnly) {
+            hookOnlyKeys.insert(key);
+        } else {
+            hookOnlyKeys.erase(key);
+        }
         registered = model.registerStop(key);
         if (!registered.immediate) replies[registered.id] = reply;
         replaced = takeReplyLocked(registered.replaced);
@@ -286,6 +291,11 @@ std::vector<CardSentItem> CardReplyHub::sentItems(const std::string& key) const 
     std::lock_guard guard(lock);
     const auto it = model.sent.find(key);
     return it != model.sent.end() ? it->second : std::vector<CardSentItem>{};
+}
+
+bool CardReplyHub::repliesThroughHookOnly(const std::string& key) const {
+    std::lock_guard guard(lock);
+    return hookOnlyKeys.contains(key);
 }
 
 void CardReplyHub::setPendingAttachments(const std::string& key, std::vector<std::string> paths) {

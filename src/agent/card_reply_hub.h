@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ public:
 
     /// Holds a Stop hook for `timeoutSec` (on a global queue). An older held hook of the session
     /// is answered with nothing. Waiting additions answer `reply` at once; the result is then
-    /// nullopt, else the new wait's id.
-    std::optional<int> wait(const std::string& key, double timeoutSec, Reply reply);
+    /// nullopt, else the new wait's id. `hookOnly`: the reply can go back through the hook only
+    /// (the session's terminal is not known), which the card says while it listens.
+    std::optional<int> wait(const std::string& key, double timeoutSec, Reply reply, bool hookOnly = false);
     /// The wait's time-out: the session rests and its hook is answered with nothing. False when
     /// the wait had already ended.
     bool expire(int id);
@@ -67,6 +69,8 @@ public:
     std::optional<std::string> armedKey() const;
     std::optional<CardReplyState> state(const std::string& key) const;
     std::vector<CardSentItem> sentItems(const std::string& key) const;
+    /// The session's latest held Stop hook was held with `hookOnly`.
+    bool repliesThroughHookOnly(const std::string& key) const;
     void setPendingAttachments(const std::string& key, std::vector<std::string> paths);
 
     /// Runs `body(model, replies)` under the lock and returns its result. `body` must not call
@@ -96,6 +100,7 @@ private:
     CardReplyModel model;
     Replies replies;
     std::map<std::string, std::vector<std::string>> pendingAttachments;
+    std::set<std::string> hookOnlyKeys;
     ChangeListener onChange;
     AttachmentsListener onAttachmentsTaken;
     CardReplyModel::Composer composer;

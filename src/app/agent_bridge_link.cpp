@@ -22,10 +22,12 @@ public:
     bool blocksSpeechStart() override { return bridge->blocksSpeechStart(); }
     AgentUtteranceStart beginUtterance() override {
         AgentBridge::UtteranceStart start = bridge->beginUtterance();
-        return {start.capture, std::move(start.previewTarget)};
+        return {start.capture, std::move(start.previewTarget), start.questionTail};
     }
     bool holdsPrefix(const std::string& text) override { return bridge->holdsPrefix(text); }
-    bool consumeFinal(const std::string& text) override { return bridge->consumeFinal(text); }
+    bool consumeFinal(const std::string& text, int questionTail) override {
+        return bridge->consumeFinal(text, questionTail);
+    }
 
 private:
     const std::shared_ptr<AgentBridge> bridge;

@@ -14,7 +14,6 @@
 #include "cards/markup_text.h"
 #include "cards/card_scrap_store.h"
 #include "cards/card_thread_html.h"
-#include "cards/scrap_voice.h"
 #include "platform/sound/sound_system.h"
 #include "settings/ui_strings.h"
 #include "platform/clock/clock.h"
@@ -246,7 +245,8 @@ void AnswerCardCenter::present(const AnswerEntry& entry) {
     wireChat(*card);
     wireHover(*card);
     if (hub) {
-        card->showReplyState(hub->state(entry.key), hub->selectedKey() == entry.key, hub->sentItems(entry.key));
+        card->showReplyState(hub->state(entry.key), hub->selectedKey() == entry.key, hub->sentItems(entry.key),
+                             hub->repliesThroughHookOnly(entry.key));
     }
     if (CardConversation* chat = card->conversation()) {
         chat->setSendable(CardComposer::canSend(hub ? hub->state(entry.key) : std::nullopt));
@@ -315,7 +315,8 @@ void AnswerCardCenter::clicked(StackCard& card) {
 void AnswerCardCenter::syncReplyState(const std::string& key, std::optional<CardReplyState> state, bool selected) {
     StackCard* card = cardForKey(key);
     if (!card) return;
-    card->showReplyState(state, selected, hub ? hub->sentItems(key) : std::vector<CardSentItem>{});
+    card->showReplyState(state, selected, hub ? hub->sentItems(key) : std::vector<CardSentItem>{},
+                         hub && hub->repliesThroughHookOnly(key));
     if (CardConversation* chat = card->conversation()) chat->setSendable(CardComposer::canSend(state));
     syncQuickStrip(*card);
 }
@@ -516,17 +517,6 @@ void AnswerCardCenter::wireChat(StackCard& card) {
     chat->setConversationHandlers(std::move(handlers));
 }
 
-void AnswerCardCenter::wireScraps() {
-    std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
-    scraps->onChange = [weak] {
-        auto center = weak.lock();
-        if (!center) return;
-        for (const auto& card : center->cards) {
-            if (CardConversation* chat = card->conversation()) chat->refreshHighlights();
-        }
-    };
-}
-
 void AnswerCardCenter::attachmentsTaken(const std::string& key, const std::vector<std::string>& paths) {
     scraps->rememberAttachments(paths);
     for (const auto& card : cards) {
@@ -552,77 +542,6 @@ void AnswerCardCenter::submitInput(StackCard& card) {
     chat->clearInput();
     focus.end(CardFocusRestore::previousApp);
 }
-
-std::vector<ScrapMenuEntry> AnswerCardCenter::scrapMenu(StackCard& card) {
-    constexpr std::size_t kScrapItems = 15;
-    constexpr std::size_t kAttachmentItems = 10;
-    std::vector<ScrapMenuEntry> menu;
-    std::weak_ptr<AnswerCardCenter> weak = weak_from_this();
-    StackCard* target = &card;
-    const CardScrapFile& file = scraps->file();
-    for (std::size_t i = 0; i < file.scraps.size() && i < kScrapItems; ++i) {
-        const CardScrap& scrap = file.scraps[i];
-        ScrapMenuEntry item;
-        item.title = scrap.project + " · " + shortTime(scrap.time) + " · " + scrap.firstLine();
-        item.action = [weak, target, scrap] {
-            auto center = weak.lock();
-            if (center && center->isOpen(target)) center->insertScrap(scrap, *target);
-        };
-        menu.push_back(std::move(item));
-    }
-    if (menu.empty()) {
-        ScrapMenuEntry none;
-        none.title = UIStrings::t(LKey::cardNoScraps);
-        none.enabled = false;
-        menu.push_back(std::move(none));
-    }
-    if (file.attachments.empty()) return menu;
-    menu.push_back({ScrapMenuEntry::Kind::separator, {}, false, {}, {}, nullptr});
-    menu.push_back({ScrapMenuEntry::Kind::heading, UIStrings::t(LKey::cardRecentAttachments), false, {}, {}, nullptr});
-    for (std::size_t i = 0; i < file.attachments.size() && i < kAttachmentItems; ++i) {
-        const std::string path = file.attachments[i].path;
-        ScrapMenuEntry item;
-        item.title = std::filesystem::path(path).filename().string();
-        item.image = path;
-        item.toolTip = path;
-        item.action = [weak, target, path] {
-            auto center = weak.lock();
-            if (!center || !center->isOpen(target)) return;
-            if (CardConversation* chat = target->conversation()) chat->addAttachmentPaths({path});
-        };
-        menu.push_back(std::move(item));
-    }
-    return menu;
-}
-
-void AnswerCardCenter::insertScrap(const CardScrap& scrap, StackCard& card) {
-    if (CardConversation* chat = card.conversation(); chat && chat->canTakeInput()) {
-        chat->focusInput();
-        chat->insertInput(CardComposer::quote(scrap.text));
-    }
-    if (StackCard* holder = cardForKey(scrap.session)) {
-        if (CardConversation* chat = holder->conversation()) chat->scrollToScrap(scrap.id);
-    }
-}
-
-bool AnswerCardCenter::sendLastScrap(const std::string& extra) {
-    const auto scrap = scraps->last();
-    if (!scrap) return false;
-    if (CardFocusTarget* field = focus.card()) {
-        field->insertFieldText(CardComposer::quote(scrap->text) + extra);
-        return true;
-    }
-    const bool sent = hub && hub->submit(scrap->session, ScrapVoice::message(*scrap, extra));
-    logLine(std::string("음성 스크랩 보내기: ") + (sent ? "보냄" : "그 세션이 받을 수 없는 상태"));
-    return sent;
-}
-
-AgentScrapRequest AnswerCardCenter::matchScrap(const std::string& text) {
-    const ScrapVoice::Match match = ScrapVoice::match(text);
-    return {match.matched, match.extra};
-}
-
-bool AnswerCardCenter::hasLastScrap() { return scraps->hasLast(); }
 
 bool AnswerCardCenter::fieldFocused() { return focus.isActive(); }
 

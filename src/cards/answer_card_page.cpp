@@ -51,6 +51,7 @@ constexpr std::string_view kBaseStyleSheet =
     ".lst { display:flex; flex-direction:column; align-items:flex-end; gap:1px; padding-bottom:2px; font-size:10.5px; line-height:1.3; color:var(--muted); white-space:nowrap; }\n"
     ".ld { font-weight:700; }\n"
     ".lp { white-space:normal; max-width:92px; text-align:right; }\n"
+    ".rn { margin:2px 0 10px; font-size:11.5px; line-height:1.4; color:var(--muted); }\n"
     ".nw { animation:lvin .35s ease-out; }\n"
     "@keyframes lvin { from { opacity:0; transform:translateY(6px); } to { opacity:1; transform:none; } }\n"
     ".tt { display:inline-flex; gap:4px; align-items:center; padding:9px 12px; margin:0 0 10px; background:var(--code); border-radius:12px 12px 12px 3px; }\n"

@@ -35,7 +35,8 @@ AnswerCardReplyFX::AnswerCardReplyFX(CardSurface& card, CardLiveSection& live)
 
 AnswerCardReplyFX::~AnswerCardReplyFX() { alive.reset(); }
 
-void AnswerCardReplyFX::set(std::optional<CardReplyState> state, bool selected, const std::vector<CardSentItem>& items) {
+void AnswerCardReplyFX::set(std::optional<CardReplyState> state, bool selected, const std::vector<CardSentItem>& items,
+                            bool hookOnly) {
     const bool working = state == CardReplyState::working;
     const bool justSent = working && items.size() > sent.size() && sent.empty();
     const bool wasSelected = look.selected;
@@ -74,7 +75,8 @@ void AnswerCardReplyFX::set(std::optional<CardReplyState> state, bool selected, 
     } else if (!working) {
         sent.clear();
     }
-    live.setLive(sent, working);
+    const bool hookNote = hookOnly && state == CardReplyState::listening;
+    live.setLive(sent, working, hookNote ? UIStrings::t(LKey::cardReplyHookOnly) : std::string());
 
     if (look.selected && !wasSelected && onBandReset) onBandReset(UIStrings::t(LKey::cardReplySpeak));
     retargetBand();

@@ -58,8 +58,10 @@ public:
     AnswerCardReplyFX(const AnswerCardReplyFX&) = delete;
     AnswerCardReplyFX& operator=(const AnswerCardReplyFX&) = delete;
 
-    /// The reply hub reported a change for the card's session.
-    void set(std::optional<CardReplyState> state, bool selected, const std::vector<CardSentItem>& items);
+    /// The reply hub reported a change for the card's session. `hookOnly`: a reply to the held
+    /// Stop can go back through the hook only, which the live section says while listening.
+    void set(std::optional<CardReplyState> state, bool selected, const std::vector<CardSentItem>& items,
+             bool hookOnly = false);
     void setHover(bool hovering);
     /// Forwarded to the voice band only while the card is selected.
     void voiceLevel(float level);

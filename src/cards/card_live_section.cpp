@@ -21,20 +21,21 @@ std::string CardLiveSection::render(const std::vector<CardSentItem>& items, bool
                                 });
 }
 
-void CardLiveSection::setLive(const std::vector<CardSentItem>& items, bool working) {
+void CardLiveSection::setLive(const std::vector<CardSentItem>& items, bool working, const std::string& note) {
     const std::vector<CardSentItem> visible = CardLiveThread::visible(items, card.threadUserTail());
     const std::size_t before = shown.size();
+    const std::string noteHTML = CardLiveThread::note(note);
     if (!visible.empty() || working || before == 0) {
         const bool grew = before < visible.size();
         shown = visible;
-        live = render(visible, working, grew);
+        live = render(visible, working, grew) + noteHTML;
         pushLive(live, grew || working, grew);
         return;
     }
     // Nothing to show any more: the next load starts without rows, while the page keeps the rows
     // shown before, without the typing indicator.
-    live.clear();
-    pushLive(render(shown, false, false), false, false);
+    live = noteHTML;
+    pushLive(render(shown, false, false) + noteHTML, false, false);
 }
 
 void CardLiveSection::pushLive(const std::string& html, bool added, bool own) {

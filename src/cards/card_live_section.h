@@ -21,8 +21,9 @@ public:
     CardLiveSection(const CardLiveSection&) = delete;
     CardLiveSection& operator=(const CardLiveSection&) = delete;
 
-    /// Recomputes the section from the sent items and pushes it.
-    void setLive(const std::vector<CardSentItem>& items, bool working);
+    /// Recomputes the section from the sent items and pushes it; a `note` (empty for none)
+    /// follows the rows.
+    void setLive(const std::vector<CardSentItem>& items, bool working, const std::string& note = {});
     /// Sends markup into the loaded page (nothing before the load: the markup reaches the page
     /// with the next load through `liveHTML`), then resizes, scrolls or raises the pill.
     void pushLive(const std::string& html, bool added, bool own);

@@ -72,6 +72,15 @@ std::string html(const std::vector<CardSentItem>& items, bool working, bool anim
     return out;
 }
 
+std::string note(std::string_view text) {
+    if (text.empty()) return {};
+    // Written the way the answer's own blocks are: its direction from its text, and Chinese or
+    // Japanese broken between characters rather than at spaces only.
+    const std::string_view language = MarkupText::cjkLanguage(text);
+    const std::string lang = language.empty() ? std::string() : " lang=\"" + std::string(language) + "\"";
+    return "<p dir=\"auto\" class=\"rn\"" + lang + ">" + AnswerMarkdown::escape(text) + "</p>";
+}
+
 std::string section(std::string_view html) {
     std::string out = "<div id=\"live\" data-h=\"";
     out.append(AnswerMarkdown::escape(html)).append("\">").append(html).append("</div>");

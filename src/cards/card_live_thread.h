@@ -25,6 +25,10 @@ std::vector<CardSentItem> visible(const std::vector<CardSentItem>& items, const 
 std::string html(const std::vector<CardSentItem>& items, bool working, bool animateLast, std::string_view pending,
                  std::string_view delivered, const std::function<std::string(CardSentSource)>& sourceTip);
 
+/// A muted line about the replies: `<p dir="auto" class="rn">` (with the `lang` of Chinese or
+/// Japanese text) and the escaped text; empty for an empty text.
+std::string note(std::string_view text);
+
 /// The live section element: `<div id="live" data-h="…">` holding the markup, whose attribute
 /// always repeats what it shows.
 std::string section(std::string_view html);

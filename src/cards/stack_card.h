@@ -60,8 +60,9 @@ public:
     virtual void bringToFront() = 0;
     virtual void arrive() = 0;
     virtual void restartCountdown() = 0;
+    /// `hookOnly`: a reply to the held Stop can go back through the hook only.
     virtual void showReplyState(std::optional<CardReplyState> state, bool selected,
-                                const std::vector<CardSentItem>& items) = 0;
+                                const std::vector<CardSentItem>& items, bool hookOnly) = 0;
 
     virtual bool isCollapsed() const = 0;
     virtual bool isUserCollapsed() const = 0;

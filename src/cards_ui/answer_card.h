@@ -269,8 +269,8 @@ public:
     void bringToFront() override;
     void arrive() override;
     void restartCountdown() override { restartAutoClose(); }
-    void showReplyState(std::optional<CardReplyState> state, bool selected,
-                        const std::vector<CardSentItem>& items) override;
+    void showReplyState(std::optional<CardReplyState> state, bool selected, const std::vector<CardSentItem>& items,
+                        bool hookOnly) override;
     bool isCollapsed() const override { return collapsed; }
     bool isUserCollapsed() const override { return userCollapsed; }
     void setUserCollapsed(bool value) override { userCollapsed = value; }

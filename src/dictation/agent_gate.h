@@ -9,6 +9,9 @@ namespace qor {
 struct AgentUtteranceStart {
     bool capture = false;                      // the bridge will take this utterance's final text
     std::optional<std::string> previewTarget;  // present: the utterance answers an agent card
+    // Not 0: the utterance began in the last second of the bridge's spoken question of this id,
+    // so it may be that question's echo; the core hands it back with the final text.
+    int questionTail = 0;
 
     bool operator==(const AgentUtteranceStart&) const = default;
 };
@@ -16,7 +19,8 @@ struct AgentUtteranceStart {
 /// What the dictation core asks of the agent bridge. The agent area implements it (its
 /// `AgentBridge`) and the application hands it to the coordinator after launch.
 /// Queue: any (the bridge guards itself); `blocksSpeechStart` and `beginUtterance` are called on
-/// "com.velmora.qor.audio-io" at a speech start, `consumeFinal` on a final pass.
+/// "com.velmora.qor.audio-io" at a speech start, one right after the other, `consumeFinal` on a
+/// final pass.
 class AgentGate {
 public:
     virtual ~AgentGate() = default;
@@ -27,8 +31,9 @@ public:
     virtual AgentUtteranceStart beginUtterance() = 0;
     /// Whether a partial text may still become the spoken Codex prefix.
     virtual bool holdsPrefix(const std::string& text) = 0;
-    /// Offers a final text; true when a consumer took it (it is then neither typed nor run).
-    virtual bool consumeFinal(const std::string& text) = 0;
+    /// Offers a final text with its utterance's `questionTail`; true when a consumer took it
+    /// (it is then neither typed nor run).
+    virtual bool consumeFinal(const std::string& text, int questionTail) = 0;
 };
 
 /// Where the level of a voice reply to an agent card goes (the answer-card centre).

@@ -527,6 +527,7 @@ private:
     bool windowPathWarm = false;  // the window copy has run once here, its room is in the heap
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     bool takeBeganInSession = false;                  // the open take began inside a call-word session
+    int takeQuestionTail = 0;                         // the open take's `AgentUtteranceStart::questionTail`
     std::atomic<double> deviceChangeUptime{0};
     std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
     bool inDeviceGrace = false;

@@ -31,6 +31,7 @@ struct Coordinator::FinalPass {
     std::optional<SpecBatchHandOver> spec;
     std::string language;
     bool beganInSession = false;  // the take began inside a call-word session
+    int questionTail = 0;         // the agent bridge's mark at the take's start, handed back with its final
     bool autoEnterOff = false;
     bool archiveAllowed = false;
     UserDictionary::Map dictionary;  // used only when the coordinator is gone mid-pass
@@ -77,6 +78,7 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
     pass->spec = std::move(spec);
     pass->language = record->language;
     pass->beganInSession = takeBeganInSession;
+    pass->questionTail = takeQuestionTail;
     pass->autoEnterOff = record->autoEnterDelay < 0;
     pass->archiveAllowed = record->voiceArchiveEnabled;
     pass->dictionary = record->userDictionary;
@@ -212,7 +214,7 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
         endFinalPass(pass);
         return;
     }
-    if (auto gate = agentGateNow(); gate && gate->consumeFinal(text)) {
+    if (auto gate = agentGateNow(); gate && gate->consumeFinal(text, pass->questionTail)) {
         archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
         if (metric) {
             metric->finish(finalUptime, 0, 0, false, "agent", "none");

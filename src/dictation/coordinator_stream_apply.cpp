@@ -143,7 +143,8 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
         filtered = true;
     }
     if (!filtered && !text.empty()) {
-        if (auto gate = agentGateNow(); gate && gate->consumeFinal(text)) {
+        // A take the bridge captures never streams, so none that began in a question's tail.
+        if (auto gate = agentGateNow(); gate && gate->consumeFinal(text, 0)) {
             const int n = retractTake(pass);
             logLine("스트림 최종 에이전트로 전달(부분 " + std::to_string(n) + "자 회수)");
             revertPreview();

@@ -138,6 +138,7 @@ void Coordinator::handleSpeechStart(double now) {
     takeBeganInSession = inputTriggerMode() == InputTrigger::callword && inputGate.sessionActive();
     const AgentUtteranceStart start = gate ? gate->beginUtterance() : AgentUtteranceStart{};
     agentCardUtterance = start.previewTarget.has_value();
+    takeQuestionTail = start.questionTail;
 
     dispatcher->resolvePendingEnterOnNewSpeech(hadSpeechEnd ? now - lastSpeechEndUptime
                                                             : std::numeric_limits<double>::max());

@@ -10,6 +10,7 @@
 #include "agent/agent_voice_gate.h"
 #include "agent/card_reply_hub.h"
 #include "agent_test_support.h"
+#include "recording_audio_out.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/speech/simulated_speech_synthesizer.h"
 #include "settings/ui_strings.h"
@@ -28,28 +29,6 @@
 namespace qor::testing {
 
 using nlohmann::json;
-
-/// Records every sound the announcer plays; the test ends them.
-class RecordingAudioOut final : public AgentAnnouncer::AudioOut {
-public:
-    class Handle final : public AgentAnnouncer::Playback {
-    public:
-        void stop() override {}
-    };
-    std::unique_ptr<AgentAnnouncer::Playback> play(const std::string&, std::function<void()> onFinished) override {
-        playing.push_back(std::move(onFinished));
-        return std::make_unique<Handle>();
-    }
-    /// Ends the oldest sound still playing; false when none plays.
-    bool finishOne() {
-        if (playing.empty()) return false;
-        auto done = std::move(playing.front());
-        playing.erase(playing.begin());
-        done();
-        return true;
-    }
-    std::vector<std::function<void()>> playing;  // main queue only
-};
 
 /// The real bridge with its own event handling, a real announcer over a recording output and
 /// the simulated system voices.

@@ -33,6 +33,30 @@ TEST(AgentVoiceGateTest, ClosedWhileSpeakingAndHalfASecondAfter) {
     EXPECT_TRUE(gate.isBlocked());
 }
 
+TEST(AgentVoiceGateTest, ALineIsInItsLastPartFromItsLastSecondUntilTheGateOpens) {
+    testing::TestPlatform platform;
+    AgentVoiceGate gate;
+    const std::string line = "web asks for permission: Bash: npm test. Allow it?";
+    gate.beginSpeaking();
+    EXPECT_FALSE(gate.inLastPartOf(line)) << "not playing yet: its end is not known";
+    gate.notePlaying(line, 3.0);
+    platform.advance(1.99);
+    EXPECT_FALSE(gate.inLastPartOf(line));
+    platform.advance(0.01);
+    EXPECT_TRUE(gate.inLastPartOf(line));
+    EXPECT_FALSE(gate.inLastPartOf("Allowed.")) << "another line";
+    platform.advance(2.0);
+    EXPECT_TRUE(gate.inLastPartOf(line)) << "still sounding past its expected end";
+    gate.endSpeaking();
+    platform.advance(0.49);
+    EXPECT_TRUE(gate.inLastPartOf(line));
+    EXPECT_TRUE(gate.isBlocked());
+    platform.advance(0.01);
+    EXPECT_FALSE(gate.inLastPartOf(line)) << "the gate is open: nothing needs telling apart";
+    gate.beginSpeaking();
+    EXPECT_FALSE(gate.inLastPartOf(line)) << "a new line forgets the old one";
+}
+
 TEST(AgentProjectMuteTest, TogglesAreSavedSortedAndPrivate) {
     testing::TestPlatform platform;
     const auto file = platform.home() / "cfg" / AgentProjectMute::kFileName;

@@ -1,6 +1,10 @@
 #include "agent/agent_yes_no.h"
+#include "agent/question_echo.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace qor {
 namespace {
@@ -58,6 +62,31 @@ TEST(AgentYesNoTest, NothingReadableOrAnotherLanguageIsUnclear) {
     check(std::begin(cases), std::end(cases));
     EXPECT_EQ(AgentYesNoClassifier::squash("좋 아, ok!"), "좋아ok");
     EXPECT_EQ(AgentYesNoClassifier::words("Don't STOP-now"), (std::vector<std::string>{"don", "t", "stop", "now"}));
+}
+
+TEST(QuestionEchoTest, ATakeInTheQuestionsLastSecondKeepsWhatFollowsTheQuestionsClosingWords) {
+    const struct {
+        const char* question;
+        const char* take;
+        std::optional<std::string> answer;  // nullopt: the question's echo
+    } cases[] = {
+        {"web asks for permission: Bash: npm test. Allow it?", "Yes.", "Yes."},
+        {"web asks for permission: Bash: npm test. Allow it?", "No, deny it.", "No, deny it."},
+        {"web asks for permission: Bash: npm test. Allow it?", "Allow it?", std::nullopt},
+        {"web asks for permission: Bash: npm test. Allow it?", "npm test allow it", std::nullopt},
+        {"web asks for permission: Bash: npm test. Allow it?", "", std::nullopt},
+        // The echo heard first comes off, so that its "allow" cannot count as the user's.
+        {"web asks for permission: Bash: npm test. Allow it?", "allow it. Hmm", "Hmm"},
+        {"web asks for permission: Bash: npm test. Allow it?", "ALLOW IT — no!", "no!"},
+        // Only the closing words can be heard in the last second.
+        {"web asks for permission: Bash: npm test. Allow it?", "web", "web"},
+        {"web 이 권한을 요청해요: Bash: npm test. 허용할까요?", "허용할까요? 네", "네"},
+        {"web 이 권한을 요청해요: Bash: npm test. 허용할까요?", "허용할까요", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.question) + " / " + c.take);
+        EXPECT_EQ(QuestionEcho::answerPart(c.question, c.take), c.answer);
+    }
 }
 
 }  // namespace

@@ -270,6 +270,8 @@ protected:
         return {};
     }
     const std::string session = cards->posts.back().substr(0, cards->posts.back().find('|'));
+    EXPECT_EQ(bridge->cardReply().repliesThroughHookOnly(session), !terminalKnown)
+        << "the card does not say where the reply goes";
 
     // The user types a reply in the session's card.
     EXPECT_TRUE(bridge->cardReply().submit(session, "Please add a unit test."));

@@ -40,7 +40,7 @@ public:
     void bringToFront() override {}
     void arrive() override {}
     void restartCountdown() override {}
-    void showReplyState(std::optional<CardReplyState>, bool, const std::vector<CardSentItem>&) override {}
+    void showReplyState(std::optional<CardReplyState>, bool, const std::vector<CardSentItem>&, bool) override {}
     bool isCollapsed() const override { return collapsed; }
     bool isUserCollapsed() const override { return false; }
     void setUserCollapsed(bool) override {}

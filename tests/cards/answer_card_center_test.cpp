@@ -41,9 +41,11 @@ public:
     void bringToFront() override {}
     void arrive() override {}
     void restartCountdown() override {}
-    void showReplyState(std::optional<CardReplyState> s, bool sel, const std::vector<CardSentItem>&) override {
+    void showReplyState(std::optional<CardReplyState> s, bool sel, const std::vector<CardSentItem>&,
+                        bool hookOnly) override {
         state = s;
         selected = sel;
+        repliesThroughHookOnly = hookOnly;
     }
     bool isCollapsed() const override { return collapsed; }
     bool isUserCollapsed() const override { return userCollapsed; }
@@ -92,6 +94,7 @@ public:
     int updates = 0;
     bool collapsed = false, userCollapsed = false, loaded = false, displayed = false, selected = false;
     std::optional<CardReplyState> state;
+    bool repliesThroughHookOnly = false;  // as the last reply state came
     std::optional<double> assigned, laid;
     std::optional<platform::Point> at;
     bool pinned = false;
@@ -273,12 +276,18 @@ TEST_F(AnswerCardCenterTest, ReplyStateChangesReachTheSessionsCard) {
     ASSERT_TRUE(hub->wait("s1", 600, [](std::optional<std::string>) {}).has_value());
     pump();
     EXPECT_EQ(card.state, CardReplyState::listening);
+    EXPECT_FALSE(card.repliesThroughHookOnly);
     hub->select("s1");
     pump();
     EXPECT_TRUE(card.selected);
     card.handlers.onClick(card);
     pump();
     EXPECT_FALSE(card.selected);
+    // The session's next Stop is held where its terminal is not known: the card is told so.
+    ASSERT_TRUE(hub->wait("s1", 600, [](std::optional<std::string>) {}, true).has_value());
+    pump();
+    EXPECT_EQ(card.state, CardReplyState::listening);
+    EXPECT_TRUE(card.repliesThroughHookOnly);
 }
 
 std::string userLine(const std::string& text) {

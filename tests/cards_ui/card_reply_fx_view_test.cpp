@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QLabel>
 #include <QToolButton>
 
@@ -66,7 +67,7 @@ TEST_F(CardReplyFXViewTest, TheChipFollowsTheReplyStateTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto card = shown();
-        card->showReplyState(c.state, c.selected, {});
+        card->showReplyState(c.state, c.selected, {}, false);
         CardReplyFXView& fx = card->effectsView();
         if (!c.symbol) {
             EXPECT_FALSE(fx.chipFrame().has_value());
@@ -96,7 +97,7 @@ TEST_F(CardReplyFXViewTest, SelectingOpensTheVoiceBandAboveTheReplyFieldAndFeeds
     auto card = shown();
     const double before = card->naturalHeight();
     const QRect webBefore = card->webView().geometry();
-    card->showReplyState(CardReplyState::listening, true, {});
+    card->showReplyState(CardReplyState::listening, true, {}, false);
     card->applyFrame(*card->lastTopLeft);
     CardReplyFXView& fx = card->effectsView();
     EXPECT_EQ(fx.bandHeight(), 44);
@@ -128,7 +129,7 @@ TEST_F(CardReplyFXViewTest, SelectingOpensTheVoiceBandAboveTheReplyFieldAndFeeds
     EXPECT_FALSE(band.countdownShown());
 
     // Deselected: the band closes and levels no longer reach it.
-    card->showReplyState(CardReplyState::listening, false, {});
+    card->showReplyState(CardReplyState::listening, false, {}, false);
     EXPECT_EQ(fx.bandHeight(), 0);
     const auto bars = band.barHeights();
     advance(0.1);
@@ -139,7 +140,7 @@ TEST_F(CardReplyFXViewTest, SelectingOpensTheVoiceBandAboveTheReplyFieldAndFeeds
 TEST_F(CardReplyFXViewTest, TheBandAndTheArrivalAnimateOnTheClock) {
     auto card = shown(/*reduceMotion=*/false);
     CardReplyFXView& fx = card->effectsView();
-    card->showReplyState(CardReplyState::working, true, {});
+    card->showReplyState(CardReplyState::working, true, {}, false);
     EXPECT_EQ(fx.bandHeight(), 0);
     advance(0.1);
     EXPECT_GT(fx.bandHeight(), 0);
@@ -161,7 +162,7 @@ TEST_F(CardReplyFXViewTest, TheBandAndTheArrivalAnimateOnTheClock) {
     advance(0.5);
     EXPECT_FALSE(fx.host().ripple.has_value());
 
-    card->showReplyState(CardReplyState::listening, false, {});
+    card->showReplyState(CardReplyState::listening, false, {}, false);
     EXPECT_FALSE(fx.sweepStrip().isVisibleTo(&card->background()));
 }
 
@@ -174,13 +175,13 @@ TEST_F(CardReplyFXViewTest, ARestingCardsPageLosesMostOfItsColour) {
         EXPECT_TRUE(testing::runUntil([&] { return value.has_value(); }));
         return value.value_or("");
     };
-    card->showReplyState(CardReplyState::resting, false, {});
+    card->showReplyState(CardReplyState::resting, false, {}, false);
     EXPECT_EQ(filter(), "saturate(0.2)");
     // A newer answer's page is muted too.
     card->update(entry());
     ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
     EXPECT_EQ(filter(), "saturate(0.2)");
-    card->showReplyState(CardReplyState::listening, false, {});
+    card->showReplyState(CardReplyState::listening, false, {}, false);
     EXPECT_EQ(filter(), "none");
 }
 
@@ -188,7 +189,7 @@ TEST_F(CardReplyFXViewTest, TheRepliesOfATurnQuoteTheNextAnswerAndAClickOnTheQuo
     auto card = shown();
     const std::string reply = "테스트도 같이 돌려 주세요. 그리고 실패한 것이 있으면 원인을 찾아서 고친 다음 "
                               "다시 한 번 전부 돌려 보고, 결과를 짧게 정리해서 알려 주세요.";
-    card->showReplyState(CardReplyState::working, false, {{reply, true, CardSentSource::voice}});
+    card->showReplyState(CardReplyState::working, false, {{reply, true, CardSentSource::voice}}, false);
     card->update(entry());
     ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
     card->applyFrame(*card->lastTopLeft);
@@ -216,7 +217,7 @@ TEST_F(CardReplyFXViewTest, TheRepliesOfATurnQuoteTheNextAnswerAndAClickOnTheQuo
 
 TEST_F(CardReplyFXViewTest, ALongTitleGivesWayToTheTimeAndTheChip) {
     auto card = shown(true, "a-very-long-project-name-that-would-run-under-the-buttons-of-the-card");
-    card->showReplyState(CardReplyState::listening, false, {});
+    card->showReplyState(CardReplyState::listening, false, {}, false);
     card->applyFrame(*card->lastTopLeft);
     const QRect title = card->titleLabel().geometry();
     const QRect time = card->timeLabel().geometry();
@@ -225,6 +226,83 @@ TEST_F(CardReplyFXViewTest, ALongTitleGivesWayToTheTimeAndTheChip) {
     EXPECT_TRUE(card->titleLabel().text().endsWith(QChar(0x2026)));  // cut with an ellipsis
     EXPECT_LE(time.right(), chip.left() - 8);
     EXPECT_EQ(time.left(), title.right() + 1 + 8);
+}
+
+TEST_F(CardReplyFXViewTest, AStopOnlyTheHookCanAnswerSaysSoUnderTheAnswerWhileItListens) {
+    // The note as the page lays it out: "top|bottom|view height|text", or "" without a note.
+    const std::string noteScript =
+        "(function(){var n=document.querySelector('#live .rn');if(!n)return '';var r=n.getBoundingClientRect();"
+        "return Math.floor(r.top)+'|'+Math.ceil(r.bottom)+'|'+window.innerHeight+'|'+n.textContent})()";
+    struct Note {
+        int top = 0, bottom = 0, view = 0;
+        std::string text;
+    };
+    const auto noteOf = [&](AnswerCard& card) -> std::optional<Note> {
+        const QStringList parts = testing::evaluatedIn(card.webView(), noteScript).toString().split('|');
+        if (parts.size() < 4) return std::nullopt;
+        return Note{parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts.mid(3).join('|').toStdString()};
+    };
+    // The view's picture shows the note's last line: a row of the lowest third of the note's band
+    // holds more than one colour (a frame drawn before the view grew ends above it).
+    const auto drawn = [](AnswerCard& card, const Note& note) {
+        const QImage image = card.webView().grab().toImage();
+        for (int y = note.bottom - (note.bottom - note.top) / 3; y < std::min(note.bottom, image.height()); ++y) {
+            for (int x = 1; x < image.width(); ++x) {
+                if (image.pixel(x, y) != image.pixel(0, y)) return true;
+            }
+        }
+        return false;
+    };
+    struct Case {
+        const char* language;
+        std::optional<CardReplyState> state;
+        bool hookOnly;
+        bool noted;
+    };
+    const std::string language(UIStrings::uiLanguage());
+    const Case cases[] = {
+        {"en", CardReplyState::listening, true, true},   {"ko", CardReplyState::listening, true, true},
+        {"ja", CardReplyState::listening, true, true},   {"ar", CardReplyState::listening, true, true},
+        {"de", CardReplyState::listening, true, true},   {"zh", CardReplyState::listening, true, true},
+        {"en", CardReplyState::listening, false, false},
+        {"en", CardReplyState::working, true, false},    {"en", CardReplyState::resting, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.hookOnly ? " hook only" : "") + " state " +
+                     std::to_string(c.state ? static_cast<int>(*c.state) : -1));
+        ASSERT_TRUE(UIStrings::setUILanguage(c.language));
+        AnswerEntry e = entry("velmora-qor");
+        e.markdown = "The parser tests pass. Shall I add the fuzz target next?";
+        e.html = AnswerMarkdown::render(e.markdown);
+        auto card = testing::loadedCard(std::move(e), 420, {100, 900}, true);
+        card->displayed = true;
+        card->showReplyState(c.state, false, {}, c.hookOnly);
+        ASSERT_TRUE(testing::runUntilPageAnswers(*card));  // the live section settled, the page re-measured
+        card->applyFrame({100, 900});                      // as the centre lays the card out again
+        if (!c.noted) {
+            EXPECT_FALSE(noteOf(*card).has_value());
+            continue;
+        }
+        // The view takes its new height in the engine's own time.
+        std::optional<Note> note;
+        EXPECT_TRUE(testing::runUntil(
+            [&] {
+                note = noteOf(*card);
+                return note && note->top >= 0 && note->bottom <= note->view;
+            },
+            60000))
+            << "the note is cut off: " << (note ? std::to_string(note->bottom) + " of " + std::to_string(note->view) : "");
+        ASSERT_TRUE(note.has_value());
+        EXPECT_EQ(note->text, UIStrings::t(LKey::cardReplyHookOnly));
+        EXPECT_TRUE(testing::runUntil([&] { return drawn(*card, *note); }, 60000)) << "the note was never drawn";
+        const std::string file = std::string("card_hook_only_") + c.language + ".png";
+        const QImage image = ui::PNGRender::grab(card->panel());
+        ASSERT_TRUE(ui::PNGRender::write(image, home() / file));
+        if (const char* dir = std::getenv("QOR_CARD_PNG_DIR")) {
+            ASSERT_TRUE(ui::PNGRender::write(image, std::filesystem::path(dir) / file));
+        }
+    }
+    (void)UIStrings::setUILanguage(language);
 }
 
 TEST_F(CardReplyFXViewTest, RendersCardsWithTheirChipBandAndGripToPNG) {
@@ -258,7 +336,7 @@ TEST_F(CardReplyFXViewTest, RendersCardsWithTheirChipBandAndGripToPNG) {
         style.theme = c.theme;
         auto card = testing::loadedCard(std::move(e), 420, {100, 900}, true, style);
         card->displayed = true;
-        card->showReplyState(c.state, c.selected, {});
+        card->showReplyState(c.state, c.selected, {}, false);
         card->setCollapsed(c.collapsed);
         card->applyFrame({100, 900});
         if (c.collapsed) {

@@ -214,8 +214,9 @@ public:
         return start;
     }
     bool holdsPrefix(const std::string&) override { return false; }
-    bool consumeFinal(const std::string& text) override {
+    bool consumeFinal(const std::string& text, int questionTail) override {
         offered.push_back(text);
+        offeredTails.push_back(questionTail);
         return consumes;
     }
 
@@ -224,6 +225,7 @@ public:
     AgentUtteranceStart start;
     int begins = 0;
     std::vector<std::string> offered;
+    std::vector<int> offeredTails;  // the `questionTail` handed back with each offered text
 };
 
 class RecordingCardLevels final : public CardLevelSink {

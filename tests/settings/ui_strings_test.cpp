@@ -109,7 +109,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         {"uiStringsPhraseTable", 4, "agentDonePhrase", "agentPhraseHint"},
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
         {"uiStringsTTSTable", 20, "ttsGroupFound", "ttsConfirmBody"},
-        {"uiStringsCardTable", 57, "agentAnswerCard", "agentScrapClearAll"},
+        {"uiStringsCardTable", 58, "agentAnswerCard", "agentScrapClearAll"},
         {"uiStringsConnectTable", 51, "cardSourceTerminal", "btnNotNow"},
     };
     ASSERT_EQ(kLKeySubTables.size(), std::size(cases));
@@ -129,7 +129,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 483u);
+    EXPECT_EQ(kLKeyCount, 484u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "يعمل — سيُرسل في الخطوة التالية",  // cardAppendPending
     "تم التسليم",  // cardAppendDelivered
     "رسائل جديدة",  // cardNewMessages
+    "طرفية هذه الجلسة غير معروفة: يعود الرد عبر خطاف Stop، ويقرؤه الوكيل كملاحظة من الخطاف لا كطلبك.",  // cardReplyHookOnly
     "في استراحة، لذا لا يمكنه تلقّي كلامك",  // cardRestingTip
     "اسحب للتحريك",  // cardGripTip
     "رسالة",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Arbeitet — wird beim nächsten Schritt gesendet",  // cardAppendPending
     "Zugestellt",  // cardAppendDelivered
     "Neue Nachrichten",  // cardNewMessages
+    "Für diese Sitzung ist kein Terminal bekannt: Eine Antwort geht über ihren Stop-Hook zurück, und der Agent liest sie als Hook-Rückmeldung, nicht als eigene Eingabe.",  // cardReplyHookOnly
     "Ruht gerade und kann deine Worte nicht annehmen",  // cardRestingTip
     "Ziehen zum Verschieben",  // cardGripTip
     "Nachricht",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Working — sends at next step",  // cardAppendPending
     "Delivered",  // cardAppendDelivered
     "New messages",  // cardNewMessages
+    "No terminal is known for this session: a reply goes back through its Stop hook, and the agent reads it as hook feedback, not as your prompt.",  // cardReplyHookOnly
     "Resting, so it can't take your words",  // cardRestingTip
     "Drag to move",  // cardGripTip
     "Message",  // cardInputPlaceholder

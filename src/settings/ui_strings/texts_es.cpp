@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Trabajando — se envía en el siguiente paso",  // cardAppendPending
     "Entregado",  // cardAppendDelivered
     "Mensajes nuevos",  // cardNewMessages
+    "No se conoce el terminal de esta sesión: la respuesta vuelve por su hook Stop y el agente la lee como comentario del hook, no como tu petición.",  // cardReplyHookOnly
     "En reposo, así que no puede recibir tus palabras",  // cardRestingTip
     "Arrastra para mover",  // cardGripTip
     "Mensaje",  // cardInputPlaceholder

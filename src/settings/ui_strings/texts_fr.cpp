@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Au travail — envoi à l’étape suivante",  // cardAppendPending
     "Remis",  // cardAppendDelivered
     "Nouveaux messages",  // cardNewMessages
+    "Le terminal de cette session est inconnu : la réponse repasse par son hook Stop, et l’agent la lit comme un retour du hook, pas comme votre demande.",  // cardReplyHookOnly
     "Au repos, il ne peut pas recevoir vos paroles",  // cardRestingTip
     "Faites glisser pour déplacer",  // cardGripTip
     "Message",  // cardInputPlaceholder

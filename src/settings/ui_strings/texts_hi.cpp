@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "काम कर रहा है — अगले चरण पर भेजेगा",  // cardAppendPending
     "पहुँच गया",  // cardAppendDelivered
     "नए संदेश",  // cardNewMessages
+    "इस सत्र का टर्मिनल ज्ञात नहीं है: जवाब उसके Stop हुक से वापस जाता है, और एजेंट उसे आपके प्रॉम्प्ट के रूप में नहीं, हुक की प्रतिक्रिया के रूप में पढ़ता है।",  // cardReplyHookOnly
     "आराम कर रहा है, इसलिए आपकी बात नहीं ले सकता",  // cardRestingTip
     "हिलाने के लिए खींचें",  // cardGripTip
     "संदेश",  // cardInputPlaceholder

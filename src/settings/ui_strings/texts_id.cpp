@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Bekerja — dikirim di langkah berikutnya",  // cardAppendPending
     "Tersampaikan",  // cardAppendDelivered
     "Pesan baru",  // cardNewMessages
+    "Terminal sesi ini tidak diketahui: balasan kembali lewat hook Stop, dan agen membacanya sebagai umpan balik hook, bukan sebagai perintah Anda.",  // cardReplyHookOnly
     "Sedang beristirahat, jadi tidak dapat menerima kata-kata Anda",  // cardRestingTip
     "Seret untuk memindahkan",  // cardGripTip
     "Pesan",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Al lavoro — invia al prossimo passo",  // cardAppendPending
     "Consegnato",  // cardAppendDelivered
     "Nuovi messaggi",  // cardNewMessages
+    "Il terminale di questa sessione non è noto: la risposta torna tramite il suo hook Stop e l’agente la legge come riscontro dell’hook, non come tua richiesta.",  // cardReplyHookOnly
     "A riposo, non può ricevere le tue parole",  // cardRestingTip
     "Trascina per spostare",  // cardGripTip
     "Messaggio",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "作業中 — 次のステップで送信します",  // cardAppendPending
     "届きました",  // cardAppendDelivered
     "新しいメッセージ",  // cardNewMessages
+    "このセッションのターミナルが分かりません。返信は Stop フックを通して戻り、エージェントはそれをあなたのプロンプトではなくフックのフィードバックとして読みます。",  // cardReplyHookOnly
     "休憩中なので、言葉を受け取れません",  // cardRestingTip
     "ドラッグして移動",  // cardGripTip
     "メッセージ",  // cardInputPlaceholder

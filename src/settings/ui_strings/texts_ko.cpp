@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "작업 중 — 다음 단계에 보내요",  // cardAppendPending
     "전달됨",  // cardAppendDelivered
     "새 메시지",  // cardNewMessages
+    "이 세션의 터미널을 몰라요: 대답은 Stop 훅으로만 돌아가고, 에이전트는 그것을 내 프롬프트가 아닌 훅 피드백으로 읽어요.",  // cardReplyHookOnly
     "쉬는 중이라 말을 받을 수 없어요",  // cardRestingTip
     "끌어서 옮기기",  // cardGripTip
     "메시지",  // cardInputPlaceholder

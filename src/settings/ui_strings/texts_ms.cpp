@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Sedang bekerja — dihantar pada langkah seterusnya",  // cardAppendPending
     "Disampaikan",  // cardAppendDelivered
     "Mesej baharu",  // cardNewMessages
+    "Terminal sesi ini tidak diketahui: balasan kembali melalui hook Stop, dan ejen membacanya sebagai maklum balas hook, bukan sebagai gesaan anda.",  // cardReplyHookOnly
     "Sedang berehat, jadi ia tidak dapat menerima kata-kata anda",  // cardRestingTip
     "Seret untuk mengalihkan",  // cardGripTip
     "Mesej",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Bezig — wordt bij de volgende stap verstuurd",  // cardAppendPending
     "Afgeleverd",  // cardAppendDelivered
     "Nieuwe berichten",  // cardNewMessages
+    "De terminal van deze sessie is onbekend: een antwoord gaat terug via de Stop-hook, en de agent leest het als hook-feedback, niet als jouw prompt.",  // cardReplyHookOnly
     "In rust, dus het kan je woorden niet aannemen",  // cardRestingTip
     "Sleep om te verplaatsen",  // cardGripTip
     "Bericht",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Pracuje — wyśle w następnym kroku",  // cardAppendPending
     "Dostarczono",  // cardAppendDelivered
     "Nowe wiadomości",  // cardNewMessages
+    "Terminal tej sesji jest nieznany: odpowiedź wraca przez jej hook Stop, a agent czyta ją jako informację z hooka, nie jako twoje polecenie.",  // cardReplyHookOnly
     "Odpoczywa, więc nie przyjmie Twoich słów",  // cardRestingTip
     "Przeciągnij, aby przesunąć",  // cardGripTip
     "Wiadomość",  // cardInputPlaceholder

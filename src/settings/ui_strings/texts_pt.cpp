@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Trabalhando — envia na próxima etapa",  // cardAppendPending
     "Entregue",  // cardAppendDelivered
     "Novas mensagens",  // cardNewMessages
+    "O terminal desta sessão não é conhecido: a resposta volta pelo hook Stop, e o agente a lê como retorno do hook, não como o seu pedido.",  // cardReplyHookOnly
     "Em repouso, não pode receber suas palavras",  // cardRestingTip
     "Arraste para mover",  // cardGripTip
     "Mensagem",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Работает — отправит на следующем шаге",  // cardAppendPending
     "Доставлено",  // cardAppendDelivered
     "Новые сообщения",  // cardNewMessages
+    "Терминал этого сеанса неизвестен: ответ вернётся через его хук Stop, и агент прочтёт его как отзыв хука, а не как ваш запрос.",  // cardReplyHookOnly
     "Отдыхает, поэтому не может принять ваши слова",  // cardRestingTip
     "Перетащите, чтобы переместить",  // cardGripTip
     "Сообщение",  // cardInputPlaceholder

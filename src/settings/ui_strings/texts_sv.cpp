@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Arbetar — skickas vid nästa steg",  // cardAppendPending
     "Levererat",  // cardAppendDelivered
     "Nya meddelanden",  // cardNewMessages
+    "Sessionens terminal är okänd: ett svar går tillbaka via dess Stop-hook, och agenten läser det som hook-återkoppling, inte som din prompt.",  // cardReplyHookOnly
     "Vilar, så den kan inte ta emot dina ord",  // cardRestingTip
     "Dra för att flytta",  // cardGripTip
     "Meddelande",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "กำลังทำงาน — จะส่งในขั้นถัดไป",  // cardAppendPending
     "ส่งถึงแล้ว",  // cardAppendDelivered
     "ข้อความใหม่",  // cardNewMessages
+    "ไม่รู้จักเทอร์มินัลของเซสชันนี้: คำตอบจะกลับไปทางฮุก Stop และเอเจนต์จะอ่านเป็นผลตอบกลับของฮุก ไม่ใช่พรอมต์ของคุณ",  // cardReplyHookOnly
     "พักอยู่ จึงรับคำพูดของคุณไม่ได้",  // cardRestingTip
     "ลากเพื่อย้าย",  // cardGripTip
     "ข้อความ",  // cardInputPlaceholder

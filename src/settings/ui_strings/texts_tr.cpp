@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Çalışıyor — sonraki adımda gönderilecek",  // cardAppendPending
     "Teslim edildi",  // cardAppendDelivered
     "Yeni iletiler",  // cardNewMessages
+    "Bu oturumun terminali bilinmiyor: yanıt Stop kancası üzerinden geri gider ve ajan onu isteminiz olarak değil, kanca geri bildirimi olarak okur.",  // cardReplyHookOnly
     "Dinleniyor, bu yüzden sözlerinizi alamaz",  // cardRestingTip
     "Taşımak için sürükleyin",  // cardGripTip
     "İleti",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Đang làm việc — sẽ gửi ở bước tiếp theo",  // cardAppendPending
     "Đã chuyển",  // cardAppendDelivered
     "Tin nhắn mới",  // cardNewMessages
+    "Không biết terminal của phiên này: câu trả lời quay lại qua hook Stop, và tác tử đọc nó như phản hồi của hook, không phải lời nhắc của bạn.",  // cardReplyHookOnly
     "Đang nghỉ nên không thể nhận lời bạn",  // cardRestingTip
     "Kéo để di chuyển",  // cardGripTip
     "Tin nhắn",  // cardInputPlaceholder

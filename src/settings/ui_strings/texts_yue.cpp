@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "做緊嘢 — 下一步先傳送",  // cardAppendPending
     "送到咗",  // cardAppendDelivered
     "新訊息",  // cardNewMessages
+    "唔知呢個會話嘅終端機：回覆只可以經 Stop 鈎返去，代理會當佢係鈎嘅回饋，唔係你嘅提示。",  // cardReplyHookOnly
     "休息緊，暫時收唔到你講嘅嘢",  // cardRestingTip
     "拖動嚟移動",  // cardGripTip
     "訊息",  // cardInputPlaceholder

@@ -421,6 +421,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "工作中 — 下一步时发送",  // cardAppendPending
     "已送达",  // cardAppendDelivered
     "新消息",  // cardNewMessages
+    "不知道此会话的终端：回复只能通过 Stop 钩子返回，代理会把它当作钩子反馈，而不是你的提示。",  // cardReplyHookOnly
     "正在休息，暂时无法接收你的话",  // cardRestingTip
     "拖动以移动",  // cardGripTip
     "消息",  // cardInputPlaceholder
