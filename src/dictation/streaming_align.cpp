@@ -158,6 +158,18 @@ bool hasDigit(const Units& word) {
     });
 }
 
+// The small kana that lengthen or palatalise the kana before them ("っ" of "送って", "ょ" of
+// "きょう"): a pass that leaves one out or adds one heard a letter of the word differently, which
+// costs what a word heard a little differently does, not what a word the other side lacks does.
+bool isSmallKana(const Units& word) {
+    static constexpr char32_t kSmall[] = {U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ',
+                                          U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ'};
+    return word.size() == 1 &&
+           std::find(std::begin(kSmall), std::end(kSmall), CharClass::firstScalar(word.front())) != std::end(kSmall);
+}
+
+int gapCost(const Units& word) { return isSmallKana(word) ? kAlike : kGap; }
+
 int wordCost(const Units& typed, const Units& final) {
     if (typed == final) return kSame;
     if (typed.size() == 1 && final.size() == 1 && CharClass::isWrittenWithoutBlanks(typed.front()) &&
@@ -272,6 +284,19 @@ bool twoKanaForKanji(const Units& first, const Units& second, const Units& final
     return kanjiForTwoKana(final, first, second);
 }
 
+// A kana the passes wrote for the final's kanji, or a kanji for its kana, where both go on with
+// the same kana ("まって" typed for "待って"): the word's reading heard in another script, its
+// ending agreeing.
+bool kanaForKanjiBeforeSameKana(const Units& typed, const Units& final, const Units& typedNext,
+                                const Units& finalNext) {
+    const auto isKana = [](const Units& word) {
+        const Kind kind = kindOf(word);
+        return kind == Kind::hiragana || kind == Kind::katakana;
+    };
+    const bool swapped = (isKana(typed) && kindOf(final) == Kind::han) || (kindOf(typed) == Kind::han && isKana(final));
+    return swapped && typedNext == finalNext && kindOf(typedNext) == Kind::hiragana;
+}
+
 // For each unit of `n`, whether one of the text's dictionary words ends with it. A character of
 // a script without blanks aligns as a word of its own, but the words it belongs to are longer
 // ("ください" is "くだ" and "さい"): ICU's dictionary finds them.
@@ -307,12 +332,16 @@ std::optional<std::pair<std::size_t, std::size_t>> wholeTextEnd(const std::vecto
                                                                 const std::vector<Units>& heard) {
     const std::size_t n = heard.size();
     std::vector<int> row(n + 1);
-    for (std::size_t j = 0; j <= n; ++j) row[j] = static_cast<int>(j) * kGap;
+    for (std::size_t j = 1; j <= n; ++j) row[j] = row[j - 1] + gapCost(heard[j - 1]);
     std::vector<int> next(n + 1);
     for (std::size_t i = 1; i <= typed.size(); ++i) {
-        next[0] = static_cast<int>(i) * kGap;
+        next[0] = row[0] + gapCost(typed[i - 1]);
         for (std::size_t j = 1; j <= n; ++j) {
-            next[j] = std::min({row[j - 1] + wordCost(typed[i - 1], heard[j - 1]), row[j] + kGap, next[j - 1] + kGap});
+            next[j] = std::min({row[j - 1] + wordCost(typed[i - 1], heard[j - 1]), row[j] + gapCost(typed[i - 1]),
+                                next[j - 1] + gapCost(heard[j - 1])});
+            if (i < typed.size() && j < n && kanaForKanjiBeforeSameKana(typed[i - 1], heard[j - 1], typed[i], heard[j])) {
+                next[j] = std::min(next[j], row[j - 1] + kAlike);
+            }
         }
         std::swap(row, next);
     }
@@ -389,17 +418,20 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     const std::size_t n = heard.size();
     const auto align = [&](bool fromStart) {
         std::vector<std::vector<int>> c(m + 1, std::vector<int>(n + 1, 0));
-        for (std::size_t j = 1; j <= n && fromStart; ++j) c[0][j] = c[0][j - 1] + kGap;
+        for (std::size_t j = 1; j <= n && fromStart; ++j) c[0][j] = c[0][j - 1] + gapCost(heard[j - 1]);
         for (std::size_t i = 1; i <= m; ++i) {
-            c[i][0] = c[i - 1][0] + kGap;
+            c[i][0] = c[i - 1][0] + gapCost(typed[i - 1]);
             for (std::size_t j = 1; j <= n; ++j) {
-                c[i][j] = std::min({c[i - 1][j - 1] + wordCost(typed[i - 1], heard[j - 1]), c[i - 1][j] + kGap,
-                                    c[i][j - 1] + kGap});
+                c[i][j] = std::min({c[i - 1][j - 1] + wordCost(typed[i - 1], heard[j - 1]),
+                                    c[i - 1][j] + gapCost(typed[i - 1]), c[i][j - 1] + gapCost(heard[j - 1])});
                 if (j >= 2 && kanjiForTwoKana(typed[i - 1], heard[j - 2], heard[j - 1])) {
                     c[i][j] = std::min(c[i][j], c[i - 1][j - 2] + kAlike);
                 }
                 if (i >= 2 && twoKanaForKanji(typed[i - 2], typed[i - 1], heard[j - 1])) {
                     c[i][j] = std::min(c[i][j], c[i - 2][j - 1] + kTwoKanaForKanji);
+                }
+                if (i < m && j < n && kanaForKanjiBeforeSameKana(typed[i - 1], heard[j - 1], typed[i], heard[j])) {
+                    c[i][j] = std::min(c[i][j], c[i - 1][j - 1] + kAlike);
                 }
                 if (!texts) continue;
                 // Runs of words standing for one word, either way round.

@@ -30,6 +30,16 @@ bool kanaOnly(const StreamingDictation::Normalized& n, int from, int to) {
     return true;
 }
 
+// Whether the word of `a` that holds unit `aUnit` and the word of `b` that holds unit `bUnit`
+// begin with the same letter.
+bool sameWordStart(const StreamingDictation::Normalized& a, int aUnit, const StreamingDictation::Normalized& b,
+                   int bUnit) {
+    while (aUnit > 0 && !StreamingWords::startsWord(a, aUnit)) --aUnit;
+    while (bUnit > 0 && !StreamingWords::startsWord(b, bUnit)) --bUnit;
+    return Text::foldCase(a.units[static_cast<std::size_t>(aUnit)]) ==
+           Text::foldCase(b.units[static_cast<std::size_t>(bUnit)]);
+}
+
 }  // namespace
 
 StreamingDictation::FinalizeResult StreamingDictation::finalize(const std::string& final) {
@@ -155,8 +165,10 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             // An ending that begins inside a typed word goes on into the final's word that stands
             // for it: the last letter of a typed "les" found as the last of the final's
             // "parents" in "le parents parents" is no sign of which copy the typed one is.
+            // The two words begin alike, too: half the letters changed ("matins" / "partons")
+            // make another word, whose last letters are no sign either.
             if (!StreamingWords::startsWord(nc, nc.count() - len) &&
-                !sameWordHeard(nc, nc.count() - len, nf, first)) {
+                (!sameWordHeard(nc, nc.count() - len, nf, first) || !sameWordStart(nc, nc.count() - len, nf, first))) {
                 continue;
             }
             // So does one that begins inside a typed dictionary word of a script without blanks:

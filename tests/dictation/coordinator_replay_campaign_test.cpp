@@ -30,8 +30,13 @@ using testing::typedAsFinal;
 
 constexpr unsigned kCampaignSeeds = 300;
 
+// Every class plays its own seeds; QOR_REPLAY_CLASS_SEED_OFFSET=N moves them all N further on,
+// QOR_REPLAY_CLASS_SEEDS=N plays N of each (to count on unseen seeds).
+unsigned classFirstSeed(unsigned first) { return first + fromEnvironment("QOR_REPLAY_CLASS_SEED_OFFSET", 0); }
+unsigned classSeeds(unsigned seeds) { return fromEnvironment("QOR_REPLAY_CLASS_SEEDS", seedsForThisBuild(seeds)); }
+
 TEST_F(CoordinatorReplayCampaignTest, EveryGeneratedTakeEndsAsItsFinalText) {
-    EXPECT_TRUE(campaign(0, seedsForThisBuild(kCampaignSeeds), GeneratorScope{}).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(0), classSeeds(kCampaignSeeds), GeneratorScope{}).empty());
 }
 
 // The coordinator's own faults alone (back-to-back takes, failed passes and finals, slow
@@ -41,7 +46,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatNeverRevisesEnds
     scope.revisions = false;
     scope.windowStartNoise = false;
     scope.droppedWords = false;
-    EXPECT_TRUE(campaign(kCampaignSeeds, seedsForThisBuild(150), scope).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(kCampaignSeeds), classSeeds(150), scope).empty());
 }
 
 
@@ -54,7 +59,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesTwoWordsB
     scope.minReachSec = 1.4;
     scope.maxReachSec = 2.2;
     scope.userActs = true;
-    EXPECT_TRUE(campaign(5000, seedsForThisBuild(90), scope).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(5000), classSeeds(90), scope).empty());
 }
 
 // The first campaign's languages, with the same two-word revisions, on new seeds: Japanese too,
@@ -66,13 +71,9 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWord
     scope.minReachSec = 1.4;
     scope.maxReachSec = 2.2;
     scope.userActs = true;
-    EXPECT_TRUE(campaign(7000, seedsForThisBuild(60), scope).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(7000), classSeeds(60), scope).empty());
 }
 
-// The classes below play seeds far from the ones above; QOR_REPLAY_CLASS_SEED_OFFSET=N moves
-// them all N further on, QOR_REPLAY_CLASS_SEEDS=N plays N of each (to count on unseen seeds).
-unsigned classFirstSeed(unsigned first) { return first + fromEnvironment("QOR_REPLAY_CLASS_SEED_OFFSET", 0); }
-unsigned classSeeds(unsigned seeds) { return fromEnvironment("QOR_REPLAY_CLASS_SEEDS", seedsForThisBuild(seeds)); }
 
 // Finals that write some words with another count of words than the live passes heard them:
 // numbers, dates, times, addresses and versions in digits and marks (English, German, Korean),

@@ -273,5 +273,45 @@ TEST_F(CoordinatorReplayReproducerTest, AWindowEndingFoundTwiceJoinsWhereTheType
     });
 }
 
+// The live passes typed a word said twice as they heard it near the window's end, both copies
+// alike ("les les" for "les le"); the next window heard "nous les le gare" and joined after its
+// one "les", typing "le" after the typed pair. The window's word after the seam is the typed
+// second copy with a letter left off.
+TEST_F(CoordinatorReplayReproducerTest, AWordTypedTwiceThatAWindowHeardWithALetterLessIsTypedOnce) {
+    playAll({
+        {"French, les les typed for les le", 90913, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// A catch-up heard a word said twice ("matin partons partons") after the typed "le matins
+// partons": the ending "spartons" was found across the two copies, its "s" the last letter of
+// the first, and "matins" taken for the first "partons" (half their letters differ); the early
+// commit joined after the second copy, which was lost. A word that stands for another begins as
+// it does.
+TEST_F(CoordinatorReplayReproducerTest, ATypedEndingInsideAWordPairsOnlyWithAWordThatBeginsAlike) {
+    playAll({
+        {"French, le matins partons before partons partons", 130799, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed a plain ending for the window's polite one ("つもりだ" for "つもりです"):
+// the fuzzy seam paired "だ" with "で", and the pause typed the "す" that closes the window's word
+// after the typed one ("つもりだす").
+TEST_F(CoordinatorReplayReproducerTest, APlainEndingTypedForAPoliteOneTakesItsClosingKana) {
+    playAll({
+        {"Japanese, つもりだ typed for つもりです", 90169, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed "送て送てまって" for the final's "送って送って待って": each small "っ" they
+// left out cost a word's gap, and the alignment ended the typed text after the second "送って",
+// typing "待って" after the typed "まって". A small kana left out is a letter heard differently,
+// and a kana for the kanji before the same kana is the word's reading.
+TEST_F(CoordinatorReplayReproducerTest, KanaTypedForAKanjiBeforeTheSameKanaStandForIt) {
+    playAll({
+        {"Japanese, まって typed for 待って after 送て for 送って", 90085, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 }  // namespace
 }  // namespace qor
