@@ -243,6 +243,12 @@ private:
     /// `tail` up to the first word from which its ending begins a held key ("k" of "k eight
     /// s"): the whole tail when none does.
     std::string beforeUnfinishedKey(const std::string& tail) const;
+    /// The live passes' words after the typed text that finish a phrase the final writes as
+    /// one word in digits or marks ("punkt de" when "max at beispiel" was typed for
+    /// "max@beispiel.de"): those before the final's word after the typed end `d` (units into
+    /// `nf`), or all of them where the phrase ends the final, as the last hypothesis heard them;
+    /// "" when there are none.
+    std::string liveRestOfPhrase(const std::string& final, const Normalized& nf, int d) const;
     static bool joinsCleanly(std::string_view text, std::size_t at);
     /// The characters of the trailing run of blanks and marks of `text`, in order.
     static std::vector<std::string> trailingSeparators(std::string_view text);

@@ -271,12 +271,21 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
 
     // Every word of the final is typed (some as the live passes heard them): what is left are
     // the marks that close it.
-    if (d >= nf.count() && nf.count() > 0) {
+    // ... unless the typed text stops inside the phrase the final ends with, written as one word
+    // ("version two" typed for "v2.1"): the live passes' rest of it goes before those marks.
+    const std::string restOfLastPhrase =
+        d >= nf.count() && nf.count() > 0 && label == "어절정렬" ? liveRestOfPhrase(final, nf, d) : std::string();
+    if (d >= nf.count() && nf.count() > 0 && restOfLastPhrase.empty()) {
         const FinalizeResult marks = appendClosingMarks(final, nc, nf);
         logReconciled("근사 복구(" + label + ") 모든 어절 입력됨", marks);
         return marks;
     }
     std::string tail = CharClass::charsFrom(final, originalCutIndex(nf, d));
+    if (!restOfLastPhrase.empty()) {
+        tail = restOfLastPhrase + CharClass::charsFrom(final, nf.sourceIndices.back() + 1);
+    } else if (label == "어절정렬") {
+        tail = liveRestOfPhrase(final, nf, d) + tail;
+    }
     // A tail that begins a word of its own needs the blank the cut left behind.
     if (!committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&
         !CharClass::isSeparator(CharClass::first(tail)) && StreamingWords::startsWord(nf, d) &&
@@ -293,6 +302,62 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             std::to_string(charCount(increment)) + "자 append");
     commit(increment);
     return {0, increment};
+}
+
+std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const Normalized& nf, int d) const {
+    if (!previous || d <= 0 || d > nf.count() || committed.empty()) return {};
+    // The final's word the typed text ends with, across its inner marks ("max@beispiel.de").
+    const std::vector<bool> joins = joinsAcrossMarks(nf, final);
+    const auto joined = [&](int unit) { return unit < static_cast<int>(joins.size()) && joins[static_cast<std::size_t>(unit)]; };
+    const auto startsHere = [&](int unit) { return StreamingWords::startsWord(nf, unit) && !joined(unit); };
+    int start = d - 1;
+    while (start > 0 && !startsHere(start)) --start;
+    bool written = false;  // in digits or with inner marks
+    for (int u = start; u < d; ++u) {
+        const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
+        written = written || (c >= U'0' && c <= U'9') || (u > start && joined(u));
+    }
+    // The final's next word, as letters; none where the phrase ends the final.
+    const bool last = d == nf.count();
+    if (!written || (!last && !startsHere(d))) return {};
+    // The typed text said it in words: its last word has no digit.
+    const Normalized nc = normalize(committed);
+    for (int u = nc.count() - 1; u >= 0; --u) {
+        const char32_t c = CharClass::firstScalar(nc.units[static_cast<std::size_t>(u)]);
+        if (c >= U'0' && c <= U'9') return {};
+        if (StreamingWords::startsWord(nc, u)) break;
+    }
+    int end = last ? d : d + 1;
+    while (end < nf.count() && !startsHere(end)) ++end;
+    std::string next;
+    for (int u = d; u < end; ++u) next += nf.units[static_cast<std::size_t>(u)];
+    next = Text::foldCase(next);
+    // What the live passes heard after the typed text, word by word: the words before the
+    // final's next word are the rest of the phrase the typed words began ("punkt de" of "max
+    // at beispiel punkt de später" for the final's "max@beispiel.de später").
+    const std::optional<Normalized> heard = tailAfterCommitted(*previous);
+    if (!heard || heard->count() == 0) return {};
+    const std::string_view rest = std::string_view(*previous).substr(committed.size());
+    constexpr int kLongestRest = 3;
+    int words = 0;
+    for (int u = 0; u < heard->count() && words <= kLongestRest; ++u) {
+        if (!StreamingWords::startsWord(*heard, u) && u > 0) continue;
+        int wordEnd = u + 1;
+        while (wordEnd < heard->count() && !StreamingWords::startsWord(*heard, wordEnd)) ++wordEnd;
+        std::string word;
+        for (int k = u; k < wordEnd; ++k) word += heard->units[static_cast<std::size_t>(k)];
+        if (Text::foldCase(word) == next) {
+            if (words == 0) return {};
+            // Up to the end of the word before, without the blank after it.
+            return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices[static_cast<std::size_t>(u - 1)] + 1)));
+        }
+        ++words;
+    }
+    // The phrase ends the take: all the live passes heard after the typed text is its rest.
+    if (last && words <= kLongestRest) {
+        return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
+    }
+    return {};
 }
 
 StreamingDictation::FinalizeResult StreamingDictation::finalizeExact(const std::string& final) {

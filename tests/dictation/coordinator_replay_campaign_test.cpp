@@ -21,7 +21,7 @@ using testing::allLanguages;
 using testing::Language;
 using testing::languages;
 using testing::moreLanguages;
-using testing::rewordingLanguages;
+using testing::rewordingScope;
 using testing::worldLanguages;
 using testing::saidText;
 using testing::seedsForThisBuild;
@@ -80,18 +80,17 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWord
 // compounds joined or split, words with an inner apostrophe or hyphen, words broken at another
 // place. The live form stays as typed, and every word of the final after it is typed once.
 TEST_F(CoordinatorReplayCampaignTest, EveryTakeWhoseFinalChangesTheWordCountEndsAsItsFinalText) {
-    GeneratorScope scope;
-    scope.bank = &rewordingLanguages();
-    scope.rewordedChance = 0.3;
-    // A phrase whose first words the live passes typed before the take ended, which the final
-    // writes as one word ("max at beispiel" typed, "max@beispiel.de" final), cannot be completed
-    // by appending the final's words: the rest of its live words are never typed. Those seeds
-    // are counted, not failed, up to the number this build leaves.
-    // Played on other seeds (the variables above), the count is only reported.
+    const GeneratorScope scope = rewordingScope();
+    // A phrase whose first words the live passes typed before the take ended and whose final
+    // writes it in fewer words ends in a mix of both forms ("삼 월" typed, "10일" of "3월 10일"
+    // after it) or, where the live passes' last hypothesis did not hear its rest, without it
+    // ("max at beispiel" typed for "max@beispiel.de"). Those seeds are counted, not failed, up to
+    // the number this build leaves. Played on other seeds (the variables above), the count is
+    // only reported.
     const unsigned first = classFirstSeed(90000);
     const unsigned seeds = classSeeds(120);
     const bool ownSeeds = first == 90000 && seeds == seedsForThisBuild(120);
-    const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 15 : 4;
+    const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 10 : 2;
     const std::vector<unsigned> failed = campaign(first, seeds, scope, Misses::tolerated);
     RecordProperty("missed", static_cast<int>(failed.size()));
     EXPECT_LE(failed.size(), partlyTypedPhrases) << failed.size() << " of " << seeds << " seeds:\n" << missed;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -41,11 +43,19 @@ protected:
     void playAll(const std::vector<Reproducer>& rows) {
         for (const Reproducer& r : rows) {
             SCOPED_TRACE(r.name);
-            const GeneratedCase c = caseOf(r);
-            const std::string typed = play(c);
-            EXPECT_TRUE(typedAsFinal(typed, c)) << c.describe() << "\n  said:  " << saidText(c)
-                                                << "\n  typed: " << typed;
+            playCase(caseOf(r));
         }
+    }
+    /// Seeds of the campaign whose finals change the word count.
+    void playRewordedSeeds(const std::vector<std::pair<const char*, unsigned>>& rows) {
+        for (const auto& [name, seed] : rows) {
+            SCOPED_TRACE(name);
+            playCase(testing::generate(seed, testing::rewordingScope()));
+        }
+    }
+    void playCase(const GeneratedCase& c) {
+        const std::string typed = play(c);
+        EXPECT_TRUE(typedAsFinal(typed, c)) << c.describe() << "\n  said:  " << saidText(c) << "\n  typed: " << typed;
     }
 };
 
@@ -310,6 +320,29 @@ TEST_F(CoordinatorReplayReproducerTest, APlainEndingTypedForAPoliteOneTakesItsCl
 TEST_F(CoordinatorReplayReproducerTest, KanaTypedForAKanjiBeforeTheSameKanaStandForIt) {
     playAll({
         {"Japanese, まって typed for 待って after 送て for 送って", 90085, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed the first words of a phrase the final writes in digits or marks
+// ("Version zwei" of "Version zwei Punkt eins" for "v2.1", "fünf" of "fünf und zwanzig" for
+// "25", "version two" ending the take): the final's next word was typed after them and the rest
+// of the phrase never. The rest goes in as the live passes heard it.
+TEST_F(CoordinatorReplayReproducerTest, ThePhraseTheTypedWordsBeganIsFinishedAsTheyHeardIt) {
+    playRewordedSeeds({
+        {"German, Version zwei typed for v2.1", 1090099},
+        {"German, fünf typed for 25", 1090153},
+        {"English, version two typed for v2.1 at the take's end", 1090026},
+    });
+}
+
+// A number the final writes with letters after its digits ("3월 10일") stood, in the
+// alignment, for a run of typed words that ended with the next number's words ("삼 월 십 일"), so
+// "10일" was typed after them; a time said with the word after it among its words ("drei Uhr
+// dreißig" for "3:30 Uhr") typed "Uhr" again or lost the final's next word.
+TEST_F(CoordinatorReplayReproducerTest, ANumberTypedInWordsEndsWhereItsWordsEnd) {
+    playRewordedSeeds({
+        {"Korean, 삼 월 십 일 typed for 3월 10일", 1090184},
+        {"German, drei Uhr dreißig typed for 3:30 Uhr before 25", 1090183},
     });
 }
 
