@@ -19,9 +19,9 @@ namespace {
 using testing::PositionSignal;
 using testing::ScriptedWord;
 
-class CoordinatorWhisperCutTest : public testing::ReplayTest {
+class CoordinatorReplayWhisperCutTest : public testing::ReplayTest {
 protected:
-    ~CoordinatorWhisperCutTest() override {
+    ~CoordinatorReplayWhisperCutTest() override {
         if (coordinator) coordinator->stop();
         pump();
         coordinator.reset();
@@ -89,7 +89,7 @@ protected:
     std::vector<ScriptedWord> words;  // on the stream's clock
 };
 
-TEST_F(CoordinatorWhisperCutTest, AWordSaidJustBeforeTheCutIsTypedOnce) {
+TEST_F(CoordinatorReplayWhisperCutTest, AWordSaidJustBeforeTheCutIsTypedOnce) {
     struct Case {
         const char* name;
         double wordSec;
