@@ -243,6 +243,10 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         d = 1;
         while (d < nf.count() && !StreamingWords::startsWord(nf, d)) ++d;
         label = "어절정렬";
+    } else if (const std::optional<int> standsFor = nc.count() <= 2 && nf.count() >= 8 ? tinyCommitStandsFor(nf)
+                                                                                         : std::nullopt) {
+        d = *standsFor;
+        label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
     } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode)) {
@@ -302,6 +306,34 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             std::to_string(charCount(increment)) + "자 append");
     commit(increment);
     return {0, increment};
+}
+
+std::optional<int> StreamingDictation::tinyCommitStandsFor(const Normalized& nf) const {
+    if (!committedFrom || committedFrom->size() <= committed.size() ||
+        committedFrom->compare(0, committed.size(), committed) != 0) {
+        return std::nullopt;
+    }
+    const auto wordsOf = [](const Normalized& n) {
+        std::vector<std::pair<int, std::string>> words;  // (end unit, folded letters)
+        for (int u = 0; u < n.count(); ++u) {
+            if (StreamingWords::startsWord(n, u) || words.empty()) words.emplace_back(u, std::string());
+            words.back().first = u + 1;
+            words.back().second += Text::foldCase(n.units[static_cast<std::size_t>(u)]);
+        }
+        return words;
+    };
+    const auto typed = wordsOf(normalize(committed));
+    const auto heldBack = wordsOf(normalize(std::string_view(*committedFrom).substr(committed.size())));
+    const auto final = wordsOf(nf);
+    // The typed words end where a word ends, and a held-back word tells the place.
+    const std::string after = CharClass::charsFrom(*committedFrom, static_cast<int>(CharClass::count(committed)));
+    const bool endsAWord = CharClass::isWhitespace(CharClass::last(committed)) ||
+                           (!after.empty() && CharClass::isSeparator(CharClass::first(after)));
+    if (typed.empty() || heldBack.empty() || !endsAWord) return std::nullopt;
+    // The first held-back word is the final's word after the ones the typed text stands for;
+    // the later ones the passes heard nearer the window's end, maybe differently ("ha" for "a").
+    if (final.size() <= typed.size() || final[typed.size()].second != heldBack.front().second) return std::nullopt;
+    return final[typed.size() - 1].first;
 }
 
 std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const Normalized& nf, int d) const {

@@ -323,6 +323,16 @@ TEST_F(CoordinatorReplayReproducerTest, KanaTypedForAKanjiBeforeTheSameKanaStand
     });
 }
 
+// The live passes typed the take's first word as they heard it near the window's end ("e" of
+// "e de a"), and every later pass heard another ("y de a vamos"): a typed text of one letter got
+// the whole final after it ("e y de a vamos"). The word the passes held back after it, the
+// final's second word, tells that the typed word stands for the final's first.
+TEST_F(CoordinatorReplayReproducerTest, AOneLetterFirstWordHeardAgainDifferentlyStandsForTheFinalsFirstWord) {
+    playAll({
+        {"Spanish, e typed for y before de", 90396, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
 // The live passes typed the first words of a phrase the final writes in digits or marks
 // ("Version zwei" of "Version zwei Punkt eins" for "v2.1", "fünf" of "fünf und zwanzig" for
 // "25", "version two" ending the take): the final's next word was typed after them and the rest
