@@ -308,6 +308,7 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
         return std::nullopt;
     }
     append(increment);
+    committedFrom = lastAgreed;
     remember(h);
     return increment;
 }
@@ -370,6 +371,7 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         return std::nullopt;
     }
     append(increment);
+    committedFrom = lastAgreed;
     remember(h);
     return increment;
 }

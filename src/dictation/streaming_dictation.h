@@ -243,6 +243,16 @@ private:
     /// `tail` up to the first word from which its ending begins a held key ("k" of "k eight
     /// s"): the whole tail when none does.
     std::string beforeUnfinishedKey(const std::string& tail) const;
+    /// The live passes' words after the typed text that finish a phrase the final writes as
+    /// one word in digits or marks ("punkt de" when "max at beispiel" was typed for
+    /// "max@beispiel.de"): those before the final's word after the typed end `d` (units into
+    /// `nf`), or all of them where the phrase ends the final, as the last hypothesis heard them;
+    /// "" when there are none.
+    std::string liveRestOfPhrase(const std::string& final, const Normalized& nf, int d) const;
+    /// For a typed text of a word or two: where the final's words it stands for end (units into
+    /// `nf`), when the first word the live passes held back after it is the final's next word
+    /// ("e" typed from "e de a" stands for the "y" of "y de a vamos"); nullopt otherwise.
+    std::optional<int> tinyCommitStandsFor(const Normalized& nf) const;
     static bool joinsCleanly(std::string_view text, std::size_t at);
     /// The characters of the trailing run of blanks and marks of `text`, in order.
     static std::vector<std::string> trailingSeparators(std::string_view text);
@@ -281,6 +291,8 @@ private:
     /// The hypothesis that heard words the later ones left out, kept until the typed text no
     /// longer leads into it (those words were typed, or the take was rewritten).
     std::optional<std::string> leftOutWitness;
+    /// The agreed text the last live commit was cut from, the words it held back included.
+    std::optional<std::string> committedFrom;
     /// The dictionary's keys of several words, each split at its blanks.
     std::vector<std::vector<std::string>> heldKeys;
 };

@@ -30,6 +30,16 @@ bool kanaOnly(const StreamingDictation::Normalized& n, int from, int to) {
     return true;
 }
 
+// Whether the word of `a` that holds unit `aUnit` and the word of `b` that holds unit `bUnit`
+// begin with the same letter.
+bool sameWordStart(const StreamingDictation::Normalized& a, int aUnit, const StreamingDictation::Normalized& b,
+                   int bUnit) {
+    while (aUnit > 0 && !StreamingWords::startsWord(a, aUnit)) --aUnit;
+    while (bUnit > 0 && !StreamingWords::startsWord(b, bUnit)) --bUnit;
+    return Text::foldCase(a.units[static_cast<std::size_t>(aUnit)]) ==
+           Text::foldCase(b.units[static_cast<std::size_t>(bUnit)]);
+}
+
 }  // namespace
 
 StreamingDictation::FinalizeResult StreamingDictation::finalize(const std::string& final) {
@@ -155,8 +165,10 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             // An ending that begins inside a typed word goes on into the final's word that stands
             // for it: the last letter of a typed "les" found as the last of the final's
             // "parents" in "le parents parents" is no sign of which copy the typed one is.
+            // The two words begin alike, too: half the letters changed ("matins" / "partons")
+            // make another word, whose last letters are no sign either.
             if (!StreamingWords::startsWord(nc, nc.count() - len) &&
-                !sameWordHeard(nc, nc.count() - len, nf, first)) {
+                (!sameWordHeard(nc, nc.count() - len, nf, first) || !sameWordStart(nc, nc.count() - len, nf, first))) {
                 continue;
             }
             // So does one that begins inside a typed dictionary word of a script without blanks:
@@ -231,6 +243,10 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         d = 1;
         while (d < nf.count() && !StreamingWords::startsWord(nf, d)) ++d;
         label = "어절정렬";
+    } else if (const std::optional<int> standsFor = nc.count() <= 2 && nf.count() >= 8 ? tinyCommitStandsFor(nf)
+                                                                                         : std::nullopt) {
+        d = *standsFor;
+        label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
     } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode)) {
@@ -259,12 +275,21 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
 
     // Every word of the final is typed (some as the live passes heard them): what is left are
     // the marks that close it.
-    if (d >= nf.count() && nf.count() > 0) {
+    // ... unless the typed text stops inside the phrase the final ends with, written as one word
+    // ("version two" typed for "v2.1"): the live passes' rest of it goes before those marks.
+    const std::string restOfLastPhrase =
+        d >= nf.count() && nf.count() > 0 && label == "어절정렬" ? liveRestOfPhrase(final, nf, d) : std::string();
+    if (d >= nf.count() && nf.count() > 0 && restOfLastPhrase.empty()) {
         const FinalizeResult marks = appendClosingMarks(final, nc, nf);
         logReconciled("근사 복구(" + label + ") 모든 어절 입력됨", marks);
         return marks;
     }
     std::string tail = CharClass::charsFrom(final, originalCutIndex(nf, d));
+    if (!restOfLastPhrase.empty()) {
+        tail = restOfLastPhrase + CharClass::charsFrom(final, nf.sourceIndices.back() + 1);
+    } else if (label == "어절정렬") {
+        tail = liveRestOfPhrase(final, nf, d) + tail;
+    }
     // A tail that begins a word of its own needs the blank the cut left behind.
     if (!committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&
         !CharClass::isSeparator(CharClass::first(tail)) && StreamingWords::startsWord(nf, d) &&
@@ -281,6 +306,90 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             std::to_string(charCount(increment)) + "자 append");
     commit(increment);
     return {0, increment};
+}
+
+std::optional<int> StreamingDictation::tinyCommitStandsFor(const Normalized& nf) const {
+    if (!committedFrom || committedFrom->size() <= committed.size() ||
+        committedFrom->compare(0, committed.size(), committed) != 0) {
+        return std::nullopt;
+    }
+    const auto wordsOf = [](const Normalized& n) {
+        std::vector<std::pair<int, std::string>> words;  // (end unit, folded letters)
+        for (int u = 0; u < n.count(); ++u) {
+            if (StreamingWords::startsWord(n, u) || words.empty()) words.emplace_back(u, std::string());
+            words.back().first = u + 1;
+            words.back().second += Text::foldCase(n.units[static_cast<std::size_t>(u)]);
+        }
+        return words;
+    };
+    const auto typed = wordsOf(normalize(committed));
+    const auto heldBack = wordsOf(normalize(std::string_view(*committedFrom).substr(committed.size())));
+    const auto final = wordsOf(nf);
+    // The typed words end where a word ends, and a held-back word tells the place.
+    const std::string after = CharClass::charsFrom(*committedFrom, static_cast<int>(CharClass::count(committed)));
+    const bool endsAWord = CharClass::isWhitespace(CharClass::last(committed)) ||
+                           (!after.empty() && CharClass::isSeparator(CharClass::first(after)));
+    if (typed.empty() || heldBack.empty() || !endsAWord) return std::nullopt;
+    // The first held-back word is the final's word after the ones the typed text stands for;
+    // the later ones the passes heard nearer the window's end, maybe differently ("ha" for "a").
+    if (final.size() <= typed.size() || final[typed.size()].second != heldBack.front().second) return std::nullopt;
+    return final[typed.size() - 1].first;
+}
+
+std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const Normalized& nf, int d) const {
+    if (!previous || d <= 0 || d > nf.count() || committed.empty()) return {};
+    // The final's word the typed text ends with, across its inner marks ("max@beispiel.de").
+    const std::vector<bool> joins = joinsAcrossMarks(nf, final);
+    const auto joined = [&](int unit) { return unit < static_cast<int>(joins.size()) && joins[static_cast<std::size_t>(unit)]; };
+    const auto startsHere = [&](int unit) { return StreamingWords::startsWord(nf, unit) && !joined(unit); };
+    int start = d - 1;
+    while (start > 0 && !startsHere(start)) --start;
+    bool written = false;  // in digits or with inner marks
+    for (int u = start; u < d; ++u) {
+        const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
+        written = written || (c >= U'0' && c <= U'9') || (u > start && joined(u));
+    }
+    // The final's next word, as letters; none where the phrase ends the final.
+    const bool last = d == nf.count();
+    if (!written || (!last && !startsHere(d))) return {};
+    // The typed text said it in words: its last word has no digit.
+    const Normalized nc = normalize(committed);
+    for (int u = nc.count() - 1; u >= 0; --u) {
+        const char32_t c = CharClass::firstScalar(nc.units[static_cast<std::size_t>(u)]);
+        if (c >= U'0' && c <= U'9') return {};
+        if (StreamingWords::startsWord(nc, u)) break;
+    }
+    int end = last ? d : d + 1;
+    while (end < nf.count() && !startsHere(end)) ++end;
+    std::string next;
+    for (int u = d; u < end; ++u) next += nf.units[static_cast<std::size_t>(u)];
+    next = Text::foldCase(next);
+    // What the live passes heard after the typed text, word by word: the words before the
+    // final's next word are the rest of the phrase the typed words began ("punkt de" of "max
+    // at beispiel punkt de später" for the final's "max@beispiel.de später").
+    const std::optional<Normalized> heard = tailAfterCommitted(*previous);
+    if (!heard || heard->count() == 0) return {};
+    const std::string_view rest = std::string_view(*previous).substr(committed.size());
+    constexpr int kLongestRest = 3;
+    int words = 0;
+    for (int u = 0; u < heard->count() && words <= kLongestRest; ++u) {
+        if (!StreamingWords::startsWord(*heard, u) && u > 0) continue;
+        int wordEnd = u + 1;
+        while (wordEnd < heard->count() && !StreamingWords::startsWord(*heard, wordEnd)) ++wordEnd;
+        std::string word;
+        for (int k = u; k < wordEnd; ++k) word += heard->units[static_cast<std::size_t>(k)];
+        if (Text::foldCase(word) == next) {
+            if (words == 0) return {};
+            // Up to the end of the word before, without the blank after it.
+            return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices[static_cast<std::size_t>(u - 1)] + 1)));
+        }
+        ++words;
+    }
+    // The phrase ends the take: all the live passes heard after the typed text is its rest.
+    if (last && words <= kLongestRest) {
+        return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
+    }
+    return {};
 }
 
 StreamingDictation::FinalizeResult StreamingDictation::finalizeExact(const std::string& final) {

@@ -213,6 +213,16 @@ bool heardWithLettersChanged(const Keyed& a, const WordSpan& x, const Keyed& b, 
     return 2 * row[static_cast<std::size_t>(lengthB)] <= std::max(lengthA, lengthB);
 }
 
+// Whether word `y` of `b` is word `x` of `a` with letters left off or added at its end ("le" /
+// "les", "세시" / "세시에"): both have two letters or more, the shorter at least half the longer.
+bool endingChanged(const Keyed& a, const WordSpan& x, const Keyed& b, const WordSpan& y) {
+    const int lengthA = x.end - x.first;
+    const int lengthB = y.end - y.first;
+    const int shorter = std::min(lengthA, lengthB);
+    return !x.empty() && !y.empty() && shorter >= 2 && 2 * shorter >= std::max(lengthA, lengthB) &&
+           std::equal(a.units.begin() + x.first, a.units.begin() + x.first + shorter, b.units.begin() + y.first);
+}
+
 // A one-word seam ("las") where the window heard, just before that word, the typed one a little
 // differently ("la"), and before that the typed word before it ("mucho" for "muchos"): the typed
 // last word is the window's word before, heard as the next one, which the typed text never had
@@ -227,14 +237,9 @@ std::optional<int> oneWordEarlier(const Keyed& nc, const Keyed& nw, int seamEnd,
     if (!sameUnits(nc, typedLast, nw, atSeam) || sameUnits(nc, typedLast, nw, before)) return std::nullopt;
     // The window's word before is the typed last one with letters left off or added at its end,
     // or with a letter or so heard differently ("세시의" typed, "세시에 세시의" heard).
-    const int lengthBefore = before.end - before.first;
-    const int lengthLast = typedLast.end - typedLast.first;
-    const int shorter = std::min(lengthBefore, lengthLast);
-    const bool endingChanged =
-        !before.empty() && shorter >= 2 && 2 * shorter >= std::max(lengthBefore, lengthLast) &&
-        std::equal(nw.units.begin() + before.first, nw.units.begin() + before.first + shorter,
-                   nc.units.begin() + typedLast.first);
-    if (!endingChanged && !heardWithLettersChanged(nc, typedLast, nw, before)) return std::nullopt;
+    if (!endingChanged(nw, before, nc, typedLast) && !heardWithLettersChanged(nc, typedLast, nw, before)) {
+        return std::nullopt;
+    }
     // The word before tells the typed one apart from the copy: it is the typed word before, as
     // typed or heard a little differently.
     if (!sameUnits(nc, typedBefore, nw, twoBefore) && !heardAlike(nc, typedBefore, nw, twoBefore)) {
@@ -255,7 +260,8 @@ std::optional<int> pastSecondCopyHeardAlike(const Keyed& nc, const Keyed& nw, in
     if (!typedTwice || !sameUnits(nc, typedLast, nw, atSeam) || sameUnits(nc, typedBefore, nw, beforeSeam)) {
         return std::nullopt;
     }
-    if (!heardAlike(nc, typedLast, nw, next)) return std::nullopt;
+    // The second copy heard with letters left off or added ("les les" typed, "les le" heard).
+    if (!heardAlike(nc, typedLast, nw, next) && !endingChanged(nc, typedLast, nw, next)) return std::nullopt;
     return next.end;
 }
 
@@ -425,6 +431,16 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             ++*end;
         }
         if (end && *end >= 0) *end = snapToWordBoundary(nw, *end, keys);
+        // A typed plain ending ("つもりだ") against the window's polite one ("つもりです") pairs
+        // its last kana with the "で" or "ま": the "す" that closes the window's word is the
+        // typed word's too.
+        if (end && *end >= 1 && *end < nw.count() && nc.count() > 0) {
+            const std::uint64_t before = nw.units[static_cast<std::size_t>(*end - 1)];
+            if (nw.units[static_cast<std::size_t>(*end)] == keys.keyOf("す") &&
+                (before == keys.keyOf("で") || before == keys.keyOf("ま")) && nc.units.back() != before) {
+                ++*end;
+            }
+        }
         // A stretch as long as the prior puts the typed end into the window cannot fit before
         // that place, so a prior that lags moves the seam past window words the typed text
         // never had ("mañanas" typed for the window's "mañana de más" went on after "de"): the

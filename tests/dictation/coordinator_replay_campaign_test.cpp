@@ -21,7 +21,7 @@ using testing::allLanguages;
 using testing::Language;
 using testing::languages;
 using testing::moreLanguages;
-using testing::rewordingLanguages;
+using testing::rewordingScope;
 using testing::worldLanguages;
 using testing::saidText;
 using testing::seedsForThisBuild;
@@ -30,8 +30,13 @@ using testing::typedAsFinal;
 
 constexpr unsigned kCampaignSeeds = 300;
 
+// Every class plays its own seeds; QOR_REPLAY_CLASS_SEED_OFFSET=N moves them all N further on,
+// QOR_REPLAY_CLASS_SEEDS=N plays N of each (to count on unseen seeds).
+unsigned classFirstSeed(unsigned first) { return first + fromEnvironment("QOR_REPLAY_CLASS_SEED_OFFSET", 0); }
+unsigned classSeeds(unsigned seeds) { return fromEnvironment("QOR_REPLAY_CLASS_SEEDS", seedsForThisBuild(seeds)); }
+
 TEST_F(CoordinatorReplayCampaignTest, EveryGeneratedTakeEndsAsItsFinalText) {
-    EXPECT_TRUE(campaign(0, seedsForThisBuild(kCampaignSeeds), GeneratorScope{}).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(0), classSeeds(kCampaignSeeds), GeneratorScope{}).empty());
 }
 
 // The coordinator's own faults alone (back-to-back takes, failed passes and finals, slow
@@ -41,7 +46,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatNeverRevisesEnds
     scope.revisions = false;
     scope.windowStartNoise = false;
     scope.droppedWords = false;
-    EXPECT_TRUE(campaign(kCampaignSeeds, seedsForThisBuild(150), scope).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(kCampaignSeeds), classSeeds(150), scope).empty());
 }
 
 
@@ -54,7 +59,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesTwoWordsB
     scope.minReachSec = 1.4;
     scope.maxReachSec = 2.2;
     scope.userActs = true;
-    EXPECT_TRUE(campaign(5000, seedsForThisBuild(90), scope).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(5000), classSeeds(90), scope).empty());
 }
 
 // The first campaign's languages, with the same two-word revisions, on new seeds: Japanese too,
@@ -66,31 +71,26 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfTheFirstLanguagesRevisedTwoWord
     scope.minReachSec = 1.4;
     scope.maxReachSec = 2.2;
     scope.userActs = true;
-    EXPECT_TRUE(campaign(7000, seedsForThisBuild(60), scope).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(7000), classSeeds(60), scope).empty());
 }
 
-// The classes below play seeds far from the ones above; QOR_REPLAY_CLASS_SEED_OFFSET=N moves
-// them all N further on, QOR_REPLAY_CLASS_SEEDS=N plays N of each (to count on unseen seeds).
-unsigned classFirstSeed(unsigned first) { return first + fromEnvironment("QOR_REPLAY_CLASS_SEED_OFFSET", 0); }
-unsigned classSeeds(unsigned seeds) { return fromEnvironment("QOR_REPLAY_CLASS_SEEDS", seedsForThisBuild(seeds)); }
 
 // Finals that write some words with another count of words than the live passes heard them:
 // numbers, dates, times, addresses and versions in digits and marks (English, German, Korean),
 // compounds joined or split, words with an inner apostrophe or hyphen, words broken at another
 // place. The live form stays as typed, and every word of the final after it is typed once.
 TEST_F(CoordinatorReplayCampaignTest, EveryTakeWhoseFinalChangesTheWordCountEndsAsItsFinalText) {
-    GeneratorScope scope;
-    scope.bank = &rewordingLanguages();
-    scope.rewordedChance = 0.3;
-    // A phrase whose first words the live passes typed before the take ended, which the final
-    // writes as one word ("max at beispiel" typed, "max@beispiel.de" final), cannot be completed
-    // by appending the final's words: the rest of its live words are never typed. Those seeds
-    // are counted, not failed, up to the number this build leaves.
-    // Played on other seeds (the variables above), the count is only reported.
+    const GeneratorScope scope = rewordingScope();
+    // A phrase whose first words the live passes typed before the take ended and whose final
+    // writes it in fewer words ends in a mix of both forms ("삼 월" typed, "10일" of "3월 10일"
+    // after it) or, where the live passes' last hypothesis did not hear its rest, without it
+    // ("max at beispiel" typed for "max@beispiel.de"). Those seeds are counted, not failed, up to
+    // the number this build leaves. Played on other seeds (the variables above), the count is
+    // only reported.
     const unsigned first = classFirstSeed(90000);
     const unsigned seeds = classSeeds(120);
     const bool ownSeeds = first == 90000 && seeds == seedsForThisBuild(120);
-    const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 15 : 4;
+    const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 10 : 2;
     const std::vector<unsigned> failed = campaign(first, seeds, scope, Misses::tolerated);
     RecordProperty("missed", static_cast<int>(failed.size()));
     EXPECT_LE(failed.size(), partlyTypedPhrases) << failed.size() << " of " << seeds << " seeds:\n" << missed;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -41,11 +43,19 @@ protected:
     void playAll(const std::vector<Reproducer>& rows) {
         for (const Reproducer& r : rows) {
             SCOPED_TRACE(r.name);
-            const GeneratedCase c = caseOf(r);
-            const std::string typed = play(c);
-            EXPECT_TRUE(typedAsFinal(typed, c)) << c.describe() << "\n  said:  " << saidText(c)
-                                                << "\n  typed: " << typed;
+            playCase(caseOf(r));
         }
+    }
+    /// Seeds of the campaign whose finals change the word count.
+    void playRewordedSeeds(const std::vector<std::pair<const char*, unsigned>>& rows) {
+        for (const auto& [name, seed] : rows) {
+            SCOPED_TRACE(name);
+            playCase(testing::generate(seed, testing::rewordingScope()));
+        }
+    }
+    void playCase(const GeneratedCase& c) {
+        const std::string typed = play(c);
+        EXPECT_TRUE(typedAsFinal(typed, c)) << c.describe() << "\n  said:  " << saidText(c) << "\n  typed: " << typed;
     }
 };
 
@@ -270,6 +280,79 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedEndingBeginningInsideAJapaneseWord
 TEST_F(CoordinatorReplayReproducerTest, AWindowEndingFoundTwiceJoinsWhereTheTypedWordBeforeItAgrees) {
     playAll({
         {"English, candles garden typed for candle garden garden", 25137, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed a word said twice as they heard it near the window's end, both copies
+// alike ("les les" for "les le"); the next window heard "nous les le gare" and joined after its
+// one "les", typing "le" after the typed pair. The window's word after the seam is the typed
+// second copy with a letter left off.
+TEST_F(CoordinatorReplayReproducerTest, AWordTypedTwiceThatAWindowHeardWithALetterLessIsTypedOnce) {
+    playAll({
+        {"French, les les typed for les le", 90913, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// A catch-up heard a word said twice ("matin partons partons") after the typed "le matins
+// partons": the ending "spartons" was found across the two copies, its "s" the last letter of
+// the first, and "matins" taken for the first "partons" (half their letters differ); the early
+// commit joined after the second copy, which was lost. A word that stands for another begins as
+// it does.
+TEST_F(CoordinatorReplayReproducerTest, ATypedEndingInsideAWordPairsOnlyWithAWordThatBeginsAlike) {
+    playAll({
+        {"French, le matins partons before partons partons", 130799, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed a plain ending for the window's polite one ("つもりだ" for "つもりです"):
+// the fuzzy seam paired "だ" with "で", and the pause typed the "す" that closes the window's word
+// after the typed one ("つもりだす").
+TEST_F(CoordinatorReplayReproducerTest, APlainEndingTypedForAPoliteOneTakesItsClosingKana) {
+    playAll({
+        {"Japanese, つもりだ typed for つもりです", 90169, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed "送て送てまって" for the final's "送って送って待って": each small "っ" they
+// left out cost a word's gap, and the alignment ended the typed text after the second "送って",
+// typing "待って" after the typed "まって". A small kana left out is a letter heard differently,
+// and a kana for the kanji before the same kana is the word's reading.
+TEST_F(CoordinatorReplayReproducerTest, KanaTypedForAKanjiBeforeTheSameKanaStandForIt) {
+    playAll({
+        {"Japanese, まって typed for 待って after 送て for 送って", 90085, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed the take's first word as they heard it near the window's end ("e" of
+// "e de a"), and every later pass heard another ("y de a vamos"): a typed text of one letter got
+// the whole final after it ("e y de a vamos"). The word the passes held back after it, the
+// final's second word, tells that the typed word stands for the final's first.
+TEST_F(CoordinatorReplayReproducerTest, AOneLetterFirstWordHeardAgainDifferentlyStandsForTheFinalsFirstWord) {
+    playAll({
+        {"Spanish, e typed for y before de", 90396, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The live passes typed the first words of a phrase the final writes in digits or marks
+// ("Version zwei" of "Version zwei Punkt eins" for "v2.1", "fünf" of "fünf und zwanzig" for
+// "25", "version two" ending the take): the final's next word was typed after them and the rest
+// of the phrase never. The rest goes in as the live passes heard it.
+TEST_F(CoordinatorReplayReproducerTest, ThePhraseTheTypedWordsBeganIsFinishedAsTheyHeardIt) {
+    playRewordedSeeds({
+        {"German, Version zwei typed for v2.1", 1090099},
+        {"German, fünf typed for 25", 1090153},
+        {"English, version two typed for v2.1 at the take's end", 1090026},
+    });
+}
+
+// A number the final writes with letters after its digits ("3월 10일") stood, in the
+// alignment, for a run of typed words that ended with the next number's words ("삼 월 십 일"), so
+// "10일" was typed after them; a time said with the word after it among its words ("drei Uhr
+// dreißig" for "3:30 Uhr") typed "Uhr" again or lost the final's next word.
+TEST_F(CoordinatorReplayReproducerTest, ANumberTypedInWordsEndsWhereItsWordsEnd) {
+    playRewordedSeeds({
+        {"Korean, 삼 월 십 일 typed for 3월 10일", 1090184},
+        {"German, drei Uhr dreißig typed for 3:30 Uhr before 25", 1090183},
     });
 }
 

@@ -219,6 +219,13 @@ std::string GeneratedCase::describe() const {
     return out.str();
 }
 
+GeneratorScope rewordingScope() {
+    GeneratorScope scope;
+    scope.bank = &rewordingLanguages();
+    scope.rewordedChance = 0.3;
+    return scope;
+}
+
 GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
     std::mt19937 rng(seed);
     const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };

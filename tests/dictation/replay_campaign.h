@@ -95,6 +95,9 @@ struct GeneratorScope {
 };
 
 GeneratedCase generate(unsigned seed, const GeneratorScope& scope);
+/// The scope of the takes whose finals change the word count: `rewordingLanguages`, a word said
+/// as one of their `rewordedPhrases` three times in ten.
+GeneratorScope rewordingScope();
 
 enum class TakeLength { upToHalfAMinute, minuteOrMore };
 /// The property campaign's takes: revisions one and two words back, words said twice, passes
