@@ -127,7 +127,10 @@ TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient
     // Another client copying takes the selection from us.
     owner = copy();
     ASSERT_TRUE(pumpUntil([&] { return desktop->changeCount() != cleared; }, 60.0));
-    EXPECT_EQ(desktop->stringForType(), "user clipboard");
+    // Our source is cancelled before the compositor announces the new offer: on a loaded
+    // machine the first read may fall between the two and find no selection.
+    EXPECT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 60.0))
+        << desktop->stringForType().value_or("(none)");
 }
 
 TEST_F(WaylandDesktopTest, TheFrontApplicationIsTheActivatedToplevelWithItsDesktopEntry) {
