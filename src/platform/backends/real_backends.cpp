@@ -114,7 +114,9 @@ RealBackendChoice installDesktopIfAvailable() {
             log(fmt::format("데스크톱 백엔드: Wayland — 컴포지터 {} (키 입력: {}, 클립보드: {}, 앞 앱: {}{})",
                             std::getenv("WAYLAND_DISPLAY"), wayland->keyboardDescription(),
                             offers.dataControl ? "데이터 제어" : (x11 ? "Xwayland" : "없음"),
-                            offers.foreignToplevels ? "창 목록" : (x11 ? "Xwayland 창" : "없음"),
+                            offers.foreignToplevels              ? "창 목록"
+                            : wayland->frontFromAccessibilityBus() ? (x11 ? "접근성 버스, Xwayland 창" : "접근성 버스")
+                            : (x11 ? "Xwayland 창" : "없음"),
                             x11 ? ", Xwayland " + std::string(std::getenv("DISPLAY")) : std::string()));
             // A portal keyboard says itself, once, why it cannot type.
             if (!types && wayland->keyboardDescription() != "포털") {
