@@ -1,5 +1,6 @@
 #include "support/desktop_session.h"
 
+#include "support/private_portal.h"
 #include "support/real_servers.h"
 
 #include <fcntl.h>
@@ -247,6 +248,57 @@ PrivateAccessibilityBus::~PrivateAccessibilityBus() {
         if (previousAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", previousAddress->c_str(), 1);
         else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
+}
+
+// ---- A Secret Service ----
+
+namespace {
+
+/// Starts `argv` with all of `input` on its standard input, then its end; -1 when it did not
+/// start or did not take the input.
+pid_t spawnFed(const std::vector<std::string>& argv, const std::vector<std::string>& environment, const std::string& input) {
+    int in[2];
+    if (::pipe(in) != 0) return -1;
+    const pid_t child = spawn(argv, environment, -1, in[0], false, {in[1]});
+    ::close(in[0]);
+    const bool written = child > 0 && ::write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    ::close(in[1]);
+    if (child > 0 && !written) endChild(child, SIGKILL);
+    return written ? child : -1;
+}
+
+}  // namespace
+
+PrivateSecretService::PrivateSecretService(const std::string& sessionBus) : bus(sessionBus) {
+    const std::string folder = dir.path().string();
+    const std::vector<std::string> env = environmentWith(
+        {"HOME=" + folder, "XDG_RUNTIME_DIR=" + folder, "XDG_DATA_HOME=" + folder + "/data",
+         "XDG_CONFIG_HOME=" + folder, "DBUS_SESSION_BUS_ADDRESS=" + bus, "GSETTINGS_BACKEND=memory"});
+    // The login keyring's password, then the end of its input.
+    pid = spawnFed({"gnome-keyring-daemon", "--foreground", "--components=secrets", "--unlock"}, env, "qor-test-login");
+    if (pid <= 0) {
+        why = "gnome-keyring-daemon did not start (is gnome-keyring installed?)";
+        return;
+    }
+    if (!waitForBusName(bus, "org.freedesktop.secrets", 60.0)) {
+        endChild(pid, SIGKILL);
+        pid = -1;
+        why = "gnome-keyring-daemon did not take org.freedesktop.secrets on the bus";
+    }
+}
+
+PrivateSecretService::~PrivateSecretService() { endChild(pid, SIGTERM); }
+
+bool PrivateSecretService::store(const std::vector<std::pair<std::string, std::string>>& attributes,
+                                 const std::string& secret) const {
+    std::vector<std::string> argv = {"secret-tool", "store", "--label=qor test item"};
+    for (const auto& [name, value] : attributes) argv.insert(argv.end(), {name, value});
+    const pid_t child = spawnFed(argv, environmentWith({"DBUS_SESSION_BUS_ADDRESS=" + bus}), secret);
+    if (child <= 0) return false;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // ---- A child program ----

@@ -35,6 +35,30 @@ private:
     std::optional<std::string> previousAddress;
 };
 
+/// A real Secret Service (gnome-keyring-daemon, its secrets component alone) on the session bus
+/// `sessionBus`, its login keyring made and unlocked with a password given on its standard
+/// input, as a desktop's login does. Its keyrings live in a folder of its own; stopped by its
+/// process id at the end.
+class PrivateSecretService final {
+public:
+    explicit PrivateSecretService(const std::string& sessionBus);
+    ~PrivateSecretService();
+    PrivateSecretService(const PrivateSecretService&) = delete;
+    PrivateSecretService& operator=(const PrivateSecretService&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& failure() const { return why; }
+    /// Stores `secret` as another client of the service does (secret-tool), in the default
+    /// collection, with these attributes (name, value pairs; "xdg:schema" names the schema).
+    bool store(const std::vector<std::pair<std::string, std::string>>& attributes, const std::string& secret) const;
+
+private:
+    TempDir dir;
+    pid_t pid = -1;
+    std::string why;
+    std::string bus;
+};
+
 /// A real window manager (openbox) on `display`, as a desktop has one: it decorates, focuses
 /// and activates the windows that map and keeps _NET_ACTIVE_WINDOW. Ready once it announces
 /// itself on the root (_NET_SUPPORTING_WM_CHECK); stopped by its process id at the end.

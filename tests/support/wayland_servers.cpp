@@ -71,6 +71,49 @@ bool waitReal(Done done, double timeoutSec) {
     return done();
 }
 
+/// Starts `argv` with only `env` and its standard error into `errors`; its process id, or -1
+/// with `why` set.
+pid_t spawnCompositor(const std::string& name, std::vector<std::string> argv, std::vector<std::string> env,
+                      const std::filesystem::path& errors, std::string& why) {
+    std::vector<char*> args = argvOf(argv);
+    std::vector<char*> envp = argvOf(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned == 0) return pid;
+    why = name + " did not start (is it installed?)";
+    return -1;
+}
+
+/// Starts a compositor from `argv` with only `env`, its standard error into `errors`, and waits
+/// until its socket `socketPath` takes connections; its process id, or -1 with `why` set (from
+/// `log`, the compositor's own words, when it did not come up).
+pid_t startCompositor(const std::string& name, std::vector<std::string> argv, std::vector<std::string> env,
+                      const std::filesystem::path& errors, const std::filesystem::path& log, const std::string& socketPath,
+                      std::string& why) {
+    pid_t pid = spawnCompositor(name, argv, env, errors, why);
+    if (pid < 0) return -1;
+    const bool up = waitReal([&] {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return true;
+        }
+        return connects(socketPath);
+    }, kStartDeadlineSec);
+    if (pid < 0 || !up) {
+        why = name + " did not come up: " + readFile(log);
+        if (pid > 0) endChild(pid);
+        return -1;
+    }
+    return pid;
+}
+
 }  // namespace
 
 PrivateSwayServer::PrivateSwayServer(Xwayland xwayland) {
@@ -119,21 +162,8 @@ PrivateSwayServer::PrivateSwayServer(Xwayland xwayland) {
     std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(),
                                     "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
                                     "PATH=/usr/local/bin:/usr/bin:/bin"};
-    std::vector<char*> args = argvOf(argv);
-    std::vector<char*> envp = argvOf(env);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir / "sway.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = -1;
-    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        why = "sway did not start (is it installed?)";
-        return;
-    }
-    pid = child;
+    pid = spawnCompositor("sway", argv, env, dir / "sway.log", why);
+    if (pid < 0) return;
     const bool up = waitReal([&] {
         std::error_code error;
         for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
@@ -234,46 +264,59 @@ PrivateWestonServer::PrivateWestonServer() {
         return;
     }
     dir = folder;
-    std::vector<std::string> argv = {"weston", "--backend=headless-backend.so", "--socket=wayland-qor", "--idle-time=0",
-                                     "--log=" + (dir / "weston.log").string()};
-    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "PATH=/usr/local/bin:/usr/bin:/bin"};
-    std::vector<char*> args = argvOf(argv);
-    std::vector<char*> envp = argvOf(env);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        why = "weston did not start (is it installed?)";
-        return;
-    }
-    pid = child;
     const std::string path = (dir / "wayland-qor").string();
-    const bool up = waitReal([&] {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            pid = -1;
-            return true;
-        }
-        return connects(path);
-    }, kStartDeadlineSec);
-    if (pid < 0 || !up) {
-        why = "weston did not come up: " + readFile(dir / "weston.log");
-        if (pid > 0) endChild(pid);
-        pid = -1;
-        return;
-    }
-    socketPath = path;
+    pid = startCompositor("weston",
+                          {"weston", "--backend=headless-backend.so", "--socket=wayland-qor", "--idle-time=0",
+                           "--log=" + (dir / "weston.log").string()},
+                          {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "PATH=/usr/local/bin:/usr/bin:/bin"},
+                          "/dev/null", dir / "weston.log", path, why);
+    if (pid > 0) socketPath = path;
 }
 
 PrivateWestonServer::~PrivateWestonServer() {
     if (pid > 0) endChild(pid);
     std::error_code error;
     if (!dir.empty()) std::filesystem::remove_all(dir, error);
+}
+
+PrivateMutterServer::PrivateMutterServer(const std::string& sessionBus) : bus(sessionBus) {
+    // Its own X server, without pointing this process's DISPLAY at it: the Wayland tests
+    // must not find an X display.
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<std::string> previous = display ? std::optional<std::string>(display) : std::nullopt;
+    x = std::make_unique<PrivateXServer>(std::vector<std::string>{"1280x800x24"});
+    const std::string xName = x->displayName();
+    if (previous) ::setenv("DISPLAY", previous->c_str(), 1);
+    else ::unsetenv("DISPLAY");
+    if (!x->running()) {
+        why = "Xvfb for mutter: " + x->failure();
+        return;
+    }
+    char folder[] = "/tmp/qor-mutter-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        why = "no runtime folder";
+        return;
+    }
+    dir = folder;
+    const std::string path = (dir / "wayland-qor").string();
+    pid = startCompositor("mutter", {"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=wayland-qor"},
+                          {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "DISPLAY=" + xName,
+                           "DBUS_SESSION_BUS_ADDRESS=" + bus, "GSETTINGS_BACKEND=memory",
+                           "PATH=/usr/local/bin:/usr/bin:/bin"},
+                          dir / "mutter.log", dir / "mutter.log", path, why);
+    if (pid > 0) socketPath = path;
+}
+
+PrivateMutterServer::~PrivateMutterServer() {
+    if (pid > 0) endChild(pid);
+    std::error_code error;
+    if (!dir.empty()) std::filesystem::remove_all(dir, error);
+}
+
+std::vector<std::string> PrivateMutterServer::clientEnvironment() const {
+    return {"WAYLAND_DISPLAY=" + socketPath, "XDG_RUNTIME_DIR=" + dir.string(), "XDG_SESSION_TYPE=wayland",
+            "GDK_BACKEND=wayland", "QT_QPA_PLATFORM=wayland", "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=" + bus,
+            "GSETTINGS_BACKEND=memory", "GTK_A11Y=atspi", "NO_AT_BRIDGE=0", "LC_ALL=C.UTF-8"};
 }
 
 FootTerminal::FootTerminal(const PrivateSwayServer& sway, const std::filesystem::path& folder, const std::string& appId)

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include "support/real_servers.h"
 #include "support/x11_real_clients.h"
 
 #include <filesystem>
@@ -75,6 +76,37 @@ private:
     pid_t pid = -1;
     std::string why;
     std::string socketPath;
+};
+
+/// A private mutter, GNOME's compositor (no wlroots protocols), as a Wayland compositor nested
+/// in a private Xvfb of its own: the X server's core keyboard is its seat's keyboard, so the
+/// window it focuses gets the keyboard focus, as on a desktop with a keyboard (a headless
+/// mutter or weston has no keyboard on its seat, and toolkits then mark no window active).
+/// Without Xwayland. It runs as the test's own user on the session bus `sessionBus` (its
+/// remote-desktop and display services are there), in a runtime folder of its own; stopped
+/// by its process id at the end.
+class PrivateMutterServer final {
+public:
+    explicit PrivateMutterServer(const std::string& sessionBus);
+    ~PrivateMutterServer();
+    PrivateMutterServer(const PrivateMutterServer&) = delete;
+    PrivateMutterServer& operator=(const PrivateMutterServer&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& failure() const { return why; }
+    /// The absolute path of its Wayland socket (a WAYLAND_DISPLAY value).
+    const std::string& socket() const { return socketPath; }
+    /// Environment entries that put a GTK or Qt client on it, in Wayland mode, with its
+    /// accessibility on the session bus.
+    std::vector<std::string> clientEnvironment() const;
+
+private:
+    std::unique_ptr<PrivateXServer> x;
+    std::filesystem::path dir;
+    pid_t pid = -1;
+    std::string why;
+    std::string socketPath;
+    std::string bus;
 };
 
 /// foot (a native Wayland terminal) on a private sway, running a program that turns its tty raw

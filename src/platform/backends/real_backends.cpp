@@ -7,6 +7,7 @@
 #include "platform/desktop/linux_system_controls.h"
 #include "platform/desktop/portal_remote_desktop.h"
 #include "platform/desktop/wayland_desktop.h"
+#include "platform/desktop/wayland_focus_geometry.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/desktop/x11_focus_geometry.h"
 #include "platform/desktop/x11_key_tap.h"
@@ -67,6 +68,20 @@ void installX11FocusGeometry() {
     }
 }
 
+/// The preview anchor's reads in a Wayland session: the caret from the accessibility bus,
+/// window frames from Xwayland (when there is one) while its window is in front.
+void installWaylandFocusGeometry(const WaylandDesktop& session, X11Desktop* xwayland) {
+    std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
+    const bool readsCaret = caret != nullptr;
+    std::unique_ptr<X11FocusGeometry> frames = xwayland ? X11FocusGeometry::open(nullptr) : nullptr;
+    const bool readsFrames = frames != nullptr;
+    log(fmt::format("미리보기 위치: Wayland — 캐럿 {}, 창 틀 {}", readsCaret ? "AT-SPI" : "없음(접근성 버스 응답 없음)",
+                    readsFrames ? "Xwayland 창이 앞에 있을 때만" : "없음"));
+    // Never destroyed on purpose: a probe on a global queue may still be reading.
+    FocusGeometry::install(new WaylandFocusGeometry(std::move(caret), std::move(frames), session,
+                                                    readsFrames ? &xwayland->workspace() : nullptr));
+}
+
 /// The Wayland compositor's desktop over `base`, or nothing when $WAYLAND_DISPLAY is unset or
 /// does not answer (one log line then).
 std::unique_ptr<WaylandDesktop> openWaylandDesktop(Desktop& base) {
@@ -114,16 +129,18 @@ RealBackendChoice installDesktopIfAvailable() {
             log(fmt::format("데스크톱 백엔드: Wayland — 컴포지터 {} (키 입력: {}, 클립보드: {}, 앞 앱: {}{})",
                             std::getenv("WAYLAND_DISPLAY"), wayland->keyboardDescription(),
                             offers.dataControl ? "데이터 제어" : (x11 ? "Xwayland" : "없음"),
-                            offers.foreignToplevels ? "창 목록" : (x11 ? "Xwayland 창" : "없음"),
+                            offers.foreignToplevels              ? "창 목록"
+                            : wayland->frontFromAccessibilityBus() ? (x11 ? "접근성 버스, Xwayland 창" : "접근성 버스")
+                            : (x11 ? "Xwayland 창" : "없음"),
                             x11 ? ", Xwayland " + std::string(std::getenv("DISPLAY")) : std::string()));
             // A portal keyboard says itself, once, why it cannot type.
             if (!types && wayland->keyboardDescription() != "포털") {
                 log("Wayland 키 입력 불가: 컴포지터에 가상 키보드가 없고 원격 데스크톱 포털도 없음 — 받아쓴 글을 입력하지 않음");
             }
+            installWaylandFocusGeometry(*wayland, x11);
             Desktop::install(wayland.release());
             choice.desktop = true;
             choice.wayland = true;
-            if (x11) installX11FocusGeometry();
             return;
         }
         if (!x11) {

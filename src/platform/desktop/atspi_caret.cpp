@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -59,6 +60,7 @@ struct AtspiCaret::Reader {
     bool exited = false;   // the reaper saw it end; its number may then be another process's
     int socket = -1;
     std::string received;  // bytes of an answer that has not all arrived
+    int cancel = -1;       // readable once the asker has gone: any wait ends at once
     std::optional<Clock::time_point> noStartBefore;  // set when a start failed
 
     /// Starts the reader and waits, within the start bound, for its first answer; false (with
@@ -164,10 +166,10 @@ struct AtspiCaret::Reader {
             if (malformed) return std::nullopt;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return std::nullopt;
-            pollfd entry{socket, POLLIN, 0};
-            const int ready = ::poll(&entry, 1, static_cast<int>(left));
+            std::array<pollfd, 2> entries{pollfd{socket, POLLIN, 0}, pollfd{cancel, POLLIN, 0}};
+            const int ready = ::poll(entries.data(), cancel >= 0 ? 2 : 1, static_cast<int>(left));
             if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) return std::nullopt;
+            if (ready <= 0 || (entries[1].revents & POLLIN)) return std::nullopt;
             char chunk[4096];
             const ssize_t n = ::recv(socket, chunk, sizeof chunk, 0);
             if (n < 0 && errno == EINTR) continue;
@@ -187,6 +189,11 @@ struct AtspiCaret::Reader {
         return true;
     }
 
+    bool cancelled() const {
+        pollfd entry{cancel, POLLIN, 0};
+        return cancel >= 0 && ::poll(&entry, 1, 0) > 0;
+    }
+
     /// The reader's answer to `question`, or nothing when it did not answer within `boundSec`
     /// (it is then ended; the next question starts another).
     std::optional<std::string> ask(const protocol::Question& question, double boundSec) {
@@ -204,11 +211,25 @@ struct AtspiCaret::Reader {
         if (sendAll(protocol::questionLine(question))) answer = receive(boundSec);
         if (!answer) {
             stop();
-            log("AT-SPI: 읽기 프로세스가 제때 답하지 않아 끝냄 — 다음 질문에 새로 시작");
+            if (!cancelled()) log("AT-SPI: 읽기 프로세스가 제때 답하지 않아 끝냄 — 다음 질문에 새로 시작");
         }
         return answer;
     }
 };
+
+namespace {
+
+/// "<pid> <name>" as the reader answers it; nothing for an empty or malformed answer.
+std::optional<AtspiApplication> parseApplication(const std::optional<std::string>& answer) {
+    if (!answer || answer->empty()) return std::nullopt;
+    AtspiApplication app;
+    const auto [end, error] = std::from_chars(answer->data(), answer->data() + answer->size(), app.pid);
+    if (error != std::errc() || app.pid <= 0) return std::nullopt;
+    if (end < answer->data() + answer->size() && *end == ' ') app.name.assign(end + 1, answer->data() + answer->size());
+    return app;
+}
+
+}  // namespace
 
 AtspiCaret::AtspiCaret(Reader& reader) : reader(reader) {}
 
@@ -264,6 +285,81 @@ std::optional<std::string> AtspiCaret::textBeforeCaret(int pid, std::size_t maxC
                                    boundSec(messagingTimeoutSec));
     if (!answer || !answer->starts_with('=')) return std::nullopt;
     return answer->substr(1);
+}
+
+std::optional<AtspiApplication> AtspiCaret::activeApplication(double messagingTimeoutSec) {
+    return parseApplication(reader.ask({protocol::kActiveApplication, 0, timeoutMs(messagingTimeoutSec), 0},
+                                       boundSec(messagingTimeoutSec)));
+}
+
+struct AtspiActiveApplicationWatch::State {
+    AtspiCaret::Reader reader;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+};
+
+namespace {
+
+// How long one question for a change waits before it answers anyway: the application that
+// closed its last window sends no event.
+constexpr double kWatchWaitSec = 10.0;
+constexpr double kWatchMessagingTimeoutSec = 0.5;
+
+}  // namespace
+
+std::unique_ptr<AtspiActiveApplicationWatch> AtspiActiveApplicationWatch::start(Changed changed) {
+    if (!protocol::busInEnvironment()) return nullptr;
+    std::unique_ptr<AtspiActiveApplicationWatch> watch(new AtspiActiveApplicationWatch());
+    State& state = *watch->state;
+    if (::pipe2(state.wake, O_CLOEXEC) != 0) return nullptr;
+    state.reader.cancel = state.wake[0];
+    {
+        std::lock_guard guard(state.reader.lock);
+        if (!state.reader.start()) return nullptr;
+    }
+    state.thread = std::thread([&state, changed = std::move(changed)] {
+        std::optional<AtspiApplication> known;
+        bool told = false;
+        while (!state.reader.cancelled()) {
+            const int knownPid = known ? known->pid : 0;
+            const std::optional<std::string> answer =
+                state.reader.ask({protocol::kActiveApplicationChange, knownPid, timeoutMs(kWatchMessagingTimeoutSec),
+                                  static_cast<long>(kWatchWaitSec * 1000)},
+                                 kWatchWaitSec + boundSec(kWatchMessagingTimeoutSec));
+            if (state.reader.cancelled()) break;
+            // A reader that did not answer is started again by the next question, after its
+            // hold-off: the wait before it is the reader's own.
+            if (!answer) {
+                pollfd entry{state.wake[0], POLLIN, 0};
+                ::poll(&entry, 1, static_cast<int>(kWatchWaitSec * 1000));
+                continue;
+            }
+            std::optional<AtspiApplication> now = parseApplication(answer);
+            if (told && now == known) continue;
+            known = std::move(now);
+            told = true;
+            changed(known);
+        }
+    });
+    return watch;
+}
+
+AtspiActiveApplicationWatch::AtspiActiveApplicationWatch() : state(std::make_unique<State>()) {}
+
+AtspiActiveApplicationWatch::~AtspiActiveApplicationWatch() {
+    if (state->wake[1] >= 0) {
+        const char byte = 1;
+        if (::write(state->wake[1], &byte, 1) < 0) {
+            // The pipe is ours; a full one is readable already.
+        }
+    }
+    if (state->thread.joinable()) state->thread.join();
+    {
+        std::lock_guard guard(state->reader.lock);
+        state->reader.stop();
+    }
+    for (const int fd : state->wake)
+        if (fd >= 0) ::close(fd);
 }
 
 }  // namespace qor::platform

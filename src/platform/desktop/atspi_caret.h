@@ -3,11 +3,21 @@
 #include "platform/desktop/focus_geometry.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace qor::platform {
+
+/// An application on the accessibility bus: its process and the name it gives itself (GTK's
+/// program name, "gnome-text-editor"; Qt's application name).
+/// Queue: a plain value.
+struct AtspiApplication {
+    int pid = 0;
+    std::string name;
+    bool operator==(const AtspiApplication&) const = default;
+};
 
 /// The focused text element of another application through the accessibility bus (AT-SPI):
 /// the element in the front application's active window that has the focus, and the bounds of
@@ -42,6 +52,9 @@ public:
     /// characters; nothing when there is no focused element, it has no text or no caret, or
     /// the reads did not answer in time.
     std::optional<std::string> textBeforeCaret(int pid, std::size_t maxCharacters, double messagingTimeoutSec);
+    /// The application whose window is active (toolkits mark a window active while it has the
+    /// keyboard focus), this one aside; nothing when no window is.
+    std::optional<AtspiApplication> activeApplication(double messagingTimeoutSec);
 
     /// The only argument of a run that serves as the reader process.
     static constexpr const char* kReaderArgument = "--atspi-reader";
@@ -56,6 +69,28 @@ public:
 private:
     explicit AtspiCaret(Reader& reader);
     Reader& reader;
+};
+
+/// Follows the application whose window is active on the accessibility bus, through a reader
+/// process of its own that listens to the toolkits' activation events (so the caret's questions
+/// never wait behind it). Tells `changed` the first answer and every change after it, on a
+/// thread of its own.
+/// Queue: any; `changed` runs on the watch's thread and must not destroy the watch.
+class AtspiActiveApplicationWatch final {
+public:
+    using Changed = std::function<void(const std::optional<AtspiApplication>&)>;
+    /// Starts the reader; nullptr when there is no bus or it does not answer.
+    static std::unique_ptr<AtspiActiveApplicationWatch> start(Changed changed);
+    /// Ends the reader and waits for the watch's thread.
+    ~AtspiActiveApplicationWatch();
+    AtspiActiveApplicationWatch(const AtspiActiveApplicationWatch&) = delete;
+    AtspiActiveApplicationWatch& operator=(const AtspiActiveApplicationWatch&) = delete;
+
+    struct State;
+
+private:
+    AtspiActiveApplicationWatch();
+    std::unique_ptr<State> state;
 };
 
 }  // namespace qor::platform

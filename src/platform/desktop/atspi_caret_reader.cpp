@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,21 +81,21 @@ Ref<AtspiAccessible> focusedBelow(AtspiAccessible* node, int depth, int& budget,
     return nullptr;
 }
 
-/// The focused element in the active window of the application with `pid` (0: any
-/// application but this one).
-Ref<AtspiAccessible> focusedElement(int pid) {
+/// Calls `visit` with every application on the bus but the one that asks (its elements answer
+/// on its main thread, which may be waiting for us), its process and its windows, the active
+/// ones apart; stops when `visit` answers true.
+template <class Visit>
+void forEachApplication(Visit visit) {
     Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
-    if (!desktop) return nullptr;
+    if (!desktop) return;
     GError* error = nullptr;
     const gint apps = atspi_accessible_get_child_count(desktop.get(), &error);
     if (error) {
         g_clear_error(&error);
-        return nullptr;
+        return;
     }
-    // The application that asks: its elements answer on its main thread, which may be waiting.
     const auto self = static_cast<guint>(getppid());
-    int budget = kMaxNodes;
-    for (gint a = 0; a < apps && budget > 0; ++a) {
+    for (gint a = 0; a < apps; ++a) {
         Ref<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), a, &error));
         if (error) g_clear_error(&error);
         if (!app) continue;
@@ -103,13 +104,12 @@ Ref<AtspiAccessible> focusedElement(int pid) {
             g_clear_error(&error);
             continue;
         }
-        if (appPid == self || (pid > 0 && appPid != static_cast<guint>(pid))) continue;
+        if (appPid == self) continue;
         const gint windows = atspi_accessible_get_child_count(app.get(), &error);
         if (error) {
             g_clear_error(&error);
             continue;
         }
-        // The active window holds the focus; an application asked for by name may report none.
         std::vector<Ref<AtspiAccessible>> all, active;
         for (gint w = 0; w < windows; ++w) {
             Ref<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), w, &error));
@@ -119,14 +119,53 @@ Ref<AtspiAccessible> focusedElement(int pid) {
                 active.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
             all.push_back(std::move(window));
         }
+        if (visit(app.get(), appPid, all, active)) return;
+    }
+}
+
+/// The focused element in the active window of the application with `pid` (0: any
+/// application but this one).
+Ref<AtspiAccessible> focusedElement(int pid) {
+    int budget = kMaxNodes;
+    Ref<AtspiAccessible> found;
+    forEachApplication([&](AtspiAccessible*, guint appPid, const std::vector<Ref<AtspiAccessible>>& all,
+                           const std::vector<Ref<AtspiAccessible>>& active) {
+        if (budget <= 0) return true;
+        if (pid > 0 && appPid != static_cast<guint>(pid)) return false;
+        // The active window holds the focus; an application asked for by name may report none.
         const auto& candidates = (!active.empty() || pid <= 0) ? active : all;
         // The walk through the visible-only subtrees comes second: a toolkit that marks what is
         // on the screen finds its focus in the first, without entering hidden pages.
         for (const Hidden hidden : {Hidden::skipped, Hidden::ifVisible})
             for (const auto& window : candidates)
-                if (auto found = focusedBelow(window.get(), 0, budget, hidden)) return found;
-    }
-    return nullptr;
+                if ((found = focusedBelow(window.get(), 0, budget, hidden))) return true;
+        return false;
+    });
+    return found;
+}
+
+/// "<pid> <name>" of the first application with an active window, or empty. Toolkits mark a
+/// window active while it has the keyboard focus.
+std::string activeApplication() {
+    std::string out;
+    forEachApplication([&](AtspiAccessible* app, guint appPid, const std::vector<Ref<AtspiAccessible>>&,
+                           const std::vector<Ref<AtspiAccessible>>& active) {
+        if (active.empty()) return false;
+        GError* error = nullptr;
+        gchar* name = atspi_accessible_get_name(app, &error);
+        if (error) g_clear_error(&error);
+        out = std::to_string(appPid) + ' ' + (name ? name : "");
+        g_free(name);
+        return true;
+    });
+    return out;
+}
+
+/// The pid an answer of `activeApplication` names; 0 for none.
+long pidOf(const std::string& active) {
+    long pid = 0;
+    std::from_chars(active.data(), active.data() + active.size(), pid);
+    return pid;
 }
 
 bool usable(const AtspiRect* rect) { return rect && rect->height > 0 && rect->width >= 0; }
@@ -214,13 +253,19 @@ bool sendAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string answer(const protocol::Question& question) {
-    atspi_set_timeout(question.timeoutMs, question.timeoutMs);
-    // Toolkits do not always announce the changes a cache would need: every question reads
-    // afresh. The cache itself stays on: without it the library asks an application for the
-    // states of elements it is told of while it dispatches that application's connection, and
-    // that call waits for the dispatch it is made from, for ever.
+/// Toolkits do not always announce the changes a cache would need: every question reads
+/// afresh. The cache itself stays on: without it the library asks an application for the
+/// states of elements it is told of while it dispatches that application's connection, and
+/// that call waits for the dispatch it is made from, for ever.
+void readAfresh(int timeoutMs) {
+    atspi_set_timeout(timeoutMs, timeoutMs);
     if (Ref<AtspiAccessible> desktop{atspi_get_desktop(0)}) atspi_accessible_clear_cache(desktop.get());
+}
+
+std::string answer(const protocol::Question& question) {
+    readAfresh(question.timeoutMs);
+    if (question.op == protocol::kActiveApplication || question.op == protocol::kActiveApplicationChange)
+        return activeApplication();
     const auto element = focusedElement(question.pid);
     switch (question.op) {
         case protocol::kHasFocusedElement:
@@ -245,8 +290,70 @@ std::string answer(const protocol::Question& question) {
 
 struct Serving {
     GMainLoop* loop = nullptr;
+    int socket = -1;
     std::string pending;
+    // A question for the next change of the active application, waiting for it.
+    std::optional<protocol::Question> watch;
+    guint watchTimer = 0;
+    guint recheck = 0;
+    AtspiEventListener* listener = nullptr;
 };
+
+/// Sends `payload`; ends the loop when the application has gone.
+void reply(Serving& serving, const std::string& payload) {
+    if (!sendAll(serving.socket, protocol::frame(payload))) g_main_loop_quit(serving.loop);
+}
+
+/// The waiting question's answer, when the active application changed or `anyway`.
+void answerWatch(Serving& serving, bool anyway) {
+    if (!serving.watch) return;
+    readAfresh(serving.watch->timeoutMs);
+    const std::string now = activeApplication();
+    if (!anyway && pidOf(now) == serving.watch->pid) return;
+    serving.watch.reset();
+    if (serving.watchTimer) g_source_remove(serving.watchTimer);
+    serving.watchTimer = 0;
+    reply(serving, now);
+}
+
+gboolean onWatchRecheck(gpointer data) {
+    auto* serving = static_cast<Serving*>(data);
+    serving->recheck = 0;
+    answerWatch(*serving, false);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean onWatchOver(gpointer data) {
+    auto* serving = static_cast<Serving*>(data);
+    serving->watchTimer = 0;
+    answerWatch(*serving, true);
+    return G_SOURCE_REMOVE;
+}
+
+/// A window was activated or deactivated: looked at once the library has finished dispatching
+/// the event (asking from inside its dispatch could wait for that very dispatch).
+void onWindowEvent(AtspiEvent* event, void* data) {
+    auto* serving = static_cast<Serving*>(data);
+    if (serving->watch && !serving->recheck) serving->recheck = g_idle_add(onWatchRecheck, serving);
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+/// Starts waiting for a change; the first such question makes the reader listen to the
+/// toolkits' activation events (GTK 3 and Qt send window events, GTK 4 the active state).
+void beginWatch(Serving& serving, const protocol::Question& question) {
+    if (!serving.listener) {
+        serving.listener = atspi_event_listener_new(onWindowEvent, &serving, nullptr);
+        for (const char* kind : {"window:activate", "window:deactivate", "object:state-changed:active"}) {
+            GError* error = nullptr;
+            atspi_event_listener_register(serving.listener, kind, &error);
+            g_clear_error(&error);
+        }
+    }
+    serving.watch = question;
+    answerWatch(serving, false);
+    if (serving.watch)
+        serving.watchTimer = g_timeout_add(static_cast<guint>(std::max(1L, question.maxCharacters)), onWatchOver, &serving);
+}
 
 /// On the default context, whenever the application's socket has something: answers every
 /// whole question in order; ends the loop when the application has gone or spoke nonsense.
@@ -264,7 +371,16 @@ gboolean onQuestions(gint fd, GIOCondition, gpointer data) {
         const std::string line = serving->pending.substr(0, newline);
         serving->pending.erase(0, newline + 1);
         const std::optional<protocol::Question> question = protocol::parseQuestion(line);
-        if (!question || !sendAll(fd, protocol::frame(answer(*question)))) {
+        // One question at a time: a new one while a change is awaited is nonsense too.
+        if (!question || serving->watch) {
+            g_main_loop_quit(serving->loop);
+            return G_SOURCE_REMOVE;
+        }
+        if (question->op == protocol::kActiveApplicationChange) {
+            beginWatch(*serving, *question);
+            continue;
+        }
+        if (!sendAll(fd, protocol::frame(answer(*question)))) {
             g_main_loop_quit(serving->loop);
             return G_SOURCE_REMOVE;
         }
@@ -312,8 +428,10 @@ int AtspiCaret::runReader() {
     // pile up.
     Serving serving;
     serving.loop = g_main_loop_new(nullptr, FALSE);
+    serving.socket = socket;
     g_unix_fd_add(socket, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onQuestions, &serving);
     g_main_loop_run(serving.loop);
+    if (serving.listener) g_object_unref(serving.listener);
     g_main_loop_unref(serving.loop);
     return 0;
 }

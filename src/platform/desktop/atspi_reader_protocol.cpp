@@ -57,7 +57,8 @@ std::optional<Question> parseQuestion(std::string_view line) {
     if (line.size() < 2 || line[1] != ' ') return std::nullopt;
     Question question;
     question.op = line[0];
-    if (question.op != kHasFocusedElement && question.op != kSelectedTextBounds && question.op != kTextBeforeCaret)
+    if (question.op != kHasFocusedElement && question.op != kSelectedTextBounds && question.op != kTextBeforeCaret &&
+        question.op != kActiveApplication && question.op != kActiveApplicationChange)
         return std::nullopt;
     std::string_view rest = line.substr(2);
     if (!readNumber(rest, question.pid) || !readNumber(rest, question.timeoutMs) ||

@@ -7,7 +7,8 @@
 namespace qor::platform {
 
 /// The exchange between the application and its accessibility reader process over one stream
-/// socket: a question is one line, "<op> <pid> <timeout ms> <max characters>"; every answer,
+/// socket: a question is one line, "<op> <pid> <timeout ms> <max characters>" (for
+/// `kActiveApplicationChange` the last number is the longest wait in ms); every answer,
 /// the reader's first two (its start) included, is "<payload bytes>\n" then the payload, so a
 /// text with line breaks passes whole.
 namespace AtspiReaderProtocol {
@@ -16,6 +17,11 @@ namespace AtspiReaderProtocol {
 inline constexpr char kHasFocusedElement = 'f';
 inline constexpr char kSelectedTextBounds = 'b';
 inline constexpr char kTextBeforeCaret = 't';
+/// The application whose window is active: "<pid> <name>", or empty when no window is.
+inline constexpr char kActiveApplication = 'a';
+/// The same answer, given once the active application is another than the one of the
+/// question's pid, or once the wait is over.
+inline constexpr char kActiveApplicationChange = 'w';
 
 /// The reader's very first answer, sent as soon as its program has loaded, before it asks the
 /// bus anything: how long loading takes is the machine's, how long the bus takes is the bus's.

@@ -79,10 +79,14 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::open(Desktop& base, const char* 
     if (wl_display_roundtrip(i.display) < 0 || wl_display_roundtrip(i.display) < 0) return nullptr;
     if (pipe2(i.wake, O_CLOEXEC) != 0) return nullptr;
     i.thread = std::thread([&i] { i.run(); });
+    i.followAccessibilityBus();
     return desktop;
 }
 
 WaylandDesktop::~WaylandDesktop() {
+    impl->activeWatch.reset();
+    if (impl->baseObserver) base.workspace().removeActivationObserver(*impl->baseObserver);
+    impl->lifetime.reset();
     if (impl->thread.joinable()) {
         impl->quitting.store(true);
         const char byte = 1;
@@ -192,6 +196,8 @@ std::string WaylandDesktop::keyboardDescription() const {
     if (fallbackKeyboard) return "포털";
     return "없음";
 }
+
+bool WaylandDesktop::frontFromAccessibilityBus() const { return impl->followsBus(); }
 
 AppleScriptHost& WaylandDesktop::appleScript() { return base.appleScript(); }
 WindowAccess& WaylandDesktop::windows() { return base.windows(); }

@@ -34,8 +34,10 @@ struct WaylandOffers {
 /// on demand); without it the pasteboard is the base desktop's, and no application pastes
 /// (`frontPasteKey` answers none), so text goes as typed keys. The front application is the
 /// activated toplevel of the foreign-toplevel protocol (its app_id, with the desktop entry it
-/// names); without it, the base desktop's (Xwayland's active window, which names no Wayland
-/// window).
+/// names); without it (GNOME, KDE), the application whose window the accessibility bus marks
+/// active (the one with the keyboard focus), known by the desktop entry that runs its program,
+/// followed through a watch of its own; while the bus names none, and where there is no bus,
+/// the base desktop's (Xwayland's active window, which names no Wayland window).
 /// Opening, quitting and other applications' windows are the base desktop's (the X11 desktop
 /// of Xwayland when there is one, else the simulated one).
 /// Queue: any (requests are sent from the calling thread under a lock; events are handled on
@@ -49,7 +51,8 @@ public:
     /// Connects to `displayName` (nullptr: $WAYLAND_DISPLAY; a name or an absolute socket
     /// path); nullptr when no compositor answers. `base` (not owned) must outlive the desktop.
     /// `fallbackKeyboard` (may be null) types where the compositor has no virtual keyboard;
-    /// `fieldText` (may be null) reads the focused text.
+    /// `fieldText` (may be null) reads the focused text; with it, a compositor without foreign
+    /// toplevels has its front application read from the accessibility bus.
     static std::unique_ptr<WaylandDesktop> open(Desktop& base, const char* displayName,
                                                 std::unique_ptr<KeyboardEvents> fallbackKeyboard,
                                                 std::unique_ptr<AtspiCaret> fieldText);
@@ -64,6 +67,8 @@ public:
     bool canType() const;
     /// How keys are typed, for the log: "가상 키보드", "포털" or "없음".
     std::string keyboardDescription() const;
+    /// Whether the front application is read from the accessibility bus (no foreign toplevels).
+    bool frontFromAccessibilityBus() const;
 
     // Desktop
     Workspace& workspace() override { return *this; }

@@ -92,6 +92,14 @@ struct WaylandDesktop::Impl {
     std::map<ObserverId, ActivationObserver> observers;
     ObserverId nextObserver = 1;
     mutable std::map<std::string, std::optional<std::filesystem::path>> entries;  // desktop entry by app_id
+    // Without foreign toplevels: the accessibility bus's active application, when it names one.
+    std::optional<AtspiApplication> activeOnBus;
+    mutable std::map<std::string, std::optional<std::filesystem::path>> programEntries;  // by name and program
+    std::unique_ptr<AtspiActiveApplicationWatch> activeWatch;
+    std::optional<ObserverId> baseObserver;
+    // The base's activations posted to the main queue check it, so they do nothing once the
+    // desktop is gone.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 
     // ---- The event thread ----
     void run();
@@ -117,8 +125,17 @@ struct WaylandDesktop::Impl {
     void listenToToplevels();
     /// The application a toplevel's app_id names (lock held).
     RunningApplication appForLocked(const Toplevel& toplevel) const;
-    /// After a toplevel's "done" or "closed": the front as it is now, and the observers told
-    /// when its identity changed (event thread, lock not held).
+    /// The application the accessibility bus names, known by its desktop entry (lock held).
+    RunningApplication appForLocked(const AtspiApplication& active) const;
+    /// Without foreign toplevels, where the accessibility bus answers: follows its active
+    /// application, and the base's front application while it names none.
+    void followAccessibilityBus();
+    /// Whether the front application comes from the accessibility bus and the base.
+    bool followsBus() const { return activeWatch != nullptr; }
+    /// The front application now (lock not held).
+    std::optional<RunningApplication> frontNow();
+    /// After a toplevel's "done" or "closed", or a change on the accessibility bus or the base:
+    /// the front as it is now, and the observers told when its identity changed (lock not held).
     void frontMayHaveChanged();
 };
 

@@ -111,14 +111,69 @@ RunningApplication Impl::appForLocked(const Toplevel& toplevel) const {
     return app;
 }
 
+RunningApplication Impl::appForLocked(const AtspiApplication& active) const {
+    RunningApplication app;
+    app.pid = active.pid;
+    // GTK names itself by its program ("gnome-text-editor"), Qt by its application name; the
+    // entry that runs the process's program decides where neither names an entry.
+    std::error_code error;
+    const std::string program =
+        std::filesystem::read_symlink("/proc/" + std::to_string(active.pid) + "/exe", error).filename().string();
+    const std::string key = active.name + '\n' + program;
+    auto cached = programEntries.find(key);
+    if (cached == programEntries.end()) {
+        std::optional<std::filesystem::path> entry = findDesktopEntry(active.name);
+        if (!entry) entry = findDesktopEntryRunning(active.name);
+        if (!entry && program != active.name) entry = findDesktopEntryRunning(program);
+        cached = programEntries.emplace(key, std::move(entry)).first;
+    }
+    if (!active.name.empty()) app.bundleID = active.name;
+    else if (!program.empty()) app.bundleID = program;
+    if (cached->second) {
+        app.bundleID = cached->second->stem().string();
+        app.bundleURL = cached->second;
+        if (const auto entry = readDesktopEntry(*cached->second); entry && !entry->name.empty()) app.localizedName = entry->name;
+    }
+    if (!app.localizedName && app.bundleID) app.localizedName = app.bundleID;
+    return app;
+}
+
+void Impl::followAccessibilityBus() {
+    if (toplevelManager || !desktop.fieldText) return;
+    activeWatch = AtspiActiveApplicationWatch::start([this](const std::optional<AtspiApplication>& active) {
+        {
+            std::lock_guard guard(lock);
+            activeOnBus = active;
+        }
+        frontMayHaveChanged();
+    });
+    if (!activeWatch) return;
+    // While the bus names none (a window whose toolkit does not speak it), the base's front
+    // application stands, told by its own activations.
+    baseObserver = desktop.base.workspace().addActivationObserver(
+        [this, alive = std::weak_ptr<int>(lifetime)](const std::optional<RunningApplication>&) {
+            if (alive.lock()) frontMayHaveChanged();
+        });
+}
+
+std::optional<RunningApplication> Impl::frontNow() {
+    {
+        std::lock_guard guard(lock);
+        if (toplevelManager) {
+            if (!front) return std::nullopt;
+            const auto it = toplevels.find(front);
+            return it == toplevels.end() ? std::nullopt : std::optional<RunningApplication>(appForLocked(it->second));
+        }
+        if (activeOnBus) return appForLocked(*activeOnBus);
+    }
+    return desktop.base.workspace().frontmostApplication();
+}
+
 void Impl::frontMayHaveChanged() {
-    std::optional<RunningApplication> now;
+    const std::optional<RunningApplication> now = frontNow();
     std::vector<ActivationObserver> toTell;
     {
         std::lock_guard guard(lock);
-        if (front) {
-            if (const auto it = toplevels.find(front); it != toplevels.end()) now = appForLocked(it->second);
-        }
         if (now == frontApp) return;
         frontApp = now;
         for (const auto& [id, observer] : observers) toTell.push_back(observer);
@@ -143,13 +198,14 @@ std::vector<RunningApplication> WaylandDesktop::runningApplications() const {
 }
 
 std::optional<RunningApplication> WaylandDesktop::frontmostApplication() const {
+    if (impl->followsBus()) return impl->frontNow();
     if (!impl->toplevelManager) return base.workspace().frontmostApplication();
     std::lock_guard guard(impl->lock);
     return impl->frontApp;
 }
 
 Workspace::ObserverId WaylandDesktop::addActivationObserver(ActivationObserver observer) {
-    if (!impl->toplevelManager) return base.workspace().addActivationObserver(std::move(observer));
+    if (!impl->toplevelManager && !impl->followsBus()) return base.workspace().addActivationObserver(std::move(observer));
     std::lock_guard guard(impl->lock);
     const ObserverId id = impl->nextObserver++;
     impl->observers.emplace(id, std::move(observer));
@@ -157,7 +213,7 @@ Workspace::ObserverId WaylandDesktop::addActivationObserver(ActivationObserver o
 }
 
 void WaylandDesktop::removeActivationObserver(ObserverId id) {
-    if (!impl->toplevelManager) return base.workspace().removeActivationObserver(id);
+    if (!impl->toplevelManager && !impl->followsBus()) return base.workspace().removeActivationObserver(id);
     std::lock_guard guard(impl->lock);
     impl->observers.erase(id);
 }

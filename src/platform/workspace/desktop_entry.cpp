@@ -410,4 +410,20 @@ std::optional<std::filesystem::path> DesktopEntryAppSource::defaultApplication(A
     return defaultApplicationEntry(kind);
 }
 
+std::optional<std::filesystem::path> findDesktopEntryRunning(std::string_view program) {
+    if (program.empty() || program.find('/') != std::string_view::npos) return std::nullopt;
+    // An entry that runs the program plainly is the application's own; one with options of
+    // its own ("mousepad --preferences", "foot --server") comes after it.
+    std::optional<std::filesystem::path> withOptions;
+    for (const auto& path : listedEntries()) {
+        const auto entry = readDesktopEntry(path);
+        if (!entry) continue;
+        const std::vector<std::string> command = desktopExecArguments(entry->exec);
+        if (command.empty() || std::filesystem::path(command.front()).filename() != program) continue;
+        if (command.size() == 1) return path;
+        if (!withOptions) withOptions = path;
+    }
+    return withOptions;
+}
+
 }  // namespace qor::platform

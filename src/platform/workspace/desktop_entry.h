@@ -48,6 +48,12 @@ std::vector<std::filesystem::path> xdgApplicationFolders();
 /// one with a "/" or "..", or no such entry.
 std::optional<std::filesystem::path> findDesktopEntry(std::string_view id);
 
+/// The first listed entry, in the application folders' order, whose command is `program` (the
+/// file name of its Exec's first word: "gnome-text-editor" for "org.gnome.TextEditor.desktop"),
+/// one without options of its own before others. Nothing for an empty name, one with a "/", or
+/// no such entry.
+std::optional<std::filesystem::path> findDesktopEntryRunning(std::string_view program);
+
 /// Starts the application of a desktop entry detached from us (in a terminal when the entry
 /// asks for one), with `url` for its file or address codes; false, after one log line, when
 /// the entry cannot be read, has no command, or the program does not start.

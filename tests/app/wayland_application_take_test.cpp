@@ -1,0 +1,181 @@
+// Whole takes through the application itself, run as a child in a Wayland session on real
+// servers: speech played into a private PulseAudio's null sink, the cloud key read from a real
+// Secret Service, the cloud engine on a local OpenAI-compatible server, and the text pasted into
+// foot and a GTK 4 editor on a private sway, the user's clipboard given back.
+#include "app_process.h"
+
+#include "dictation/local_http_server.h"
+#include "platform/desktop/atspi_caret.h"
+#include "support/desktop_session.h"
+#include "support/real_servers.h"
+#include "support/test_platform.h"
+#include "support/wayland_servers.h"
+#include "support/x11_real_clients.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+
+namespace qor {
+namespace {
+
+using testing::AppProcess;
+
+class WaylandApplicationTakeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // A player still feeding the server ends with it.
+        pulse.stop();
+        if (player.joinable()) player.join();
+    }
+
+    /// Plays `words` (synthesised) into the server's null sink, with silence before them for
+    /// the detector and after them to end the take.
+    void speak(const std::string& words) {
+        if (player.joinable()) player.join();
+        int rate = 0;
+        std::vector<float> speech = testing::synthesizeSpeech(words, &rate);
+        ASSERT_FALSE(speech.empty());
+        speech.insert(speech.begin(), static_cast<std::size_t>(rate) * 5 / 2, 0.0f);
+        speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);
+        const auto wav = files.path() / ("speech-" + std::to_string(++spoken) + ".wav");
+        testing::writeWav(wav, speech, rate);
+        player = pulse.playInBackground(wav, &played);
+    }
+
+    std::optional<std::string> clipboardOfOthers(const testing::PrivateSwayServer& sway) {
+        std::vector<std::string> paste = {"env"};
+        const std::vector<std::string> env = sway.clientEnvironment();
+        paste.insert(paste.end(), env.begin(), env.end());
+        paste.insert(paste.end(), {"wl-paste", "--no-newline", "--type", "text/plain"});
+        return testing::runProgram(paste);
+    }
+
+    testing::PrivatePulseServer pulse;
+    testing::TempDir home;
+    testing::TempDir runtime;
+    testing::TempDir files;
+    std::thread player;
+    std::atomic<bool> played{false};
+    int spoken = 0;
+};
+
+// Not in the runs yet (--gtest_also_run_disabled_tests runs it): now and then the editor's take
+// is not read back over the bus, and paplay feeding the second take does not end, which holds
+// the suite.
+TEST_F(WaylandApplicationTakeTest, DISABLED_SpeechIsPastedIntoFootAndAGtkEditorWithTheKeyFromTheSecretService) {
+    QOR_REQUIRE_SERVER(pulse);
+    const char* pulseServer = std::getenv("PULSE_SERVER");
+    ASSERT_NE(pulseServer, nullptr);
+    testing::PrivateAccessibilityBus bus;
+    QOR_REQUIRE_SERVER(bus);
+    testing::PrivateSecretService secrets(bus.sessionAddress());
+    QOR_REQUIRE_SERVER(secrets);
+    // Where and how the application keeps the cloud key, stored by another client.
+    ASSERT_TRUE(secrets.store({{"xdg:schema", "com.velmora.qor.GenericPassword"},
+                               {"service", "com.velmora.qor.cloud"},
+                               {"account", "openai_api_key"}},
+                              "sk-from-the-keyring-1234"));
+    testing::PrivateSwayServer sway(testing::Xwayland::off);
+    QOR_REQUIRE_SERVER(sway);
+
+    const std::vector<std::string> takes = {"Into the terminal: é ß ж 한글 漢字 🎉",
+                                            "Into the editor: é ß ж 한글 漢字 🎉"};
+    std::mutex lock;
+    std::vector<std::string> keysSeen;
+    std::size_t answered = 0;
+    testing::LocalHttpServer server;
+    server.post("/v1/audio/transcriptions", [&](const httplib::Request& request, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        keysSeen.push_back(request.get_header_value("Authorization"));
+        const std::string text = takes[std::min(answered, takes.size() - 1)];
+        ++answered;
+        res.set_content(nlohmann::json{{"text", text}}.dump(), "application/json");
+    });
+    server.start();
+
+    const auto config = home.path() / ".config/velmora-qor";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "settings.json") << nlohmann::json{{"engineType", "cloud"},
+                                                               {"cloudEngineEnabled", true},
+                                                               {"cloudBaseURL", server.baseURL() + "/v1"},
+                                                               {"language", "en"},
+                                                               {"autoEnterDelay", 0.5},
+                                                               // The takes alone: no capsule window beside them.
+                                                               {"livePreview", false}}
+                                                   .dump();
+    std::filesystem::create_directories(runtime.path());
+    ::chmod(runtime.path().c_str(), 0700);
+
+    // foot and the editor beside each other; foot in front first.
+    std::vector<std::string> env = sway.clientEnvironment();
+    env.insert(env.end(), {"DBUS_SESSION_BUS_ADDRESS=" + bus.sessionAddress(), "HOME=" + files.path().string(),
+                           "GSETTINGS_BACKEND=memory", "GTK_A11Y=atspi", "LC_ALL=C.UTF-8", "NO_AT_BRIDGE=0"});
+    testing::X11RealClient editor({"gnome-text-editor", "--standalone"}, env);
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "org.gnome.TextEditor"; })) << "no editor";
+    testing::FootTerminal foot(sway, files.path());
+    ASSERT_TRUE(foot.waitUntilReady(60.0));
+    ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "foot"; }));
+    // The user's clipboard, served by another client for as long as it runs.
+    testing::X11RealClient user({"wl-copy", "--foreground", "--type", "text/plain", "the user's clipboard"},
+                                sway.clientEnvironment());
+    ASSERT_TRUE(testing::waitFor([&] { return clipboardOfOthers(sway) == "the user's clipboard"; }));
+
+    AppProcess app(home.path(), "app", {},
+                   {{"WAYLAND_DISPLAY", sway.socket()},
+                    {"XDG_RUNTIME_DIR", runtime.path().string()},
+                    {"XDG_SESSION_TYPE", "wayland"},
+                    {"QT_QPA_PLATFORM", std::nullopt},
+                    {"PULSE_SERVER", pulseServer},
+                    {"DBUS_SESSION_BUS_ADDRESS", bus.sessionAddress()}});
+    auto logHas = [&](const std::string& line) { return app.logText().find(line) != std::string::npos; };
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("데스크톱 백엔드: Wayland"); }, &app))
+        << app.logText();
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("마이크 판단:"); }, &app)) << app.logText();
+    // Without a tray its status button is a window of its own, which the compositor focuses
+    // when it maps: the user clicks back into the terminal.
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || !sway.shellOfWindowsOf(app.processId()).empty(); }, &app))
+        << app.logText();
+    ASSERT_TRUE(sway.command("[app_id=foot] focus"));
+    ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "foot"; }));
+
+    // A take into the terminal: pasted whole, its Return after it, the user's clipboard back.
+    speak("Hello from the Wayland test, this is the first dictation.");
+    std::string got;
+    EXPECT_TRUE(testing::waitFor([&] {
+        got = testing::readText(foot.received());
+        return !app.isRunning() || (!got.empty() && got.back() == '\r');
+    }, &app)) << "terminal got: \"" << got << "\"\n" << app.logText();
+    EXPECT_EQ(got, takes[0] + "\r") << app.logText();
+    EXPECT_TRUE(testing::waitFor([&] { return clipboardOfOthers(sway) == "the user's clipboard"; }, &app))
+        << clipboardOfOthers(sway).value_or("(nothing)") << "\n" << app.logText();
+
+    // A take into the editor (no automatic Return in a document), read back over the bus.
+    ASSERT_TRUE(sway.command("[app_id=org.gnome.TextEditor] focus"));
+    ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "org.gnome.TextEditor"; }));
+    speak("And this is the second dictation, for the editor.");
+    std::unique_ptr<platform::AtspiCaret> caret = platform::AtspiCaret::connect();
+    ASSERT_NE(caret, nullptr);
+    std::optional<std::string> field;
+    EXPECT_TRUE(testing::waitFor([&] {
+        field = caret->textBeforeCaret(0, 400, 0.5);
+        return !app.isRunning() || field == takes[1];
+    }, &app)) << "editor has: \"" << field.value_or("(nothing)") << "\"\n" << app.logText();
+    EXPECT_TRUE(testing::waitFor([&] { return clipboardOfOthers(sway) == "the user's clipboard"; }, &app))
+        << app.logText();
+    EXPECT_EQ(testing::readText(foot.received()), takes[0] + "\r") << "the terminal got nothing more";
+
+    std::lock_guard guard(lock);
+    ASSERT_EQ(keysSeen.size(), 2u) << app.logText();
+    for (const std::string& key : keysSeen) EXPECT_EQ(key, "Bearer sk-from-the-keyring-1234");
+    EXPECT_TRUE(app.isRunning()) << app.logText();
+}
+
+}  // namespace
+}  // namespace qor
