@@ -71,5 +71,7 @@ int main(int argc, char** argv) {
     static qor::platform::DesktopNotificationCenter notifications("com.velmora.qor");
     qor::platform::NotificationCenter::install(&notifications);
 
-    return qor::runApplication(argc, argv, arguments, qor::makeSettingsWindowLink, instance.get());
+    std::vector<char*> qtArguments = qor::withCardEngineSwitches(argc, argv);
+    int qtCount = static_cast<int>(qtArguments.size()) - 1;
+    return qor::runApplication(qtCount, qtArguments.data(), arguments, qor::makeSettingsWindowLink, instance.get());
 }

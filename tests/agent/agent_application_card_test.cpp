@@ -120,10 +120,11 @@ public:
     }
     ~RunningApplication() { application->kill(); }
 
-    /// A Stop hook with an answer from a session in "/w/api", and whether its card showed (or
-    /// the log line `awaited` came).
-    bool stopWithAnAnswer(const std::string& awaited = "답변 카드 표시: api") {
-        const json stop = {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
+    /// A Stop hook with an answer from session `session` in `cwd`, and whether its card showed
+    /// (or the log line `awaited` came).
+    bool stopWithAnAnswer(const std::string& awaited = "답변 카드 표시: api", const std::string& session = "s1",
+                          const std::string& cwd = "/w/api") {
+        const json stop = {{"hook_event_name", "Stop"}, {"session_id", session}, {"cwd", cwd},
                            {"last_assistant_message", "Done. **Tests pass.**"}};
         const testing::ChildRun hook = testing::runChild({"--agent-hook"}, stop.dump(), environment);
         EXPECT_EQ(hook.status, 0);
@@ -200,6 +201,46 @@ TEST(AgentApplicationCardTest, ACardModuleAnotherUserCouldChangeIsNeverLoaded) {
         EXPECT_EQ(log.find("답변 카드 표시"), std::string::npos) << "the module was loaded: " << log;
         EXPECT_TRUE(running.stillAnswers()) << running.application->errorOutput();
     }
+}
+
+/// The processes `pid` started directly.
+std::vector<pid_t> childProcesses(pid_t pid) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;) found.push_back(child);
+    }
+    return found;
+}
+
+/// The web engine's renderer processes of the application `pid`: what the engine's helper
+/// processes (its zygotes, the application's children) have forked.
+std::vector<pid_t> webEngineRenderers(pid_t pid) {
+    const auto isEngine = [](pid_t process) {
+        std::error_code error;
+        const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
+        return exe.filename() == "QtWebEngineProcess";
+    };
+    std::vector<pid_t> found;
+    for (const pid_t helper : childProcesses(pid)) {
+        if (!isEngine(helper)) continue;
+        for (const pid_t forked : childProcesses(helper)) {
+            if (isEngine(forked)) found.push_back(forked);
+        }
+    }
+    return found;
+}
+
+// Every card is a page of the application's own: the open cards share one renderer process,
+// where one of its own per card costs tens of megabytes and most of a second for each.
+TEST(AgentApplicationCardTest, TheOpenCardsShareOneRendererProcess) {
+    RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_TRUE(running.listening) << running.logText();
+    ASSERT_TRUE(running.stopWithAnAnswer("답변 카드 표시: api", "s1", "/w/api")) << running.logText();
+    ASSERT_TRUE(running.stopWithAnAnswer("답변 카드 표시: web", "s2", "/w/web")) << running.logText();
+    EXPECT_EQ(webEngineRenderers(running.application->processID()).size(), 1u);
+    EXPECT_TRUE(running.stillAnswers());
 }
 
 /// Whether a GL driver is mapped into the process: Mesa's DRI drivers and its GLX/EGL

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -57,6 +58,40 @@ TEST(WebEngineRootTest, RootGetsTheSandboxSwitchOnceAndAGivenSwitchIsKept) {
         const char* now = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
         EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt, c.switched ? "1" : c.disabled);
         EXPECT_EQ(log.linesStartingWith("웹 엔진: root로 실행 중").size(), c.switched ? 1u : 0u);
+    }
+}
+
+// The cards' one renderer is asked for where the engine reads its switches: after the
+// process's own arguments, or ahead of the user's engine flags, which the engine reads instead
+// of the arguments and whose own value wins.
+TEST(WebEngineRootTest, TheCardsShareOneRendererUnlessTheUsersEngineFlagsSayOtherwise) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> flags;
+        std::vector<std::string> addedArguments;
+        std::optional<std::string> flagsAfter;
+    };
+    const Case cases[] = {
+        {"no engine flags", std::nullopt, {"--webEngineArgs", "--renderer-process-limit=1"}, std::nullopt},
+        {"the user's engine flags", "--disable-gpu --renderer-process-limit=4", {},
+         "--renderer-process-limit=1 --disable-gpu --renderer-process-limit=4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentValue flags("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
+        char program[] = "velmora-qor-app";
+        char option[] = "--lang";
+        char value[] = "ko";
+        char* argv[] = {program, option, value, nullptr};
+        const std::vector<char*> arguments = withCardEngineSwitches(3, argv);
+        ASSERT_EQ(arguments.size(), 3 + c.addedArguments.size() + 1);
+        EXPECT_EQ(arguments[0], program);
+        EXPECT_EQ(arguments[1], option);
+        EXPECT_EQ(arguments[2], value);
+        for (std::size_t i = 0; i < c.addedArguments.size(); ++i) EXPECT_STREQ(arguments[3 + i], c.addedArguments[i].c_str());
+        EXPECT_EQ(arguments.back(), nullptr);
+        const char* now = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt, c.flagsAfter);
     }
 }
 

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The application's start, exec to microphone open, side by side with a plain Qt 6 window's exec
+# to shown. The microphone is open when the private PulseAudio server announces the record
+# stream (a new source output, heard through `pactl subscribe`); the plain window
+# (bench/support/plain_qt_window) says "shown" at its first paint. For each start: the wall time
+# and the process's CPU time up to that moment (its threads' nanoseconds on a processor,
+# /proc/<pid>/task/*/schedstat). The starts alternate, on a private Xvfb and PulseAudio, in a
+# home whose settings the first (untimed) start wrote; the medians and their ratios end the
+# run. bench/app_startup_loader.sh gives the dynamic loader's share. Usage, from an optimised
+# build with its benchmarks:
+#   taskset -c 2-7 bench/app_startup_microphone.sh [build] [repetitions]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+PYTHONPATH="$root/bench/support" python3 - "$build/src/velmora-qor" "$build/bench/plain_qt_window" "${2:-15}" <<'PY'
+import os, queue, signal, statistics, subprocess, sys, tempfile, threading, time
+
+import private_xvfb
+
+app, plain, repetitions = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+
+def cpu_ns(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            total += int(open(f"/proc/{pid}/task/{task}/schedstat").read().split()[0])
+        except (OSError, IndexError):
+            pass
+    return total
+
+
+def end(child):
+    child.send_signal(signal.SIGTERM)
+    try:
+        child.wait(30)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.wait()
+
+
+with tempfile.TemporaryDirectory() as scratch:
+    home, run = os.path.join(scratch, "home"), os.path.join(scratch, "run")
+    os.makedirs(home)
+    os.makedirs(run, mode=0o700)
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=run, VELMORA_LOG_PATH=os.path.join(scratch, "qor.log"))
+    env.pop("PULSE_SERVER", None)
+    subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1", "--log-level=error",
+                    "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=start_feed",
+                    "--load=module-remap-source master=start_feed.monitor source_name=start_mic"],
+                   env=env, check=True)
+    pulse = int(open(os.path.join(run, "pulse", "pid")).read())
+    env["PULSE_SERVER"] = "unix:" + os.path.join(run, "pulse", "native")
+    subprocess.run(["pactl", "set-default-source", "start_mic"], env=env, check=True)
+    xvfb, env["DISPLAY"] = private_xvfb.start(1280, 800)
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("QT_QPA_PLATFORM", None)
+
+    events = queue.Queue()
+    watcher = subprocess.Popen(["pactl", "subscribe"], env=env, stdout=subprocess.PIPE, text=True)
+
+    def listen():
+        for line in watcher.stdout:
+            if "'new' on source-output" in line:
+                events.put(time.monotonic())
+
+    threading.Thread(target=listen, daemon=True).start()
+    time.sleep(0.5)  # subscribed before the first start
+
+    def start_app():
+        while not events.empty():
+            events.get()
+        begin = time.monotonic()
+        child = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        opened = events.get(timeout=120)
+        cpu = cpu_ns(child.pid)
+        end(child)
+        return opened - begin, cpu / 1e9
+
+    def start_plain():
+        begin = time.monotonic()
+        child = subprocess.Popen([plain], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, text=True)
+        if child.stdout.readline().strip() != "shown":
+            sys.exit("the plain window did not show")
+        shown = time.monotonic()
+        cpu = cpu_ns(child.pid)
+        child.stdin.close()
+        child.wait(30)
+        return shown - begin, cpu / 1e9
+
+    try:
+        start_app()  # writes the first start's settings; untimed
+        programs = {"velmora-qor (exec to microphone open)": start_app,
+                    "plain Qt 6 window (exec to shown)": start_plain}
+        runs = {name: [] for name in programs}
+        for _ in range(repetitions):
+            for name, start in programs.items():
+                runs[name].append(start())
+    finally:
+        watcher.terminate()
+        xvfb.terminate()
+        xvfb.wait()
+        os.kill(pulse, signal.SIGTERM)
+
+print(f"{repetitions} starts of each, alternating; medians (range)")
+medians = {}
+for name, values in runs.items():
+    wall = [v[0] * 1000 for v in values]
+    cpu = [v[1] * 1000 for v in values]
+    medians[name] = (statistics.median(wall), statistics.median(cpu))
+    print(f"{name}: wall {medians[name][0]:.0f} ms ({min(wall):.0f}-{max(wall):.0f}), "
+          f"CPU {medians[name][1]:.0f} ms ({min(cpu):.0f}-{max(cpu):.0f})")
+ours, yardstick = medians.values()
+print(f"velmora-qor / plain window: wall {ours[0] / yardstick[0]:.2f}x, CPU {ours[1] / yardstick[1]:.2f}x")
+PY
