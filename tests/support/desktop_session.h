@@ -91,6 +91,10 @@ private:
 /// XTest key presses on `display` as a keyboard would make them, by keysym; false when the
 /// display has no key for it or no XTest.
 bool pressKey(const std::string& display, unsigned long keysym, bool down);
+/// A key pressed or released on `display`'s own keyboard (the server's keyboard device, not the
+/// XTEST one every client's fake keys come from), as a person's hand holds it; false when the
+/// display has no key for it or no such keyboard.
+bool pressKeyOnKeyboard(const std::string& display, unsigned long keysym, bool down);
 /// An XTest press and release of pointer button `button` on `display`, wherever the pointer is;
 /// false when the display has no XTest.
 bool clickButton(const std::string& display, unsigned button);

@@ -124,6 +124,15 @@ struct X11Desktop::Impl {
     /// Sends one fake key event, noted so the system-wide key tap knows it for ours.
     void fakeKey(::KeyCode code, bool pressed);
     void tap(::KeyCode code);
+    /// Lets go of the modifier keys held down now (the user's push-to-talk key among them),
+    /// before keys of ours go out: keys are sent as if no modifier were held, as a private
+    /// event source sends them. A letter typed while Super is down is a window manager's
+    /// binding (openbox's Super+E starts a file manager and takes the focus), and one typed
+    /// while Control or Alt is down a shortcut. They are not pressed again afterwards: a key
+    /// the user let go of meanwhile would then stay down for every later key. The user's own
+    /// release of a key still reaches the key tap, which follows each keyboard by itself.
+    /// Nothing while our own shortcut holds its modifiers.
+    void releaseUsersModifiersLocked();
     /// Presses one character: through the key that already types it when there is one, else
     /// through the next spare keycode mapped to it. Spares rotate so a client that reads the
     /// mapping a little late still finds the character it was sent.

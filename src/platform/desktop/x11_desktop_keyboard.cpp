@@ -49,6 +49,23 @@ void X11Desktop::Impl::fakeKey(::KeyCode code, bool pressed) {
     XTestFakeKeyEvent(calls, code, pressed ? True : False, CurrentTime);
 }
 
+void X11Desktop::Impl::releaseUsersModifiersLocked() {
+    // Our own shortcut's modifiers are down from its key-down to its key-up.
+    if (!heldModifiers.empty()) return;
+    char down[32] = {};
+    XQueryKeymap(calls, down);
+    XModifierKeymap* map = XGetModifierMapping(calls);
+    if (!map) return;
+    for (int i = 0; i < 8 * map->max_keypermod; ++i) {
+        const ::KeyCode code = map->modifiermap[i];
+        const char bit = static_cast<char>(1 << (code % 8));
+        if (code == 0 || !(down[code / 8] & bit)) continue;
+        down[code / 8] &= static_cast<char>(~bit);  // a key of two modifiers goes up once
+        fakeKey(code, false);
+    }
+    XFreeModifiermap(map);
+}
+
 void X11Desktop::Impl::tap(::KeyCode code) {
     fakeKey(code, true);
     fakeKey(code, false);
@@ -153,6 +170,7 @@ void X11Desktop::post(const KeyEvent& event) {
     Display* d = impl->calls;
     if (!event.unicodeString.empty()) {
         if (!event.keyDown) return;
+        impl->releaseUsersModifiersLocked();
         for (const char32_t c : Keysyms::codePoints(event.unicodeString)) impl->typeCharacter(c);
         impl->scheduleSpareRestoreLocked();
         impl->dropPendingEvents();
@@ -173,6 +191,7 @@ void X11Desktop::post(const KeyEvent& event) {
         return;
     }
     if (event.keyDown) {
+        impl->releaseUsersModifiersLocked();
         // The modifiers stay down from the shortcut's key-down to its key-up.
         if ((event.flags & KeyFlags::command) && impl->heldModifiers.empty()) {
             std::vector<KeySym> modifiers{XK_Control_L};
