@@ -142,7 +142,9 @@ TEST_F(X11GtkPasteTest, FiftyPastedTakesEachReachTheEditorOnce) {
 
 // A program that is busy (stopped here) reads the clipboard when it comes back: the user's
 // clipboard returns only after it fetched the text, and one that stays away past the bound
-// finds the text still there, never the old clipboard.
+// finds the text still there, never the old clipboard. The typer's clock moves only while the
+// editor is stopped and once the take is in its document: however long the editor takes to
+// come back and paste, the typer sees the same times.
 TEST_F(X11GtkPasteTest, AStoppedEditorPastesTheTakeWhenItComesBackAndNeverTheOldClipboard) {
     QOR_REQUIRE_PROGRAM("mousepad");
     std::unique_ptr<testing::X11RealClient> editor = startEditor({"mousepad", "--disable-server"});
@@ -170,16 +172,16 @@ TEST_F(X11GtkPasteTest, AStoppedEditorPastesTheTakeWhenItComesBackAndNeverTheOld
         for (double t = 0; t < c.stoppedForSec; t += TextTyper::readPollInterval) advance(TextTyper::readPollInterval);
         EXPECT_EQ(testing::readClipboard(display, "UTF8_STRING"), take) << "the clipboard came back before the paste";
         ::kill(editor->pid(), SIGCONT);
-        ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return result.has_value(); }, kDeadlineSec));
-        EXPECT_EQ(result, PasteResult::sent);
         expected += take;
         std::optional<std::string> got;
         EXPECT_TRUE(testing::pumpUntil([&] { return (got = documentOf(editor->pid())) == expected; }, kDeadlineSec))
             << got.value_or("(unreadable)");
+        // The editor has fetched the take: the typer's next looks find that out, long before its bound.
+        for (int look = 0; look < 10 && !result; ++look) advance(TextTyper::readPollInterval);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result, PasteResult::sent);
         const std::string after = c.clipboardAfter ? c.clipboardAfter : take;
-        EXPECT_TRUE(testing::pumpAdvancingUntil(
-            platform, [&] { return testing::readClipboard(display, "UTF8_STRING") == after; }, kDeadlineSec))
-            << testing::readClipboard(display, "UTF8_STRING").value_or("(none)");
+        EXPECT_EQ(testing::readClipboard(display, "UTF8_STRING"), after);
         advance(TextTyper::dedupWindow);
     }
 }
