@@ -16,6 +16,8 @@
 
 #include <signal.h>
 
+#include <X11/keysym.h>
+
 namespace qor {
 namespace {
 
@@ -137,6 +139,34 @@ TEST_F(X11GtkPasteTest, FiftyPastedTakesEachReachTheEditorOnce) {
         EXPECT_TRUE(testing::pumpUntil([&] { return (got = documentOf(editor->pid())) == expected; }, kDeadlineSec))
             << got.value_or("(unreadable)");
         EXPECT_EQ(testing::readClipboard(display(), "UTF8_STRING"), "XCLIP-TEST");
+    }
+}
+
+// The push-to-talk key (right Super) still held when the take is pasted: the paste shortcut
+// goes out as Control-V alone, which GTK's bindings take; with Super it would be another
+// shortcut, and nothing would be pasted.
+TEST_F(X11GtkPasteTest, ATakePastedWhileThePushToTalkKeyIsHeldReachesTheEditor) {
+    const EditorCase cases[] = {
+        {"mousepad (GTK 3)", {"mousepad", "--disable-server"}},
+        {"gnome-text-editor (GTK 4)", {"gnome-text-editor", "--standalone", "--ignore-session"}},
+    };
+    for (const EditorCase& c : cases) QOR_REQUIRE_PROGRAM(c.argv.front());
+    int n = 0;
+    for (const EditorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<testing::X11RealClient> editor = startEditor(c.argv);
+        ASSERT_NE(editor, nullptr) << c.name << " showed no readable text field";
+        std::string expected;
+        for (int i = 0; i < 3; ++i) {
+            const std::string take = fmt::format("held{0}a held{0}b. ", n++);
+            ASSERT_TRUE(testing::pressKeyOnKeyboard(display(), XK_Super_R, true));
+            ASSERT_EQ(paste(take), PasteResult::sent);
+            ASSERT_TRUE(testing::pressKeyOnKeyboard(display(), XK_Super_R, false));
+            expected += take;
+            std::optional<std::string> got;
+            EXPECT_TRUE(testing::pumpUntil([&] { return (got = documentOf(editor->pid())) == expected; }, kDeadlineSec))
+                << got.value_or("(unreadable)");
+        }
     }
 }
 
