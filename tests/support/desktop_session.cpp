@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
@@ -338,6 +339,24 @@ bool pressKeyOnKeyboard(const std::string& name, unsigned long keysym, bool down
     XSync(d, False);
     XCloseDisplay(d);
     return device != nullptr;
+}
+
+ScopedKeyRepeat::ScopedKeyRepeat(const std::string& name, unsigned delayMs, unsigned intervalMs) : display(name) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return;
+    changed = XkbGetAutoRepeatRate(d, XkbUseCoreKbd, &delay, &interval) &&
+              XkbSetAutoRepeatRate(d, XkbUseCoreKbd, delayMs, intervalMs);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+ScopedKeyRepeat::~ScopedKeyRepeat() {
+    if (!changed) return;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return;
+    XkbSetAutoRepeatRate(d, XkbUseCoreKbd, delay, interval);
+    XSync(d, False);
+    XCloseDisplay(d);
 }
 
 bool clickButton(const std::string& name, unsigned button) {

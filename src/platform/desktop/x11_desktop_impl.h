@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -55,6 +56,7 @@ struct X11Desktop::Impl {
     std::shared_ptr<DispatchQueue> keysQueue = DispatchQueue::serial("com.velmora.qor.x11-keys");
     std::vector<::KeyCode> heldModifiers;
     std::optional<std::uint16_t> heldFor;  // the key whose key-up releases `heldModifiers`
+    std::set<std::uint16_t> tapped;  // keys pressed and released at their key-down: their key-up sends nothing
     std::optional<PasteKey> pasteKeyHeld;  // from the paste shortcut's key-down to its key-up
     mutable std::map<std::string, std::pair<std::string, std::filesystem::path>> desktopIDs;  // by WM_CLASS
     mutable std::map<std::filesystem::path, std::string> entryNames;  // "Name" by entry file
@@ -162,6 +164,9 @@ struct X11Desktop::Impl {
     /// made us the owner, so a paste that follows on the other connection asks us and not the
     /// previous owner. Clients watching the selection hear of new contents.
     void takeOwnership(::Time time);
+    /// Whether the clipboard is ours now, as the server says (lock held): the event thread may
+    /// not yet have read the notice of another client's taking it.
+    bool ownsClipboardLocked();
     /// Whether the items' types differ from those announced with our ownership (lock held).
     bool typesChangedLocked() const;
     /// Whether `requestor` belongs to the client of the front window (lock held): every id a

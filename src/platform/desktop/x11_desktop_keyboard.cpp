@@ -204,9 +204,13 @@ void X11Desktop::post(const KeyEvent& event) {
             }
             impl->heldFor = event.keyCode;
         }
-        impl->fakeKey(code, true);
+        // The key itself goes down and up at once: a server that handles its release late
+        // (starved of time, or a caller whose hold ran long) repeats a held key, and a repeated
+        // Control-V pastes again, once the user's clipboard is back too.
+        impl->tap(code);
+        impl->tapped.insert(event.keyCode);
     } else {
-        impl->fakeKey(code, false);
+        if (!impl->tapped.erase(event.keyCode)) impl->fakeKey(code, false);
         if (!impl->heldModifiers.empty() && impl->heldFor == event.keyCode) {
             for (auto it = impl->heldModifiers.rbegin(); it != impl->heldModifiers.rend(); ++it)
                 impl->fakeKey(*it, false);
