@@ -16,6 +16,10 @@
 
 #include <signal.h>
 
+#include <functional>
+
+#include <X11/keysym.h>
+
 namespace qor {
 namespace {
 
@@ -30,6 +34,16 @@ constexpr double kMessagingTimeoutSec = 1.0;
             GTEST_SKIP() << program << " is not installed";                                   \
         }                                                                                     \
     } while (0)
+
+struct EditorCase {
+    const char* name;
+    std::vector<std::string> argv;
+};
+
+const EditorCase kEditors[] = {
+    {"mousepad (GTK 3)", {"mousepad", "--disable-server"}},
+    {"gnome-text-editor (GTK 4)", {"gnome-text-editor", "--standalone", "--ignore-session"}},
+};
 
 /// Real GTK editors of the distribution on a private X display with a window manager and the
 /// accessibility bus on, as a desktop has them; what reached the document is read back over
@@ -81,6 +95,28 @@ protected:
         return editor;
     }
 
+    /// Runs `body` with each GTK editor started and in front, and the user's own text on the
+    /// clipboard, as a user has it before dictating.
+    void withEachEditor(const std::function<void(testing::X11RealClient& editor)>& body) {
+        for (const EditorCase& c : kEditors) {
+            SCOPED_TRACE(c.name);
+            std::unique_ptr<testing::X11RealClient> editor = startEditor(c.argv);
+            ASSERT_NE(editor, nullptr) << c.name << " showed no readable text field";
+            testing::X11ClipboardOwner user(display(), {{"UTF8_STRING", "XCLIP-TEST"}});
+            ASSERT_TRUE(user.ownsSelection());
+            body(*editor);
+            if (HasFatalFailure()) return;
+        }
+    }
+
+    /// Whether the editor's document comes to read `expected`, with what it read last.
+    ::testing::AssertionResult documentReads(const testing::X11RealClient& editor, const std::string& expected) {
+        std::optional<std::string> got;
+        if (testing::pumpUntil([&] { return (got = documentOf(editor.pid())) == expected; }, kDeadlineSec))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the document reads " << got.value_or("(unreadable)");
+    }
+
     std::optional<std::string> documentOf(pid_t pid) {
         return caret->textBeforeCaret(pid, 1 << 16, kMessagingTimeoutSec);
     }
@@ -108,41 +144,78 @@ protected:
 
 X11GtkPasteTest::Servers* X11GtkPasteTest::servers = nullptr;
 
-struct EditorCase {
-    const char* name;
-    std::vector<std::string> argv;
-};
-
 TEST_F(X11GtkPasteTest, FiftyPastedTakesEachReachTheEditorOnce) {
-    const EditorCase cases[] = {
-        {"mousepad (GTK 3)", {"mousepad", "--disable-server"}},
-        {"gnome-text-editor (GTK 4)", {"gnome-text-editor", "--standalone", "--ignore-session"}},
-    };
-    for (const EditorCase& c : cases) QOR_REQUIRE_PROGRAM(c.argv.front());
-    for (const EditorCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<testing::X11RealClient> editor = startEditor(c.argv);
-        ASSERT_NE(editor, nullptr) << c.name << " showed no readable text field";
-        // The user copied something first: the first take takes the clipboard over from
-        // another owner, every take after it gives it back.
-        testing::X11ClipboardOwner user(display(), {{"UTF8_STRING", "XCLIP-TEST"}});
-        ASSERT_TRUE(user.ownsSelection());
+    for (const EditorCase& c : kEditors) QOR_REQUIRE_PROGRAM(c.argv.front());
+    // The first take takes the clipboard over from the user's program, every take after it
+    // gives it back.
+    withEachEditor([&](testing::X11RealClient& editor) {
         std::string expected;
         for (int i = 0; i < 50; ++i) {
             const std::string take = fmt::format("w{0}a w{0}b. ", i);
             ASSERT_EQ(paste(take), PasteResult::sent);
             expected += take;
         }
-        std::optional<std::string> got;
-        EXPECT_TRUE(testing::pumpUntil([&] { return (got = documentOf(editor->pid())) == expected; }, kDeadlineSec))
-            << got.value_or("(unreadable)");
+        EXPECT_TRUE(documentReads(editor, expected));
         EXPECT_EQ(testing::readClipboard(display(), "UTF8_STRING"), "XCLIP-TEST");
-    }
+    });
+}
+
+// The push-to-talk key (right Super) still held when the take is pasted: the paste shortcut
+// goes out as Control-V alone, which GTK's bindings take; with Super it would be another
+// shortcut, and nothing would be pasted.
+TEST_F(X11GtkPasteTest, ATakePastedWhileThePushToTalkKeyIsHeldReachesTheEditor) {
+    for (const EditorCase& c : kEditors) QOR_REQUIRE_PROGRAM(c.argv.front());
+    int n = 0;
+    withEachEditor([&](testing::X11RealClient& editor) {
+        std::string expected;
+        for (int i = 0; i < 3; ++i) {
+            const std::string take = fmt::format("held{0}a held{0}b. ", n++);
+            ASSERT_TRUE(testing::pressKeyOnKeyboard(display(), XK_Super_R, true));
+            ASSERT_EQ(paste(take), PasteResult::sent);
+            ASSERT_TRUE(testing::pressKeyOnKeyboard(display(), XK_Super_R, false));
+            expected += take;
+            EXPECT_TRUE(documentReads(editor, expected));
+        }
+    });
+}
+
+// A server that reads the paste key's release late (its process starved of time) repeats the
+// key by then: the key itself goes down and up at once, so the take is pasted once, never
+// again after the user's clipboard is back. The typer's clock stands still while each take
+// is pasted, so the key-up of a held key would come only after the editor showed the take.
+TEST_F(X11GtkPasteTest, APasteKeyTheServerWouldRepeatPastesEachTakeOnce) {
+    for (const EditorCase& c : kEditors) QOR_REQUIRE_PROGRAM(c.argv.front());
+    const testing::ScopedKeyRepeat repeat(display(), 1, 50);
+    ASSERT_TRUE(repeat.ok());
+    int n = 0;
+    withEachEditor([&](testing::X11RealClient& editor) {
+        std::string expected;
+        for (int i = 0; i < 3; ++i) {
+            const std::string take = fmt::format("once{0}a once{0}b. ", n++);
+            std::optional<PasteResult> result;
+            typer->type(take, [&](PasteResult r) { result = r; });
+            pump();
+            advance(TextTyper::pasteLeadIn + 0.001);  // the paste shortcut goes down
+            expected += take;
+            std::optional<std::string> got;
+            EXPECT_TRUE(testing::pumpUntil([&] {
+                got = documentOf(editor.pid());
+                return got && got->size() >= expected.size();
+            }, kDeadlineSec)) << got.value_or("(unreadable)");
+            ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return result.has_value(); }, kDeadlineSec));
+            EXPECT_EQ(result, PasteResult::sent);
+            EXPECT_EQ(testing::readClipboard(display(), "UTF8_STRING"), "XCLIP-TEST");
+            EXPECT_EQ(documentOf(editor.pid()), expected);
+            advance(TextTyper::dedupWindow);
+        }
+    });
 }
 
 // A program that is busy (stopped here) reads the clipboard when it comes back: the user's
 // clipboard returns only after it fetched the text, and one that stays away past the bound
-// finds the text still there, never the old clipboard.
+// finds the text still there, never the old clipboard. The typer's clock moves only while the
+// editor is stopped and once the take is in its document: however long the editor takes to
+// come back and paste, the typer sees the same times.
 TEST_F(X11GtkPasteTest, AStoppedEditorPastesTheTakeWhenItComesBackAndNeverTheOldClipboard) {
     QOR_REQUIRE_PROGRAM("mousepad");
     std::unique_ptr<testing::X11RealClient> editor = startEditor({"mousepad", "--disable-server"});
@@ -170,16 +243,14 @@ TEST_F(X11GtkPasteTest, AStoppedEditorPastesTheTakeWhenItComesBackAndNeverTheOld
         for (double t = 0; t < c.stoppedForSec; t += TextTyper::readPollInterval) advance(TextTyper::readPollInterval);
         EXPECT_EQ(testing::readClipboard(display, "UTF8_STRING"), take) << "the clipboard came back before the paste";
         ::kill(editor->pid(), SIGCONT);
-        ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return result.has_value(); }, kDeadlineSec));
-        EXPECT_EQ(result, PasteResult::sent);
         expected += take;
-        std::optional<std::string> got;
-        EXPECT_TRUE(testing::pumpUntil([&] { return (got = documentOf(editor->pid())) == expected; }, kDeadlineSec))
-            << got.value_or("(unreadable)");
+        EXPECT_TRUE(documentReads(*editor, expected));
+        // The editor has fetched the take: the typer's next looks find that out, long before its bound.
+        for (int look = 0; look < 10 && !result; ++look) advance(TextTyper::readPollInterval);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result, PasteResult::sent);
         const std::string after = c.clipboardAfter ? c.clipboardAfter : take;
-        EXPECT_TRUE(testing::pumpAdvancingUntil(
-            platform, [&] { return testing::readClipboard(display, "UTF8_STRING") == after; }, kDeadlineSec))
-            << testing::readClipboard(display, "UTF8_STRING").value_or("(none)");
+        EXPECT_EQ(testing::readClipboard(display, "UTF8_STRING"), after);
         advance(TextTyper::dedupWindow);
     }
 }

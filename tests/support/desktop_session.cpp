@@ -13,9 +13,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 extern char** environ;
@@ -364,6 +368,47 @@ bool pressKey(const std::string& name, unsigned long keysym, bool down) {
     XSync(d, False);
     XCloseDisplay(d);
     return ok;
+}
+
+bool pressKeyOnKeyboard(const std::string& name, unsigned long keysym, bool down) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return false;
+    int major = 2, minor = 0, count = 0;
+    int keyboard = -1;
+    if (XIQueryVersion(d, &major, &minor) == Success) {
+        XIDeviceInfo* devices = XIQueryDevice(d, XIAllDevices, &count);
+        for (int i = 0; devices && i < count && keyboard < 0; ++i)
+            if (devices[i].use == XISlaveKeyboard && devices[i].name && !std::strstr(devices[i].name, "XTEST"))
+                keyboard = devices[i].deviceid;
+        if (devices) XIFreeDeviceInfo(devices);
+    }
+    const KeyCode code = XKeysymToKeycode(d, static_cast<KeySym>(keysym));
+    XDevice* device = keyboard >= 0 && code != 0 ? XOpenDevice(d, static_cast<XID>(keyboard)) : nullptr;
+    if (device) {
+        XTestFakeDeviceKeyEvent(d, device, code, down ? True : False, nullptr, 0, CurrentTime);
+        XCloseDevice(d, device);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    return device != nullptr;
+}
+
+ScopedKeyRepeat::ScopedKeyRepeat(const std::string& name, unsigned delayMs, unsigned intervalMs) : display(name) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return;
+    changed = XkbGetAutoRepeatRate(d, XkbUseCoreKbd, &delay, &interval) &&
+              XkbSetAutoRepeatRate(d, XkbUseCoreKbd, delayMs, intervalMs);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+ScopedKeyRepeat::~ScopedKeyRepeat() {
+    if (!changed) return;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return;
+    XkbSetAutoRepeatRate(d, XkbUseCoreKbd, delay, interval);
+    XSync(d, False);
+    XCloseDisplay(d);
 }
 
 bool clickButton(const std::string& name, unsigned button) {

@@ -115,6 +115,27 @@ private:
 /// XTest key presses on `display` as a keyboard would make them, by keysym; false when the
 /// display has no key for it or no XTest.
 bool pressKey(const std::string& display, unsigned long keysym, bool down);
+/// A key pressed or released on `display`'s own keyboard (the server's keyboard device, not the
+/// XTEST one every client's fake keys come from), as a person's hand holds it; false when the
+/// display has no key for it or no such keyboard.
+bool pressKeyOnKeyboard(const std::string& display, unsigned long keysym, bool down);
+/// The X server of `display` repeats a key held down after `delayMs`, every `intervalMs`, while
+/// the object lives (as a busy server does once it reads a key's release late); the server's
+/// own rate comes back at the end.
+class ScopedKeyRepeat final {
+public:
+    ScopedKeyRepeat(const std::string& display, unsigned delayMs, unsigned intervalMs);
+    ~ScopedKeyRepeat();
+    ScopedKeyRepeat(const ScopedKeyRepeat&) = delete;
+    ScopedKeyRepeat& operator=(const ScopedKeyRepeat&) = delete;
+
+    bool ok() const { return changed; }
+
+private:
+    std::string display;
+    unsigned delay = 0, interval = 0;
+    bool changed = false;
+};
 /// An XTest press and release of pointer button `button` on `display`, wherever the pointer is;
 /// false when the display has no XTest.
 bool clickButton(const std::string& display, unsigned button);

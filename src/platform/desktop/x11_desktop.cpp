@@ -28,6 +28,9 @@ void X11Desktop::Impl::run(X11Desktop& desktop) {
                 answer(event.xselectionrequest);
             } else if (event.type == SelectionClear) {
                 std::lock_guard guard(lock);
+                // The selection was taken back since this notice was sent (a paste that found
+                // another owner takes it at once, before this thread has read the notice).
+                if (XGetSelectionOwner(events, event.xselectionclear.selection) == owner) continue;
                 owned = false;
                 items.clear();
                 reads = {};

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -55,6 +56,7 @@ struct X11Desktop::Impl {
     std::shared_ptr<DispatchQueue> keysQueue = DispatchQueue::serial("com.velmora.qor.x11-keys");
     std::vector<::KeyCode> heldModifiers;
     std::optional<std::uint16_t> heldFor;  // the key whose key-up releases `heldModifiers`
+    std::set<std::uint16_t> tapped;  // keys pressed and released at their key-down: their key-up sends nothing
     std::optional<PasteKey> pasteKeyHeld;  // from the paste shortcut's key-down to its key-up
     mutable std::map<std::string, std::pair<std::string, std::filesystem::path>> desktopIDs;  // by WM_CLASS
     mutable std::map<std::filesystem::path, std::string> entryNames;  // "Name" by entry file
@@ -124,6 +126,15 @@ struct X11Desktop::Impl {
     /// Sends one fake key event, noted so the system-wide key tap knows it for ours.
     void fakeKey(::KeyCode code, bool pressed);
     void tap(::KeyCode code);
+    /// Lets go of the modifier keys held down now (the user's push-to-talk key among them),
+    /// before keys of ours go out: keys are sent as if no modifier were held, as a private
+    /// event source sends them. A letter typed while Super is down is a window manager's
+    /// binding (openbox's Super+E starts a file manager and takes the focus), and one typed
+    /// while Control or Alt is down a shortcut. They are not pressed again afterwards: a key
+    /// the user let go of meanwhile would then stay down for every later key. The user's own
+    /// release of a key still reaches the key tap, which follows each keyboard by itself.
+    /// Nothing while our own shortcut holds its modifiers.
+    void releaseUsersModifiersLocked();
     /// Presses one character: through the key that already types it when there is one, else
     /// through the next spare keycode mapped to it. Spares rotate so a client that reads the
     /// mapping a little late still finds the character it was sent.
@@ -153,6 +164,9 @@ struct X11Desktop::Impl {
     /// made us the owner, so a paste that follows on the other connection asks us and not the
     /// previous owner. Clients watching the selection hear of new contents.
     void takeOwnership(::Time time);
+    /// Whether the clipboard is ours now, as the server says (lock held): the event thread may
+    /// not yet have read the notice of another client's taking it.
+    bool ownsClipboardLocked();
     /// Whether the items' types differ from those announced with our ownership (lock held).
     bool typesChangedLocked() const;
     /// Whether `requestor` belongs to the client of the front window (lock held): every id a

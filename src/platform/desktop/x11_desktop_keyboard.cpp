@@ -49,6 +49,23 @@ void X11Desktop::Impl::fakeKey(::KeyCode code, bool pressed) {
     XTestFakeKeyEvent(calls, code, pressed ? True : False, CurrentTime);
 }
 
+void X11Desktop::Impl::releaseUsersModifiersLocked() {
+    // Our own shortcut's modifiers are down from its key-down to its key-up.
+    if (!heldModifiers.empty()) return;
+    char down[32] = {};
+    XQueryKeymap(calls, down);
+    XModifierKeymap* map = XGetModifierMapping(calls);
+    if (!map) return;
+    for (int i = 0; i < 8 * map->max_keypermod; ++i) {
+        const ::KeyCode code = map->modifiermap[i];
+        const char bit = static_cast<char>(1 << (code % 8));
+        if (code == 0 || !(down[code / 8] & bit)) continue;
+        down[code / 8] &= static_cast<char>(~bit);  // a key of two modifiers goes up once
+        fakeKey(code, false);
+    }
+    XFreeModifiermap(map);
+}
+
 void X11Desktop::Impl::tap(::KeyCode code) {
     fakeKey(code, true);
     fakeKey(code, false);
@@ -153,6 +170,7 @@ void X11Desktop::post(const KeyEvent& event) {
     Display* d = impl->calls;
     if (!event.unicodeString.empty()) {
         if (!event.keyDown) return;
+        impl->releaseUsersModifiersLocked();
         for (const char32_t c : Keysyms::codePoints(event.unicodeString)) impl->typeCharacter(c);
         impl->scheduleSpareRestoreLocked();
         impl->dropPendingEvents();
@@ -173,6 +191,7 @@ void X11Desktop::post(const KeyEvent& event) {
         return;
     }
     if (event.keyDown) {
+        impl->releaseUsersModifiersLocked();
         // The modifiers stay down from the shortcut's key-down to its key-up.
         if ((event.flags & KeyFlags::command) && impl->heldModifiers.empty()) {
             std::vector<KeySym> modifiers{XK_Control_L};
@@ -185,9 +204,13 @@ void X11Desktop::post(const KeyEvent& event) {
             }
             impl->heldFor = event.keyCode;
         }
-        impl->fakeKey(code, true);
+        // The key itself goes down and up at once: a server that handles its release late
+        // (starved of time, or a caller whose hold ran long) repeats a held key, and a repeated
+        // Control-V pastes again, once the user's clipboard is back too.
+        impl->tap(code);
+        impl->tapped.insert(event.keyCode);
     } else {
-        impl->fakeKey(code, false);
+        if (!impl->tapped.erase(event.keyCode)) impl->fakeKey(code, false);
         if (!impl->heldModifiers.empty() && impl->heldFor == event.keyCode) {
             for (auto it = impl->heldModifiers.rbegin(); it != impl->heldModifiers.rend(); ++it)
                 impl->fakeKey(*it, false);

@@ -177,6 +177,10 @@ void X11Desktop::Impl::takeOwnership(::Time time) {
     }
 }
 
+bool X11Desktop::Impl::ownsClipboardLocked() {
+    return owned && !lost.load() && XGetSelectionOwner(events, atom(events, "CLIPBOARD")) == owner;
+}
+
 bool X11Desktop::Impl::typesChangedLocked() const {
     std::vector<std::string> held;
     for (const Item& item : items) held.push_back(item.type);
@@ -308,7 +312,7 @@ std::int64_t X11Desktop::changeCount() const {
 std::optional<std::string> X11Desktop::stringForType(std::string_view type) const {
     {
         std::lock_guard guard(impl->lock);
-        if (impl->owned) {
+        if (impl->ownsClipboardLocked()) {
             for (const Impl::Item& item : impl->items)
                 if (item.type == type) return item.value;
             return std::nullopt;
@@ -330,7 +334,7 @@ std::optional<std::string> X11Desktop::stringForType(std::string_view type) cons
 std::vector<std::string> X11Desktop::types() const {
     {
         std::lock_guard guard(impl->lock);
-        if (impl->owned) {
+        if (impl->ownsClipboardLocked()) {
             std::vector<std::string> out;
             for (const Impl::Item& item : impl->items) out.push_back(item.type);
             return out;
@@ -366,7 +370,7 @@ std::int64_t X11Desktop::clearContents() {
     std::lock_guard guard(impl->lock);
     impl->items.clear();
     impl->reads = {};
-    if (!impl->owned) impl->takeOwnership(time);
+    if (!impl->ownsClipboardLocked()) impl->takeOwnership(time);
     impl->owned = true;
     return ++impl->count;
 }
@@ -374,7 +378,8 @@ std::int64_t X11Desktop::clearContents() {
 bool X11Desktop::setString(std::string_view value, std::string_view type) {
     const ::Time time = impl->serverTime();
     std::lock_guard guard(impl->lock);  // held over the takeover, as in clearContents
-    if (!impl->owned) {
+    const bool ours = impl->ownsClipboardLocked();
+    if (!ours) {
         // Another owner's items cannot be kept alongside ours: the clipboard starts over.
         impl->items.clear();
         impl->reads = {};
@@ -385,7 +390,7 @@ bool X11Desktop::setString(std::string_view value, std::string_view type) {
     else impl->items.push_back({std::string(type), std::string(value)});
     // Toolkits that keep the list of types (GTK 4) fetch it again only when the owner is set
     // again: new contents of other types are announced, text after text is not.
-    if (!impl->owned || impl->typesChangedLocked()) impl->takeOwnership(time);
+    if (!ours || impl->typesChangedLocked()) impl->takeOwnership(time);
     impl->owned = true;
     return true;
 }
