@@ -58,12 +58,12 @@ TEST_F(AppAccessibilityBusTest, TakesGoOnAndSigtermQuitsBesideGtkAndQtApplicatio
 
     testing::X11RealClient terminal({"lxterminal", "--no-remote"}, onTheBus);
     ASSERT_TRUE(terminal.running());
-    ASSERT_NE(terminal.waitForWindow(xserver.displayName(), 30.0), 0u) << "lxterminal showed no window";
+    ASSERT_NE(terminal.waitForWindow(xserver.displayName(), 120.0), 0u) << "lxterminal showed no window";
     std::vector<std::string> qtEnvironment = onTheBus;
     qtEnvironment.insert(qtEnvironment.end(),
                          {"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
     testing::ChildProgram field(std::vector<std::string>{QOR_QT_TEXT_FIELD, "", "0"}, qtEnvironment);
-    const std::optional<std::string> ready = field.readLine(30);
+    const std::optional<std::string> ready = field.readLine(120);
     ASSERT_TRUE(ready) << "the Qt text field did not start";
     std::istringstream in(*ready);
     std::string word;

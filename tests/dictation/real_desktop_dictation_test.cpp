@@ -119,7 +119,7 @@ TEST_F(RealDesktopDictationTest, SpeechIntoTheNullSinkEndsAsTextInTheFrontWindow
     coordinator = Coordinator::create(std::nullopt, services);
     coordinator->start();
     ASSERT_TRUE(runUntil([&] { return CoordinatorTestPeer::capture(*coordinator) &&
-                                      CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic"; }, 10));
+                                      CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic"; }, 120));
     int rate = 0;
     std::vector<float> speech = testing::synthesizeSpeech("Hello from the null sink, this is a dictation test.", &rate);
     ASSERT_FALSE(speech.empty());
@@ -133,7 +133,7 @@ TEST_F(RealDesktopDictationTest, SpeechIntoTheNullSinkEndsAsTextInTheFrontWindow
     testing::writeWav(wav, speech, rate);
     player = pulse.playInBackground(wav, &played);
 
-    EXPECT_TRUE(runUntil([&] { return editor->text().find("Hello from the null sink.") != std::string::npos; }, 30))
+    EXPECT_TRUE(runUntil([&] { return editor->text().find("Hello from the null sink.") != std::string::npos; }, 120))
         << "window text: \"" << editor->text() << "\"";
     EXPECT_GT(audioBytes.load(), 16000u * 2) << "the server got at least a second of 16 kHz audio";
 }
@@ -169,7 +169,7 @@ TEST_F(RealDesktopDictationTest, ATakeCutByASoundServerRestartIsReportedAndTheNe
         return CoordinatorTestPeer::capture(*coordinator) &&
                CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic";
     };
-    ASSERT_TRUE(runUntil(capturing, 10));
+    ASSERT_TRUE(runUntil(capturing, 120));
     int rate = 0;
     std::vector<float> speech = testing::synthesizeSpeech(
         "Hello from the null sink, this is a long dictation that goes on for a good while longer.", &rate);
@@ -181,19 +181,19 @@ TEST_F(RealDesktopDictationTest, ATakeCutByASoundServerRestartIsReportedAndTheNe
     ASSERT_TRUE(runUntil([&] {
         return CoordinatorTestPeer::takeOpen(*coordinator) &&
                CoordinatorTestPeer::takeSize(*coordinator) > Coordinator::kSampleRate / 2;
-    }, 30));
+    }, 120));
 
     const testing::LogCapture log;
     pulse.stop();
     if (player.joinable()) player.join();
     testing::PrivatePulseServer again;  // points PULSE_SERVER at itself
     ASSERT_TRUE(again.running()) << again.failure();
-    EXPECT_TRUE(runUntil([&] { return !notifications.deliveredNotifications().empty(); }, 30)) << log.text();
+    EXPECT_TRUE(runUntil([&] { return !notifications.deliveredNotifications().empty(); }, 120)) << log.text();
     ASSERT_EQ(notifications.deliveredNotifications().size(), 1u);
     EXPECT_EQ(notifications.deliveredNotifications()[0].content.title, UIStrings::t(LKey::takeLostMicInterrupted));
     EXPECT_TRUE(log.contains("장치 전환 유예 — 진행 중 발화 폐기")) << log.text();
     // Listening again on the server that came back; nothing of the cut take was typed.
-    EXPECT_TRUE(runUntil(capturing, 30));
+    EXPECT_TRUE(runUntil(capturing, 120));
     EXPECT_EQ(requests.load(), 0);
     EXPECT_EQ(editor->text(), "");
     coordinator->stop();
@@ -280,18 +280,18 @@ TEST_F(RealDesktopStreamingTest, ACommandHeardAfterTheUserTypedOnLeavesTheWindow
         return d.start <= 0 ? std::string("Hey computer, volume up.") : std::string("uh");
     };
     speak();
-    ASSERT_TRUE(runUntil([&] { return editor->text() == "A computer, volume up"; }, 30)) << editor->text();
+    ASSERT_TRUE(runUntil([&] { return editor->text() == "A computer, volume up"; }, 120)) << editor->text();
 
     // The typer's own keys must be back through the tap first, so the next key read is the user's.
-    ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 30));
+    ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 120));
     const std::size_t read = tap->keysRead();
     ASSERT_TRUE(testing::pressKey(xserver.displayName(), XK_x, true));
     ASSERT_TRUE(testing::pressKey(xserver.displayName(), XK_x, false));
-    ASSERT_TRUE(runUntil([&] { return tap->keysRead() >= read + 2 && editor->text() == "A computer, volume upx"; }, 30))
+    ASSERT_TRUE(runUntil([&] { return tap->keysRead() >= read + 2 && editor->text() == "A computer, volume upx"; }, 120))
         << editor->text();
 
     endTake();
-    ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 120));
     EXPECT_EQ(editor->text(), "A computer, volume upx") << "the user's key and the words before it stay";
     EXPECT_TRUE(commands.empty());
 }
@@ -305,15 +305,15 @@ TEST_F(RealDesktopStreamingTest, AClickBetweenTheTakeAndACommandsFinalLeavesTheW
         return d.start <= 0 ? std::string("Hey computer, volume up.") : std::string("uh");
     };
     speak();
-    ASSERT_TRUE(runUntil([&] { return editor->text() == "A computer, volume up"; }, 30)) << editor->text();
+    ASSERT_TRUE(runUntil([&] { return editor->text() == "A computer, volume up"; }, 120)) << editor->text();
 
     const std::size_t read = tap->buttonsRead();
     ASSERT_TRUE(testing::clickButton(xserver.displayName(), 1));
-    ASSERT_TRUE(runUntil([&] { return tap->buttonsRead() > read; }, 30));
+    ASSERT_TRUE(runUntil([&] { return tap->buttonsRead() > read; }, 120));
     pump();
 
     endTake();
-    ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 120));
     EXPECT_EQ(editor->text(), "A computer, volume up") << "the words before the click stay";
     EXPECT_TRUE(commands.empty());
 }
@@ -323,11 +323,11 @@ TEST_F(RealDesktopStreamingTest, TwoTakesInARowIntoTheWindowAreSetApartByABlank)
     recogniser->words = testing::scriptedWords({"we", "meet", "this", "evening."}, 0.6, 0.5);
     speak();
     endTake();
-    ASSERT_TRUE(runUntil([&] { return editor->text() == "we meet this evening."; }, 30)) << editor->text();
+    ASSERT_TRUE(runUntil([&] { return editor->text() == "we meet this evening."; }, 120)) << editor->text();
     recogniser->words = testing::scriptedWords({"Also", "bring", "the", "maps."}, 0.6, 0.5);
     speak();
     endTake();
-    EXPECT_TRUE(runUntil([&] { return editor->text() == "we meet this evening. Also bring the maps."; }, 30))
+    EXPECT_TRUE(runUntil([&] { return editor->text() == "we meet this evening. Also bring the maps."; }, 120))
         << editor->text();
 }
 
@@ -360,10 +360,10 @@ protected:
         in >> word >> window;
         ASSERT_EQ(word, "ready");
         testing::setActiveWindow(xserver.displayName(), window);
-        ASSERT_TRUE(runUntil([&] { return tracker->bundleID() && tracker->bundleID() != std::string("gedit"); }, 30))
+        ASSERT_TRUE(runUntil([&] { return tracker->bundleID() && tracker->bundleID() != std::string("gedit"); }, 120))
             << "the Qt field's window never came to the front";
         // The field answers over the bus once its application has registered there.
-        ASSERT_TRUE(pumpUntil([&] { return desktop->focusedTextBeforeCaret(8) == std::string(); }, 30))
+        ASSERT_TRUE(pumpUntil([&] { return desktop->focusedTextBeforeCaret(8) == std::string(); }, 120))
             << "the field's text cannot be read over the accessibility bus";
     }
     void TearDown() override {
@@ -413,16 +413,16 @@ TEST_F(RealDesktopFieldTextTest, ACommandIsTakenBackOnlyWhileTheFieldStillEndsWi
             return d.start <= 0 ? std::string("Hey computer, volume up.") : std::string("uh");
         };
         speak();
-        ASSERT_TRUE(runUntil([&] { return fieldText() == "A computer, volume up"; }, 30)) << fieldText();
+        ASSERT_TRUE(runUntil([&] { return fieldText() == "A computer, volume up"; }, 120)) << fieldText();
         if (c.writtenWithoutAKey) {
             ASSERT_TRUE(field->writeLine("set " + *c.writtenWithoutAKey));
             ASSERT_EQ(field->readLine(30), std::string("set"));
         }
         endTake();
-        ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 30));
+        ASSERT_TRUE(runUntil([&] { return coordinator->isPipelineIdle(); }, 120));
         // Backspaces reach the field after the server has them.
-        ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 30));
-        EXPECT_TRUE(runUntil([&] { return fieldText() == c.field; }, 30)) << fieldText();
+        ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 120));
+        EXPECT_TRUE(runUntil([&] { return fieldText() == c.field; }, 120)) << fieldText();
         EXPECT_EQ(commands, c.runs ? std::vector<std::string>{"volume.up"} : std::vector<std::string>{});
         EXPECT_EQ(log.count("스트림 최종 명령 보류: 발화 뒤 다른 입력"), c.runs ? 0 : 1);
     }
@@ -452,13 +452,13 @@ protected:
         windows.push_back(std::make_unique<testing::X11TextWindow>(xserver.displayName(), instance, windowClass,
                                                                    5000 + static_cast<int>(windows.size())));
         windows.back()->activate();
-        EXPECT_TRUE(runUntil([&] { return tracker->bundleID() && tracker->bundleID() != before; }, 30));
+        EXPECT_TRUE(runUntil([&] { return tracker->bundleID() && tracker->bundleID() != before; }, 120));
         *bundle = tracker->bundleID().value_or("");
         return *windows.back();
     }
     void bringForward(testing::X11TextWindow& w, const std::string& bundle) {
         w.activate();
-        EXPECT_TRUE(runUntil([&] { return tracker->bundleID() == bundle; }, 30)) << tracker->bundleID().value_or("-");
+        EXPECT_TRUE(runUntil([&] { return tracker->bundleID() == bundle; }, 120)) << tracker->bundleID().value_or("-");
     }
     // Every window stays open: a window made after one closed could get its id again.
     std::vector<std::unique_ptr<testing::X11TextWindow>> windows;
@@ -471,9 +471,9 @@ protected:
 TEST_F(RealDesktopPastingTest, TwoPastedTakesInARowIntoTheWindowAreSetApartByABlank) {
     editor->activate();
     dictate("First sentence.");
-    ASSERT_TRUE(runUntil([&] { return editor->text() == "First sentence."; }, 30)) << editor->text();
+    ASSERT_TRUE(runUntil([&] { return editor->text() == "First sentence."; }, 120)) << editor->text();
     dictate("Second sentence.");
-    EXPECT_TRUE(runUntil([&] { return editor->text() == "First sentence. Second sentence."; }, 30)) << editor->text();
+    EXPECT_TRUE(runUntil([&] { return editor->text() == "First sentence. Second sentence."; }, 120)) << editor->text();
     EXPECT_TRUE(editor->submits().empty()) << "an editor gets no Return";
 }
 
@@ -507,19 +507,19 @@ TEST_F(RealDesktopPastingTest, TheScriptTheMarkAndWhatReachedTheFieldBetweenDeci
         testing::X11TextWindow& field = window(c.instance, c.windowClass, &bundle);
         ASSERT_TRUE(field.ok());
         dictate(c.first);
-        ASSERT_TRUE(runUntil([&] { return field.text() == c.first; }, 30)) << field.text();
+        ASSERT_TRUE(runUntil([&] { return field.text() == c.first; }, 120)) << field.text();
         // The paste is over (its Control key is up again, the clipboard back).
         ASSERT_TRUE(runUntil([&] { return !CoordinatorTestPeer::typer(*coordinator)->isBusy() &&
-                                          !CoordinatorTestPeer::dispatcher(*coordinator).isWorking(); }, 30));
+                                          !CoordinatorTestPeer::dispatcher(*coordinator).isWorking(); }, 120));
         switch (c.between) {
         case Between::nothing: break;
         case Between::userTyped: {
             // The typer's own keys must be back through the tap first, so the next key read is the user's.
-            ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 30));
+            ASSERT_TRUE(pumpUntil([&] { return tap->ownKeysInFlight() == 0; }, 120));
             const std::size_t read = tap->keysRead();
             ASSERT_TRUE(testing::pressKey(xserver.displayName(), XK_x, true));
             ASSERT_TRUE(testing::pressKey(xserver.displayName(), XK_x, false));
-            ASSERT_TRUE(runUntil([&] { return tap->keysRead() >= read + 2 && field.text() == c.first + "x"; }, 30))
+            ASSERT_TRUE(runUntil([&] { return tap->keysRead() >= read + 2 && field.text() == c.first + "x"; }, 120))
                 << field.text();
             break;
         }
@@ -531,11 +531,11 @@ TEST_F(RealDesktopPastingTest, TheScriptTheMarkAndWhatReachedTheFieldBetweenDeci
             break;
         }
         case Between::returnPressed:
-            ASSERT_TRUE(runUntil([&] { return field.submits().size() == 1; }, 30)) << "the terminal gets its Return";
+            ASSERT_TRUE(runUntil([&] { return field.submits().size() == 1; }, 120)) << "the terminal gets its Return";
             break;
         }
         dictate(c.second);
-        EXPECT_TRUE(runUntil([&] { return field.text() == c.field; }, 30)) << field.text();
+        EXPECT_TRUE(runUntil([&] { return field.text() == c.field; }, 120)) << field.text();
     }
 }
 

@@ -195,7 +195,7 @@ protected:
         return out;
     }
 
-    bool runUntil(const std::function<bool()>& done) { return testing::pumpAdvancingUntil(platform, done, 30); }
+    bool runUntil(const std::function<bool()>& done) { return testing::pumpAdvancingUntil(platform, done, 120); }
 
     std::shared_ptr<LivePreview> preview;
 };

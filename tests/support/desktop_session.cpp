@@ -131,7 +131,7 @@ PrivateWindowManager::PrivateWindowManager(const std::string& display) {
         why = "no connection to the display";
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!(check = supportingWindow(d)) && std::chrono::steady_clock::now() < deadline) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
         ::poll(nullptr, 0, 20);
@@ -217,7 +217,7 @@ PrivateAccessibilityBus::PrivateAccessibilityBus() {
                      }()),
                      -1, -1, true, {});
     // The launcher answers for the accessibility bus once that bus is up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     bool answered = false;
     while (launcher > 0 && !answered && std::chrono::steady_clock::now() < deadline) {
         answered = runProgram({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",

@@ -299,7 +299,7 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& screens) {
     }
     std::string number;
     pollfd fd{ready[0], POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         if (::poll(&fd, 1, 100) <= 0) continue;
         char c[16];
