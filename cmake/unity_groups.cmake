@@ -10,6 +10,8 @@ if(TARGET qor_agent)
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_2)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/answer_card_style.cpp ${CMAKE_SOURCE_DIR}/src/agent/quick_reply_driver.cpp ${CMAKE_SOURCE_DIR}/src/agent/reverse_line_reader.cpp ${CMAKE_SOURCE_DIR}/src/agent/terminal_prompt_sync.cpp ${CMAKE_SOURCE_DIR}/src/agent/transcript_parse.cpp ${CMAKE_SOURCE_DIR}/src/agent/transcript_thread.cpp ${CMAKE_SOURCE_DIR}/src/agent/untrusted_json.cpp
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_3)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_terminal_route.cpp ${CMAKE_SOURCE_DIR}/src/agent/codex_server_requests.cpp
+        TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_4)
     set_target_properties(qor_agent PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -22,6 +24,8 @@ if(TARGET qor_agent_tests)
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_2)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/claude_cli_fakes.cpp ${CMAKE_SOURCE_DIR}/tests/agent/codex_adapter_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/terminal_prompt_sync_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/untrusted_json_test.cpp
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_3)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_hook_memory_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_mcp_pool_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/fake_model_apis.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_test.cpp
+        TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_4)
     set_target_properties(qor_agent_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -32,6 +36,8 @@ if(TARGET qor_app)
         TARGET_DIRECTORY qor_app PROPERTY UNITY_GROUP qor_app_1)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/ptt_key_handling.cpp ${CMAKE_SOURCE_DIR}/src/app/settings_window_link.cpp ${CMAKE_SOURCE_DIR}/src/app/software_updater.cpp ${CMAKE_SOURCE_DIR}/src/app/system_settings.cpp ${CMAKE_SOURCE_DIR}/src/app/update_feed.cpp ${CMAKE_SOURCE_DIR}/src/app/web_engine_root.cpp
         TARGET_DIRECTORY qor_app PROPERTY UNITY_GROUP qor_app_2)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/answer_card_loader.cpp ${CMAKE_SOURCE_DIR}/src/app/ptt_portal_shortcut.cpp
+        TARGET_DIRECTORY qor_app PROPERTY UNITY_GROUP qor_app_3)
     set_target_properties(qor_app PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -42,6 +48,8 @@ if(TARGET qor_app_tests)
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_1)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/shell_status_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/software_update_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/x11_auto_enter_menu_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/x11_desktop_ptt_test.cpp
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_2)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/install_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/portal_push_to_talk_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/portal_session_choice_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/ptt_quick_reply_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_auto_enter_menu_test.cpp
+        TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_3)
     set_target_properties(qor_app_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -87,6 +95,12 @@ if(TARGET qor_cards)
     set_target_properties(qor_cards PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
+if(TARGET qor_cards_desktop)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/card_link_opener.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/qt_card_screens.cpp
+        TARGET_DIRECTORY qor_cards_desktop PROPERTY UNITY_GROUP qor_cards_desktop_0)
+    set_target_properties(qor_cards_desktop PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endif()
+
 if(TARGET qor_cards_tests)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cards/answer_card_center_conversation_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/answer_card_geometry_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/answer_card_page_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/answer_card_reply_fx_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/answer_card_split_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/answer_card_style_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/answer_markdown_hostile_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/card_attach_cache_test.cpp
         TARGET_DIRECTORY qor_cards_tests PROPERTY UNITY_GROUP qor_cards_tests_0)
@@ -128,6 +142,8 @@ if(TARGET qor_dictation)
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_4)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/streaming_finalize.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_prefix_mode.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_words.cpp ${CMAKE_SOURCE_DIR}/src/dictation/take_buffer_pool.cpp ${CMAKE_SOURCE_DIR}/src/dictation/take_typing_sink.cpp ${CMAKE_SOURCE_DIR}/src/dictation/text_typer_sink.cpp
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_5)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/first_start_defaults.cpp ${CMAKE_SOURCE_DIR}/src/dictation/number_words.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_align.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_fuzzy_seam.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_key_hold.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_merge.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_6)
     set_target_properties(qor_dictation PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -142,6 +158,8 @@ if(TARGET qor_dictation_tests)
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_3)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/sliding_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_dictation_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_prefix_mode_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/take_buffer_pool_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/take_typing_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/text_typer_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_engine_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_counts_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_dictionary_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_reproducers_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setting_values_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/first_start_defaults_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/replay_campaign.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_finalize_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/wayland_desktop_dictation_test.cpp
+        TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_5)
     set_target_properties(qor_dictation_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -170,6 +188,8 @@ if(TARGET qor_output_tests)
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_3)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/system_controls_command_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/target_policy_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/typography_guard_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/user_dictionary_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/vocabulary_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_auto_enter_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_nav_actions_test.cpp
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/portal_text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/wayland_text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_gtk_paste_test.cpp
+        TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_5)
     set_target_properties(qor_output_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -200,6 +220,14 @@ if(TARGET qor_platform)
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_11)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/text/regex.cpp ${CMAKE_SOURCE_DIR}/src/platform/tts_runtime/scripted_speech_runtimes.cpp ${CMAKE_SOURCE_DIR}/src/platform/tts_runtime/speech_runtimes.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/app_bundle.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/desktop_entry.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/installed_app_source.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/simulated_app_source.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_12)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/backends/portal_backends.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/keysyms.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/portal_connection.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_13)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_keyboard.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_keymap.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_14)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_pasteboard.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_workspace.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop_keyboard.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_15)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/http/curl_library.cpp ${CMAKE_SOURCE_DIR}/src/platform/keychain/secret_service_keychain.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_16)
     set_target_properties(qor_platform PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -210,6 +238,10 @@ if(TARGET qor_platform_tests)
         TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_1)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/pulse_audio_hal_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_desktop_test.cpp
         TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_2)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/app_bundle_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/atspi_caret_test.cpp
+        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_3)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/portal_remote_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_key_tap_test.cpp
+        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_4)
     set_target_properties(qor_platform_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -292,6 +324,8 @@ if(TARGET qor_testing)
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_1)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/real_servers.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_platform.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_teardown.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_real_clients.cpp
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_2)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/thread_starvation.cpp ${CMAKE_SOURCE_DIR}/tests/support/wayland_servers.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_test_peers.cpp
+        TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_3)
     set_target_properties(qor_testing PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -314,6 +348,8 @@ endif()
 if(TARGET qor_ui)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/alert.cpp ${CMAKE_SOURCE_DIR}/src/ui/menu.cpp ${CMAKE_SOURCE_DIR}/src/ui/menu_view.cpp ${CMAKE_SOURCE_DIR}/src/ui/png_render.cpp ${CMAKE_SOURCE_DIR}/src/ui/qt_key_events.cpp ${CMAKE_SOURCE_DIR}/src/ui/ui_application.cpp ${CMAKE_SOURCE_DIR}/src/ui/window.cpp ${CMAKE_SOURCE_DIR}/src/ui/x11_compositor.cpp
         TARGET_DIRECTORY qor_ui PROPERTY UNITY_GROUP qor_ui_0)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/shared_gl_context.cpp ${CMAKE_SOURCE_DIR}/src/ui/status_item.cpp
+        TARGET_DIRECTORY qor_ui PROPERTY UNITY_GROUP qor_ui_1)
     set_target_properties(qor_ui PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 

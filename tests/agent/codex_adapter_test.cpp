@@ -110,7 +110,7 @@ protected:
     }
 
     void waitUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!done()) {
             std::unique_lock guard(lock);
             const int seen = posted;

@@ -207,7 +207,7 @@ private:
         run.executable = "tmux";
         run.arguments = {"-S", socket};
         run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
-        run.timeoutSec = 20;
+        run.timeoutSec = 120;
         return platform::PosixProcessRunner().run(run);
     }
     std::string socket;

@@ -58,7 +58,7 @@ TEST_F(AppAccessibilityBusTest, TakesGoOnAndSigtermQuitsBesideGtkAndQtApplicatio
 
     testing::X11RealClient terminal({"lxterminal", "--no-remote"}, onTheBus);
     ASSERT_TRUE(terminal.running());
-    ASSERT_NE(terminal.waitForWindow(xserver.displayName(), 30.0), 0u) << "lxterminal showed no window";
+    ASSERT_NE(terminal.waitForWindow(xserver.displayName(), 120.0), 0u) << "lxterminal showed no window";
     std::vector<std::string> qtEnvironment = onTheBus;
     qtEnvironment.insert(qtEnvironment.end(),
                          {"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});

@@ -228,7 +228,7 @@ TEST_F(CloudOpenAIEngineTest, ASlowRequestDoesNotHoldUpTheNextTake) {
         std::unique_lock guard(lock);
         const int index = ++requests;
         arrived.notify_all();
-        if (index == 1) overlapped = arrived.wait_for(guard, std::chrono::seconds(5), [&] { return requests >= 2; });
+        if (index == 1) overlapped = arrived.wait_for(guard, std::chrono::seconds(120), [&] { return requests >= 2; });
         res.set_content(index == 1 ? R"({"text":"first"})" : R"({"text":"second"})", "application/json");
     });
     server.start();

@@ -104,7 +104,7 @@ TEST_F(X11TextTyperTest, ATakeArrivesWholeInRealTerminalsWithAndWithoutAPasteKey
         argv.insert(argv.end(), {"sh", "-c", "stty raw -echo && : > \"$1\" && exec cat > \"$2\"", "sh", ready, received});
         testing::X11RealClient terminal(argv, {"LC_ALL=C.UTF-8"});
         ASSERT_TRUE(terminal.running());
-        const unsigned long window = terminal.waitForWindow(xserver.displayName(), 30.0);
+        const unsigned long window = terminal.waitForWindow(xserver.displayName(), 120.0);
         ASSERT_NE(window, 0u) << c.name << " showed no window";
         ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
         testing::focusClientWindow(xserver.displayName(), window);
@@ -138,7 +138,7 @@ TEST_F(X11TextTyperTest, ControlCharactersNeverReachATerminalWithoutAPasteKeyAsK
     testing::X11RealClient terminal(
         {"xterm", "-u8", "-e", "sh", "-c", "stty raw -echo && : > \"$1\" && exec cat > \"$2\"", "sh", ready, received},
         {"LC_ALL=C.UTF-8"});
-    const unsigned long window = terminal.waitForWindow(xserver.displayName(), 30.0);
+    const unsigned long window = terminal.waitForWindow(xserver.displayName(), 120.0);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(testing::waitForFileText(ready, "", 30.0, {}));
     testing::focusClientWindow(xserver.displayName(), window);

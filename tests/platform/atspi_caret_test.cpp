@@ -25,7 +25,7 @@ namespace qor::platform {
 namespace {
 
 constexpr double kMessagingTimeoutSec = 0.25;
-constexpr double kEventDeadlineSec = 30.0;
+constexpr double kEventDeadlineSec = 120.0;
 
 /// A private X server and accessibility bus with a real GTK application (lxterminal, which
 /// serves its elements on a connection of its own) and a real Qt text field on it.

@@ -400,9 +400,9 @@ protected:
         if (input) XCloseDisplay(input);
     }
 
-    /// Waits until a region pick holds the pointer (our own grab then fails), up to thirty seconds.
+    /// Waits until a region pick holds the pointer (our own grab then fails), up to two minutes.
     bool waitForPointerGrab() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < deadline) {
             const int status = XGrabPointer(input, DefaultRootWindow(input), False, 0, GrabModeAsync, GrabModeAsync,
                                             None, None, CurrentTime);

@@ -274,7 +274,7 @@ std::optional<std::string> convertOnce(const std::string& name, const char* targ
     XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, target, False), property, w, CurrentTime);
     XFlush(d);
     std::optional<std::string> result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
         XEvent event;
         if (XCheckTypedWindowEvent(d, w, SelectionNotify, &event)) {

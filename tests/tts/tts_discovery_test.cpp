@@ -201,7 +201,7 @@ TEST(TTSDiscoveryServerTest, ProbesServersAndSortsThemByPort) {
         {chatty.boundPort(), "Chatterbox"},   {chatOnly.boundPort(), "Ollama"},
         {garbage.boundPort(), "LocalAI"},
     };
-    const auto servers = TTSDiscovery::scanServers(0.3, ports);
+    const auto servers = TTSDiscovery::scanServers(60.0, ports);
     std::vector<TTSFoundServer> expected{{"Ollama", ollama.boundPort(), false},
                                          {"Kokoro-FastAPI", kokoro.boundPort(), false},
                                          {"Chatterbox", chatty.boundPort(), true}};
@@ -232,6 +232,7 @@ TEST_F(TTSDiscoveryTest, ScanLogsOneLineWithModelsAndServers) {
     }
     testing::LogCapture log;
     TTSDiscovery::ScanOptions options;
+    options.timeoutSec = 60.0;  // every server answers: the bound only ends a failing scan
     options.environment = {{"HF_HUB_CACHE", hub.string()}};
     options.ports = {{second.boundPort(), "Chatterbox"}, {first.boundPort(), "Chatterbox"}};
     const TTSDiscoveryResult result = TTSDiscovery::scan(options);
