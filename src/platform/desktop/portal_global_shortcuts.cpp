@@ -79,12 +79,14 @@ struct PortalGlobalShortcuts::Impl {
         const gchar* id = nullptr;
         g_variant_get(parameters, "(&o&st@a{sv})", &from, &id, nullptr, nullptr);
         if (session.empty() || session != from || shortcut.id != id) return;
-        ++signalsRead;
         if (activated) {
             if (!active.exchange(true)) deliver(shortcut.press);
         } else {
             releaseIfHeld();
         }
+        // Counted once the key event is on the main queue, so whoever sees the count and then
+        // drains that queue finds the event.
+        ++signalsRead;
     }
 
     void begin() {

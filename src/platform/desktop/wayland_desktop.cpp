@@ -173,11 +173,21 @@ void WaylandDesktop::Impl::run() {
 
 bool WaylandDesktop::Impl::flush() {
     if (lost.load()) return false;
-    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-        lost.store(true);
-        return false;
+    // A compositor too busy to read leaves its socket full. What stays in our buffer goes out
+    // only with the next flush, perhaps a second later: a key's release held back that long
+    // makes the client repeat the key. So wait for room until all of it is sent.
+    constexpr int kRoomWaitMs = 100;
+    constexpr int kRoomWaits = 50;  // five seconds in all before the rest waits for the next flush
+    for (int waits = 0;; ++waits) {
+        if (wl_display_flush(display) >= 0) return true;
+        if (errno != EAGAIN) {
+            lost.store(true);
+            return false;
+        }
+        if (waits == kRoomWaits) return true;
+        pollfd room{wl_display_get_fd(display), POLLOUT, 0};
+        (void)::poll(&room, 1, kRoomWaitMs);
     }
-    return true;
 }
 
 WaylandOffers WaylandDesktop::offers() const {

@@ -73,6 +73,7 @@ struct WaylandDesktop::Impl {
     std::vector<std::uint32_t> heldKeys;     // pressed by a key-down whose key-up has not come
     std::uint32_t heldModifiers = 0;         // the modifier mask sent with them
     std::optional<std::uint16_t> heldFor;    // the key whose key-up releases the modifiers
+    std::vector<std::uint16_t> tapped;       // pressed and released at their key-down: their key-up sends nothing
     std::optional<PasteKey> pasteKeyHeld;    // from the paste shortcut's key-down to its key-up
 
     // ---- Selection and toplevels (lock; the event thread writes, callers read) ----

@@ -171,8 +171,11 @@ void WaylandDesktop::post(const KeyEvent& event) {
             for (const char32_t c : part) {
                 const std::optional<std::uint32_t> key = impl->keymap.keyFor(c);
                 if (!key || !WaylandKeymap::isTypeable(c)) continue;
+                // Each key's press and release leave together: a full buffer must not send
+                // the press alone and hold its release back.
                 impl->sendKey(*key, true);
                 impl->sendKey(*key, false);
+                impl->flush();
             }
             start = end;
         }
@@ -208,11 +211,16 @@ void WaylandDesktop::post(const KeyEvent& event) {
             impl->heldModifiers = mask;
             impl->heldFor = event.keyCode;
         }
+        // The key itself goes down and up at once: a release that reaches the client late
+        // (a busy compositor, or a caller whose hold ran long) repeats the key there, and a
+        // repeated Control-V pastes again, once the user's clipboard is back too.
         impl->sendKey(key, true);
-        impl->heldKeys.push_back(key);
-    } else {
         impl->sendKey(key, false);
-        impl->heldKeys.erase(std::remove(impl->heldKeys.begin(), impl->heldKeys.end(), key), impl->heldKeys.end());
+        impl->tapped.push_back(event.keyCode);
+    } else {
+        const auto tap = std::find(impl->tapped.begin(), impl->tapped.end(), event.keyCode);
+        if (tap != impl->tapped.end()) impl->tapped.erase(tap);
+        else impl->sendKey(key, false);
         if (impl->heldModifiers && impl->heldFor == event.keyCode) {
             for (auto it = impl->heldKeys.rbegin(); it != impl->heldKeys.rend(); ++it) impl->sendKey(*it, false);
             impl->heldKeys.clear();
