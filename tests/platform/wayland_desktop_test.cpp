@@ -98,6 +98,18 @@ TEST_F(WaylandDesktopTest, TypesEveryScriptIntoANativeTerminalThroughKeymapsMade
     EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\rok", 60.0, [&] { pump(); }, &got)) << got;
 }
 
+TEST_F(WaylandDesktopTest, AKeyItsCallerHoldsReachesTheTerminalOnce) {
+    ASSERT_TRUE(startFoot());
+    std::string got;
+    // The caller's key-up comes only once the terminal has the key: a press sent alone would
+    // repeat there meanwhile.
+    desktop->post({platform::KeyCode::returnKey, true, 0, {}});
+    ASSERT_TRUE(testing::waitForFileText(received, "\r", 60.0, [&] { pump(); }, &got)) << got;
+    desktop->post({platform::KeyCode::returnKey, false, 0, {}});
+    desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"x"});
+    EXPECT_TRUE(testing::waitForFileText(received, "\rx", 60.0, [&] { pump(); }, &got)) << got;
+}
+
 TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient) {
     const std::vector<std::string> env = sway->clientEnvironment();
     // Another client's selection, read through the data-control offer; it serves it for as

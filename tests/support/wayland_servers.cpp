@@ -145,6 +145,10 @@ PrivateSwayServer::PrivateSwayServer(Xwayland xwayland) {
         std::ofstream config(dir / "config");
         config << "xwayland " << (xwayland == Xwayland::on ? "force" : "disable") << "\n"
                << "default_border none\n"
+               // A held key repeats a millisecond after its press, so a release that
+               // reaches a client late shows there as repeats.
+               << "input type:keyboard repeat_delay 1\n"
+               << "input type:keyboard repeat_rate 50\n"
                << "output HEADLESS-1 resolution 1280x800\n"
                << "exec printenv DISPLAY > " << (dir / "display.tmp").string() << " && mv " << (dir / "display.tmp").string()
                << " " << (dir / "display").string() << "\n";
