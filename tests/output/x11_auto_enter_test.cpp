@@ -8,6 +8,7 @@
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/x11_desktop.h"
 #include "settings/settings.h"
+#include "support/english_dispatcher.h"
 #include "support/log_capture.h"
 #include "support/real_servers.h"
 #include "support/scoped_env.h"
@@ -40,19 +41,7 @@ protected:
         platform::Desktop::install(desktop.get());
         tracker = std::make_unique<FrontmostApp>(desktop.get());
         tracker->start();
-        Settings settings;
-        settings.language = "en";
-        settings.autoEnterDelay = 1.0;
-        CommandDispatcher::Services services;
-        services.parser.loadSpec = [](const std::string&) {
-            CommandSpec spec;
-            spec.language = "en";
-            spec.wakeWords = {"computer"};
-            return spec;
-        };
-        services.frontmost = tracker.get();
-        dispatcher = CommandDispatcher::create(typer, settings, services);
-        dispatcher->isPipelineIdle = [] { return true; };
+        dispatcher = testing::englishDispatcher(typer, tracker.get());
     }
 
     void TearDown() override {

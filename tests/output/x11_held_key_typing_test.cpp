@@ -12,6 +12,7 @@
 #include "platform/desktop/x11_key_tap.h"
 #include "settings/settings.h"
 #include "support/desktop_session.h"
+#include "support/english_dispatcher.h"
 #include "support/log_capture.h"
 #include "support/real_servers.h"
 #include "support/scoped_env.h"
@@ -62,19 +63,7 @@ protected:
         ASSERT_NE(tap, nullptr);
         tracker = std::make_unique<FrontmostApp>(desktop.get());
         tracker->start();
-        Settings settings;
-        settings.language = "en";
-        settings.autoEnterDelay = 1.0;
-        CommandDispatcher::Services services;
-        services.parser.loadSpec = [](const std::string&) {
-            CommandSpec spec;
-            spec.language = "en";
-            spec.wakeWords = {"computer"};
-            return spec;
-        };
-        services.frontmost = tracker.get();
-        dispatcher = CommandDispatcher::create(typer, settings, services);
-        dispatcher->isPipelineIdle = [] { return true; };
+        dispatcher = testing::englishDispatcher(typer, tracker.get());
 
         terminal = std::make_unique<testing::X11RealClient>(
             std::vector<std::string>{"xterm", "-class", "TelegramDesktop", "-e", "sh", "-c",

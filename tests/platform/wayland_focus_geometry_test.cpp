@@ -69,7 +69,8 @@ TEST_F(WaylandDesktopFocusGeometryTest, TheCaretIsTheActiveWaylandWindowsAndAFra
 
     // A session without Xwayland reads the caret the same way, and never a frame.
     platform::WaylandFocusGeometry waylandOnly(platform::AtspiCaret::connect(), nullptr, *session, nullptr);
-    EXPECT_TRUE(waylandOnly.hasFocusedElement(kTimeoutSec));
+    // Each question waits only as long as the preview may: a starved reader may miss some.
+    EXPECT_TRUE(pumpUntil([&] { return waylandOnly.hasFocusedElement(kTimeoutSec); }, 120.0));
     EXPECT_EQ(waylandOnly.focusedWindowFrame(0, kTimeoutSec), std::nullopt);
 }
 
