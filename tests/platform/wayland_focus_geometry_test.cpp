@@ -49,11 +49,11 @@ TEST_F(WaylandDesktopFocusGeometryTest, TheCaretIsTheActiveWaylandWindowsAndAFra
                            "GSETTINGS_BACKEND=memory", "GTK_A11Y=atspi", "LC_ALL=C.UTF-8", "NO_AT_BRIDGE=0"});
     testing::X11RealClient xterm({"xterm"}, env);
     ASSERT_TRUE(xterm.running());
+    std::optional<platform::AXRect> frame;
     ASSERT_TRUE(pumpUntil([&] {
         const auto front = session->frontmostApplication();
-        return front && front->bundleID == "debian-xterm" && geometry.focusedWindowFrame(0, kTimeoutSec);
+        return front && front->bundleID == "debian-xterm" && (frame = geometry.focusedWindowFrame(0, kTimeoutSec));
     }, 120.0)) << "xterm in front gave no frame";
-    const std::optional<platform::AXRect> frame = geometry.focusedWindowFrame(0, kTimeoutSec);
     EXPECT_GT(frame->width, 1);
     EXPECT_GT(frame->height, 1);
 
