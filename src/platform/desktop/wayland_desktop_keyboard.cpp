@@ -1,6 +1,7 @@
 #include "platform/desktop/wayland_desktop.h"
 
 #include "platform/clock/clock.h"
+#include "platform/desktop/keysyms.h"
 #include "platform/desktop/wayland_desktop_impl.h"
 #include "platform/log/log_sink.h"
 
@@ -21,23 +22,6 @@ namespace {
 // A client compiles a new keymap when it reads it, in order with the keys; the fixed keys'
 // keymap comes back once the text's keys are long read.
 constexpr double kKeymapRestoreDelaySec = 1.0;
-
-/// Code points of a UTF-16 string; unpaired surrogates become U+FFFD.
-std::u32string codePoints(const std::u16string& text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            out.push_back(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            out.push_back(0xFFFD);
-        } else {
-            out.push_back(u);
-        }
-    }
-    return out;
-}
 
 std::optional<WaylandKey> namedKey(std::uint16_t keyCode) {
     switch (keyCode) {
@@ -159,7 +143,8 @@ void WaylandDesktop::post(const KeyEvent& event) {
     if (impl->lost.load()) return;
     if (!event.unicodeString.empty()) {
         if (!event.keyDown) return;
-        const std::u32string text = codePoints(event.unicodeString);
+        const std::vector<char32_t> points = Keysyms::codePoints(event.unicodeString);
+        const std::u32string text(points.begin(), points.end());
         // A text with more characters than a keymap holds goes in parts, each with its keymap.
         std::size_t start = 0;
         while (start < text.size()) {
