@@ -64,6 +64,8 @@ TEST_F(WaylandDesktopTest, FindsTheWlrootsProtocolsAndCanType) {
     const platform::WaylandOffers offers = desktop->offers();
     EXPECT_TRUE(offers.virtualKeyboard);
     EXPECT_TRUE(offers.dataControl);
+    // sway 1.7 offers only wlroots' own data control.
+    EXPECT_EQ(offers.dataControlManager, "zwlr_data_control_manager_v1");
     EXPECT_TRUE(offers.foreignToplevels);
     EXPECT_TRUE(desktop->createEventSource());
     EXPECT_TRUE(desktop->isProcessTrusted());

@@ -19,7 +19,6 @@
 #include <wayland-client.h>
 
 #include "virtual-keyboard-unstable-v1-client.h"
-#include "wlr-data-control-unstable-v1-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 
 namespace qor::platform {
@@ -36,17 +35,20 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     } else if (which == zwp_virtual_keyboard_manager_v1_interface.name && !i.keyboardManager) {
         i.keyboardManager = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
-    } else if (which == zwlr_data_control_manager_v1_interface.name && !i.dataManager) {
-        i.dataManager = static_cast<zwlr_data_control_manager_v1*>(
-            wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
+    } else if (const WaylandDataControl* protocol = WaylandDataControl::forGlobal(which)) {
+        // Bound once every global has been announced, so the preferred protocol wins wherever
+        // its global comes in the list; one announced later is not used.
+        if (!i.offeredDataControl.protocol || protocol->isPreferredTo(*i.offeredDataControl.protocol))
+            i.offeredDataControl = {protocol, name};
     } else if (which == zwlr_foreign_toplevel_manager_v1_interface.name && !i.toplevelManager) {
         i.toplevelManager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface, std::min<std::uint32_t>(version, 3)));
     }
 }
 
-void onGlobalRemove(void*, wl_registry*, std::uint32_t) {
-    // A seat or manager that goes away ends its objects with errors of their own.
+void onGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
+    // A seat or another manager that goes away ends its objects with errors of their own.
+    static_cast<WaylandDesktop::Impl*>(data)->globalRemoved(name);
 }
 
 const wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
@@ -67,6 +69,8 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::open(Desktop& base, const char* 
     i.registry = wl_display_get_registry(i.display);
     wl_registry_add_listener(i.registry, &kRegistryListener, &i);
     if (wl_display_roundtrip(i.display) < 0) return nullptr;
+    i.dataControl = i.offeredDataControl;
+    if (i.dataControl.protocol) i.dataManager = i.dataControl.protocol->bindManager(i.registry, i.dataControl.name);
     if (i.seat && i.keyboardManager) {
         // Made now, long before the first text: the keyboard it adds to the seat must reach the
         // clients (which then ask for its keys) before any key is sent.
@@ -111,12 +115,9 @@ WaylandDesktop::~WaylandDesktop() {
             std::lock_guard guard(impl->lock);
             // Every handle is pending from its announcement to its "closed".
             for (auto& [handle, toplevel] : impl->pendingToplevels) zwlr_foreign_toplevel_handle_v1_destroy(handle);
-            for (auto& [offer, mimes] : impl->offers) zwlr_data_control_offer_v1_destroy(offer);
-            if (impl->selection) zwlr_data_control_offer_v1_destroy(impl->selection);
-            if (impl->source) zwlr_data_control_source_v1_destroy(impl->source);
-            if (impl->dataDevice) zwlr_data_control_device_v1_destroy(impl->dataDevice);
+            impl->dropDataDeviceLocked();
+            if (impl->dataManager) WaylandDataControl::destroyManager(impl->dataManager);
         }
-        if (impl->dataManager) zwlr_data_control_manager_v1_destroy(impl->dataManager);
         if (impl->toplevelManager) {
             zwlr_foreign_toplevel_manager_v1_stop(impl->toplevelManager);
             zwlr_foreign_toplevel_manager_v1_destroy(impl->toplevelManager);
@@ -191,8 +192,9 @@ bool WaylandDesktop::Impl::flush() {
 }
 
 WaylandOffers WaylandDesktop::offers() const {
-    return {impl->keyboardManager != nullptr && impl->seat != nullptr, impl->dataManager != nullptr && impl->seat != nullptr,
-            impl->toplevelManager != nullptr};
+    const WaylandDataControl* const dataControl = impl->seat ? impl->dataControl.protocol : nullptr;
+    return {impl->keyboardManager != nullptr && impl->seat != nullptr, dataControl != nullptr,
+            impl->toplevelManager != nullptr, dataControl ? std::string(dataControl->managerName()) : std::string()};
 }
 
 bool WaylandDesktop::canType() const {

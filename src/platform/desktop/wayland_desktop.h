@@ -18,8 +18,11 @@ namespace qor::platform {
 /// Queue: a plain value.
 struct WaylandOffers {
     bool virtualKeyboard = false;  // zwp_virtual_keyboard_manager_v1
-    bool dataControl = false;      // zwlr_data_control_manager_v1
+    bool dataControl = false;      // ext_data_control_manager_v1 or zwlr_data_control_manager_v1
     bool foreignToplevels = false; // zwlr_foreign_toplevel_manager_v1
+    // The data-control manager's interface bound ("" without data control): the standard one
+    // where the compositor offers both.
+    std::string dataControlManager;
 };
 
 /// The desktop of a Wayland session. Keys go through the compositor's virtual keyboard with a
@@ -30,9 +33,11 @@ struct WaylandOffers {
 /// created, and the typer reports that nothing was sent. The paste shortcut follows the front
 /// application (`PasteKeys::forX11Window` of its app_id: Control-V, Shift-Control-V in
 /// terminals, typed keys where none pastes). The clipboard is the seat's selection through the
-/// data-control protocol (held by a source of ours while we hold items, another client's read
-/// on demand); without it the pasteboard is the base desktop's, and no application pastes
-/// (`frontPasteKey` answers none), so text goes as typed keys. The front application is the
+/// data-control protocol (ext_data_control_manager_v1 where the compositor offers it, else
+/// zwlr_data_control_manager_v1; held by a source of ours while we hold items, another client's
+/// read on demand); without it, and once the compositor removes it or ends our device, the
+/// pasteboard is the base desktop's, and no application pastes (`frontPasteKey` answers none),
+/// so text goes as typed keys. The front application is the
 /// activated toplevel of the foreign-toplevel protocol (its app_id, with the desktop entry it
 /// names); without it (GNOME, KDE), the application whose window the accessibility bus marks
 /// active (the one with the keyboard focus), known by the desktop entry that runs its program,

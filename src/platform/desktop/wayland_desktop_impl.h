@@ -4,6 +4,7 @@
 // virtual keyboard, the selection and the toplevels. Included only by the wayland_desktop*.cpp
 // files.
 
+#include "platform/desktop/wayland_data_control.h"
 #include "platform/desktop/wayland_desktop.h"
 #include "platform/desktop/wayland_keymap.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -19,14 +20,11 @@
 #include <vector>
 
 struct wl_display;
+struct wl_proxy;
 struct wl_registry;
 struct wl_seat;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwp_virtual_keyboard_v1;
-struct zwlr_data_control_manager_v1;
-struct zwlr_data_control_device_v1;
-struct zwlr_data_control_source_v1;
-struct zwlr_data_control_offer_v1;
 struct zwlr_foreign_toplevel_manager_v1;
 struct zwlr_foreign_toplevel_handle_v1;
 
@@ -54,7 +52,15 @@ struct WaylandDesktop::Impl {
     wl_seat* seat = nullptr;
     std::uint32_t seatVersion = 0;
     zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
-    zwlr_data_control_manager_v1* dataManager = nullptr;
+    // A data-control manager's global: its protocol (nullptr: none) and its name.
+    struct DataControlGlobal {
+        const WaylandDataControl* protocol = nullptr;
+        std::uint32_t name = 0;
+    };
+    // The preferred of those announced (the registry's events write it, also later, when
+    // nothing reads it any more), and the one bound when the desktop connected.
+    DataControlGlobal offeredDataControl;
+    DataControlGlobal dataControl;
     zwlr_foreign_toplevel_manager_v1* toplevelManager = nullptr;
     int wake[2] = {-1, -1};
     std::thread thread;
@@ -78,11 +84,14 @@ struct WaylandDesktop::Impl {
 
     // ---- Selection and toplevels (lock; the event thread writes, callers read) ----
     mutable std::mutex lock;
-    zwlr_data_control_device_v1* dataDevice = nullptr;
-    std::map<zwlr_data_control_offer_v1*, std::vector<std::string>> offers;  // announced, not yet selected
-    zwlr_data_control_offer_v1* selection = nullptr;  // another client's (or our own) current selection
+    // The data-control objects, of the protocol bound. The manager goes with its global, the
+    // device with it or at its "finished": from then on the clipboard is the base desktop's.
+    wl_proxy* dataManager = nullptr;
+    wl_proxy* dataDevice = nullptr;
+    std::map<wl_proxy*, std::vector<std::string>> offers;  // announced, not yet selected
+    wl_proxy* selection = nullptr;  // another client's (or our own) current selection
     std::vector<std::string> selectionMimes;
-    zwlr_data_control_source_v1* source = nullptr;  // ours, while it is the selection
+    wl_proxy* source = nullptr;  // ours, while it is the selection
     std::vector<Item> items;
     bool owned = false;
     std::int64_t count = 0;
@@ -121,6 +130,14 @@ struct WaylandDesktop::Impl {
     /// Makes a source of ours offering every item and sets it as the selection.
     void publishLocked();
     void listenToDevice();
+    /// Whether the clipboard is the seat's selection through data control (else the base's).
+    bool hasDataDeviceLocked() const { return dataDevice != nullptr; }
+    /// Lets go of the device and everything it announced, and of our items: the compositor
+    /// ended its data control.
+    void dropDataDeviceLocked();
+    /// The compositor removed global `name`: when it is the data-control manager's, the
+    /// clipboard becomes the base desktop's (lock not held; event thread).
+    void globalRemoved(std::uint32_t name);
 
     // ---- Toplevels ----
     void listenToToplevels();

@@ -125,7 +125,10 @@ std::optional<KeyEvent> WaylandDesktop::createKeyEvent(std::uint16_t keyCode, bo
 PasteKey WaylandDesktop::frontPasteKey() {
     // Without data control our clipboard is not the one the application pastes from: the text
     // goes as typed keys instead.
-    if (!impl->dataManager) return PasteKey::none;
+    {
+        std::lock_guard guard(impl->lock);
+        if (!impl->hasDataDeviceLocked()) return PasteKey::none;
+    }
     const std::optional<RunningApplication> front = frontmostApplication();
     if (!front || !front->bundleID) return PasteKey::controlV;
     return PasteKeys::forX11Window(*front->bundleID, front->localizedName.value_or(""));

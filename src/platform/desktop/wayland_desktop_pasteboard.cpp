@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include <wayland-client.h>
-
-#include "wlr-data-control-unstable-v1-client.h"
-
 namespace qor::platform {
 
 namespace {
@@ -60,26 +56,26 @@ void writeAll(int fd, const std::string& data) {
 
 // ---- Offers and the device (event thread) ----
 
-void onOfferMime(void* data, zwlr_data_control_offer_v1* offer, const char* mime) {
+void onOfferMime(void* data, wl_proxy* offer, const char* mime) {
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
     std::lock_guard guard(i.lock);
     if (const auto it = i.offers.find(offer); it != i.offers.end()) it->second.emplace_back(mime);
 }
-const zwlr_data_control_offer_v1_listener kOfferListener = {onOfferMime};
+const WaylandDataControl::OfferEvents kOfferListener = {onOfferMime};
 
-void onDataOffer(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) {
+void onDataOffer(void* data, wl_proxy*, wl_proxy* offer) {
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
     {
         std::lock_guard guard(i.lock);
         i.offers[offer];
     }
-    zwlr_data_control_offer_v1_add_listener(offer, &kOfferListener, &i);
+    WaylandDataControl::listen(offer, kOfferListener, &i);
 }
 
-void onSelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) {
+void onSelection(void* data, wl_proxy*, wl_proxy* offer) {
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
     std::lock_guard guard(i.lock);
-    if (i.selection) zwlr_data_control_offer_v1_destroy(i.selection);
+    if (i.selection) WaylandDataControl::destroyOffer(i.selection);
     i.selection = offer;
     i.selectionMimes.clear();
     if (offer) {
@@ -92,15 +88,16 @@ void onSelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_off
     if (!i.owned) ++i.count;
 }
 
-void onFinished(void* data, zwlr_data_control_device_v1*) {
+void onFinished(void* data, wl_proxy*) {
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
-    std::lock_guard guard(i.lock);
-    if (i.dataDevice) zwlr_data_control_device_v1_destroy(i.dataDevice);
-    i.dataDevice = nullptr;
+    {
+        std::lock_guard guard(i.lock);
+        i.dropDataDeviceLocked();
+    }
     log("Wayland 클립보드: 컴포지터가 데이터 제어 장치를 닫음");
 }
 
-void onPrimarySelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) {
+void onPrimarySelection(void* data, wl_proxy*, wl_proxy* offer) {
     // Only the clipboard is ours to use; the primary selection's offer is not kept.
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
     if (!offer) return;
@@ -108,14 +105,14 @@ void onPrimarySelection(void* data, zwlr_data_control_device_v1*, zwlr_data_cont
         std::lock_guard guard(i.lock);
         i.offers.erase(offer);
     }
-    zwlr_data_control_offer_v1_destroy(offer);
+    WaylandDataControl::destroyOffer(offer);
 }
 
-const zwlr_data_control_device_v1_listener kDeviceListener = {onDataOffer, onSelection, onFinished, onPrimarySelection};
+const WaylandDataControl::DeviceEvents kDeviceListener = {onDataOffer, onSelection, onFinished, onPrimarySelection};
 
 // ---- Our sources (event thread) ----
 
-void onSend(void* data, zwlr_data_control_source_v1* source, const char* mime, int fd) {
+void onSend(void* data, wl_proxy* source, const char* mime, std::int32_t fd) {
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
     std::optional<std::string> value;
     {
@@ -137,7 +134,7 @@ void onSend(void* data, zwlr_data_control_source_v1* source, const char* mime, i
     writeAll(fd, *value);
 }
 
-void onCancelled(void* data, zwlr_data_control_source_v1* source) {
+void onCancelled(void* data, wl_proxy* source) {
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
     std::lock_guard guard(i.lock);
     if (source == i.source) {
@@ -147,31 +144,62 @@ void onCancelled(void* data, zwlr_data_control_source_v1* source) {
         i.items.clear();
         ++i.count;
     }
-    zwlr_data_control_source_v1_destroy(source);
+    WaylandDataControl::destroySource(source);
 }
 
-const zwlr_data_control_source_v1_listener kSourceListener = {onSend, onCancelled};
+const WaylandDataControl::SourceEvents kSourceListener = {onSend, onCancelled};
 
 }  // namespace
 
 void WaylandDesktop::Impl::listenToDevice() {
-    dataDevice = zwlr_data_control_manager_v1_get_data_device(dataManager, seat);
-    zwlr_data_control_device_v1_add_listener(dataDevice, &kDeviceListener, this);
+    dataDevice = dataControl.protocol->getDataDevice(dataManager, seat);
+    WaylandDataControl::listen(dataDevice, kDeviceListener, this);
+}
+
+void WaylandDesktop::Impl::dropDataDeviceLocked() {
+    // Events on the way to these objects are dropped with them.
+    for (auto& [offer, mimes] : offers) WaylandDataControl::destroyOffer(offer);
+    offers.clear();
+    if (selection) WaylandDataControl::destroyOffer(selection);
+    selection = nullptr;
+    selectionMimes.clear();
+    if (source) WaylandDataControl::destroySource(source);
+    source = nullptr;
+    if (!dataDevice) return;
+    WaylandDataControl::destroyDevice(dataDevice);
+    dataDevice = nullptr;
+    // Our items went with the device: the clipboard is another one now.
+    items.clear();
+    owned = false;
+    ++count;
+}
+
+void WaylandDesktop::Impl::globalRemoved(std::uint32_t name) {
+    if (!dataControl.protocol || name != dataControl.name) return;
+    {
+        std::lock_guard guard(lock);
+        if (!dataManager) return;
+        dropDataDeviceLocked();
+        WaylandDataControl::destroyManager(dataManager);
+        dataManager = nullptr;
+    }
+    log("Wayland 클립보드: 컴포지터가 데이터 제어(" + std::string(dataControl.protocol->managerName()) +
+        ")를 거둠 — 붙여넣기 대신 키 입력");
 }
 
 void WaylandDesktop::Impl::publishLocked() {
     if (!dataDevice || lost.load()) return;
-    zwlr_data_control_source_v1* next = zwlr_data_control_manager_v1_create_data_source(dataManager);
-    zwlr_data_control_source_v1_add_listener(next, &kSourceListener, this);
+    wl_proxy* next = dataControl.protocol->createDataSource(dataManager);
+    WaylandDataControl::listen(next, kSourceListener, this);
     for (const Item& item : items) {
         if (item.type == Pasteboard::plainTextType) {
-            for (const std::string_view mime : kTextMimes) zwlr_data_control_source_v1_offer(next, std::string(mime).c_str());
+            for (const std::string_view mime : kTextMimes) WaylandDataControl::offer(next, std::string(mime).c_str());
         } else {
-            zwlr_data_control_source_v1_offer(next, mimeForType(item.type).c_str());
+            WaylandDataControl::offer(next, mimeForType(item.type).c_str());
         }
     }
     // The source it replaces hears "cancelled" and goes then.
-    zwlr_data_control_device_v1_set_selection(dataDevice, next);
+    WaylandDataControl::setSelection(dataDevice, next);
     source = next;
     flush();
 }
@@ -179,16 +207,21 @@ void WaylandDesktop::Impl::publishLocked() {
 // ---- Pasteboard ----
 
 std::int64_t WaylandDesktop::changeCount() const {
-    if (!impl->dataManager) return base.pasteboard().changeCount();
-    std::lock_guard guard(impl->lock);
-    return impl->count;
+    {
+        std::lock_guard guard(impl->lock);
+        if (impl->hasDataDeviceLocked()) return impl->count;
+    }
+    return base.pasteboard().changeCount();
 }
 
 std::optional<std::string> WaylandDesktop::stringForType(std::string_view type) const {
-    if (!impl->dataManager) return base.pasteboard().stringForType(type);
     int fds[2] = {-1, -1};
     {
-        std::lock_guard guard(impl->lock);
+        std::unique_lock guard(impl->lock);
+        if (!impl->hasDataDeviceLocked()) {
+            guard.unlock();
+            return base.pasteboard().stringForType(type);
+        }
         if (impl->owned) {
             for (const Impl::Item& item : impl->items)
                 if (item.type == type) return item.value;
@@ -209,7 +242,7 @@ std::optional<std::string> WaylandDesktop::stringForType(std::string_view type) 
         }
         if (mime.empty()) return std::nullopt;
         if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-        zwlr_data_control_offer_v1_receive(impl->selection, mime.c_str(), fds[1]);
+        WaylandDataControl::receive(impl->selection, mime.c_str(), fds[1]);
         impl->flush();
     }
     close(fds[1]);
@@ -239,8 +272,11 @@ std::optional<std::string> WaylandDesktop::stringForType(std::string_view type) 
 }
 
 std::vector<std::string> WaylandDesktop::types() const {
-    if (!impl->dataManager) return base.pasteboard().types();
-    std::lock_guard guard(impl->lock);
+    std::unique_lock guard(impl->lock);
+    if (!impl->hasDataDeviceLocked()) {
+        guard.unlock();
+        return base.pasteboard().types();
+    }
     std::vector<std::string> out;
     if (impl->owned) {
         for (const Impl::Item& item : impl->items) out.push_back(item.type);
@@ -263,8 +299,11 @@ std::vector<std::string> WaylandDesktop::types() const {
 }
 
 std::int64_t WaylandDesktop::clearContents() {
-    if (!impl->dataManager) return base.pasteboard().clearContents();
-    std::lock_guard guard(impl->lock);
+    std::unique_lock guard(impl->lock);
+    if (!impl->hasDataDeviceLocked()) {
+        guard.unlock();
+        return base.pasteboard().clearContents();
+    }
     impl->items.clear();
     impl->owned = true;
     impl->publishLocked();
@@ -272,9 +311,12 @@ std::int64_t WaylandDesktop::clearContents() {
 }
 
 bool WaylandDesktop::setString(std::string_view value, std::string_view type) {
-    if (!impl->dataManager) return base.pasteboard().setString(value, type);
-    std::lock_guard guard(impl->lock);
-    if (!impl->dataDevice || impl->lost.load()) return false;
+    std::unique_lock guard(impl->lock);
+    if (!impl->hasDataDeviceLocked()) {
+        guard.unlock();
+        return base.pasteboard().setString(value, type);
+    }
+    if (impl->lost.load()) return false;
     if (!impl->owned) {
         // Another client's items cannot be kept alongside ours: the clipboard starts over.
         impl->items.clear();
