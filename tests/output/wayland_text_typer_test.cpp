@@ -2,6 +2,8 @@
 
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/wayland_desktop.h"
+#include "support/data_control_compositor.h"
+#include "support/log_capture.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/wayland_servers.h"
@@ -171,6 +173,143 @@ TEST_F(WaylandTextTyperWithoutProtocolsTest, TheSessionsOwnKeyboardTypesTheTextI
     for (const platform::KeyEvent& event : posted)
         if (event.keyDown) typed += event.unicodeString;
     EXPECT_EQ(typed, u"é ß ж 한글 漢字 🎉");
+}
+
+/// A compositor with the standard data-control protocol and no virtual keyboard (the tests'
+/// own: none installed here offers it); the session's keyboard (a recording one) sends the
+/// paste shortcut, and the compositor stands in for the application that pastes and for the
+/// user copying.
+class WaylandTextTyperOnStandardDataControlTest : public testing::PlatformTest {
+protected:
+    void SetUp() override {
+        QOR_REQUIRE_SERVER(compositor);
+        desktop = platform::WaylandDesktop::open(fallback, compositor.socket().c_str(),
+                                                 std::make_unique<RecordingKeyboard>(posted), nullptr);
+        ASSERT_NE(desktop, nullptr);
+        ASSERT_EQ(desktop->offers().dataControlManager, "ext_data_control_manager_v1");
+        platform::Desktop::install(desktop.get());
+    }
+    void TearDown() override {
+        typer.reset();
+        pump();
+        platform::Desktop::install(nullptr);
+    }
+
+    /// The user's clipboard, as another client copied it (plain text first); true once the
+    /// desktop sees it.
+    bool userCopies(std::vector<std::pair<std::string, std::string>> items) {
+        const std::string text = items.front().second;
+        compositor.copy(std::move(items));
+        return pumpUntil([&] { return desktop->stringForType() == text; });
+    }
+    /// Starts pasting `text`; true once the paste shortcut went down (the clipboard holds the
+    /// text then, and the user's comes back a second after its release).
+    bool pasteUntilTheShortcut(const std::string& text) {
+        typer->type(text, [this](PasteResult r) { result = r; });
+        return pumpUntil([&] {
+            advance(0.01);
+            return std::any_of(posted.begin(), posted.end(), [](const platform::KeyEvent& e) {
+                return e.keyCode == platform::KeyCode::v && e.keyDown && (e.flags & platform::KeyFlags::command);
+            });
+        });
+    }
+    bool finished() {
+        return pumpUntil([&] {
+            advance(0.05);
+            return result.has_value();
+        });
+    }
+
+    testing::PrivateDataControlCompositor compositor;
+    std::vector<platform::KeyEvent> posted;
+    platform::SimulatedDesktop fallback;
+    std::unique_ptr<platform::WaylandDesktop> desktop;
+    std::shared_ptr<TextTyper> typer = TextTyper::create();
+    std::optional<PasteResult> result;
+};
+
+TEST_F(WaylandTextTyperOnStandardDataControlTest, APasteSetsTheTextAndPutsBackEveryTypeOfTheUserClipboard) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    ASSERT_TRUE(userCopies({{"text/plain;charset=utf-8", "user 한글"}, {"text/html", "<b>user</b>"}, {"image/png", png}}));
+
+    const std::string take = "Hello from the standard protocol. é ß ж 한글 漢字 🎉";
+    ASSERT_TRUE(pasteUntilTheShortcut(take));
+    // The application in front pastes: the text is the clipboard, in every text type.
+    EXPECT_EQ(compositor.paste("text/plain;charset=utf-8"), take);
+    EXPECT_EQ(compositor.paste("UTF8_STRING"), take);
+    EXPECT_EQ(compositor.paste("text/html"), std::nullopt) << "the text alone is on it";
+
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(result, PasteResult::sent);
+    // Every type of the user's clipboard is back, served by us.
+    EXPECT_TRUE(compositor.clientHoldsSelection());
+    EXPECT_EQ(compositor.paste("text/plain;charset=utf-8"), "user 한글");
+    EXPECT_EQ(compositor.paste("text/html"), "<b>user</b>");
+    EXPECT_EQ(compositor.paste("image/png"), png);
+}
+
+TEST_F(WaylandTextTyperOnStandardDataControlTest, AfterAPasteIntoAnEmptyClipboardTheTextStaysOnIt) {
+    ASSERT_TRUE(desktop->types().empty());
+    ASSERT_TRUE(pasteUntilTheShortcut("dictated"));
+    EXPECT_EQ(compositor.paste("text/plain"), "dictated");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(result, PasteResult::sent);
+    EXPECT_EQ(compositor.paste("text/plain;charset=utf-8"), "dictated");
+}
+
+TEST_F(WaylandTextTyperOnStandardDataControlTest, WhatTheUserDoesWithTheClipboardDuringThePasteIsKept) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> meanwhile;  // copied; none: cleared
+    };
+    const Case cases[] = {
+        {"another client copies", {{"text/plain", "copied meanwhile"}}},
+        {"another client clears the clipboard", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(userCopies({{"text/plain", "user"}}));
+        result.reset();
+        posted.clear();
+        ASSERT_TRUE(pasteUntilTheShortcut(std::string("dictated while ") + c.name));
+        // Our source is cancelled: the desktop hears of it before the restore is due.
+        const std::int64_t pasted = desktop->changeCount();
+        if (c.meanwhile.empty()) compositor.clear();
+        else compositor.copy(c.meanwhile);
+        ASSERT_TRUE(pumpUntil([&] { return desktop->changeCount() != pasted; }));
+
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(result, PasteResult::sent);
+        EXPECT_FALSE(compositor.clientHoldsSelection()) << "the user's clipboard was not put back over theirs";
+        std::vector<std::string> mimes;
+        for (const auto& [mime, contents] : c.meanwhile) mimes.push_back(mime);
+        EXPECT_EQ(compositor.selectionMimeTypes(), mimes);
+        if (!c.meanwhile.empty()) EXPECT_EQ(compositor.paste("text/plain"), "copied meanwhile");
+    }
+}
+
+TEST_F(WaylandTextTyperOnStandardDataControlTest, OnceTheCompositorRemovesDataControlTheTextIsTypedInstead) {
+    ASSERT_TRUE(userCopies({{"text/plain", "user"}}));
+    testing::LogCapture log;
+    compositor.removeDataControl();
+    // The desktop lets go of everything it had of the protocol.
+    ASSERT_TRUE(pumpUntil([&] { return compositor.dataControlObjects() == 0; })) << compositor.dataControlObjects();
+    const std::string removed =
+        "Wayland 클립보드: 컴포지터가 데이터 제어(ext_data_control_manager_v1)를 거둠 — 붙여넣기 대신 키 입력";
+    EXPECT_TRUE(pumpUntil([&] {
+        const std::vector<std::string> lines = log.lines();
+        return std::find(lines.begin(), lines.end(), removed) != lines.end();
+    })) << log.text();
+
+    typer->type("é ß ж 한글 漢字 🎉", [this](PasteResult r) { result = r; });
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(result, PasteResult::sent);
+    std::u16string typed;
+    for (const platform::KeyEvent& event : posted)
+        if (event.keyDown) typed += event.unicodeString;
+    EXPECT_EQ(typed, u"é ß ж 한글 漢字 🎉");
+    EXPECT_EQ(fallback.pasteboard().stringForType(), std::nullopt) << "no clipboard was used for it";
+    EXPECT_EQ(compositor.paste("text/plain"), "user");
 }
 
 }  // namespace

@@ -77,6 +77,14 @@ void track(State& state, wl_resource* resource, const void* implementation, void
 
 void destroyResource(wl_client*, wl_resource* resource) { wl_resource_destroy(resource); }
 
+/// A resource for the client's new object `id`; nullptr (and the client told it is out of
+/// memory) when none could be made.
+wl_resource* createFor(wl_client* client, const wl_interface& interface, int version, std::uint32_t id) {
+    wl_resource* resource = wl_resource_create(client, &interface, version, id);
+    if (!resource) wl_client_post_no_memory(client);
+    return resource;
+}
+
 // ---- Offers (user data: an Offer of their own) ----
 
 struct Offer {
@@ -174,23 +182,15 @@ void deviceDestroyed(wl_resource* device) {
 
 void managerCreateDataSource(wl_client* client, wl_resource* manager, std::uint32_t id) {
     State& state = stateOf(manager);
-    wl_resource* source = wl_resource_create(client, &ext_data_control_source_v1_interface,
-                                             wl_resource_get_version(manager), id);
-    if (!source) {
-        wl_client_post_no_memory(client);
-        return;
-    }
+    wl_resource* source = createFor(client, ext_data_control_source_v1_interface, wl_resource_get_version(manager), id);
+    if (!source) return;
     track(state, source, &kSourceRequests, new SourceData{&state, {}, false}, sourceDestroyed);
 }
 
 void managerGetDataDevice(wl_client* client, wl_resource* manager, std::uint32_t id, wl_resource*) {
     State& state = stateOf(manager);
-    wl_resource* device = wl_resource_create(client, &ext_data_control_device_v1_interface,
-                                             wl_resource_get_version(manager), id);
-    if (!device) {
-        wl_client_post_no_memory(client);
-        return;
-    }
+    wl_resource* device = createFor(client, ext_data_control_device_v1_interface, wl_resource_get_version(manager), id);
+    if (!device) return;
     track(state, device, &kDeviceRequests, &state, deviceDestroyed);
     state.devices.push_back({device, false});
     // A new device hears the selection at once, and the (always empty) primary selection.
@@ -205,45 +205,35 @@ void managerDestroyed(wl_resource* manager) { --stateOf(manager).objects; }
 
 void bindManager(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
     State& state = *static_cast<State*>(data);
-    wl_resource* manager = wl_resource_create(client, &ext_data_control_manager_v1_interface,
-                                              static_cast<int>(std::min<std::uint32_t>(version, 1)), id);
-    if (!manager) {
-        wl_client_post_no_memory(client);
-        return;
-    }
+    wl_resource* manager = createFor(client, ext_data_control_manager_v1_interface,
+                                     static_cast<int>(std::min<std::uint32_t>(version, 1)), id);
+    if (!manager) return;
     track(state, manager, &kManagerRequests, &state, managerDestroyed);
 }
 
 void bindWlrootsManager(wl_client* client, void* data, std::uint32_t, std::uint32_t id) {
     ++static_cast<State*>(data)->wlrootsBinds;
     // Inert: a client that binds it where the standard protocol is offered gets no clipboard.
-    if (!wl_resource_create(client, &zwlr_data_control_manager_v1_interface, 1, id)) wl_client_post_no_memory(client);
+    createFor(client, zwlr_data_control_manager_v1_interface, 1, id);
 }
 
 // ---- The seat: no pointer, keyboard or touch; the objects asked for are inert ----
 
-void seatGetInert(wl_client* client, wl_resource* seat, std::uint32_t id, const wl_interface* interface) {
-    wl_resource* inert = wl_resource_create(client, interface, wl_resource_get_version(seat), id);
-    if (!inert) wl_client_post_no_memory(client);
-}
 void seatGetPointer(wl_client* client, wl_resource* seat, std::uint32_t id) {
-    seatGetInert(client, seat, id, &wl_pointer_interface);
+    createFor(client, wl_pointer_interface, wl_resource_get_version(seat), id);
 }
 void seatGetKeyboard(wl_client* client, wl_resource* seat, std::uint32_t id) {
-    seatGetInert(client, seat, id, &wl_keyboard_interface);
+    createFor(client, wl_keyboard_interface, wl_resource_get_version(seat), id);
 }
 void seatGetTouch(wl_client* client, wl_resource* seat, std::uint32_t id) {
-    seatGetInert(client, seat, id, &wl_touch_interface);
+    createFor(client, wl_touch_interface, wl_resource_get_version(seat), id);
 }
 
 const struct wl_seat_interface kSeatRequests = {seatGetPointer, seatGetKeyboard, seatGetTouch, destroyResource};
 
 void bindSeat(wl_client* client, void*, std::uint32_t version, std::uint32_t id) {
-    wl_resource* seat = wl_resource_create(client, &wl_seat_interface, static_cast<int>(std::min<std::uint32_t>(version, 1)), id);
-    if (!seat) {
-        wl_client_post_no_memory(client);
-        return;
-    }
+    wl_resource* seat = createFor(client, wl_seat_interface, static_cast<int>(std::min<std::uint32_t>(version, 1)), id);
+    if (!seat) return;
     wl_resource_set_implementation(seat, &kSeatRequests, nullptr, nullptr);
     wl_seat_send_capabilities(seat, 0);
 }
