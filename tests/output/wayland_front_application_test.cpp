@@ -1,6 +1,6 @@
-// The front application on a Wayland compositor without foreign toplevels (GNOME's mutter):
-// the window the accessibility bus marks active, followed by the front-application tracker and
-// read by the identity tables.
+// The front application on a Wayland compositor without foreign toplevels (GNOME's mutter,
+// KDE's KWin): the window the accessibility bus marks active, followed by the front-application
+// tracker and read by the identity tables.
 #include "output/excluded_app_gate.h"
 #include "output/frontmost_app.h"
 #include "output/target_policy.h"
@@ -26,54 +26,88 @@ using testing::pumpUntil;
 
 class WaylandFrontApplicationTest : public testing::PlatformTest {
 protected:
+    /// Follows the active window of GTK applications on `compositor` (bus `bus`): the
+    /// desktop's front application and the tracker's. Returns the desktop, for what the
+    /// compositor offers besides.
+    template <class Compositor>
+    std::unique_ptr<platform::WaylandDesktop> expectTheActiveWindowInFront(const Compositor& compositor) {
+        std::unique_ptr<platform::WaylandDesktop> desktop =
+            platform::WaylandDesktop::open(fallback, compositor.socket().c_str(), nullptr, platform::AtspiCaret::connect());
+        EXPECT_NE(desktop, nullptr);
+        if (!desktop) return nullptr;
+        EXPECT_FALSE(desktop->offers().foreignToplevels);
+        EXPECT_TRUE(desktop->frontFromAccessibilityBus());
+        // The base desktop names an application of its own: the bus's answer must win over it.
+        fallback.launch("org.example.XwaylandWindow");
+
+        FrontmostApp tracker(desktop.get());
+        tracker.start();
+        const std::vector<std::string> excluded = {"org.gnome.TextEditor"};
+        const std::map<std::string, bool> overrides = {{"org.xfce.mousepad", true}};
+        auto inFront = [&](const std::string& id, pid_t pid) {
+            return pumpUntil([&] {
+                const auto front = desktop->frontmostApplication();
+                return front && front->bundleID == id && front->pid == pid && tracker.bundleID() == id;
+            }, 120.0);
+        };
+
+        std::vector<std::string> env = compositor.clientEnvironment();
+        env.push_back("HOME=" + files.path().string());
+        testing::X11RealClient editor({"gnome-text-editor", "--standalone"}, env);
+        EXPECT_TRUE(editor.running());
+        EXPECT_TRUE(inFront("org.gnome.TextEditor", editor.pid())) << "the editor's window never became active";
+        if (const auto front = desktop->frontmostApplication()) EXPECT_EQ(front->localizedName, "Text Editor");
+        EXPECT_TRUE(ExcludedAppGate::isDictationBlocked(tracker.bundleID(), excluded));
+        EXPECT_EQ(TargetPolicy::effectiveDelay(1.0, tracker.bundleID(), overrides).reason, TargetPolicy::Reason::document);
+
+        {
+            // A second application takes the focus, and gives it back when it closes.
+            testing::X11RealClient mousepad({"mousepad", "--disable-server"}, env);
+            EXPECT_TRUE(mousepad.running());
+            EXPECT_TRUE(inFront("org.xfce.mousepad", mousepad.pid())) << "mousepad's window never became active";
+            EXPECT_FALSE(ExcludedAppGate::isDictationBlocked(tracker.bundleID(), excluded));
+            const auto delay = TargetPolicy::effectiveDelay(1.0, tracker.bundleID(), overrides);
+            EXPECT_EQ(delay.reason, TargetPolicy::Reason::userOn);
+            EXPECT_EQ(delay.delay, 1.0);
+        }
+        EXPECT_TRUE(inFront("org.gnome.TextEditor", editor.pid())) << "the editor did not come back to the front";
+        EXPECT_TRUE(ExcludedAppGate::isDictationBlocked(tracker.bundleID(), excluded));
+        return desktop;
+    }
+
     platform::SimulatedDesktop fallback;
     testing::TempDir files;
 };
 
-TEST_F(WaylandFrontApplicationTest, WithoutForeignToplevelsTheActiveWindowOnTheAccessibilityBusIsInFront) {
+TEST_F(WaylandFrontApplicationTest, OnGnomeTheActiveWindowOnTheAccessibilityBusIsInFront) {
     testing::PrivateAccessibilityBus bus;
     QOR_REQUIRE_SERVER(bus);
     testing::PrivateMutterServer mutter(bus.sessionAddress());
     QOR_REQUIRE_SERVER(mutter);
-    std::unique_ptr<platform::WaylandDesktop> desktop =
-        platform::WaylandDesktop::open(fallback, mutter.socket().c_str(), nullptr, platform::AtspiCaret::connect());
+    expectTheActiveWindowInFront(mutter);
+}
+
+TEST_F(WaylandFrontApplicationTest, OnKdeTheActiveWindowOnTheAccessibilityBusIsInFrontAndTheClipboardIsDataControls) {
+    testing::PrivateAccessibilityBus bus;
+    QOR_REQUIRE_SERVER(bus);
+    testing::PrivateKwinServer kwin(bus.sessionAddress());
+    QOR_REQUIRE_SERVER(kwin);
+    const std::unique_ptr<platform::WaylandDesktop> desktop = expectTheActiveWindowInFront(kwin);
     ASSERT_NE(desktop, nullptr);
-    ASSERT_FALSE(desktop->offers().foreignToplevels);
-    // The base desktop names an application of its own: the bus's answer must win over it.
-    fallback.launch("org.example.XwaylandWindow");
-
-    FrontmostApp tracker(desktop.get());
-    tracker.start();
-    const std::vector<std::string> excluded = {"org.gnome.TextEditor"};
-    const std::map<std::string, bool> overrides = {{"org.xfce.mousepad", true}};
-    auto inFront = [&](const std::string& id, pid_t pid) {
-        return pumpUntil([&] {
-            const auto front = desktop->frontmostApplication();
-            return front && front->bundleID == id && front->pid == pid && tracker.bundleID() == id;
-        }, 120.0);
-    };
-
-    std::vector<std::string> env = mutter.clientEnvironment();
-    env.push_back("HOME=" + files.path().string());
-    testing::X11RealClient editor({"gnome-text-editor", "--standalone"}, env);
-    ASSERT_TRUE(editor.running());
-    ASSERT_TRUE(inFront("org.gnome.TextEditor", editor.pid())) << "the editor's window never became active";
-    EXPECT_EQ(desktop->frontmostApplication()->localizedName, "Text Editor");
-    EXPECT_TRUE(ExcludedAppGate::isDictationBlocked(tracker.bundleID(), excluded));
-    EXPECT_EQ(TargetPolicy::effectiveDelay(1.0, tracker.bundleID(), overrides).reason, TargetPolicy::Reason::document);
-
-    {
-        // A second application takes the focus, and gives it back when it closes.
-        testing::X11RealClient mousepad({"mousepad", "--disable-server"}, env);
-        ASSERT_TRUE(mousepad.running());
-        ASSERT_TRUE(inFront("org.xfce.mousepad", mousepad.pid())) << "mousepad's window never became active";
-        EXPECT_FALSE(ExcludedAppGate::isDictationBlocked(tracker.bundleID(), excluded));
-        const auto delay = TargetPolicy::effectiveDelay(1.0, tracker.bundleID(), overrides);
-        EXPECT_EQ(delay.reason, TargetPolicy::Reason::userOn);
-        EXPECT_EQ(delay.delay, 1.0);
-    }
-    EXPECT_TRUE(inFront("org.gnome.TextEditor", editor.pid())) << "the editor did not come back to the front";
-    EXPECT_TRUE(ExcludedAppGate::isDictationBlocked(tracker.bundleID(), excluded));
+    // KWin types through the remote-desktop portal only, and offers wlroots' data control.
+    const platform::WaylandOffers offers = desktop->offers();
+    EXPECT_FALSE(offers.virtualKeyboard);
+    EXPECT_EQ(offers.dataControlManager, "zwlr_data_control_manager_v1");
+    EXPECT_EQ(desktop->keyboardDescription(), "없음");
+    EXPECT_FALSE(desktop->canType());
+    ASSERT_TRUE(desktop->setString("dictated 한글"));
+    std::vector<std::string> paste = {"env"};
+    const std::vector<std::string> env = kwin.clientEnvironment();
+    paste.insert(paste.end(), env.begin(), env.end());
+    paste.insert(paste.end(), {"wl-paste", "--no-newline", "--type", "text/plain;charset=utf-8"});
+    EXPECT_EQ(testing::runProgram(paste), "dictated 한글");
+    // Applications paste from it: the text goes with Control-V, not as typed keys.
+    EXPECT_EQ(desktop->frontPasteKey(), platform::PasteKey::controlV);
 }
 
 }  // namespace

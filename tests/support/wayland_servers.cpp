@@ -114,6 +114,15 @@ pid_t startCompositor(const std::string& name, std::vector<std::string> argv, st
     return pid;
 }
 
+/// What puts a GTK or Qt client on the compositor at `socketPath` (runtime folder `dir`), in
+/// Wayland mode, with its accessibility on the session bus `bus`.
+std::vector<std::string> accessibleClientEnvironment(const std::string& socketPath, const std::filesystem::path& dir,
+                                                     const std::string& bus) {
+    return {"WAYLAND_DISPLAY=" + socketPath, "XDG_RUNTIME_DIR=" + dir.string(), "XDG_SESSION_TYPE=wayland",
+            "GDK_BACKEND=wayland", "QT_QPA_PLATFORM=wayland", "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=" + bus,
+            "GSETTINGS_BACKEND=memory", "GTK_A11Y=atspi", "NO_AT_BRIDGE=0", "LC_ALL=C.UTF-8"};
+}
+
 }  // namespace
 
 PrivateSwayServer::PrivateSwayServer(Xwayland xwayland) {
@@ -318,9 +327,42 @@ PrivateMutterServer::~PrivateMutterServer() {
 }
 
 std::vector<std::string> PrivateMutterServer::clientEnvironment() const {
-    return {"WAYLAND_DISPLAY=" + socketPath, "XDG_RUNTIME_DIR=" + dir.string(), "XDG_SESSION_TYPE=wayland",
-            "GDK_BACKEND=wayland", "QT_QPA_PLATFORM=wayland", "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=" + bus,
-            "GSETTINGS_BACKEND=memory", "GTK_A11Y=atspi", "NO_AT_BRIDGE=0", "LC_ALL=C.UTF-8"};
+    return accessibleClientEnvironment(socketPath, dir, bus);
+}
+
+PrivateKwinServer::PrivateKwinServer(const std::string& sessionBus) : bus(sessionBus) {
+    char folder[] = "/tmp/qor-kwin-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        why = "no runtime folder";
+        return;
+    }
+    dir = folder;
+    // The installed program carries a file capability (to raise its own limits); where the
+    // capability bounding set lacks it (a container) it is not run at all. A copy has none.
+    const std::filesystem::path program = dir / "kwin_wayland";
+    std::error_code error;
+    if (!std::filesystem::copy_file("/usr/bin/kwin_wayland", program, error)) {
+        why = "kwin_wayland is not installed";
+        return;
+    }
+    const std::string path = (dir / "wayland-qor").string();
+    pid = startCompositor("kwin_wayland",
+                          {program.string(), "--virtual", "--socket", "wayland-qor", "--no-lockscreen",
+                           "--no-global-shortcuts"},
+                          {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "DBUS_SESSION_BUS_ADDRESS=" + bus,
+                           "QT_QPA_PLATFORM=offscreen", "PATH=/usr/local/bin:/usr/bin:/bin"},
+                          dir / "kwin.log", dir / "kwin.log", path, why);
+    if (pid > 0) socketPath = path;
+}
+
+PrivateKwinServer::~PrivateKwinServer() {
+    if (pid > 0) endChild(pid);
+    std::error_code error;
+    if (!dir.empty()) std::filesystem::remove_all(dir, error);
+}
+
+std::vector<std::string> PrivateKwinServer::clientEnvironment() const {
+    return accessibleClientEnvironment(socketPath, dir, bus);
 }
 
 FootTerminal::FootTerminal(const PrivateSwayServer& sway, const std::filesystem::path& folder, const std::string& appId)

@@ -109,6 +109,34 @@ private:
     std::string bus;
 };
 
+/// A private headless KWin, KDE's compositor (`kwin_wayland --virtual`): no virtual keyboard
+/// and no foreign toplevels, but wlroots' data control, and a keyboard on its seat (so the
+/// window it activates has the keyboard focus). Without Xwayland. It runs as the test's own
+/// user on the session bus `sessionBus`, in a runtime folder of its own, from a copy of the
+/// program there; stopped by its process id at the end.
+class PrivateKwinServer final {
+public:
+    explicit PrivateKwinServer(const std::string& sessionBus);
+    ~PrivateKwinServer();
+    PrivateKwinServer(const PrivateKwinServer&) = delete;
+    PrivateKwinServer& operator=(const PrivateKwinServer&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& failure() const { return why; }
+    /// The absolute path of its Wayland socket (a WAYLAND_DISPLAY value).
+    const std::string& socket() const { return socketPath; }
+    /// Environment entries that put a GTK or Qt client on it, in Wayland mode, with its
+    /// accessibility on the session bus.
+    std::vector<std::string> clientEnvironment() const;
+
+private:
+    std::filesystem::path dir;
+    pid_t pid = -1;
+    std::string why;
+    std::string socketPath;
+    std::string bus;
+};
+
 /// foot (a native Wayland terminal) on a private sway, running a program that turns its tty raw
 /// and writes every byte the terminal sends into `received()`; stopped by its process id.
 class FootTerminal final {
