@@ -1,8 +1,9 @@
 // The application itself, run as a child in a Wayland session: a private headless sway run by
-// the test user, with and without Xwayland.
+// the test user, with and without Xwayland; weston and KWin, which have no virtual keyboard.
 #include "app_process.h"
 
 #include "agent/agent_socket_client.h"
+#include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/wayland_servers.h"
@@ -30,6 +31,27 @@ protected:
             {"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM", std::nullopt}};
         if (!sway.xDisplay().empty()) env["DISPLAY"] = sway.xDisplay();
         return env;
+    }
+    /// The application in a session on the compositor at `socket`, which has no virtual
+    /// keyboard, without a bus to reach the portal keyboard: it logs the desktop it chose as
+    /// `backends`, says once that it cannot type, and keeps running.
+    void expectItCannotTypeAndKeepsRunning(const std::string& socket, const std::string& backends) {
+        std::filesystem::create_directories(runtime.path());
+        ::chmod(runtime.path().c_str(), 0700);
+        AppProcess app(home.path(), "app", {},
+                       {{"WAYLAND_DISPLAY", socket}, {"XDG_RUNTIME_DIR", runtime.path().string()},
+                        {"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM", std::nullopt}});
+        const std::string cannot = "Wayland 키 입력 불가";
+        // The portal keyboard is tried (GNOME's and KDE's way); this session has no bus to reach
+        // it. It says so while it is made, before the desktop's own line: both are waited for.
+        ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || (logHas(app, cannot) && logHas(app, backends)); }, &app))
+            << app.logText();
+        EXPECT_TRUE(logHas(app, backends)) << app.logText();
+        ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "키 모니터: Wayland 세션"); }, &app))
+            << app.logText();
+        const std::string log = app.logText();
+        EXPECT_EQ(log.find(cannot), log.rfind(cannot)) << "said once: " << log;
+        EXPECT_TRUE(app.isRunning()) << log;
     }
     /// The agent bridge on, so the application listens on its agent socket.
     void enableAgent() {
@@ -82,28 +104,21 @@ TEST_F(WaylandApplicationTest, WithXwaylandTheDesktopIsTheCompositorsAndItsOwnWi
     EXPECT_TRUE(app.isRunning()) << app.logText();
 }
 
-// A compositor without the virtual keyboard, data control or foreign toplevels, and no portal
-// keyboard beside it: the application says once that it cannot type, and keeps running.
+// A compositor without the virtual keyboard and no portal keyboard beside it: the application
+// says once that it cannot type, and keeps running.
 TEST_F(WaylandApplicationTest, WithNoWayToTypeItSaysSoOnceAndKeepsRunning) {
+    // weston: no data control or foreign toplevels either.
     testing::PrivateWestonServer weston;
     QOR_REQUIRE_SERVER(weston);
-    std::filesystem::create_directories(runtime.path());
-    ::chmod(runtime.path().c_str(), 0700);
-    AppProcess app(home.path(), "app", {},
-                   {{"WAYLAND_DISPLAY", weston.socket()}, {"XDG_RUNTIME_DIR", runtime.path().string()},
-                    {"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM", std::nullopt}});
-    const std::string cannot = "Wayland 키 입력 불가";
-    // The portal keyboard is tried (GNOME's and KDE's way); this session has no bus to reach it.
-    // It says so while it is made, before the desktop's own line: both are waited for.
-    const std::string tried = "(키 입력: 포털, 클립보드: 없음, 앞 앱: 없음)";
-    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || (logHas(app, cannot) && logHas(app, tried)); }, &app))
-        << app.logText();
-    EXPECT_TRUE(logHas(app, tried)) << app.logText();
-    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "키 모니터: Wayland 세션"); }, &app))
-        << app.logText();
-    const std::string log = app.logText();
-    EXPECT_EQ(log.find(cannot), log.rfind(cannot)) << "said once: " << log;
-    EXPECT_TRUE(app.isRunning()) << log;
+    expectItCannotTypeAndKeepsRunning(weston.socket(), "(키 입력: 포털, 클립보드: 없음, 앞 앱: 없음)");
+}
+
+TEST_F(WaylandApplicationTest, OnKdeWithoutThePortalItSaysOnceItCannotTypeAndTheClipboardIsDataControls) {
+    testing::PrivateAccessibilityBus bus;
+    QOR_REQUIRE_SERVER(bus);
+    testing::PrivateKwinServer kwin(bus.sessionAddress());
+    QOR_REQUIRE_SERVER(kwin);
+    expectItCannotTypeAndKeepsRunning(kwin.socket(), "(키 입력: 포털, 클립보드: 데이터 제어, 앞 앱: 없음)");
 }
 
 }  // namespace
