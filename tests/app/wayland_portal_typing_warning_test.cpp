@@ -2,11 +2,13 @@
 // the remote-desktop portal (the real frontend with our backend), on the shell over the
 // application's own core: a refused portal types nothing, reports no success and shows the
 // typing warning in the menu; a portal the user allowed types the take and warns of nothing.
+// On KWin, which offers data control, the allowed portal presses the paste shortcut instead.
 #include "app/app_delegate.h"
 #include "app/coordinator_core.h"
 #include "dictation/cloud_key_store.h"
 #include "dictation/coordinator.h"
 #include "dictation/local_http_server.h"
+#include "output/text_typer.h"
 #include "platform/desktop/portal_remote_desktop.h"
 #include "platform/desktop/wayland_desktop.h"
 #include "platform/keychain/keychain.h"
@@ -59,17 +61,21 @@ protected:
         ShellTest::TearDown();
     }
 
-    /// The desktop as the application opens it on such a compositor, once the portal answered.
-    void openDesktop(platform::PortalRemoteDesktop::State expected) {
+    /// The desktop as the application opens it on such a compositor (weston, unless `socket`
+    /// names another), once the portal answered.
+    void openDesktop(platform::PortalRemoteDesktop::State expected, const std::string& socket = {}) {
         platform::PortalRemoteDesktop::Options options;
         options.busAddress = portal.address();
         options.consentWaitSec = kWaitSec;
         std::unique_ptr<platform::PortalRemoteDesktop> started = platform::PortalRemoteDesktop::start(options);
         keys = started.get();
         ASSERT_EQ(keys->waitUntilSettled(kWaitSec), expected);
-        wayland = platform::WaylandDesktop::open(desktop, weston.socket().c_str(), std::move(started), nullptr);
+        wayland = platform::WaylandDesktop::open(desktop, socket.empty() ? weston.socket().c_str() : socket.c_str(),
+                                                 std::move(started), nullptr);
         ASSERT_NE(wayland, nullptr);
         ASSERT_FALSE(wayland->offers().virtualKeyboard);
+        // As the application wires it: the portal presses the paste key the desktop chose.
+        keys->frontPasteKeySource = [paster = wayland.get()] { return paster->frontPasteKey(); };
         platform::Desktop::install(wayland.get());
     }
 
@@ -149,6 +155,33 @@ TEST_F(WaylandPortalTypingWarningTest, AnAllowedPortalTypesTheTakeWithoutAWarnin
         << log.text();
     pump();
     EXPECT_FALSE(log.contains(kNotTyped)) << log.text();
+    EXPECT_FALSE(log.contains("경고 표시: accessibility")) << log.text();
+    EXPECT_NE(delegate->statusMenuItem()->title, UIStrings::t(LKey::warnAccessibility));
+}
+
+// KDE's compositor has no virtual keyboard but offers data control: the take is pasted, its
+// shortcut pressed through the portal, and stays on the clipboard it found empty.
+TEST_F(WaylandPortalTypingWarningTest, OnKdeAnAllowedPortalPastesTheTakeThroughDataControl) {
+    testing::PrivateKwinServer kwin(portal.address());
+    QOR_REQUIRE_SERVER(kwin);
+    openDesktop(platform::PortalRemoteDesktop::State::ready, kwin.socket());
+    ASSERT_EQ(wayland->offers().dataControlManager, "zwlr_data_control_manager_v1");
+    testing::LogCapture log;
+    dictateOnce();
+    const std::string take = "Typed by the portal.";
+    ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] {
+        return keys->keysSent() > 0 && wayland->stringForType() == take;
+    }, kWaitSec)) << log.text();
+    // Past the restore: nothing to put back.
+    advance(TextTyper::restoreDelay + 0.5);
+    pump();
+    std::vector<std::string> paste = {"env"};
+    const std::vector<std::string> env = kwin.clientEnvironment();
+    paste.insert(paste.end(), env.begin(), env.end());
+    paste.insert(paste.end(), {"wl-paste", "--no-newline", "--type", "text/plain"});
+    EXPECT_EQ(testing::runProgram(paste), take);
+    EXPECT_LT(keys->keysSent(), take.size()) << "the shortcut's keys, not the take's";
+    EXPECT_FALSE(log.contains("붙여넣기 키가 없는 앱 — 키 입력으로 보냄")) << log.text();
     EXPECT_FALSE(log.contains("경고 표시: accessibility")) << log.text();
     EXPECT_NE(delegate->statusMenuItem()->title, UIStrings::t(LKey::warnAccessibility));
 }
