@@ -18,8 +18,8 @@ struct wl_seat;
 namespace qor::platform {
 
 /// One data-control protocol, known by its manager global's interface name.
-/// Queue: a constant table; its requests are sent from the calling thread (the desktop's
-/// lock held, as for every request on the connection's objects).
+/// Queue: a constant table; its requests go out from the calling thread, and its listeners
+/// are called on the thread that dispatches the connection's events.
 class WaylandDataControl final {
 public:
     /// The protocol whose manager global is called `interface`; nullptr for any other global.

@@ -37,12 +37,12 @@ struct WaylandOffers {
 /// zwlr_data_control_manager_v1; held by a source of ours while we hold items, another client's
 /// read on demand); without it, and once the compositor removes it or ends our device, the
 /// pasteboard is the base desktop's, and no application pastes (`frontPasteKey` answers none),
-/// so text goes as typed keys. The front application is the
-/// activated toplevel of the foreign-toplevel protocol (its app_id, with the desktop entry it
-/// names); without it (GNOME, KDE), the application whose window the accessibility bus marks
-/// active (the one with the keyboard focus), known by the desktop entry that runs its program,
-/// followed through a watch of its own; while the bus names none, and where there is no bus,
-/// the base desktop's (Xwayland's active window, which names no Wayland window).
+/// so text goes as typed keys. The front application is the activated toplevel of the
+/// foreign-toplevel protocol (its app_id, with the desktop entry it names); without it (GNOME,
+/// KDE), the application whose window the accessibility bus marks active (the one with the
+/// keyboard focus), known by the desktop entry that runs its program, followed through a watch
+/// of its own; while the bus names none, and where there is no bus, the base desktop's
+/// (Xwayland's active window, which names no Wayland window).
 /// Opening, quitting and other applications' windows are the base desktop's (the X11 desktop
 /// of Xwayland when there is one, else the simulated one).
 /// Queue: any (requests are sent from the calling thread under a lock; events are handled on
