@@ -56,7 +56,8 @@ struct PrivateDataControlCompositor::State {
     void setSelection(std::optional<Selection> next);
     void announce(wl_resource* device);
     /// Hands `fd` the selection's `mimeType` (from the client's source, or written here) and
-    /// closes it; the selection `generation` is no longer the current one: closed unanswered.
+    /// closes it; for an offer of a selection since replaced (`generation` not the current
+    /// one's), closes it unanswered.
     void receive(std::uint64_t generation, const char* mimeType, int fd);
 };
 
