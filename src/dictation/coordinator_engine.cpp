@@ -4,7 +4,10 @@
 #include "dictation/engines/engine_factory.h"
 #include "dictation/engines/engine_suggestion.h"
 #include "dictation/engines/language_models.h"
+#include "dictation/engines/runtime_failure.h"
 #include "output/vocabulary.h"
+#include "platform/asr_runtime/asr_runtimes.h"
+#include "platform/asr_runtime/whisper_runtime.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
@@ -12,6 +15,22 @@
 #include <algorithm>
 
 namespace qor {
+
+namespace {
+
+/// The reason the factory's Whisper engine would give for failing to load `record`'s model when
+/// this process's Whisper runtime has no inference: it refuses every load, so nothing needs an
+/// engine, its queue and a reply to learn it. Nullopt for a runtime that may load the model.
+std::optional<std::string> refusedByWhisperRuntime(const Settings& record) {
+    const std::shared_ptr<platform::WhisperRuntime> runtime = platform::AsrRuntimes::whisper();
+    if (runtime->hasInference()) return std::nullopt;
+    auto created = runtime->create({record.whisperModel, record.whisperModelRepo});
+    const auto* refused = std::get_if<platform::AsrRuntimeError>(&created);
+    if (!refused) return std::nullopt;  // it made a recogniser after all: the engine loads it
+    return RuntimeFailure::describe(*refused);
+}
+
+}  // namespace
 
 // MARK: generations
 
@@ -158,6 +177,11 @@ void Coordinator::loadDefaultWhisper(int generation, std::function<void(std::sha
         s.whisperModel = std::string(LanguageModels::defaultModel);
         s.whisperModelRepo.reset();
     });
+    if (const auto refused = services.makeEngine ? std::nullopt : refusedByWhisperRuntime(*settingsNow())) {
+        logLine("기본 Whisper 모델 폴백 로드 실패: " + *refused);
+        completion(nullptr);
+        return;
+    }
     auto fallback = makeEngine(EngineType::whisper, *settingsNow(), makeProgressHandler());
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     fallback->load(platform::DispatchQueue::main(),

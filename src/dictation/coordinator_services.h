@@ -45,8 +45,9 @@ struct CoordinatorServices {
     CommandDispatcherServices dispatcher;
     /// The ghost-phrase file; empty: "ghost-ring.json" in the configuration folder.
     std::optional<std::filesystem::path> ghostRingURL;
-    /// Warm the installed-application and shortcut indexes at construction (off the audio and
-    /// streaming queues), so the first spoken command never scans the disk on the hot path.
+    /// Warm the installed-application and shortcut indexes once the microphone is open (off the
+    /// audio and streaming queues, and after the start's own work), so the first spoken command
+    /// never scans the disk on the hot path.
     bool warmCommandIndexes = true;
     /// With no settings file yet, take the recognition language, its call words and the engine
     /// from this host (`FirstStartDefaults`) and save them at once. The application sets it;

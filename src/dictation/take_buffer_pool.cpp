@@ -30,14 +30,33 @@ std::vector<float> reserveTake(std::size_t samples) {
     return buffer;
 }
 
+/// Puts every page of the `bytes` at `data` in place, writable. The kernel does it for the whole
+/// pages (it zeroes them as a first write would, without a second pass over them here); the
+/// bytes around them, and all of them on a kernel without that request, are written once, in
+/// one pass (an element-by-element fill costs an unoptimised or sanitized build tens of
+/// milliseconds a coordinator).
+void touchPages(void* data, std::size_t bytes) {
+    auto* const begin = static_cast<unsigned char*>(data);
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + bytes) / page * page;
+    if (end > first && ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0) {
+        std::memset(begin, 0, first - start);
+        std::memset(reinterpret_cast<void*>(end), 0, start + bytes - end);
+        return;
+    }
+#endif
+    std::memset(begin, 0, bytes);
+}
+
 }  // namespace
 
 TakeBufferPool::TakeBufferPool(std::size_t samples) : samples(samples) {
     kept.reserve(kKept);
     std::vector<float> first = reserveTake(samples);
-    // Every page written once, in one pass over the bytes (an element-by-element fill costs an
-    // unoptimised or sanitized build tens of milliseconds a coordinator).
-    std::memset(first.data(), 0, samples * sizeof(float));
+    touchPages(first.data(), samples * sizeof(float));
     kept.push_back(std::move(first));
 }
 

@@ -8,12 +8,20 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qor::SettingsFileMerge {
 
 namespace {
 
 using json = nlohmann::json;
+
+/// Whether `url` is a plain file of this user's with exactly `mode`, as a write would leave it.
+bool isPlainOwnFile(const std::filesystem::path& url, unsigned mode) {
+    struct stat info {};
+    if (::lstat(url.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return info.st_uid == ::geteuid() && (info.st_mode & 07777) == mode;
+}
 
 }  // namespace
 
@@ -80,6 +88,9 @@ bool write(std::string_view encoded, const std::filesystem::path& url, const std
     auto merged = merge(existing, encoded, knownKeys, error);
     if (!merged) return false;
     if (finish) finish(*merged, existing);
+    // Writing the bytes the file already holds, with the mode it has, would change nothing but
+    // its time: that save is left out, and with it two waits for the disk.
+    if (existing && *existing == *merged && isPlainOwnFile(url, mode)) return true;
     return platform::FileSystem::atomicWrite(url, *merged, mode, error);
 }
 

@@ -2,6 +2,9 @@
 
 #include "ui/menu.h"
 #include "ui/menu_view.h"
+#include "ui/x11_selections.h"
+
+#include "platform/desktop/session_bus.h"
 
 #include <QCursor>
 #include <QFont>
@@ -163,7 +166,13 @@ void StatusItem::menuDidChange() {
     if (trayMenu && buttonMenu && trayMenu->isVisible()) MenuView::refresh(*trayMenu, *buttonMenu);
 }
 
-bool StatusItem::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool StatusItem::isTrayAvailable() {
+    // Qt looks for a tray on the session bus first, and on X11 for the XEmbed one after it.
+    // Where no session bus can answer, only the X11 tray is left to ask: asking Qt would fork the
+    // process to run a bus launcher that is not there, while the start waits.
+    if (!platform::SessionBus::mayAnswer()) return X11Selections::isOwned("_NET_SYSTEM_TRAY_S").value_or(false);
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 bool StatusItem::showInTray() {
     if (tray) return true;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QString>
@@ -157,7 +158,14 @@ std::optional<std::filesystem::path> resourceImagePath(const std::string& name, 
 std::optional<QImage> loadResourceImage(const std::string& name, const std::string& type) {
     const auto path = resourceImagePath(name, type);
     if (!path) return std::nullopt;
-    QImage image(QString::fromStdString(path->string()));
+    const QString file = QString::fromStdString(path->string());
+    // Read as the type its name gives: guessing the type would first load every image plugin
+    // Qt has (GIF, ICO, JPEG …) to ask each whether it reads the file. A file that is not of
+    // its named type is still read, by guessing.
+    QImageReader reader(file, QByteArray::fromStdString(type));
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull()) image = QImage(file);
     if (image.isNull()) return std::nullopt;
     return image;
 }

@@ -3,6 +3,7 @@
 #include "cards_ui/answer_card_module.h"
 
 #include "platform/http/curl_library.h"
+#include "platform/keychain/secret_library.h"
 #include "platform/process/process_runner.h"
 #include "platform/speech/espeak_library.h"
 #include "platform/speech/pocketsphinx_library.h"
@@ -54,6 +55,7 @@ TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
     linked.insert(platform::PocketSphinxLibrary::kSoname);
     linked.insert(platform::PocketSphinxLibrary::kBaseSoname);
     linked.insert(platform::EspeakLibrary::kSoname);
+    linked.insert(platform::SecretLibrary::kSoname);
     for (const std::string& library : linked) {
         if (testing::isSanitizerRuntime(library)) continue;
         EXPECT_NE(OpenSourceComponents::forLibrary(library), nullptr)
@@ -65,6 +67,18 @@ TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
             return OpenSourceComponents::forLibrary(library) == &component;
         });
         EXPECT_TRUE(used) << component.name << " is acknowledged but no executable links it";
+    }
+}
+
+// What only some runs use is loaded on its first use (HTTP, the system voice, the live-preview
+// recogniser, the keyring): the application is not linked with it, so no start loads it.
+TEST(OpenSourceComponentsTest, TheApplicationIsNotLinkedWithWhatItLoadsOnFirstUse) {
+    const std::set<std::string> linked = linkedLibraries(QOR_QT_APP_EXECUTABLE);
+    ASSERT_FALSE(linked.empty());
+    for (const char* library : {platform::CurlLibrary::kSoname, platform::EspeakLibrary::kSoname,
+                                platform::PocketSphinxLibrary::kSoname, platform::PocketSphinxLibrary::kBaseSoname,
+                                platform::SecretLibrary::kSoname}) {
+        EXPECT_FALSE(linked.contains(library)) << library;
     }
 }
 

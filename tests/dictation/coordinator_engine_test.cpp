@@ -1,7 +1,9 @@
 #include "dictation/coordinator.h"
 
 #include "coordinator_test_support.h"
+#include "dictation/engines/engine_factory.h"
 #include "dictation/engines/language_models.h"
+#include "platform/dispatch/dispatch_queue.h"
 #include "platform/power/logind_wake_observer.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
@@ -165,6 +167,68 @@ TEST_F(CoordinatorEngineTest, OnDeviceEnginesWhoseModelFilesAreCachedAreNotReady
         EXPECT_TRUE(log.contains("전사 실패: ")) << log.text();
         EXPECT_EQ(frontText(), "");
         EXPECT_EQ(coordinator->engineProblem(), std::optional<std::string>(cause));
+    }
+}
+
+// This build's Whisper runtime refuses every load, so a start whose saved engine fails learns
+// the fallback's failure without loading it: the lines, the settings and the open microphone are
+// those a loaded fallback's failure gives, and its reason is the engine's own.
+TEST_F(CoordinatorEngineTest, AStartWhoseWhisperFallbackTheRuntimeRefusesEndsAsThatLoadWouldHave) {
+    const testing::ScopedEnv hubCache("HF_HUB_CACHE", "");
+    const testing::ScopedEnv hfHome("HF_HOME", "");
+    std::optional<std::string> whisperRefusal;
+    {
+        Settings defaults;
+        defaults.whisperModel = std::string(LanguageModels::defaultModel);
+        auto whisper = EngineFactory::make(EngineType::whisper, defaults, nullptr);
+        whisper->load(platform::DispatchQueue::main(), [&](std::optional<EngineError> failure) {
+            if (failure) whisperRefusal = failure->description;
+        });
+        pump();
+    }
+    ASSERT_TRUE(whisperRefusal) << "the factory's Whisper engine loads nothing in this build";
+
+    struct Case {
+        const char* name;
+        EngineType saved;
+        std::string cause;  // the saved engine's failure, the one the user can act on
+    };
+    const Case cases[] = {
+        {"the cloud without a key", EngineType::cloud, "No API key is set"},
+        {"Qwen3-ASR", EngineType::qwen3, UIStrings::t(LKey::engineNoOnDeviceRuntime)},
+    };
+    addMic();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (coordinator) coordinator->stop();
+        coordinator.reset();
+        pump();
+        statuses.clear();
+        engineChanges.clear();
+        saveSettings([&](Settings& s) {
+            s.engineType = std::string(rawValue(c.saved));
+            s.whisperModel = "medium";
+            s.realtimeTyping = false;
+        });
+        Coordinator::Services services = fakeServices();
+        services.makeEngine = nullptr;
+        makeCoordinator(std::nullopt, services);
+        const testing::LogCapture log;
+        coordinator->start();
+        pump();
+        const std::vector<std::string> lines = {
+            "모델 로드 실패: " + c.cause,
+            "기본 Whisper 모델로 폴백",
+            "기본 Whisper 모델 폴백 로드 실패: " + *whisperRefusal,
+            "폴백 엔진 로드도 실패 또는 최신 전환에 양보",
+        };
+        for (const std::string& line : lines) EXPECT_TRUE(log.containsLine(line)) << line << "\n" << log.text();
+        EXPECT_EQ(coordinator->engineProblem(), std::optional<std::string>(c.cause));
+        EXPECT_EQ(Settings::load().whisperModel, LanguageModels::defaultModel) << "written before the load";
+        EXPECT_EQ(savedEngine(), rawValue(c.saved)) << "the engine type keeps its old value";
+        EXPECT_TRUE(engineChanges.empty());
+        EXPECT_EQ(statuses.back(), AppStatus::idle);
+        EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone opens";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/keychain/secret_service_keychain.h"
 
+#include "platform/keychain/secret_library.h"
+
 #include <libsecret/secret.h>
 
 #include <string>
@@ -23,19 +25,20 @@ const SecretSchema* genericPasswordSchema() {
     return &schema;
 }
 
-/// Owns a GHashTable of the two matching attributes.
+/// Owns a GHashTable of the two matching attributes, made as libsecret makes one (copied texts
+/// keyed by their names), from GLib alone.
 struct Attributes {
-    Attributes(std::string_view service, std::string_view account)
-        : serviceText(service), accountText(account) {
-        table = secret_attributes_build(genericPasswordSchema(), "service", serviceText.c_str(),
-                                        "account", accountText.c_str(), nullptr);
+    Attributes(std::string_view service, std::string_view account) {
+        table = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free);
+        const std::string serviceText(service);
+        const std::string accountText(account);
+        g_hash_table_insert(table, g_strdup("service"), g_strdup(serviceText.c_str()));
+        g_hash_table_insert(table, g_strdup("account"), g_strdup(accountText.c_str()));
     }
     ~Attributes() { g_hash_table_unref(table); }
     Attributes(const Attributes&) = delete;
     Attributes& operator=(const Attributes&) = delete;
 
-    std::string serviceText;
-    std::string accountText;
     GHashTable* table = nullptr;
 };
 
@@ -52,7 +55,7 @@ struct Found {
         return *this;
     }
     ~Found() { g_list_free_full(items, g_object_unref); }
-    SecretItem* first() const { return items ? SECRET_ITEM(items->data) : nullptr; }
+    SecretItem* first() const { return items ? static_cast<SecretItem*>(items->data) : nullptr; }
     GList* items = nullptr;
     bool failed = false;
 };
@@ -60,9 +63,11 @@ struct Found {
 }  // namespace
 
 struct SecretServiceKeychain::Connection {
+    explicit Connection(const SecretLibrary& library) : secret(library) {}
     ~Connection() {
         if (service) g_object_unref(service);
     }
+    const SecretLibrary& secret;
     SecretService* service = nullptr;
 
     Found search(const Attributes& attributes, bool withSecrets) const {
@@ -70,7 +75,7 @@ struct SecretServiceKeychain::Connection {
         GError* error = nullptr;
         int flags = SECRET_SEARCH_ALL;
         if (withSecrets) flags |= SECRET_SEARCH_LOAD_SECRETS;
-        found.items = secret_service_search_sync(service, genericPasswordSchema(),
+        found.items = secret.serviceSearchSync(service, genericPasswordSchema(),
                                                  attributes.table,
                                                  static_cast<SecretSearchFlags>(flags), nullptr,
                                                  &error);
@@ -87,7 +92,7 @@ struct SecretServiceKeychain::Connection {
         if (!interaction) return errSecInteractionNotAllowed;
         GList* objects = g_list_append(nullptr, object);
         GError* error = nullptr;
-        const int unlocked = secret_service_unlock_sync(service, objects, nullptr, nullptr, &error);
+        const int unlocked = secret.serviceUnlockSync(service, objects, nullptr, nullptr, &error);
         g_list_free(objects);
         if (error) g_error_free(error);
         return unlocked > 0 ? errSecSuccess : errSecInteractionNotAllowed;
@@ -101,16 +106,18 @@ struct SecretServiceKeychain::Connection {
         if (found.failed) return errSecNotAvailable;
         item = found.first();
         if (!item) return errSecItemNotFound;
-        return ensureUnlocked(G_DBUS_PROXY(item), secret_item_get_locked(item), interaction);
+        return ensureUnlocked(G_DBUS_PROXY(item), secret.itemGetLocked(item), interaction);
     }
 };
 
 std::unique_ptr<SecretServiceKeychain> SecretServiceKeychain::connect() {
-    auto connection = std::make_unique<Connection>();
+    const SecretLibrary* library = SecretLibrary::get();
+    if (!library) return nullptr;
+    auto connection = std::make_unique<Connection>(*library);
     GError* error = nullptr;
     // Loading the collections makes the service answer a real call, so a bus without a
     // Secret Service is found out here and not on the first secret.
-    connection->service = secret_service_get_sync(
+    connection->service = library->serviceGetSync(
         static_cast<SecretServiceFlags>(SECRET_SERVICE_OPEN_SESSION |
                                         SECRET_SERVICE_LOAD_COLLECTIONS),
         nullptr, &error);
@@ -129,13 +136,14 @@ SecretServiceKeychain::~SecretServiceKeychain() = default;
 
 KeychainStatus SecretServiceKeychain::addItem(std::string_view service, std::string_view account,
                                               std::string_view data, KeychainAccessibility) {
+    const SecretLibrary& secret = connection->secret;
     Attributes attributes(service, account);
     Found existing = connection->search(attributes, false);
     if (existing.failed) return errSecNotAvailable;
     if (existing.first()) return errSecDuplicateItem;
 
     GError* error = nullptr;
-    SecretCollection* collection = secret_collection_for_alias_sync(
+    SecretCollection* collection = secret.collectionForAliasSync(
         connection->service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
     if (error) {
         g_error_free(error);
@@ -146,19 +154,19 @@ KeychainStatus SecretServiceKeychain::addItem(std::string_view service, std::str
         if (!interactionAllowed.load()) return errSecInteractionNotAllowed;
     } else {
         const KeychainStatus unlock = connection->ensureUnlocked(
-            G_DBUS_PROXY(collection), secret_collection_get_locked(collection),
+            G_DBUS_PROXY(collection), secret.collectionGetLocked(collection),
             interactionAllowed.load());
         g_object_unref(collection);
         if (unlock != errSecSuccess) return unlock;
     }
 
     const std::string label = std::string(service) + " (" + std::string(account) + ")";
-    SecretValue* value = secret_value_new(data.data(), static_cast<gssize>(data.size()),
+    SecretValue* value = secret.valueNew(data.data(), static_cast<gssize>(data.size()),
                                           "text/plain");
-    const gboolean stored = secret_service_store_sync(
+    const gboolean stored = secret.serviceStoreSync(
         connection->service, genericPasswordSchema(), attributes.table, SECRET_COLLECTION_DEFAULT,
         label.c_str(), value, nullptr, &error);
-    secret_value_unref(value);
+    secret.valueUnref(value);
     if (error) g_error_free(error);
     return stored ? errSecSuccess : errSecNotAvailable;
 }
@@ -166,6 +174,7 @@ KeychainStatus SecretServiceKeychain::addItem(std::string_view service, std::str
 KeychainStatus SecretServiceKeychain::updateItem(std::string_view service,
                                                  std::string_view account, std::string_view data,
                                                  KeychainAccessibility) {
+    const SecretLibrary& secret = connection->secret;
     Attributes attributes(service, account);
     Found found;
     SecretItem* item = nullptr;
@@ -175,16 +184,17 @@ KeychainStatus SecretServiceKeychain::updateItem(std::string_view service,
     // Setting the secret of the existing item replaces it in place: when the call fails the
     // item keeps its old secret.
     GError* error = nullptr;
-    SecretValue* value = secret_value_new(data.data(), static_cast<gssize>(data.size()),
+    SecretValue* value = secret.valueNew(data.data(), static_cast<gssize>(data.size()),
                                           "text/plain");
-    const gboolean updated = secret_item_set_secret_sync(item, value, nullptr, &error);
-    secret_value_unref(value);
+    const gboolean updated = secret.itemSetSecretSync(item, value, nullptr, &error);
+    secret.valueUnref(value);
     if (error) g_error_free(error);
     return updated ? errSecSuccess : errSecNotAvailable;
 }
 
 KeychainStatus SecretServiceKeychain::copyItemData(std::string_view service,
                                                    std::string_view account, std::string& data) {
+    const SecretLibrary& secret = connection->secret;
     Attributes attributes(service, account);
     Found found;
     SecretItem* item = nullptr;
@@ -192,21 +202,22 @@ KeychainStatus SecretServiceKeychain::copyItemData(std::string_view service,
     if (status != errSecSuccess) return status;
 
     GError* error = nullptr;
-    if (!secret_item_load_secret_sync(item, nullptr, &error)) {
+    if (!secret.itemLoadSecretSync(item, nullptr, &error)) {
         if (error) g_error_free(error);
         return errSecNotAvailable;
     }
-    SecretValue* value = secret_item_get_secret(item);
+    SecretValue* value = secret.itemGetSecret(item);
     if (!value) return errSecNotAvailable;
     gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
+    const gchar* bytes = secret.valueGet(value, &length);
     data.assign(bytes ? bytes : "", bytes ? length : 0);
-    secret_value_unref(value);
+    secret.valueUnref(value);
     return errSecSuccess;
 }
 
 KeychainStatus SecretServiceKeychain::deleteItem(std::string_view service,
                                                  std::string_view account) {
+    const SecretLibrary& secret = connection->secret;
     Attributes attributes(service, account);
     Found found = connection->search(attributes, false);
     if (found.failed) return errSecNotAvailable;
@@ -214,7 +225,7 @@ KeychainStatus SecretServiceKeychain::deleteItem(std::string_view service,
     KeychainStatus status = errSecSuccess;
     for (GList* node = found.items; node; node = node->next) {
         GError* error = nullptr;
-        if (!secret_item_delete_sync(SECRET_ITEM(node->data), nullptr, &error)) {
+        if (!secret.itemDeleteSync(static_cast<SecretItem*>(node->data), nullptr, &error)) {
             status = errSecNotAvailable;
         }
         if (error) g_error_free(error);

@@ -1,5 +1,6 @@
 #include "platform/notifications/desktop_notification_center.h"
 
+#include "platform/desktop/session_bus.h"
 #include "platform/dispatch/dispatch_queue.h"
 
 #include <gio/gio.h>
@@ -14,6 +15,10 @@ constexpr const char* kInterface = "org.freedesktop.Notifications";
 
 /// The session bus, or none (with the reason) when this session has none.
 GDBusConnection* sessionBus(std::string& failure) {
+    if (!SessionBus::mayAnswer()) {
+        failure = "no session bus";
+        return nullptr;
+    }
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {

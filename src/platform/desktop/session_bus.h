@@ -1,0 +1,13 @@
+#pragma once
+
+namespace qor::platform::SessionBus {
+
+/// Whether asking for the session bus can find one: the environment names its address, the
+/// runtime folder holds its socket ($XDG_RUNTIME_DIR/bus), or `dbus-launch` is there for D-Bus
+/// to start or find one with. Without any of them a connection is bound to fail, and asking
+/// for it would fork this process to run a `dbus-launch` that is not installed; callers say
+/// there is no bus instead.
+/// Queue: any (reads the environment and the file system, no bus traffic).
+bool mayAnswer();
+
+}  // namespace qor::platform::SessionBus
