@@ -249,7 +249,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
-    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode)) {
+    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode, &phraseValues)) {
         d = *aligned;
         label = "어절정렬";
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
