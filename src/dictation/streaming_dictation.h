@@ -256,8 +256,9 @@ private:
     /// one word in digits or marks ("punkt de" when "max at beispiel" was typed for
     /// "max@beispiel.de"): those before the final's word after the typed end `d` (units into
     /// `nf`), or all of them where the phrase ends the final, as the last hypothesis heard them;
-    /// "" when there are none.
-    std::string liveRestOfPhrase(const std::string& final, const Normalized& nf, int d) const;
+    /// "" when there are none. The final's words in digits after `d` are the phrase's too ("10일"
+    /// of "3월 10일"): with a rest, `d` moves past them.
+    std::string liveRestOfPhrase(const std::string& final, const Normalized& nf, int& d) const;
     /// For a typed text of a word or two: where the final's words it stands for end (units into
     /// `nf`), when the first word the live passes held back after it is the final's next word
     /// ("e" typed from "e de a" stands for the "y" of "y de a vamos"); nullopt otherwise.

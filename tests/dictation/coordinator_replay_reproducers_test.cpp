@@ -360,6 +360,18 @@ TEST_F(CoordinatorReplayReproducerTest, ANumberTypedInWordsEndsWhereItsWordsEnd)
     });
 }
 
+// The live passes typed the first words of a date the final writes as two words in digits ("삼 월"
+// of "삼 월 십 일" for "3월 10일"): the typed words stood for "3월", and the final's "10일" was
+// typed after them ("삼 월 10일"). The final's next words in digits are the phrase's too: the
+// rest goes in as the live passes heard it.
+TEST_F(CoordinatorReplayReproducerTest, ThePhraseTheTypedWordsBeganGoesOnAcrossTheFinalsWordsInDigits) {
+    playRewordedSeeds({
+        {"Korean, 삼 월 typed for 3월 10일 ending a take", 1090016},
+        {"Korean, 삼 월 typed for 3월 10일 ending the final", 1090022},
+        {"Korean, 삼 월 typed for 3월 10일 before 회사", 1090028},
+    });
+}
+
 // The typed text went through the dictionary ("Kubernetes" for "k eight s"), the windows after it
 // not: a window that heard the key found no seam with the typed word, joined before it under the
 // time prior, and the key was typed again as its value ("Kubernetes Kubernetes"). A window joins
