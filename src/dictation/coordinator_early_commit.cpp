@@ -67,7 +67,9 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
         }
         const auto prior = seamPrior(unitCount(c), kept, false);
         std::optional<std::string> merged;
-        if (result.committed == c) merged = SD::mergeWindow(c, result.text, prior, 3, 200);
+        // The tail joins the typed text as it will be typed, through the dictionary.
+        const std::string heard = UserDictionary::applyAgain(result.text, settingsNow()->userDictionary);
+        if (result.committed == c) merged = SD::mergeWindow(c, heard, prior, 3, 200);
         if (!merged) {
             logLine("조기 부분 확정 보류: tail 병합 실패/커밋 변경");
             return;

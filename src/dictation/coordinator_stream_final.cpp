@@ -209,7 +209,9 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     }
     const auto prior = seamPrior(unitCount(result->committed), kept, false);
     std::optional<std::string> merged;
-    if (committed == result->committed) merged = SD::mergeWindow(result->committed, result->text, prior, 3, 200);
+    // The tail joins the typed text as it will be typed, through the dictionary.
+    const std::string heard = UserDictionary::applyAgain(result->text, settingsNow()->userDictionary);
+    if (committed == result->committed) merged = SD::mergeWindow(result->committed, heard, prior, 3, 200);
     if (!merged && result->tailStartSec <= 0) {
         // A tail from the take's first sample heard the whole take, as a full final would: the
         // append-only final finds where the typed text ends in it, and the take's final lands
@@ -290,7 +292,8 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
                 self->streamFinalFull(pass);
                 return;
             }
-            std::optional<std::string> merged = SD::mergeWindow(committed, transcript.text, prior, 3, 200);
+            const std::string heard = UserDictionary::applyAgain(transcript.text, self->settingsNow()->userDictionary);
+            std::optional<std::string> merged = SD::mergeWindow(committed, heard, prior, 3, 200);
             if (!merged && first == 0) {
                 // The tail is the whole take: it is what the full transcription would hear.
                 logLine("스트림 tail finalize 병합 실패 — tail이 발화 전체 → 전체 전사로 확정");

@@ -343,7 +343,8 @@ void Coordinator::emitCommandPreviewRevert() {
 std::string Coordinator::applyDictionaryOnce(const std::string& text, const std::string& alreadyApplied,
                                              const UserDictionary::Map& dictionary) {
     if (dictionary.empty()) return text;
-    std::string whole = UserDictionary::apply(text, dictionary);
+    // The values already written (the typed head, a window merged after it) are not replaced again.
+    std::string whole = UserDictionary::applyAgain(text, dictionary);
     if (whole == text || alreadyApplied.empty() || SD::isKeptPrefix(SD::normalize(alreadyApplied), SD::normalize(whole))) {
         return whole;
     }
@@ -351,7 +352,7 @@ std::string Coordinator::applyDictionaryOnce(const std::string& text, const std:
     // contains its source would grow it again on every pass ("GitHub" → "GitHubHub"), so only
     // what follows the head is replaced.
     if (text.size() >= alreadyApplied.size() && text.compare(0, alreadyApplied.size(), alreadyApplied) == 0) {
-        return alreadyApplied + UserDictionary::apply(text.substr(alreadyApplied.size()), dictionary);
+        return alreadyApplied + UserDictionary::applyAgain(text.substr(alreadyApplied.size()), dictionary);
     }
     return whole;
 }
@@ -425,6 +426,9 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
 
     if (!joined && haveWindow && winStart > 0.05) {
         const auto prior = seamPrior(v, keptAtStart, true);
+        // The typed text went through the dictionary: the window joins it as it will be typed,
+        // "Kubernetes" typed found again in a window that heard "k eight s".
+        text = UserDictionary::applyAgain(text, settingsNow()->userDictionary);
         const auto detail = SD::mergeWindowDetailed(committedBefore, text, prior, 3, 200);
         if (!detail) {
             int streak = 0;
@@ -444,6 +448,7 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
             }
             if (metric) metric->addSeamFail();
             if (metric && reAnchor) metric->addReAnchor();
+            s->windowMissedSeam(text);
             logLine(fmt::format("스트림 병합 보류#{}: seam 불확실 (win {:.1f}~{:.1f}s, committed kept={}, window "
                                 "kept={}(전체탐색), 접미사 \"…{}\")",
                                 streak, winStart, winEnd, v, unitCount(text), lastChars(committedBefore, 24)));

@@ -71,19 +71,23 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
                                                      std::string_view typedText, std::string_view finalText,
-                                                     std::string_view language) {
+                                                     std::string_view language, const std::vector<std::string>* phrases) {
     // Words the final writes shorter (digits for number words, an address's marks for its
     // words) move the typed text's end nearer to the start, but never past the final's end.
     return alignWordsEnd(nc, nf,
                          ExpectedWordsEnd{std::min(nc.count(), nf.count()), typedEndTolerance(nc.count()), true},
-                         WordTexts{typedText, finalText, language});
+                         WordTexts{typedText, finalText, language, phrases});
 }
 
 std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const Normalized& nf,
                                                      std::optional<ExpectedWordsEnd> expected,
                                                      std::optional<WordTexts> texts) {
-    const std::vector<Word> typedWords = texts ? wordsOf(nc, texts->typed) : wordsOf(nc);
-    const std::vector<Word> finalWords = texts ? wordsOf(nf, texts->final) : wordsOf(nf);
+    std::vector<Word> typedWords = texts ? wordsOf(nc, texts->typed) : wordsOf(nc);
+    std::vector<Word> finalWords = texts ? wordsOf(nf, texts->final) : wordsOf(nf);
+    if (texts && texts->phrases) {
+        typedWords = joinPhrases(std::move(typedWords), nc, texts->typed, *texts->phrases);
+        finalWords = joinPhrases(std::move(finalWords), nf, texts->final, *texts->phrases);
+    }
     if (typedWords.empty() || finalWords.empty()) return std::nullopt;
     const std::size_t from = typedWords.size() > kAlignedWords ? typedWords.size() - kAlignedWords : 0;
     std::vector<Units> typed;
@@ -193,11 +197,25 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
         return m >= 2 && j < n && typed[m - 2] != typed[m - 1] && typed[m - 2] == heard[j] &&
                cost[m][j + 1] <= cost[m][j];
     };
+    // Nor where the typed text ends with a word typed twice ("le le") that the final says once
+    // there, going on with a word the second copy stands for ("le les"): the passes heard "les"
+    // as "le", and the typed text ends after it, not at the final's one "le".
+    const auto secondCopyHeardAlike = [&](std::size_t j) {
+        return m >= 2 && j < n && typed[m - 2] == typed[m - 1] && (j < 2 || heard[j - 2] != typed[m - 1]) &&
+               heard[j] != typed[m - 1] && wordCost(typed[m - 1], heard[j]) <= kAlike;
+    };
+    // Nor where the final's word before it, left out there, is the typed last word heard a
+    // little differently after the typed word before ("visite le" typed, "visite les le" in the
+    // final): the typed word stands for the first of the two.
+    const auto standsForWordBefore = [&](std::size_t j) {
+        return m >= 2 && j >= 3 && heard[j - 2] != typed[m - 1] && wordCost(typed[m - 1], heard[j - 2]) <= kAlike &&
+               wordCost(typed[m - 2], heard[j - 3]) <= kAlike && wordCost(typed[m - 2], heard[j - 2]) > kAlike;
+    };
     std::vector<std::size_t> exactEnds;
     for (std::size_t j = 1; j <= n; ++j) {
         if (cost[m][j] <= best + kAlike && cost[m][j] == cost[m - 1][j - 1] + kSame &&
             typed.back() == heard[j - 1] && nearTypedEnd(j) && (cost[m][j] == best || nearABestEnd(j)) &&
-            !swappedPair(j)) {
+            !swappedPair(j) && !secondCopyHeardAlike(j) && !standsForWordBefore(j)) {
             exactEnds.push_back(j);
         }
     }
@@ -286,7 +304,12 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
         const auto endsWord = [&](std::size_t j) {
             return wordEnds[static_cast<std::size_t>(finalWords[j - 1].end - 1)];
         };
-        if (!endsWord(bestEnd)) {
+        // But a typed word whose letters before its last one are the final's word's, as typed
+        // ("食べ" of a typed "食べた" in the final's "食べていた"), ends there with its ending
+        // heard differently ("た" for "て"): going back before it would type "て" after "た".
+        const bool endingHeardDifferently = bestEnd >= 2 && m >= 2 && typed[m - 2] == heard[bestEnd - 2] &&
+                                            cost[m - 1][bestEnd - 1] == cost[m - 2][bestEnd - 2] + kSame;
+        if (!endsWord(bestEnd) && !endingHeardDifferently) {
             std::optional<std::size_t> instead;
             const auto gap = [bestEnd](std::size_t j) { return j > bestEnd ? j - bestEnd : bestEnd - j; };
             for (std::size_t j = 1; j <= n; ++j) {

@@ -376,6 +376,20 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
     return increment;
 }
 
+void StreamingDictation::windowMissedSeam(const std::string& window) {
+    if (!lastAgreed) return;
+    const Normalized la = normalize(*lastAgreed);
+    const Normalized nc = normalize(committed);
+    if (nc.count() >= la.count() || !StreamingWords::beginsWithWords(nc, la)) return;
+    const Normalized held = normalize(CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count())));
+    const Normalized heard = normalize(window);
+    if (held.count() == 0) return;
+    // The held words may begin and end inside a word ("G" typed of "Geschwindigkeits", "mel" held
+    // of "melde"): their letters in a row are what the window must hear.
+    if (!matchPositions(held.units, 0, held.count(), heard.units).empty()) return;
+    lastAgreed.reset();
+}
+
 std::string StreamingDictation::flushHoldback() {
     if (!lastAgreed || lastAgreed->empty()) return {};
     const Normalized la = normalize(*lastAgreed);

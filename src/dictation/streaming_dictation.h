@@ -129,6 +129,10 @@ public:
     std::optional<std::string> onHypothesis(const std::string& hypothesis);
     /// Types the held-back words once the user pauses; the increment typed, or "".
     std::string flushHoldback();
+    /// A window that found no seam with the typed text: where it does not hear the words held
+    /// back after the typed text as they were agreed ("mes les" agreed, the window hearing "mes
+    /// le les"), they are agreed no longer, and a pause does not type them.
+    void windowMissedSeam(const std::string& window);
 
     // End of take.
     FinalizeResult finalize(const std::string& final);
@@ -168,6 +172,9 @@ public:
         std::string_view typed;
         std::string_view final;
         std::string_view language;  // tells number words ("twenty five" for "25")
+        /// Texts of several words that stand as one word where they are written whole: the
+        /// dictionary's values ("Falcon 9" is the one word "falcon" the passes heard as "falcons").
+        const std::vector<std::string>* phrases = nullptr;
     };
     static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
                                             std::optional<ExpectedWordsEnd> expected,
@@ -178,7 +185,8 @@ public:
     /// The typed text's end in the final of the whole take, its words read from both texts.
     static std::optional<int> alignWordsEnd(const Normalized& nc, const Normalized& nf,
                                             std::string_view typedText, std::string_view finalText,
-                                            std::string_view language);
+                                            std::string_view language,
+                                            const std::vector<std::string>* phrases = nullptr);
     /// A cut `d` (units into `nf`) moved out of the word it falls in: after it when the typed
     /// text ends with that word heard a little differently, else before it.
     static int snapCutToWord(const Normalized& nc, const Normalized& nf, int d);
@@ -215,7 +223,8 @@ public:
     void setCommitGate(CommitGate gate) { commitGate = std::move(gate); }
     /// The replacement dictionary of the take: a live commit or an early one stops before an
     /// ending that begins one of its keys of several words, until the key is complete (and
-    /// replaced in the hypotheses) or ruled out, so the key is never typed in part.
+    /// replaced in the hypotheses) or ruled out, so the key is never typed in part; a value of
+    /// several words in the final is one word where the final's words are aligned.
     void setHeldKeys(const std::map<std::string, std::string>& dictionary);
 
 private:
@@ -247,8 +256,9 @@ private:
     /// one word in digits or marks ("punkt de" when "max at beispiel" was typed for
     /// "max@beispiel.de"): those before the final's word after the typed end `d` (units into
     /// `nf`), or all of them where the phrase ends the final, as the last hypothesis heard them;
-    /// "" when there are none.
-    std::string liveRestOfPhrase(const std::string& final, const Normalized& nf, int d) const;
+    /// "" when there are none. The final's words in digits after `d` are the phrase's too ("10일"
+    /// of "3월 10일"): with a rest, `d` moves past them.
+    std::string liveRestOfPhrase(const std::string& final, const Normalized& nf, int& d) const;
     /// For a typed text of a word or two: where the final's words it stands for end (units into
     /// `nf`), when the first word the live passes held back after it is the final's next word
     /// ("e" typed from "e de a" stands for the "y" of "y de a vamos"); nullopt otherwise.
@@ -295,6 +305,9 @@ private:
     std::optional<std::string> committedFrom;
     /// The dictionary's keys of several words, each split at its blanks.
     std::vector<std::vector<std::string>> heldKeys;
+    /// The dictionary's values of several words: one word each where the final's words are
+    /// aligned with the typed ones.
+    std::vector<std::string> phraseValues;
 };
 
 }  // namespace qor

@@ -249,7 +249,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
-    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode)) {
+    } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode, &phraseValues)) {
         d = *aligned;
         label = "어절정렬";
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
@@ -279,19 +279,21 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
     // ("version two" typed for "v2.1"): the live passes' rest of it goes before those marks.
     const std::string restOfLastPhrase =
         d >= nf.count() && nf.count() > 0 && label == "어절정렬" ? liveRestOfPhrase(final, nf, d) : std::string();
-    if (d >= nf.count() && nf.count() > 0 && restOfLastPhrase.empty()) {
+    // ... or the live passes' rest of a phrase the typed words began goes before the final's word
+    // after the phrase, whose words in digits it stands for.
+    std::string restOfPhrase;
+    if (restOfLastPhrase.empty() && d < nf.count() && label == "어절정렬") restOfPhrase = liveRestOfPhrase(final, nf, d);
+    if (d >= nf.count() && nf.count() > 0 && restOfLastPhrase.empty() && restOfPhrase.empty()) {
         const FinalizeResult marks = appendClosingMarks(final, nc, nf);
         logReconciled("근사 복구(" + label + ") 모든 어절 입력됨", marks);
         return marks;
     }
-    std::string tail = CharClass::charsFrom(final, originalCutIndex(nf, d));
-    if (!restOfLastPhrase.empty()) {
-        tail = restOfLastPhrase + CharClass::charsFrom(final, nf.sourceIndices.back() + 1);
-    } else if (label == "어절정렬") {
-        tail = liveRestOfPhrase(final, nf, d) + tail;
-    }
-    // A tail that begins a word of its own needs the blank the cut left behind.
-    if (!committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&
+    const std::string rest = restOfLastPhrase.empty() ? restOfPhrase : restOfLastPhrase;
+    std::string tail = rest + (d >= nf.count() ? CharClass::charsFrom(final, nf.sourceIndices.back() + 1)
+                                               : CharClass::charsFrom(final, originalCutIndex(nf, d)));
+    // A tail that begins a word of its own needs the blank the cut left behind (a live rest of a
+    // phrase brings its own, as the passes heard it after the typed text).
+    if (rest.empty() && !committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&
         !CharClass::isSeparator(CharClass::first(tail)) && StreamingWords::startsWord(nf, d) &&
         !StreamingWords::withoutBlanks(nf, std::min(d, nf.count() - 1))) {
         tail = " " + tail;
@@ -336,7 +338,7 @@ std::optional<int> StreamingDictation::tinyCommitStandsFor(const Normalized& nf)
     return final[typed.size() - 1].first;
 }
 
-std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const Normalized& nf, int d) const {
+std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const Normalized& nf, int& d) const {
     if (!previous || d <= 0 || d > nf.count() || committed.empty()) return {};
     // The final's word the typed text ends with, across its inner marks ("max@beispiel.de").
     const std::vector<bool> joins = joinsAcrossMarks(nf, final);
@@ -349,9 +351,24 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
         const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
         written = written || (c >= U'0' && c <= U'9') || (u > start && joined(u));
     }
+    if (!written || (d < nf.count() && !startsHere(d))) return {};
+    // The final's next words written in digits too are the phrase's ("10일" after the "3월" of
+    // "3월 10일", said "삼 월 십 일"): the rest goes on to the first word the final writes in
+    // letters.
+    int phraseEnd = d;
+    while (phraseEnd < nf.count()) {
+        int wordEnd = phraseEnd + 1;
+        while (wordEnd < nf.count() && !startsHere(wordEnd)) ++wordEnd;
+        bool digits = false;
+        for (int u = phraseEnd; u < wordEnd && !digits; ++u) {
+            const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
+            digits = c >= U'0' && c <= U'9';
+        }
+        if (!digits) break;
+        phraseEnd = wordEnd;
+    }
     // The final's next word, as letters; none where the phrase ends the final.
-    const bool last = d == nf.count();
-    if (!written || (!last && !startsHere(d))) return {};
+    const bool last = phraseEnd == nf.count();
     // The typed text said it in words: its last word has no digit.
     const Normalized nc = normalize(committed);
     for (int u = nc.count() - 1; u >= 0; --u) {
@@ -359,10 +376,10 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
         if (c >= U'0' && c <= U'9') return {};
         if (StreamingWords::startsWord(nc, u)) break;
     }
-    int end = last ? d : d + 1;
+    int end = last ? phraseEnd : phraseEnd + 1;
     while (end < nf.count() && !startsHere(end)) ++end;
     std::string next;
-    for (int u = d; u < end; ++u) next += nf.units[static_cast<std::size_t>(u)];
+    for (int u = phraseEnd; u < end; ++u) next += nf.units[static_cast<std::size_t>(u)];
     next = Text::foldCase(next);
     // What the live passes heard after the typed text, word by word: the words before the
     // final's next word are the rest of the phrase the typed words began ("punkt de" of "max
@@ -380,6 +397,7 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
         for (int k = u; k < wordEnd; ++k) word += heard->units[static_cast<std::size_t>(k)];
         if (Text::foldCase(word) == next) {
             if (words == 0) return {};
+            d = phraseEnd;
             // Up to the end of the word before, without the blank after it.
             return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices[static_cast<std::size_t>(u - 1)] + 1)));
         }
@@ -387,6 +405,7 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
     }
     // The phrase ends the take: all the live passes heard after the typed text is its rest.
     if (last && words <= kLongestRest) {
+        d = phraseEnd;
         return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
     }
     return {};

@@ -42,10 +42,17 @@ bool sameKeyWord(std::string_view typed, std::string_view key, bool asciiKey) {
 
 void StreamingDictation::setHeldKeys(const std::map<std::string, std::string>& dictionary) {
     heldKeys.clear();
+    phraseValues.clear();
     for (const auto& [key, value] : dictionary) {
         std::vector<std::string> words;
         for (const std::string_view w : blankSeparatedWords(key)) words.emplace_back(w);
         if (words.size() >= 2) heldKeys.push_back(std::move(words));
+        const std::vector<std::string_view> valueWords = blankSeparatedWords(value);
+        if (valueWords.size() >= 2) {
+            std::string phrase(valueWords.front());
+            for (std::size_t k = 1; k < valueWords.size(); ++k) phrase += " " + std::string(valueWords[k]);
+            phraseValues.push_back(std::move(phrase));
+        }
     }
 }
 

@@ -227,25 +227,31 @@ bool endingChanged(const Keyed& a, const WordSpan& x, const Keyed& b, const Word
 // differently ("la"), and before that the typed word before it ("mucho" for "muchos"): the typed
 // last word is the window's word before, heard as the next one, which the typed text never had
 // ("muchos las" typed, "mucho la las" heard). Joined at the copy, the window's "la" was lost.
+// A word may lie between the two ("partons les" typed, "partons le nos les" heard): joined at
+// the copy, "le" was taken for it and "nos les" were lost.
 std::optional<int> oneWordEarlier(const Keyed& nc, const Keyed& nw, int seamEnd, const Keys& keys) {
     if (nc.count() == 0 || Text::isWrittenWithoutBlanks(keys.firstScalar(nc.units.back()))) return std::nullopt;
     const WordSpan typedLast = wordEndingAt(nc, nc.count(), keys);
     const WordSpan typedBefore = wordEndingAt(nc, typedLast.first, keys);
     const WordSpan atSeam = wordEndingAt(nw, seamEnd, keys);
-    const WordSpan before = wordEndingAt(nw, atSeam.first, keys);
-    const WordSpan twoBefore = wordEndingAt(nw, before.first, keys);
-    if (!sameUnits(nc, typedLast, nw, atSeam) || sameUnits(nc, typedLast, nw, before)) return std::nullopt;
-    // The window's word before is the typed last one with letters left off or added at its end,
-    // or with a letter or so heard differently ("세시의" typed, "세시에 세시의" heard).
-    if (!endingChanged(nw, before, nc, typedLast) && !heardWithLettersChanged(nc, typedLast, nw, before)) {
-        return std::nullopt;
+    if (!sameUnits(nc, typedLast, nw, atSeam)) return std::nullopt;
+    constexpr int kWordsBetween = 1;
+    WordSpan stands = wordEndingAt(nw, atSeam.first, keys);  // the window's word the typed one may stand for
+    for (int between = 0; between <= kWordsBetween && !stands.empty(); ++between) {
+        if (sameUnits(nc, typedLast, nw, stands)) return std::nullopt;
+        const WordSpan before = wordEndingAt(nw, stands.first, keys);
+        // The window's word is the typed last one with letters left off or added at its end, or
+        // with a letter or so heard differently ("세시의" typed, "세시에 세시의" heard); the word
+        // before tells the typed one apart from the copy: it is the typed word before, as typed
+        // or heard a little differently.
+        const bool standsFor =
+            endingChanged(nw, stands, nc, typedLast) || heardWithLettersChanged(nc, typedLast, nw, stands);
+        if (standsFor && (sameUnits(nc, typedBefore, nw, before) || heardAlike(nc, typedBefore, nw, before))) {
+            return stands.end;
+        }
+        stands = before;
     }
-    // The word before tells the typed one apart from the copy: it is the typed word before, as
-    // typed or heard a little differently.
-    if (!sameUnits(nc, typedBefore, nw, twoBefore) && !heardAlike(nc, typedBefore, nw, twoBefore)) {
-        return std::nullopt;
-    }
-    return before.end;
+    return std::nullopt;
 }
 
 std::optional<int> pastSecondCopyHeardAlike(const Keyed& nc, const Keyed& nw, int seamEnd, const Keys& keys) {

@@ -61,6 +61,35 @@ std::vector<Word> wordsOf(const StreamingDictation::Normalized& n, std::string_v
     return words;
 }
 
+std::vector<Word> joinPhrases(std::vector<Word> words, const StreamingDictation::Normalized& n, std::string_view text,
+                              const std::vector<std::string>& phrases) {
+    if (phrases.empty() || words.size() < 2 || text.empty()) return words;
+    // For each unit, whether it goes on a phrase begun by a unit before it.
+    std::vector<bool> goesOn(static_cast<std::size_t>(n.count()), false);
+    for (const std::string& phrase : phrases) {
+        for (std::size_t at = text.find(phrase); at != std::string_view::npos; at = text.find(phrase, at + 1)) {
+            const auto first = static_cast<int>(CharClass::count(text.substr(0, at)));
+            const int end = first + static_cast<int>(CharClass::count(phrase));
+            bool begun = false;
+            for (int u = 0; u < n.count(); ++u) {
+                const int source = n.sourceIndices[static_cast<std::size_t>(u)];
+                if (source < first || source >= end) continue;
+                if (begun) goesOn[static_cast<std::size_t>(u)] = true;
+                begun = true;
+            }
+        }
+    }
+    std::vector<Word> joined;
+    for (const Word& w : words) {
+        if (!joined.empty() && goesOn[static_cast<std::size_t>(w.first)]) {
+            joined.back().end = w.end;
+        } else {
+            joined.push_back(w);
+        }
+    }
+    return joined;
+}
+
 Units foldedUnits(const StreamingDictation::Normalized& n, const Word& w) {
     Units units;
     for (int u = w.first; u < w.end; ++u) {

@@ -44,6 +44,10 @@ bool spellsDictionaryWords(const std::string& unit);
 std::vector<bool> innerMarkJoins(const StreamingDictation::Normalized& n, std::string_view text);
 /// The words of `n`; with the text it was made from, a word goes on across inner marks.
 std::vector<Word> wordsOf(const StreamingDictation::Normalized& n, std::string_view text = {});
+/// `words` of `n` (made from `text`) with the words of each of `phrases` written in `text` joined
+/// into one.
+std::vector<Word> joinPhrases(std::vector<Word> words, const StreamingDictation::Normalized& n, std::string_view text,
+                              const std::vector<std::string>& phrases);
 Units foldedUnits(const StreamingDictation::Normalized& n, const Word& w);
 int editDistance(const Units& a, const Units& b);
 std::size_t commonLetters(const Units& a, const Units& b);

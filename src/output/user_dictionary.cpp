@@ -139,6 +139,34 @@ bool hitPrecedes(const Hit& a, const Hit& b) {
     return *a.rawKey < *b.rawKey;
 }
 
+bool isAsciiWordCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+/// Drops every hit that overlaps a value as written in `text` (whole characters; whole words for
+/// a value of all-ASCII text).
+void spareValues(std::string_view text, const std::vector<Entry>& entries, const CharacterIndex& index,
+                 std::vector<Hit>& hits) {
+    std::vector<std::pair<std::size_t, std::size_t>> written;
+    for (const Entry& entry : entries) {
+        const bool ascii = isAscii(entry.value);
+        for (std::size_t at = text.find(entry.value); at != std::string_view::npos;
+             at = text.find(entry.value, at + 1)) {
+            const std::size_t end = at + entry.value.size();
+            if (!index.isBoundary(at) || !index.isBoundary(end)) continue;
+            if (ascii && ((at > 0 && isAsciiWordCharacter(text[at - 1])) ||
+                          (end < text.size() && isAsciiWordCharacter(text[end])))) {
+                continue;
+            }
+            written.emplace_back(at, end);
+        }
+    }
+    std::erase_if(hits, [&](const Hit& hit) {
+        return std::any_of(written.begin(), written.end(),
+                           [&](const auto& span) { return hit.begin < span.second && span.first < hit.end; });
+    });
+}
+
 }  // namespace
 
 UserDictionary::Map UserDictionary::parse(std::string_view editorText) {
@@ -178,7 +206,9 @@ std::string UserDictionary::editorText(const Map& map) {
     return text;
 }
 
-std::string UserDictionary::apply(std::string_view text, const Map& map) {
+namespace {
+
+std::string rewrite(std::string_view text, const UserDictionary::Map& map, bool sparingValues) {
     if (map.empty() || text.empty()) return std::string(text);
 
     std::vector<Entry> entries;
@@ -187,7 +217,7 @@ std::string UserDictionary::apply(std::string_view text, const Map& map) {
         Entry entry{Text::trim(rawKey), Text::trim(rawValue), &rawKey, 0};
         if (entry.value.empty() || entry.key == entry.value) continue;
         const std::size_t length = Text::graphemeCount(entry.key);
-        if (length < kMinKeyLength) continue;
+        if (length < UserDictionary::kMinKeyLength) continue;
         entry.length = static_cast<std::ptrdiff_t>(length);
         entries.push_back(std::move(entry));
     }
@@ -203,6 +233,7 @@ std::string UserDictionary::apply(std::string_view text, const Map& map) {
             plainHits(entry, index, hits);
         }
     }
+    if (sparingValues) spareValues(text, entries, index, hits);
     if (hits.empty()) return std::string(text);
 
     std::sort(hits.begin(), hits.end(), hitPrecedes);
@@ -232,6 +263,12 @@ std::string UserDictionary::apply(std::string_view text, const Map& map) {
     result.append(text.substr(cursor));
     return result;
 }
+
+}  // namespace
+
+std::string UserDictionary::apply(std::string_view text, const Map& map) { return rewrite(text, map, false); }
+
+std::string UserDictionary::applyAgain(std::string_view text, const Map& map) { return rewrite(text, map, true); }
 
 UserDictionary::VoiceEntryCheck UserDictionary::validateVoiceEntry(std::string_view from,
                                                                    std::string_view to) {

@@ -32,6 +32,12 @@ struct UserDictionary {
     /// span with the same length (keys differing only in case), the key first in code-point
     /// order wins.
     static std::string apply(std::string_view text, const Map& map);
+    /// `apply` for a text that may already hold values the dictionary wrote (live hypotheses
+    /// joined to typed text, a window heard after it): a key inside or across one of the values
+    /// as written is left alone, so "Rocket.Chat" of "rocket -> Rocket.Chat" stays as it is and
+    /// "이메일로" of "메일로 -> 이메일로" does not grow again. Values of all-ASCII text count only
+    /// as whole words.
+    static std::string applyAgain(std::string_view text, const Map& map);
     /// Judges an entry dictated with the spoken command that adds one; both texts are trimmed
     /// of whitespace and line breaks first.
     static VoiceEntryCheck validateVoiceEntry(std::string_view from, std::string_view to);

@@ -54,12 +54,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatNeverRevisesEnds
 // Spanish and Chinese, over seeds the first campaign does not draw, with users who type or go
 // to another application between takes.
 TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesTwoWordsBackEndsAsItsFinalText) {
-    GeneratorScope scope;
-    scope.bank = &moreLanguages();
-    scope.minReachSec = 1.4;
-    scope.maxReachSec = 2.2;
-    scope.userActs = true;
-    EXPECT_TRUE(campaign(classFirstSeed(5000), classSeeds(90), scope).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(5000), classSeeds(90), testing::twoWordsBackScope()).empty());
 }
 
 // The first campaign's languages, with the same two-word revisions, on new seeds: Japanese too,
@@ -93,6 +88,9 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeWhoseFinalChangesTheWordCountEnds
     const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 10 : 2;
     const std::vector<unsigned> failed = campaign(first, seeds, scope, Misses::tolerated);
     RecordProperty("missed", static_cast<int>(failed.size()));
+    std::string missedSeeds;
+    for (const unsigned seed : failed) missedSeeds += (missedSeeds.empty() ? "" : " ") + std::to_string(seed);
+    RecordProperty("missedSeeds", missedSeeds);
     EXPECT_LE(failed.size(), partlyTypedPhrases) << failed.size() << " of " << seeds << " seeds:\n" << missed;
 }
 
@@ -109,15 +107,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeOfARecogniserThatRevisesFourSecon
 // A replacement dictionary with entries of one word and of several, said anywhere in a take,
 // at the seam of the final too: a streamed take gets every replacement a pasted one gets.
 TEST_F(CoordinatorReplayCampaignTest, EveryTakeWithDictionaryEntriesEndsAsItsFinalTextWithTheEntriesApplied) {
-    static const std::vector<Language> bank = {languages()[0], languages()[1]};  // English, Korean
-    GeneratorScope scope;
-    scope.bank = &bank;
-    scope.dictionary = {{"rocket", "Rocket.Chat"}, {"falcon", "Falcon 9"}, {"meadow", "Meadowbrook"},
-                        {"k eight s", "Kubernetes"}, {"git hub", "GitHub"}, {"post gress", "Postgres"},
-                        {"회사", "본사"}, {"메일로", "이메일로"}};
-    scope.dictionaryPhrases = {"k eight s", "git hub", "post gress"};
-    scope.dictionaryPhraseChance = 0.15;
-    EXPECT_TRUE(campaign(classFirstSeed(94000), classSeeds(120), scope).empty());
+    EXPECT_TRUE(campaign(classFirstSeed(94000), classSeeds(120), testing::dictionaryScope()).empty());
 }
 
 // Nine more recognition languages with their own scripts and spacing: Russian, Arabic, Hindi,

@@ -46,12 +46,16 @@ protected:
             playCase(caseOf(r));
         }
     }
-    /// Seeds of the campaign whose finals change the word count.
-    void playRewordedSeeds(const std::vector<std::pair<const char*, unsigned>>& rows) {
+    /// Seeds of a campaign class, generated in its scope.
+    void playSeeds(const testing::GeneratorScope& scope, const std::vector<std::pair<const char*, unsigned>>& rows) {
         for (const auto& [name, seed] : rows) {
             SCOPED_TRACE(name);
-            playCase(testing::generate(seed, testing::rewordingScope()));
+            playCase(testing::generate(seed, scope));
         }
+    }
+    /// Seeds of the campaign whose finals change the word count.
+    void playRewordedSeeds(const std::vector<std::pair<const char*, unsigned>>& rows) {
+        playSeeds(testing::rewordingScope(), rows);
     }
     void playCase(const GeneratedCase& c) {
         const std::string typed = play(c);
@@ -353,6 +357,80 @@ TEST_F(CoordinatorReplayReproducerTest, ANumberTypedInWordsEndsWhereItsWordsEnd)
     playRewordedSeeds({
         {"Korean, 삼 월 십 일 typed for 3월 10일", 1090184},
         {"German, drei Uhr dreißig typed for 3:30 Uhr before 25", 1090183},
+    });
+}
+
+// The live passes typed the first words of a date the final writes as two words in digits ("삼 월"
+// of "삼 월 십 일" for "3월 10일"): the typed words stood for "3월", and the final's "10일" was
+// typed after them ("삼 월 10일"). The final's next words in digits are the phrase's too: the
+// rest goes in as the live passes heard it.
+TEST_F(CoordinatorReplayReproducerTest, ThePhraseTheTypedWordsBeganGoesOnAcrossTheFinalsWordsInDigits) {
+    playRewordedSeeds({
+        {"Korean, 삼 월 typed for 3월 10일 ending a take", 1090016},
+        {"Korean, 삼 월 typed for 3월 10일 ending the final", 1090022},
+        {"Korean, 삼 월 typed for 3월 10일 before 회사", 1090028},
+    });
+}
+
+// The typed text went through the dictionary ("Kubernetes" for "k eight s"), the windows after it
+// not: a window that heard the key found no seam with the typed word, joined before it under the
+// time prior, and the key was typed again as its value ("Kubernetes Kubernetes"). A window joins
+// the typed text as it will be typed, with the values it already holds left as they are.
+TEST_F(CoordinatorReplayReproducerTest, AWindowJoinsTheTypedTextThroughTheDictionary) {
+    playSeeds(testing::dictionaryScope(), {
+        {"English, Kubernetes typed before rocket", 2094004},
+        {"English, Kubernetes typed after an early commit", 2094058},
+    });
+}
+
+// The passes typed a word the dictionary has as a key heard another way ("falcons" for "falcon"),
+// and the final wrote the key's value of two words ("Falcon 9"): the typed word stood for the
+// value's first word, and its second was typed after it ("falcons 9"). A value of several words
+// is one word where the final's words are aligned with the typed ones.
+TEST_F(CoordinatorReplayReproducerTest, ATypedWordStandsForADictionaryValueOfSeveralWords) {
+    playSeeds(testing::dictionaryScope(), {
+        {"English, falcons typed for Falcon 9 at the take's start", 2094186},
+        {"English, falcons typed for Falcon 9 at the take's end", 1094110},
+    });
+}
+
+// The live passes typed a word as they heard it near the window's end ("les" for "le"), and the
+// next windows heard "partons le nos les": the seam took the typed "les" for the window's exact
+// "les" a word further on, and the pause typed what followed it, losing "nos les". The typed word
+// before ("partons") tells that the typed one stands for the window's "le".
+TEST_F(CoordinatorReplayReproducerTest, ATypedWordJoinsAtTheWordItStandsForWithAWordBeforeItsCopy) {
+    playAll({
+        {"French, les typed for le before nos les", 90710, TakeLength::upToHalfAMinute, 0},
+    });
+}
+
+// The final's copy of the typed last word is not where the typed text ends when the word it
+// stands for comes just before it: "le le" typed for the final's "le les" (the second copy heard
+// as the first) typed "les" after both; "visite le" typed for "visite les le" lost "les".
+TEST_F(CoordinatorReplayReproducerTest, ATypedLastWordEndsAtTheFinalsWordItStandsForNotAtItsCopy) {
+    playSeeds(testing::twoWordsBackScope(), {
+        {"French, le le typed for le les", 2005059},
+        {"French, visite le typed for visite les le", 2005188},
+    });
+}
+
+// Two passes agreed on the words after the typed text ("mes les"), and every later window, none of
+// which joined the typed text, heard them otherwise ("mes le les"): the pause typed the old
+// agreement and the final, finding "les" typed, never typed "le". A window that joins no seam
+// and does not hear the held-back words as agreed unsettles them.
+TEST_F(CoordinatorReplayReproducerTest, HeldBackWordsTheWindowsHearOtherwiseAreNotTypedAtAPause) {
+    playSeeds(testing::twoWordsBackScope(), {
+        {"French, mes les held back for mes le les", 2005116},
+    });
+}
+
+// The live passes typed "食べた" for the final's "食べて" before "いたします": the typed "た" paired
+// with the final's "て", which begins the dictionary's "てい", and the end went back before it, to
+// the end of "べ", so "ていたします" was typed after "食べた". A typed word whose letters before its
+// last one are the final's as typed ends where its last letter pairs.
+TEST_F(CoordinatorReplayReproducerTest, AJapaneseWordTypedWithItsEndingHeardDifferentlyEndsAfterThatEnding) {
+    playAll({
+        {"Japanese, 食べた typed for 食べて before いたします", 1020014, TakeLength::upToHalfAMinute, 0},
     });
 }
 

@@ -226,6 +226,27 @@ GeneratorScope rewordingScope() {
     return scope;
 }
 
+GeneratorScope twoWordsBackScope() {
+    GeneratorScope scope;
+    scope.bank = &moreLanguages();
+    scope.minReachSec = 1.4;
+    scope.maxReachSec = 2.2;
+    scope.userActs = true;
+    return scope;
+}
+
+GeneratorScope dictionaryScope() {
+    static const std::vector<Language> bank = {languages()[0], languages()[1]};  // English, Korean
+    GeneratorScope scope;
+    scope.bank = &bank;
+    scope.dictionary = {{"rocket", "Rocket.Chat"}, {"falcon", "Falcon 9"}, {"meadow", "Meadowbrook"},
+                        {"k eight s", "Kubernetes"}, {"git hub", "GitHub"}, {"post gress", "Postgres"},
+                        {"회사", "본사"}, {"메일로", "이메일로"}};
+    scope.dictionaryPhrases = {"k eight s", "git hub", "post gress"};
+    scope.dictionaryPhraseChance = 0.15;
+    return scope;
+}
+
 GeneratedCase generate(unsigned seed, const GeneratorScope& scope) {
     std::mt19937 rng(seed);
     const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };

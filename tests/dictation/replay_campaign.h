@@ -98,6 +98,12 @@ GeneratedCase generate(unsigned seed, const GeneratorScope& scope);
 /// The scope of the takes whose finals change the word count: `rewordingLanguages`, a word said
 /// as one of their `rewordedPhrases` three times in ten.
 GeneratorScope rewordingScope();
+/// A recogniser that revises two words back (a revision reach of 1.4 to 2.2 s), in French, Spanish
+/// and Chinese, with users who type or go to another application between takes.
+GeneratorScope twoWordsBackScope();
+/// English and Korean takes with a replacement dictionary of entries of one word and of several,
+/// said anywhere in a take.
+GeneratorScope dictionaryScope();
 
 enum class TakeLength { upToHalfAMinute, minuteOrMore };
 /// The property campaign's takes: revisions one and two words back, words said twice, passes

@@ -62,6 +62,30 @@ TEST(UserDictionaryTest, AppliesEntries) {
     }
 }
 
+// A text that may hold values the dictionary already wrote: those stay as they are, and every
+// key outside them is replaced as `apply` replaces it.
+TEST(UserDictionaryTest, ApplyingAgainLeavesTheValuesAlreadyWritten) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
+    const Map map{{"rocket", "Rocket.Chat"}, {"falcon", "Falcon 9"}, {"메일로", "이메일로"}, {"k eight s", "Kubernetes"}};
+    const Case cases[] = {
+        {"a value that holds its key", "Rocket.Chat and rocket", "Rocket.Chat and Rocket.Chat"},
+        {"a value of two words that begins with its key", "Falcon 9 falcon", "Falcon 9 Falcon 9"},
+        {"a value that holds its key inside a word", "이메일로 메일로", "이메일로 이메일로"},
+        {"keys next to a value", "Kubernetes k eight s", "Kubernetes Kubernetes"},
+        {"an ASCII value only as a whole word", "Falcon 99", "Falcon 9 99"},
+        {"a text without values", "rocket falcon", "Rocket.Chat Falcon 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UserDictionary::applyAgain(c.text, map), c.expected);
+    }
+    EXPECT_EQ(UserDictionary::apply("Rocket.Chat", map), "Rocket.Chat.Chat");  // `apply` reads values as text
+}
+
 TEST(UserDictionaryTest, EmptyDictionaryReturnsTextUnchanged) {
     EXPECT_EQ(UserDictionary::apply("ai , stays", {}), "ai , stays");
 }
