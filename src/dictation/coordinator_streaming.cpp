@@ -60,6 +60,12 @@ std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, doubl
 
 void warmStreamThread() {
     (void)StreamingDictation::mergeWindowDetailed("one two three four", "three four five six", std::nullopt, 3, 200);
+    // Two hypotheses that agree commit their first words through the typography clean-up, into
+    // no sink; a character of two code points (an accent that combines) builds this thread's
+    // character iterators.
+    StreamingDictation scratch(nullptr, nullptr, StreamingConfig{}, "en");
+    (void)scratch.onHypothesis("one two three cafe\u0301 four five");
+    (void)scratch.onHypothesis("one two three cafe\u0301 four five six");
     (void)charCount("one two");
     (void)QorLogger::formatLine("");
 }
