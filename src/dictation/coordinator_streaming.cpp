@@ -392,7 +392,7 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     }
 
     const std::string committedBefore = s->committedText();
-    const int v = unitCount(committedBefore);
+    const int v = s->committedUnits();
     std::string text = rawText;
     if (predecessor) {
         // The head of this take is the cut take's end heard again: which words of it that take
