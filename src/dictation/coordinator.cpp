@@ -241,16 +241,7 @@ void Coordinator::wireComponents() {
         }
     };
 
-    streamQueue->async([weak] {
-        CoordinatorStreaming::warmStreamThread();
-        // Every pass asks the command match of its hypothesis: its wake words are prepared, and
-        // its code and this thread's case mapping are in place before the first take.
-        if (auto self = weak.lock()) {
-            const std::string sample = "one two three";
-            (void)self->holdsCommandPrefix(sample);
-            (void)self->dispatcher->previewCommand(sample);
-        }
-    });
+    streamQueue->async([] { CoordinatorStreaming::warmStreamThread(); });
 
     if (services.warmCommandIndexes) {
         InstalledApps* apps = services.dispatcher.parser.apps;

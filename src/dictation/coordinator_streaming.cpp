@@ -13,6 +13,7 @@
 #include "output/frontmost_app.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "platform/text/text.h"
 #include "dictation/take_buffer_pool.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
@@ -66,6 +67,9 @@ void warmStreamThread() {
     StreamingDictation scratch(nullptr, nullptr, StreamingConfig{}, "en");
     (void)scratch.onHypothesis("one two three cafe\u0301 four five");
     (void)scratch.onHypothesis("one two three cafe\u0301 four five six");
+    // The wake-word match of every pass splits and lower-cases the hypothesis' opening.
+    (void)platform::Text::graphemes("One two");
+    (void)platform::Text::lower("One two");
     (void)charCount("one two");
     (void)QorLogger::formatLine("");
 }

@@ -39,6 +39,9 @@ CommandDispatcher::CommandDispatcher(std::shared_ptr<TextTyper> typer, const Set
     isPipelineIdle = [] { return true; };
     excludedTypingGuard = [] { return false; };
     dictationPostProcess = [](const std::string& text) { return text; };
+    // Every streaming pass asks the wake-word match: its words are prepared here, not in the
+    // first pass of the first take.
+    (void)preparedWakeWords(effectiveWakeWords());
 }
 
 CommandDispatcher::~CommandDispatcher() {
