@@ -1,5 +1,5 @@
-// Streamed takes of 15, 60 and 119 seconds (the longest the length cap lets through whole)
-// through the coordinator, block by block, with an engine that hears the words of each window
+// Streamed takes of 15, 60 and 119 seconds (the longest the length cap lets through whole), in
+// English and in Korean, through the coordinator, block by block, with an engine that hears the words of each window
 // at once: every streaming pass's own work (window planning and copy, trimming, the merge at
 // the seam, typing the increment into the simulated front application) plus the per-block work
 // between passes. "us_per_pass" is that CPU time divided by the passes over every repetition;
@@ -84,9 +84,11 @@ std::size_t positionOf(float sample) {
     return 0;
 }
 
-/// Distinct three-syllable words, so every seam is certain.
-std::string wordAt(int i) {
-    static const char* const syllables[] = {"ka", "lo", "mi", "nu", "pe", "ra", "si", "to", "vu", "ze"};
+/// Distinct three-syllable words, so every seam is certain: Latin ones, or Hangul syllables.
+std::string wordAt(int i, bool korean) {
+    static const char* const latin[] = {"ka", "lo", "mi", "nu", "pe", "ra", "si", "to", "vu", "ze"};
+    static const char* const hangul[] = {"가", "로", "미", "누", "페", "라", "시", "토", "부", "제"};
+    const char* const* syllables = korean ? hangul : latin;
     return std::string(syllables[i % 10]) + syllables[(i / 10) % 10] + syllables[(i / 100) % 10];
 }
 
@@ -96,10 +98,11 @@ public:
     std::size_t takeStart = 0;
     double speechFrom = 0.6;  // seconds of the take where the first word starts
     int passes = 0;
+    bool korean = false;
 
     // The words' syllables are read once here: the stand-in's own first page fault is not the
     // coordinator's, and would otherwise land in the first pass of the first take.
-    HearingEngine() { benchmark::DoNotOptimize(wordAt(0)); }
+    explicit HearingEngine(bool korean) : korean(korean) { benchmark::DoNotOptimize(wordAt(0, korean)); }
 
     void load(DispatchQueue& replyQueue, LoadCompletion done) override {
         postReply(replyQueue, std::move(done), std::optional<EngineError>());
@@ -124,7 +127,7 @@ private:
         const int first = std::max(0, static_cast<int>(std::ceil((start - speechFrom) / kWordSec - 1e-6)));
         for (int i = first; speechFrom + (i + 1) * kWordSec <= end + 1e-6; ++i) {
             if (!text.empty()) text += ' ';
-            text += wordAt(i);
+            text += wordAt(i, korean);
         }
         return text;
     }
@@ -140,14 +143,15 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
     FrontmostApp::install(&tracker);
     tracker.start();
     desktop.activateBundle("com.apple.TextEdit");
+    const bool korean = state.range(2) != 0;
     Settings settings;
-    settings.language = "en";
+    settings.language = korean ? "ko" : "en";
     settings.engineType = "whisper";
     const bool streamed = state.range(0) != 0;
     settings.realtimeTyping = streamed;
     settings.autoEnterDelay = -1;
     (void)settings.save();
-    auto engine = std::make_shared<HearingEngine>();
+    auto engine = std::make_shared<HearingEngine>(korean);
     Coordinator::Services services;
     services.makeEngine = [engine](EngineType, const Settings&, EngineProgress) { return engine; };
     services.dispatcher.frontmost = &tracker;
@@ -255,12 +259,16 @@ void BM_StreamedTakeThroughTheCoordinator(benchmark::State& state) {
     Clock::install(nullptr);
 }
 // First argument 1: the take streams; 0: the same take without realtime typing, the per-block
-// floor. Second: the take's seconds of speech.
+// floor. Second: the take's seconds of speech. Third: 1 for Korean speech, 0 for English (the
+// first run of the process, whose first take is the coldest, is English).
 BENCHMARK(BM_StreamedTakeThroughTheCoordinator)
-    ->Args({1, 15})
-    ->Args({1, 60})
-    ->Args({1, 119})
-    ->Args({0, 60})
+    ->Args({1, 15, 0})
+    ->Args({1, 60, 0})
+    ->Args({1, 119, 0})
+    ->Args({0, 60, 0})
+    ->Args({1, 15, 1})
+    ->Args({1, 60, 1})
+    ->Args({1, 119, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(4);

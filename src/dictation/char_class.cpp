@@ -16,6 +16,8 @@ bool isSeparatorOutsideAscii(char32_t c) {
     return platform::Text::isWhitespace(c) || platform::Text::isPunctuation(c);
 }
 
+bool isWrittenWithoutBlanksTable(char32_t c) { return platform::Text::isWrittenWithoutBlanks(c); }
+
 }  // namespace detail
 
 bool isWhitespace(std::string_view character) {
@@ -41,10 +43,6 @@ bool isLetterOrDigit(std::string_view character) {
     if (platform::Text::isLetterOrDigit(c)) return true;
     const std::string category = platform::Text::generalCategory(c);
     return category[0] == 'L' || category[0] == 'N';
-}
-
-bool isWrittenWithoutBlanks(std::string_view character) {
-    return !character.empty() && platform::Text::isWrittenWithoutBlanks(firstScalar(character));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/character_boundaries.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,7 @@ inline constexpr AsciiClasses kAscii = makeAsciiClasses();
 
 bool isWhitespaceOutsideAscii(char32_t c);
 bool isSeparatorOutsideAscii(char32_t c);
+bool isWrittenWithoutBlanksTable(char32_t c);
 
 }  // namespace detail
 
@@ -76,20 +79,17 @@ inline bool isSeparatorScalar(char32_t c) {
     return detail::isSeparatorOutsideAscii(c);
 }
 
-/// Whether a code point is always a character of its own next to any other such code point
-/// (ASCII without CR, precomposed Hangul, common CJK and kana, the common marks): between two
-/// of them lies a character boundary.
-inline bool standsAloneScalar(char32_t c) {
-    if (c < 0x80) return c != U'\r';
-    return (c >= 0xAC00 && c <= 0xD7A3) ||   // precomposed Hangul syllables
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
-           (c >= 0x3041 && c <= 0x3096) ||   // hiragana without the combining marks
-           (c >= 0x30A1 && c <= 0x30FA) ||   // katakana
-           c == 0x30FC ||                    // prolonged sound mark
-           (c >= 0x3001 && c <= 0x3003) ||   // ideographic comma, full stop
-           (c >= 0x300C && c <= 0x300F) ||   // corner brackets
-           (c >= 0xFF01 && c <= 0xFF5E) ||   // fullwidth ASCII forms
-           c == 0x2026 || (c >= 0x2018 && c <= 0x201D);  // ellipsis, curly quotes
+/// Whether a code point is always a character of its own next to any other such code point:
+/// between two of them lies a character boundary.
+inline bool standsAloneScalar(char32_t c) { return CharacterBoundaries::standsAlone(c); }
+
+/// Whether a code point is of a script written without blanks between words (Han, kana, Thai,
+/// Lao, Khmer, Myanmar). Every such script lies above U+0800 and Hangul syllables are words
+/// between blanks: the word tests of every pass ask this of nearly every unit, so those two
+/// are answered here.
+inline bool isWrittenWithoutBlanksScalar(char32_t c) {
+    if (c < 0x0800 || (c >= 0xAC00 && c <= 0xD7A3)) return false;
+    return detail::isWrittenWithoutBlanksTable(c);
 }
 
 bool isWhitespace(std::string_view character);
@@ -98,9 +98,12 @@ bool isPunctuation(std::string_view character);
 bool isSeparator(std::string_view character);
 /// A letter or a number of any kind (general categories L* and N*).
 bool isLetterOrDigit(std::string_view character);
-/// A character of a script written without blanks between words (Han, kana, Thai, Lao, Khmer,
-/// Myanmar), where a blank cannot tell where a word ends.
-bool isWrittenWithoutBlanks(std::string_view character);
+/// A character of a script written without blanks between words, where a blank cannot tell
+/// where a word ends. A lead byte below 0xE0 begins a code point below U+0800 or none.
+inline bool isWrittenWithoutBlanks(std::string_view character) {
+    if (character.empty() || static_cast<unsigned char>(character[0]) < 0xE0) return false;
+    return isWrittenWithoutBlanksScalar(firstScalar(character));
+}
 /// Whether a code point is hiragana (U+3041 to U+309F).
 inline bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
 

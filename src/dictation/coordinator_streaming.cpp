@@ -13,6 +13,7 @@
 #include "output/frontmost_app.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "platform/text/text.h"
 #include "dictation/take_buffer_pool.h"
 #include "settings/log_line.h"
 #include "settings/qor_logger.h"
@@ -60,6 +61,15 @@ std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, doubl
 
 void warmStreamThread() {
     (void)StreamingDictation::mergeWindowDetailed("one two three four", "three four five six", std::nullopt, 3, 200);
+    // Two hypotheses that agree commit their first words through the typography clean-up, into
+    // no sink; a character of two code points (an accent that combines) builds this thread's
+    // character iterators.
+    StreamingDictation scratch(nullptr, nullptr, StreamingConfig{}, "en");
+    (void)scratch.onHypothesis("one two three cafe\u0301 four five");
+    (void)scratch.onHypothesis("one two three cafe\u0301 four five six");
+    // The wake-word match of every pass splits and lower-cases the hypothesis' opening.
+    (void)platform::Text::graphemes("One two");
+    (void)platform::Text::lower("One two");
     (void)charCount("one two");
     (void)QorLogger::formatLine("");
 }
@@ -387,7 +397,7 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     }
 
     const std::string committedBefore = s->committedText();
-    const int v = unitCount(committedBefore);
+    const int v = s->committedUnits();
     std::string text = rawText;
     if (predecessor) {
         // The head of this take is the cut take's end heard again: which words of it that take

@@ -35,10 +35,11 @@ std::span<const float> spanOf(const std::vector<float>& take, double fromSec, do
 /// Those samples copied, in a buffer of at least `capacitySamples`.
 std::vector<float> sliceOf(const std::vector<float>& take, double fromSec, double toSec,
                            std::size_t capacitySamples = 0);
-/// On the stream queue, before the first take: builds what the queue's first merge and first
-/// log line would otherwise build inside the first pass of the first take (this thread's
-/// character iterator and timestamp formatter) and runs the merge's code once, on two short
-/// hypotheses, so its pages are in place. Logs nothing, types nothing.
+/// On the stream queue, before the first take: builds what the queue's first merge, first
+/// commit, first wake-word match and first log line would otherwise build inside the first
+/// takes' passes (this thread's character iterators, case mapping and timestamp formatter) and
+/// runs the merge's and the live commit's code once, on short hypotheses in a session of its
+/// own, so their pages are in place. Logs nothing, types nothing.
 void warmStreamThread();
 /// On the audio I/O queue, before the first take: leaves a window's room of
 /// `capacitySamples` in this thread's heap and runs the window copy and trim once on a quiet

@@ -178,11 +178,20 @@ void StreamingDictation::remember(const std::string& hypothesis, std::optional<N
     // Three hypotheses before the previous one reach back past two passes in a row that left a
     // word out.
     constexpr std::size_t kEarlierKept = 3;
-    if (previous && *previous != hypothesis) {
-        earlier.push_back(std::move(*previous));
-        if (earlier.size() > kEarlierKept) earlier.pop_front();
+    if (!previous || *previous != hypothesis) {
+        // The room of the hypothesis that drops out of `earlier` takes the new one, so a pass
+        // asks the allocator for no room as long as the take.
+        std::string room;
+        if (previous) {
+            earlier.push_back(std::move(*previous));
+            if (earlier.size() > kEarlierKept) {
+                room = std::move(earlier.front());
+                earlier.pop_front();
+            }
+        }
+        room.assign(hypothesis);
+        previous = std::move(room);
     }
-    previous = hypothesis;
     if (!tail) tail = tailAfterCommitted(hypothesis);
     previousTail.reset();
     if (tail) previousTail = PreviousTail{committedVersion, std::move(*tail)};
@@ -273,7 +282,8 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
     }
     const auto agreedEnd = tail.sourceIndices[static_cast<std::size_t>(agreeTail - 1)] + 1;
     const std::string agreedTail = CharClass::prefix(hTail, static_cast<std::size_t>(agreedEnd));
-    lastAgreed = committed + agreedTail;
+    if (!lastAgreed) lastAgreed.emplace();
+    lastAgreed->assign(committed).append(agreedTail);
 
     std::string candidateTail = agreedTail;
     if (settings.holdbackWords > 0) {
@@ -314,7 +324,15 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
 }
 
 std::optional<std::string> StreamingDictation::onHypothesis(const std::string& hypothesis) {
-    const std::string h = forOutput(hypothesis);
+    // Only a rule of its own or a language that changes script rewrites the hypothesis; the
+    // others read it where it is instead of a copy of the whole take, unless it is one of this
+    // session's own texts, which the pass changes.
+    const bool ownText = &hypothesis == &committed || (previous && &hypothesis == &*previous) ||
+                         (lastAgreed && &hypothesis == &*lastAgreed) ||
+                         (committedFrom && &hypothesis == &*committedFrom);
+    std::optional<std::string> rewritten;
+    if (rules.forOutput || ChineseScript::changesScript(languageCode) || ownText) rewritten = forOutput(hypothesis);
+    const std::string& h = rewritten ? *rewritten : hypothesis;
 
     // A take that starts with a command prefix types nothing while streaming.
     if (committed.empty() && startsWithWakeWord && startsWithWakeWord(h)) {

@@ -213,6 +213,8 @@ public:
     static bool isTailPreservingBest(const std::string& raw, const std::string& best);
 
     const std::string& committedText() const { return committed; }
+    /// The units of `committedText()`, kept as it changes instead of counted again.
+    int committedUnits() const { return shape.units; }
     const std::optional<std::string>& prevHypothesis() const { return previous; }
     const std::optional<std::string>& lastAgreedOriginal() const { return lastAgreed; }
     int totalTyped() const { return typedCount; }

@@ -1,9 +1,6 @@
 #include "dictation/streaming_words.h"
 
-#include "platform/text/text.h"
-
 #include <algorithm>
-#include <cstring>
 
 namespace qor::StreamingWords {
 
@@ -13,9 +10,14 @@ constexpr std::uint64_t kLong = std::uint64_t{1} << 63;
 constexpr std::size_t kPackedBytes = 7;
 
 
+// The bytes go in by shifts, first byte lowest: a copy of a variable length into the word
+// through memory stalls the load that reads it back, once for every unit of every text a pass
+// keys.
 std::uint64_t packed(std::string_view character) {
     std::uint64_t word = 0;
-    std::memcpy(&word, character.data(), character.size());
+    for (std::size_t k = 0; k < character.size(); ++k) {
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(character[k])) << (8 * k);
+    }
     return word | (static_cast<std::uint64_t>(character.size()) << 56);
 }
 
@@ -43,8 +45,13 @@ std::uint64_t Keys::keyOf(std::string_view character) {
 
 char32_t Keys::firstScalar(std::uint64_t key) const {
     if (key & kLong) return CharClass::firstScalar(longCharacters[static_cast<std::size_t>(key & ~kLong)]);
+    // A character of one well-formed three-byte code point (Hangul, kana, most Han): the word
+    // tests of every pass ask this of nearly every unit of such a text.
+    if ((key >> 56) == 3 && (key & 0xF0) == 0xE0 && (key & 0xC0C000) == 0x808000) {
+        return static_cast<char32_t>(((key & 0x0F) << 12) | (((key >> 8) & 0x3F) << 6) | ((key >> 16) & 0x3F));
+    }
     char bytes[8] = {};
-    std::memcpy(bytes, &key, sizeof bytes);
+    for (std::size_t k = 0; k < kPackedBytes; ++k) bytes[k] = static_cast<char>((key >> (8 * k)) & 0xFF);
     return CharClass::firstScalar(std::string_view(bytes, static_cast<std::size_t>(key >> 56)));
 }
 
@@ -78,9 +85,7 @@ bool withoutBlanks(const Keyed& n, int unit, const Keys& keys) {
     // A key of one or two bytes is a code point below U+0800, and every script written without
     // blanks lies above it: Latin, Cyrillic and the like need no decoding.
     if (!(key & kLong) && (key >> 56) <= 2) return false;
-    const char32_t c = keys.firstScalar(key);
-    if (c >= 0xAC00 && c <= 0xD7A3) return false;  // Hangul syllables: words between blanks
-    return platform::Text::isWrittenWithoutBlanks(c);
+    return CharClass::isWrittenWithoutBlanksScalar(keys.firstScalar(key));
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ CommandDispatcher::CommandDispatcher(std::shared_ptr<TextTyper> typer, const Set
     isPipelineIdle = [] { return true; };
     excludedTypingGuard = [] { return false; };
     dictationPostProcess = [](const std::string& text) { return text; };
+    // Every streaming pass asks the wake-word match: its words are prepared here, not in the
+    // first pass of the first take.
+    (void)preparedWakeWords(effectiveWakeWords());
 }
 
 CommandDispatcher::~CommandDispatcher() {
@@ -205,20 +208,33 @@ std::optional<std::pair<bool, std::size_t>> wakeWordOpening(const std::vector<st
 
 }  // namespace
 
-std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string& text) {
-    const std::string trimmed = platform::Text::trim(text);
-    std::vector<std::string> words = effectiveWakeWords();
+std::shared_ptr<const CommandDispatcher::PreparedWakeWords> CommandDispatcher::preparedWakeWords(
+    std::vector<std::string> words) {
+    {
+        std::lock_guard guard(lock);
+        if (preparedWake && preparedWake->words == words) return preparedWake;
+    }
+    auto prepared = std::make_shared<PreparedWakeWords>();
+    prepared->words = words;
     std::vector<std::pair<std::size_t, std::string>> counted;
     for (std::string& word : words) counted.emplace_back(platform::Text::graphemeCount(word), std::move(word));
     std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (counted.empty()) return {true, trimmed};
-
-    std::vector<std::vector<std::string>> wakeWords;
-    std::size_t longest = 0;
     for (const auto& entry : counted) {
-        wakeWords.push_back(comparedCharacters(entry.second));
-        longest = std::max(longest, entry.second.size());
+        prepared->compared.push_back(comparedCharacters(entry.second));
+        prepared->longest = std::max(prepared->longest, entry.second.size());
     }
+    std::lock_guard guard(lock);
+    preparedWake = prepared;
+    return prepared;
+}
+
+std::pair<bool, std::string> CommandDispatcher::matchWakeWord(const std::string& text) {
+    const std::string trimmed = platform::Text::trim(text);
+    std::vector<std::string> words = effectiveWakeWords();
+    if (words.empty()) return {true, trimmed};
+    const std::shared_ptr<const PreparedWakeWords> prepared = preparedWakeWords(std::move(words));
+    const std::vector<std::vector<std::string>>& wakeWords = prepared->compared;
+    const std::size_t longest = prepared->longest;
     // Only the opening characters can hold a wake word, and a streamed take asks with its
     // whole text on every pass: they are read from the text's first bytes (enough for the
     // longest wake word and what follows it), and from the whole text only when that does not

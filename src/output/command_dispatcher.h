@@ -137,6 +137,14 @@ private:
     CommandDispatcher(std::shared_ptr<TextTyper> typer, const Settings& settings, Services services);
 
     std::vector<std::string> effectiveWakeWords();
+    /// The wake words in force as `matchWakeWord` compares them, longest first: every streaming
+    /// pass asks, and the words seldom change, so they are prepared again only when they do.
+    struct PreparedWakeWords {
+        std::vector<std::string> words;  // as `effectiveWakeWords` gave them
+        std::vector<std::vector<std::string>> compared;
+        std::size_t longest = 0;  // bytes of the longest
+    };
+    std::shared_ptr<const PreparedWakeWords> preparedWakeWords(std::vector<std::string> words);
     std::optional<Command> parseLocked(std::string_view text, bool pure);
     void execute(const Command& cmd, std::function<void(bool ran)> finished);
     /// Pastes `text` and notes it as the last take's text; with `setApart` (a dictated take) one
@@ -177,6 +185,7 @@ private:
 
     std::mutex lock;
     std::string wakeWord;
+    std::shared_ptr<const PreparedWakeWords> preparedWake;
     double autoEnterDelay = 1.0;
     std::map<std::string, bool> autoEnterPerApp;
     std::shared_ptr<platform::DispatchWorkItem> pendingEnter;

@@ -27,12 +27,14 @@ protected:
         return dictation;
     }
 
-    // Feeds one hypothesis and checks the invariant: the application shows exactly the
-    // committed text, and streaming never deletes.
+    // Feeds one hypothesis and checks the invariants: the application shows exactly the
+    // committed text, streaming never deletes, and the units kept of the committed text are
+    // what counting them again gives (the coordinator's seam prior reads them every pass).
     std::optional<std::string> feed(SD& dictation, const std::string& hypothesis) {
         auto typed = dictation.onHypothesis(hypothesis);
         EXPECT_EQ(sink->transcript, dictation.committedText()) << "after " << hypothesis;
         EXPECT_TRUE(sink->backspaces.empty()) << "after " << hypothesis;
+        EXPECT_EQ(dictation.committedUnits(), SD::normalize(dictation.committedText()).count()) << "after " << hypothesis;
         return typed;
     }
 
@@ -463,6 +465,41 @@ TEST_F(StreamingDictationTest, AWordAnEarlierHypothesisHeardIsNotCommittedPastWh
         auto dictation = make();
         for (const std::string& h : c.hypotheses) (void)feed(*dictation, h);
         EXPECT_EQ(dictation->committedText(), c.committed);
+    }
+}
+
+TEST_F(StreamingDictationTest, TheKeptUnitCountFollowsEveryChangeOfTheTypedText) {
+    // Commits that join at characters of several code points (an accent that combines, an emoji
+    // with a skin tone, decomposed Hangul, CR LF), then the final, a flush and a discard.
+    struct Case {
+        const char* name;
+        std::vector<std::string> hypotheses;
+        std::string final;
+    };
+    const Case cases[] = {
+        {"combining accent",
+         {"cafe\u0301 au lait", "cafe\u0301 au lait ce\u0301 soir", "cafe\u0301 au lait ce\u0301 soir a\u0300 deux"},
+         "Cafe\u0301 au lait ce\u0301 soir a\u0300 deux."},
+        {"emoji", {"ok 👍🏽 then we", "ok 👍🏽 then we go 👍🏽 now", "ok 👍🏽 then we go 👍🏽 now and later"},
+         "ok 👍🏽 then we go 👍🏽 now and later 👍🏽"},
+        {"decomposed hangul",
+         {"\u1100\u1161 나 다 라", "\u1100\u1161 나 다 라 \u1100\u1161 마", "\u1100\u1161 나 다 라 \u1100\u1161 마 바 사"},
+         "\u1100\u1161 나 다 라 \u1100\u1161 마 바 사 아"},
+        {"line breaks", {"one\r\ntwo three", "one\r\ntwo three\r\nfour five", "one\r\ntwo three\r\nfour five six seven"},
+         "one\r\ntwo three\r\nfour five six seven\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink = std::make_shared<RecordingSink>();
+        auto dictation = make();
+        for (const std::string& h : c.hypotheses) (void)feed(*dictation, h);
+        const auto counted = [&] { return SD::normalize(dictation->committedText()).count(); };
+        (void)dictation->flushHoldback();
+        EXPECT_EQ(dictation->committedUnits(), counted());
+        (void)dictation->finalize(c.final);
+        EXPECT_EQ(dictation->committedUnits(), counted());
+        (void)dictation->discardAll();
+        EXPECT_EQ(dictation->committedUnits(), 0);
     }
 }
 
