@@ -131,14 +131,24 @@ TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient
     std::vector<std::string> paste = {"env"};
     paste.insert(paste.end(), env.begin(), env.end());
     paste.insert(paste.end(), {"wl-paste", "--no-newline", "--type", "text/plain;charset=utf-8"});
+    auto itemReads = [&] {
+        const std::optional<platform::PasteboardReads> reads = desktop->readsSince(cleared);
+        return reads ? reads->itemReads : -1;
+    };
+    EXPECT_EQ(itemReads(), 0);
     EXPECT_EQ(testing::runProgram(paste), "dictated 한글 🎉");
+    // Each item handed over counts: a paste gives the user's clipboard back once it was read.
+    EXPECT_TRUE(pumpUntil([&] { return itemReads() == 1; }, 60.0)) << itemReads();
     paste.back() = "text/html";
     EXPECT_EQ(testing::runProgram(paste), "<b>dictated</b>");
+    EXPECT_TRUE(pumpUntil([&] { return itemReads() == 2; }, 60.0)) << itemReads();
     EXPECT_EQ(desktop->changeCount(), cleared) << "our own items do not count as a change";
+    EXPECT_FALSE(desktop->readsSince(before).has_value()) << "the reads of contents gone are not seen";
 
     // Another client copying takes the selection from us.
     owner = copy();
     ASSERT_TRUE(pumpUntil([&] { return desktop->changeCount() != cleared; }, 60.0));
+    EXPECT_FALSE(desktop->readsSince(cleared).has_value()) << "another client's contents have no reads of ours";
     // Our source is cancelled before the compositor announces the new offer: on a loaded
     // machine the first read may fall between the two and find no selection.
     EXPECT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 60.0))

@@ -30,9 +30,10 @@ struct WaylandOffers {
 /// created, and the typer reports that nothing was sent. The paste shortcut follows the front
 /// application (`PasteKeys::forX11Window` of its app_id: Control-V, Shift-Control-V in
 /// terminals, typed keys where none pastes). The clipboard is the seat's selection through the
-/// data-control protocol (held by a source of ours while we hold items, another client's read
-/// on demand); without it the pasteboard is the base desktop's, and no application pastes
-/// (`frontPasteKey` answers none), so text goes as typed keys. The front application is the
+/// data-control protocol (held by a source of ours while we hold items, which counts the items
+/// it hands to readers; another client's read on demand); without it the pasteboard is the
+/// base desktop's, and no application pastes (`frontPasteKey` answers none), so text goes as
+/// typed keys. The front application is the
 /// activated toplevel of the foreign-toplevel protocol (its app_id, with the desktop entry it
 /// names); without it (GNOME, KDE), the application whose window the accessibility bus marks
 /// active (the one with the keyboard focus), known by the desktop entry that runs its program,
@@ -101,6 +102,10 @@ public:
     std::vector<std::string> types() const override;
     std::int64_t clearContents() override;
     bool setString(std::string_view value, std::string_view type = plainTextType) override;
+    /// Items of ours handed to a reader in full. The protocol names no reader: the focused
+    /// client (the only ordinary client the compositor shows the selection to) and clipboard
+    /// managers on data control count alike.
+    std::optional<PasteboardReads> readsSince(std::int64_t change) const override;
 
     // KeyboardEvents
     /// False when neither the virtual keyboard nor a fallback is there.

@@ -89,7 +89,10 @@ void onSelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_off
         }
     }
     // Another client's selection; our own source's loss comes as its "cancelled".
-    if (!i.owned) ++i.count;
+    if (!i.owned) {
+        ++i.count;
+        i.reads = {};
+    }
 }
 
 void onFinished(void* data, zwlr_data_control_device_v1*) {
@@ -118,8 +121,10 @@ const zwlr_data_control_device_v1_listener kDeviceListener = {onDataOffer, onSel
 void onSend(void* data, zwlr_data_control_source_v1* source, const char* mime, int fd) {
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
     std::optional<std::string> value;
+    std::int64_t change = 0;
     {
         std::lock_guard guard(i.lock);
+        change = i.count;
         if (source == i.source) {
             const bool text = isTextMime(mime);
             for (const WaylandDesktop::Impl::Item& item : i.items) {
@@ -135,6 +140,11 @@ void onSend(void* data, zwlr_data_control_source_v1* source, const char* mime, i
         return;
     }
     writeAll(fd, *value);
+    // Counted once handed: the paste that waits for this read may then give the user's
+    // clipboard back, which makes the reader's offer inert (a read asked after that gets
+    // nothing at all).
+    std::lock_guard guard(i.lock);
+    if (i.count == change && i.owned) ++i.reads.itemReads;
 }
 
 void onCancelled(void* data, zwlr_data_control_source_v1* source) {
@@ -145,6 +155,7 @@ void onCancelled(void* data, zwlr_data_control_source_v1* source) {
         i.source = nullptr;
         i.owned = false;
         i.items.clear();
+        i.reads = {};
         ++i.count;
     }
     zwlr_data_control_source_v1_destroy(source);
@@ -173,6 +184,7 @@ void WaylandDesktop::Impl::publishLocked() {
     // The source it replaces hears "cancelled" and goes then.
     zwlr_data_control_device_v1_set_selection(dataDevice, next);
     source = next;
+    reads.announced = true;
     flush();
 }
 
@@ -267,6 +279,7 @@ std::int64_t WaylandDesktop::clearContents() {
     std::lock_guard guard(impl->lock);
     impl->items.clear();
     impl->owned = true;
+    impl->reads = {};
     impl->publishLocked();
     return ++impl->count;
 }
@@ -279,6 +292,7 @@ bool WaylandDesktop::setString(std::string_view value, std::string_view type) {
         // Another client's items cannot be kept alongside ours: the clipboard starts over.
         impl->items.clear();
         impl->owned = true;
+        impl->reads = {};
         ++impl->count;
     }
     auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
@@ -286,6 +300,13 @@ bool WaylandDesktop::setString(std::string_view value, std::string_view type) {
     else impl->items.push_back({std::string(type), std::string(value)});
     impl->publishLocked();
     return true;
+}
+
+std::optional<PasteboardReads> WaylandDesktop::readsSince(std::int64_t change) const {
+    if (!impl->dataManager) return base.pasteboard().readsSince(change);
+    std::lock_guard guard(impl->lock);
+    if (change != impl->count || !impl->owned) return std::nullopt;
+    return impl->reads;
 }
 
 }  // namespace qor::platform
