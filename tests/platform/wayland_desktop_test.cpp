@@ -110,6 +110,24 @@ TEST_F(WaylandDesktopTest, AKeyItsCallerHoldsReachesTheTerminalOnce) {
     EXPECT_TRUE(testing::waitForFileText(received, "\rx", 60.0, [&] { pump(); }, &got)) << got;
 }
 
+TEST_F(WaylandDesktopTest, AModifierHeldOnTheUsersKeyboardDoesNotApplyToOurKeys) {
+    ASSERT_TRUE(startFoot());
+    // The user's keyboard: another virtual keyboard on the seat, holding Control (pressed with
+    // its L, which reaches the terminal as ^L) while ours types.
+    auto user = platform::WaylandDesktop::open(fallback, sway->socket().c_str(), nullptr, nullptr);
+    ASSERT_NE(user, nullptr);
+    std::string got;
+    user->post({platform::KeyCode::l, true, platform::KeyFlags::command, {}});
+    ASSERT_TRUE(testing::waitForFileText(received, "\x0c", 60.0, [&] { pump(); }, &got)) << got;
+    desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"xv"});
+    desktop->post({platform::KeyCode::returnKey, true, 0, {}});
+    desktop->post({platform::KeyCode::returnKey, false, 0, {}});
+    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\r", 60.0, [&] { pump(); }, &got)) << got;
+    user->post({platform::KeyCode::l, false, 0, {}});
+    user->post({platform::KeyCode::unicodeCarrier, true, 0, u"y"});
+    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\ry", 60.0, [&] { pump(); }, &got)) << got;
+}
+
 TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient) {
     const std::vector<std::string> env = sway->clientEnvironment();
     // Another client's selection, read through the data-control offer; it serves it for as
