@@ -37,7 +37,10 @@ protected:
     /// Plays `words` (synthesised) into the server's null sink, with silence before them for
     /// the detector and after them to end the take.
     void speak(const std::string& words) {
-        if (player.joinable()) player.join();
+        if (player.joinable()) {
+            player.join();
+            EXPECT_TRUE(played.load()) << "the speech before did not play to its end";
+        }
         int rate = 0;
         std::vector<float> speech = testing::synthesizeSpeech(words, &rate);
         ASSERT_FALSE(speech.empty());
@@ -65,10 +68,7 @@ protected:
     int spoken = 0;
 };
 
-// Not in the runs yet (--gtest_also_run_disabled_tests runs it): now and then the editor's take
-// is not read back over the bus, and paplay feeding the second take does not end, which holds
-// the suite.
-TEST_F(WaylandApplicationTakeTest, DISABLED_SpeechIsPastedIntoFootAndAGtkEditorWithTheKeyFromTheSecretService) {
+TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKeyFromTheSecretService) {
     QOR_REQUIRE_SERVER(pulse);
     const char* pulseServer = std::getenv("PULSE_SERVER");
     ASSERT_NE(pulseServer, nullptr);

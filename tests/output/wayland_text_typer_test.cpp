@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace qor {
 namespace {
 
@@ -79,6 +81,37 @@ TEST_F(WaylandTextTyperTest, APasteReachesTheTerminalWithShiftControlVAndTheUser
     }, 60.0));
     EXPECT_EQ(result, PasteResult::sent);
     // Every client sees the user's clipboard again, served by us now.
+    EXPECT_EQ(clipboardOfOthers(), "user clipboard");
+}
+
+TEST_F(WaylandTextTyperTest, ATerminalThatReadsLateStillGetsTheTextAndTheUserClipboardComesBackAfterIt) {
+    auto user = copyAsTheUser("user clipboard");
+    ASSERT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 60.0));
+
+    // The terminal stands still (a busy machine) well past the second a paste once waited
+    // before the user's clipboard came back: a restore then would leave it nothing to read.
+    ASSERT_EQ(::kill(foot->pid(), SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{foot->pid()};
+    const std::string take = "Read late: é ß ж 한글 漢字 🎉";
+    std::optional<PasteResult> result;
+    typer->type(take, [&](PasteResult r) { result = r; });
+    for (double waited = 0; waited < 2 * TextTyper::restoreDelay; waited += 0.05) advance(0.05);
+    EXPECT_FALSE(result.has_value()) << "the paste ended before the terminal read it";
+    EXPECT_EQ(desktop->stringForType(), take) << "the text stays on the clipboard until it is read";
+
+    // Once it runs again it pastes the text, and only then is the user's clipboard back. The
+    // clock stands meanwhile: the read, not a delay, lets the restore go.
+    ::kill(foot->pid(), SIGCONT);
+    std::string got;
+    EXPECT_TRUE(testing::waitForFileText(foot->received(), take, 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(pumpUntil([&] {
+        advance(TextTyper::readPollInterval);
+        return result.has_value();
+    }, 60.0));
+    EXPECT_EQ(result, PasteResult::sent);
     EXPECT_EQ(clipboardOfOthers(), "user clipboard");
 }
 

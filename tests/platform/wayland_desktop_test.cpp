@@ -112,6 +112,24 @@ TEST_F(WaylandDesktopTest, AKeyItsCallerHoldsReachesTheTerminalOnce) {
     EXPECT_TRUE(testing::waitForFileText(received, "\rx", 60.0, [&] { pump(); }, &got)) << got;
 }
 
+TEST_F(WaylandDesktopTest, AModifierHeldOnTheUsersKeyboardDoesNotApplyToOurKeys) {
+    ASSERT_TRUE(startFoot());
+    // The user's keyboard: another virtual keyboard on the seat, holding Control (pressed with
+    // its L, which reaches the terminal as ^L) while ours types.
+    auto user = platform::WaylandDesktop::open(fallback, sway->socket().c_str(), nullptr, nullptr);
+    ASSERT_NE(user, nullptr);
+    std::string got;
+    user->post({platform::KeyCode::l, true, platform::KeyFlags::command, {}});
+    ASSERT_TRUE(testing::waitForFileText(received, "\x0c", 60.0, [&] { pump(); }, &got)) << got;
+    desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"xv"});
+    desktop->post({platform::KeyCode::returnKey, true, 0, {}});
+    desktop->post({platform::KeyCode::returnKey, false, 0, {}});
+    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\r", 60.0, [&] { pump(); }, &got)) << got;
+    user->post({platform::KeyCode::l, false, 0, {}});
+    user->post({platform::KeyCode::unicodeCarrier, true, 0, u"y"});
+    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\ry", 60.0, [&] { pump(); }, &got)) << got;
+}
+
 TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient) {
     const std::vector<std::string> env = sway->clientEnvironment();
     // Another client's selection, read through the data-control offer; it serves it for as
@@ -133,14 +151,24 @@ TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient
     std::vector<std::string> paste = {"env"};
     paste.insert(paste.end(), env.begin(), env.end());
     paste.insert(paste.end(), {"wl-paste", "--no-newline", "--type", "text/plain;charset=utf-8"});
+    auto itemReads = [&] {
+        const std::optional<platform::PasteboardReads> reads = desktop->readsSince(cleared);
+        return reads ? reads->itemReads : -1;
+    };
+    EXPECT_EQ(itemReads(), 0);
     EXPECT_EQ(testing::runProgram(paste), "dictated 한글 🎉");
+    // Each item handed over counts: a paste gives the user's clipboard back once it was read.
+    EXPECT_TRUE(pumpUntil([&] { return itemReads() == 1; }, 60.0)) << itemReads();
     paste.back() = "text/html";
     EXPECT_EQ(testing::runProgram(paste), "<b>dictated</b>");
+    EXPECT_TRUE(pumpUntil([&] { return itemReads() == 2; }, 60.0)) << itemReads();
     EXPECT_EQ(desktop->changeCount(), cleared) << "our own items do not count as a change";
+    EXPECT_FALSE(desktop->readsSince(before).has_value()) << "the reads of contents gone are not seen";
 
     // Another client copying takes the selection from us.
     owner = copy();
     ASSERT_TRUE(pumpUntil([&] { return desktop->changeCount() != cleared; }, 60.0));
+    EXPECT_FALSE(desktop->readsSince(cleared).has_value()) << "another client's contents have no reads of ours";
     // Our source is cancelled before the compositor announces the new offer: on a loaded
     // machine the first read may fall between the two and find no selection.
     EXPECT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 60.0))

@@ -114,9 +114,11 @@ bool realServersRequired() {
     return v && std::string(v) == "required";
 }
 
-std::optional<std::string> runProgram(const std::vector<std::string>& argv) {
+std::optional<std::string> runProgram(const std::vector<std::string>& argv, std::optional<double> boundSec) {
     int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
+    // Close-on-exec: a child another thread starts meanwhile (a long-lived client, a reader
+    // process) must not keep the pipe's write end, or the read below waits as long as it lives.
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -134,13 +136,32 @@ std::optional<std::string> runProgram(const std::vector<std::string>& argv) {
         ::close(out[0]);
         return std::nullopt;
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSec.value_or(0.0));
     std::string text;
+    bool overran = false;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (;;) {
+        if (boundSec) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            pollfd entry{out[0], POLLIN, 0};
+            const int ready = left > 0 ? ::poll(&entry, 1, static_cast<int>(left)) : 0;
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) {
+                overran = true;
+                break;
+            }
+        }
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
     ::close(out[0]);
+    if (overran) ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (overran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return text;
 }
 
@@ -232,7 +253,9 @@ std::thread PrivatePulseServer::playInBackground(std::filesystem::path file, std
     std::vector<std::string> argv = {"paplay", "--server=" + serverAddress, "--device=" + std::move(sink),
                                      file.string()};
     return std::thread([argv = std::move(argv), played] {
-        const bool ok = runProgram(argv).has_value();
+        // A player that never ends fails the take instead of holding the test's end.
+        constexpr double kPlayBoundSec = 120.0;
+        const bool ok = runProgram(argv, kPlayBoundSec).has_value();
         if (played) played->store(ok);
     });
 }

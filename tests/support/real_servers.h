@@ -16,8 +16,9 @@
 namespace qor::testing {
 
 /// Runs a program to completion (argument vector, no shell); its standard output, or nullopt
-/// when it could not start or exited non-zero.
-std::optional<std::string> runProgram(const std::vector<std::string>& argv);
+/// when it could not start or exited non-zero. With a bound (seconds), one still running then
+/// is killed, and nullopt answered.
+std::optional<std::string> runProgram(const std::vector<std::string>& argv, std::optional<double> boundSec = std::nullopt);
 
 /// Ends a child of the test: `signal`, sent again every half second (a server may lose one
 /// that arrives while it is still starting), and SIGKILL after ten seconds; reaped either way.
@@ -50,7 +51,8 @@ public:
     /// Runs pactl against this server.
     std::optional<std::string> pactl(const std::vector<std::string>& arguments) const;
     /// Plays a sound file into a sink with paplay on a thread of its own, and stores whether it
-    /// played to the end in `played` (when given). The thread holds its own copies of the file name and the server's
+    /// played to the end in `played` (when given); a player still running after 120 s is ended
+    /// and counts as not played. The thread holds its own copies of the file name and the server's
     /// address, so the caller's locals may go first; `played` and the server must outlive the
     /// returned thread, which the caller joins.
     std::thread playInBackground(std::filesystem::path file, std::atomic<bool>* played = nullptr,

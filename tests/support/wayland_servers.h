@@ -145,6 +145,8 @@ public:
     /// Whether its program runs (the terminal is up and focused by the compositor).
     bool waitUntilReady(double timeoutSec);
     const std::string& received() const { return receivedPath; }
+    /// The terminal's process (to hold it still: SIGSTOP, SIGCONT).
+    pid_t pid() const { return client->pid(); }
 
 private:
     std::string readyPath;

@@ -79,6 +79,10 @@ struct AtspiCaret::Reader {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        // The reader lives as long as its asker: a descriptor it took along (another thread's
+        // pipe to a child, opened without close-on-exec) would stay open that long, and whoever
+        // waits for that pipe's end would wait for ours.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
         // The asking thread may block signals the application handles itself; the reader
         // starts with none blocked and every signal at its default.
         posix_spawnattr_t attributes;

@@ -34,15 +34,16 @@ struct WaylandOffers {
 /// application (`PasteKeys::forX11Window` of its app_id: Control-V, Shift-Control-V in
 /// terminals, typed keys where none pastes). The clipboard is the seat's selection through the
 /// data-control protocol (ext_data_control_manager_v1 where the compositor offers it, else
-/// zwlr_data_control_manager_v1; held by a source of ours while we hold items, another client's
-/// read on demand); without it, and once the compositor removes it or ends our device, the
-/// pasteboard is the base desktop's, and no application pastes (`frontPasteKey` answers none),
-/// so text goes as typed keys. The front application is the activated toplevel of the
-/// foreign-toplevel protocol (its app_id, with the desktop entry it names); without it (GNOME,
-/// KDE), the application whose window the accessibility bus marks active (the one with the
-/// keyboard focus), known by the desktop entry that runs its program, followed through a watch
-/// of its own; while the bus names none, and where there is no bus, the base desktop's
-/// (Xwayland's active window, which names no Wayland window).
+/// zwlr_data_control_manager_v1; held by a source of ours while we hold items, which counts the
+/// items it hands to readers; another client's read on demand); without it, and once the
+/// compositor removes it or ends our device, the pasteboard is the base desktop's, and no
+/// application pastes (`frontPasteKey` answers none), so text goes as typed keys. The front
+/// application is the activated toplevel of the foreign-toplevel protocol (its app_id, with the
+/// desktop entry it names); without it (GNOME, KDE), the application whose window the
+/// accessibility bus marks active (the one with the keyboard focus), known by the desktop entry
+/// that runs its program, followed through a watch of its own; while the bus names none, and
+/// where there is no bus, the base desktop's (Xwayland's active window, which names no Wayland
+/// window).
 /// Opening, quitting and other applications' windows are the base desktop's (the X11 desktop
 /// of Xwayland when there is one, else the simulated one).
 /// Queue: any (requests are sent from the calling thread under a lock; events are handled on
@@ -106,6 +107,10 @@ public:
     std::vector<std::string> types() const override;
     std::int64_t clearContents() override;
     bool setString(std::string_view value, std::string_view type = plainTextType) override;
+    /// Items of ours handed to a reader in full. The protocol names no reader: the focused
+    /// client (the only ordinary client the compositor shows the selection to) and clipboard
+    /// managers on data control count alike.
+    std::optional<PasteboardReads> readsSince(std::int64_t change) const override;
 
     // KeyboardEvents
     /// False when neither the virtual keyboard nor a fallback is there.

@@ -95,6 +95,7 @@ struct WaylandDesktop::Impl {
     std::vector<Item> items;
     bool owned = false;
     std::int64_t count = 0;
+    PasteboardReads reads;  // of our items since the change `count` began
     std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> toplevels;     // as of their last "done"
     std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> pendingToplevels;
     zwlr_foreign_toplevel_handle_v1* front = nullptr;

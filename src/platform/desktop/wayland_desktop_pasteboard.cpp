@@ -85,7 +85,10 @@ void onSelection(void* data, wl_proxy*, wl_proxy* offer) {
         }
     }
     // Another client's selection; our own source's loss comes as its "cancelled".
-    if (!i.owned) ++i.count;
+    if (!i.owned) {
+        ++i.count;
+        i.reads = {};
+    }
 }
 
 void onFinished(void* data, wl_proxy*) {
@@ -115,8 +118,10 @@ const WaylandDataControl::DeviceEvents kDeviceListener = {onDataOffer, onSelecti
 void onSend(void* data, wl_proxy* source, const char* mime, std::int32_t fd) {
     auto& i = *static_cast<WaylandDesktop::Impl*>(data);
     std::optional<std::string> value;
+    std::int64_t change = 0;
     {
         std::lock_guard guard(i.lock);
+        change = i.count;
         if (source == i.source) {
             const bool text = isTextMime(mime);
             for (const WaylandDesktop::Impl::Item& item : i.items) {
@@ -132,6 +137,11 @@ void onSend(void* data, wl_proxy* source, const char* mime, std::int32_t fd) {
         return;
     }
     writeAll(fd, *value);
+    // Counted once handed: the paste that waits for this read may then give the user's
+    // clipboard back, which makes the reader's offer inert (a read asked after that gets
+    // nothing at all).
+    std::lock_guard guard(i.lock);
+    if (i.count == change && i.owned) ++i.reads.itemReads;
 }
 
 void onCancelled(void* data, wl_proxy* source) {
@@ -142,6 +152,7 @@ void onCancelled(void* data, wl_proxy* source) {
         i.source = nullptr;
         i.owned = false;
         i.items.clear();
+        i.reads = {};
         ++i.count;
     }
     WaylandDataControl::destroySource(source);
@@ -201,6 +212,7 @@ void WaylandDesktop::Impl::publishLocked() {
     // The source it replaces hears "cancelled" and goes then.
     WaylandDataControl::setSelection(dataDevice, next);
     source = next;
+    reads.announced = true;
     flush();
 }
 
@@ -306,6 +318,7 @@ std::int64_t WaylandDesktop::clearContents() {
     }
     impl->items.clear();
     impl->owned = true;
+    impl->reads = {};
     impl->publishLocked();
     return ++impl->count;
 }
@@ -321,6 +334,7 @@ bool WaylandDesktop::setString(std::string_view value, std::string_view type) {
         // Another client's items cannot be kept alongside ours: the clipboard starts over.
         impl->items.clear();
         impl->owned = true;
+        impl->reads = {};
         ++impl->count;
     }
     auto it = std::find_if(impl->items.begin(), impl->items.end(), [&](const Impl::Item& i) { return i.type == type; });
@@ -328,6 +342,13 @@ bool WaylandDesktop::setString(std::string_view value, std::string_view type) {
     else impl->items.push_back({std::string(type), std::string(value)});
     impl->publishLocked();
     return true;
+}
+
+std::optional<PasteboardReads> WaylandDesktop::readsSince(std::int64_t change) const {
+    if (!impl->dataManager) return base.pasteboard().readsSince(change);
+    std::lock_guard guard(impl->lock);
+    if (change != impl->count || !impl->owned) return std::nullopt;
+    return impl->reads;
 }
 
 }  // namespace qor::platform
