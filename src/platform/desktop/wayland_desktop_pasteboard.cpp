@@ -345,8 +345,11 @@ bool WaylandDesktop::setString(std::string_view value, std::string_view type) {
 }
 
 std::optional<PasteboardReads> WaylandDesktop::readsSince(std::int64_t change) const {
-    if (!impl->dataManager) return base.pasteboard().readsSince(change);
-    std::lock_guard guard(impl->lock);
+    std::unique_lock guard(impl->lock);
+    if (!impl->hasDataDeviceLocked()) {
+        guard.unlock();
+        return base.pasteboard().readsSince(change);
+    }
     if (change != impl->count || !impl->owned) return std::nullopt;
     return impl->reads;
 }
