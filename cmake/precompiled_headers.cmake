@@ -1,6 +1,6 @@
 # Precompiled headers for the targets of several translation units (QOR_PCH): the standard
 # library, fmt and nlohmann/json for every one, GoogleTest for the tests, Qt Widgets for what links
-# it. With clang a precompiled header takes a third off a test file's compile; with gcc it saves
+# it. With clang a precompiled header takes a fifth to a third off a file's compile; with gcc it saves
 # nothing (loading its much larger header dump costs what parsing did), so the builds that use
 # gcc leave it off. Each target makes its own (it depends on the target's flags), so a target of
 # one or two translation units would spend more on it than it saves.
