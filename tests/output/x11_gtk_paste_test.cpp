@@ -3,6 +3,7 @@
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/x11_desktop.h"
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
@@ -68,7 +69,7 @@ protected:
         desktop = platform::X11Desktop::open(fallback, servers->xserver.displayName().c_str());
         ASSERT_NE(desktop, nullptr);
         platform::Desktop::install(desktop.get());
-        caret = platform::AtspiCaret::connect();
+        caret = testing::connectedCaretReader();
         ASSERT_NE(caret, nullptr);
     }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/desktop/atspi_caret.h"
+
+#include <chrono>
+#include <memory>
+
+namespace qor::testing {
+
+/// The application's caret reader, asked for again until it comes up within `boundSec`: each
+/// start waits only as long as the application's own (the bus gets a few seconds to answer),
+/// and on a starved machine the first starts may miss that. nullptr when none came up.
+inline std::unique_ptr<platform::AtspiCaret> connectedCaretReader(double boundSec = 120.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSec);
+    for (;;) {
+        if (std::unique_ptr<platform::AtspiCaret> caret = platform::AtspiCaret::connect()) return caret;
+        if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+    }
+}
+
+}  // namespace qor::testing
