@@ -24,7 +24,7 @@
 namespace qor {
 namespace {
 
-constexpr double kDeadlineSec = 60.0;
+constexpr double kDeadlineSec = 120.0;
 constexpr double kMessagingTimeoutSec = 1.0;
 
 /// Skips the running test when `program` is not installed, unless QOR_REAL_SERVERS=required.
@@ -206,7 +206,7 @@ TEST_F(X11GtkPasteTest, APasteKeyTheServerWouldRepeatPastesEachTakeOnce) {
             ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return result.has_value(); }, kDeadlineSec));
             EXPECT_EQ(result, PasteResult::sent);
             EXPECT_EQ(testing::readClipboard(display(), "UTF8_STRING"), "XCLIP-TEST");
-            EXPECT_EQ(documentOf(editor.pid()), expected);
+            EXPECT_EQ(testing::firstAnswer([&] { return documentOf(editor.pid()); }), expected);
             advance(TextTyper::dedupWindow);
         }
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/atspi_caret.h"
+#include "support/real_servers.h"
 
 #include <chrono>
 #include <memory>
@@ -16,6 +17,15 @@ inline std::unique_ptr<platform::AtspiCaret> connectedCaretReader(double boundSe
         if (std::unique_ptr<platform::AtspiCaret> caret = platform::AtspiCaret::connect()) return caret;
         if (std::chrono::steady_clock::now() >= deadline) return nullptr;
     }
+}
+
+/// The first answer of `probe` (a read over the accessibility bus that gives nothing when the
+/// bus did not answer within its own short wait), asked again until one comes within `boundSec`.
+template <class Probe>
+auto firstAnswer(Probe&& probe, double boundSec = 120.0) -> decltype(probe()) {
+    decltype(probe()) answer;
+    (void)pumpUntil([&] { return (answer = probe()).has_value(); }, boundSec);
+    return answer;
 }
 
 }  // namespace qor::testing
