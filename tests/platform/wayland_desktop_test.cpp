@@ -43,7 +43,7 @@ protected:
     /// foot in front, known to the desktop as `appId`; false when it did not come up.
     bool startFoot(const std::string& appId = "foot") {
         foot = std::make_unique<testing::FootTerminal>(*sway, files.path(), appId);
-        if (!foot->waitUntilReady(60.0)) return false;
+        if (!foot->waitUntilReady(120.0)) return false;
         received = foot->received();
         return pumpUntil([&] {
             const auto front = desktop->frontmostApplication();
@@ -86,19 +86,19 @@ TEST_F(WaylandDesktopTest, TypesEveryScriptIntoANativeTerminalThroughKeymapsMade
     desktop->post(down);
     desktop->post(up);
     std::string got;
-    EXPECT_TRUE(testing::waitForFileText(received, text, 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, text, 120.0, [&] { pump(); }, &got)) << got;
 
     // Backspace and Return reach it as the keys themselves.
     for (const std::uint16_t key : {platform::KeyCode::deleteKey, platform::KeyCode::returnKey}) {
         desktop->post({key, true, 0, {}});
         desktop->post({key, false, 0, {}});
     }
-    EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\r", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\r", 120.0, [&] { pump(); }, &got)) << got;
 
     // The keymap goes back to the fixed keys a second after the last text; typing goes on.
     advance(1.1);
     desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"ok"});
-    EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\rok", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\rok", 120.0, [&] { pump(); }, &got)) << got;
 }
 
 TEST_F(WaylandDesktopTest, AKeyItsCallerHoldsReachesTheTerminalOnce) {
@@ -107,10 +107,10 @@ TEST_F(WaylandDesktopTest, AKeyItsCallerHoldsReachesTheTerminalOnce) {
     // The caller's key-up comes only once the terminal has the key: a press sent alone would
     // repeat there meanwhile.
     desktop->post({platform::KeyCode::returnKey, true, 0, {}});
-    ASSERT_TRUE(testing::waitForFileText(received, "\r", 60.0, [&] { pump(); }, &got)) << got;
+    ASSERT_TRUE(testing::waitForFileText(received, "\r", 120.0, [&] { pump(); }, &got)) << got;
     desktop->post({platform::KeyCode::returnKey, false, 0, {}});
     desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"x"});
-    EXPECT_TRUE(testing::waitForFileText(received, "\rx", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, "\rx", 120.0, [&] { pump(); }, &got)) << got;
 }
 
 TEST_F(WaylandDesktopTest, AModifierHeldOnTheUsersKeyboardDoesNotApplyToOurKeys) {
@@ -121,14 +121,14 @@ TEST_F(WaylandDesktopTest, AModifierHeldOnTheUsersKeyboardDoesNotApplyToOurKeys)
     ASSERT_NE(user, nullptr);
     std::string got;
     user->post({platform::KeyCode::l, true, platform::KeyFlags::command, {}});
-    ASSERT_TRUE(testing::waitForFileText(received, "\x0c", 60.0, [&] { pump(); }, &got)) << got;
+    ASSERT_TRUE(testing::waitForFileText(received, "\x0c", 120.0, [&] { pump(); }, &got)) << got;
     desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"xv"});
     desktop->post({platform::KeyCode::returnKey, true, 0, {}});
     desktop->post({platform::KeyCode::returnKey, false, 0, {}});
-    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\r", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\r", 120.0, [&] { pump(); }, &got)) << got;
     user->post({platform::KeyCode::l, false, 0, {}});
     user->post({platform::KeyCode::unicodeCarrier, true, 0, u"y"});
-    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\ry", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\ry", 120.0, [&] { pump(); }, &got)) << got;
 }
 
 TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient) {

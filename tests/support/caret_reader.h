@@ -3,7 +3,6 @@
 #include "platform/desktop/atspi_caret.h"
 #include "support/real_servers.h"
 
-#include <chrono>
 #include <memory>
 
 namespace qor::testing {
@@ -12,11 +11,9 @@ namespace qor::testing {
 /// start waits only as long as the application's own (the bus gets a few seconds to answer),
 /// and on a starved machine the first starts may miss that. nullptr when none came up.
 inline std::unique_ptr<platform::AtspiCaret> connectedCaretReader(double boundSec = 120.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSec);
-    for (;;) {
-        if (std::unique_ptr<platform::AtspiCaret> caret = platform::AtspiCaret::connect()) return caret;
-        if (std::chrono::steady_clock::now() >= deadline) return nullptr;
-    }
+    std::unique_ptr<platform::AtspiCaret> caret;
+    (void)pumpUntil([&] { return (caret = platform::AtspiCaret::connect()) != nullptr; }, boundSec);
+    return caret;
 }
 
 /// The first answer of `probe` (a read over the accessibility bus that gives nothing when the
