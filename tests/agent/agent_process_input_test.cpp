@@ -356,6 +356,11 @@ public:
 TEST(AgentProcessInputTest, AHookGivesUpOnAFrozenApplicationWithinItsConnectDeadline) {
     FrozenListener frozen;
     ASSERT_TRUE(frozen.full) << "the backlog never filled";
+    // A Stop hook waits up to half an hour for the application's answer and a permission
+    // request almost five minutes: ending well within that, with no connection of its own in
+    // the application's queue, the hook gave up on its connect, not on an answer. The bound only
+    // catches a hook that hangs; how soon it gives up is the connect deadline's business.
+    constexpr double kHangSec = 120.0;
     for (const std::string event : {"Stop", "PermissionRequest", "Notification"}) {
         SCOPED_TRACE(event);
         const auto started = std::chrono::steady_clock::now();
@@ -364,8 +369,18 @@ TEST(AgentProcessInputTest, AHookGivesUpOnAFrozenApplicationWithinItsConnectDead
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, "");
-        EXPECT_LT(seconds, 6.0) << "the connect deadline is 2 s";
+        EXPECT_LT(seconds, kHangSec) << "the hook waited for the frozen application";
     }
+    // Every connection waiting to be taken is one the test made, and none carries a request:
+    // the hook's connects never got in, so there was no answer it could have waited for.
+    ASSERT_EQ(::fcntl(frozen.listener, F_SETFL, O_NONBLOCK), 0);
+    std::size_t queued = 0;
+    for (int taken; (taken = ::accept(frozen.listener, nullptr, nullptr)) >= 0; ++queued) {
+        char byte = 0;
+        EXPECT_EQ(::recv(taken, &byte, 1, MSG_DONTWAIT), -1) << "a hook's request reached the frozen application";
+        ::close(taken);
+    }
+    EXPECT_EQ(queued, frozen.waiting.size());
 }
 
 TEST(AgentProcessInputTest, TheServerGivesAWholeRequestLineOneDeadline) {

@@ -6,6 +6,7 @@
 
 #include "dictation/local_http_server.h"
 #include "platform/desktop/atspi_caret.h"
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
@@ -160,7 +161,7 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     ASSERT_TRUE(sway.command("[app_id=org.gnome.TextEditor] focus"));
     ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "org.gnome.TextEditor"; }));
     speak("And this is the second dictation, for the editor.");
-    std::unique_ptr<platform::AtspiCaret> caret = platform::AtspiCaret::connect();
+    std::unique_ptr<platform::AtspiCaret> caret = testing::connectedCaretReader();
     ASSERT_NE(caret, nullptr);
     std::optional<std::string> field;
     EXPECT_TRUE(testing::waitFor([&] {

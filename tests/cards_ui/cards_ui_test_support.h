@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -48,9 +49,13 @@ inline QApplication& cardsApplication() {
 inline bool runUntil(const std::function<bool()>& done, int boundMs = 300000) {
     QElapsedTimer bound;
     bound.start();
+    // The loop sleeps until an event or this tick: with a time limit, processing events never
+    // waits for one, and the spin took the few cores of a busy machine from the page's renderer.
+    QTimer tick;
+    tick.start(20);
     while (!done()) {
         if (bound.elapsed() > boundMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         platform::DispatchRuntime::pumpUntilIdle();
     }
     return true;

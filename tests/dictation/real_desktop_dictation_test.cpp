@@ -13,6 +13,7 @@
 #include "platform/notifications/simulated_notification_center.h"
 #include "settings/memory_secret_store.h"
 #include "settings/ui_strings.h"
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/log_capture.h"
 #include "support/real_servers.h"
@@ -341,7 +342,7 @@ protected:
         bus = &shared;
     }
 
-    std::unique_ptr<platform::AtspiCaret> fieldTextReader() override { return platform::AtspiCaret::connect(); }
+    std::unique_ptr<platform::AtspiCaret> fieldTextReader() override { return testing::connectedCaretReader(); }
 
     void SetUp() override {
         QOR_REQUIRE_SERVER(*bus);

@@ -8,6 +8,7 @@
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/wayland_desktop.h"
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
@@ -32,7 +33,7 @@ protected:
     template <class Compositor>
     std::unique_ptr<platform::WaylandDesktop> expectTheActiveWindowInFront(const Compositor& compositor) {
         std::unique_ptr<platform::WaylandDesktop> desktop =
-            platform::WaylandDesktop::open(fallback, compositor.socket().c_str(), nullptr, platform::AtspiCaret::connect());
+            platform::WaylandDesktop::open(fallback, compositor.socket().c_str(), nullptr, testing::connectedCaretReader());
         EXPECT_NE(desktop, nullptr);
         if (!desktop) return nullptr;
         EXPECT_FALSE(desktop->offers().foreignToplevels);

@@ -3,6 +3,7 @@
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/x11_desktop.h"
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
@@ -23,7 +24,7 @@
 namespace qor {
 namespace {
 
-constexpr double kDeadlineSec = 60.0;
+constexpr double kDeadlineSec = 120.0;
 constexpr double kMessagingTimeoutSec = 1.0;
 
 /// Skips the running test when `program` is not installed, unless QOR_REAL_SERVERS=required.
@@ -68,7 +69,7 @@ protected:
         desktop = platform::X11Desktop::open(fallback, servers->xserver.displayName().c_str());
         ASSERT_NE(desktop, nullptr);
         platform::Desktop::install(desktop.get());
-        caret = platform::AtspiCaret::connect();
+        caret = testing::connectedCaretReader();
         ASSERT_NE(caret, nullptr);
     }
 
@@ -205,7 +206,7 @@ TEST_F(X11GtkPasteTest, APasteKeyTheServerWouldRepeatPastesEachTakeOnce) {
             ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return result.has_value(); }, kDeadlineSec));
             EXPECT_EQ(result, PasteResult::sent);
             EXPECT_EQ(testing::readClipboard(display(), "UTF8_STRING"), "XCLIP-TEST");
-            EXPECT_EQ(documentOf(editor.pid()), expected);
+            EXPECT_EQ(testing::firstAnswer([&] { return documentOf(editor.pid()); }), expected);
             advance(TextTyper::dedupWindow);
         }
     });

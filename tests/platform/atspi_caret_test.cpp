@@ -1,5 +1,6 @@
 #include "platform/desktop/atspi_caret.h"
 
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
@@ -96,7 +97,7 @@ protected:
 // the process that asks, that context is Qt's. The questions go to a reader process: nothing of
 // the library runs here, and an application that stops answering costs its answers only.
 TEST_F(AtspiCaretTest, ReadsTheFieldFromAReaderProcessAndAHungApplicationCostsOnlyItsAnswers) {
-    std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
+    std::unique_ptr<AtspiCaret> caret = testing::connectedCaretReader();
     ASSERT_NE(caret, nullptr);
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     EXPECT_FALSE(atspi_is_initialized()) << "the accessibility library ran in the asking process";
@@ -150,7 +151,7 @@ std::vector<pid_t> readerChildren() {
 }
 
 TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionStartsAnother) {
-    std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
+    std::unique_ptr<AtspiCaret> caret = testing::connectedCaretReader();
     ASSERT_NE(caret, nullptr);
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     const std::vector<pid_t> readers = readerChildren();

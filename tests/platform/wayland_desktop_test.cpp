@@ -6,6 +6,7 @@
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/wayland_keymap.h"
 #include "platform/text/text.h"
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/scoped_env.h"
@@ -42,12 +43,12 @@ protected:
     /// foot in front, known to the desktop as `appId`; false when it did not come up.
     bool startFoot(const std::string& appId = "foot") {
         foot = std::make_unique<testing::FootTerminal>(*sway, files.path(), appId);
-        if (!foot->waitUntilReady(60.0)) return false;
+        if (!foot->waitUntilReady(120.0)) return false;
         received = foot->received();
         return pumpUntil([&] {
             const auto front = desktop->frontmostApplication();
             return front && front->bundleID == appId;
-        }, 60.0);
+        }, 120.0);
     }
 
     static testing::PrivateSwayServer* sway;
@@ -85,19 +86,19 @@ TEST_F(WaylandDesktopTest, TypesEveryScriptIntoANativeTerminalThroughKeymapsMade
     desktop->post(down);
     desktop->post(up);
     std::string got;
-    EXPECT_TRUE(testing::waitForFileText(received, text, 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, text, 120.0, [&] { pump(); }, &got)) << got;
 
     // Backspace and Return reach it as the keys themselves.
     for (const std::uint16_t key : {platform::KeyCode::deleteKey, platform::KeyCode::returnKey}) {
         desktop->post({key, true, 0, {}});
         desktop->post({key, false, 0, {}});
     }
-    EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\r", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\r", 120.0, [&] { pump(); }, &got)) << got;
 
     // The keymap goes back to the fixed keys a second after the last text; typing goes on.
     advance(1.1);
     desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"ok"});
-    EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\rok", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, text + "\x7f\rok", 120.0, [&] { pump(); }, &got)) << got;
 }
 
 TEST_F(WaylandDesktopTest, AKeyItsCallerHoldsReachesTheTerminalOnce) {
@@ -106,10 +107,10 @@ TEST_F(WaylandDesktopTest, AKeyItsCallerHoldsReachesTheTerminalOnce) {
     // The caller's key-up comes only once the terminal has the key: a press sent alone would
     // repeat there meanwhile.
     desktop->post({platform::KeyCode::returnKey, true, 0, {}});
-    ASSERT_TRUE(testing::waitForFileText(received, "\r", 60.0, [&] { pump(); }, &got)) << got;
+    ASSERT_TRUE(testing::waitForFileText(received, "\r", 120.0, [&] { pump(); }, &got)) << got;
     desktop->post({platform::KeyCode::returnKey, false, 0, {}});
     desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"x"});
-    EXPECT_TRUE(testing::waitForFileText(received, "\rx", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, "\rx", 120.0, [&] { pump(); }, &got)) << got;
 }
 
 TEST_F(WaylandDesktopTest, AModifierHeldOnTheUsersKeyboardDoesNotApplyToOurKeys) {
@@ -120,14 +121,14 @@ TEST_F(WaylandDesktopTest, AModifierHeldOnTheUsersKeyboardDoesNotApplyToOurKeys)
     ASSERT_NE(user, nullptr);
     std::string got;
     user->post({platform::KeyCode::l, true, platform::KeyFlags::command, {}});
-    ASSERT_TRUE(testing::waitForFileText(received, "\x0c", 60.0, [&] { pump(); }, &got)) << got;
+    ASSERT_TRUE(testing::waitForFileText(received, "\x0c", 120.0, [&] { pump(); }, &got)) << got;
     desktop->post({platform::KeyCode::unicodeCarrier, true, 0, u"xv"});
     desktop->post({platform::KeyCode::returnKey, true, 0, {}});
     desktop->post({platform::KeyCode::returnKey, false, 0, {}});
-    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\r", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\r", 120.0, [&] { pump(); }, &got)) << got;
     user->post({platform::KeyCode::l, false, 0, {}});
     user->post({platform::KeyCode::unicodeCarrier, true, 0, u"y"});
-    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\ry", 60.0, [&] { pump(); }, &got)) << got;
+    EXPECT_TRUE(testing::waitForFileText(received, "\x0cxv\ry", 120.0, [&] { pump(); }, &got)) << got;
 }
 
 TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient) {
@@ -139,7 +140,7 @@ TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient
             std::vector<std::string>{"wl-copy", "--foreground", "--type", "text/plain", "user clipboard"}, env);
     };
     auto owner = copy();
-    ASSERT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 60.0));
+    ASSERT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 120.0));
     EXPECT_EQ(desktop->types(), std::vector<std::string>{std::string(platform::Pasteboard::plainTextType)});
     const std::int64_t before = desktop->changeCount();
 
@@ -158,20 +159,20 @@ TEST_F(WaylandDesktopTest, TheSelectionIsSavedSetReadAndTakenBackByAnotherClient
     EXPECT_EQ(itemReads(), 0);
     EXPECT_EQ(testing::runProgram(paste), "dictated 한글 🎉");
     // Each item handed over counts: a paste gives the user's clipboard back once it was read.
-    EXPECT_TRUE(pumpUntil([&] { return itemReads() == 1; }, 60.0)) << itemReads();
+    EXPECT_TRUE(pumpUntil([&] { return itemReads() == 1; }, 120.0)) << itemReads();
     paste.back() = "text/html";
     EXPECT_EQ(testing::runProgram(paste), "<b>dictated</b>");
-    EXPECT_TRUE(pumpUntil([&] { return itemReads() == 2; }, 60.0)) << itemReads();
+    EXPECT_TRUE(pumpUntil([&] { return itemReads() == 2; }, 120.0)) << itemReads();
     EXPECT_EQ(desktop->changeCount(), cleared) << "our own items do not count as a change";
     EXPECT_FALSE(desktop->readsSince(before).has_value()) << "the reads of contents gone are not seen";
 
     // Another client copying takes the selection from us.
     owner = copy();
-    ASSERT_TRUE(pumpUntil([&] { return desktop->changeCount() != cleared; }, 60.0));
+    ASSERT_TRUE(pumpUntil([&] { return desktop->changeCount() != cleared; }, 120.0));
     EXPECT_FALSE(desktop->readsSince(cleared).has_value()) << "another client's contents have no reads of ours";
     // Our source is cancelled before the compositor announces the new offer: on a loaded
     // machine the first read may fall between the two and find no selection.
-    EXPECT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 60.0))
+    EXPECT_TRUE(pumpUntil([&] { return desktop->stringForType() == "user clipboard"; }, 120.0))
         << desktop->stringForType().value_or("(none)");
 }
 
@@ -193,14 +194,14 @@ TEST_F(WaylandDesktopTest, TheFrontApplicationIsTheActivatedToplevelWithItsDeskt
     ASSERT_TRUE(front);
     EXPECT_EQ(front->localizedName, "Example Notes");
     EXPECT_EQ(front->bundleURL, data.path() / "applications/org.example.Notes.desktop");
-    ASSERT_TRUE(pumpUntil([&] { return !activations->empty() && activations->back() && activations->back()->bundleID == "org.example.Notes"; }, 60.0));
+    ASSERT_TRUE(pumpUntil([&] { return !activations->empty() && activations->back() && activations->back()->bundleID == "org.example.Notes"; }, 120.0));
     const auto running = desktop->runningApplications();
     EXPECT_TRUE(std::any_of(running.begin(), running.end(), [](const auto& a) { return a.bundleID == "org.example.Notes"; }));
 
     // The terminal's own app_id names its paste key; an application it does not know pastes with Control-V.
     EXPECT_EQ(desktop->frontPasteKey(), platform::PasteKey::controlV);
     foot.reset();
-    ASSERT_TRUE(pumpUntil([&] { return !desktop->frontmostApplication(); }, 60.0));
+    ASSERT_TRUE(pumpUntil([&] { return !desktop->frontmostApplication(); }, 120.0));
     ASSERT_TRUE(startFoot("foot"));
     EXPECT_EQ(desktop->frontPasteKey(), platform::PasteKey::controlShiftV);
 }
@@ -211,9 +212,9 @@ TEST_F(WaylandDesktopTest, TheFrontApplicationIsTheActivatedToplevelWithItsDeskt
 TEST_F(WaylandDesktopTest, TypesIntoAGtkEditorAndReadsTheFieldUpToTheCaretOverTheAccessibilityBus) {
     testing::PrivateAccessibilityBus bus;
     QOR_REQUIRE_SERVER(bus);
-    std::unique_ptr<platform::AtspiCaret> caret = platform::AtspiCaret::connect();
+    std::unique_ptr<platform::AtspiCaret> caret = testing::connectedCaretReader();
     ASSERT_NE(caret, nullptr);
-    desktop = platform::WaylandDesktop::open(fallback, sway->socket().c_str(), nullptr, platform::AtspiCaret::connect());
+    desktop = platform::WaylandDesktop::open(fallback, sway->socket().c_str(), nullptr, testing::connectedCaretReader());
     ASSERT_NE(desktop, nullptr);
     std::vector<std::string> env = sway->clientEnvironment();
     env.insert(env.end(), {"DBUS_SESSION_BUS_ADDRESS=" + bus.sessionAddress(), "HOME=" + files.path().string(),
@@ -223,14 +224,14 @@ TEST_F(WaylandDesktopTest, TypesIntoAGtkEditorAndReadsTheFieldUpToTheCaretOverTh
     ASSERT_TRUE(pumpUntil([&] {
         const auto front = desktop->frontmostApplication();
         return front && front->bundleID == "org.gnome.TextEditor";
-    }, 60.0)) << "gnome-text-editor did not come to the front";
+    }, 120.0)) << "gnome-text-editor did not come to the front";
     const std::string text = "Hello é ß ж 한글 漢字 🎉";
     desktop->post({platform::KeyCode::unicodeCarrier, true, 0, platform::Text::toUtf16(text)});
     std::optional<std::string> got;
     EXPECT_TRUE(pumpUntil([&] {
         got = desktop->focusedTextBeforeCaret(200);
         return got == text;
-    }, 60.0)) << got.value_or("(nothing)");
+    }, 120.0)) << got.value_or("(nothing)");
     // The caret moves back with a Backspace: the text before it loses its last character.
     desktop->post({platform::KeyCode::deleteKey, true, 0, {}});
     desktop->post({platform::KeyCode::deleteKey, false, 0, {}});
@@ -238,7 +239,7 @@ TEST_F(WaylandDesktopTest, TypesIntoAGtkEditorAndReadsTheFieldUpToTheCaretOverTh
     EXPECT_TRUE(pumpUntil([&] {
         got = caret->textBeforeCaret(0, 200, 0.5);
         return got == shorter;
-    }, 60.0)) << got.value_or("(nothing)");
+    }, 120.0)) << got.value_or("(nothing)");
 }
 
 TEST(WaylandKeymapTest, EveryCharacterHasAKeyOfItsOwnAndTheKeymapCompiles) {

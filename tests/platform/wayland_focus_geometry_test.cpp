@@ -7,6 +7,7 @@
 #include "platform/desktop/wayland_desktop.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/desktop/x11_focus_geometry.h"
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
@@ -38,7 +39,7 @@ TEST_F(WaylandDesktopFocusGeometryTest, TheCaretIsTheActiveWaylandWindowsAndAFra
     std::unique_ptr<platform::WaylandDesktop> session =
         platform::WaylandDesktop::open(*xwayland, sway.socket().c_str(), nullptr, nullptr);
     ASSERT_NE(session, nullptr);
-    platform::WaylandFocusGeometry geometry(platform::AtspiCaret::connect(),
+    platform::WaylandFocusGeometry geometry(testing::connectedCaretReader(),
                                             platform::X11FocusGeometry::open(nullptr, sway.xDisplay().c_str()), *session,
                                             xwayland.get());
     ASSERT_TRUE(geometry.readsCaret());
@@ -68,7 +69,7 @@ TEST_F(WaylandDesktopFocusGeometryTest, TheCaretIsTheActiveWaylandWindowsAndAFra
     EXPECT_EQ(geometry.focusedWindowFrame(0, kTimeoutSec), std::nullopt) << "a frame of a window that is not in front";
 
     // A session without Xwayland reads the caret the same way, and never a frame.
-    platform::WaylandFocusGeometry waylandOnly(platform::AtspiCaret::connect(), nullptr, *session, nullptr);
+    platform::WaylandFocusGeometry waylandOnly(testing::connectedCaretReader(), nullptr, *session, nullptr);
     // Each question waits only as long as the preview may: a starved reader may miss some.
     EXPECT_TRUE(pumpUntil([&] { return waylandOnly.hasFocusedElement(kTimeoutSec); }, 120.0));
     EXPECT_EQ(waylandOnly.focusedWindowFrame(0, kTimeoutSec), std::nullopt);

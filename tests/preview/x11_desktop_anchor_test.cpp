@@ -5,6 +5,7 @@
 #include "preview/live_preview.h"
 #include "preview/preview_anchor_probe.h"
 #include "preview/preview_overlay_surface.h"
+#include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/log_capture.h"
 #include "support/real_servers.h"
@@ -68,7 +69,7 @@ protected:
         QOR_REQUIRE_SERVER(*bus);
         desktop = platform::X11Desktop::open(fallback, xserver->displayName().c_str());
         ASSERT_NE(desktop, nullptr);
-        geometry = platform::X11FocusGeometry::open(platform::AtspiCaret::connect(), xserver->displayName().c_str());
+        geometry = platform::X11FocusGeometry::open(testing::connectedCaretReader(), xserver->displayName().c_str());
         ASSERT_NE(geometry, nullptr);
         ASSERT_TRUE(geometry->readsCaret()) << "the accessibility bus did not answer";
         platform::DisplayScreen screen;
@@ -241,7 +242,7 @@ TEST_F(X11DesktopAnchorTest, TheTextBeforeAQtFieldsCaretIsReadFromTheAccessibili
         {"a caret at the start has nothing before it", "hello", "0", 5, ""},
         {"an emoji before the caret comes back whole", "ok \U0001F44D", "5", 8, "ok \U0001F44D"},
     };
-    std::unique_ptr<platform::AtspiCaret> reader = platform::AtspiCaret::connect();
+    std::unique_ptr<platform::AtspiCaret> reader = testing::connectedCaretReader();
     ASSERT_NE(reader, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -319,7 +319,7 @@ TEST_F(CloudPaneTest, LoadModelsReportsFailuresInOrangeAndLeavesTheListAlone) {
             server.get("/v1/models", server.neverAnswers());
             server.start();
         }
-        open();
+        open(c.answers ? kCatalogTimeoutSec : kNoAnswerTimeoutSec);
         CloudPane& pane = cloud();
         const std::vector<std::string> before = items(pane.models.comboBox);
         setText(pane.urlField, server.baseURL());

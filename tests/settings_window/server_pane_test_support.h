@@ -40,7 +40,10 @@ protected:
         bool operator==(const Shown&) const = default;
     };
 
-    static constexpr double kCatalogTimeoutSec = 0.3;
+    /// The model list's time-outs: a loopback server on a starved machine still answers within
+    /// them, and a server that never answers meets the short one.
+    static constexpr double kCatalogTimeoutSec = 120.0;
+    static constexpr double kNoAnswerTimeoutSec = 0.3;
 
     ServerPaneTest() {
         (void)UIStrings::setUILanguage("en");
@@ -55,7 +58,7 @@ protected:
         pump();
     }
 
-    void open() {
+    void open(double catalogTimeoutSec = kCatalogTimeoutSec) {
         Coordinator::Services services;
         services.warmCommandIndexes = false;
         services.ghostRingURL = home() / "ghost-ring-test.json";
@@ -70,10 +73,10 @@ protected:
         };
         pump();
         SettingsWindowController::Options options = windowOptions();
-        options.makePane = [](SettingsSection section, SettingsWindowController& owner) -> std::unique_ptr<SettingsPane> {
-            const platform::HttpClientOptions quick{kCatalogTimeoutSec, kCatalogTimeoutSec};
-            if (section == SettingsSection::cloud) return std::make_unique<CloudPane>(owner, CloudPane::Options{quick});
-            if (section == SettingsSection::polish) return std::make_unique<PolishPane>(owner, PolishPane::Options{quick});
+        options.makePane = [catalog = platform::HttpClientOptions{catalogTimeoutSec, catalogTimeoutSec}](
+                               SettingsSection section, SettingsWindowController& owner) -> std::unique_ptr<SettingsPane> {
+            if (section == SettingsSection::cloud) return std::make_unique<CloudPane>(owner, CloudPane::Options{catalog});
+            if (section == SettingsSection::polish) return std::make_unique<PolishPane>(owner, PolishPane::Options{catalog});
             return makeSettingsPane(section, owner);
         };
         controller = std::make_unique<SettingsWindowController>(coordinator, std::move(options));

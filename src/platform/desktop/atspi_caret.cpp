@@ -247,17 +247,17 @@ std::unique_ptr<AtspiCaret> AtspiCaret::connect() {
         }
         // Never destroyed on purpose: calls on any queue may still be using it at exit; the
         // reader process ends when this process's end of the socket closes.
-        auto* reader = new Reader();
-        bool started = false;
-        {
-            std::lock_guard guard(reader->lock);
-            started = reader->start();
-        }
-        if (started) return reader;
-        delete reader;
-        return nullptr;
+        return new Reader();
     }();
     if (!shared) return nullptr;
+    {
+        // A reader that did not come up for an earlier call (a bus slow to answer while the
+        // machine was busy) is started again for this one: a slow moment must not cost the
+        // caret for the rest of the process.
+        std::lock_guard guard(shared->lock);
+        if (shared->pid <= 0 && !shared->start()) return nullptr;
+        shared->noStartBefore.reset();
+    }
     return std::unique_ptr<AtspiCaret>(new AtspiCaret(*shared));
 }
 
@@ -318,8 +318,11 @@ std::unique_ptr<AtspiActiveApplicationWatch> AtspiActiveApplicationWatch::start(
     if (::pipe2(state.wake, O_CLOEXEC) != 0) return nullptr;
     state.reader.cancel = state.wake[0];
     {
+        // A reader that did not come up (a bus slow to answer while the machine is busy) is
+        // started again by the watch's first question: the watch still follows the bus once it
+        // answers, where giving up here would lose the active window for the whole session.
         std::lock_guard guard(state.reader.lock);
-        if (!state.reader.start()) return nullptr;
+        (void)state.reader.start();
     }
     state.thread = std::thread([&state, changed = std::move(changed)] {
         std::optional<AtspiApplication> known;

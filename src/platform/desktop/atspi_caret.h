@@ -36,7 +36,8 @@ class AtspiCaret final {
 public:
     /// Starts the reader; nullptr when the bus does not answer. Never starts a session bus of
     /// its own: without one in the environment there is nothing to ask. Made once per process
-    /// and kept; later calls share it, or answer nullptr as the first did.
+    /// and kept; later calls share it, and a call after one that answered nullptr starts it
+    /// again.
     static std::unique_ptr<AtspiCaret> connect();
     ~AtspiCaret();
     AtspiCaret(const AtspiCaret&) = delete;
@@ -79,7 +80,8 @@ private:
 class AtspiActiveApplicationWatch final {
 public:
     using Changed = std::function<void(const std::optional<AtspiApplication>&)>;
-    /// Starts the reader; nullptr when there is no bus or it does not answer.
+    /// Starts the reader; nullptr when there is no bus. A reader that does not answer at once
+    /// is started again by the watch's questions.
     static std::unique_ptr<AtspiActiveApplicationWatch> start(Changed changed);
     /// Ends the reader and waits for the watch's thread.
     ~AtspiActiveApplicationWatch();
