@@ -48,6 +48,7 @@ struct PrivateDataControlCompositor::State {
     wl_global* wlrootsManager = nullptr;
     int wlrootsBinds = 0;
     int wake = -1;
+    wl_event_source* wakeSource = nullptr;  // removed before the display goes: the loop does not free it
     std::optional<Selection> selection;
     std::uint64_t generations = 0;
     std::vector<Device> devices;
@@ -327,7 +328,7 @@ PrivateDataControlCompositor::PrivateDataControlCompositor(WlrootsDataControl wl
         why = "the globals or the wake-up descriptor could not be made";
         return;
     }
-    wl_event_loop_add_fd(wl_display_get_event_loop(s.display), s.wake, WL_EVENT_READABLE,
+    s.wakeSource = wl_event_loop_add_fd(wl_display_get_event_loop(s.display), s.wake, WL_EVENT_READABLE,
                          [](int fd, std::uint32_t, void* data) {
                              std::uint64_t ignored = 0;
                              if (::read(fd, &ignored, sizeof ignored) < 0) {
@@ -347,6 +348,7 @@ PrivateDataControlCompositor::~PrivateDataControlCompositor() {
         call([](State& st) { wl_display_terminate(st.display); });
         thread.join();
     }
+    if (s.wakeSource) wl_event_source_remove(s.wakeSource);
     if (s.display) {
         wl_display_destroy_clients(s.display);
         wl_display_destroy(s.display);  // destroys the globals and closes the sockets
