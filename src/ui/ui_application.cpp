@@ -1,5 +1,4 @@
 #include "ui/ui_application.h"
-#include "build_paths.h"
 #include "ui/shared_gl_context.h"
 
 #include "platform/dispatch/dispatch_queue.h"
@@ -148,10 +147,8 @@ std::optional<std::filesystem::path> resourceImagePath(const std::string& name, 
     const std::string file = name + "." + type;
     const auto installed = platform::AppBundle::resourceFolder();
     if (!installed.empty() && platform::FileSystem::exists(installed / "images" / file)) return installed / "images" / file;
-#ifdef QOR_SOURCE_RESOURCES
-    const auto source = std::filesystem::path(QOR_SOURCE_RESOURCES) / "images" / file;
+    const auto source = platform::AppBundle::sourceResourceFolder() / "images" / file;
     if (platform::FileSystem::exists(source)) return source;
-#endif
     return std::nullopt;
 }
 

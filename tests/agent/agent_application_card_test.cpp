@@ -6,7 +6,7 @@
 #include "cards_ui/answer_card_module.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -83,8 +83,8 @@ bool answersPing(const std::string& socket) {
 using Tamper = std::function<void(const std::filesystem::path& folder)>;
 std::string commandBesideTheApplication(const testing::TempDir& folder, bool withCardModule = true,
                                         const Tamper& tamper = {}) {
-    const std::filesystem::path command(QOR_APP_EXECUTABLE);
-    const std::filesystem::path application(QOR_QT_APP_EXECUTABLE);
+    const std::filesystem::path command(testing::appExecutable());
+    const std::filesystem::path application(testing::qtAppExecutable());
     if (withCardModule && !tamper && command.parent_path() == application.parent_path()) return command.string();
     const std::filesystem::path module = application.parent_path() / kAnswerCardModuleFile;
     std::vector<std::pair<std::filesystem::path, const char*>> files = {{command, "velmora-qor"},

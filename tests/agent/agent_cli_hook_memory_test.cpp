@@ -2,7 +2,7 @@
 // its peak resident memory as the kernel counts it for the child.
 #include "agent_test_support.h"
 #include "support/test_platform.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,7 +28,7 @@ struct HookRun {
 /// Runs the command's hook mode on the file `event` as its input, with no application to talk
 /// to; its exit status and peak memory.
 HookRun runHookOn(const std::filesystem::path& event, const std::filesystem::path& home) {
-    const std::string command = QOR_APP_EXECUTABLE;
+    const std::string command = testing::appExecutable();
     const std::vector<std::string> environment = {
         "HOME=" + home.string(), "VELMORA_AGENT_SOCK=" + (home / "no-application.sock").string(),
         // A sanitizer build's own bookkeeping is not the program's memory.

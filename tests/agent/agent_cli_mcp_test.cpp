@@ -3,7 +3,7 @@
 #include "platform/process/process_runner.h"
 #include "settings/app_version.h"
 #include "settings/host_texts.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -327,7 +327,7 @@ TEST(AgentCLIMCPHandlerTest, HandlesMessagesWithoutAProcess) {
 }
 
 TEST(AgentCLIMCPSDKTest, TheOfficialClientSDKCanUseTheServer) {
-    const std::filesystem::path client = std::filesystem::path(QOR_TEST_DATA).parent_path() / "mcp_client";
+    const std::filesystem::path client = std::filesystem::path(testing::testDataFolder()).parent_path() / "mcp_client";
     const std::string node = platform::findExecutable("node");
     if (node.empty() || !std::filesystem::exists(client / "node_modules/@modelcontextprotocol/sdk")) {
         GTEST_SKIP() << "node or the client SDK is not installed (scripts/setup installs it)";
@@ -341,7 +341,7 @@ TEST(AgentCLIMCPSDKTest, TheOfficialClientSDKCanUseTheServer) {
     });
     platform::ProcessRequest run;
     run.executable = node;
-    run.arguments = {(client / "client.mjs").string(), QOR_APP_EXECUTABLE};
+    run.arguments = {(client / "client.mjs").string(), testing::appExecutable()};
     run.environment = {{"VELMORA_AGENT_SOCK", app.path()}};
     run.workingDirectory = client.string();
     run.timeoutSec = 120;

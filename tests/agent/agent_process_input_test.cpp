@@ -6,7 +6,7 @@
 #include "platform/process/process_runner.h"
 #include "support/sanitizer_build.h"
 #include "support/test_platform.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -275,7 +275,7 @@ TEST(AgentProcessInputTest, EveryOtherModeIsHandedToTheApplicationBesideTheComma
     // A copy of the command beside a stand-in application that reports how it was started.
     testing::TempDir folder;
     const auto command = folder.path() / "velmora-qor";
-    std::filesystem::copy_file(QOR_APP_EXECUTABLE, command);
+    std::filesystem::copy_file(testing::appExecutable(), command);
     std::filesystem::permissions(command, std::filesystem::perms::owner_all);
     const auto application = folder.path() / "velmora-qor-app";
     std::ofstream(application) << "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\"\n";

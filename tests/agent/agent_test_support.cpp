@@ -1,5 +1,5 @@
 #include "agent_test_support.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -103,7 +103,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
     std::vector<char*> envp;
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings{executable.empty() ? std::string(QOR_APP_EXECUTABLE) : executable};
+    std::vector<std::string> argStrings{executable.empty() ? std::string(testing::appExecutable()) : executable};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& s : argStrings) argv.push_back(s.data());

@@ -3,7 +3,7 @@
 #include "agent/agent_card_center.h"
 #include "agent/agent_socket_server.h"
 #include "support/test_platform.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +56,7 @@ private:
 /// The real application executable run as a child with piped standard input, output and error.
 class ChildProcess final {
 public:
-    /// Starts `executable` (`QOR_APP_EXECUTABLE` when empty) with `arguments`; `environment`
+    /// Starts `executable` (`testing::appExecutable()` when empty) with `arguments`; `environment`
     /// entries are added to (or replace) the inherited ones, (an empty value sets the variable
     /// empty).
     ChildProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,

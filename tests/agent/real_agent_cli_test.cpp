@@ -28,7 +28,7 @@ using testing::FakeResponsesAPI;
 
 /// A CLI of the pinned packages; empty when scripts/setup could not install them.
 fs::path agentCLI(const char* name) {
-    const fs::path path = fs::path(QOR_TEST_DATA).parent_path() / "agent_clis/node_modules/.bin" / name;
+    const fs::path path = fs::path(testing::testDataFolder()).parent_path() / "agent_clis/node_modules/.bin" / name;
     return fs::exists(path) ? path : fs::path();
 }
 
@@ -75,7 +75,7 @@ private:
 };
 
 /// The application's plugin as the build fills it in beside the executable.
-fs::path builtMarketplace() { return fs::path(QOR_APP_EXECUTABLE).parent_path() / "resources/integrations/claude-code"; }
+fs::path builtMarketplace() { return fs::path(testing::appExecutable()).parent_path() / "resources/integrations/claude-code"; }
 
 /// Runs the Claude Code CLI against `api`, its hooks and tool server reaching `socketPath`.
 platform::ProcessResult runClaude(const fs::path& claude, const std::vector<std::string>& arguments,
@@ -353,7 +353,7 @@ protected:
                            "[model_providers.fake]\nname = \"fake\"\nbase_url = \"" + api.baseURL() + "/v1\"\n"
                            "wire_api = \"responses\"\nenv_key = \"QOR_FAKE_API_KEY\"\n\n"
                            "[analytics]\nenabled = false\n\n"
-                           "[mcp_servers.velmora]\ncommand = \"" QOR_APP_EXECUTABLE "\"\nargs = [\"--mcp\"]\n"
+                           "[mcp_servers.velmora]\ncommand = \"" + std::string(testing::appExecutable()) + "\"\nargs = [\"--mcp\"]\n"
                            "env = { VELMORA_AGENT_SOCK = \"" + socketPath + "\" }\n");
         for (const auto& [name, value] :
              std::map<std::string, std::string>{{"CODEX_HOME", codexHome.string()}, {"QOR_FAKE_API_KEY", "sk-loopback"}}) {

@@ -5,6 +5,7 @@
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/x11_real_clients.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST_F(AppAccessibilityBusTest, TakesGoOnAndSigtermQuitsBesideGtkAndQtApplicatio
     std::vector<std::string> qtEnvironment = onTheBus;
     qtEnvironment.insert(qtEnvironment.end(),
                          {"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
-    testing::ChildProgram field(std::vector<std::string>{QOR_QT_TEXT_FIELD, "", "0"}, qtEnvironment);
+    testing::ChildProgram field(std::vector<std::string>{testing::qtTextFieldExecutable(), "", "0"}, qtEnvironment);
     const std::optional<std::string> ready = field.readLine(120);
     ASSERT_TRUE(ready) << "the Qt text field did not start";
     std::istringstream in(*ready);

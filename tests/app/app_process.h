@@ -1,6 +1,6 @@
 #pragma once
 
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include "support/test_platform.h"
 
@@ -63,7 +63,7 @@ public:
         std::vector<char*> envp;
         for (auto& s : envStrings) envp.push_back(s.data());
         envp.push_back(nullptr);
-        arguments.insert(arguments.begin(), QOR_APP_EXECUTABLE);
+        arguments.insert(arguments.begin(), testing::appExecutable());
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);

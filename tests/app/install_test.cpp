@@ -3,7 +3,7 @@
 // coding agent runs, whatever the umask of the shell that installs.
 #include "platform/process/process_runner.h"
 #include "support/test_platform.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ private:
 TEST(InstallTest, EveryFolderFileAndProgramGetsItsOwnModeUnderAnyUmask) {
     const testing::TempDir stage;
     platform::ProcessRequest install;
-    install.executable = QOR_CMAKE_COMMAND;
-    install.arguments = {"--install", QOR_BUILD_DIR};
+    install.executable = testing::cmakeCommand();
+    install.arguments = {"--install", testing::buildFolder()};
     install.environment["DESTDIR"] = stage.path().string();
     install.timeoutSec = 600;
     platform::ProcessResult installed;

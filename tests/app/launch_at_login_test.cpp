@@ -7,7 +7,7 @@
 #include "platform/workspace/app_bundle.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,8 @@ TEST_F(LaunchAtLoginTest, TheInstallCommandPutsTheApplicationWhereStartAtLoginTa
     ASSERT_TRUE(prefix.is_absolute()) << prefix;
     const testing::TempDir stage;
     platform::ProcessRequest install;
-    install.executable = QOR_CMAKE_COMMAND;
-    install.arguments = {"--install", QOR_BUILD_DIR};
+    install.executable = testing::cmakeCommand();
+    install.arguments = {"--install", testing::buildFolder()};
     install.environment["DESTDIR"] = stage.path().string();
     install.timeoutSec = 600;
     platform::PosixProcessRunner runner;
@@ -123,11 +123,11 @@ TEST_F(LaunchAtLoginTest, TheInstallCommandPutsTheApplicationWhereStartAtLoginTa
     EXPECT_TRUE(LaunchAtLogin::disable());
 
     // The build's own copy, as scripts/run starts it, is not.
-    item = std::make_unique<XdgAutostartLoginItem>(QOR_QT_APP_EXECUTABLE, prefix);
+    item = std::make_unique<XdgAutostartLoginItem>(testing::qtAppExecutable(), prefix);
     LoginItemService::install(item.get());
     testing::LogCapture log;
     EXPECT_FALSE(LaunchAtLogin::enable());
-    EXPECT_TRUE(hasLine(log.lines(), std::string("자동 실행 등록 건너뜀: 설치본 아님(") + QOR_QT_APP_EXECUTABLE + ")"));
+    EXPECT_TRUE(hasLine(log.lines(), std::string("자동 실행 등록 건너뜀: 설치본 아님(") + testing::qtAppExecutable() + ")"));
     EXPECT_FALSE(platform::FileSystem::exists(entry()));
 }
 

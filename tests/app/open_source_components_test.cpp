@@ -8,7 +8,7 @@
 #include "platform/speech/espeak_library.h"
 #include "platform/speech/pocketsphinx_library.h"
 #include "support/sanitizer_build.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
     std::set<std::string> linked;
     // The card windows' module is loaded by the application with its first card.
     const std::string module =
-        (std::filesystem::path(QOR_QT_APP_EXECUTABLE).parent_path() / kAnswerCardModuleFile).string();
-    for (const std::string& executable : {std::string(QOR_APP_EXECUTABLE), std::string(QOR_QT_APP_EXECUTABLE), module}) {
+        (std::filesystem::path(testing::qtAppExecutable()).parent_path() / kAnswerCardModuleFile).string();
+    for (const std::string& executable : {std::string(testing::appExecutable()), std::string(testing::qtAppExecutable()), module}) {
         const std::set<std::string> own = linkedLibraries(executable);
         EXPECT_FALSE(own.empty()) << executable;
         linked.insert(own.begin(), own.end());
@@ -73,7 +73,7 @@ TEST(OpenSourceComponentsTest, TheListIsWhatTheExecutablesAreLinkedWith) {
 // What only some runs use is loaded on its first use (HTTP, the system voice, the live-preview
 // recogniser, the keyring): the application is not linked with it, so no start loads it.
 TEST(OpenSourceComponentsTest, TheApplicationIsNotLinkedWithWhatItLoadsOnFirstUse) {
-    const std::set<std::string> linked = linkedLibraries(QOR_QT_APP_EXECUTABLE);
+    const std::set<std::string> linked = linkedLibraries(testing::qtAppExecutable());
     ASSERT_FALSE(linked.empty());
     for (const char* library : {platform::CurlLibrary::kSoname, platform::EspeakLibrary::kSoname,
                                 platform::PocketSphinxLibrary::kSoname, platform::PocketSphinxLibrary::kBaseSoname,

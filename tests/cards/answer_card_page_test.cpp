@@ -1,5 +1,5 @@
 #include "cards/answer_card_page.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include "cards/answer_markdown.h"
 #include "support/test_platform.h"
@@ -18,7 +18,7 @@ const CardLinks::PathExists kNothingExists = [](const std::string&) { return fal
 
 /// Compares with the stored page; QOR_UPDATE_SNAPSHOTS=1 rewrites the file instead.
 void expectSnapshot(const std::string& name, const std::string& actual) {
-    const std::filesystem::path path = std::filesystem::path(QOR_TEST_DATA) / "cards" / name;
+    const std::filesystem::path path = std::filesystem::path(testing::testDataFolder()) / "cards" / name;
     if (const char* update = std::getenv("QOR_UPDATE_SNAPSHOTS"); update && std::string(update) == "1") {
         testing::writeText(path, actual);
         return;

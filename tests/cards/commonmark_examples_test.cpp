@@ -10,7 +10,7 @@
 #include "cards/answer_markdown.h"
 #include "cards/html_entities.h"
 #include "cards/markup_text.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ struct Example {
 };
 
 std::filesystem::path specPath() {
-    return std::filesystem::path(QOR_TEST_DATA).parent_path() / "commonmark_examples" / "node_modules" /
+    return std::filesystem::path(testing::testDataFolder()).parent_path() / "commonmark_examples" / "node_modules" /
            "commonmark-spec" / "spec.txt";
 }
 
@@ -568,7 +568,7 @@ TEST(CommonMarkExamplesTest, ReferenceAsWrittenDiffersOnlyWhereRawHTMLIsShownAsT
 // cards leave off (the HTML tag filter: raw HTML never passes; footnotes). Each is compared
 // under the card rules as above; the few that differ by design are listed with the reason.
 std::filesystem::path gfmPath(std::string_view file) {
-    return std::filesystem::path(QOR_TEST_DATA).parent_path() / "cards" / "gfm" / file;
+    return std::filesystem::path(testing::testDataFolder()).parent_path() / "cards" / "gfm" / file;
 }
 
 struct GfmDifference {

@@ -18,6 +18,7 @@
 #include "support/log_capture.h"
 #include "support/real_servers.h"
 #include "support/x11_test_peers.h"
+#include "support/test_paths.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -349,7 +350,7 @@ protected:
         RealDesktopStreamingTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         field = std::make_unique<testing::ChildProgram>(
-            std::vector<std::string>{QOR_QT_TEXT_FIELD, "", "0"},
+            std::vector<std::string>{testing::qtTextFieldExecutable(), "", "0"},
             std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
                                      "DISPLAY=" + xserver.displayName(),
                                      "DBUS_SESSION_BUS_ADDRESS=" + bus->sessionAddress()});

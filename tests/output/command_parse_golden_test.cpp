@@ -9,7 +9,8 @@
 // parser as it stood; any change to any answer fails it. To write the file anew, after a change
 // that is meant to change answers, run the test with QOR_WRITE_COMMAND_GOLDEN set to a path.
 #include "output/command_parser.h"
-#include "test_paths.h"
+#include "platform/workspace/app_bundle.h"
+#include "support/test_paths.h"
 
 #include "command_world.h"
 #include "output/command_spec_loader.h"
@@ -28,7 +29,7 @@ namespace {
 
 using nlohmann::json;
 
-std::filesystem::path dataFile(const char* name) { return std::filesystem::path(QOR_TEST_DATA) / "output" / name; }
+std::filesystem::path dataFile(const char* name) { return std::filesystem::path(testing::testDataFolder()) / "output" / name; }
 
 json readJSON(const std::filesystem::path& path) {
     const auto text = platform::FileSystem::readFile(path);
@@ -51,7 +52,7 @@ struct Sample {
 /// Every text of one language, in a fixed order.
 std::vector<Sample> samplesOf(std::string_view language, const json& corpus) {
     std::vector<Sample> out;
-    const json file = readJSON(std::filesystem::path(QOR_SOURCE_RESOURCES) / "commands" /
+    const json file = readJSON(std::filesystem::path(platform::AppBundle::sourceResourceFolder()) / "commands" /
                                ("commands." + std::string(language) + ".json"));
     for (const char* key : {"examples", "spoken"}) {
         for (const json& e : file.value(key, json::array())) out.push_back({e["text"], e.value("typingMode", false)});

@@ -5,7 +5,8 @@
 // with marks inside, stop phrases alone and inside sentences, and the whole transcripts of its
 // "spoken" key (also ignored by the loader).
 #include "output/command_spec_loader.h"
-#include "test_paths.h"
+#include "platform/workspace/app_bundle.h"
+#include "support/test_paths.h"
 
 #include "command_world.h"
 #include "output/command_dispatcher.h"
@@ -37,7 +38,7 @@ const char* const kReachablePairs[] = {
 };
 
 std::filesystem::path fileOf(std::string_view language) {
-    return std::filesystem::path(QOR_SOURCE_RESOURCES) / "commands" / ("commands." + std::string(language) + ".json");
+    return std::filesystem::path(platform::AppBundle::sourceResourceFolder()) / "commands" / ("commands." + std::string(language) + ".json");
 }
 
 int groupCount(const std::string& pattern) {

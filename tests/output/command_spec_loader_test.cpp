@@ -1,5 +1,6 @@
 #include "output/command_spec_loader.h"
-#include "test_paths.h"
+#include "platform/workspace/app_bundle.h"
+#include "support/test_paths.h"
 
 #include "support/log_capture.h"
 #include "support/test_platform.h"
@@ -106,7 +107,7 @@ TEST(CommandSpecLoaderSearchTest, LooksBesideTheExecutableAndInTheSourceTreeButN
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[0].filename(), "commands");
     EXPECT_EQ(folders[0].parent_path().filename(), "resources");
-    EXPECT_EQ(folders[1], std::filesystem::path(QOR_SOURCE_RESOURCES) / "commands");
+    EXPECT_EQ(folders[1], std::filesystem::path(platform::AppBundle::sourceResourceFolder()) / "commands");
     const auto cwd = std::filesystem::current_path();
     for (const auto& f : folders) EXPECT_NE(f.parent_path().parent_path(), cwd / "Resources");
 

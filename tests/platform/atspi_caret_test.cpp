@@ -5,6 +5,7 @@
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/x11_real_clients.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
         ASSERT_NE(terminal->waitForWindow(xserver.displayName(), kEventDeadlineSec), 0u) << "lxterminal showed no window";
         std::vector<std::string> qt = onTheBus;
         qt.insert(qt.end(), {"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
-        field = std::make_unique<testing::ChildProgram>(std::vector<std::string>{QOR_QT_TEXT_FIELD, "hello", "5"}, qt);
+        field = std::make_unique<testing::ChildProgram>(std::vector<std::string>{testing::qtTextFieldExecutable(), "hello", "5"}, qt);
         const std::optional<std::string> ready = field->readLine(kEventDeadlineSec);
         ASSERT_TRUE(ready) << "the Qt text field did not start";
         std::istringstream in(*ready);

@@ -11,6 +11,7 @@
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/x11_test_peers.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ protected:
     /// Starts the Qt text field and makes it the active window; its report once it has the focus.
     std::optional<FieldReport> startField(std::unique_ptr<testing::ChildProgram>& field,
                                           const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{QOR_QT_TEXT_FIELD};
+        std::vector<std::string> argv{testing::qtTextFieldExecutable()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         field = std::make_unique<testing::ChildProgram>(
             argv, std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1",

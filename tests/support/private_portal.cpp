@@ -2,6 +2,7 @@
 
 #include "support/private_bus.h"
 #include "support/real_servers.h"
+#include "support/test_paths.h"
 
 #include <gio/gio.h>
 
@@ -109,7 +110,7 @@ PrivatePortal::PrivatePortal(Options options) {
     }
 
     const std::vector<std::string> environment = {"DBUS_SESSION_BUS_ADDRESS=" + busAddress};
-    std::vector<std::string> backendArgv = {QOR_PORTAL_TEST_BACKEND};
+    std::vector<std::string> backendArgv = {testing::portalTestBackendExecutable()};
     if (options.persistingFrontend) backendArgv.push_back("--frontend");
     if (!options.remoteDesktop) backendArgv.push_back("--no-remote-desktop");
     if (!options.shortcuts) backendArgv.push_back("--no-shortcuts");

@@ -1,5 +1,4 @@
 #include "platform/workspace/app_bundle.h"
-#include "build_paths.h"
 
 #include <system_error>
 
@@ -32,9 +31,7 @@ std::vector<std::filesystem::path> resourceSearchFolders(std::string_view kind) 
     std::vector<std::filesystem::path> folders;
     const auto installed = resourceFolder();
     if (!installed.empty()) folders.push_back(installed / kind);
-#ifdef QOR_SOURCE_RESOURCES
-    folders.push_back(std::filesystem::path(QOR_SOURCE_RESOURCES) / kind);
-#endif
+    folders.push_back(sourceResourceFolder() / kind);
     return folders;
 }
 

@@ -24,6 +24,8 @@ std::filesystem::path resourceFolderFor(const std::filesystem::path& executable)
 /// installed `resourceFolder()/<kind>`, then the source tree's "resources/<kind>" (a run from
 /// the build tree). The current working folder is never searched.
 std::vector<std::filesystem::path> resourceSearchFolders(std::string_view kind);
+/// The "resources" folder of the source tree this program was built from.
+std::filesystem::path sourceResourceFolder();
 
 }  // namespace AppBundle
 
