@@ -174,5 +174,34 @@ TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionS
     EXPECT_EQ(readerChildren().size(), 1u);
 }
 
+// On a machine so busy that a walk takes longer than its caller waits, the reader that is late
+// is the one that answers next: ending it would start a colder one, and no question would ever
+// be answered. A reader that stays stuck is still replaced.
+TEST_F(AtspiCaretTest, AReaderThatAnswersLateIsKeptAndOneThatStaysStuckIsReplaced) {
+    std::unique_ptr<AtspiCaret> caret = testing::connectedCaretReader();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
+    const std::vector<pid_t> readers = readerChildren();
+    ASSERT_EQ(readers.size(), 1u);
+
+    ::kill(readers.front(), SIGSTOP);
+    EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "a stopped reader answered";
+    EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "a question was answered before the late one";
+    ::kill(readers.front(), SIGCONT);
+    EXPECT_TRUE(answersUntil(*caret, "hello")) << "the late reader did not come back";
+    EXPECT_EQ(readerChildren(), readers) << "a reader that was only late was replaced";
+
+    ::kill(readers.front(), SIGSTOP);
+    EXPECT_TRUE(testing::pumpUntil(
+        [&] {
+            (void)askWhileTheDefaultContextRuns(*caret);
+            const std::vector<pid_t> now = readerChildren();
+            return now.size() == 1 && now != readers;
+        },
+        kEventDeadlineSec))
+        << "a stuck reader was never replaced";
+    EXPECT_TRUE(answersUntil(*caret, "hello")) << "the new reader did not answer";
+}
+
 }  // namespace
 }  // namespace qor::platform

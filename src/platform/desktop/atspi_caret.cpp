@@ -39,6 +39,11 @@ constexpr double kStartBoundSec = 3.0;
 // After a reader that did not come up, questions answer nothing at once for this long rather
 // than each waiting for another start.
 constexpr double kRestartHoldOffSec = 30.0;
+// A reader that still owes an answer this long after the question is stuck (on a call the bus
+// never answers) and is ended. One that is only slow, on a machine so busy that a walk takes
+// longer than its caller waits, is left to finish: a new reader would start colder still, and
+// on such a machine no question would ever be answered.
+constexpr double kStuckBoundSec = 20.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -49,7 +54,8 @@ double boundSec(double messagingTimeoutSec) { return std::max(1.0, 4 * messaging
 }  // namespace
 
 /// The link to the reader process: one question at a time, each answered within its bound or
-/// the reader is ended (and started again at the next question).
+/// answered nothing. A late answer is dropped when it comes; a reader that owes one for
+/// `kStuckBoundSec` is ended (and started again at the next question).
 struct AtspiCaret::Reader {
     std::mutex lock;
     pid_t pid = -1;
@@ -60,6 +66,9 @@ struct AtspiCaret::Reader {
     bool exited = false;   // the reaper saw it end; its number may then be another process's
     int socket = -1;
     std::string received;  // bytes of an answer that has not all arrived
+    bool broken = false;   // the socket ended or carried something that is not an answer
+    int owed = 0;          // answers to questions whose askers stopped waiting
+    Clock::time_point owedSince;  // when the oldest of them was asked
     int cancel = -1;       // readable once the asker has gone: any wait ends at once
     std::optional<Clock::time_point> noStartBefore;  // set when a start failed
 
@@ -152,6 +161,8 @@ struct AtspiCaret::Reader {
         if (socket >= 0) ::close(socket);
         socket = -1;
         received.clear();
+        broken = false;
+        owed = 0;
         if (pid <= 0) return;
         {
             std::lock_guard guard(childLock);
@@ -167,7 +178,10 @@ struct AtspiCaret::Reader {
         for (;;) {
             bool malformed = false;
             if (std::optional<std::string> answer = protocol::takeAnswer(received, malformed)) return answer;
-            if (malformed) return std::nullopt;
+            if (malformed) {
+                broken = true;
+                return std::nullopt;
+            }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return std::nullopt;
             std::array<pollfd, 2> entries{pollfd{socket, POLLIN, 0}, pollfd{cancel, POLLIN, 0}};
@@ -177,7 +191,10 @@ struct AtspiCaret::Reader {
             char chunk[4096];
             const ssize_t n = ::recv(socket, chunk, sizeof chunk, 0);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return std::nullopt;
+            if (n <= 0) {
+                broken = true;
+                return std::nullopt;
+            }
             received.append(chunk, static_cast<std::size_t>(n));
         }
     }
@@ -211,13 +228,39 @@ struct AtspiCaret::Reader {
             }
             noStartBefore.reset();
         }
-        std::optional<std::string> answer;
-        if (sendAll(protocol::questionLine(question))) answer = receive(boundSec);
+        const auto deadline = Clock::now() + std::chrono::duration<double>(boundSec);
+        const auto left = [&] { return std::chrono::duration<double>(deadline - Clock::now()).count(); };
+        // The answers earlier askers stopped waiting for come first, and go; this question is
+        // asked once the reader has caught up, so questions never pile up behind a slow walk.
+        while (owed > 0) {
+            if (!receive(std::max(0.0, left()))) return notAnswered();
+            --owed;
+        }
+        if (!sendAll(protocol::questionLine(question))) {
+            broken = true;
+            return notAnswered();
+        }
+        std::optional<std::string> answer = receive(std::max(0.0, left()));
         if (!answer) {
-            stop();
-            if (!cancelled()) log("AT-SPI: 읽기 프로세스가 제때 답하지 않아 끝냄 — 다음 질문에 새로 시작");
+            if (!broken && !cancelled()) {
+                owed = 1;
+                owedSince = Clock::now();
+            }
+            return notAnswered();
         }
         return answer;
+    }
+
+    /// A question that had no answer in time: the reader is ended when it is gone, its asker
+    /// has gone, or it has owed an answer for `kStuckBoundSec`; otherwise it is left to finish.
+    std::optional<std::string> notAnswered() {
+        const bool stuck = owed > 0 && Clock::now() - owedSince > std::chrono::duration<double>(kStuckBoundSec);
+        if (broken || stuck || cancelled()) {
+            const bool quiet = cancelled();
+            stop();
+            if (!quiet) log("AT-SPI: 읽기 프로세스가 제때 답하지 않아 끝냄 — 다음 질문에 새로 시작");
+        }
+        return std::nullopt;
     }
 };
 

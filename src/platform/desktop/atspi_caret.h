@@ -27,9 +27,11 @@ struct AtspiApplication {
 ///
 /// The accessibility library never runs in the application: it dispatches its connections on
 /// the process's default main context, which the UI toolkit's loop runs on the main thread. A
-/// reader process (this executable run with `kReaderArgument`) asks the bus instead; a reader
-/// that does not answer within a call's bound is ended and a new one started for the next call,
-/// so a stuck bus costs the caret, never the application.
+/// reader process (this executable run with `kReaderArgument`) asks the bus instead. A call the
+/// reader does not answer within its bound answers nothing; the reader finishes that walk (its
+/// answer is dropped), and one that owes an answer for 20 s is ended and a new one started for
+/// the next call, so a stuck bus costs the caret, never the application, and a slow one costs
+/// only the answers that came late.
 /// Queue: any (calls are served one at a time, each waiting at most for its messaging time-out
 /// per accessibility call, within an overall bound).
 class AtspiCaret final {
