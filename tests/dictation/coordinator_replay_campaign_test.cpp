@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeWhoseFinalChangesTheWordCountEnds
     std::string missedSeeds;
     for (const unsigned seed : failed) missedSeeds += (missedSeeds.empty() ? "" : " ") + std::to_string(seed);
     RecordProperty("missedSeeds", missedSeeds);
+    // On other seeds nothing fails, so the misses are shown for the reader to sort.
+    if (!ownSeeds && !missed.empty()) std::cout << missed;
     EXPECT_LE(failed.size(), partlyTypedPhrases) << failed.size() << " of " << seeds << " seeds:\n" << missed;
 }
 

@@ -434,5 +434,30 @@ TEST_F(CoordinatorReplayReproducerTest, AJapaneseWordTypedWithItsEndingHeardDiff
     });
 }
 
+// A typed text that said numbers, times and versions in words ends where all its words, aligned
+// from the take's start with their runs standing for the final's numbers, end in the final: its
+// count of units put the end a word or two further on and lost the final's next word, and the
+// last words alone, begun inside a version ("Punkt eins" of "Version zwei Punkt eins"), paired the
+// typed last word with the final's next one.
+TEST_F(CoordinatorReplayReproducerTest, ATypedTextSaidInWordsEndsWhereAllItsWordsEndInTheFinal) {
+    playRewordedSeeds({
+        {"English, nine hundred typed before basket", 2090028},
+        {"English, version two point one typed before budget", 3090150},
+        {"German, drei Uhr dreißig typed before schicken", 1090123},
+        {"German, fünf und zwanzig typed before nach v2.1", 2090101},
+    });
+}
+
+// An address said with its marks as words ("max at beispiel punkt de", "example dot com slash
+// docs") is the final's one word, so the final's word after it is typed.
+TEST_F(CoordinatorReplayReproducerTest, AnAddressSaidWithItsMarksAsWordsStandsForTheFinalsAddress) {
+    playRewordedSeeds({
+        {"German, max at beispiel punkt de typed before Sie", 1090195},
+        {"German, max at beispiel punkt de typed before später beginnt", 1090135},
+        {"English, example dot com slash docs typed before mirror", 1090110},
+        {"English, example dot com slash docs typed before window castle", 3090114},
+    });
+}
+
 }  // namespace
 }  // namespace qor
