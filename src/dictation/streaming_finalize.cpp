@@ -58,6 +58,12 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         return result;
     };
     if (StreamingWords::beginsWithWords(nc, nf)) {
+        // The typed text stops inside the final's word written with inner marks ("max at
+        // beispiel" of "max@beispiel.de"): the live passes' rest of the phrase goes before the
+        // final's words after it, not the rest of that word.
+        if (const std::optional<FinalizeResult> rest = appendLiveRestOfWord(final, nf, nc.count())) {
+            return noted("확정분 그대로 이어짐(구절 나머지)", *rest);
+        }
         if (nf.count() > nc.count()) {
             // An early commit types no part of a dictionary key the take may yet complete.
             const KeyHold hold = allowApprox ? KeyHold::none : KeyHold::unfinishedKeys;
@@ -73,11 +79,35 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         logLine("실시간 부분확정: seam 확신 없음 — 보류(최종 확정에서 복구)");
         return {};
     }
+    // The seam ends inside the final's word written with inner marks, which the typed text said
+    // in words: the live passes' rest of them goes on from there.
+    if (const std::optional<FinalizeResult> rest = appendLiveRestOfWord(final, nf, nf.count() - normalize(*tail).count())) {
+        return noted("정확 seam(구절 나머지)", *rest);
+    }
     const std::string held = allowApprox ? *tail : beforeUnfinishedKey(*tail);
     const std::string increment = held.empty() ? std::string() : sanitizeIncrement(held);
     if (increment.empty()) return noted("정확 seam", {});
     commit(increment);
     return noted("정확 seam", {0, increment});
+}
+
+std::optional<StreamingDictation::FinalizeResult> StreamingDictation::appendLiveRestOfWord(const std::string& final,
+                                                                                         const Normalized& nf,
+                                                                                         int d) {
+    if (d <= 0 || d >= nf.count()) return std::nullopt;
+    const std::vector<bool> joins = joinsAcrossMarks(nf, final);
+    // Inside a word: the final's unit there goes on its word, across marks or not.
+    if (StreamingWords::startsWord(nf, d) && !(d < static_cast<int>(joins.size()) && joins[static_cast<std::size_t>(d)])) {
+        return std::nullopt;
+    }
+    const std::string rest = liveRestOfPhrase(final, nf, d);
+    if (rest.empty()) return std::nullopt;
+    const std::string tail = rest + (d >= nf.count() ? CharClass::charsFrom(final, nf.sourceIndices.back() + 1)
+                                                     : CharClass::charsFrom(final, originalCutIndex(nf, d)));
+    const std::string increment = sanitizeIncrement(tail);
+    if (increment.empty()) return FinalizeResult{};
+    commit(increment);
+    return FinalizeResult{0, increment};
 }
 
 void StreamingDictation::logReconciled(const std::string& how, const FinalizeResult& result) {
@@ -346,26 +376,30 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
     const auto startsHere = [&](int unit) { return StreamingWords::startsWord(nf, unit) && !joined(unit); };
     int start = d - 1;
     while (start > 0 && !startsHere(start)) --start;
+    // A typed text that stops inside the final's word ("max at beispiel" of "max@beispiel.de")
+    // stands for all of it but its rest.
+    int stoppedIn = d;  // the end of that word
+    while (stoppedIn < nf.count() && !startsHere(stoppedIn)) ++stoppedIn;
     bool written = false;  // in digits or with inner marks
-    for (int u = start; u < d; ++u) {
+    for (int u = start; u < stoppedIn; ++u) {
         const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
         written = written || (c >= U'0' && c <= U'9') || (u > start && joined(u));
     }
-    if (!written || (d < nf.count() && !startsHere(d))) return {};
+    if (!written) return {};
     // The final's next words written in digits too are the phrase's ("10일" after the "3월" of
     // "3월 10일", said "삼 월 십 일"): the rest goes on to the first word the final writes in
     // letters.
-    int phraseEnd = d;
+    int phraseEnd = stoppedIn;
     while (phraseEnd < nf.count()) {
-        int wordEnd = phraseEnd + 1;
-        while (wordEnd < nf.count() && !startsHere(wordEnd)) ++wordEnd;
+        int nextEnd = phraseEnd + 1;
+        while (nextEnd < nf.count() && !startsHere(nextEnd)) ++nextEnd;
         bool digits = false;
-        for (int u = phraseEnd; u < wordEnd && !digits; ++u) {
+        for (int u = phraseEnd; u < nextEnd && !digits; ++u) {
             const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
             digits = c >= U'0' && c <= U'9';
         }
         if (!digits) break;
-        phraseEnd = wordEnd;
+        phraseEnd = nextEnd;
     }
     // The final's next word, as letters; none where the phrase ends the final.
     const bool last = phraseEnd == nf.count();

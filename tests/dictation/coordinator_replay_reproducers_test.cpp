@@ -459,5 +459,19 @@ TEST_F(CoordinatorReplayReproducerTest, AnAddressSaidWithItsMarksAsWordsStandsFo
     });
 }
 
+// A typed text that stops inside a word the final writes with inner marks ("max at beispiel" of
+// "max@beispiel.de", "anna at example " of "anna@example.com"): the final's tail, its seam or a
+// tail pass merged onto the typed text began with the rest of that word (".de", ".com", "/docs");
+// the live passes' rest of the address goes there instead.
+TEST_F(CoordinatorReplayReproducerTest, ATypedTextThatStopsInsideAnAddressGoesOnAsThePassesHeardIt) {
+    playRewordedSeeds({
+        {"German, max at beispiel typed, a tail pass merged at beispiel", 90103},
+        {"English, example dot com typed for example.com/docs", 90114},
+        {"German, max at beispiel typed, the final's seam at beispiel", 1090057},
+        {"English, anna at example typed with its blank", 2090070},
+        {"English, anna at example typed before the final's .com", 3090090},
+    });
+}
+
 }  // namespace
 }  // namespace qor
