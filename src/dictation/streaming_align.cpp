@@ -4,6 +4,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/number_words.h"
 #include "dictation/streaming_word_costs.h"
 #include "dictation/streaming_words.h"
 #include "platform/text/text.h"
@@ -299,7 +300,17 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     // the final's words before and leaves the typed last word to pair with the final's next one.
     const bool wholeTextTells = ends.size() > 1 && wholeTextWord &&
                                 std::find(ends.begin(), ends.end(), *wholeTextWord) != ends.end();
-    const std::size_t bestEnd = wholeTextTells ? *wholeTextWord : ends.back();
+    // A typed text that stops on the word joining a number's words ("fünf und" of "fünf und
+    // zwanzig", "two point" of "two point one") stops inside the number the final writes in
+    // digits: the joining word is no word of its own to pair with the final's next one.
+    std::optional<std::size_t> numberEnd;
+    if (!wholeTextTells && ends.size() > 1 && texts && m >= 2 && joinsNumberWords(typed[m - 1]) &&
+        NumberWords::isNumber(spelled(typed[m - 2]), texts->language)) {
+        for (const std::size_t j : ends) {
+            if (hasDigit(heard[j - 1])) numberEnd = j;
+        }
+    }
+    const std::size_t bestEnd = wholeTextTells ? *wholeTextWord : numberEnd ? *numberEnd : ends.back();
 
     const Word& last = finalWords[bestEnd - 1];
     const Units& lastTyped = typed.back();

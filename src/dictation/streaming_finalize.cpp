@@ -385,7 +385,31 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
         const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
         written = written || (c >= U'0' && c <= U'9') || (u > start && joined(u));
     }
-    if (!written) return {};
+    // ... or the final's compound whose first part is the typed last word, said as a word of its
+    // own ("Bahnhofs" of "Bahnhofsvorplatz", heard "Bahnhofs Vorplatz"): the rest must bring the
+    // compound's other letters.
+    const Normalized nc = normalize(committed);
+    const auto lettersOf = [](const Normalized& n, int from, int to) {
+        std::string letters;
+        for (int u = from; u < to; ++u) letters += Text::foldCase(n.units[static_cast<std::size_t>(u)]);
+        return letters;
+    };
+    std::optional<std::string> compoundRest;
+    if (!written) {
+        int typedStart = nc.count() - 1;
+        while (typedStart > 0 && !StreamingWords::startsWord(nc, typedStart)) --typedStart;
+        const std::string typedLetters = lettersOf(nc, typedStart, nc.count());
+        const std::string finalLetters = lettersOf(nf, start, stoppedIn);
+        if (typedLetters.empty() || typedLetters.size() >= finalLetters.size() ||
+            finalLetters.compare(0, typedLetters.size(), typedLetters) != 0) {
+            return {};
+        }
+        compoundRest = finalLetters.substr(typedLetters.size());
+    }
+    const auto completes = [&](const std::string& rest) {
+        const Normalized n = normalize(rest);
+        return !compoundRest || lettersOf(n, 0, n.count()) == *compoundRest;
+    };
     // The final's next words written in digits too are the phrase's ("10일" after the "3월" of
     // "3월 10일", said "삼 월 십 일"): the rest goes on to the first word the final writes in
     // letters.
@@ -404,7 +428,6 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
     // The final's next word, as letters; none where the phrase ends the final.
     const bool last = phraseEnd == nf.count();
     // The typed text said it in words: its last word has no digit.
-    const Normalized nc = normalize(committed);
     for (int u = nc.count() - 1; u >= 0; --u) {
         const char32_t c = CharClass::firstScalar(nc.units[static_cast<std::size_t>(u)]);
         if (c >= U'0' && c <= U'9') return {};
@@ -431,16 +454,20 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
         for (int k = u; k < wordEnd; ++k) word += heard->units[static_cast<std::size_t>(k)];
         if (Text::foldCase(word) == next) {
             if (words == 0) return {};
-            d = phraseEnd;
             // Up to the end of the word before, without the blank after it.
-            return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices[static_cast<std::size_t>(u - 1)] + 1)));
+            std::string before(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices[static_cast<std::size_t>(u - 1)] + 1)));
+            if (!completes(before)) return {};
+            d = phraseEnd;
+            return before;
         }
         ++words;
     }
     // The phrase ends the take: all the live passes heard after the typed text is its rest.
     if (last && words <= kLongestRest) {
+        std::string all(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
+        if (!completes(all)) return {};
         d = phraseEnd;
-        return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
+        return all;
     }
     return {};
 }

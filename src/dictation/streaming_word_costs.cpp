@@ -222,6 +222,14 @@ bool isDecimalWord(const Units& word) {
     return std::any_of(std::begin(kDecimalWords), std::end(kDecimalWords), [&](const char* w) { return text == w; });
 }
 
+// The words that join a number's words: a decimal mark, or the "and" of "fünf und zwanzig".
+bool joinsNumberWords(const Units& word) {
+    static const char* const kJoiners[] = {"und", "and", "et", "y", "en"};
+    const std::string text = spelled(word);
+    return isDecimalWord(word) ||
+           std::any_of(std::begin(kJoiners), std::end(kJoiners), [&](const char* w) { return text == w; });
+}
+
 // The words that say a mark of an address or a path ("at", "dot", "slash", "punkt"), as the
 // alignment folds them.
 bool saysAMark(const Units& word) {

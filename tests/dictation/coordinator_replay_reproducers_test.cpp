@@ -473,5 +473,23 @@ TEST_F(CoordinatorReplayReproducerTest, ATypedTextThatStopsInsideAnAddressGoesOn
     });
 }
 
+// The first part of a compound the live passes heard as two words ("Bahnhofs Vorplatz"), typed
+// alone: the live passes' second part goes before the final's next word.
+TEST_F(CoordinatorReplayReproducerTest, TheFirstPartOfACompoundTypedAloneIsFinishedAsThePassesHeardIt) {
+    playRewordedSeeds({
+        {"German, Bahnhofs typed for Bahnhofsvorplatz before morgen", 1090117},
+    });
+}
+
+// A typed text that stops on the word that joins a number's words ("fünf und" of "fünf und
+// zwanzig" for "25") ends inside the final's number, not after the final's next word
+// ("danach"), which then was never typed: the live passes' rest of the number goes before it.
+TEST_F(CoordinatorReplayReproducerTest, ANumberTypedUpToTheWordThatJoinsItsWordsIsFinished) {
+    playRewordedSeeds({
+        {"German, fünf und typed for 25 before danach", 90055},
+        {"German, fünf und typed for 25 before drei melde", 3090079},
+    });
+}
+
 }  // namespace
 }  // namespace qor
