@@ -269,6 +269,9 @@ private:
     /// `nf`), when the first word the live passes held back after it is the final's next word
     /// ("e" typed from "e de a" stands for the "y" of "y de a vamos"); nullopt otherwise.
     std::optional<int> tinyCommitStandsFor(const Normalized& nf) const;
+    /// For a typed text of a word or two (`nc`): where the final's first word ends (units into
+    /// `nf`), when it is a number in digits that the typed words say ("십 분" for "10분").
+    std::optional<int> tinyCommitSaysFirstNumber(const Normalized& nc, const Normalized& nf, const std::string& final) const;
     static bool joinsCleanly(std::string_view text, std::size_t at);
     /// The characters of the trailing run of blanks and marks of `text`, in order.
     static std::vector<std::string> trailingSeparators(std::string_view text);

@@ -3,6 +3,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/streaming_word_costs.h"
 #include "dictation/streaming_words.h"
 #include "dictation/typing_sink.h"
 #include "platform/text/text.h"
@@ -277,6 +278,10 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
                                                                                          : std::nullopt) {
         d = *standsFor;
         label = "어절정렬";
+    } else if (const std::optional<int> number = nc.count() <= 2 && nf.count() >= 8 ? tinyCommitSaysFirstNumber(nc, nf, final)
+                                                                                      : std::nullopt) {
+        d = *number;
+        label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
     } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode, &phraseValues)) {
@@ -338,6 +343,21 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             std::to_string(charCount(increment)) + "자 append");
     commit(increment);
     return {0, increment};
+}
+
+std::optional<int> StreamingDictation::tinyCommitSaysFirstNumber(const Normalized& nc, const Normalized& nf,
+                                                                  const std::string& final) const {
+    // Words of a letter or two ("십 분") are the final's first word, a number in digits ("10분"),
+    // said in words: both begin with the take, so the tail goes on after that word.
+    using namespace StreamingWordCosts;
+    const std::vector<Word> typedWords = wordsOf(nc, committed);
+    const std::vector<Word> finalWords = wordsOf(nf, final);
+    if (typedWords.size() < 2 || finalWords.empty()) return std::nullopt;
+    std::vector<Units> typed;
+    for (const Word& w : typedWords) typed.push_back(foldedUnits(nc, w));
+    const Units first = foldedUnits(nf, finalWords.front());
+    if (!hasDigit(first) || runCost(typed, 0, typed.size(), first, languageCode) < 0) return std::nullopt;
+    return finalWords.front().end;
 }
 
 std::optional<int> StreamingDictation::tinyCommitStandsFor(const Normalized& nf) const {

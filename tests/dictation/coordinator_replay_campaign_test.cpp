@@ -86,7 +86,7 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeWhoseFinalChangesTheWordCountEnds
     const unsigned first = classFirstSeed(90000);
     const unsigned seeds = classSeeds(120);
     const bool ownSeeds = first == 90000 && seeds == seedsForThisBuild(120);
-    const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 10 : 2;
+    const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 8 : 2;
     const std::vector<unsigned> failed = campaign(first, seeds, scope, Misses::tolerated);
     RecordProperty("missed", static_cast<int>(failed.size()));
     std::string missedSeeds;

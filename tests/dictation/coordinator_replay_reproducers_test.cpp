@@ -491,5 +491,13 @@ TEST_F(CoordinatorReplayReproducerTest, ANumberTypedUpToTheWordThatJoinsItsWords
     });
 }
 
+// A word or two typed for the final's first word, a number in digits ("십 분" for "10분"): the
+// tiny typed text got the whole final after it, "10분" typed again.
+TEST_F(CoordinatorReplayReproducerTest, ATinyTypedTextThatSaysTheFinalsFirstNumberStandsForIt) {
+    playRewordedSeeds({
+        {"Korean, 십 분 typed for 10분 before 답장", 3090158},
+    });
+}
+
 }  // namespace
 }  // namespace qor
