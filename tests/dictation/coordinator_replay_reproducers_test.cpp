@@ -499,5 +499,15 @@ TEST_F(CoordinatorReplayReproducerTest, ATinyTypedTextThatSaysTheFinalsFirstNumb
     });
 }
 
+// The typed text ends with the word before a number the final writes in digits, whose rest the
+// live passes heard ("march" of "march third" for "March 3"): that rest goes on after it; a
+// number said plainly after the typed text ("twenty five" for "25") is still the final's digits.
+TEST_F(CoordinatorReplayReproducerTest, AWordTypedBeforeTheFinalsDigitsIsFinishedAsThePassesHeardIt) {
+    playRewordedSeeds({
+        {"English, march typed for March 3 ending the take", 2090124},
+        {"English, march typed for March 3 ending the second take", 1090032},
+    });
+}
+
 }  // namespace
 }  // namespace qor
