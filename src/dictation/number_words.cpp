@@ -4,6 +4,9 @@
 #include <unicode/rbnf.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,14 +27,9 @@ Rules& rules() {
     return *instance;
 }
 
-}  // namespace
-
-bool isNumber(std::string_view words, std::string_view language) {
-    if (words.empty() || language.empty()) return false;
-    const icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(words.data(), static_cast<int32_t>(words.size())));
-    Rules& all = rules();
-    std::lock_guard guard(all.lock);
+// The language's spelled-out number rules, built on first use; null for a language without
+// them. Called with the rules' lock held.
+icu::RuleBasedNumberFormat* rulesOf(Rules& all, std::string_view language) {
     auto at = all.byLanguage.find(language);
     if (at == all.byLanguage.end()) {
         UErrorCode status = U_ZERO_ERROR;
@@ -41,11 +39,42 @@ bool isNumber(std::string_view words, std::string_view language) {
         else format->setLenient(true);
         at = all.byLanguage.emplace(std::string(language), std::move(format)).first;
     }
-    if (!at->second) return false;
+    return at->second.get();
+}
+
+}  // namespace
+
+bool isNumber(std::string_view words, std::string_view language) {
+    if (words.empty() || language.empty()) return false;
+    const icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(words.data(), static_cast<int32_t>(words.size())));
+    Rules& all = rules();
+    std::lock_guard guard(all.lock);
+    icu::RuleBasedNumberFormat* format = rulesOf(all, language);
+    if (!format) return false;
     icu::Formattable number;
     icu::ParsePosition position(0);
-    at->second->parse(text, number, position);
+    format->parse(text, number, position);
     return position.getErrorIndex() < 0 && position.getIndex() == text.length();
+}
+
+std::string spelledOut(std::string_view digits, std::string_view language) {
+    constexpr std::size_t kLongestNumber = 15;
+    if (digits.empty() || digits.size() > kLongestNumber || language.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return {};
+    }
+    std::int64_t value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    Rules& all = rules();
+    std::lock_guard guard(all.lock);
+    icu::RuleBasedNumberFormat* format = rulesOf(all, language);
+    if (!format) return {};
+    icu::UnicodeString text;
+    format->format(static_cast<int64_t>(value), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
 }
 
 }  // namespace qor::NumberWords

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace qor {
@@ -14,6 +15,10 @@ namespace NumberWords {
 /// `language` ("en", "de", "ko" ...); false for other words, an empty text or a language
 /// without rules.
 bool isNumber(std::string_view words, std::string_view language);
+
+/// The number `digits` (digits only, "25") said plainly in `language` by the same rules
+/// ("twenty-five"); "" for anything else or a language without rules.
+std::string spelledOut(std::string_view digits, std::string_view language);
 
 }  // namespace NumberWords
 

@@ -4,12 +4,14 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/number_words.h"
 #include "dictation/streaming_word_costs.h"
 #include "dictation/streaming_words.h"
 #include "platform/text/text.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 
 namespace qor {
 
@@ -20,16 +22,22 @@ constexpr std::size_t kAlignedWords = 8;
 using namespace StreamingWordCosts;
 
 // The numbers of the final's words after which all of `typed` ends, aligned word for word from
-// the start of both (each side's words the other lacks cost a gap): the first and the last end
-// of least cost; nullopt when most typed words are not in the final. Two rows of costs: a take
-// of minutes has hundreds of words.
+// the start of both (each side's words the other lacks cost a gap, and a run of words on one
+// side may stand for one word on the other as in the alignment of the typed end): the first and
+// the last end of least cost; nullopt when most typed words are not in the final. A row of costs
+// per typed word of a run: a take of minutes has hundreds of words.
 std::optional<std::pair<std::size_t, std::size_t>> wholeTextEnd(const std::vector<Units>& typed,
-                                                                const std::vector<Units>& heard) {
+                                                                const std::vector<Units>& heard,
+                                                                std::string_view language) {
     const std::size_t n = heard.size();
-    std::vector<int> row(n + 1);
-    for (std::size_t j = 1; j <= n; ++j) row[j] = row[j - 1] + gapCost(heard[j - 1]);
-    std::vector<int> next(n + 1);
+    // rows[k]: the costs after typed word i - k (rows[0] is the row being filled).
+    std::deque<std::vector<int>> rows(1, std::vector<int>(n + 1));
+    for (std::size_t j = 1; j <= n; ++j) rows[0][j] = rows[0][j - 1] + gapCost(heard[j - 1]);
     for (std::size_t i = 1; i <= typed.size(); ++i) {
+        rows.emplace_front(n + 1);
+        if (rows.size() > kLongestTypedRun + 1) rows.pop_back();
+        std::vector<int>& next = rows[0];
+        const std::vector<int>& row = rows[1];
         next[0] = row[0] + gapCost(typed[i - 1]);
         for (std::size_t j = 1; j <= n; ++j) {
             next[j] = std::min({row[j - 1] + wordCost(typed[i - 1], heard[j - 1]), row[j] + gapCost(typed[i - 1]),
@@ -37,9 +45,20 @@ std::optional<std::pair<std::size_t, std::size_t>> wholeTextEnd(const std::vecto
             if (i < typed.size() && j < n && kanaForKanjiBeforeSameKana(typed[i - 1], heard[j - 1], typed[i], heard[j])) {
                 next[j] = std::min(next[j], row[j - 1] + kAlike);
             }
+            for (std::size_t k = 2; k <= kLongestTypedRun && k <= i; ++k) {
+                const int run = runCost(typed, i - k, i, heard[j - 1], language);
+                if (run >= 0) next[j] = std::min(next[j], rows[k][j - 1] + run);
+                if (j >= 2 && numberAndWord(typed, i - k, i, heard[j - 2], heard[j - 1], language)) {
+                    next[j] = std::min(next[j], rows[k][j - 2] + kOther);
+                }
+            }
+            for (std::size_t k = 2; k <= kLongestFinalRun && k <= j; ++k) {
+                const int run = runCost(heard, j - k, j, typed[i - 1], language);
+                if (run >= 0) next[j] = std::min(next[j], row[j - k] + run);
+            }
         }
-        std::swap(row, next);
     }
+    const std::vector<int>& row = rows[0];
     // The final's words after the typed text's end are no gaps of the typed text: the cheapest
     // end, without what follows it.
     std::size_t first = 0;
@@ -97,16 +116,19 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
     // Where the typed text ends in the final of the whole take by its count of units is off by
     // what the final wrote shorter or longer before (digits for number words, an address's
     // marks for its words): every typed word aligned from the take's start tells it better.
-    if (texts && expected && expected->startsTogether && from > 0) {
+    // The one final word after which all typed words fit best, where only one does.
+    std::optional<std::size_t> wholeTextWord;
+    if (texts && expected && expected->startsTogether) {
         std::vector<Units> all;
         for (const Word& w : typedWords) all.push_back(foldedUnits(nc, w));
-        if (const std::optional<std::pair<std::size_t, std::size_t>> ends = wholeTextEnd(all, heard)) {
+        if (const std::optional<std::pair<std::size_t, std::size_t>> ends = wholeTextEnd(all, heard, texts->language)) {
             // Every end that fits as well is as likely: the window covers them all.
             const auto endOf = [&](std::size_t j) { return j == 0 ? 0 : finalWords[j - 1].end; };
             const int first = endOf(ends->first);
             const int last = endOf(ends->second);
             expected->end = (first + last) / 2;
             expected->tolerance += (last - first + 1) / 2;
+            if (ends->first == ends->second && ends->first > 0) wholeTextWord = ends->first;
         }
     }
 
@@ -272,7 +294,23 @@ std::optional<int> StreamingDictation::alignWordsEnd(const Normalized& nc, const
         if (tie) return std::nullopt;
         ends = {*nearest};
     }
-    const std::size_t bestEnd = ends.back();
+    // Neighbouring ends that fit the typed end's words equally well may be told apart by all the
+    // typed words: the window of the last ones can begin inside a phrase the final writes as one
+    // word ("Punkt eins" of "Version zwei Punkt eins" for "v2.1"), whose rest then pairs with
+    // the final's words before and leaves the typed last word to pair with the final's next one.
+    const bool wholeTextTells = ends.size() > 1 && wholeTextWord &&
+                                std::find(ends.begin(), ends.end(), *wholeTextWord) != ends.end();
+    // A typed text that stops on the word joining a number's words ("fünf und" of "fünf und
+    // zwanzig", "two point" of "two point one") stops inside the number the final writes in
+    // digits: the joining word is no word of its own to pair with the final's next one.
+    std::optional<std::size_t> numberEnd;
+    if (!wholeTextTells && ends.size() > 1 && texts && m >= 2 && joinsNumberWords(typed[m - 1]) &&
+        NumberWords::isNumber(spelled(typed[m - 2]), texts->language)) {
+        for (const std::size_t j : ends) {
+            if (hasDigit(heard[j - 1])) numberEnd = j;
+        }
+    }
+    const std::size_t bestEnd = wholeTextTells ? *wholeTextWord : numberEnd ? *numberEnd : ends.back();
 
     const Word& last = finalWords[bestEnd - 1];
     const Units& lastTyped = typed.back();

@@ -261,10 +261,17 @@ private:
     /// "" when there are none. The final's words in digits after `d` are the phrase's too ("10일"
     /// of "3월 10일"): with a rest, `d` moves past them.
     std::string liveRestOfPhrase(const std::string& final, const Normalized& nf, int& d) const;
+    /// Where the typed text ends `d` units into the final (`nf`), inside one of its words
+    /// written with inner marks: types the live passes' rest of the phrase and the final after
+    /// that word; nullopt when it does not end so or the passes heard no rest.
+    std::optional<FinalizeResult> appendLiveRestOfWord(const std::string& final, const Normalized& nf, int d);
     /// For a typed text of a word or two: where the final's words it stands for end (units into
     /// `nf`), when the first word the live passes held back after it is the final's next word
     /// ("e" typed from "e de a" stands for the "y" of "y de a vamos"); nullopt otherwise.
     std::optional<int> tinyCommitStandsFor(const Normalized& nf) const;
+    /// For a typed text of a word or two (`nc`): where the final's first word ends (units into
+    /// `nf`), when it is a number in digits that the typed words say ("십 분" for "10분").
+    std::optional<int> tinyCommitSaysFirstNumber(const Normalized& nc, const Normalized& nf, const std::string& final) const;
     static bool joinsCleanly(std::string_view text, std::size_t at);
     /// The characters of the trailing run of blanks and marks of `text`, in order.
     static std::vector<std::string> trailingSeparators(std::string_view text);

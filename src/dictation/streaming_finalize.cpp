@@ -58,6 +58,12 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         return result;
     };
     if (StreamingWords::beginsWithWords(nc, nf)) {
+        // The typed text stops inside the final's word written with inner marks ("max at
+        // beispiel" of "max@beispiel.de"): the live passes' rest of the phrase goes before the
+        // final's words after it, not the rest of that word.
+        if (const std::optional<FinalizeResult> rest = appendLiveRestOfWord(final, nf, nc.count())) {
+            return noted("확정분 그대로 이어짐(구절 나머지)", *rest);
+        }
         if (nf.count() > nc.count()) {
             // An early commit types no part of a dictionary key the take may yet complete.
             const KeyHold hold = allowApprox ? KeyHold::none : KeyHold::unfinishedKeys;
@@ -72,6 +78,11 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeAppendOnlySeam(
         if (allowApprox) return finalizeApproxSeam(final, nc, nf);
         logLine("실시간 부분확정: seam 확신 없음 — 보류(최종 확정에서 복구)");
         return {};
+    }
+    // The seam ends inside the final's word written with inner marks, which the typed text said
+    // in words: the live passes' rest of them goes on from there.
+    if (const std::optional<FinalizeResult> rest = appendLiveRestOfWord(final, nf, nf.count() - normalize(*tail).count())) {
+        return noted("정확 seam(구절 나머지)", *rest);
     }
     const std::string held = allowApprox ? *tail : beforeUnfinishedKey(*tail);
     const std::string increment = held.empty() ? std::string() : sanitizeIncrement(held);
@@ -247,6 +258,10 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
                                                                                          : std::nullopt) {
         d = *standsFor;
         label = "어절정렬";
+    } else if (const std::optional<int> number = nc.count() <= 2 && nf.count() >= 8 ? tinyCommitSaysFirstNumber(nc, nf, final)
+                                                                                      : std::nullopt) {
+        d = *number;
+        label = "어절정렬";
     } else if (nc.count() <= 2 && nf.count() >= 8) {
         label = "극소커밋→전체";
     } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode, &phraseValues)) {
@@ -308,107 +323,6 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             std::to_string(charCount(increment)) + "자 append");
     commit(increment);
     return {0, increment};
-}
-
-std::optional<int> StreamingDictation::tinyCommitStandsFor(const Normalized& nf) const {
-    if (!committedFrom || committedFrom->size() <= committed.size() ||
-        committedFrom->compare(0, committed.size(), committed) != 0) {
-        return std::nullopt;
-    }
-    const auto wordsOf = [](const Normalized& n) {
-        std::vector<std::pair<int, std::string>> words;  // (end unit, folded letters)
-        for (int u = 0; u < n.count(); ++u) {
-            if (StreamingWords::startsWord(n, u) || words.empty()) words.emplace_back(u, std::string());
-            words.back().first = u + 1;
-            words.back().second += Text::foldCase(n.units[static_cast<std::size_t>(u)]);
-        }
-        return words;
-    };
-    const auto typed = wordsOf(normalize(committed));
-    const auto heldBack = wordsOf(normalize(std::string_view(*committedFrom).substr(committed.size())));
-    const auto final = wordsOf(nf);
-    // The typed words end where a word ends, and a held-back word tells the place.
-    const std::string after = CharClass::charsFrom(*committedFrom, static_cast<int>(CharClass::count(committed)));
-    const bool endsAWord = CharClass::isWhitespace(CharClass::last(committed)) ||
-                           (!after.empty() && CharClass::isSeparator(CharClass::first(after)));
-    if (typed.empty() || heldBack.empty() || !endsAWord) return std::nullopt;
-    // The first held-back word is the final's word after the ones the typed text stands for;
-    // the later ones the passes heard nearer the window's end, maybe differently ("ha" for "a").
-    if (final.size() <= typed.size() || final[typed.size()].second != heldBack.front().second) return std::nullopt;
-    return final[typed.size() - 1].first;
-}
-
-std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const Normalized& nf, int& d) const {
-    if (!previous || d <= 0 || d > nf.count() || committed.empty()) return {};
-    // The final's word the typed text ends with, across its inner marks ("max@beispiel.de").
-    const std::vector<bool> joins = joinsAcrossMarks(nf, final);
-    const auto joined = [&](int unit) { return unit < static_cast<int>(joins.size()) && joins[static_cast<std::size_t>(unit)]; };
-    const auto startsHere = [&](int unit) { return StreamingWords::startsWord(nf, unit) && !joined(unit); };
-    int start = d - 1;
-    while (start > 0 && !startsHere(start)) --start;
-    bool written = false;  // in digits or with inner marks
-    for (int u = start; u < d; ++u) {
-        const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
-        written = written || (c >= U'0' && c <= U'9') || (u > start && joined(u));
-    }
-    if (!written || (d < nf.count() && !startsHere(d))) return {};
-    // The final's next words written in digits too are the phrase's ("10일" after the "3월" of
-    // "3월 10일", said "삼 월 십 일"): the rest goes on to the first word the final writes in
-    // letters.
-    int phraseEnd = d;
-    while (phraseEnd < nf.count()) {
-        int wordEnd = phraseEnd + 1;
-        while (wordEnd < nf.count() && !startsHere(wordEnd)) ++wordEnd;
-        bool digits = false;
-        for (int u = phraseEnd; u < wordEnd && !digits; ++u) {
-            const char32_t c = CharClass::firstScalar(nf.units[static_cast<std::size_t>(u)]);
-            digits = c >= U'0' && c <= U'9';
-        }
-        if (!digits) break;
-        phraseEnd = wordEnd;
-    }
-    // The final's next word, as letters; none where the phrase ends the final.
-    const bool last = phraseEnd == nf.count();
-    // The typed text said it in words: its last word has no digit.
-    const Normalized nc = normalize(committed);
-    for (int u = nc.count() - 1; u >= 0; --u) {
-        const char32_t c = CharClass::firstScalar(nc.units[static_cast<std::size_t>(u)]);
-        if (c >= U'0' && c <= U'9') return {};
-        if (StreamingWords::startsWord(nc, u)) break;
-    }
-    int end = last ? phraseEnd : phraseEnd + 1;
-    while (end < nf.count() && !startsHere(end)) ++end;
-    std::string next;
-    for (int u = phraseEnd; u < end; ++u) next += nf.units[static_cast<std::size_t>(u)];
-    next = Text::foldCase(next);
-    // What the live passes heard after the typed text, word by word: the words before the
-    // final's next word are the rest of the phrase the typed words began ("punkt de" of "max
-    // at beispiel punkt de später" for the final's "max@beispiel.de später").
-    const std::optional<Normalized> heard = tailAfterCommitted(*previous);
-    if (!heard || heard->count() == 0) return {};
-    const std::string_view rest = std::string_view(*previous).substr(committed.size());
-    constexpr int kLongestRest = 3;
-    int words = 0;
-    for (int u = 0; u < heard->count() && words <= kLongestRest; ++u) {
-        if (!StreamingWords::startsWord(*heard, u) && u > 0) continue;
-        int wordEnd = u + 1;
-        while (wordEnd < heard->count() && !StreamingWords::startsWord(*heard, wordEnd)) ++wordEnd;
-        std::string word;
-        for (int k = u; k < wordEnd; ++k) word += heard->units[static_cast<std::size_t>(k)];
-        if (Text::foldCase(word) == next) {
-            if (words == 0) return {};
-            d = phraseEnd;
-            // Up to the end of the word before, without the blank after it.
-            return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices[static_cast<std::size_t>(u - 1)] + 1)));
-        }
-        ++words;
-    }
-    // The phrase ends the take: all the live passes heard after the typed text is its rest.
-    if (last && words <= kLongestRest) {
-        d = phraseEnd;
-        return std::string(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
-    }
-    return {};
 }
 
 StreamingDictation::FinalizeResult StreamingDictation::finalizeExact(const std::string& final) {

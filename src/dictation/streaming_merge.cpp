@@ -346,10 +346,16 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
     // A typed text that ends in a blank or a mark ends with a whole word: the seam cannot fall
     // inside a word of the window ("le " against "les matin").
     const bool typedWordEnded = nc.count() > 0 && nc.sourceIndices.back() + 1 < nc.sourceCount;
+    // Nor inside a word the window writes with inner marks ("anna at example " against
+    // "anna@example.com"): the rest of that word is no word after the typed ones.
+    const std::vector<bool> windowJoins = typedWordEnded ? joinsAcrossMarks(normalize(window), window) : std::vector<bool>();
+    const auto goesOnAcrossMarks = [&](int unit) {
+        return unit < static_cast<int>(windowJoins.size()) && windowJoins[static_cast<std::size_t>(unit)];
+    };
     for (int len = longest; len >= std::max(minSeam, 1) && !seam; --len) {
         positions.clear();
         for (int e = len; e <= nw.count(); ++e) {
-            if (typedWordEnded && !endsWord(nw, e - 1, keys)) continue;
+            if (typedWordEnded && (!endsWord(nw, e - 1, keys) || goesOnAcrossMarks(e))) continue;
             // The same letters broken into other words ("meadows" in "meadow saddle") are not
             // the typed words said again.
             if (matchedAt[static_cast<std::size_t>(e)] >= len &&

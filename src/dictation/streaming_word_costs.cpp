@@ -222,6 +222,26 @@ bool isDecimalWord(const Units& word) {
     return std::any_of(std::begin(kDecimalWords), std::end(kDecimalWords), [&](const char* w) { return text == w; });
 }
 
+// The words that join a number's words: a decimal mark, or the "and" of "fünf und zwanzig".
+bool joinsNumberWords(const Units& word) {
+    static const char* const kJoiners[] = {"und", "and", "et", "y", "en"};
+    const std::string text = spelled(word);
+    return isDecimalWord(word) ||
+           std::any_of(std::begin(kJoiners), std::end(kJoiners), [&](const char* w) { return text == w; });
+}
+
+// The words that say a mark of an address or a path ("at", "dot", "slash", "punkt"), as the
+// alignment folds them.
+bool saysAMark(const Units& word) {
+    static const char* const kMarkWords[] = {"at",        "dot",         "slash",       "colon",    "dash",
+                                             "hyphen",    "underscore",  "punkt",       "schrägstrich",
+                                             "doppelpunkt", "bindestrich", "unterstrich", "point",   "arobase",
+                                             "tiret",     "punt",        "nokta",       "점",       "닷",
+                                             "골뱅이",    "슬래시"};
+    const std::string text = spelled(word);
+    return std::any_of(std::begin(kMarkWords), std::end(kMarkWords), [&](const char* w) { return text == w; });
+}
+
 // Whether every word of the run [from, to) is part of saying the number `word` writes in digits:
 // a number word (or one of two that read as one), the letters `word` has after its digits (its last word), a word between two
 // number words that reads with them as one number ("und" of "fünf und zwanzig") or says the
@@ -313,6 +333,21 @@ int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, co
     const auto adds = [&](std::size_t a, std::size_t b, const Units& end) {
         return 2 * (matched - commonLetters(joinedOf(a, b), word)) > end.size();
     };
+    // An address or a path said with its marks as words ("max at beispiel punkt de" for
+    // "max@beispiel.de", "example dot com slash docs" for "example.com/docs"): the words between
+    // that say marks stand for the marks, the others' letters are the word's.
+    if (to - from >= 3) {
+        Units letters;
+        bool saidMarks = false;
+        for (std::size_t k = from; k < to; ++k) {
+            if (k > from && k + 1 < to && saysAMark(side[k])) {
+                saidMarks = true;
+                continue;
+            }
+            letters.insert(letters.end(), side[k].begin(), side[k].end());
+        }
+        if (saidMarks && letters == word) return kAlike;
+    }
     // A word of one letter in the run is as often a word of its own the other side lacks
     // ("sevillana" typed for "Sevilla a"): runs by letters are of longer words.
     for (std::size_t k = from; k < to; ++k) {

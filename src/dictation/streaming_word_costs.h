@@ -63,6 +63,8 @@ std::string spelled(const Units& units);
 bool endsANumber(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word,
                  std::string_view language);
 bool isDecimalWord(const Units& word);
+bool saysAMark(const Units& word);
+bool joinsNumberWords(const Units& word);
 bool saysANumber(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word,
                  std::string_view language);
 bool numberAndWord(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& digits,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -85,12 +86,14 @@ TEST_F(CoordinatorReplayCampaignTest, EveryTakeWhoseFinalChangesTheWordCountEnds
     const unsigned first = classFirstSeed(90000);
     const unsigned seeds = classSeeds(120);
     const bool ownSeeds = first == 90000 && seeds == seedsForThisBuild(120);
-    const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 10 : 2;
+    const std::size_t partlyTypedPhrases = !ownSeeds ? seeds : seeds == 120 ? 8 : 2;
     const std::vector<unsigned> failed = campaign(first, seeds, scope, Misses::tolerated);
     RecordProperty("missed", static_cast<int>(failed.size()));
     std::string missedSeeds;
     for (const unsigned seed : failed) missedSeeds += (missedSeeds.empty() ? "" : " ") + std::to_string(seed);
     RecordProperty("missedSeeds", missedSeeds);
+    // On other seeds nothing fails, so the misses are shown for the reader to sort.
+    if (!ownSeeds && !missed.empty()) std::cout << missed;
     EXPECT_LE(failed.size(), partlyTypedPhrases) << failed.size() << " of " << seeds << " seeds:\n" << missed;
 }
 

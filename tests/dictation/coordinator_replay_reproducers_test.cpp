@@ -434,5 +434,80 @@ TEST_F(CoordinatorReplayReproducerTest, AJapaneseWordTypedWithItsEndingHeardDiff
     });
 }
 
+// A typed text that said numbers, times and versions in words ends where all its words, aligned
+// from the take's start with their runs standing for the final's numbers, end in the final: its
+// count of units put the end a word or two further on and lost the final's next word, and the
+// last words alone, begun inside a version ("Punkt eins" of "Version zwei Punkt eins"), paired the
+// typed last word with the final's next one.
+TEST_F(CoordinatorReplayReproducerTest, ATypedTextSaidInWordsEndsWhereAllItsWordsEndInTheFinal) {
+    playRewordedSeeds({
+        {"English, nine hundred typed before basket", 2090028},
+        {"English, version two point one typed before budget", 3090150},
+        {"German, drei Uhr dreißig typed before schicken", 1090123},
+        {"German, fünf und zwanzig typed before nach v2.1", 2090101},
+    });
+}
+
+// An address said with its marks as words ("max at beispiel punkt de", "example dot com slash
+// docs") is the final's one word, so the final's word after it is typed.
+TEST_F(CoordinatorReplayReproducerTest, AnAddressSaidWithItsMarksAsWordsStandsForTheFinalsAddress) {
+    playRewordedSeeds({
+        {"German, max at beispiel punkt de typed before Sie", 1090195},
+        {"German, max at beispiel punkt de typed before später beginnt", 1090135},
+        {"English, example dot com slash docs typed before mirror", 1090110},
+        {"English, example dot com slash docs typed before window castle", 3090114},
+    });
+}
+
+// A typed text that stops inside a word the final writes with inner marks ("max at beispiel" of
+// "max@beispiel.de", "anna at example " of "anna@example.com"): the final's tail, its seam or a
+// tail pass merged onto the typed text began with the rest of that word (".de", ".com", "/docs");
+// the live passes' rest of the address goes there instead.
+TEST_F(CoordinatorReplayReproducerTest, ATypedTextThatStopsInsideAnAddressGoesOnAsThePassesHeardIt) {
+    playRewordedSeeds({
+        {"German, max at beispiel typed, a tail pass merged at beispiel", 90103},
+        {"English, example dot com typed for example.com/docs", 90114},
+        {"German, max at beispiel typed, the final's seam at beispiel", 1090057},
+        {"English, anna at example typed with its blank", 2090070},
+        {"English, anna at example typed before the final's .com", 3090090},
+    });
+}
+
+// The first part of a compound the live passes heard as two words ("Bahnhofs Vorplatz"), typed
+// alone: the live passes' second part goes before the final's next word.
+TEST_F(CoordinatorReplayReproducerTest, TheFirstPartOfACompoundTypedAloneIsFinishedAsThePassesHeardIt) {
+    playRewordedSeeds({
+        {"German, Bahnhofs typed for Bahnhofsvorplatz before morgen", 1090117},
+    });
+}
+
+// A typed text that stops on the word that joins a number's words ("fünf und" of "fünf und
+// zwanzig" for "25") ends inside the final's number, not after the final's next word
+// ("danach"), which then was never typed: the live passes' rest of the number goes before it.
+TEST_F(CoordinatorReplayReproducerTest, ANumberTypedUpToTheWordThatJoinsItsWordsIsFinished) {
+    playRewordedSeeds({
+        {"German, fünf und typed for 25 before danach", 90055},
+        {"German, fünf und typed for 25 before drei melde", 3090079},
+    });
+}
+
+// A word or two typed for the final's first word, a number in digits ("십 분" for "10분"): the
+// tiny typed text got the whole final after it, "10분" typed again.
+TEST_F(CoordinatorReplayReproducerTest, ATinyTypedTextThatSaysTheFinalsFirstNumberStandsForIt) {
+    playRewordedSeeds({
+        {"Korean, 십 분 typed for 10분 before 답장", 3090158},
+    });
+}
+
+// The typed text ends with the word before a number the final writes in digits, whose rest the
+// live passes heard ("march" of "march third" for "March 3"): that rest goes on after it; a
+// number said plainly after the typed text ("twenty five" for "25") is still the final's digits.
+TEST_F(CoordinatorReplayReproducerTest, AWordTypedBeforeTheFinalsDigitsIsFinishedAsThePassesHeardIt) {
+    playRewordedSeeds({
+        {"English, march typed for March 3 ending the take", 2090124},
+        {"English, march typed for March 3 ending the second take", 1090032},
+    });
+}
+
 }  // namespace
 }  // namespace qor
