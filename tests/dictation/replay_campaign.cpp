@@ -214,7 +214,9 @@ std::string GeneratedCase::describe() const {
             << (t.before == UserAct::switchesApplicationAndBack ? ", user switches" : "")
             << (t.before == UserAct::clicksInTheField ? ", user clicks" : "")
             << (t.quirks.markOnlyPasses.empty() ? "" : ", marks only")
-            << (t.onStreamClock ? ", long" : "") << "]";
+            << (t.onStreamClock ? ", long" : "")
+            << (t.quietBlocksAfterCut > 0 ? ", dips " + std::to_string(t.quietBlocksAfterCut) + " blocks after the cut" : "")
+            << (t.quirks.finalDropsWordEndingWithinSec > 0 ? ", final drops its last word" : "") << "]";
     }
     return out.str();
 }

@@ -55,6 +55,7 @@ struct GeneratedTake {
     double resumeAfterSec = -1;  // for a take after the first: quiet before it opens
     UserAct before = UserAct::nothing;  // for a take after the first: what the user did before it
     bool onStreamClock = false;          // a long take whose words go on across the length cap's cut
+    int quietBlocksAfterCut = 0;         // for such a take: the voice dips for these blocks after the cut
 };
 
 // The word the user types between takes.
@@ -183,6 +184,7 @@ protected:
             recogniser->words = take.words;
             recogniser->quirks = take.quirks;
             recogniser->wordsOnStreamClock = take.onStreamClock;
+            quietBlocksAfterCut = take.quietBlocksAfterCut;
             if (take.onStreamClock) {
                 // The words count from where the stream is now.
                 const double now = static_cast<double>(voice.position()) / Coordinator::kSampleRate;
