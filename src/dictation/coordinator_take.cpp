@@ -183,11 +183,14 @@ void Coordinator::handleSpeechStart(double now) {
     // final could not tell the words heard twice), only what came after it.
     const bool afterCut = vad.lastStartContinuesCut();
     const std::size_t quietSinceCut = kBlockSamples * static_cast<std::size_t>(vad.lastCutGapBlocks());
+    const std::size_t sinceCut = quietSinceCut + kBlockSamples;  // with this block
     const std::size_t preroll =
-        afterCut ? (streams ? std::min(kCutOverlapSamples + quietSinceCut, prerollBuffer.capacity())
-                            : quietSinceCut + kBlockSamples)
+        afterCut ? (streams ? std::min(kCutOverlapSamples + quietSinceCut, prerollBuffer.capacity()) : sinceCut)
                  : kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead());
     prerollBuffer.appendNewestTo(preroll, take);
+    // The seconds of the take before the cut: the cut take's end, which this take's text leaves out.
+    const double reheardSec =
+        afterCut && take.size() > sinceCut ? static_cast<double>(take.size() - sinceCut) / kSampleRate : 0.0;
     speechBuffer = std::move(take);
 
     cancelSpeculativeTasks();
@@ -198,7 +201,7 @@ void Coordinator::handleSpeechStart(double now) {
 
     if (useStreaming()) {
         if (streams) {
-            beginStreaming(lead, afterCut ? TakeStart::afterCut : TakeStart::fresh);
+            beginStreaming(lead, afterCut ? TakeStart::afterCut : TakeStart::fresh, reheardSec);
             std::lock_guard guard(streamLock);
             streamMetric = metric;
         } else if (start.capture) {

@@ -476,6 +476,18 @@ TEST_F(CoordinatorReplayReproducerTest, AJapaneseWordTypedWithItsEndingHeardDiff
     });
 }
 
+// The take after the length cap's cut began with the cut take's last seconds heard again, with
+// the quiet of a dip after the cut: its windows' time prior counted its typed words from its
+// first sample, and a window that began in those seconds joined a word early ("明天172172"); its
+// final, a tail joined onto its typed words, was searched for the cut take's end all the same,
+// which the words' alignment found far into it, and only its last word was left
+// ("…开会176" typed, "明天177父母178。" never).
+TEST_F(CoordinatorReplayReproducerTest, TheTakeAfterTheLengthCapsCutJoinsItsOwnWordsAfterADip) {
+    playAll({
+        {"Chinese, 明天172 after a dip of 9 blocks", 20145, TakeLength::minuteOrMoreDippingAfterTheCut, 0},
+    });
+}
+
 // A word said around the length cap's cut ("window question know"), heard by neither take's
 // final: cut off inside it, or left out by a final whose audio stops right after it, and held
 // back by the cut take's passes. The voice dipped for a block or a short breath just after the

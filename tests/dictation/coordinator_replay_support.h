@@ -379,8 +379,10 @@ protected:
             const bool wasOpen = CoordinatorTestPeer::takeOpen(*coordinator);
             block(quiet ? PositionSignal::kRoom : PositionSignal::kSpeech);
             if (!onStreamClock && !CoordinatorTestPeer::takeOpen(*coordinator)) break;  // the detector ended it
-            // The voice dips just after the length cap's cut (a stop inside a word, a breath).
-            if (onStreamClock && wasOpen && !CoordinatorTestPeer::takeOpen(*coordinator)) {
+            // The voice dips just after the length cap's cut (a stop inside a word, a breath), when
+            // the speech goes on for a while after it.
+            if (onStreamClock && wasOpen && !CoordinatorTestPeer::takeOpen(*coordinator) &&
+                now() + (quietBlocksAfterCut + 8) * 0.064 < end) {
                 for (int i = 0; i < quietBlocksAfterCut; ++i) block(PositionSignal::kRoom);
             }
         }

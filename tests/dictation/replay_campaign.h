@@ -106,7 +106,9 @@ GeneratorScope twoWordsBackScope();
 /// said anywhere in a take.
 GeneratorScope dictionaryScope();
 
-enum class TakeLength { upToHalfAMinute, minuteOrMore };
+/// `minuteOrMoreDippingAfterTheCut`: the takes of `minuteOrMore`, their words as drawn there,
+/// with the voice dipping for 1 to 12 blocks just after the length cap's cut.
+enum class TakeLength { upToHalfAMinute, minuteOrMore, minuteOrMoreDippingAfterTheCut };
 /// The property campaign's takes: revisions one and two words back, words said twice, passes
 /// that hear only marks, pauses, quick resumes, the user's acts between takes, and (for
 /// `minuteOrMore`) single takes of 60 to 150 s.
