@@ -74,9 +74,9 @@ EnergyVAD makeDetector(const Settings& record) {
 }
 
 // The ring holds the lead of a take's start and, for a streamed take after the length cap's cut,
-// the whole overlap it hears again.
+// the whole overlap it hears again with the quiet between the cut and the take.
 std::size_t prerollCapacity(const EnergyVAD& detector) {
-    return std::max(Coordinator::kCutOverlapSamples,
+    return std::max(Coordinator::kCutOverlapSamples + Coordinator::kBlockSamples * EnergyVAD::kMaxCutGapBlocks,
                     Coordinator::kPrerollSamples +
                         Coordinator::kBlockSamples * static_cast<std::size_t>(detector.maxStartLeadBlocks()));
 }

@@ -352,7 +352,8 @@ private:
     bool streamingPassesAvailable() const;
     /// How a take began: after a pause, or straight on from speech the length cap cut.
     enum class TakeStart { fresh, afterCut };
-    void beginStreaming(double startLead, TakeStart start = TakeStart::fresh);
+    /// `reheardSec`: for a take after the cut, the seconds of its audio before the cut.
+    void beginStreaming(double startLead, TakeStart start = TakeStart::fresh, double reheardSec = 0);
     /// `text`, heard by a take that goes on after the length cap's cut, without its head that
     /// the cut take (whose field holds `before`) already typed; `text` itself when no seam
     /// between the two is certain.
@@ -414,8 +415,10 @@ private:
     /// METRIC line says filtered.
     void endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass);
     /// Posts `applyFinal` to the stream queue; the pass's in-flight count ends after it.
+    /// `joinsTyped`: the text is the take's typed text with what followed it (a tail merged onto
+    /// it, the longest hypothesis), so it holds nothing a cut take before it typed.
     void handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
-                         std::optional<TranscriptionConfidence> conf);
+                         std::optional<TranscriptionConfidence> conf, bool joinsTyped = false);
     /// Whether the take's typed text may be taken back: nothing else reached its field since
     /// its first key (see `TakeTypingSink::mayRetract`), and the field, where its text can be
     /// read, still ends with what the take typed. Not on the main queue (the read may wait).

@@ -232,10 +232,9 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     }
     logLine("추측성 최종 적중(스트림 tail) — 병합·즉시 확정");
     if (pass->metric) pass->metric->journal->setSpecMatched(true);
-    if (tailHeardCommand(pass->sink.get(), committed, result->text, *merged, result->tailStartSec)) {
-        merged = result->text;
-    }
-    handStreamFinal(pass, std::move(*merged), std::nullopt);
+    const bool heardCommand = tailHeardCommand(pass->sink.get(), committed, result->text, *merged, result->tailStartSec);
+    if (heardCommand) merged = result->text;
+    handStreamFinal(pass, std::move(*merged), std::nullopt, !heardCommand && !committed.empty());
 }
 
 void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass, std::optional<double> heardTailFrom) {
@@ -307,10 +306,9 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
             }
             logLine(fmt::format("스트림 tail finalize: tail {:.1f}~{:.1f}s 전사·병합 성공(committed {}자, 전체재전사 회피)",
                                 tailStart, trimmedSec, charCount(committed)));
-            if (self->tailHeardCommand(pass->sink.get(), committed, transcript.text, *merged, tailStart)) {
-                merged = transcript.text;
-            }
-            self->handStreamFinal(pass, std::move(*merged), std::nullopt);
+            const bool heardCommand = self->tailHeardCommand(pass->sink.get(), committed, transcript.text, *merged, tailStart);
+            if (heardCommand) merged = transcript.text;
+            self->handStreamFinal(pass, std::move(*merged), std::nullopt, !heardCommand);
         });
 }
 
@@ -330,7 +328,7 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
         if (!pass->best.empty()) {
             logLine("스트리밍 최종 전사 실패 — 최장 가설(" + std::to_string(charCount(pass->best)) +
                     "자)로 폴백: " + description);
-            self->handStreamFinal(pass, pass->best, std::nullopt);
+            self->handStreamFinal(pass, pass->best, std::nullopt, true);
             return;
         }
         logLine("스트리밍 최종 전사 실패, 폴백 가설 없음 — 이미 입력분 유지: " + description);
@@ -365,21 +363,25 @@ void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>&
 }
 
 void Coordinator::handStreamFinal(const std::shared_ptr<StreamFinal>& pass, std::string text,
-                                  std::optional<TranscriptionConfidence> conf) {
+                                  std::optional<TranscriptionConfidence> conf, bool joinsTyped) {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    streamQueue->async([weak, pass, text = std::move(text), conf]() mutable {
+    streamQueue->async([weak, pass, text = std::move(text), conf, joinsTyped]() mutable {
         auto self = weak.lock();
         if (!self || pass->ended.load()) return;  // gone, or the watchdog already ended the take
         // A take after the length cap's cut settles after the cut take, whose final tells which
         // of the words both heard it typed (that take's own time-out bounds the wait).
         if (pass->cutPredecessor && !pass->cutPredecessor->isSettled()) {
-            self->streamQueue->asyncAfter(kCutWaitRecheckSec, [weak, pass, text = std::move(text), conf]() mutable {
-                if (auto owner = weak.lock()) owner->handStreamFinal(pass, std::move(text), conf);
+            self->streamQueue->asyncAfter(kCutWaitRecheckSec,
+                                          [weak, pass, text = std::move(text), conf, joinsTyped]() mutable {
+                if (auto owner = weak.lock()) owner->handStreamFinal(pass, std::move(text), conf, joinsTyped);
             });
             return;
         }
         if (!pass->claimEnd()) return;
-        if (pass->cutPredecessor) text = dropCutOverlap(text, pass->cutPredecessor->deliveredText());
+        // Only a text heard from the take's first seconds holds the cut take's end again: one
+        // that goes on from this take's typed text would lose its own first words to a search
+        // for that end.
+        if (pass->cutPredecessor && !joinsTyped) text = dropCutOverlap(text, pass->cutPredecessor->deliveredText());
         self->applyFinal(pass, text, conf);
         if (pass->sink) pass->sink->settle();
         pass->dropAudio();

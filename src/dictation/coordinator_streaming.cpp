@@ -98,7 +98,7 @@ std::size_t Coordinator::streamWindowCapacity() const {
 // MARK: session start and end
 
 /// Queue: "com.velmora.qor.audio-io", at the speech start of a streamed take.
-void Coordinator::beginStreaming(double startLead, TakeStart start) {
+void Coordinator::beginStreaming(double startLead, TakeStart start, double reheardSec) {
     if (!typingSink) typingSink = std::make_shared<TextTyperSink>(typer);
     const auto record = settingsNow();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
@@ -151,6 +151,7 @@ void Coordinator::beginStreaming(double startLead, TakeStart start) {
             SlidingWindow window;
             window.overlap = streamConfig.windowOverlap;
             window.hardMax = streamConfig.windowHardMax;
+            if (start == TakeStart::afterCut) window.ownTextFrom = reheardSec;
             slidingWindow = std::move(window);
         }
         lastStreamPassTime = now - startLead;

@@ -176,15 +176,21 @@ void Coordinator::handleSpeechStart(double now) {
     // touched, so they write to pages in place.
     // hot path: one short lock of the pool, at the utterance's start only.
     std::vector<float> take = takeBuffers->take();
-    // Speech the length cap cut goes on in this take, and the previous take already holds the
-    // audio before this block. A streamed take hears its last seconds again, so the word said
-    // across the cut is heard whole, and drops the words the cut take typed (`dropCutOverlap`);
-    // a batch take hears none of it again (its final could not tell the words heard twice).
+    // Speech the length cap cut goes on in this take, after the quiet blocks (if any) since the
+    // cut, and the previous take already holds the audio before the cut. A streamed take hears
+    // its last seconds again, so the word said across the cut is heard whole, and drops the
+    // words the cut take typed (`dropCutOverlap`); a batch take hears none of it again (its
+    // final could not tell the words heard twice), only what came after it.
     const bool afterCut = vad.lastStartContinuesCut();
+    const std::size_t quietSinceCut = kBlockSamples * static_cast<std::size_t>(vad.lastCutGapBlocks());
+    const std::size_t sinceCut = quietSinceCut + kBlockSamples;  // with this block
     const std::size_t preroll =
-        afterCut ? (streams ? std::min(kCutOverlapSamples, prerollBuffer.capacity()) : kBlockSamples)
+        afterCut ? (streams ? std::min(kCutOverlapSamples + quietSinceCut, prerollBuffer.capacity()) : sinceCut)
                  : kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead());
     prerollBuffer.appendNewestTo(preroll, take);
+    // The seconds of the take before the cut: the cut take's end, which this take's text leaves out.
+    const double reheardSec =
+        afterCut && take.size() > sinceCut ? static_cast<double>(take.size() - sinceCut) / kSampleRate : 0.0;
     speechBuffer = std::move(take);
 
     cancelSpeculativeTasks();
@@ -195,7 +201,7 @@ void Coordinator::handleSpeechStart(double now) {
 
     if (useStreaming()) {
         if (streams) {
-            beginStreaming(lead, afterCut ? TakeStart::afterCut : TakeStart::fresh);
+            beginStreaming(lead, afterCut ? TakeStart::afterCut : TakeStart::fresh, reheardSec);
             std::lock_guard guard(streamLock);
             streamMetric = metric;
         } else if (start.capture) {

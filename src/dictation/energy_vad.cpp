@@ -64,7 +64,7 @@ void EnergyVAD::abortSpeech() {
     candidateAge = 0;
     chainAge.reset();
     lastCandAge.reset();
-    cutWhileSpeaking = false;
+    quietSinceCut.reset();
 }
 
 void EnergyVAD::reset() {
@@ -79,6 +79,7 @@ void EnergyVAD::beginSpeech(int loudBlocks, int leadBlocks) {
     speechCount = loudBlocks;
     lastStartLeadBlocks = leadBlocks;
     lastStartContinued = false;
+    lastCutGap = 0;
 }
 
 VADState EnergyVAD::endSpeech(float newFloor) {
@@ -115,7 +116,7 @@ VADState EnergyVAD::process(std::span<const float> block) {
             // The cap cuts a take that is still being spoken. The floor keeps what it learnt from
             // the room (speech is no background), and the speech that goes on opens the next take
             // at once instead of having to win a new start over its own level.
-            cutWhileSpeaking = true;
+            quietSinceCut = 0;
             return endSpeech(noiseFloor);
         }
         silentCount += 1;
@@ -123,14 +124,21 @@ VADState EnergyVAD::process(std::span<const float> block) {
         return endSpeech(ema);
     }
 
-    if (cutWhileSpeaking) {
-        cutWhileSpeaking = false;
+    if (quietSinceCut) {
+        // Until the quiet after the cut is as long as ends speech, the talker is still speaking
+        // by this detector's own rule: a block of speech carries the cut speech on, and the
+        // quiet blocks before it are part of it, not room to learn nor the start of a new take.
         if (level > keep) {
+            const int gap = *quietSinceCut;
             beginSpeech(1, 0);
             lastStartContinued = true;
+            lastCutGap = gap;
             lastBlockLoud = true;
+            quietSinceCut.reset();
             return VADState::speechStart;
         }
+        if (++*quietSinceCut < std::min(silenceLimit, kMaxCutGapBlocks)) return VADState::silence;
+        quietSinceCut.reset();
     }
 
     if (chainAge) *chainAge += 1;

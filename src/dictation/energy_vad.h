@@ -21,6 +21,9 @@ public:
     static constexpr double kSampleRate = 16000.0;
     static constexpr float kNoiseAlpha = 0.95f;
     static constexpr float kMaxThreshold = 0.15f;
+    /// The longest quiet after the length cap's cut (about 2 s, the default end-of-speech
+    /// silence) across which the speech that goes on still carries the cut speech on.
+    static constexpr int kMaxCutGapBlocks = 31;
 
     /// Durations in seconds become whole blocks (truncated). The defaults after `silenceDuration`
     /// are the coordinator's: 120 s cap, 2 s warm-up, 3 loud blocks within 6, confirm at 0.4 of
@@ -51,8 +54,11 @@ public:
 
     bool isSpeaking() const { return speaking; }
     /// The last start carried on speech that the length cap had cut: its audio follows the
-    /// previous take without a gap, so it has no lead and no pre-roll of its own.
+    /// previous take, after no more quiet than `lastCutGapBlocks`, so it has no lead and no
+    /// pre-roll of its own.
     bool lastStartContinuesCut() const { return lastStartContinued; }
+    /// Quiet blocks between the cut and the start that carried its speech on (0: none).
+    int lastCutGapBlocks() const { return lastCutGap; }
     bool lastBlockWasLoud() const { return lastBlockLoud; }
     float currentNoiseFloor() const { return noiseFloor; }
     int silenceLimitBlocks() const { return silenceLimit; }
@@ -95,9 +101,11 @@ private:
     std::optional<int> lastCandAge;
     int lastStartLeadBlocks = 0;
     bool lastBlockLoud = false;
-    // The length cap ended speech and no quiet block has come since: the talker has not paused.
-    bool cutWhileSpeaking = false;
+    // The length cap ended speech, and the quiet blocks since (the talker's breath or a stop
+    // inside a word) are fewer than end speech: the talker has not paused. Unset otherwise.
+    std::optional<int> quietSinceCut;
     bool lastStartContinued = false;
+    int lastCutGap = 0;
 };
 
 }  // namespace qor

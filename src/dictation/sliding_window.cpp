@@ -22,7 +22,7 @@ void SlidingWindow::commitAnchor(double committedAudioSec, int committedKept) {
 }
 
 void SlidingWindow::noteCheckpoint(double audioSec, int committedKept) {
-    if (audioSec <= 0 || committedKept <= 0) return;
+    if (audioSec <= ownTextFrom || committedKept <= 0) return;
     while (!checkpoints.empty() && checkpoints.back().first >= audioSec) checkpoints.pop_back();
     if (!checkpoints.empty() && checkpoints.back().second > committedKept) return;
     checkpoints.emplace_back(audioSec, committedKept);
@@ -34,13 +34,13 @@ void SlidingWindow::noteCheckpoint(double audioSec, int committedKept) {
 
 std::optional<int> SlidingWindow::committedKept(double atAudioSec) const {
     if (checkpoints.empty()) return std::nullopt;
-    if (atAudioSec <= 0) return 0;
+    if (atAudioSec <= ownTextFrom) return 0;
     const auto [lastSec, lastKept] = checkpoints.back();
     if (atAudioSec >= lastSec) {
-        if (lastSec <= 0) return lastKept;
-        return lastKept + static_cast<int>(std::lround((atAudioSec - lastSec) * lastKept / lastSec));
+        if (lastSec <= ownTextFrom) return lastKept;
+        return lastKept + static_cast<int>(std::lround((atAudioSec - lastSec) * lastKept / (lastSec - ownTextFrom)));
     }
-    double prevSec = 0;
+    double prevSec = ownTextFrom;
     int prevKept = 0;
     for (const auto& [sec, kept] : checkpoints) {
         if (atAudioSec <= sec) {

@@ -28,6 +28,9 @@ struct SlidingWindow {
     double strongAnchor = 0;   // audio time up to which committed text is certain
     double weakEst = 0;        // estimated audio time of the committed text's end
     std::vector<std::pair<double, int>> checkpoints;  // (audioSec, committedKept), increasing
+    /// Audio time before which the take has no text of its own: a take after the length cap's
+    /// cut begins with the cut take's last seconds heard again, which its typed text leaves out.
+    double ownTextFrom = 0;
     std::size_t maxCheckpoints = 128;
 
     double anchor() const { return strongAnchor > weakEst ? strongAnchor : weakEst; }

@@ -174,6 +174,15 @@ TEST_F(CoordinatorReplayPropertyTest, EveryTakeOfAMinuteOrMoreEndsAsItsFinalText
                      TakeLength::minuteOrMore);
 }
 
+// The same takes with the voice dipping just after the cut, below speech for less than ends a
+// take (QOR_REPLAY_LONG_TAKE_SEEDS as above): the speech after it goes on from the cut take.
+TEST_F(CoordinatorReplayPropertyTest, EveryTakeOfAMinuteOrMoreWhoseVoiceDipsAfterTheCutEndsAsItsFinalText) {
+    const unsigned seeds = fromEnvironment("QOR_REPLAY_LONG_TAKE_SEEDS", 0);
+    if (seeds == 0) GTEST_SKIP() << "set QOR_REPLAY_LONG_TAKE_SEEDS to play takes of a minute or more";
+    propertyCampaign(fromEnvironment("QOR_REPLAY_PROPERTY_FIRST_SEED", kPropertyFirstSeed), seeds,
+                     TakeLength::minuteOrMoreDippingAfterTheCut);
+}
+
 // Takes of a minute or more where the window's time prior lagged its letters by a word and
 // more: the seam it admitted landed before the typed last word and the window typed that word
 // once more ("bitte121 bitte121" said once, "um244 um244 um244" said twice).

@@ -1,6 +1,7 @@
 // Reproducers the property campaign found, through the real coordinator: each row is a seed of
 // the campaign, or the first words of one (where the fault lies early in a long take), played as
-// the campaign plays it and checked against the same word-level oracle. One test per fault.
+// the campaign plays it and checked against the same word-level oracle, or a case said by hand
+// where the campaign's speech cannot reach the fault. One test per fault.
 #include "replay_campaign.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace {
 
 using testing::CoordinatorReplayCampaignTest;
 using testing::GeneratedCase;
+using testing::GeneratedTake;
 using testing::generateProperty;
 using testing::saidText;
 using testing::TakeLength;
@@ -38,8 +40,48 @@ GeneratedCase caseOf(const Reproducer& r) {
     return c;
 }
 
+/// Speech across the length cap's cut (120 s into the take), said by hand: numbered English
+/// words up to "window question know budget yesterday.", with "question" where the row puts it.
+struct CutReproducer {
+    const char* name;
+    double questionFrom;  // seconds of the take
+    double questionTo;
+    double knowFrom;
+    int quietBlocksAfterCut;
+    testing::RecogniserQuirks quirks;
+};
+
+GeneratedCase caseOf(const CutReproducer& r) {
+    GeneratedCase c;
+    c.language = &testing::languages()[0];
+    GeneratedTake take;
+    take.onStreamClock = true;
+    take.quietBlocksAfterCut = r.quietBlocksAfterCut;
+    take.quirks = r.quirks;
+    const double windowFrom = r.questionFrom - 0.5;
+    const int fillers = static_cast<int>((windowFrom - 0.6) / 0.5);
+    const double length = (windowFrom - 0.6) / fillers;
+    for (int i = 0; i < fillers; ++i) {
+        const std::string word = c.language->words[static_cast<std::size_t>(i) % c.language->words.size()];
+        take.words.push_back({word + std::to_string(i), 0.6 + i * length, 0.6 + (i + 1) * length, "", ""});
+    }
+    take.words.push_back({"window", windowFrom, r.questionFrom, "", ""});
+    take.words.push_back({"question", r.questionFrom, r.questionTo, "", ""});
+    take.words.push_back({"know", r.knowFrom, r.knowFrom + 0.5, "", ""});
+    take.words.push_back({"budget", r.knowFrom + 0.5, r.knowFrom + 1.0, "", ""});
+    take.words.push_back({"yesterday.", r.knowFrom + 1.0, r.knowFrom + 1.6, "", ""});
+    c.takes.push_back(take);
+    return c;
+}
+
 class CoordinatorReplayReproducerTest : public CoordinatorReplayCampaignTest {
 protected:
+    void playAll(const std::vector<CutReproducer>& rows) {
+        for (const CutReproducer& r : rows) {
+            SCOPED_TRACE(r.name);
+            playCase(caseOf(r));
+        }
+    }
     void playAll(const std::vector<Reproducer>& rows) {
         for (const Reproducer& r : rows) {
             SCOPED_TRACE(r.name);
@@ -506,6 +548,42 @@ TEST_F(CoordinatorReplayReproducerTest, AWordTypedBeforeTheFinalsDigitsIsFinishe
     playRewordedSeeds({
         {"English, march typed for March 3 ending the take", 2090124},
         {"English, march typed for March 3 ending the second take", 1090032},
+    });
+}
+
+// The take after the length cap's cut began with the cut take's last seconds heard again, with
+// the quiet of a dip after the cut: its windows' time prior counted its typed words from its
+// first sample, and a window that began in those seconds joined a word early ("明天172172"); its
+// final, a tail joined onto its typed words, was searched for the cut take's end all the same,
+// which the words' alignment found far into it, and only its last word was left
+// ("…开会176" typed, "明天177父母178。" never).
+TEST_F(CoordinatorReplayReproducerTest, TheTakeAfterTheLengthCapsCutJoinsItsOwnWordsAfterADip) {
+    playAll({
+        {"Chinese, 明天172 after a dip of 9 blocks", 20145, TakeLength::minuteOrMoreDippingAfterTheCut, 0},
+    });
+}
+
+// A word said around the length cap's cut ("window question know"), heard by neither take's
+// final: cut off inside it, or left out by a final whose audio stops right after it, and held
+// back by the cut take's passes. The voice dipped for a block or a short breath just after the
+// cut, below speech but far shorter than the silence that ends a take: the take after it opened
+// as one after a pause, with half a second of audio before its start and not the cut take's
+// last seconds again, so the word was in no take's recognition ("window know" typed).
+TEST_F(CoordinatorReplayReproducerTest, AWordSaidAtTheLengthCapsCutIsTypedOnceWhateverTheVoiceDoesAfterIt) {
+    testing::RecogniserQuirks halves;
+    halves.cutsWordsAtEdges = true;
+    testing::RecogniserQuirks dropsLast;
+    dropsLast.finalDropsWordEndingWithinSec = 0.1;
+    playAll({
+        {"across the cut, a block's dip just after it", 119.7, 120.3, 120.3, 1, {}},
+        {"across the cut, a breath of 0.3 s just after it", 119.7, 120.3, 120.3, 5, {}},
+        {"across the cut, the cut take's passes hearing its first half, a dip", 119.6, 120.4, 120.4, 1, halves},
+        {"just before a pause at the cut, only the cut take's passes hear it", 119.45, 119.95, 120.5, 0, dropsLast},
+        {"just before the cut, the final leaving it out, a dip", 119.5, 119.97, 119.97, 1, dropsLast},
+        {"a short word just before the cut, in both takes' audio after a dip", 119.76, 119.98, 119.98, 3, {}},
+        {"across the cut, the voice going straight on: only the next take's passes hear it", 119.7, 120.3, 120.3, 0, {}},
+        {"just before the cut, the voice going straight on, the final leaving it out", 119.5, 119.97, 119.97, 0,
+         dropsLast},
     });
 }
 

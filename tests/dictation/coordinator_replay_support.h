@@ -60,6 +60,9 @@ struct RecogniserQuirks {
     bool failsFinal = false;              // every whole-take (detailed) decode fails
     double passDelaySec = 0;              // how long a pass takes to answer
     double finalDelaySec = 0;             // how long a detailed decode takes to answer
+    /// A detailed decode leaves out a word that ends within this many seconds of its audio's end,
+    /// as Whisper does with the last word of a recognition whose audio stops right after it.
+    double finalDropsWordEndingWithinSec = 0;
 };
 
 /// A recogniser that hears a script by audio position: each decode answers with the words that
@@ -127,8 +130,11 @@ public:
         const Take* take = takeOf(decode);
         if (!take) return {};
         std::vector<std::string> inside;
+        const double dropsWithin = take->quirks.finalDropsWordEndingWithinSec;
         for (const ScriptedWord& word : take->words) {
-            if (word.start >= decode.wordsFrom - 1e-6 && word.end <= decode.wordsTo + 1e-6) inside.push_back(word.said);
+            if (word.start < decode.wordsFrom - 1e-6 || word.end > decode.wordsTo + 1e-6) continue;
+            if (decode.kind == Kind::detailed && decode.wordsTo - word.end < dropsWithin) continue;
+            inside.push_back(word.said);
         }
         return join(inside, take->joiner);
     }
@@ -370,8 +376,15 @@ protected:
             for (std::size_t i = 1; i < words.size() && !quiet; ++i) {
                 quiet = words[i].start - words[i - 1].end >= 0.3 && at >= words[i - 1].end && at + 0.064 <= words[i].start;
             }
+            const bool wasOpen = CoordinatorTestPeer::takeOpen(*coordinator);
             block(quiet ? PositionSignal::kRoom : PositionSignal::kSpeech);
             if (!onStreamClock && !CoordinatorTestPeer::takeOpen(*coordinator)) break;  // the detector ended it
+            // The voice dips just after the length cap's cut (a stop inside a word, a breath), when
+            // the speech goes on for a while after it.
+            if (onStreamClock && wasOpen && !CoordinatorTestPeer::takeOpen(*coordinator) &&
+                now() + (quietBlocksAfterCut + 8) * 0.064 < end) {
+                for (int i = 0; i < quietBlocksAfterCut; ++i) block(PositionSignal::kRoom);
+            }
         }
     }
     double takeSeconds() const {
@@ -413,6 +426,8 @@ protected:
     std::string typedIn(const std::string& bundleID) const { return desktop.text(bundleID); }
 
     std::shared_ptr<ScriptedRecogniser> recogniser = std::make_shared<ScriptedRecogniser>();
+    /// Quiet blocks `speakScript` plays right after the length cap cuts a script on the stream's clock.
+    int quietBlocksAfterCut = 0;
     PositionSignal voice;
     int blockCount = 0;
     std::vector<std::pair<int, std::function<void()>>> scheduled;

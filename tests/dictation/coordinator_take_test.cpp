@@ -235,10 +235,12 @@ TEST_F(CoordinatorTakeTest, ADeviceSwitchDuringATakeDropsItAndRetractsWhatStream
 
 TEST_F(CoordinatorTakeTest, APrerollNeverHoldsMoreThanItsCapacity) {
     makeCoordinator();
-    feedBlocks(SignalSource::kRoom, 60);
-    // The ring holds the longer of a start's lead and the overlap a take after the length cap's cut hears again.
-    EXPECT_EQ(CoordinatorTestPeer::prerollSize(*coordinator), Coordinator::kCutOverlapSamples);
-    EXPECT_GT(Coordinator::kCutOverlapSamples, 39744u);
+    feedBlocks(SignalSource::kRoom, 90);
+    // The ring holds the longer of a start's lead and what a take after the length cap's cut
+    // hears again: the overlap before the cut and the quiet since, at its longest.
+    const std::size_t afterCut = Coordinator::kCutOverlapSamples + Coordinator::kBlockSamples * EnergyVAD::kMaxCutGapBlocks;
+    EXPECT_EQ(CoordinatorTestPeer::prerollSize(*coordinator), afterCut);
+    EXPECT_GT(afterCut, 39744u);
     EXPECT_EQ(CoordinatorTestPeer::previewPrerollSize(*coordinator), 32000u);
 }
 

@@ -150,23 +150,32 @@ TEST(EnergyVADTest, SpeechEndsAtTheCapEvenWhileTalking) {
 
 TEST(EnergyVADTest, SpeechThatGoesOnAfterTheCapOpensTheNextTake) {
     // An ordinary voice (0.08 over a 0.01 room) and a loud one; after the cut the talker keeps
-    // going, or pauses briefly. Every case must be heard again, at once when there is no pause.
+    // going, or pauses. Every case must be heard again; speech after less quiet than ends speech
+    // (a breath, a stop inside a word) carries the cut speech on at once, over that quiet.
     struct Case {
         const char* name;
         float room;
         float voice;
+        double silence;  // the end-of-speech silence
         int pauseBlocks;
         std::string expected;  // verdicts of the blocks after the pause
+        bool continues;
     };
     const Case cases[] = {
-        {"ordinary voice, no pause", 0.01f, 0.08f, 0, "Skk"},
-        {"loud voice, no pause", 0.0f, kLoud, 0, "Skk"},
-        {"ordinary voice, 0.5 s pause", 0.01f, 0.08f, 8, "..S"},
-        {"ordinary voice, 1.0 s pause", 0.01f, 0.08f, 16, "..S"},
+        {"ordinary voice, no pause", 0.01f, 0.08f, 2.0, 0, "Skk", true},
+        {"loud voice, no pause", 0.0f, kLoud, 2.0, 0, "Skk", true},
+        {"ordinary voice, a block's dip", 0.01f, 0.08f, 2.0, 1, "Skk", true},
+        {"ordinary voice, 0.5 s breath", 0.01f, 0.08f, 2.0, 8, "Skk", true},
+        {"ordinary voice, 1.9 s pause", 0.01f, 0.08f, 2.0, 30, "Skk", true},
+        {"ordinary voice, a pause as long as ends speech", 0.01f, 0.08f, 2.0, 31, "..S", false},
+        {"0.7 s silence, 0.58 s pause", 0.01f, 0.08f, 0.7, 9, "Skk", true},
+        {"0.7 s silence, a pause as long as ends speech", 0.01f, 0.08f, 0.7, 10, "..S", false},
+        {"5 s silence, a pause of 2 s", 0.01f, 0.08f, 5.0, EnergyVAD::kMaxCutGapBlocks, "..S", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnergyVAD vad = warmedDetector(c.room);
+        vad.setSilenceDuration(c.silence);
         ASSERT_EQ(talkUntilTheCap(vad, c.voice), 1875);
         for (int i = 0; i < c.pauseBlocks; ++i) {
             ASSERT_EQ(vad.process(block(c.room)), VADState::silence);
@@ -174,8 +183,9 @@ TEST(EnergyVADTest, SpeechThatGoesOnAfterTheCapOpensTheNextTake) {
         std::string verdicts;
         for (int i = 0; i < 3; ++i) verdicts += letter(vad.process(block(c.voice)));
         EXPECT_EQ(verdicts, c.expected);
-        EXPECT_EQ(vad.lastStartContinuesCut(), c.pauseBlocks == 0);
-        EXPECT_EQ(vad.lastStartLead(), c.pauseBlocks == 0 ? 0 : 2);
+        EXPECT_EQ(vad.lastStartContinuesCut(), c.continues);
+        EXPECT_EQ(vad.lastCutGapBlocks(), c.continues ? c.pauseBlocks : 0);
+        EXPECT_EQ(vad.lastStartLead(), c.continues ? 0 : 2);
     }
 }
 

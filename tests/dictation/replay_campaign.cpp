@@ -214,7 +214,9 @@ std::string GeneratedCase::describe() const {
             << (t.before == UserAct::switchesApplicationAndBack ? ", user switches" : "")
             << (t.before == UserAct::clicksInTheField ? ", user clicks" : "")
             << (t.quirks.markOnlyPasses.empty() ? "" : ", marks only")
-            << (t.onStreamClock ? ", long" : "") << "]";
+            << (t.onStreamClock ? ", long" : "")
+            << (t.quietBlocksAfterCut > 0 ? ", dips " + std::to_string(t.quietBlocksAfterCut) + " blocks after the cut" : "")
+            << (t.quirks.finalDropsWordEndingWithinSec > 0 ? ", final drops its last word" : "") << "]";
     }
     return out.str();
 }
@@ -420,7 +422,7 @@ GeneratedCase generateProperty(unsigned seed, TakeLength length) {
     c.language = &allLanguages()[seed % allLanguages().size()];
     const Language& l = *c.language;
     // A take of a minute or more goes across the length cap's cut when past 120 s.
-    const bool longTake = length == TakeLength::minuteOrMore;
+    const bool longTake = length != TakeLength::upToHalfAMinute;
     const int takeCount = longTake ? 1 : chance(0.4) ? 2 : 1;
     std::vector<std::size_t> order(l.words.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -472,6 +474,12 @@ GeneratedCase generateProperty(unsigned seed, TakeLength length) {
         if (chance(0.2)) q.markOnlyPasses.insert(std::uniform_int_distribution<int>(1, 12)(rng));
         if (chance(0.15)) q.passesDroppingAWord.insert(std::uniform_int_distribution<int>(2, 12)(rng));
         if (chance(0.3)) q.finalDelaySec = between(0.2, 2.0);
+        if (length == TakeLength::minuteOrMoreDippingAfterTheCut) {
+            // A stop inside a word or a breath just after the cut, drawn apart so every other
+            // draw of the seed stays as `minuteOrMore` draws it.
+            std::mt19937 dips(seed ^ 0x6d1bu);
+            take.quietBlocksAfterCut = std::uniform_int_distribution<int>(1, 12)(dips);
+        }
         if (t > 0) {
             const double act = between(0, 1);
             take.before = act < 0.25   ? UserAct::typesAWord

@@ -55,6 +55,7 @@ struct GeneratedTake {
     double resumeAfterSec = -1;  // for a take after the first: quiet before it opens
     UserAct before = UserAct::nothing;  // for a take after the first: what the user did before it
     bool onStreamClock = false;          // a long take whose words go on across the length cap's cut
+    int quietBlocksAfterCut = 0;         // for such a take: the voice dips for these blocks after the cut
 };
 
 // The word the user types between takes.
@@ -105,7 +106,9 @@ GeneratorScope twoWordsBackScope();
 /// said anywhere in a take.
 GeneratorScope dictionaryScope();
 
-enum class TakeLength { upToHalfAMinute, minuteOrMore };
+/// `minuteOrMoreDippingAfterTheCut`: the takes of `minuteOrMore`, their words as drawn there,
+/// with the voice dipping for 1 to 12 blocks just after the length cap's cut.
+enum class TakeLength { upToHalfAMinute, minuteOrMore, minuteOrMoreDippingAfterTheCut };
 /// The property campaign's takes: revisions one and two words back, words said twice, passes
 /// that hear only marks, pauses, quick resumes, the user's acts between takes, and (for
 /// `minuteOrMore`) single takes of 60 to 150 s.
@@ -183,6 +186,7 @@ protected:
             recogniser->words = take.words;
             recogniser->quirks = take.quirks;
             recogniser->wordsOnStreamClock = take.onStreamClock;
+            quietBlocksAfterCut = take.quietBlocksAfterCut;
             if (take.onStreamClock) {
                 // The words count from where the stream is now.
                 const double now = static_cast<double>(voice.position()) / Coordinator::kSampleRate;

@@ -57,6 +57,25 @@ TEST(SlidingWindowTest, CommittedKeptInterpolatesAndExtrapolatesCheckpoints) {
     }
 }
 
+TEST(SlidingWindowTest, ATakeWhoseFirstSecondsAreTheCutTakesEndCountsItsTextFromAfterThem) {
+    // A take after the length cap's cut: its first 3 s are the cut take's end heard again.
+    SlidingWindow window;
+    window.ownTextFrom = 3;
+    window.noteCheckpoint(2.5, 4);
+    EXPECT_TRUE(window.checkpoints.empty()) << "no text of its own lies in those seconds";
+    window.noteCheckpoint(5, 10);
+    window.noteCheckpoint(7, 30);
+    struct Case {
+        double at;
+        int kept;
+    };
+    const Case cases[] = {{0, 0}, {2, 0}, {3, 0}, {4, 5}, {5, 10}, {6, 20}, {7, 30}, {9, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(window.committedKept(c.at), c.kept);
+    }
+}
+
 TEST(SlidingWindowTest, CheckpointsStayIncreasingAndBounded) {
     SlidingWindow window;
     window.noteCheckpoint(2, 10);
