@@ -321,29 +321,24 @@ TEST_F(PulseSoundOutputTest, TheAlertIsTheThemesBellPlayedOnTheChosenSink) {
     capture->stop();
 
     std::lock_guard guard(lock);
-    double peak = 0;
-    std::size_t first = heard.size(), last = 0;
-    for (std::size_t i = 0; i < heard.size(); ++i) {
-        const double magnitude = std::fabs(heard[i]);
-        peak = std::max(peak, magnitude);
-        if (magnitude > 0.01) {
-            first = std::min(first, i);
-            last = i + 1;
+    // How long a sound is heard: its 10 ms frames that carry it. A busy machine's server may
+    // leave a gap of silence inside the sound (an underrun); that makes it no longer.
+    const auto soundingSec = [](const std::vector<float>& samples, double rate, double& peak) {
+        const std::size_t frame = static_cast<std::size_t>(rate / 100);
+        std::size_t sounding = 0;
+        for (std::size_t start = 0; start < samples.size(); start += frame) {
+            double framePeak = 0;
+            for (std::size_t i = start; i < std::min(samples.size(), start + frame); ++i)
+                framePeak = std::max(framePeak, static_cast<double>(std::fabs(samples[i])));
+            peak = std::max(peak, framePeak);
+            if (framePeak > 0.01) ++sounding;
         }
-    }
-    ASSERT_LT(first, last) << "nothing reached the chosen sink";
-    double bellPeak = 0;
-    std::size_t bellFirst = bellMono.size(), bellLast = 0;
-    for (std::size_t i = 0; i < bellMono.size(); ++i) {
-        const double magnitude = std::fabs(bellMono[i]);
-        bellPeak = std::max(bellPeak, magnitude);
-        if (magnitude > 0.01) {
-            bellFirst = std::min(bellFirst, i);
-            bellLast = i + 1;
-        }
-    }
-    const double heardSec = static_cast<double>(last - first) / AudioCapture::targetRate;
-    const double bellActiveSec = static_cast<double>(bellLast - bellFirst) / bell->sampleRate;
+        return static_cast<double>(sounding * frame) / rate;
+    };
+    double peak = 0, bellPeak = 0;
+    const double heardSec = soundingSec(heard, AudioCapture::targetRate, peak);
+    ASSERT_GT(heardSec, 0) << "nothing reached the chosen sink";
+    const double bellActiveSec = soundingSec(bellMono, bell->sampleRate, bellPeak);
     // The generated beep lasts 0.15 s and goes to the default sink; the bell is the theme's.
     EXPECT_NEAR(heardSec, bellActiveSec, 0.1);
     EXPECT_NEAR(peak, bellPeak, 0.2 * bellPeak);
