@@ -35,53 +35,54 @@ void drain(int fd, std::string& into) {
 
 }  // namespace
 
-RecordingSocketServer::RecordingSocketServer(Script initial)
-    : socketPath((folder / "agent.sock").string()), script(std::move(initial)) {
-    listener = std::make_unique<AgentSocketServer>(socketPath, [this](const AgentSocketRequest& request,
-                                                                      AgentSocketReply reply) {
+RecordingSocketServer::RecordingSocketServer(Script initial) : socketPath((folder / "agent.sock").string()) {
+    state->script = std::move(initial);
+    listener = std::make_unique<AgentSocketServer>(socketPath, [state = state](const AgentSocketRequest& request,
+                                                                               AgentSocketReply reply) {
         Script current;
         {
-            std::lock_guard guard(lock);
-            ++handling;
-            received.push_back(request.message);
-            current = script;
+            std::lock_guard guard(state->lock);
+            if (state->closed) return;
+            ++state->handling;
+            state->received.push_back(request.message);
+            current = state->script;
         }
-        arrived.notify_all();
+        state->arrived.notify_all();
         if (current) {
             current(request, std::move(reply));
         } else {
             reply({{"ok", true}});
         }
-        // Notified under the lock: once the destructor sees no handler running, none touches
-        // this object again.
-        std::lock_guard guard(lock);
-        --handling;
-        arrived.notify_all();
+        std::lock_guard guard(state->lock);
+        --state->handling;
+        state->arrived.notify_all();
     });
     EXPECT_TRUE(listener->start()) << socketPath;
 }
 
 RecordingSocketServer::~RecordingSocketServer() {
     listener->stop();
-    // A worker may still be on its way out of the handler after its client saw the reply.
-    std::unique_lock guard(lock);
-    arrived.wait_for(guard, std::chrono::duration<double>(kEventWaitSec), [this] { return handling == 0; });
+    // A worker may still be on its way out of the handler after its client saw the reply; one
+    // still reading its request finds the server closed.
+    std::unique_lock guard(state->lock);
+    state->closed = true;
+    state->arrived.wait_for(guard, std::chrono::duration<double>(kEventWaitSec), [this] { return state->handling == 0; });
 }
 
 bool RecordingSocketServer::waitForRequests(std::size_t count) {
-    std::unique_lock guard(lock);
-    return arrived.wait_for(guard, std::chrono::duration<double>(kEventWaitSec),
-                            [&] { return received.size() >= count; });
+    std::unique_lock guard(state->lock);
+    return state->arrived.wait_for(guard, std::chrono::duration<double>(kEventWaitSec),
+                                   [&] { return state->received.size() >= count; });
 }
 
 std::vector<nlohmann::json> RecordingSocketServer::requests() {
-    std::lock_guard guard(lock);
-    return received;
+    std::lock_guard guard(state->lock);
+    return state->received;
 }
 
 void RecordingSocketServer::setScript(Script newScript) {
-    std::lock_guard guard(lock);
-    script = std::move(newScript);
+    std::lock_guard guard(state->lock);
+    state->script = std::move(newScript);
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments,

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,13 +44,19 @@ public:
     void setScript(Script newScript);
 
 private:
+    // Shared with the server's connection workers, which outlive `stop()`: a worker still
+    // reading a large request when the test ends calls in after this object is gone.
+    struct State {
+        std::mutex lock;
+        std::condition_variable arrived;
+        std::vector<nlohmann::json> received;
+        int handling = 0;     // handler calls still running
+        bool closed = false;  // the server object is gone: later requests get no reply
+        Script script;
+    };
     TempDir folder;
     std::string socketPath;
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::vector<nlohmann::json> received;
-    int handling = 0;  // handler calls still running
-    Script script;
+    std::shared_ptr<State> state = std::make_shared<State>();
     std::unique_ptr<AgentSocketServer> listener;
 };
 
