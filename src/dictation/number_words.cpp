@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace qor::NumberWords {
 
@@ -19,7 +20,12 @@ namespace {
 struct Rules {
     std::mutex lock;
     std::map<std::string, std::unique_ptr<icu::RuleBasedNumberFormat>, std::less<>> byLanguage;
+    // Earlier answers of `isNumber`, by language and words: lining a final up with the typed
+    // text asks about the same few words for every pair of runs, and each parse by the rules
+    // costs tens of microseconds. Emptied when full.
+    std::unordered_map<std::string, bool> numbers;
 };
+constexpr std::size_t kRememberedNumbers = 8192;
 
 Rules& rules() {
     // Never destroyed: a stream queue may still ask while the process exits.
@@ -46,16 +52,23 @@ icu::RuleBasedNumberFormat* rulesOf(Rules& all, std::string_view language) {
 
 bool isNumber(std::string_view words, std::string_view language) {
     if (words.empty() || language.empty()) return false;
-    const icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(words.data(), static_cast<int32_t>(words.size())));
+    std::string key(language);
+    key.push_back('\n');
+    key.append(words);
     Rules& all = rules();
     std::lock_guard guard(all.lock);
+    if (const auto known = all.numbers.find(key); known != all.numbers.end()) return known->second;
     icu::RuleBasedNumberFormat* format = rulesOf(all, language);
     if (!format) return false;
+    const icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(words.data(), static_cast<int32_t>(words.size())));
     icu::Formattable number;
     icu::ParsePosition position(0);
     format->parse(text, number, position);
-    return position.getErrorIndex() < 0 && position.getIndex() == text.length();
+    const bool isOne = position.getErrorIndex() < 0 && position.getIndex() == text.length();
+    if (all.numbers.size() >= kRememberedNumbers) all.numbers.clear();
+    all.numbers.emplace(std::move(key), isOne);
+    return isOne;
 }
 
 std::string spelledOut(std::string_view digits, std::string_view language) {
