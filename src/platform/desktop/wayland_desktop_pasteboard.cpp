@@ -16,7 +16,10 @@ namespace qor::platform {
 
 namespace {
 
-constexpr int kReceiveWaitMs = 1000;
+// How long another application may take to hand over what it holds: the user's clipboard is
+// read before a paste and given back after it, and one not read in time is lost, so a busy
+// machine's slow owner is waited for a while.
+constexpr int kReceiveWaitMs = 3000;
 
 // The mime types plain text travels as, the preferred first.
 constexpr std::string_view kTextMimes[] = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "STRING", "TEXT"};
