@@ -313,8 +313,20 @@ TEST_F(PulseSoundOutputTest, TheAlertIsTheThemesBellPlayedOnTheChosenSink) {
     SoundOutput::playAlert();
     // The bell, then a second of the sink's silence after it.
     const double bellSec = static_cast<double>(bellMono.size()) / bell->sampleRate;
-    const std::size_t wanted = heardCount() + static_cast<std::size_t>((bellSec + 1.0) * AudioCapture::targetRate);
-    ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return heardCount() >= wanted; }, 60));
+    // On a busy machine the sound may start well after the call: the capture runs until the
+    // whole bell and half a second after it are in, counted from its first sound.
+    const std::size_t from = heardCount();
+    const auto bellAndAfter = static_cast<std::size_t>((bellSec + 0.5) * AudioCapture::targetRate);
+    ASSERT_TRUE(testing::pumpAdvancingUntil(
+        platform,
+        [&] {
+            std::lock_guard guard(lock);
+            for (std::size_t i = from; i < heard.size(); ++i)
+                if (std::fabs(heard[i]) > 0.01f) return heard.size() >= i + bellAndAfter;
+            return false;
+        },
+        120))
+        << "nothing reached the chosen sink";
     // The watchdog has run once the sound's length and its second of grace have passed.
     ASSERT_TRUE(testing::pumpAdvancingUntil(
         platform, [&] { return Clock::current().uptime() > playedAt + bellSec + 1.5; }, 120));
