@@ -1,5 +1,6 @@
 #include "platform/dispatch/dispatch_queue.h"
 
+#include "platform/clock/clock.h"
 #include "support/test_platform.h"
 #include "support/thread_starvation.h"
 
@@ -7,8 +8,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
@@ -261,21 +261,6 @@ TEST(DispatchQueueThreadedTest, BlockedGlobalItemsNeverStarveTheItemsBehindThem)
     EXPECT_EQ(finished->load(), kWaiting);
 }
 
-/// How often the system clock's timer thread has blocked so far (it blocks once for every wait).
-long clockThreadWaits() {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name != "qor-clock") continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
-        }
-    }
-    return -1;
-}
-
 // The idle application's once-a-second watchdog is such an item: re-armed from its queue it
 // woke the clock's thread twice a period, once at the deadline and once to learn the next.
 TEST(DispatchQueueThreadedTest, ARepeatingItemOnTheSystemClockWakesItsThreadOnceATick) {
@@ -286,23 +271,28 @@ TEST(DispatchQueueThreadedTest, ARepeatingItemOnTheSystemClockWakesItsThreadOnce
     ASSERT_EQ(clockRunning.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
 
     constexpr int kTicks = 40;
+    constexpr double kPeriodSec = 0.005;
     std::atomic<int> ticks{0};
     std::promise<void> done;
     auto item = std::make_shared<DispatchWorkItem>([&] {
         if (++ticks == kTicks) done.set_value();
     });
-    const long before = clockThreadWaits();
-    ASSERT_GE(before, 0) << "no thread named qor-clock";
-    queue->asyncEvery(0.005, 0.005, item);
+    const std::uint64_t before = systemClockSleeps();
+    const double start = uptime();
+    queue->asyncEvery(kPeriodSec, kPeriodSec, item);
     const bool finished = done.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     item->cancel();
-    const long waits = clockThreadWaits() - before;
+    const std::uint64_t sleeps = systemClockSleeps() - before;
+    const double elapsed = uptime() - start;
     queue->sync([] {});
     DispatchRuntime::setMode(DispatchRuntime::Mode::manual);
     ASSERT_TRUE(finished);
-    // Twice a tick is the fault; a loaded machine adds a few waits of its own (a tick that comes
-    // late, a lock the queue's thread held), so the bound sits between the two.
-    EXPECT_LT(waits, 2 * kTicks - kTicks / 4) << waits << " waits for " << kTicks << " ticks";
+    // On a busy machine the queue runs late and the clock drops the ticks it is still holding,
+    // so the periods the clock went through are read from the time they took, not from the
+    // item's count. Re-armed from the queue, the thread slept about 1.6 times a period: once on
+    // an empty map until the queue's thread re-armed, once more until the deadline.
+    const auto periods = static_cast<std::uint64_t>(elapsed / kPeriodSec) + 1;
+    EXPECT_LE(sleeps, periods + periods / 4) << sleeps << " sleeps in " << periods << " periods";
 }
 
 TEST(DispatchQueueThreadedTest, MainQueueWorkRunsWhenTheMainLoopPumps) {

@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kLongestWaitSec = 3600.0;
 
+std::atomic<std::uint64_t> sleeps{0};
+
 /// The system clock: steady uptime, the system wall clock, and one timer thread that posts
 /// due timers (their `fire` only posts to a queue, so the thread never runs user work).
 class SystemClock final : public Clock {
@@ -59,6 +61,7 @@ private:
         std::unique_lock guard(lock);
         for (;;) {
             if (timers.empty()) {
+                sleeps.fetch_add(1, std::memory_order_relaxed);
                 wake.wait(guard);
                 continue;
             }
@@ -68,6 +71,7 @@ private:
                 // A delay read from a file can be absurd (1e300 s); converting it to the
                 // condition variable's nanoseconds would overflow and make every wait return
                 // at once. Waking once an hour to look again costs nothing.
+                sleeps.fetch_add(1, std::memory_order_relaxed);
                 wake.wait_for(guard, std::chrono::duration<double>(std::min(deadline - now, kLongestWaitSec)));
                 continue;
             }
@@ -102,6 +106,8 @@ Clock& Clock::current() {
 }
 
 void Clock::install(Clock* clock) { installedClock.store(clock); }
+
+std::uint64_t systemClockSleeps() { return sleeps.load(std::memory_order_relaxed); }
 
 struct ManualClock::State {
     mutable std::mutex lock;

@@ -39,6 +39,12 @@ public:
 inline double uptime() { return Clock::current().uptime(); }
 inline WallTime wallNow() { return Clock::current().now(); }
 
+/// How many times the system clock's timer thread has gone to sleep since the process started:
+/// once per wait for a deadline or for a first timer. A profile or a test reads it to see how
+/// often an idle process wakes, which the kernel's own switch counts blur with every lock the
+/// thread met on a busy machine.
+std::uint64_t systemClockSleeps();
+
 /// A clock that moves only when a test advances it. Timers fire in deadline order (ties in
 /// scheduling order), each with `uptime()` equal to its deadline, so timers scheduled while
 /// another fires are seen within the same advance.
