@@ -17,7 +17,10 @@ namespace qor::platform {
 
 namespace {
 
-constexpr int kSelectionWaitMs = 1000;
+// How long another owner may take to answer: the user's clipboard is read before a paste and
+// given back after it, and one not read in time is lost, so a busy machine's slow owner is
+// waited for a while.
+constexpr int kSelectionWaitMs = 3000;
 // Items larger than this go to a requestor in INCR chunks of this size.
 constexpr std::size_t kIncrChunk = 64 * 1024;
 
@@ -104,7 +107,7 @@ std::optional<std::string> X11Desktop::Impl::convert(Atom target) {
     XFlush(calls);
     XEvent event;
     if (!waitFor(SelectionNotify, reader, event)) {
-        log("X11 클립보드: 소유자가 1초 안에 응답하지 않음");
+        log("X11 클립보드: 소유자가 3초 안에 응답하지 않음");
         return std::nullopt;
     }
     if (event.xselection.property == None) return std::nullopt;
