@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace qor::StreamingWordCosts {
 
@@ -233,13 +234,15 @@ bool joinsNumberWords(const Units& word) {
 // The words that say a mark of an address or a path ("at", "dot", "slash", "punkt"), as the
 // alignment folds them.
 bool saysAMark(const Units& word) {
-    static const char* const kMarkWords[] = {"at",        "dot",         "slash",       "colon",    "dash",
-                                             "hyphen",    "underscore",  "punkt",       "schrägstrich",
-                                             "doppelpunkt", "bindestrich", "unterstrich", "point",   "arobase",
-                                             "tiret",     "punt",        "nokta",       "점",       "닷",
-                                             "골뱅이",    "슬래시"};
+    static constexpr std::string_view kMarkWords[] = {
+        "at",          "dot",         "slash",       "colon", "dash",    "hyphen", "underscore",
+        "punkt",       "schrägstrich", "doppelpunkt", "bindestrich", "unterstrich", "point",  "arobase",
+        "tiret",       "punt",        "nokta",       "점",    "닷",      "골뱅이", "슬래시"};
+    // The longest of them has twelve letters; the alignment asks this of every inner word of
+    // every run.
+    if (word.empty() || word.size() > 12) return false;
     const std::string text = spelled(word);
-    return std::any_of(std::begin(kMarkWords), std::end(kMarkWords), [&](const char* w) { return text == w; });
+    return std::find(std::begin(kMarkWords), std::end(kMarkWords), text) != std::end(kMarkWords);
 }
 
 // Whether every word of the run [from, to) is part of saying the number `word` writes in digits:
@@ -315,16 +318,64 @@ int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, co
         for (std::size_t k = a; k < b; ++k) joined.insert(joined.end(), side[k].begin(), side[k].end());
         return joined;
     };
-    const Units joined = joinedOf(from, to);
-    if (joined == word) return kAlike;
+    // The alignment of a whole take asks this of every run against every word, and most are
+    // plainly unlike: what the letters' counts alone rule out is answered before any is copied.
+    std::size_t joinedSize = 0;
+    bool runHasDigit = false;
+    for (std::size_t k = from; k < to; ++k) {
+        joinedSize += side[k].size();
+        runHasDigit = runHasDigit || hasDigit(side[k]);
+    }
+    if (joinedSize == word.size()) {
+        std::size_t at = 0;
+        bool same = true;
+        for (std::size_t k = from; k < to && same; ++k) {
+            for (const std::string& unit : side[k]) {
+                if (unit != word[at++]) {
+                    same = false;
+                    break;
+                }
+            }
+        }
+        if (same) return kAlike;
+    }
     // The number in digits, the run its words: the run ends where the number's words end, with
     // a number word or the letters the final writes after the digits ("십 분" for "10분"), so a
     // word after the number stays a word of its own ("ten thirty the laid" is "10:30" and
     // "delayed", not "10:30" alone).
-    if (hasDigit(word) && !hasDigit(joined) && endsANumber(side, from, to, word, language)) {
+    if (hasDigit(word) && !runHasDigit && endsANumber(side, from, to, word, language)) {
         return saysANumber(side, from, to, word, language) ? kOther : -1;
     }
-    const std::size_t longer = std::max(joined.size(), word.size());
+    // Every pairing by letters below needs an edit distance of at most three fifths of the
+    // longer, and the distance is at least the difference in length; an address said with its
+    // marks as words keeps the word's letters, so it needs as many in the run at least.
+    const std::size_t longer = std::max(joinedSize, word.size());
+    const std::size_t lengthGap = longer - std::min(joinedSize, word.size());
+    if (5 * lengthGap > 3 * longer && (to - from < 3 || joinedSize < word.size())) return -1;
+    // An address or a path said with its marks as words ("max at beispiel punkt de" for
+    // "max@beispiel.de", "example dot com slash docs" for "example.com/docs"): the words between
+    // that say marks stand for the marks, the others' letters are the word's.
+    if (to - from >= 3) {
+        std::vector<bool> mark(to - from, false);
+        bool saidMarks = false;
+        for (std::size_t k = from + 1; k + 1 < to; ++k) {
+            mark[k - from] = saysAMark(side[k]);
+            saidMarks = saidMarks || mark[k - from];
+        }
+        if (saidMarks) {
+            Units letters;
+            for (std::size_t k = from; k < to; ++k) {
+                if (!mark[k - from]) letters.insert(letters.end(), side[k].begin(), side[k].end());
+            }
+            if (letters == word) return kAlike;
+        }
+    }
+    // A word of one letter in the run is as often a word of its own the other side lacks
+    // ("sevillana" typed for "Sevilla a"): runs by letters are of longer words.
+    for (std::size_t k = from; k < to; ++k) {
+        if (side[k].size() < 2) return -1;
+    }
+    const Units joined = joinedOf(from, to);
     const auto distance = static_cast<std::size_t>(editDistance(joined, word));
     // Each end word of the run adds letters of the word, more than half its own: "mucho y" is no
     // "muchos", nor "Mittagessen es es" a "Mittagessens", while "com" is part of
@@ -333,26 +384,6 @@ int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, co
     const auto adds = [&](std::size_t a, std::size_t b, const Units& end) {
         return 2 * (matched - commonLetters(joinedOf(a, b), word)) > end.size();
     };
-    // An address or a path said with its marks as words ("max at beispiel punkt de" for
-    // "max@beispiel.de", "example dot com slash docs" for "example.com/docs"): the words between
-    // that say marks stand for the marks, the others' letters are the word's.
-    if (to - from >= 3) {
-        Units letters;
-        bool saidMarks = false;
-        for (std::size_t k = from; k < to; ++k) {
-            if (k > from && k + 1 < to && saysAMark(side[k])) {
-                saidMarks = true;
-                continue;
-            }
-            letters.insert(letters.end(), side[k].begin(), side[k].end());
-        }
-        if (saidMarks && letters == word) return kAlike;
-    }
-    // A word of one letter in the run is as often a word of its own the other side lacks
-    // ("sevillana" typed for "Sevilla a"): runs by letters are of longer words.
-    for (std::size_t k = from; k < to; ++k) {
-        if (side[k].size() < 2) return -1;
-    }
     // Two words that each are another word than it, whose letters together come near it ("the
     // laid" for "delayed").
     const bool eachAnother = to - from == 2 && wordCost(side[from], word) == kOther &&
