@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -36,15 +37,21 @@ public:
     std::filesystem::path bin() const { return dir.path() / "bin"; }
     std::filesystem::path fifo() const { return dir.path() / "started"; }
 
-    /// The line the started program wrote; "" when none started within ten seconds.
+    /// The line the started program wrote; "" when none started within two minutes (a busy
+    /// machine starts a shell script in seconds, not in ten).
     std::string started() const {
         // Opened for reading and writing, a FIFO never blocks the open and never reads as hung
         // up before the program writes, so poll waits for the line itself.
         const int fd = ::open(fifo().c_str(), O_RDWR | O_NONBLOCK);
         if (fd < 0) return {};
+        constexpr auto kStartBound = std::chrono::seconds(120);
+        const auto deadline = std::chrono::steady_clock::now() + kStartBound;
         std::string line;
         pollfd wait{fd, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&wait, 1, 10000) > 0) {
+        while (line.find('\n') == std::string::npos) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
             char buffer[256];
             const ssize_t got = ::read(fd, buffer, sizeof buffer);
             if (got > 0) line.append(buffer, static_cast<std::size_t>(got));

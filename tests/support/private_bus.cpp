@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -45,9 +46,16 @@ BusDaemon startBusDaemon(std::vector<std::string> argv) {
         daemon.why = "dbus-daemon did not start (is it installed?)";
         return daemon;
     }
+    // A daemon starting among a busy machine's other tests has taken more than five seconds to
+    // read its configuration; one that never listens is given up on well after that.
+    constexpr auto kListenBound = std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + kListenBound;
     std::string line;
     pollfd ready{printed[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && ::poll(&ready, 1, 5000) > 0) {
+    while (line.find('\n') == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) <= 0) break;
         char buffer[512];
         const ssize_t n = ::read(printed[0], buffer, sizeof buffer);
         if (n <= 0) break;
