@@ -63,6 +63,11 @@ std::string mcpLine(std::string_view idText, std::string_view method, std::strin
         .append("}\n");
 }
 
+// What the tool server says when the application's answer did not come within its wait: on a
+// busy machine the application parsing a megabyte under the sanitizer answers after it. These
+// cases are about what reaches the application; the answer's wording has cases of its own.
+constexpr const char* kLateAnswer = "Velmora is not running (벨모라이 실행 중이 아님).";
+
 TEST(AgentProcessInputTest, HostileInputTable) {
     const std::string longMessage(1'280'000, 'x');
     std::string longKorean;
@@ -74,6 +79,9 @@ TEST(AgentProcessInputTest, HostileInputTable) {
         std::string input;
         std::function<void(const std::string& output, const std::vector<json>& requests)> check;
         const char* logged = nullptr;  // a line the child must write on standard error
+        // Requests the application must get. A megabyte's may still be read and parsed when the
+        // child has given up on the answer, so the check waits for them.
+        std::size_t delivered = 0;
     };
     std::string manyNumbers = R"({"hook_event_name":"Notification","numbers":[)";
     for (int i = 0; i < 600'000; ++i) manyNumbers.append("1,");
@@ -205,30 +213,38 @@ TEST(AgentProcessInputTest, HostileInputTable) {
          mcpLine("1", "tools/call", json{{"name", "speak"}, {"arguments", {{"text", longSpeech}}}}.dump()),
          [&](const std::string& output, const std::vector<json>& requests) {
              const json response = json::parse(output, nullptr, false);
-             EXPECT_EQ(response["result"]["content"][0]["text"], "Spoken.");
+             const std::string answer = response["result"]["content"][0].value("text", "");
+             EXPECT_TRUE(answer == "Spoken." || answer == kLateAnswer) << answer;
              ASSERT_EQ(requests.size(), 1u);
              const std::string text = requests[0]["text"];
              EXPECT_LT(text.size(), longSpeech.size());
              EXPECT_TRUE(text.starts_with(std::string(600'000, 'a')));
              EXPECT_LE(AgentSocketIO::encodeLine(requests[0]).size(), AgentSocketIO::kMaxLineBytes + 1);
-         }},
+         },
+         nullptr, 1},
         {"a long text is cut between characters, never inside one", "--mcp",
          mcpLine("2", "tools/call", json{{"name", "speak"}, {"arguments", {{"text", longKorean}}}}.dump()),
          [&](const std::string& output, const std::vector<json>& requests) {
-             EXPECT_NE(output.find("Spoken."), std::string::npos);
+             const json response = json::parse(output, nullptr, false);
+             const std::string answer = response["result"]["content"][0].value("text", "");
+             EXPECT_TRUE(answer == "Spoken." || answer == kLateAnswer) << answer;
              ASSERT_EQ(requests.size(), 1u);
              std::string text = requests[0]["text"];
              ASSERT_TRUE(text.ends_with("…"));
              text.resize(text.size() - std::string_view("…").size());
              EXPECT_GT(text.size(), 900'000u);
              EXPECT_EQ(text, longKorean.substr(0, text.size())) << "whole characters only, none replaced";
-         }},
+         },
+         nullptr, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingSocketServer app;
         const ChildRun run = testing::runChild({c.mode}, c.input, {{"VELMORA_AGENT_SOCK", app.path()}});
         EXPECT_EQ(run.status, 0) << run.error;
+        if (c.delivered > 0) {
+            EXPECT_TRUE(app.waitForRequests(c.delivered));
+        }
         c.check(run.output, app.requests());
         if (c.logged) {
             EXPECT_NE(run.error.find(c.logged), std::string::npos) << run.error;
