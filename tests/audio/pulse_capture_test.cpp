@@ -211,7 +211,16 @@ TEST_F(PulseCaptureTest, AMicrophoneAddedAndRemovedOnTheServerMovesTheRoutersDec
     const auto wav = home() / "tone.wav";
     testing::writeWav(wav, tone, 16000);
     playInBackground(wav);
-    ASSERT_TRUE(runUntil([&] { return opened() == "qor_usb_mic"; }, 120)) << log.text();
+    ASSERT_TRUE(runUntil([&] {
+        if (opened() == "qor_usb_mic") return true;
+        // On a busy machine the tone can be over before the watch's stream takes sound: it
+        // plays again until it is heard.
+        if (played.exchange(false)) {
+            player.join();
+            playInBackground(wav);
+        }
+        return false;
+    }, 120)) << log.text();
     EXPECT_TRUE(log.contains("마이크 판단: 시스템 기본 → qor_usb_mic (더 높은 순위 소리)")) << log.text();
 }
 
