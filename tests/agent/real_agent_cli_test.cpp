@@ -270,7 +270,9 @@ protected:
         return {};
     }
     const std::string session = cards->posts.back().substr(0, cards->posts.back().find('|'));
-    EXPECT_EQ(bridge->cardReply().repliesThroughHookOnly(session), !terminalKnown)
+    // Where the reply goes is known once the session's terminal has been looked for, which on a
+    // busy machine ends after the card began to wait.
+    EXPECT_TRUE(pumpUntil([&] { return bridge->cardReply().repliesThroughHookOnly(session) == !terminalKnown; }, 60))
         << "the card does not say where the reply goes";
 
     // The user types a reply in the session's card.
