@@ -75,24 +75,6 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     return spawned == 0 ? child : -1;
 }
 
-/// Reads from `fd` until a newline or the deadline; appends to `pending`.
-std::optional<std::string> lineFrom(int fd, std::string& pending, double timeoutSec) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
-    while (pending.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return std::nullopt;
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buffer[256];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) return std::nullopt;
-        pending.append(buffer, static_cast<std::size_t>(n));
-    }
-    const std::size_t end = pending.find('\n');
-    std::string line = pending.substr(0, end);
-    pending.erase(0, end + 1);
-    return line;
-}
 
 
 }  // namespace

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "support/real_servers.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,20 +44,10 @@ public:
         // up before the program writes, so poll waits for the line itself.
         const int fd = ::open(fifo().c_str(), O_RDWR | O_NONBLOCK);
         if (fd < 0) return {};
-        constexpr auto kStartBound = std::chrono::seconds(120);
-        const auto deadline = std::chrono::steady_clock::now() + kStartBound;
-        std::string line;
-        pollfd wait{fd, POLLIN, 0};
-        while (line.find('\n') == std::string::npos) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
-            char buffer[256];
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got > 0) line.append(buffer, static_cast<std::size_t>(got));
-        }
+        std::string pending;
+        const std::optional<std::string> line = lineFrom(fd, pending, 120.0);
         ::close(fd);
-        return line;
+        return line ? *line + "\n" : std::string();
     }
 
 private:

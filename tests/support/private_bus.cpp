@@ -5,13 +5,11 @@
 #include <gio/gio.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -48,27 +46,16 @@ BusDaemon startBusDaemon(std::vector<std::string> argv) {
     }
     // A daemon starting among a busy machine's other tests has taken more than five seconds to
     // read its configuration; one that never listens is given up on well after that.
-    constexpr auto kListenBound = std::chrono::seconds(60);
-    const auto deadline = std::chrono::steady_clock::now() + kListenBound;
-    std::string line;
-    pollfd ready{printed[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) <= 0) break;
-        char buffer[512];
-        const ssize_t n = ::read(printed[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        line.append(buffer, static_cast<std::size_t>(n));
-    }
+    std::string pending;
+    const std::optional<std::string> address = lineFrom(printed[0], pending, 60.0);
     ::close(printed[0]);
-    if (line.find('\n') == std::string::npos) {
+    if (!address) {
         daemon.why = "dbus-daemon printed no address";
         endChild(child);
         return daemon;
     }
     daemon.pid = child;
-    daemon.address = line.substr(0, line.find('\n'));
+    daemon.address = *address;
     return daemon;
 }
 

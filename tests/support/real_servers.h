@@ -33,6 +33,11 @@ bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 120.0);
 /// watchdogs and timers see the servers' own pace.
 bool pumpAdvancingUntil(TestPlatform& platform, const std::function<bool()>& done, double timeoutSec);
 
+/// The next line (without its line break) read from `fd` within `timeoutSec`, what was read
+/// past it kept in `pending` for the next call; nothing when the deadline passed or the other
+/// end closed first.
+std::optional<std::string> lineFrom(int fd, std::string& pending, double timeoutSec);
+
 /// A tests' private PulseAudio server with its own runtime folder: a null sink "qor_feed"
 /// whose monitor feeds the remapped source "qor_mic" (the microphone the tests speak into),
 /// and a null sink "qor_speakers". The process points libpulse at it (PULSE_SERVER) while the
