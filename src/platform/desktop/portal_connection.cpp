@@ -163,11 +163,16 @@ std::unique_ptr<PortalConnection> PortalConnection::open(const std::string& addr
     return std::unique_ptr<PortalConnection>(new PortalConnection(std::move(impl)));
 }
 
-PortalConnection::~PortalConnection() {
+void PortalConnection::stop() {
+    if (!impl->thread.joinable()) return;
     impl->closing.store(true);
     g_cancellable_cancel(impl->cancellable);  // a connection still being made gives up
     post([loop = impl->loop] { g_main_loop_quit(loop); });
-    if (impl->thread.joinable()) impl->thread.join();
+    impl->thread.join();
+}
+
+PortalConnection::~PortalConnection() {
+    stop();
     // The thread is gone: what it left (calls cancelled, subscriptions) is undone here, with the
     // context this thread's default so the cancelled calls' callbacks run and free their state
     // (each sees `closing` and reaches no owner).

@@ -47,6 +47,11 @@ public:
     /// with one log line when no bus answers.
     static std::unique_ptr<PortalConnection> open(const std::string& address = "");
     ~PortalConnection();
+    /// Ends the connection's thread (the destructor does it too): no callback runs after this,
+    /// and answers still on their way reach no owner. An owner whose callbacks reach this
+    /// connection through its own pointer stops it before letting the pointer go, since a
+    /// `unique_ptr` is cleared before the object it held is destroyed.
+    void stop();
     PortalConnection(const PortalConnection&) = delete;
     PortalConnection& operator=(const PortalConnection&) = delete;
 

@@ -20,7 +20,11 @@ constexpr const char* kInterface = "org.freedesktop.portal.GlobalShortcuts";
 }  // namespace
 
 struct PortalGlobalShortcuts::Impl {
-    ~Impl() { connection.reset(); }  // the thread goes before the state it works on
+    ~Impl() {
+        // The thread goes before the state it works on, stopped while `connection` still names it.
+        if (connection) connection->stop();
+        connection.reset();
+    }
 
     SimulatedKeyEventMonitors* monitors = nullptr;
     Options options;
@@ -186,6 +190,7 @@ PortalGlobalShortcuts::PortalGlobalShortcuts() : impl(std::make_shared<Impl>()) 
 
 PortalGlobalShortcuts::~PortalGlobalShortcuts() {
     // The thread ends first, so the press state is final; a held shortcut is let go.
+    if (impl->connection) impl->connection->stop();
     impl->connection.reset();
     if (impl->active.exchange(false)) {
         DispatchQueue::main().async(

@@ -43,7 +43,9 @@ struct PortalRemoteDesktop::Impl {
     explicit Impl(Options given) : options(std::move(given)) {}
 
     ~Impl() {
-        // The thread goes first: no callback can reach the state below after this.
+        // The thread goes first: no callback can reach the state below after this. A key
+        // answered while `reset` had cleared the pointer sent the next one through it.
+        if (connection) connection->stop();
         connection.reset();
     }
 
