@@ -17,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace qor::platform {
@@ -249,14 +251,35 @@ TEST(X11DesktopOpenTest, NoDisplayAnswersNothing) {
 /// on two cores beside a build these take seconds, and a test that reaches it has failed.
 constexpr double kRealClientWaitSec = 120;
 
-/// The kernel's word on a process that should have ended ("State: S (sleeping)"), for a
-/// failure message.
+/// The kernel's word on a process that should have ended and on its children: its name, state
+/// and parent (a number another process took since has another name), where it sleeps, and
+/// the same for each child still there, for a failure message.
 std::string processState(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("State:", 0) == 0) return "xterm " + line;
+    const auto describe = [](const std::string& proc) {
+        std::string out;
+        std::ifstream status(proc + "/status");
+        for (std::string line; std::getline(status, line);) {
+            for (const char* key : {"Name:", "State:", "PPid:", "SigBlk:", "SigIgn:"})
+                if (line.rfind(key, 0) == 0) out += " " + line;
+        }
+        std::ifstream wchan(proc + "/wchan");
+        std::string where;
+        if (std::getline(wchan, where)) out += " wchan: " + where;
+        return out;
+    };
+    const std::string proc = "/proc/" + std::to_string(pid);
+    if (!std::filesystem::exists(proc)) return "process " + std::to_string(pid) + " gone but not reaped here";
+    std::string out = "process " + std::to_string(pid) + ":" + describe(proc);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        int parent = 0;
+        if (rest >> state >> parent && parent == pid) out += "\n  child " + entry.path().filename().string() + ":" + describe(entry.path());
     }
-    return "xterm gone but not reaped here";
+    return out;
 }
 
 /// Applications of desktop entries in the test's own XDG folders, one of them a real xterm.
