@@ -1,8 +1,12 @@
 #include "ui/window.h"
 
+#include "settings/log_line.h"
+
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace qor::ui {
 
@@ -53,6 +57,50 @@ bool Panel::ignoresMouseEvents() const { return testAttribute(Qt::WA_Transparent
 void Panel::orderFrontRegardless() {
     show();
     raise();
+}
+
+QWindow* Panel::floatsOver() const {
+    const QWindow* handle = windowHandle();
+    return handle && windowType() == Qt::ToolTip ? handle->transientParent() : nullptr;
+}
+
+void Panel::setVisible(bool visible) {
+    if (visible && !isVisible()) floatOverOwnWindow();
+    QWidget::setVisible(visible);
+}
+
+void Panel::floatOverOwnWindow() {
+    if (QGuiApplication::platformName() != QStringLiteral("wayland")) return;
+    const bool overlay = (windowFlags() & Qt::WindowDoesNotAcceptFocus) && ignoresMouseEvents();
+    QWindow* anchor = nullptr;
+    if (overlay) {
+        // A shown top-level window of ours that is no popup itself: the compositor places the
+        // popup relative to it and keeps it on the screen.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget == this || !widget->isVisible() || !widget->windowHandle()) continue;
+            const Qt::WindowType type = widget->windowType();
+            if (type == Qt::ToolTip || type == Qt::Popup) continue;
+            anchor = widget->windowHandle();
+            break;
+        }
+    }
+    if (!anchor) {
+        // Nothing to float over (or the panel takes input now): a window of its own again.
+        if (windowType() == Qt::ToolTip) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+        return;
+    }
+    if (windowType() != Qt::ToolTip) {
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::ToolTip);
+        logLine("떠 있는 창: Wayland — 우리 창 \"" + anchor->title().toStdString() +
+                "\" 위의 팝업으로 표시 (앞 앱의 키보드 포커스를 가져가지 않음)");
+    }
+    createWinId();
+    if (QWindow* handle = windowHandle(); handle && handle->transientParent() != anchor) {
+        // The role is chosen when the native window maps: an anchor that changed needs a new one.
+        if (handle->handle() && handle->transientParent()) destroy();
+        createWinId();
+        windowHandle()->setTransientParent(anchor);
+    }
 }
 
 }  // namespace qor::ui

@@ -37,6 +37,12 @@ protected:
 /// A floating panel that never takes the focus from the application in front: it shows
 /// without activating, stays above normal windows and, when set to ignore the mouse, lets
 /// clicks through to what lies beneath.
+///
+/// A Wayland compositor gives the keyboard to every new top-level window (sway does, whatever
+/// the window asks), so keys and pastes meant for the application in front would reach the
+/// panel. A panel that ignores the mouse and takes no focus is therefore shown there as a
+/// popup of one of our own top-level windows (the floating status button): a popup that does
+/// not grab never gets the keyboard. Without such a window it stays a top-level window.
 /// Queue: main.
 class Panel : public QWidget {
 public:
@@ -46,6 +52,16 @@ public:
     bool ignoresMouseEvents() const;
     /// Shows the panel above other windows without making it key.
     void orderFrontRegardless();
+    /// Our window the panel floats over as a popup (Wayland only), or null when it is a
+    /// top-level window of its own.
+    QWindow* floatsOver() const;
+
+    void setVisible(bool visible) override;
+
+private:
+    /// On Wayland, makes a panel that takes neither the keyboard nor the mouse a popup of a
+    /// shown top-level window of ours, before it maps.
+    void floatOverOwnWindow();
 };
 
 }  // namespace qor::ui
