@@ -1,11 +1,14 @@
 #include "ui/window.h"
 
+#include "platform/desktop/wayland_overlay.h"
 #include "settings/log_line.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace qor::ui {
@@ -64,13 +67,78 @@ QWindow* Panel::floatsOver() const {
     return handle && windowType() == Qt::ToolTip ? handle->transientParent() : nullptr;
 }
 
+Panel::~Panel() = default;
+
 void Panel::setVisible(bool visible) {
-    if (visible && !isVisible()) floatOverOwnWindow();
+    if (visible && !isVisible()) chooseWaylandRole();
     QWidget::setVisible(visible);
+    if (!overlay) return;
+    if (visible) {
+        pushFrame();
+        frames->start();
+    } else {
+        frames->stop();
+        overlay->hide();
+        lastFrame = QImage();
+    }
+}
+
+void Panel::chooseWaylandRole() {
+    if (QGuiApplication::platformName() != QStringLiteral("wayland")) return;
+    const bool isOverlay = (windowFlags() & Qt::WindowDoesNotAcceptFocus) && ignoresMouseEvents();
+    if (isOverlay && !overlayTried) {
+        overlayTried = true;
+        std::string why;
+        overlay = platform::WaylandOverlay::open(nullptr, &why);
+        if (overlay) {
+            // The widget is laid out and painted as before, only never mapped: its picture goes
+            // to the overlay surface, looked at each frame while it shows.
+            setAttribute(Qt::WA_DontShowOnScreen);
+            frames = new QTimer(this);
+            frames->setInterval(33);
+            QObject::connect(frames, &QTimer::timeout, this, [this] { pushFrame(); });
+            logLine("떠 있는 창: Wayland — 컴포지터의 오버레이 레이어에 그림 (키보드·포인터를 가져가지 않음)");
+            return;
+        }
+        logLine("떠 있는 창: Wayland 오버레이 레이어 없음 — " + why);
+    }
+    if (overlay) return;
+    floatOverOwnWindow();
+}
+
+void Panel::pushFrame() {
+    if (!overlay || !isVisible() || width() <= 0 || height() <= 0) return;
+    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter painter(&frame);
+        painter.setOpacity(windowOpacity());
+        render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    if (!mask().isEmpty()) {
+        // The window's shape: what lies outside it is not drawn.
+        QImage shaped(frame.size(), QImage::Format_ARGB32_Premultiplied);
+        shaped.fill(Qt::transparent);
+        QPainter painter(&shaped);
+        painter.setClipRegion(mask());
+        painter.drawImage(0, 0, frame);
+        painter.end();
+        frame = shaped;
+    }
+    const QScreen* on = screen();
+    const QPoint origin = geometry().topLeft() - (on ? on->geometry().topLeft() : QPoint());
+    if (frame == lastFrame && origin == lastOrigin && overlay->shown()) return;
+    if (!overlay->show(frame.constBits(), frame.width(), frame.height(), static_cast<int>(frame.bytesPerLine()), origin.x(),
+                       origin.y())) {
+        logLine("떠 있는 창: 오버레이 레이어에 그리지 못함 — 컴포지터 연결 끊김");
+        frames->stop();
+        return;
+    }
+    lastFrame = frame;
+    lastOrigin = origin;
 }
 
 void Panel::floatOverOwnWindow() {
-    if (QGuiApplication::platformName() != QStringLiteral("wayland")) return;
     const bool overlay = (windowFlags() & Qt::WindowDoesNotAcceptFocus) && ignoresMouseEvents();
     QWindow* anchor = nullptr;
     if (overlay) {

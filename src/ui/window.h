@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class QTimer;
+
+namespace qor::platform {
+class WaylandOverlay;
+}
 
 namespace qor::ui {
 
@@ -40,13 +48,17 @@ protected:
 ///
 /// A Wayland compositor gives the keyboard to every new top-level window (sway does, whatever
 /// the window asks), so keys and pastes meant for the application in front would reach the
-/// panel. A panel that ignores the mouse and takes no focus is therefore shown there as a
-/// popup of one of our own top-level windows (the floating status button): a popup that does
-/// not grab never gets the keyboard. Without such a window it stays a top-level window.
+/// panel. A panel that ignores the mouse and takes no focus (an overlay) is therefore never a
+/// window of its own there: where the compositor has a layer shell (wlroots compositors, KWin)
+/// it is drawn into a surface of the overlay layer, which takes neither keyboard nor pointer;
+/// elsewhere (GNOME) it is a popup of one of our own top-level windows (the floating status
+/// button), and a popup that does not grab never gets the keyboard. Without either it stays a
+/// top-level window.
 /// Queue: main.
 class Panel : public QWidget {
 public:
     explicit Panel(QSize contentSize, QWidget* parent = nullptr);
+    ~Panel() override;
 
     void setIgnoresMouseEvents(bool ignores);
     bool ignoresMouseEvents() const;
@@ -55,13 +67,24 @@ public:
     /// Our window the panel floats over as a popup (Wayland only), or null when it is a
     /// top-level window of its own.
     QWindow* floatsOver() const;
+    /// Whether the panel is drawn into the compositor's overlay layer (Wayland only).
+    bool drawnInOverlayLayer() const { return overlay != nullptr; }
 
     void setVisible(bool visible) override;
 
 private:
-    /// On Wayland, makes a panel that takes neither the keyboard nor the mouse a popup of a
-    /// shown top-level window of ours, before it maps.
+    /// On Wayland, gives a panel that takes neither the keyboard nor the mouse a way to show
+    /// that leaves the keyboard where it is, before it maps.
+    void chooseWaylandRole();
     void floatOverOwnWindow();
+    /// Draws the panel as it looks now into the overlay surface, when it changed.
+    void pushFrame();
+
+    std::unique_ptr<platform::WaylandOverlay> overlay;
+    bool overlayTried = false;
+    QTimer* frames = nullptr;
+    QImage lastFrame;
+    QPoint lastOrigin;
 };
 
 }  // namespace qor::ui

@@ -146,7 +146,7 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
 
     // A take into the terminal: pasted whole, its Return after it, the user's clipboard back.
     // The live preview's capsule shows meanwhile: a window of its own would take the keyboard
-    // from the terminal (sway focuses every new window), so it floats over the status button.
+    // from the terminal (sway focuses every new window), so it is drawn in the overlay layer.
     speak("Hello from the Wayland test, this is the first dictation.");
     std::string got;
     EXPECT_TRUE(testing::waitFor([&] {
@@ -154,7 +154,7 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
         return !app.isRunning() || (!got.empty() && got.back() == '\r');
     }, &app)) << "terminal got: \"" << got << "\"\n" << app.logText();
     EXPECT_EQ(got, takes[0] + "\r") << app.logText();
-    EXPECT_TRUE(logHas("떠 있는 창: Wayland — 우리 창 \"Velmora\" 위의 팝업으로 표시")) << app.logText();
+    EXPECT_TRUE(logHas("떠 있는 창: Wayland — 컴포지터의 오버레이 레이어에 그림")) << app.logText();
     EXPECT_EQ(sway.focusedAppId(), "foot");
     EXPECT_TRUE(testing::waitFor([&] { return clipboardOfOthers(sway) == "the user's clipboard"; }, &app))
         << clipboardOfOthers(sway).value_or("(nothing)") << "\n" << app.logText();
