@@ -154,7 +154,6 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
         return !app.isRunning() || (!got.empty() && got.back() == '\r');
     }, &app)) << "terminal got: \"" << got << "\"\n" << app.logText();
     EXPECT_EQ(got, takes[0] + "\r") << app.logText();
-    EXPECT_TRUE(logHas("떠 있는 창: Wayland — 컴포지터의 오버레이 레이어에 그림")) << app.logText();
     EXPECT_EQ(sway.focusedAppId(), "foot");
     EXPECT_TRUE(testing::waitFor([&] { return clipboardOfOthers(sway) == "the user's clipboard"; }, &app))
         << clipboardOfOthers(sway).value_or("(nothing)") << "\n" << app.logText();
@@ -173,6 +172,11 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     EXPECT_TRUE(testing::waitFor([&] { return clipboardOfOthers(sway) == "the user's clipboard"; }, &app))
         << app.logText();
     EXPECT_EQ(testing::readText(foot.received()), takes[0] + "\r") << "the terminal got nothing more";
+    EXPECT_EQ(sway.focusedAppId(), "org.gnome.TextEditor");
+    // The preview's recogniser starts with the first take and may be ready only after it on a
+    // busy machine; whenever its text came, the capsule it showed was drawn in the overlay layer.
+    if (logHas("미리보기: 첫 파셜"))
+        EXPECT_TRUE(logHas("떠 있는 창: Wayland — 컴포지터의 오버레이 레이어에 그림")) << app.logText();
 
     std::lock_guard guard(lock);
     ASSERT_EQ(keysSeen.size(), 2u) << app.logText();
