@@ -466,6 +466,36 @@ TEST_F(PulseAudioHALTest, TheSoundSystemPlaysFilesOnTheChosenSink) {
     EXPECT_TRUE(pumpUntil([&] { return played.load(); }));
 }
 
+// A sound stopped while the server is still to play its end: the drain asked for then is
+// answered (refused) once the stream is gone, and that answer must not reach the freed sound.
+// The sink is suspended so the sound cannot drain before it is stopped.
+TEST_F(PulseAudioHALTest, ASoundStoppedBeforeItDrainedIsNeitherReportedNorTouchedAfter) {
+    ASSERT_EQ(testing::runProgram({"pactl", "suspend-sink", "qor_speakers", "1"}), "");
+    const std::vector<float> tone(800, 0.25f);  // 50 ms: all of it fits the server's buffer at once
+    std::atomic<int> reports{0};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const PulseAudioHAL::PlaybackID id = hal->play(*deviceNamed("qor_speakers"), tone, 16000, 1, [&] { ++reports; });
+        ASSERT_NE(id, 0u);
+        // The stream is on the server (so its samples went and its drain is asked for).
+        ASSERT_TRUE(pumpUntil([&] {
+            const std::optional<std::string> inputs = testing::runProgram({"pactl", "list", "short", "sink-inputs"});
+            return inputs && !inputs->empty();
+        }));
+        hal->stopPlayback(id);
+        ASSERT_TRUE(pumpUntil([&] {
+            const std::optional<std::string> inputs = testing::runProgram({"pactl", "list", "short", "sink-inputs"});
+            return inputs && inputs->empty();
+        }));
+    }
+    ASSERT_EQ(testing::runProgram({"pactl", "suspend-sink", "qor_speakers", "0"}), "");
+    // Something else still plays and reports: the server's answers go on being read.
+    std::atomic<bool> played{false};
+    ASSERT_NE(hal->play(*deviceNamed("qor_speakers"), tone, 16000, 1, [&] { played = true; }), 0u);
+    EXPECT_TRUE(pumpUntil([&] { return played.load(); }));
+    EXPECT_EQ(reports.load(), 0) << "a stopped sound was reported as played";
+}
+
 TEST(PulseAudioHALConnectTest, NoServerAnswersNothing) {
     const char* previous = std::getenv("PULSE_SERVER");
     const std::string saved = previous ? previous : "";

@@ -111,6 +111,9 @@ struct PulseAudioHAL::Impl {
         std::size_t written = 0;  // bytes
         std::function<void()> onPlayedBack;
         Impl* owner = nullptr;
+        // The drain under way (loop lock), cancelled with the stream: a stopped playback is
+        // freed once its stream closes, and the server's answer to the drain may come after.
+        pa_operation* drain = nullptr;
     };
 
     pa_threaded_mainloop* loop = nullptr;
@@ -455,7 +458,7 @@ struct PulseAudioHAL::Impl {
         }
         if (p->written < total) return;
         pa_stream_set_write_callback(s, nullptr, nullptr);
-        if (pa_operation* op = pa_stream_drain(s, &Impl::onDrained, p)) pa_operation_unref(op);
+        p->drain = pa_stream_drain(s, &Impl::onDrained, p);
     }
 
     static void onDrained(pa_stream*, int success, void* user) {
@@ -476,6 +479,12 @@ struct PulseAudioHAL::Impl {
     }
 
     void closePlaybackLocked(Playback& p) {
+        if (p.drain) {
+            // No answer reaches the playback after this, even one already on its way.
+            pa_operation_cancel(p.drain);
+            pa_operation_unref(p.drain);
+            p.drain = nullptr;
+        }
         if (!p.stream) return;
         pa_stream_set_write_callback(p.stream, nullptr, nullptr);
         pa_stream_disconnect(p.stream);
