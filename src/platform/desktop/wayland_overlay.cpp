@@ -202,12 +202,16 @@ bool WaylandOverlay::show(const std::uint8_t* pixels, int width, int height, int
     zwlr_layer_surface_v1_set_size(i.layer, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     zwlr_layer_surface_v1_set_margin(i.layer, std::max(y, 0), 0, 0, std::max(x, 0));
     if (fresh) {
-        // The first buffer may come only after the compositor's first configure.
+        // The first buffer may come only after the compositor's first configure, which answers
+        // this commit; a compositor that does not send it within a few round trips never will.
         wl_surface_commit(i.surface);
-        while (!i.configured && !i.closed) {
+        for (int trip = 0; trip < 5 && !i.configured && !i.closed; ++trip) {
             if (wl_display_roundtrip(i.display) < 0) return false;
         }
-        if (i.closed) return false;
+        if (!i.configured || i.closed) {
+            i.destroySurface();
+            return false;
+        }
     }
     Buffer* b = i.bufferFor(width, height);
     if (!b) return false;
