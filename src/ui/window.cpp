@@ -62,11 +62,6 @@ void Panel::orderFrontRegardless() {
     raise();
 }
 
-QWindow* Panel::floatsOver() const {
-    const QWindow* handle = windowHandle();
-    return handle && windowType() == Qt::ToolTip ? handle->transientParent() : nullptr;
-}
-
 Panel::~Panel() = default;
 
 void Panel::setVisible(bool visible) {
@@ -103,7 +98,7 @@ void Panel::chooseWaylandRole() {
         logLine("떠 있는 창: Wayland 오버레이 레이어 없음 — " + why);
     }
     if (overlay) return;
-    floatOverOwnWindow();
+    floatOverOwnWindow(isOverlay);
 }
 
 void Panel::pushFrame() {
@@ -138,10 +133,9 @@ void Panel::pushFrame() {
     lastOrigin = origin;
 }
 
-void Panel::floatOverOwnWindow() {
-    const bool overlay = (windowFlags() & Qt::WindowDoesNotAcceptFocus) && ignoresMouseEvents();
+void Panel::floatOverOwnWindow(bool isOverlay) {
     QWindow* anchor = nullptr;
-    if (overlay) {
+    if (isOverlay) {
         // A shown top-level window of ours that is no popup itself: the compositor places the
         // popup relative to it and keeps it on the screen.
         for (QWidget* widget : QApplication::topLevelWidgets()) {

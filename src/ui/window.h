@@ -64,19 +64,15 @@ public:
     bool ignoresMouseEvents() const;
     /// Shows the panel above other windows without making it key.
     void orderFrontRegardless();
-    /// Our window the panel floats over as a popup (Wayland only), or null when it is a
-    /// top-level window of its own.
-    QWindow* floatsOver() const;
-    /// Whether the panel is drawn into the compositor's overlay layer (Wayland only).
-    bool drawnInOverlayLayer() const { return overlay != nullptr; }
-
     void setVisible(bool visible) override;
 
 private:
     /// On Wayland, gives a panel that takes neither the keyboard nor the mouse a way to show
     /// that leaves the keyboard where it is, before it maps.
     void chooseWaylandRole();
-    void floatOverOwnWindow();
+    /// Makes an overlay a popup of a shown top-level window of ours, or a panel that is none
+    /// (any more) a window of its own again.
+    void floatOverOwnWindow(bool isOverlay);
     /// Draws the panel as it looks now into the overlay surface, when it changed.
     void pushFrame();
 
