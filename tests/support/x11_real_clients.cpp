@@ -134,17 +134,21 @@ bool waitForFileText(const std::string& path, const std::string& expected, doubl
                      const std::function<void()>& step, std::string* last) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
     std::string text;
+    bool there = false;
     while (true) {
+        // A file not there yet holds nothing, not the empty text: a wait for a note that a
+        // program writes empty (a shell's ": > ready") waits for the note.
         std::ifstream in(path, std::ios::binary);
+        there = in.is_open();
         std::ostringstream content;
-        content << in.rdbuf();
+        if (there) content << in.rdbuf();
         text = content.str();
-        if (text == expected || std::chrono::steady_clock::now() > deadline) break;
+        if ((there && text == expected) || std::chrono::steady_clock::now() > deadline) break;
         if (step) step();
         ::poll(nullptr, 0, 5);
     }
     if (last) *last = text;
-    return text == expected;
+    return there && text == expected;
 }
 
 }  // namespace qor::testing

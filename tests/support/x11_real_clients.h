@@ -35,8 +35,9 @@ private:
 /// _NET_ACTIVE_WINDOW and the _NET_CLIENT_LIST, and gets the input focus.
 void focusClientWindow(const std::string& display, unsigned long window);
 
-/// Waits up to `timeoutSec` of real time for `path` to hold exactly `expected`, calling `step`
-/// between looks (to move a test clock on); false with the file's last content in `last`.
+/// Waits up to `timeoutSec` of real time for `path` to be there and hold exactly `expected`
+/// (empty: a note written empty), calling `step` between looks (to move a test clock on); false
+/// with the file's last content in `last`.
 bool waitForFileText(const std::string& path, const std::string& expected, double timeoutSec,
                      const std::function<void()>& step, std::string* last = nullptr);
 
