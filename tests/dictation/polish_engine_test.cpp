@@ -167,7 +167,9 @@ TEST_F(PolishEngineTest, EveryProblemGivesTheTextBack) {
         }
         local.start();
         ASSERT_TRUE(PolishKeyStore::setKey("sk-polish-1111"));
-        PolishEngine polish = engine(0.4);
+        // Only the server that never answers is waited out; the others answer at once, and a
+        // busy machine's sanitized run needs more than a short bound to hear them.
+        PolishEngine polish = engine(c.status ? 60.0 : 0.4);
         polish.baseURL = local.baseURL();
         LogCapture log;
         EXPECT_EQ(polish.polish("keep me"), "keep me");
