@@ -40,6 +40,34 @@ bool sameWordStart(const StreamingDictation::Normalized& a, int aUnit, const Str
            Text::foldCase(b.units[static_cast<std::size_t>(bUnit)]);
 }
 
+// The start unit of the word before the one that holds `unit`; -1 when there is none.
+int previousWordStart(const StreamingDictation::Normalized& n, int unit) {
+    int start = unit;
+    while (start > 0 && !StreamingWords::startsWord(n, start)) --start;
+    if (start <= 0) return -1;
+    --start;
+    while (start > 0 && !StreamingWords::startsWord(n, start)) --start;
+    return start;
+}
+
+// Whether neither of the two words of `nc` before unit `typedFrom` is heard as either of the two
+// words of `nf` before unit `finalFrom`; false where either side has fewer words before.
+bool disagreesBefore(const StreamingDictation::Normalized& nc, int typedFrom, const StreamingDictation::Normalized& nf,
+                     int finalFrom) {
+    const int typed1 = previousWordStart(nc, typedFrom);
+    const int final1 = previousWordStart(nf, finalFrom);
+    if (typed1 < 0 || final1 < 0) return false;
+    const int typed2 = previousWordStart(nc, typed1);
+    const int final2 = previousWordStart(nf, final1);
+    if (typed2 < 0 || final2 < 0) return false;
+    for (const int t : {typed1, typed2}) {
+        for (const int f : {final1, final2}) {
+            if (StreamingDictation::sameWordHeard(nc, t, nf, f)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 StreamingDictation::FinalizeResult StreamingDictation::finalize(const std::string& final) {
@@ -212,6 +240,11 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
                 sameWordHeard(nc, nc.count() - len - 1, nf, first + len)) {
                 continue;
             }
+            // In the final of a long take a word comes again and again ("vert" seventeen words
+            // back): a short ending whose two typed words before it are neither of the final's
+            // two before it is an earlier saying of it, where the text before disagrees with
+            // what was typed.
+            if (typedEnd && len < kShortSeam && disagreesBefore(nc, nc.count() - len, nf, first)) continue;
             if (!typedEnd) {
                 best = first;
                 continue;

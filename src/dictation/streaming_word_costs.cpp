@@ -346,6 +346,16 @@ int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, co
     if (hasDigit(word) && !runHasDigit && endsANumber(side, from, to, word, language)) {
         return saysANumber(side, from, to, word, language) ? kOther : -1;
     }
+    // Letters spelled one by one ("h t m l" for "HTML"), or the first of them, where the rest
+    // was held back when the take ended.
+    if (to - from >= 2 && joinedSize <= word.size()) {
+        bool spelled = true;
+        std::size_t at = 0;
+        for (std::size_t k = from; k < to && spelled; ++k) {
+            spelled = side[k].size() == 1 && side[k].front() == word[at++];
+        }
+        if (spelled) return kAlike;
+    }
     // Every pairing by letters below needs an edit distance of at most three fifths of the
     // longer, and the distance is at least the difference in length; an address said with its
     // marks as words keeps the word's letters, so it needs as many in the run at least.
