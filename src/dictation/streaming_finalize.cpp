@@ -3,6 +3,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/streaming_word_costs.h"
 #include "dictation/streaming_words.h"
 #include "dictation/typing_sink.h"
 #include "platform/text/text.h"
@@ -280,6 +281,18 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
     // the typed text ends in it is left out.
     int d = 0;
     std::string label;
+    // Whether the first word the live passes heard after the typed text is the final's word
+    // [from, to): the latest hypothesis, or the one the typed words came from when the latest
+    // no longer begins with them.
+    const auto passesHeardAfterTyped = [this](const Normalized& n, int from, int to) {
+        std::optional<Normalized> heard = previous ? tailAfterCommitted(*previous) : std::nullopt;
+        if ((!heard || heard->count() == 0) && committedFrom) heard = tailAfterCommitted(*committedFrom);
+        if (!heard || heard->count() == 0) return false;
+        int firstEnd = 1;
+        while (firstEnd < heard->count() && !StreamingWords::startsWord(*heard, firstEnd)) ++firstEnd;
+        using namespace StreamingWordCosts;
+        return wordCost(foldedUnits(*heard, Word{0, firstEnd}), foldedUnits(n, Word{from, to})) <= kAlike;
+    };
     if (nc.count() == 2 && nf.count() >= 8 && !StreamingWords::startsWord(nc, 1) &&
         sameWordHeard(nc, 0, nf, 0)) {
         // The one word typed is the final's first word heard a little differently ("él" for
@@ -300,6 +313,15 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
     } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode, &phraseValues)) {
         d = *aligned;
         label = "어절정렬";
+        // A typed last word unlike the final's word it was aligned with, which the live passes
+        // heard after it, does not stand for that word: it is one the final leaves out (a filler
+        // typed live, "um" before "kitchen"), and the final's word goes after it.
+        int wordStart = d - 1;
+        while (wordStart > 0 && !StreamingWords::startsWord(nf, wordStart)) --wordStart;
+        if (d > 0 && StreamingWords::endsWord(nf, d - 1) && !sameWordHeard(nc, nc.count() - 1, nf, wordStart) &&
+            passesHeardAfterTyped(nf, wordStart, d)) {
+            d = wordStart;
+        }
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
         d = snapCutToWord(nc, nf, *cut);
         label = "바이그램Dice";
