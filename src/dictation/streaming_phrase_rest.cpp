@@ -212,7 +212,20 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
     // ("yüzde" typed, "on beş" held back, for "%15").
     const std::string all(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
     const bool restOfNumber = digitsIn(start, stoppedIn) && NumberWords::isNumber(Text::trim(all), languageCode);
-    if ((last || compoundRest || restOfNumber) && words <= kLongestRest) {
+    // ... or a word the final writes with an inner mark whose rest the passes heard as a word of
+    // its own ("être" after a typed "peut " for "peut-être"): its letters are the word's rest.
+    bool restOfMarkedWord = false;
+    if (written && !digitsIn(start, stoppedIn)) {
+        int typedStart = nc.count() - 1;
+        while (typedStart > 0 && !StreamingWords::startsWord(nc, typedStart)) --typedStart;
+        const std::string typedLetters = lettersOf(nc, typedStart, nc.count());
+        const std::string wordLetters = lettersOf(nf, start, stoppedIn);
+        const Normalized heardRest = normalize(all);
+        restOfMarkedWord = !typedLetters.empty() && typedLetters.size() < wordLetters.size() &&
+                           wordLetters.compare(0, typedLetters.size(), typedLetters) == 0 &&
+                           lettersOf(heardRest, 0, heardRest.count()) == wordLetters.substr(typedLetters.size());
+    }
+    if ((last || compoundRest || restOfNumber || restOfMarkedWord) && words <= kLongestRest) {
         if (!completes(all)) return {};
         d = phraseEnd;
         return all;
