@@ -79,19 +79,19 @@ TEST_F(CoordinatorReplaySpeechClassTest, SpelledLettersEndAsTheirFinalText) {
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FillersTheFinalLeavesOutEndAsTheFinalText) {
-    expectClass(SpeechClass::fillers, 340000, 60, 8);
+    expectClass(SpeechClass::fillers, 340000, 60, 2);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, NumbersInEveryLanguageEndAsTheirFinalText) {
-    expectClass(SpeechClass::numbers, 350000, 60, 14);
+    expectClass(SpeechClass::numbers, 350000, 60, 13);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, WordsOfAnotherLanguageEndAsTheirFinalText) {
-    expectClass(SpeechClass::codeSwitching, 360000, 60, 7);
+    expectClass(SpeechClass::codeSwitching, 360000, 60, 0);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatLeaveOutAWordEndWithEveryOtherWordOnce) {
-    expectClass(SpeechClass::finalsLeavingOutWords, 370000, 60, 16);
+    expectClass(SpeechClass::finalsLeavingOutWords, 370000, 60, 9);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatHearNothingEndAsTheLongestHypothesis) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -57,6 +58,13 @@ GeneratedCase handCase(const char* code, const std::vector<Said>& words, const R
 
 class CoordinatorReplaySpeechReproducerTest : public CoordinatorReplayCampaignTest {
 protected:
+    /// Seeds of a class of speech, played as the class plays them.
+    void playSeeds(testing::SpeechClass speech, const std::vector<std::pair<const char*, unsigned>>& rows) {
+        for (const auto& [name, seed] : rows) {
+            SCOPED_TRACE(name);
+            playCase(testing::generateClass(seed, speech));
+        }
+    }
     void playCase(const GeneratedCase& c) {
         const std::string typed = play(c);
         EXPECT_TRUE(typedAsFinal(typed, c)) << c.describe() << "\n  said:  " << saidText(c) << "\n  typed: " << typed;
@@ -129,6 +137,11 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
         SCOPED_TRACE(c.name);
         playCase(handCase(c.code, c.words, reaching(1.2)));
     }
+    playSeeds(testing::SpeechClass::spelledLetters, {
+        {"Italian, h t m typed for HTML", 337004},
+        {"Dutch, h t typed for HTML before ochtend", 337005},
+        {"German, u typed for USB", 337009},
+    });
 }
 
 // A filler every pass heard and the final leaves out: typed live, it took the place of the
@@ -149,6 +162,17 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFillerTheFinalLeavesOutTakesNoWor
         SCOPED_TRACE(c.name);
         playCase(handCase(c.code, c.words, reaching(0)));
     }
+    playSeeds(testing::SpeechClass::fillers, {
+        {"English, uh typed where river goes", 347046},
+        {"Malay, err typed where menunggu goes", 347003},
+        {"English, um and uh in two takes", 347088},
+    });
+    // A word the passes typed that the final leaves out is no word the final's next one stands for.
+    playSeeds(testing::SpeechClass::finalsLeavingOutWords, {
+        {"Turkish, several words left out", 377004},
+        {"Dutch, several words left out", 377006},
+        {"Italian, per and genitori left out", 377010},
+    });
 }
 
 // The final that hears nothing, on the path whose final is a tail merged onto the typed words:
@@ -160,6 +184,7 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFinalThatHearsNothingEndsAsTheLon
                       {{"the"}, {"printer"}, {"feature"}, {"needs"}, {"an"}, {"update"}, {"before"}, {"the"},
                        {"release"}, {"on"}, {"friday."}},
                       q));
+    playSeeds(testing::SpeechClass::emptyFinals, {{"Swedish, the last word held back", 387007}});
 }
 
 // English words inside another language: "Pythonで" typed live against a final "パイソンで"
@@ -180,6 +205,13 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AWordOfAnotherLanguageIsTypedOnceI
         SCOPED_TRACE(c.name);
         playCase(handCase(c.code, c.words, reaching(0)));
     }
+    playSeeds(testing::SpeechClass::codeSwitching, {
+        {"Japanese, Pythonで typed for パイソンで", 367012},
+        {"Japanese, GitHubに typed for ギットハブに", 367052},
+        {"German, Release typed before the final's -Notes", 367094},
+        {"French, peut typed before the final's -être", 367007},
+        {"French, e typed before the final's -mail", 367051},
+    });
 }
 
 }  // namespace
