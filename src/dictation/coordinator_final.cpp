@@ -205,7 +205,7 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
         return;
     }
     const double durSec = seconds(pass->trimmed.size());
-    if (NoiseFilter::exceedsSpeechRate(text, durSec, pass->language)) {
+    if (NoiseFilter::exceedsSpeechRate(text, durSec)) {
         logLine(fmt::format("발화 속도 초과 폐기(배치): {:.1f}s에 {}자 — 환각 판정", durSec,
                             platform::Text::graphemeCount(text)));
         recentHistory.insert("⚠️ " + text);

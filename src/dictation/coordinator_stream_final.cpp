@@ -212,6 +212,13 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     // The tail joins the typed text as it will be typed, through the dictionary.
     const std::string heard = UserDictionary::applyAgain(result->text, settingsNow()->userDictionary);
     if (committed == result->committed) merged = SD::mergeWindow(result->committed, heard, prior, 3, 200);
+    if (merged && unitCount(heard) == 0) {
+        // A tail that heard nothing says nothing of the words held back at its start: the take's
+        // longest hypothesis holds them.
+        logLine("추측성 최종(스트림 tail) 빈 전사 — 최장 가설로 확정");
+        handStreamFinal(pass, unitCount(pass->best) > 0 ? std::string() : std::move(*merged), std::nullopt, true);
+        return;
+    }
     if (!merged && result->tailStartSec <= 0) {
         // A tail from the take's first sample heard the whole take, as a full final would: the
         // append-only final finds where the typed text ends in it, and the take's final lands
@@ -293,6 +300,14 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
             }
             const std::string heard = UserDictionary::applyAgain(transcript.text, self->settingsNow()->userDictionary);
             std::optional<std::string> merged = SD::mergeWindow(committed, heard, prior, 3, 200);
+            if (merged && unitCount(heard) == 0) {
+                // A tail that heard nothing says nothing of the words held back at its start: the
+                // take's longest hypothesis holds them.
+                logLine("스트림 tail finalize 빈 전사 — 최장 가설로 확정");
+                self->handStreamFinal(pass, unitCount(pass->best) > 0 ? std::string() : std::move(*merged),
+                                      std::nullopt, true);
+                return;
+            }
             if (!merged && first == 0) {
                 // The tail is the whole take: it is what the full transcription would hear.
                 logLine("스트림 tail finalize 병합 실패 — tail이 발화 전체 → 전체 전사로 확정");

@@ -1,5 +1,6 @@
 #include "dictation/noise_filter.h"
 
+#include "dictation/char_class.h"
 #include "platform/text/regex.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
@@ -42,6 +43,27 @@ bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32str
 
 bool isRateIgnored(char32_t c) {
     return Text::isWhitespace(c) || in(kCommonMarks, c) || in(kRateIgnoredExtra, c);
+}
+
+// The speech-rate weights, in sixtieths of a second (see `exceedsSpeechRate`).
+constexpr long long kRateUnitsPerSec = 60;
+constexpr long long kRateSlackUnits = 18;  // three syllables of slack
+
+bool isSyllabic(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F) ||
+           (c >= 0x3100 && c <= 0x312F) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// A Thai or Lao vowel written before its consonant: its sound is the vowel the cluster after it
+// carries, so it is not a sound of its own.
+bool isLeadingVowel(char32_t c) { return (c >= 0x0E40 && c <= 0x0E44) || (c >= 0x0EC0 && c <= 0x0EC4); }
+
+long long weightOf(char32_t c) {
+    if (isSyllabic(c)) return 6;
+    if (c >= 0x0E00 && c <= 0x0EFF) return isLeadingVowel(c) ? 0 : 3;
+    return 2;
 }
 
 bool isNewline(char32_t c) {
@@ -167,16 +189,21 @@ const platform::Regex& tailRegex() {
 
 }  // namespace
 
-bool exceedsSpeechRate(std::string_view text, double durSec, std::string_view language) {
+bool exceedsSpeechRate(std::string_view text, double durSec) {
     if (!(durSec > 0)) return false;
-    const std::u32string scalars = Text::toUtf32(text);
-    const auto counted = std::count_if(scalars.begin(), scalars.end(),
-                                       [](char32_t c) { return !isRateIgnored(c); });
-    const bool dense = language == "ko" || language == "ja" || language == "zh" ||
-                       language == "yue" || language == "th";
-    const double rate = dense ? 10 : 18;
-    const long long limit = static_cast<long long>(durSec * rate) + 3;
-    return counted > limit;
+    // Each character is weighed by the share of a second a fast speaker needs for it, in sixtieths:
+    // 6 for a Hangul syllable, a kana or a Han character (10 a second), 3 for a sound of Thai or
+    // Lao (20 a second), 2 for a letter of an alphabet or a digit (30 a second, about 300 words a
+    // minute). The script of the character decides, not the take's language, so English words
+    // inside Japanese weigh as letters.
+    long long weight = 0;
+    for (const std::string& character : Text::graphemes(text)) {
+        const char32_t c = CharClass::firstScalar(character);
+        if (isRateIgnored(c) || Text::isPunctuation(c)) continue;
+        weight += weightOf(c);
+    }
+    const long long limit = static_cast<long long>(durSec * kRateUnitsPerSec) + kRateSlackUnits;
+    return weight > limit;
 }
 
 bool isConfirmedAttractor(std::string_view text) {

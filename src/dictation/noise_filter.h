@@ -18,9 +18,11 @@ extern const std::string_view fillerFragments[27];
 /// The Korean video-outro phrases at the end of a text.
 extern const std::string_view tailHallucinationPattern;
 
-/// More characters (not counting blanks and common marks) than `durSec` of speech can hold in
-/// `language`; false for a duration of 0 or less.
-bool exceedsSpeechRate(std::string_view text, double durSec, std::string_view language);
+/// More than `durSec` of the fastest ordinary speech can hold: ten Hangul syllables, kana or Han
+/// characters a second, twenty sounds of Thai or Lao, thirty letters or digits of any other
+/// script, and three syllables more (blanks and marks are not counted); false for a duration of 0
+/// or less. Only far more than anyone says in the time (a recogniser's loop) exceeds it.
+bool exceedsSpeechRate(std::string_view text, double durSec);
 bool isNoise(std::string_view text, std::string_view language);
 /// One of the sentences the recogniser is drawn to when it hears nothing.
 bool isConfirmedAttractor(std::string_view text);

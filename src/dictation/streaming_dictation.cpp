@@ -122,6 +122,13 @@ std::string StreamingDictation::forOutput(const std::string& text) const {
     return ChineseScript::forOutput(text, languageCode);
 }
 
+namespace {
+
+// The hyphens that join the parts of one word (an apostrophe may begin one: "'s morgens").
+bool isJoiningMark(char32_t c) { return c == U'-' || c == 0x2010 || c == 0x2011; }
+
+}  // namespace
+
 std::string StreamingDictation::sanitizeIncrement(const std::string& increment) const {
     // Cuts land just after a unit, so an increment after held-back words starts with the blank
     // the committed text already ends with; typing it again would double the space.
@@ -130,6 +137,13 @@ std::string StreamingDictation::sanitizeIncrement(const std::string& increment) 
         std::size_t drop = 0;
         const std::vector<std::string> chars = CharClass::characters(text);
         while (drop < chars.size() && CharClass::isWhitespace(chars[drop])) ++drop;
+        // A word the passes heard as two ("Release Notes", "peut être") and later with its inner
+        // mark ("Release-Notes"): the typed blank already set its first part apart, so its rest
+        // goes on as a word of its own, not as "-Notes" after the blank.
+        if (drop + 1 < chars.size() && isJoiningMark(CharClass::firstScalar(chars[drop]))) {
+            const char32_t next = CharClass::firstScalar(chars[drop + 1]);
+            if (platform::Text::isLetterOrDigit(next) && !(next >= U'0' && next <= U'9')) ++drop;
+        }
         if (drop > 0) text = CharClass::charsFrom(text, static_cast<int>(drop));
     }
     if (rules.sanitizeIncrement) return rules.sanitizeIncrement(committed, text, languageCode);

@@ -3,6 +3,7 @@
 #include "dictation/streaming_dictation.h"
 
 #include "dictation/char_class.h"
+#include "dictation/streaming_word_costs.h"
 #include "dictation/streaming_words.h"
 #include "dictation/typing_sink.h"
 #include "platform/text/text.h"
@@ -38,6 +39,34 @@ bool sameWordStart(const StreamingDictation::Normalized& a, int aUnit, const Str
     while (bUnit > 0 && !StreamingWords::startsWord(b, bUnit)) --bUnit;
     return Text::foldCase(a.units[static_cast<std::size_t>(aUnit)]) ==
            Text::foldCase(b.units[static_cast<std::size_t>(bUnit)]);
+}
+
+// The start unit of the word before the one that holds `unit`; -1 when there is none.
+int previousWordStart(const StreamingDictation::Normalized& n, int unit) {
+    int start = unit;
+    while (start > 0 && !StreamingWords::startsWord(n, start)) --start;
+    if (start <= 0) return -1;
+    --start;
+    while (start > 0 && !StreamingWords::startsWord(n, start)) --start;
+    return start;
+}
+
+// Whether neither of the two words of `nc` before unit `typedFrom` is heard as either of the two
+// words of `nf` before unit `finalFrom`; false where either side has fewer words before.
+bool disagreesBefore(const StreamingDictation::Normalized& nc, int typedFrom, const StreamingDictation::Normalized& nf,
+                     int finalFrom) {
+    const int typed1 = previousWordStart(nc, typedFrom);
+    const int final1 = previousWordStart(nf, finalFrom);
+    if (typed1 < 0 || final1 < 0) return false;
+    const int typed2 = previousWordStart(nc, typed1);
+    const int final2 = previousWordStart(nf, final1);
+    if (typed2 < 0 || final2 < 0) return false;
+    for (const int t : {typed1, typed2}) {
+        for (const int f : {final1, final2}) {
+            if (StreamingDictation::sameWordHeard(nc, t, nf, f)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -212,6 +241,11 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
                 sameWordHeard(nc, nc.count() - len - 1, nf, first + len)) {
                 continue;
             }
+            // In the final of a long take a word comes again and again ("vert" seventeen words
+            // back): a short ending whose two typed words before it are neither of the final's
+            // two before it is an earlier saying of it, where the text before disagrees with
+            // what was typed.
+            if (typedEnd && len < kShortSeam && disagreesBefore(nc, nc.count() - len, nf, first)) continue;
             if (!typedEnd) {
                 best = first;
                 continue;
@@ -247,6 +281,18 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
     // the typed text ends in it is left out.
     int d = 0;
     std::string label;
+    // Whether the first word the live passes heard after the typed text is the final's word
+    // [from, to): the latest hypothesis, or the one the typed words came from when the latest
+    // no longer begins with them.
+    const auto passesHeardAfterTyped = [this](const Normalized& n, int from, int to) {
+        std::optional<Normalized> heard = previous ? tailAfterCommitted(*previous) : std::nullopt;
+        if ((!heard || heard->count() == 0) && committedFrom) heard = tailAfterCommitted(*committedFrom);
+        if (!heard || heard->count() == 0) return false;
+        int firstEnd = 1;
+        while (firstEnd < heard->count() && !StreamingWords::startsWord(*heard, firstEnd)) ++firstEnd;
+        using namespace StreamingWordCosts;
+        return wordCost(foldedUnits(*heard, Word{0, firstEnd}), foldedUnits(n, Word{from, to})) <= kAlike;
+    };
     if (nc.count() == 2 && nf.count() >= 8 && !StreamingWords::startsWord(nc, 1) &&
         sameWordHeard(nc, 0, nf, 0)) {
         // The one word typed is the final's first word heard a little differently ("él" for
@@ -267,6 +313,15 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
     } else if (const std::optional<int> aligned = alignWordsEnd(nc, nf, committed, final, languageCode, &phraseValues)) {
         d = *aligned;
         label = "어절정렬";
+        // A typed last word unlike the final's word it was aligned with, which the live passes
+        // heard after it, does not stand for that word: it is one the final leaves out (a filler
+        // typed live, "um" before "kitchen"), and the final's word goes after it.
+        int wordStart = d - 1;
+        while (wordStart > 0 && !StreamingWords::startsWord(nf, wordStart)) --wordStart;
+        if (d > 0 && StreamingWords::endsWord(nf, d - 1) && !sameWordHeard(nc, nc.count() - 1, nf, wordStart) &&
+            passesHeardAfterTyped(nf, wordStart, d)) {
+            d = wordStart;
+        }
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
         d = snapCutToWord(nc, nf, *cut);
         label = "바이그램Dice";

@@ -121,6 +121,17 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
     if (!written) {
         int typedStart = nc.count() - 1;
         while (typedStart > 0 && !StreamingWords::startsWord(nc, typedStart)) --typedStart;
+        // Letters spelled one by one ("h t" of "HTML") are one word the final writes whole.
+        const std::string finalLettersHere = lettersOf(nf, start, stoppedIn);
+        int spelledStart = typedStart;
+        if (typedStart == nc.count() - 1 && !CharClass::isWrittenWithoutBlanks(nc.units.back())) {
+            while (spelledStart > 0 && StreamingWords::startsWord(nc, spelledStart - 1)) --spelledStart;
+        }
+        const std::string spelled = lettersOf(nc, spelledStart, nc.count());
+        if (spelledStart < typedStart && spelled.size() < finalLettersHere.size() &&
+            finalLettersHere.compare(0, spelled.size(), spelled) == 0) {
+            typedStart = spelledStart;
+        }
         const std::string typedLetters = lettersOf(nc, typedStart, nc.count());
         const std::string finalLetters = lettersOf(nf, start, stoppedIn);
         int nextEnd = stoppedIn + 1;
@@ -167,9 +178,16 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
     // What the live passes heard after the typed text, word by word: the words before the
     // final's next word are the rest of the phrase the typed words began ("punkt de" of "max
     // at beispiel punkt de später" for the final's "max@beispiel.de später").
-    const std::optional<Normalized> heard = tailAfterCommitted(*previous);
+    // The later passes may write the final's form already ("HTML" where "h t" was typed): then
+    // the hypothesis the typed words came from tells how the passes heard it go on.
+    const std::string* source = &*previous;
+    std::optional<Normalized> heard = tailAfterCommitted(*previous);
+    if ((!heard || heard->count() == 0) && committedFrom) {
+        source = &*committedFrom;
+        heard = tailAfterCommitted(*committedFrom);
+    }
     if (!heard || heard->count() == 0) return {};
-    const std::string_view rest = std::string_view(*previous).substr(committed.size());
+    const std::string_view rest = std::string_view(*source).substr(committed.size());
     constexpr int kLongestRest = 3;
     int words = 0;
     for (int u = 0; u < heard->count() && words <= kLongestRest; ++u) {
@@ -188,9 +206,26 @@ std::string StreamingDictation::liveRestOfPhrase(const std::string& final, const
         }
         ++words;
     }
-    // The phrase ends the take: all the live passes heard after the typed text is its rest.
-    if (last && words <= kLongestRest) {
-        std::string all(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
+    // The phrase ends the take, or the rest brings exactly the letters the compound lacks: all
+    // the live passes heard after the typed text is its rest.
+    // So does a number the typed words began whose rest the passes heard up to the window's end
+    // ("yüzde" typed, "on beş" held back, for "%15").
+    const std::string all(CharClass::prefix(rest, static_cast<std::size_t>(heard->sourceIndices.back() + 1)));
+    const bool restOfNumber = digitsIn(start, stoppedIn) && NumberWords::isNumber(Text::trim(all), languageCode);
+    // ... or a word the final writes with an inner mark whose rest the passes heard as a word of
+    // its own ("être" after a typed "peut " for "peut-être"): its letters are the word's rest.
+    bool restOfMarkedWord = false;
+    if (written && !digitsIn(start, stoppedIn)) {
+        int typedStart = nc.count() - 1;
+        while (typedStart > 0 && !StreamingWords::startsWord(nc, typedStart)) --typedStart;
+        const std::string typedLetters = lettersOf(nc, typedStart, nc.count());
+        const std::string wordLetters = lettersOf(nf, start, stoppedIn);
+        const Normalized heardRest = normalize(all);
+        restOfMarkedWord = !typedLetters.empty() && typedLetters.size() < wordLetters.size() &&
+                           wordLetters.compare(0, typedLetters.size(), typedLetters) == 0 &&
+                           lettersOf(heardRest, 0, heardRest.count()) == wordLetters.substr(typedLetters.size());
+    }
+    if ((last || compoundRest || restOfNumber || restOfMarkedWord) && words <= kLongestRest) {
         if (!completes(all)) return {};
         d = phraseEnd;
         return all;

@@ -311,6 +311,27 @@ bool numberAndWord(const std::vector<Units>& side, std::size_t from, std::size_t
 // typed words (the address's words the live passes heard) and four of the final's (a number the
 // passes typed in digits); a word broken at another place is two.
 // -1: the run does not stand for the word.
+namespace {
+
+bool isLatinWord(const Units& word) {
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](const std::string& unit) {
+        const char32_t c = CharClass::firstScalar(unit);
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    });
+}
+
+bool isKatakanaRun(const std::vector<Units>& side, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+        for (const std::string& unit : side[k]) {
+            const char32_t c = CharClass::firstScalar(unit);
+            if (c < 0x30A1 || c > 0x30FC) return false;
+        }
+    }
+    return to > from;
+}
+
+}  // namespace
+
 int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word,
             std::string_view language) {
     const auto joinedOf = [&](std::size_t a, std::size_t b) {
@@ -345,6 +366,19 @@ int runCost(const std::vector<Units>& side, std::size_t from, std::size_t to, co
     // "delayed", not "10:30" alone).
     if (hasDigit(word) && !runHasDigit && endsANumber(side, from, to, word, language)) {
         return saysANumber(side, from, to, word, language) ? kOther : -1;
+    }
+    // A word of Latin letters and the run of katakana that writes it in the script around it
+    // ("python" typed, "パイソン" in the final), either way round.
+    if (isLatinWord(word) && isKatakanaRun(side, from, to)) return kOther;
+    // Letters spelled one by one ("h t m l" for "HTML"), or the first of them, where the rest
+    // was held back when the take ended.
+    if (to - from >= 2 && joinedSize <= word.size()) {
+        bool spelled = true;
+        std::size_t at = 0;
+        for (std::size_t k = from; k < to && spelled; ++k) {
+            spelled = side[k].size() == 1 && side[k].front() == word[at++];
+        }
+        if (spelled) return kAlike;
     }
     // Every pairing by letters below needs an edit distance of at most three fifths of the
     // longer, and the distance is at least the difference in length; an address said with its

@@ -20,7 +20,8 @@ namespace qor::testing {
 /// A word of a scripted take, in seconds from the take's first sample. `said` is what the
 /// whole-take recognition hears; the live passes hear `live` (when set), and a window that ends
 /// within the recogniser's revision reach after the word hears `nearEnd` (when set), as real
-/// recognisers do with the last word they have only half heard.
+/// recognisers do with the last word they have only half heard. A word with an empty `said` and
+/// a `live` form is one the final leaves out (a filler, a word it did not hear).
 struct ScriptedWord {
     std::string said;
     double start = 0;
@@ -63,6 +64,9 @@ struct RecogniserQuirks {
     /// A detailed decode leaves out a word that ends within this many seconds of its audio's end,
     /// as Whisper does with the last word of a recognition whose audio stops right after it.
     double finalDropsWordEndingWithinSec = 0;
+    /// Every detailed decode of the take that reaches its last word (its final, a tail, a
+    /// speculative one) hears nothing.
+    bool finalHearsNothing = false;
 };
 
 /// A recogniser that hears a script by audio position: each decode answers with the words that
@@ -131,7 +135,12 @@ public:
         if (!take) return {};
         std::vector<std::string> inside;
         const double dropsWithin = take->quirks.finalDropsWordEndingWithinSec;
+        // The catch-up passes of a stalled merge decode so too, but stop before the take's end.
+        if (take->quirks.finalHearsNothing && !take->words.empty() && decode.wordsTo >= take->words.back().end - 1e-6) {
+            return {};
+        }
         for (const ScriptedWord& word : take->words) {
+            if (word.said.empty()) continue;  // a filler or a word the final leaves out
             if (word.start < decode.wordsFrom - 1e-6 || word.end > decode.wordsTo + 1e-6) continue;
             if (decode.kind == Kind::detailed && decode.wordsTo - word.end < dropsWithin) continue;
             inside.push_back(word.said);

@@ -13,7 +13,7 @@ enum class Verdict { ok, rate, noise };
 
 // The order the final passes apply the two text filters.
 Verdict verdictOf(const std::string& text, const std::string& language, double durSec) {
-    if (NoiseFilter::exceedsSpeechRate(text, durSec, language)) return Verdict::rate;
+    if (NoiseFilter::exceedsSpeechRate(text, durSec)) return Verdict::rate;
     if (NoiseFilter::isNoise(text, language)) return Verdict::noise;
     return Verdict::ok;
 }
@@ -45,8 +45,22 @@ TEST_F(NoiseFilterTest, FinalTextVerdicts) {
         {"quotes and tildes are not counted", "“가나다” ‘라마바’ 사아자~ 차카타파", "ko", 1.0, Verdict::ok},
         {"Japanese uses the Korean rate", "あいうえおかきくけこさしす", "ja", 1.0, Verdict::ok},
         {"Japanese 14 characters exceed", "あいうえおかきくけこさしすせ", "ja", 1.0, Verdict::rate},
-        {"English allows 18 a second", "abcdefghij klmnopqrstu", "en", 1.0, Verdict::ok},
-        {"English 22 letters in 1 s exceed", "abcdefghij klmnopqrstuv", "en", 1.0, Verdict::rate},
+        {"English allows 30 letters a second and 9 more", "abcdefghij klmnopqrstu vwxyzabcd fghijklmn", "en", 1.0, Verdict::ok},
+        {"English 40 letters in 1 s exceed", "abcdefghij klmnopqrstu vwxyzabcd fghijklmno", "en", 1.0, Verdict::rate},
+        // Ordinary fast speech in every script, at the top of its pace.
+        {"Thai at 6.5 syllables a second", "พรุ่งนี้เช้าเราจะไปสถานีกับลูกแล้วขึ้นรถไฟเข้าเชียงใหม่", "th", 2.7, Verdict::ok},
+        {"Thai tone and vowel marks are not sounds of their own", "ที่นี้ที่นี้ ขึ้นไปนี้", "th", 1.2, Verdict::ok},
+        {"English at 300 words a minute", "please send the quarterly budget report to the finance team before noon", "en", 2.4, Verdict::ok},
+        {"Russian said fast", "сегодня утром мы едем на вокзал вместе с детьми потом садимся на поезд", "ru", 2.6, Verdict::ok},
+        {"German compounds said fast", "die Geschwindigkeitsbegrenzung am Bahnhofsvorplatz gilt heute", "de", 2.2, Verdict::ok},
+        {"Hindi said fast", "कल सुबह हम स्टेशन जाएंगे बच्चों के साथ फिर ट्रेन से दिल्ली", "hi", 2.0, Verdict::ok},
+        {"English words inside Japanese weigh as letters", "Pythonでスクリプトを書いてGitHubにpushします", "ja", 2.2, Verdict::ok},
+        {"the Japanese full stop is not said", "あいうえおかきくけこさしす。", "ja", 1.0, Verdict::ok},
+        // The recogniser's loops are still far beyond any pace.
+        {"a Thai loop", [] { std::string s; for (int i = 0; i < 12; ++i) s += "ขอบคุณที่รับชมนะครับ"; return s; }(), "th", 3.0, Verdict::rate},
+        {"an English loop", [] { std::string s; for (int i = 0; i < 8; ++i) s += "thank you for watching and subscribe "; return s; }(), "en", 3.0, Verdict::rate},
+        {"a Russian loop", [] { std::string s; for (int i = 0; i < 6; ++i) s += "продолжение следует спасибо за просмотр "; return s; }(), "ru", 3.0, Verdict::rate},
+        {"a Korean loop with Latin letters", "시청해주셔서감사합니다 subscribe 시청해주셔서감사합니다 subscribe 시청해주셔서감사합니다", "ko", 2.0, Verdict::rate},
         {"duration 0 never exceeds", std::string(60, 'x') + " and more words here", "en", 0.0, Verdict::ok},
         {"negative duration never exceeds", "가나다라마바사아자차카타파하거너더", "ko", -1.0, Verdict::ok},
         // Short cores.

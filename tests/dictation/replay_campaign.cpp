@@ -216,7 +216,8 @@ std::string GeneratedCase::describe() const {
             << (t.quirks.markOnlyPasses.empty() ? "" : ", marks only")
             << (t.onStreamClock ? ", long" : "")
             << (t.quietBlocksAfterCut > 0 ? ", dips " + std::to_string(t.quietBlocksAfterCut) + " blocks after the cut" : "")
-            << (t.quirks.finalDropsWordEndingWithinSec > 0 ? ", final drops its last word" : "") << "]";
+            << (t.quirks.finalDropsWordEndingWithinSec > 0 ? ", final drops its last word" : "")
+            << (t.quirks.finalHearsNothing ? ", final hears nothing" : "") << "]";
     }
     return out.str();
 }
@@ -373,6 +374,11 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
         std::vector<std::size_t> after;
         for (const std::size_t at : reach) {
             for (const std::string& form : slot.forms) {
+                // A word the final leaves out may be missing, joiner and all.
+                if (form.empty()) {
+                    after.push_back(at);
+                    continue;
+                }
                 const std::string piece = slot.joiner + form;
                 if (typed.compare(at, piece.size(), piece) == 0) after.push_back(at + piece.size());
             }
@@ -388,7 +394,10 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
 std::string saidText(const GeneratedCase& c) {
     std::string text;
     for (const GeneratedTake& take : c.takes) {
-        for (std::size_t i = 0; i < take.words.size(); ++i) text += (text.empty() ? "" : c.language->joiner) + take.words[i].said;
+        for (std::size_t i = 0; i < take.words.size(); ++i) {
+            if (take.words[i].said.empty()) continue;  // left out by the final
+            text += (text.empty() ? "" : c.language->joiner) + take.words[i].said;
+        }
     }
     return text;
 }

@@ -1,0 +1,218 @@
+// Takes said by hand through the real coordinator, one test per fault the classes of speech
+// found: Thai and fast speech at an ordinary pace, spelled letters, fillers, numbers and
+// addresses, finals that hear nothing, words of another language. Each is checked against the
+// campaigns' word-level oracle: every word typed once, in the final's form or a form the passes
+// heard.
+#include "replay_speech_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qor {
+namespace {
+
+using testing::CoordinatorReplayCampaignTest;
+using testing::GeneratedCase;
+using testing::GeneratedTake;
+using testing::Language;
+using testing::RecogniserQuirks;
+using testing::saidText;
+using testing::ScriptedWord;
+using testing::typedAsFinal;
+
+/// A word of a take said by hand: what the final writes, what every pass hears (when not
+/// that), what a pass near the window's end hears (when not that).
+struct Said {
+    std::string final;
+    std::string live = {};
+    std::string nearEnd = {};
+};
+
+const Language& bank(const char* code) {
+    for (const Language& l : testing::everyLanguage()) {
+        if (std::string(l.code) == code) return l;
+    }
+    return testing::everyLanguage().front();
+}
+
+/// One take of `words`, each lasting its syllables at `syllablesPerSec`.
+GeneratedCase handCase(const char* code, const std::vector<Said>& words, const RecogniserQuirks& quirks,
+                       double syllablesPerSec = 3.0) {
+    GeneratedCase c;
+    c.language = &bank(code);
+    GeneratedTake take;
+    take.quirks = quirks;
+    double at = 0.6;
+    for (const Said& w : words) {
+        const std::string spoken = !w.live.empty() ? w.live : !w.nearEnd.empty() ? w.nearEnd : w.final;
+        const double length = std::max(testing::syllablesOf(spoken, code) / syllablesPerSec, 0.2);
+        take.words.push_back(ScriptedWord{w.final, at, at + length, w.live, w.nearEnd});
+        at += length;
+    }
+    c.takes.push_back(take);
+    return c;
+}
+
+class CoordinatorReplaySpeechReproducerTest : public CoordinatorReplayCampaignTest {
+protected:
+    /// Seeds of a class of speech, played as the class plays them.
+    void playSeeds(testing::SpeechClass speech, const std::vector<std::pair<const char*, unsigned>>& rows) {
+        for (const auto& [name, seed] : rows) {
+            SCOPED_TRACE(name);
+            playCase(testing::generateClass(seed, speech));
+        }
+    }
+    void playCase(const GeneratedCase& c) {
+        const std::string typed = play(c);
+        EXPECT_TRUE(typedAsFinal(typed, c)) << c.describe() << "\n  said:  " << saidText(c) << "\n  typed: " << typed;
+    }
+};
+
+RecogniserQuirks reaching(double seconds) {
+    RecogniserQuirks q;
+    q.revisionReachSec = seconds;
+    return q;
+}
+
+// Thai at an ordinary pace, about 3.2 code points a syllable: the rate filter counted them as
+// characters and erased the whole take from 3.1 syllables a second on; English at 300 words a
+// minute and Russian said fast were erased too.
+TEST_F(CoordinatorReplaySpeechReproducerTest, SpeechAtAnOrdinaryPaceInAnyScriptIsTyped) {
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<Said> words;
+        double syllablesPerSec;
+    };
+    const Case cases[] = {
+        {"Thai at 5 syllables a second", "th",
+         {{"พรุ่งนี้"}, {"เช้า"}, {"เรา"}, {"จะ"}, {"ไป"}, {"สถานี"}, {"กับ"}, {"ลูก"}, {"แล้ว"}, {"ขึ้น"}, {"รถไฟ"}, {"เข้า"},
+          {"เชียงใหม่"}, {"ที่"}, {"พ่อ"}, {"แม่"}, {"รอ"}, {"มา"}, {"นาน"}},
+         5.0},
+        {"Thai at 6.5 syllables a second", "th",
+         {{"ขอบคุณ"}, {"มาก"}, {"ที่"}, {"ส่ง"}, {"รายงาน"}, {"หลัง"}, {"ประชุม"}, {"ที่ทำงาน"}, {"เที่ยง"}, {"นี้"}},
+         6.5},
+        {"English at 300 words a minute", "en",
+         {{"please"}, {"send"}, {"the"}, {"quarterly"}, {"budget"}, {"report"}, {"to"}, {"the"}, {"finance"}, {"team"},
+          {"before"}, {"noon"}, {"tomorrow"}, {"and"}, {"copy"}, {"the"}, {"regional"}, {"managers"}, {"so"}, {"they"},
+          {"can"}, {"review"}, {"the"}, {"numbers"}, {"before"}, {"the"}, {"planning"}, {"meeting"}, {"on"}, {"thursday"}},
+         7.0},
+        {"Russian said fast", "ru",
+         {{"сегодня"}, {"утром"}, {"мы"}, {"едем"}, {"на"}, {"вокзал"}, {"вместе"}, {"с"}, {"детьми"}, {"потом"},
+          {"садимся"}, {"на"}, {"поезд"}, {"до"}, {"Москвы"}, {"где"}, {"родители"}, {"ждут"}, {"наш"}, {"приезд"},
+          {"уже"}, {"давно"}, {"во"}, {"время"}, {"весенних"}, {"каникул"}},
+         7.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playCase(handCase(c.code, c.words, reaching(0), c.syllablesPerSec));
+    }
+}
+
+// A form two passes near the window's end agreed on, typed, where later passes and the final
+// write another: spelled letters ("h t m l" for "HTML", which lost "l file and"), an address
+// said with its marks as words ("john dot smith at example" for "john.smith@example.com", which
+// lost "dot com"), a number said in words ("two point five" for "2.5").
+TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWayToTheFinalsForm) {
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<Said> words;
+    };
+    const Case cases[] = {
+        {"spelled letters", "en",
+         {{"Please"}, {"open"}, {"the"}, {"HTML", "", "h t m l"}, {"file"}, {"and"}, {"send"}, {"it."}}},
+        {"an address", "en",
+         {{"Write"}, {"to"}, {"john.smith@example.com", "", "john dot smith at example dot com"}, {"before"},
+          {"lunch"}, {"today."}}},
+        {"a number", "en", {{"Set"}, {"the"}, {"ratio"}, {"to"}, {"2.5", "", "two point five"}, {"and"}, {"save"}, {"it."}}},
+        {"a Turkish share", "tr",
+         {{"bütçe"}, {"bu"}, {"yıl"}, {"%15", "", "yüzde on beş"}, {"arttı"}, {"ve"}, {"rapor"}, {"hazır."}}},
+        {"a Japanese year", "ja", {{"会議は"}, {"1999年", "", "千九百九十九年"}, {"から"}, {"続いて"}, {"います。"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playCase(handCase(c.code, c.words, reaching(1.2)));
+    }
+    playSeeds(testing::SpeechClass::spelledLetters, {
+        {"Italian, h t m typed for HTML", 337004},
+        {"Dutch, h t typed for HTML before ochtend", 337005},
+        {"German, u typed for USB", 337009},
+    });
+}
+
+// A filler every pass heard and the final leaves out: typed live, it took the place of the
+// final's next word ("deadline um today", "kitchen" lost).
+TEST_F(CoordinatorReplaySpeechReproducerTest, AFillerTheFinalLeavesOutTakesNoWordsPlace) {
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<Said> words;
+    };
+    const Case cases[] = {
+        {"English um", "en",
+         {{"Please"}, {"check"}, {"the"}, {"deadline"}, {"", "um"}, {"in"}, {"the"}, {"kitchen"}, {"today."}}},
+        {"German äh", "de", {{"Termin"}, {"", "hm"}, {"bitte"}, {"", "äh"}, {"noch"}, {"heute"}, {"prüfen."}}},
+        {"Japanese えーと", "ja", {{"明日は"}, {"", "えーと"}, {"会議が"}, {"あるので"}, {"返信が"}, {"遅れます。"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playCase(handCase(c.code, c.words, reaching(0)));
+    }
+    playSeeds(testing::SpeechClass::fillers, {
+        {"English, uh typed where river goes", 347046},
+        {"Malay, err typed where menunggu goes", 347003},
+        {"English, um and uh in two takes", 347088},
+    });
+    // A word the passes typed that the final leaves out is no word the final's next one stands for.
+    playSeeds(testing::SpeechClass::finalsLeavingOutWords, {
+        {"Turkish, several words left out", 377004},
+        {"Dutch, several words left out", 377006},
+        {"Italian, per and genitori left out", 377010},
+    });
+}
+
+// The final that hears nothing, on the path whose final is a tail merged onto the typed words:
+// the typed text stood for the final and the words held back at its end were never typed.
+TEST_F(CoordinatorReplaySpeechReproducerTest, AFinalThatHearsNothingEndsAsTheLongestHypothesis) {
+    RecogniserQuirks q;
+    q.finalHearsNothing = true;
+    playCase(handCase("en",
+                      {{"the"}, {"printer"}, {"feature"}, {"needs"}, {"an"}, {"update"}, {"before"}, {"the"},
+                       {"release"}, {"on"}, {"friday."}},
+                      q));
+    playSeeds(testing::SpeechClass::emptyFinals, {{"Swedish, the last word held back", 387007}});
+}
+
+// English words inside another language: "Pythonで" typed live against a final "パイソンで"
+// gave "Pythonでイソンで"; "Release Notes" typed for "Release-Notes".
+TEST_F(CoordinatorReplaySpeechReproducerTest, AWordOfAnotherLanguageIsTypedOnceInOneForm) {
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<Said> words;
+    };
+    const Case cases[] = {
+        {"Japanese with Python", "ja", {{"明日は"}, {"パイソンで", "Pythonで"}, {"資料を"}, {"送って"}, {"ください。"}}},
+        {"Korean with Python", "ko", {{"내일은"}, {"파이썬으로"  , "Python으로"}, {"자료를"}, {"보내"}, {"주세요."}}},
+        {"German Release-Notes", "de", {{"bitte"}, {"schicken"}, {"Sie"}, {"die"}, {"Release-Notes", "Release Notes"}, {"morgen."}}},
+        {"French peut-être", "fr", {{"nous"}, {"partons"}, {"peut-être", "peut être"}, {"vers"}, {"la"}, {"gare."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playCase(handCase(c.code, c.words, reaching(0)));
+    }
+    playSeeds(testing::SpeechClass::codeSwitching, {
+        {"Japanese, Pythonで typed for パイソンで", 367012},
+        {"Japanese, GitHubに typed for ギットハブに", 367052},
+        {"German, Release typed before the final's -Notes", 367094},
+        {"French, peut typed before the final's -être", 367007},
+        {"French, e typed before the final's -mail", 367051},
+    });
+}
+
+}  // namespace
+}  // namespace qor
