@@ -83,6 +83,9 @@ public:
     int finish();
     /// Ends the child at once (SIGKILL) and reaps it: a client that vanishes mid-request.
     void kill();
+    /// Waits up to `seconds` for the child to close its standard output (it ends), keeping
+    /// what it writes meanwhile for `readLine` and `finish`; false when it is still open.
+    bool closesOutputWithin(double seconds);
     pid_t processID() const { return pid; }
     const std::string& remainingOutput() const { return outputRest; }
     const std::string& errorOutput() const { return errorText; }
@@ -95,6 +98,25 @@ private:
     std::string buffered;
     std::string outputRest;
     std::string errorText;
+};
+
+/// An application's socket server in a process of its own (this test binary, running the test
+/// AgentSocketServeHelper.ServesUntilKilled): it answers pings and holds every other request,
+/// until the test stops it (SIGSTOP) or it is killed with this object.
+class StoppableApplication final {
+public:
+    explicit StoppableApplication(const std::string& socketPath);
+    ~StoppableApplication();
+    StoppableApplication(const StoppableApplication&) = delete;
+    StoppableApplication& operator=(const StoppableApplication&) = delete;
+    /// Waits (bounded) until the server answers a ping.
+    bool answers();
+    /// kill -STOP: its socket still completes connections; nothing reads them.
+    void stop();
+
+private:
+    std::string path;
+    ChildProcess child;
 };
 
 /// Answer cards that record what the bridge asks of them.
