@@ -158,6 +158,13 @@ private:
     void tick();
     std::vector<StackCard*> stacked() const;
     StackCard* cardForKey(const std::string& key) const;
+    /// How strongly the session holds its card: 2 while it waits for a reply, 1 while its
+    /// agent works (replies become additions), 0 when it can take none.
+    int replyClaim(const std::string& key) const;
+    /// Whether the card was closed to make room and is still fading out.
+    bool isEvicting(const StackCard* card) const;
+    /// The open cards not closed to make room.
+    std::size_t staying() const;
     bool isOpen(const StackCard* card) const;
     void wireChat(StackCard& card);
     void wireScraps();
@@ -172,6 +179,7 @@ private:
     std::vector<std::unique_ptr<StackCard>> cards;
     std::vector<std::unique_ptr<StackCard>> closed;  // dropped on the next main-queue turn
     StackCard* protectedCard = nullptr;
+    std::vector<StackCard*> evicting;  // cards of `cards` closed to make room, until they close
     std::optional<platform::Rect> screen;
     double stackTop = 0;
     std::optional<double> stackX;
