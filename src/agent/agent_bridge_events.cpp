@@ -123,11 +123,11 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
         return;
     }
     const bool busy = self->quickReply().noticeBusy();
-    const bool openNow = hookEvent(self, payload, true);
     const std::string last = platform::Text::trim(stringField(payload, "last_assistant_message").value_or(""));
     const std::string key = AgentBridge::sessionKey(payload);
     const AgentSettings s = self->settings();
     if (!s.answerCard || !s.cardReply || last.empty() || key.empty() || AgentBridge::isNonInteractive(payload)) {
+        (void)hookEvent(self, payload, true);
         reply({{"ok", true}});
         return;
     }
@@ -165,7 +165,9 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
             if (auto owner = weak.lock()) (void)owner->cardReply().hangup(id);
         });
     }
-    if (openNow) self->quickReply().open(key, busy);
+    // The card is posted once its session waits: a full stack then keeps it before any card
+    // that can take no reply.
+    if (hookEvent(self, payload, true)) self->quickReply().open(key, busy);
 }
 
 void AgentBridgeEvents::handlePermission(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup,

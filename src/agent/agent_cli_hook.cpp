@@ -54,12 +54,90 @@ constexpr std::size_t kEnvelopeBytes = 64;
 // socket line before they go; this bounds only what the process holds while doing so.
 constexpr std::size_t kMaxInputBytes = 32 * 1024 * 1024;
 
+// Bytes of text kept of one string of the input: one more than a socket line can carry, so the
+// event builder cuts the string where it would have cut the whole of it. The rest of a longer
+// string is dropped as it is read: the parser would hold all of it, and more while it grows.
+constexpr std::size_t kKeptStringBytes = AgentSocketIO::kMaxLineBytes + 1;
+
+/// Keeps the input as it is read, but of each string literal only its first `kKeptStringBytes`
+/// bytes of text (escapes counted as the bytes they stand for), cut where no escape or UTF-8
+/// sequence is left open; the closing quote stays. So an answer of 20 MB costs what its first
+/// megabyte does.
+/// Queue: the hook's one thread.
+class LongStringCutter final {
+public:
+    void append(std::string& kept, std::string_view bytes) {
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (!inString) {
+                kept.push_back(c);
+                if (c == '"') {
+                    inString = true;
+                    textBytes = 0;
+                    dropping = false;
+                }
+                continue;
+            }
+            const bool boundary = !afterBackslash && hexLeft == 0 && (byte & 0xC0) != 0x80;
+            if (boundary && c == '"') {
+                kept.push_back(c);
+                inString = false;
+                continue;
+            }
+            if (boundary && textBytes >= kKeptStringBytes) dropping = true;
+            if (!dropping) kept.push_back(c);
+            if (afterBackslash) {
+                afterBackslash = false;
+                if (c == 'u') {
+                    hexLeft = 4;
+                    hexValue = 0;
+                } else {
+                    ++textBytes;
+                }
+            } else if (hexLeft > 0) {
+                hexValue = hexValue * 16 + hexDigit(c);
+                if (--hexLeft == 0) textBytes += escapedBytes(hexValue);
+            } else if (c == '\\') {
+                afterBackslash = true;
+            } else {
+                ++textBytes;
+            }
+        }
+    }
+
+private:
+    static unsigned hexDigit(char c) {
+        if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+        if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+        if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+        return 0;  // not JSON: the parser refuses it anyway
+    }
+    /// The UTF-8 bytes a "\u" escape stands for, never more: half of a surrogate pair is two.
+    static std::size_t escapedBytes(unsigned value) {
+        if (value >= 0xD800 && value <= 0xDFFF) return 2;
+        if (value < 0x80) return 1;
+        return value < 0x800 ? 2 : 3;
+    }
+
+    bool inString = false;
+    bool dropping = false;  // past the kept part of this string
+    bool afterBackslash = false;
+    int hexLeft = 0;  // hex digits still due of a "\u" escape
+    unsigned hexValue = 0;
+    std::size_t textBytes = 0;
+};
+
+struct HookInput {
+    std::string text;           // as kept (long strings cut)
+    std::size_t rawBytes = 0;   // as read
+};
+
 /// Reads the whole input; nullopt, with one log line, when it cannot be read or is longer than
 /// `kMaxInputBytes` (the rest is still read, so the writer is never left blocked). Either way an
 /// event is lost, which is worth a line like any other dropped event.
-std::optional<std::string> readAllInput(int fd) {
-    std::string input;
-    std::size_t tooLongBytes = 0;  // bytes read so far of an input past the limit
+std::optional<HookInput> readAllInput(int fd) {
+    HookInput input;
+    LongStringCutter cutter;
     char chunk[65536];
     for (;;) {
         const ssize_t count = ::read(fd, chunk, sizeof chunk);
@@ -69,18 +147,15 @@ std::optional<std::string> readAllInput(int fd) {
             return std::nullopt;
         }
         if (count == 0) break;
-        if (tooLongBytes > 0) {
-            tooLongBytes += static_cast<std::size_t>(count);
+        input.rawBytes += static_cast<std::size_t>(count);
+        if (input.rawBytes > kMaxInputBytes) {
+            std::string().swap(input.text);
             continue;
         }
-        input.append(chunk, static_cast<std::size_t>(count));
-        if (input.size() > kMaxInputBytes) {
-            tooLongBytes = input.size();
-            std::string().swap(input);
-        }
+        cutter.append(input.text, std::string_view(chunk, static_cast<std::size_t>(count)));
     }
-    if (tooLongBytes > 0) {
-        platform::log(fmt::format("훅 입력이 {}바이트 한도를 넘어 보내지 않음({}바이트)", kMaxInputBytes, tooLongBytes));
+    if (input.rawBytes > kMaxInputBytes) {
+        platform::log(fmt::format("훅 입력이 {}바이트 한도를 넘어 보내지 않음({}바이트)", kMaxInputBytes, input.rawBytes));
         return std::nullopt;
     }
     return input;
@@ -361,13 +436,13 @@ std::optional<std::string> runHook(std::string_view inputText, const std::string
 }
 
 int hookMain(int inFD, int outFD, const std::map<std::string, std::string>& env) {
-    std::optional<std::string> input = readAllInput(inFD);
+    std::optional<HookInput> input = readAllInput(inFD);
     if (!input) return 0;
-    const std::size_t inputBytes = input->size();
-    const bool inputBlank = isBlank(*input);
+    const std::size_t inputBytes = input->rawBytes;
+    const bool inputBlank = isBlank(input->text);
     // The input is parsed where it lies, and the value keeps only what the socket can carry.
-    Event event = parseEvent(*input);
-    std::string().swap(*input);
+    Event event = parseEvent(input->text);
+    std::string().swap(input->text);
     std::optional<std::string> answer = runEvent(std::move(event), inputBytes, inputBlank, AgentSocketPath::resolve(env), env);
     if (!answer) return 0;
     answer->push_back('\n');

@@ -36,6 +36,11 @@ bool setTimeout(int fd, double seconds, int option) {
 }
 
 std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSec) {
+    std::string dropped;
+    return readLine(fd, limit, deadlineSec, dropped);
+}
+
+std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSec, std::string& carry) {
     // The kernel waits in real time, so this deadline is real time too (as the process
     // runner's), not the injectable clock.
     using Clock = std::chrono::steady_clock;
@@ -44,6 +49,13 @@ std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSe
         bounded ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deadlineSec))
                 : Clock::time_point::max();
     std::string collected;
+    collected.swap(carry);
+    if (const std::size_t newline = collected.find('\n'); newline != std::string::npos) {
+        carry = collected.substr(newline + 1);
+        collected.resize(newline);
+        if (collected.size() > limit) return std::nullopt;
+        return collected;
+    }
     char chunk[kReadChunkBytes];
     for (;;) {
         // A line longer than the limit is no line: cut short it could still parse (an object
@@ -67,6 +79,7 @@ std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSe
         const std::size_t newline = bytes.find('\n');
         if (newline != std::string_view::npos) {
             collected.append(bytes.substr(0, newline));
+            carry.assign(bytes.substr(newline + 1));
             if (collected.size() > limit) return std::nullopt;
             return collected;
         }

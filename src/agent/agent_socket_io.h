@@ -39,6 +39,10 @@ bool setTimeout(int fd, double seconds, int option);
 /// arrive within that many seconds (a peer trickling bytes gets no longer than that); when it
 /// runs out the result is nullopt.
 std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSec = -1);
+/// The same for a peer that may send more than one line: `carry` holds what came after the
+/// line feed of the previous line on this descriptor and is read first, and receives what
+/// came after this line's.
+std::optional<std::string> readLine(int fd, std::size_t limit, double deadlineSec, std::string& carry);
 
 /// Sends every byte (MSG_NOSIGNAL, retrying EINTR); false as soon as a send fails.
 [[nodiscard]] bool writeAll(int fd, std::string_view data);

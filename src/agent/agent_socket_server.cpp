@@ -16,28 +16,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <deque>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace qor {
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 constexpr double kRequestReadTimeoutSec = 5.0;
 constexpr double kReplySendTimeoutSec = 5.0;
-constexpr int kHangupPollMs = 500;
 constexpr int kListenBacklog = 16;
 // The socket's name inside its staging folder.
 constexpr const char* kStagedName = "s";
-// How long the accept thread rests when the system is out of descriptors or memory, so a
-// full table is not retried in a tight loop.
-constexpr int kAcceptBackoffMs = 200;
+// How long the listener rests when the system is out of descriptors or memory, so a full
+// table is not retried in a tight loop.
+constexpr auto kAcceptBackoff = std::chrono::milliseconds(200);
 
 /// One accepted connection after its request was read: the reply and the hang-up watch meet
 /// here, under one lock, so exactly one of them ends the connection.
@@ -61,56 +68,60 @@ public:
             (void)AgentSocketIO::writeAll(fd, AgentSocketIO::encodeLine(message));
         }
         if (watching) {
-            ::shutdown(fd, SHUT_RDWR);  // wakes the watch, which closes it
+            ::shutdown(fd, SHUT_RDWR);  // wakes the I/O thread's poll, which closes it
         } else {
-            ::close(fd);
-            fd = -1;
+            closeLocked();
         }
     }
 
-    /// After the handler returned: false when the reply was already sent or no watch is due.
-    bool beginWatch(const AgentSocketHangup& hangup) {
+    /// After the handler returned without replying: says so to the client (`kHeldLine`) and,
+    /// when the handler set a hang-up action, keeps `hangup` for the watch. false when the
+    /// reply was sent meanwhile or no watch is due.
+    bool beginHold(std::shared_ptr<AgentSocketHangup> hangup) {
         std::lock_guard guard(lock);
-        if (done) {
-            watching = false;
-            return false;
-        }
-        watching = hangup.hasAction();
+        if (done) return false;
+        (void)AgentSocketIO::writeAll(fd, std::string(AgentSocketServer::kHeldLine) + "\n");
+        watching = hangup->hasAction();
+        if (watching) watchedHangup = std::move(hangup);
         return watching;
     }
 
-    /// Polls until the reply is sent (false) or the client is gone (true). The descriptor is
-    /// closed either way.
-    bool watchUntilEnd() {
-        std::array<char, AgentSocketIO::kReadChunkBytes> scratch{};
-        for (;;) {
-            pollfd entry{fd, POLLIN, 0};
-            const int polled = ::poll(&entry, 1, kHangupPollMs);
-            const int pollError = errno;
-            std::lock_guard guard(lock);
-            if (done) {
-                closeLocked();
-                return false;
-            }
-            bool gone = false;
-            if (polled > 0) {
-                if (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) {
-                    gone = true;
-                } else {
-                    // Bytes the client sent after its request are read and dropped: left in the
-                    // buffer, they would make every poll return at once.
-                    const ssize_t count = ::recv(fd, scratch.data(), scratch.size(), MSG_DONTWAIT);
-                    if (count == 0) gone = true;
-                    if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) gone = true;
-                }
-            } else if (polled < 0) {
-                gone = pollError != EINTR;
-            }
-            if (!gone) continue;
-            done = true;  // a late reply now does nothing
+    int descriptor() {
+        std::lock_guard guard(lock);
+        return fd;
+    }
+
+    /// The I/O thread saw `revents` on the watched descriptor. true when the watch is over (the
+    /// reply was sent, or the client is gone: then `gone` holds its hang-up object); the
+    /// descriptor is closed then.
+    bool watchEvent(short revents, std::shared_ptr<AgentSocketHangup>& gone) {
+        std::lock_guard guard(lock);
+        if (done) {
             closeLocked();
             return true;
         }
+        bool left = (revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+        if (!left) {
+            // Bytes the client sent after its request are read and dropped: left in the
+            // buffer, they would make every poll return at once.
+            std::array<char, AgentSocketIO::kReadChunkBytes> scratch{};
+            const ssize_t count = ::recv(fd, scratch.data(), scratch.size(), MSG_DONTWAIT);
+            if (count == 0) left = true;
+            if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) left = true;
+        }
+        if (!left) return false;
+        done = true;  // a late reply now does nothing
+        closeLocked();
+        gone = std::move(watchedHangup);
+        return true;
+    }
+
+    /// The watch ends with the server: a later reply closes the connection itself.
+    void unwatch() {
+        std::lock_guard guard(lock);
+        watching = false;
+        watchedHangup.reset();
+        if (done) closeLocked();
     }
 
 private:
@@ -123,37 +134,95 @@ private:
     int fd;
     bool done = false;
     bool watching = false;
+    std::shared_ptr<AgentSocketHangup> watchedHangup;
 };
 
-/// Serves one accepted connection on its own worker thread.
-void serve(int fd, const std::shared_ptr<const AgentSocketServer::Handler>& handler) {
-    long peerUID = -1;
-    if (!AgentSocketIO::isPeerSameUser(fd, &peerUID)) {
-        logLine(fmt::format("에이전트 소켓: 다른 사용자의 연결 거부 (uid {})", peerUID));
-        ::close(fd);
-        return;
+/// A descriptor that closes with its owner unless it was handed on.
+class OwnedFD final {
+public:
+    explicit OwnedFD(int fd) : fd(fd) {}
+    ~OwnedFD() {
+        if (fd >= 0) ::close(fd);
     }
-    AgentSocketIO::setTimeout(fd, kRequestReadTimeoutSec, SO_RCVTIMEO);
-    AgentSocketIO::setTimeout(fd, kReplySendTimeoutSec, SO_SNDTIMEO);
-    // One deadline for the whole line: a peer sending a byte now and then holds no worker longer.
-    const std::optional<std::string> line =
-        AgentSocketIO::readLine(fd, AgentSocketIO::kMaxLineBytes, kRequestReadTimeoutSec);
-    if (!line) {
-        ::close(fd);
-        return;
-    }
-    const nlohmann::json message = UntrustedJSON::parse(*line);
+    OwnedFD(const OwnedFD&) = delete;
+    OwnedFD& operator=(const OwnedFD&) = delete;
+    int release() { return std::exchange(fd, -1); }
+
+private:
+    int fd;
+};
+
+void wake(int eventFD) {
+    const std::uint64_t one = 1;
+    (void)!::write(eventFD, &one, sizeof one);
+}
+
+/// A connection whose request the I/O thread is still reading.
+struct Reading {
+    int fd = -1;
+    std::string collected;
+    SteadyClock::time_point deadline;
+};
+
+}  // namespace
+
+/// What the I/O thread, the workers and `stop` share.
+/// Queue: any (guarded by lock; `unserved` is a lone counter).
+struct AgentSocketServer::Shared {
+    explicit Shared(int wakeFD) : wakeFD(wakeFD) {}
+    ~Shared() { ::close(wakeFD); }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<std::function<void()>> tasks;            // for the workers
+    std::vector<std::shared_ptr<Connection>> toWatch;   // held replies for the I/O thread
+    bool stopping = false;
+    std::atomic<std::size_t> unserved{0};  // connections being read or waiting for a worker
+    const int wakeFD;                      // eventfd: wakes the I/O thread
+};
+
+namespace {
+
+/// Runs one request on a worker: the handler, then the hold when it did not reply.
+void serveRequest(int fd, const std::string& line, const AgentSocketServer::Handler& handler,
+                  AgentSocketServer::Shared& shared) {
+    const nlohmann::json message = UntrustedJSON::parse(line);
     if (!message.is_object()) {
         ::close(fd);
         return;
     }
     auto hangup = std::make_shared<AgentSocketHangup>();
     auto connection = std::make_shared<Connection>(fd);
-    (*handler)(AgentSocketRequest{message, hangup},
-               [connection](const nlohmann::json& reply) { connection->reply(reply); });
-    if (!connection->beginWatch(*hangup)) return;
-    if (!connection->watchUntilEnd()) return;
-    if (auto action = hangup->takeAction()) action();
+    handler(AgentSocketRequest{message, hangup},
+            [connection](const nlohmann::json& reply) { connection->reply(reply); });
+    if (!connection->beginHold(std::move(hangup))) return;
+    {
+        std::lock_guard guard(shared.lock);
+        if (shared.stopping) {
+            connection->unwatch();
+            return;
+        }
+        shared.toWatch.push_back(std::move(connection));
+    }
+    wake(shared.wakeFD);
+}
+
+void workerLoop(const std::shared_ptr<AgentSocketServer::Shared>& shared) {
+    // The kernel keeps 15 characters of a thread name.
+    pthread_setname_np(pthread_self(), "agent-socket-wk");
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock guard(shared->lock);
+            shared->ready.wait(guard, [&] { return shared->stopping || !shared->tasks.empty(); });
+            if (shared->stopping) return;
+            task = std::move(shared->tasks.front());
+            shared->tasks.pop_front();
+        }
+        task();
+    }
 }
 
 struct BoundSocket {
@@ -249,18 +318,19 @@ bool AgentSocketServer::start() {
         ::close(fd);
         return false;
     }
-    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
+    const int wakeFD = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFD < 0) {
         ::close(fd);
         ::unlink(socketPath.c_str());
         return false;
     }
     listenDescriptor = fd;
-    wakeDescriptor = wake;
     boundDevice = bound->device;
     boundInode = bound->inode;
+    shared = std::make_shared<Shared>(wakeFD);
     try {
-        acceptThread = std::thread([this] { acceptLoop(); });
+        for (std::size_t i = 0; i < kWorkerThreads; ++i) workers.emplace_back([state = shared] { workerLoop(state); });
+        ioThread = std::thread([this] { ioLoop(); });
     } catch (const std::system_error&) {
         logLine("에이전트 소켓: 수신 스레드를 만들 수 없음");
         stop();
@@ -271,15 +341,34 @@ bool AgentSocketServer::start() {
 
 void AgentSocketServer::stop() {
     if (listenDescriptor < 0) return;
-    if (acceptThread.joinable()) {
-        const std::uint64_t one = 1;
-        (void)!::write(wakeDescriptor, &one, sizeof one);
-        acceptThread.join();
+    {
+        std::lock_guard guard(shared->lock);
+        shared->stopping = true;
     }
+    shared->ready.notify_all();
+    wake(shared->wakeFD);
+    if (ioThread.joinable()) ioThread.join();
+    for (std::thread& worker : workers) {
+        // A handler that stops its own server cannot wait for itself.
+        if (worker.get_id() == std::this_thread::get_id()) {
+            worker.detach();
+        } else if (worker.joinable()) {
+            worker.join();
+        }
+    }
+    workers.clear();
+    std::deque<std::function<void()>> dropped;
+    std::vector<std::shared_ptr<Connection>> unwatched;
+    {
+        std::lock_guard guard(shared->lock);
+        dropped.swap(shared->tasks);  // their requests' descriptors close with them
+        unwatched.swap(shared->toWatch);
+    }
+    for (const auto& connection : unwatched) connection->unwatch();
+    dropped.clear();
+    shared.reset();
     ::close(listenDescriptor);
-    ::close(wakeDescriptor);
     listenDescriptor = -1;
-    wakeDescriptor = -1;
     // Only the socket this server bound goes; a file someone put there since stays.
     struct stat current{};
     if (::lstat(socketPath.c_str(), &current) == 0 && S_ISSOCK(current.st_mode) &&
@@ -288,36 +377,161 @@ void AgentSocketServer::stop() {
     }
 }
 
-void AgentSocketServer::acceptLoop() {
+void AgentSocketServer::ioLoop() {
     // The kernel keeps 15 characters of a thread name.
-    pthread_setname_np(pthread_self(), "agent-socket-ac");
+    pthread_setname_np(pthread_self(), "agent-socket-io");
+    const std::shared_ptr<Shared> state = shared;
+    std::vector<Reading> reading;
+    std::vector<std::shared_ptr<Connection>> watched;
+    SteadyClock::time_point listenPausedUntil{};
+    std::vector<pollfd> entries;
+
+    auto closeReading = [&](std::size_t index) {
+        ::close(reading[index].fd);
+        reading.erase(reading.begin() + static_cast<std::ptrdiff_t>(index));
+        state->unserved.fetch_sub(1);
+    };
+    auto dispatch = [&](std::size_t index, std::string line) {
+        const int fd = reading[index].fd;
+        reading.erase(reading.begin() + static_cast<std::ptrdiff_t>(index));
+        auto request = std::make_shared<OwnedFD>(fd);
+        std::function<void()> task = [request, line = std::move(line), handler = handler, weakState = std::weak_ptr<Shared>(state)] {
+            auto owner = weakState.lock();
+            if (!owner) return;
+            serveRequest(request->release(), line, *handler, *owner);
+            owner->unserved.fetch_sub(1);
+            wake(owner->wakeFD);  // the listener may have rested at the limit
+        };
+        {
+            std::lock_guard guard(state->lock);
+            state->tasks.push_back(std::move(task));
+        }
+        state->ready.notify_one();
+    };
+
     for (;;) {
-        std::array<pollfd, 2> entries{pollfd{listenDescriptor, POLLIN, 0}, pollfd{wakeDescriptor, POLLIN, 0}};
-        const int polled = ::poll(entries.data(), entries.size(), -1);
+        {
+            std::lock_guard guard(state->lock);
+            if (state->stopping) break;
+            for (auto& connection : state->toWatch) watched.push_back(std::move(connection));
+            state->toWatch.clear();
+        }
+        const SteadyClock::time_point now = SteadyClock::now();
+        entries.clear();
+        entries.push_back({state->wakeFD, POLLIN, 0});
+        const bool listening = state->unserved.load() < kMaxUnservedConnections && now >= listenPausedUntil;
+        entries.push_back({listening ? listenDescriptor : -1, POLLIN, 0});
+        SteadyClock::time_point wakeAt = SteadyClock::time_point::max();
+        if (!listening && now < listenPausedUntil) wakeAt = listenPausedUntil;
+        for (const Reading& r : reading) {
+            entries.push_back({r.fd, POLLIN, 0});
+            wakeAt = std::min(wakeAt, r.deadline);
+        }
+        for (const auto& connection : watched) entries.push_back({connection->descriptor(), POLLIN, 0});
+        int timeoutMs = -1;
+        if (wakeAt != SteadyClock::time_point::max()) {
+            timeoutMs = static_cast<int>(std::clamp<long long>(
+                std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count(), 0, 60'000));
+        }
+        const int polled = ::poll(entries.data(), entries.size(), timeoutMs);
         if (polled < 0) {
             if (errno == EINTR) continue;
             logLine(fmt::format("에이전트 소켓: 연결 대기 실패, 수신 중단: {}", std::strerror(errno)));
-            return;
+            break;
         }
-        if (entries[1].revents != 0) return;  // stop
-        const int fd = ::accept4(listenDescriptor, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            if (error == EINTR || error == EAGAIN || error == EWOULDBLOCK || error == ECONNABORTED) continue;
-            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
-                pollfd wakeOnly{wakeDescriptor, POLLIN, 0};
-                if (::poll(&wakeOnly, 1, kAcceptBackoffMs) > 0) return;
+        if (entries[0].revents != 0) {
+            std::uint64_t count = 0;
+            (void)!::read(state->wakeFD, &count, sizeof count);
+        }
+
+        // Held replies: whether each one's client is still there. Walked backwards so the
+        // entries line up with the vectors while they shrink.
+        const std::size_t watchBase = 2 + reading.size();
+        for (std::size_t i = watched.size(); i-- > 0;) {
+            const short revents = entries[watchBase + i].revents;
+            if (revents == 0) continue;
+            std::shared_ptr<AgentSocketHangup> gone;
+            if (!watched[i]->watchEvent(revents, gone)) continue;
+            watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));
+            if (!gone) continue;
+            // The action reaches into the bridge: it runs on a worker, not on this thread.
+            {
+                std::lock_guard guard(state->lock);
+                state->tasks.push_back([gone] {
+                    if (auto action = gone->takeAction()) action();
+                });
+            }
+            state->ready.notify_one();
+        }
+
+        // Requests being read.
+        const SteadyClock::time_point afterPoll = SteadyClock::now();
+        for (std::size_t i = reading.size(); i-- > 0;) {
+            if (entries[2 + i].revents == 0) {
+                if (afterPoll >= reading[i].deadline) closeReading(i);  // trickled or silent: no reply
                 continue;
             }
-            logLine(fmt::format("에이전트 소켓: 연결 수락 실패, 수신 중단: {}", std::strerror(error)));
-            return;
+            char chunk[AgentSocketIO::kReadChunkBytes];
+            const ssize_t count = ::recv(reading[i].fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+            std::string& collected = reading[i].collected;
+            if (count <= 0) {
+                // The client ended its side: what came is the request, as a line without its
+                // line feed.
+                if (collected.empty() || collected.size() > AgentSocketIO::kMaxLineBytes) {
+                    closeReading(i);
+                } else {
+                    dispatch(i, std::move(collected));
+                }
+                continue;
+            }
+            const std::string_view bytes(chunk, static_cast<std::size_t>(count));
+            const std::size_t newline = bytes.find('\n');
+            collected.append(bytes.substr(0, newline));
+            // A line longer than the limit is no line: cut short it could still parse (an
+            // object followed by blanks), so it is refused whole. What follows the first line
+            // feed is dropped.
+            if (collected.size() > AgentSocketIO::kMaxLineBytes) {
+                closeReading(i);
+            } else if (newline != std::string_view::npos) {
+                dispatch(i, std::move(collected));
+            } else if (afterPoll >= reading[i].deadline) {
+                closeReading(i);
+            }
         }
-        try {
-            std::thread([fd, handler = handler] { serve(fd, handler); }).detach();
-        } catch (const std::system_error&) {
-            ::close(fd);  // no worker: the client sees no reply
+
+        // New connections, as many as wait and the limit allows.
+        if (entries[1].revents == 0) continue;
+        while (state->unserved.load() < kMaxUnservedConnections) {
+            const int fd = ::accept4(listenDescriptor, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                const int error = errno;
+                if (error == EINTR || error == ECONNABORTED) continue;
+                if (error == EAGAIN || error == EWOULDBLOCK) break;
+                if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                    listenPausedUntil = SteadyClock::now() + kAcceptBackoff;
+                    break;
+                }
+                logLine(fmt::format("에이전트 소켓: 연결 수락 실패, 수신 중단: {}", std::strerror(error)));
+                listenPausedUntil = SteadyClock::time_point::max();
+                break;
+            }
+            long peerUID = -1;
+            if (!AgentSocketIO::isPeerSameUser(fd, &peerUID)) {
+                logLine(fmt::format("에이전트 소켓: 다른 사용자의 연결 거부 (uid {})", peerUID));
+                ::close(fd);
+                continue;
+            }
+            AgentSocketIO::setTimeout(fd, kReplySendTimeoutSec, SO_SNDTIMEO);
+            const auto readFor = std::chrono::duration_cast<SteadyClock::duration>(
+                std::chrono::duration<double>(kRequestReadTimeoutSec));
+            reading.push_back(Reading{fd, {}, SteadyClock::now() + readFor});
+            state->unserved.fetch_add(1);
         }
     }
+    for (const Reading& r : reading) ::close(r.fd);
+    state->unserved.fetch_sub(reading.size());
+    for (const auto& connection : watched) connection->unwatch();
 }
 
 }  // namespace qor

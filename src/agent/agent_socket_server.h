@@ -4,11 +4,13 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace qor {
 
@@ -41,13 +43,26 @@ using AgentSocketReply = std::function<void(const nlohmann::json& reply)>;
 
 /// The application's end of the agent socket: listens on a Unix-domain stream socket (mode 0600,
 /// peers of other users refused), reads one JSON line per connection, hands it to `handler`
-/// and writes at most one JSON line back.
-/// Queue: `start`/`stop` on the owner's thread (the agent bridge); accepting runs on the thread
-/// "agent-socket-ac(cept)" and every connection on a worker thread of its own, so a held reply
-/// never blocks accepting or another request.
+/// and writes at most one JSON line back. A request whose handler returns without replying is
+/// held: the server first writes the line `kHeldLine`, which tells the client that the
+/// application took the request and that the reply may take long; a client that gets neither
+/// that nor a reply within a short bound takes the application for absent (a stopped process
+/// still completes connections into the listen backlog).
+/// Queue: `start`/`stop` on the owner's thread (the agent bridge). One thread
+/// ("agent-socket-io") accepts, reads every request and watches held replies for hang-ups; a
+/// fixed pool of `kWorkerThreads` threads ("agent-socket-wk") runs the handlers, so idle or
+/// slow clients cost a descriptor each, never a thread, and a held reply blocks nothing.
 class AgentSocketServer final {
 public:
     using Handler = std::function<void(const AgentSocketRequest& request, AgentSocketReply reply)>;
+
+    /// The line (without its line feed) written first for a held request.
+    static constexpr const char* kHeldLine = "{\"held\":true}";
+    /// Threads that run handlers; handlers return promptly (a long wait replies later).
+    static constexpr std::size_t kWorkerThreads = 4;
+    /// Connections whose request is still being read or waits for a worker. Past it the
+    /// listener is left alone until one ends: the rest wait in the listen backlog.
+    static constexpr std::size_t kMaxUnservedConnections = 128;
 
     /// Opens nothing yet.
     AgentSocketServer(std::string path, Handler handler);
@@ -60,24 +75,29 @@ public:
     /// the causes only this layer can name) when another live server answers on the path, the
     /// path is too long, a file that is not a socket is in the way, or a system call fails.
     [[nodiscard]] bool start();
-    /// Ends the accept thread (woken through an eventfd, since closing a descriptor does not
-    /// wake a blocked accept on this system), closes the listener and removes the socket file
-    /// when it is still the one this server bound. Accepted connections are not touched.
+    /// Ends the I/O thread (woken through an eventfd, since closing a descriptor does not wake a
+    /// blocked poll on this system) and the workers once their handler calls returned, closes
+    /// the listener and removes the socket file when it is still the one this server bound.
+    /// Requests not yet handed to a handler are dropped unanswered; held replies can still be
+    /// sent, but a client that leaves one after this runs no hang-up action.
     void stop();
 
     const std::string& path() const { return socketPath; }
     int listenFD() const { return listenDescriptor; }
 
+    struct Shared;
+
 private:
-    void acceptLoop();
+    void ioLoop();
 
     std::string socketPath;
-    std::shared_ptr<const Handler> handler;  // shared with every connection worker
+    std::shared_ptr<const Handler> handler;
+    std::shared_ptr<Shared> shared;  // the work queue and held connections, shared with the workers
     int listenDescriptor = -1;
-    int wakeDescriptor = -1;  // eventfd written by `stop`
     dev_t boundDevice = 0;
     ino_t boundInode = 0;
-    std::thread acceptThread;
+    std::thread ioThread;
+    std::vector<std::thread> workers;
 };
 
 }  // namespace qor

@@ -49,7 +49,10 @@ bool type(const AgentTerminal& terminal, const std::string& text) {
     std::string line = text;
     // Return would send what came before it as a prompt of its own.
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    return tmux(terminal, {"-l", "--", line}) && tmux(terminal, {"Enter"});
+    // A draft the user left at the prompt would be joined to the reply ("and also Please …"):
+    // it is cleared first as the user would clear it, the cursor to the end of the line, then
+    // the line killed back to its start.
+    return tmux(terminal, {"C-e", "C-u"}) && tmux(terminal, {"-l", "--", line}) && tmux(terminal, {"Enter"});
 }
 
 }  // namespace qor::AgentTerminalRoute

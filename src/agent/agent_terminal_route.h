@@ -25,8 +25,8 @@ inline constexpr const char* kPayloadKey = "velmora_terminal";
 /// The terminal a hook payload names, when its socket is an absolute path and its pane a tmux
 /// pane id ("%" and digits).
 std::optional<AgentTerminal> of(const nlohmann::json& payload);
-/// Types `text` (line breaks as blanks) into the pane and presses Return; false, logged, when
-/// tmux does not take it.
+/// Clears a draft on the pane's prompt line (Ctrl-E, Ctrl-U), types `text` (line breaks as
+/// blanks) and presses Return; false, logged, when tmux does not take it.
 bool type(const AgentTerminal& terminal, const std::string& text);
 
 }  // namespace AgentTerminalRoute

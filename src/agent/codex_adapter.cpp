@@ -155,6 +155,13 @@ void CodexSession::handle(const nlohmann::json& message) {
     }
     if (const auto method = stringAt(message, "method")) {
         const nlohmann::json& params = objectOrEmpty(message, "params");
+        if (*method == "item/started" || *method == "item/updated") {
+            // A file change is approved by its item's id: what it changes is known only here.
+            const nlohmann::json& item = objectOrEmpty(params, "item");
+            const auto itemID = stringAt(item, "id");
+            if (stringAt(item, "type") == "fileChange" && itemID) fileChangePaths[*itemID] = changedPaths(item);
+            return;
+        }
         if (*method == "item/completed") {
             const nlohmann::json& item = objectOrEmpty(params, "item");
             if (stringAt(item, "type") == "agentMessage") {
@@ -194,7 +201,18 @@ void CodexSession::handleServerRequest(const std::string& method, const nlohmann
     std::weak_ptr<CodexSession> weak = weak_from_this();
     if (isApprovalMethod(method)) {
         const bool modern = method.rfind("item/", 0) == 0;
-        approver(approvalQuestion(method, params), [weak, id, modern](bool allowed) {
+        std::vector<std::string> files;
+        if (method == "item/fileChange/requestApproval") {
+            if (const auto item = stringAt(params, "itemId")) {
+                const auto found = fileChangePaths.find(*item);
+                if (found != fileChangePaths.end()) files = found->second;
+            }
+        } else if (method == "applyPatchApproval") {
+            if (const auto changes = params.find("fileChanges"); changes != params.end() && changes->is_object()) {
+                for (const auto& change : changes->items()) files.push_back(change.key());
+            }
+        }
+        approver(approvalQuestion(method, params, files), [weak, id, modern](bool allowed) {
             auto self = weak.lock();
             if (!self) return;  // the session is gone: nothing to answer
             const char* decision = modern ? (allowed ? "accept" : "decline") : (allowed ? "approved" : "denied");
@@ -318,18 +336,42 @@ void CodexSession::end(Result result) {
         [callback = std::move(callback), result = std::move(result)] { callback(result); });
 }
 
-std::string CodexSession::approvalQuestion(const std::string& method, const nlohmann::json& params) {
-    // The command as it will run, not the shell that runs it, then why Codex wants it.
-    const std::string command = CodexServerRequests::spokenCommand(params);
+std::string CodexSession::approvalQuestion(const std::string& method, const nlohmann::json& params,
+                                          const std::vector<std::string>& files) {
+    // As short as a Claude permission: which files change, else what runs (its folders left
+    // out), else why Codex wants it; never a protocol name.
     const std::string reason = platform::Text::trim(stringAt(params, "reason").value_or(""));
-    std::string detail;
-    if (!command.empty()) {
-        detail = AgentSummary::truncate(command, 60);
-        if (!reason.empty()) detail += " (" + AgentSummary::truncate(reason, 60) + ")";
-    } else {
-        detail = AgentSummary::truncate(reason.empty() ? method : reason, 60);
+    const bool fileChange = method == "item/fileChange/requestApproval" || method == "applyPatchApproval";
+    std::string names;
+    for (const std::string& file : files) {
+        const std::string name = AgentSummary::projectName(file);
+        if (name.empty()) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
     }
-    return UIStrings::t(LKey::agentPermAskFmt, std::string("Codex"), detail);
+    std::string detail;
+    if (!names.empty()) {
+        detail = "Edit: " + names;
+    } else if (const std::string command = CodexServerRequests::spokenCommand(params); !command.empty()) {
+        detail = CodexServerRequests::withoutFolders(command);
+    } else if (!reason.empty()) {
+        detail = reason;
+    } else {
+        detail = fileChange ? "Edit" : "Bash";
+    }
+    return UIStrings::t(LKey::agentPermAskFmt, std::string("Codex"), AgentSummary::truncate(detail, 60));
+}
+
+std::vector<std::string> CodexSession::changedPaths(const nlohmann::json& item) {
+    std::vector<std::string> paths;
+    const auto changes = item.find("changes");
+    if (changes == item.end() || !changes->is_array()) return paths;
+    for (const nlohmann::json& change : *changes) {
+        if (const auto path = change.is_object() ? stringAt(change, "path") : std::nullopt; path && !path->empty()) {
+            paths.push_back(*path);
+        }
+    }
+    return paths;
 }
 
 CodexAdapter::CodexAdapter(std::weak_ptr<CodexBridge> owner) : bridge(std::move(owner)) {}

@@ -59,7 +59,13 @@ public:
     void run(std::function<void(Result)> completion);
 
     /// The question spoken for an approval request: "Codex asks for permission: <detail>. Allow it?".
-    static std::string approvalQuestion(const std::string& method, const nlohmann::json& params);
+    /// The spoken permission question of an approval request, as short as a Claude permission:
+    /// Codex's reason when it gives one, else the files a file change touches (their names,
+    /// from `files`) or the command, with absolute paths cut to their last part.
+    static std::string approvalQuestion(const std::string& method, const nlohmann::json& params,
+                                        const std::vector<std::string>& files = {});
+    /// The paths of a "fileChange" item's "changes", in order.
+    static std::vector<std::string> changedPaths(const nlohmann::json& item);
     /// PATH for the child: the executable's folder, the usual install folders, then the
     /// inherited PATH; never an empty or relative entry.
     static std::string childPath(const std::string& executable, const std::string& inherited);
@@ -95,6 +101,8 @@ private:
     // Only the reader thread touches these.
     std::string lastMessage;
     std::optional<std::string> threadId;
+    // Paths of each file-change item by id, from its notifications (reader thread only).
+    std::map<std::string, std::vector<std::string>> fileChangePaths;
 };
 
 /// Starts Codex tasks from dictated text and speaks how they ended. Owned by the agent bridge.

@@ -77,6 +77,30 @@ std::string unwrapShell(std::string_view command) {
     return unquote(trimmed).value_or(trimmed);
 }
 
+std::string withoutFolders(std::string_view command) {
+    std::string spoken;
+    std::string_view rest = command;
+    while (!rest.empty()) {
+        const std::size_t blank = rest.find(' ');
+        std::string_view word = rest.substr(0, blank);
+        rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
+        // A path may follow a redirection or a quote it is written against (">/tmp/x", "'~/a").
+        std::size_t start = 0;
+        while (start < word.size() && std::string_view("<>'\"=").find(word[start]) != std::string_view::npos) ++start;
+        const std::string_view path = word.substr(start);
+        const bool absolute = path.starts_with("/") || path.starts_with("~/");
+        const std::size_t last = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
+        if (absolute && last != std::string_view::npos && last + 1 < path.size()) {
+            spoken.append(word.substr(0, start));
+            spoken.append(path.substr(last + 1));
+        } else {
+            spoken.append(word);
+        }
+        if (blank != std::string_view::npos) spoken.push_back(' ');
+    }
+    return spoken;
+}
+
 std::string spokenCommand(const nlohmann::json& params) {
     if (!params.is_object()) return {};
     std::string spoken;

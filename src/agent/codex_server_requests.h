@@ -18,6 +18,9 @@ namespace CodexServerRequests {
 /// parsed "commandActions", else its "command" without a shell wrapper ("/bin/bash -lc '…'"),
 /// else the words of a "command" array; empty when there is none.
 std::string spokenCommand(const nlohmann::json& params);
+/// `command` with every absolute path ("/tmp/out/t.txt", "~/proj/a", also after ">" or a quote)
+/// cut to its last part ("t.txt"), as a person reads a command aloud.
+std::string withoutFolders(std::string_view command);
 /// `command` without a leading "bash -lc", "sh -c", "zsh -lc" … (any folder before the shell)
 /// and the quotes around the script; `command` itself when it has no such wrapper.
 std::string unwrapShell(std::string_view command);

@@ -18,9 +18,11 @@ namespace QuestionEcho {
 /// The question's last words that a take beginning in its last second can have heard.
 inline constexpr std::size_t kClosingWords = 8;
 
-/// The take after its leading words that are among the question's last `kClosingWords`,
-/// from its first other word on, as recognised; nullopt when no other word is left: the take
-/// is the question's echo.
+/// The take from its first word after the echo, as recognised: the echo is the longest run of
+/// its leading words that repeats the question word for word from one of its last
+/// `kClosingWords` on. nullopt when nothing else is left: the take is the question's echo. An
+/// echo that refuses ("… yes or no?" heard as "no") is kept as the user's: only consent is
+/// ever taken off.
 std::optional<std::string> answerPart(std::string_view question, std::string_view take);
 
 }  // namespace QuestionEcho

@@ -197,6 +197,7 @@ void AnswerCardCenter::present(const AnswerEntry& entry) {
         relayout();
         return;
     }
+    if (keepsFullStack(entry)) return;
     const platform::Rect vf = screen.value_or(platform::Rect{0, 0, 1440, 900});
     double width = 400;
     double maxBody = std::clamp(vf.height * 0.45, 160.0, 460.0);
@@ -253,13 +254,12 @@ void AnswerCardCenter::present(const AnswerEntry& entry) {
     }
     syncQuickStrip(*card);
     cards.insert(cards.begin(), std::move(card));
-    std::vector<StackCard*> surplus;
-    for (std::size_t i = cards.size(); i > kMaxCards; --i) surplus.push_back(cards[i - 1].get());
-    for (StackCard* old : surplus) old->closeCard();  // oldest first; each close removes its card
+    makeRoom();
     relayout();
 }
 
 void AnswerCardCenter::removeCard(StackCard& card) {
+    evicting.erase(std::remove(evicting.begin(), evicting.end(), &card), evicting.end());
     if (hub) hub->cancel(card.stackEntry().key);
     if (protectedCard == &card) protectedCard = nullptr;
     auto it = std::find_if(cards.begin(), cards.end(), [&](const auto& c) { return c.get() == &card; });

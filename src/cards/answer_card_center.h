@@ -158,6 +158,19 @@ private:
     void tick();
     std::vector<StackCard*> stacked() const;
     StackCard* cardForKey(const std::string& key) const;
+    /// How strongly the session holds its card: 2 while it waits for a reply, 1 while its
+    /// agent works (replies become additions), 0 when it can take none.
+    int replyClaim(const std::string& key) const;
+    /// A full stack whose every card waits for a reply or works keeps them all: an answer that
+    /// cannot take one opens no card (logged; it stays in the history). True when it is so.
+    bool keepsFullStack(const AnswerEntry& entry) const;
+    /// Past five cards, closes the one that claims a reply least, the oldest of those (a
+    /// waiting one only when all wait; logged).
+    void makeRoom();
+    /// Whether the card was closed to make room and is still fading out.
+    bool isEvicting(const StackCard* card) const;
+    /// The open cards not closed to make room.
+    std::size_t staying() const;
     bool isOpen(const StackCard* card) const;
     void wireChat(StackCard& card);
     void wireScraps();
@@ -172,6 +185,7 @@ private:
     std::vector<std::unique_ptr<StackCard>> cards;
     std::vector<std::unique_ptr<StackCard>> closed;  // dropped on the next main-queue turn
     StackCard* protectedCard = nullptr;
+    std::vector<StackCard*> evicting;  // cards of `cards` closed to make room, until they close
     std::optional<platform::Rect> screen;
     double stackTop = 0;
     std::optional<double> stackX;

@@ -18,6 +18,16 @@ namespace CardThreadSection {
 inline constexpr int kOlderTurns = 20;
 
 inline constexpr std::string_view kScrollToBottomScript = "window.scrollTo(0, document.documentElement.scrollHeight); 0";
+/// Brings the top of the thread's newest answer (its last assistant turn) to the top of the
+/// view, and again whenever the view is resized (the stack gives the card its share), until the
+/// user scrolls or types: a card shows the answer it was opened for, the older turns above it.
+inline constexpr std::string_view kScrollToNewestAnswerScript =
+    "(function(){var f=function(){var a=document.querySelectorAll('main > .ta');if(!a.length)return;"
+    "var y=a[a.length-1].getBoundingClientRect().top+window.scrollY;window.scrollTo(0,Math.max(0,Math.floor(y)));};"
+    "if(!window.__qorNewest){window.addEventListener('resize',function(){if(window.__qorNewest)window.__qorNewest();});"
+    "['wheel','keydown','mousedown','touchstart'].forEach(function(e){window.addEventListener(e,function(){"
+    "window.__qorNewest=null;},true);});}"
+    "window.__qorNewest=f;f();return 0})()";
 
 /// What a message to the handler "thread" asks for.
 enum class Message { loadOlder, hideNewPill, ignore };

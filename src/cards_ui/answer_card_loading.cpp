@@ -5,6 +5,7 @@
 #include "cards/answer_markdown.h"
 #include "cards/card_live_section.h"
 #include "cards/card_live_thread.h"
+#include "cards/card_thread_section.h"
 #include "cards_ui/answer_card_web_view.h"
 #include "cards_ui/card_reply_fx_view.h"
 #include "settings/log_line.h"
@@ -40,6 +41,11 @@ void AnswerCard::pageLoadFinished(bool ok) {
     }
     const std::uint64_t generation = loadGeneration;
     std::weak_ptr<int> alive = lifetime;
+    // A thread page opens at its newest answer, not at its oldest turn: a card squeezed in the
+    // stack shows the answer just announced.
+    if (current.thread && current.threadHTML && !showingLoadFailure) {
+        web->evaluate(std::string(CardThreadSection::kScrollToNewestAnswerScript), [](const QVariant&) {});
+    }
     web->evaluate(std::string(AnswerCardPage::kContentHeightScript), [this, alive, generation](const QVariant& v) {
         if (alive.expired() || generation != loadGeneration) return;
         measured(v);

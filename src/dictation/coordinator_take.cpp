@@ -90,6 +90,10 @@ void Coordinator::handleBlock(std::span<const float> block) {
                 if (speechBuffer) {
                     speechBuffer->insert(speechBuffer->end(), block.begin(), block.end());
                     forceEndUtterance();
+                } else if (vad.isWarmingUp()) {
+                    // The room is learnt before the first press: otherwise the first take's
+                    // own speech would be the warm-up, taken for the room, and lost unheard.
+                    (void)vad.process(block);
                 }
                 utteranceActiveFlag.store(speechBuffer.has_value());
                 return;

@@ -64,6 +64,8 @@ public:
     int silenceLimitBlocks() const { return silenceLimit; }
     int maxSpeechBlocks() const { return maxSpeechFrames; }
     int warmupBlocks() const { return warmupFrames; }
+    /// Still learning the room: the blocks so far are fewer than the warm-up.
+    bool isWarmingUp() const { return frameCount < warmupFrames; }
 
     /// The three thresholds at the current noise floor, each capped at `kMaxThreshold`.
     float startThreshold() const;

@@ -30,23 +30,54 @@ Regex compiled(std::string_view pattern) {
     return *Regex::compile(pattern);
 }
 
-/// The steps of `clean`, in order; compiled once.
+/// The steps of `clean`, in order; compiled once. Nothing that is code, a path or an address
+/// is read out as words: it goes whole, and the punctuation it leaves is tidied.
 const std::vector<Replacement>& cleanSteps() {
     static const std::vector<Replacement>* const steps = new std::vector<Replacement>{
-        {compiled(R"(```[\s\S]*?(```|$))"), " "},  // fenced code, also one left open
-        {compiled(R"(`[^`\n]*`)"), " "},           // inline code
-        {compiled(R"(\[([^\]]*)\]\([^)]*\))"), "$1"},  // a link keeps its text
-        {compiled(R"((https?|file)://\S+)"), " "},     // bare addresses
+        {compiled(R"(```[\s\S]*?(```|$))"), " "},  // fenced code within a line, also one left open
+        {compiled(R"(~~~[\s\S]*?(~~~|$))"), " "},
+        {compiled(R"(``[^\n]*?``)"), " "},          // inline code, also with a backtick inside
+        {compiled(R"(`[^`\n]*`?)"), " "},           // inline code, also one left open
+        {compiled(R"(!\[[^\]]*\]\([^)]*\))"), " "},    // a picture
+        {compiled(R"(\[([^\]]*)\]\([^)]*\))"), "$1"},  // a link keeps its text (cleaned on)
+        {compiled(R"(<[a-zA-Z][a-zA-Z0-9+.-]*:[^>\s]*>)"), " "},  // an autolink
+        {compiled(R"(\b[a-zA-Z][a-zA-Z0-9+.-]*://\S+)"), " "},    // bare addresses of any scheme
+        {compiled(R"(\bwww\.\S+)"), " "},
+        // Paths: from the root, the home folder, "." or "..", an elided "…/"; a relative one
+        // of three parts or more, or of two that ends in a file name; a drive's.
+        // A sentence's full stop after a path is no part of it.
+        {compiled(R"((?<![\w/])(?:~|\.{1,2}|…)?/[\w.~@%+=-](?:[^\s,;)\]]*[^\s,;)\].:!?'"])?)"), " "},
+        {compiled(R"(\b[\w.-]+/[\w.-]+/(?:[\w./-]*[\w-])?)"), " "},
+        {compiled(R"(\b[\w-]+/[\w-]+\.[A-Za-z][A-Za-z0-9]{0,5}\b)"), " "},
+        {compiled(R"(\b[A-Za-z]:\\\S*)"), " "},
         {compiled(R"((?m)^\s*(#+|>|[-*+]\s|\d+\.\s|\|))"), " "},  // line-start marks
         {compiled(R"([*_~|])"), " "},
+        {compiled(R"(\(\s*\)|\[\s*\])"), " "},  // brackets whose content went
+        {compiled(R"(\s+([,.;:!?。、，！？]))"), "$1"},  // punctuation left behind a gap
+        {compiled(R"(^[\s,.;:!?—–-]+)"), ""},
         {compiled(R"(\s+)"), " "},
     };
     return *steps;
 }
 
-const Regex& fencePattern() { return cleanSteps()[0].pattern; }
-
 const Regex& whitespaceRun() { return cleanSteps().back().pattern; }
+
+/// Whether the line opens or closes a fence: up to three blanks, then three or more of one
+/// of "`" and "~"; `mark` receives the run.
+bool fenceRun(std::string_view line, std::string_view& mark) {
+    std::size_t at = 0;
+    while (at < line.size() && at < 3 && line[at] == ' ') ++at;
+    if (at >= line.size() || (line[at] != '`' && line[at] != '~')) return false;
+    std::size_t end = at;
+    while (end < line.size() && line[end] == line[at]) ++end;
+    if (end - at < 3) return false;
+    mark = line.substr(at, end - at);
+    return true;
+}
+
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+bool isIndentedCode(std::string_view line) { return line.starts_with("    ") || line.starts_with("\t"); }
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -86,7 +117,9 @@ std::string projectName(const std::optional<std::string>& cwd) {
 }
 
 std::string clean(std::string_view text) {
-    std::string result(text);
+    // Only fences count here: the text is one line or a few, already out of their blocks.
+    std::string result = withoutCodeBlocks(platform::Text::trimChars(text, " \t"));
+    if (!result.empty() && result.back() == '\n') result.pop_back();
     for (const Replacement& step : cleanSteps()) result = step.pattern.replaceAll(result, step.with);
     return platform::Text::trim(result);
 }
@@ -112,12 +145,62 @@ std::optional<std::string> flowResult(std::string_view text) {
     return result;
 }
 
+std::string withoutCodeBlocks(std::string_view text) {
+    std::string kept;
+    std::string_view open;  // the fence run of the block we are in; empty outside one
+    bool afterBlank = true;
+    bool inIndented = false;
+    for (const std::string_view line : splitLines(text)) {
+        std::string_view mark;
+        if (!open.empty()) {
+            // A fence closes with a run of its own character at least as long.
+            if (fenceRun(line, mark) && mark.front() == open.front() && mark.size() >= open.size() &&
+                isBlankLine(line.substr(line.find(mark) + mark.size()))) {
+                open = {};
+            }
+            continue;
+        }
+        if (fenceRun(line, mark)) {
+            open = mark;
+            kept += "\n";
+            continue;
+        }
+        // An indented block begins after a blank line and runs over blank lines.
+        if (isIndentedCode(line) && (afterBlank || inIndented)) {
+            inIndented = true;
+            continue;
+        }
+        if (isBlankLine(line)) {
+            afterBlank = true;
+            kept += "\n";
+            continue;
+        }
+        inIndented = false;
+        afterBlank = false;
+        kept.append(line);
+        kept += "\n";
+    }
+    return kept;
+}
+
+namespace {
+
+bool hasWords(std::string_view text) {
+    for (const char32_t c : platform::Text::toUtf32(text)) {
+        if (platform::Text::isLetterOrDigit(c)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string firstSentence(std::string_view text) {
-    const std::string withoutCode = fencePattern().replaceAll(text, "\n");
+    const std::string withoutCode = withoutCodeBlocks(text);
     std::string line;
     for (const std::string_view raw : splitLines(withoutCode)) {
         line = clean(raw);
-        if (!line.empty()) break;
+        if (hasWords(line)) break;
+        line.clear();
     }
     const std::vector<std::string> characters = platform::Text::graphemes(line);
     std::string sentence;

@@ -21,10 +21,17 @@ std::string summary(const std::optional<std::string>& lastMessage);
 /// What follows the arrow on the last "[flow] … → result" line, trimmed; nullopt when no line
 /// qualifies (a "[flow]" line without an arrow does not).
 std::optional<std::string> flowResult(std::string_view text);
-/// The first sentence of the first line with words once cleaned, at most 80 characters plus "…".
+/// The first sentence of the first line outside code blocks with words once cleaned (code,
+/// paths and addresses are no words), at most 80 characters plus "…"; empty when none has.
 std::string firstSentence(std::string_view text);
-/// Code, links, addresses and Markdown marks removed, white space collapsed, ends trimmed.
+/// Code (fenced with ``` or ~~~, also left open, and inline), pictures, addresses, paths and
+/// Markdown marks removed, a link's text kept unless it is one of those, the punctuation
+/// they leave tidied, white space collapsed, ends trimmed.
 std::string clean(std::string_view text);
+/// The text's lines without its code blocks: fenced ones (``` or ~~~, three or more, closed
+/// by a run at least as long, or running to the end) and indented ones (four blanks or a tab,
+/// after a blank line); each block leaves one empty line.
+std::string withoutCodeBlocks(std::string_view text);
 /// The text unchanged when it has at most `max` characters; else its first `max` characters,
 /// spaces and tabs trimmed from the end, and "…".
 std::string truncate(std::string_view text, std::size_t max);

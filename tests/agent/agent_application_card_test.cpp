@@ -105,10 +105,12 @@ using Environment = std::map<std::string, std::string>;
 
 class RunningApplication final {
 public:
-    explicit RunningApplication(const Environment& extra, bool withCardModule = true, const Tamper& tamper = {}) {
+    explicit RunningApplication(const Environment& extra, bool withCardModule = true, const Tamper& tamper = {},
+                                const std::string& agentSettings =
+                                    R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})") {
         const auto config = home.path() / ".config" / "velmora-qor";
         std::filesystem::create_directories(config);
-        std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
+        std::ofstream(config / "agent.json") << agentSettings;
         log = home.path() / "app.log";
         socket = (config / "agent.sock").string();
         environment = {{"HOME", home.path().string()}, {"VELMORA_LOG_PATH", log.string()}, {"VELMORA_AGENT_SOCK", socket}};
@@ -135,6 +137,12 @@ public:
         return ping && (*ping)["ok"] == true;
     }
     std::string logText() const { return fileText(log); }
+    std::size_t logCount(const std::string& line) const {
+        const std::string text = logText();
+        std::size_t count = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
+        return count;
+    }
 
     testing::TempDir home;
     testing::TempDir installed;
@@ -154,6 +162,62 @@ TEST(AgentApplicationCardTest, AStopWithAnAnswerOpensACardAndTheApplicationLives
     if (::geteuid() == 0) {
         EXPECT_NE(running.logText().find("웹 엔진: root로 실행 중 — 샌드박스 없이 시작"), std::string::npos);
     }
+}
+
+json stopOf(const std::string& session, const std::string& cwd) {
+    return {{"hook_event_name", "Stop"}, {"session_id", session}, {"cwd", cwd},
+            {"last_assistant_message", "Done with " + session + "."}};
+}
+
+// Five interactive sessions wait for replies on their cards; four runs without a terminal
+// (`claude -p`) finish meanwhile. None of the waiting sessions is released.
+TEST(AgentApplicationCardTest, RunsWithoutATerminalNeverReleaseTheSessionsThatWaitOnTheirCards) {
+    RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}}, true, {},
+                               R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":true})");
+    ASSERT_TRUE(running.listening) << running.logText();
+    std::vector<std::unique_ptr<testing::ChildProcess>> waiting;
+    for (int i = 1; i <= 5; ++i) {
+        waiting.push_back(std::make_unique<testing::ChildProcess>(std::vector<std::string>{"--agent-hook"},
+                                                                  running.environment));
+        waiting.back()->write(stopOf("wait" + std::to_string(i), "/w/wait" + std::to_string(i)).dump());
+        waiting.back()->closeInput();
+        ASSERT_TRUE(waitInFolder(running.home.path(), [&] {
+            return running.logCount("답변 카드 표시: wait" + std::to_string(i)) == 1;
+        })) << running.logText();
+    }
+    EXPECT_EQ(running.logCount("카드 대답 대기 시작("), 5u);
+    Environment printRun = running.environment;
+    printRun["CLAUDE_CODE_ENTRYPOINT"] = "sdk-cli";
+    for (int i = 1; i <= 4; ++i) {
+        const testing::ChildRun hook =
+            testing::runChild({"--agent-hook"}, stopOf("print" + std::to_string(i), "/w/print").dump(), printRun);
+        EXPECT_EQ(hook.status, 0);
+        EXPECT_EQ(hook.output, "") << "a run without a terminal is never held";
+    }
+    EXPECT_TRUE(waitInFolder(running.home.path(), [&] {
+        return running.logCount("답변 카드: 대답을 기다리는 카드 5장이 자리를 지켜 새 카드를 열지 않음: print") == 4;
+    })) << running.logText();
+    EXPECT_EQ(running.logCount("자리가 모자라"), 0u) << running.logText();
+    for (auto& hook : waiting) EXPECT_FALSE(hook->closesOutputWithin(0)) << "a waiting session was released";
+    ASSERT_TRUE(running.stillAnswers());
+}
+
+// A stopped application (kill -STOP) still completes connections to its socket and reads
+// nothing: every hook gives up on it as on one that is not running.
+TEST(AgentApplicationCardTest, AStoppedApplicationHoldsNoHook) {
+    RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}}, true, {},
+                               R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":true})");
+    ASSERT_TRUE(running.listening) << running.logText();
+    ::kill(running.application->processID(), SIGSTOP);
+    testing::ChildProcess hook({"--agent-hook"}, running.environment);
+    hook.write(stopOf("s1", "/w/api").dump());
+    hook.closeInput();
+    const bool ended = hook.closesOutputWithin(testing::kEventWaitSec);
+    ::kill(running.application->processID(), SIGCONT);
+    ASSERT_TRUE(ended) << "the Stop hook waits for a stopped application";
+    EXPECT_EQ(hook.finish(), 0);
+    EXPECT_EQ(hook.remainingOutput(), "");
+    ASSERT_TRUE(running.stillAnswers());
 }
 
 // An installation that lost the card module still takes the agent's answers: no card, a line

@@ -20,8 +20,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,48 +35,8 @@ namespace {
 using nlohmann::json;
 using testing::kEventWaitSec;
 using testing::RecordingSocketServer;
+using testing::RawConnection;
 using testing::TempDir;
-
-/// A raw client connection, for what the real client never does (two lines, extra bytes,
-/// hanging up early).
-class RawConnection final {
-public:
-    explicit RawConnection(const std::string& path) {
-        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const auto address = AgentSocketIO::makeUnixAddr(path);
-        connected = address && ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-    }
-    ~RawConnection() { close(); }
-    bool isConnected() const { return connected; }
-    void send(std::string_view bytes) { ASSERT_TRUE(AgentSocketIO::writeAll(fd, bytes)); }
-    void sendAllowingReset(std::string_view bytes) { (void)AgentSocketIO::writeAll(fd, bytes); }
-    /// Everything the server writes until it ends the connection.
-    std::string readToEnd() {
-        std::string all;
-        char chunk[4096];
-        for (;;) {
-            pollfd entry{fd, POLLIN, 0};
-            if (::poll(&entry, 1, static_cast<int>(kEventWaitSec * 1000)) <= 0) return all + "<timed out>";
-            const ssize_t count = ::recv(fd, chunk, sizeof chunk, 0);
-            if (count <= 0) return all;
-            all.append(chunk, static_cast<std::size_t>(count));
-        }
-    }
-    /// Bytes sent but not yet read by the server.
-    int unreadBytes() const {
-        int pending = 0;
-        ::ioctl(fd, SIOCOUTQ, &pending);
-        return pending;
-    }
-    void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-
-private:
-    int fd = -1;
-    bool connected = false;
-};
 
 std::string pathOfLength(const TempDir& folder, std::size_t length) {
     std::string path = folder.path().string() + "/";

@@ -1,5 +1,9 @@
 #include "agent_test_support.h"
+
+#include "agent/agent_socket_client.h"
 #include "support/test_paths.h"
+
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
@@ -181,6 +186,22 @@ std::optional<std::string> ChildProcess::readLine() {
     }
 }
 
+bool ChildProcess::closesOutputWithin(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                  std::chrono::duration<double>(seconds));
+    char chunk[65536];
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd entry{outputFD, POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(left)) == 0) return false;
+        const ssize_t count = ::read(outputFD, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return true;
+        buffered.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
 int ChildProcess::finish() {
     closeInput();
     outputRest = std::move(buffered);
@@ -192,6 +213,26 @@ int ChildProcess::finish() {
     pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+StoppableApplication::StoppableApplication(const std::string& socketPath)
+    : path(socketPath),
+      child({"--gtest_filter=AgentSocketServeHelper.ServesUntilKilled"}, {{"QOR_TEST_SERVE_SOCKET", socketPath}},
+            std::filesystem::read_symlink("/proc/self/exe").string()) {}
+
+StoppableApplication::~StoppableApplication() {
+    if (child.started()) ::kill(child.processID(), SIGCONT);
+}
+
+bool StoppableApplication::answers() {
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        if (AgentSocketClient::request({{"op", "ping"}}, path, 1)) return true;
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 1, 100);  // the child is still starting
+    }
+    return false;
+}
+
+void StoppableApplication::stop() { ::kill(child.processID(), SIGSTOP); }
 
 ChildRun runChild(const std::vector<std::string>& arguments, const std::string& input,
                   const std::map<std::string, std::string>& environment) {

@@ -1,13 +1,20 @@
 #pragma once
 
 #include "agent/agent_card_center.h"
+#include "agent/agent_socket_io.h"
 #include "agent/agent_socket_server.h"
 #include "support/test_platform.h"
 #include "support/test_paths.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <map>
@@ -15,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor::testing {
@@ -83,6 +91,9 @@ public:
     int finish();
     /// Ends the child at once (SIGKILL) and reaps it: a client that vanishes mid-request.
     void kill();
+    /// Waits up to `seconds` for the child to close its standard output (it ends), keeping
+    /// what it writes meanwhile for `readLine` and `finish`; false when it is still open.
+    bool closesOutputWithin(double seconds);
     pid_t processID() const { return pid; }
     const std::string& remainingOutput() const { return outputRest; }
     const std::string& errorOutput() const { return errorText; }
@@ -95,6 +106,74 @@ private:
     std::string buffered;
     std::string outputRest;
     std::string errorText;
+};
+
+/// A raw client connection, for what the real client never does (two lines, extra bytes,
+/// hanging up early).
+class RawConnection final {
+public:
+    explicit RawConnection(const std::string& path) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto address = AgentSocketIO::makeUnixAddr(path);
+        connected = address && ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    }
+    ~RawConnection() { close(); }
+    bool isConnected() const { return connected; }
+    void send(std::string_view bytes) { ASSERT_TRUE(AgentSocketIO::writeAll(fd, bytes)); }
+    void sendAllowingReset(std::string_view bytes) { (void)AgentSocketIO::writeAll(fd, bytes); }
+    /// Everything the server writes until it ends the connection.
+    std::string readToEnd() {
+        std::string all;
+        char chunk[4096];
+        for (;;) {
+            pollfd entry{fd, POLLIN, 0};
+            if (::poll(&entry, 1, static_cast<int>(kEventWaitSec * 1000)) <= 0) return all + "<timed out>";
+            const ssize_t count = ::recv(fd, chunk, sizeof chunk, 0);
+            if (count <= 0) return all;
+            all.append(chunk, static_cast<std::size_t>(count));
+        }
+    }
+    /// What the server has written so far, once it has written something.
+    std::string readSome() {
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(kEventWaitSec * 1000)) <= 0) return "<timed out>";
+        char chunk[4096];
+        const ssize_t count = ::recv(fd, chunk, sizeof chunk, 0);
+        return count > 0 ? std::string(chunk, static_cast<std::size_t>(count)) : std::string();
+    }
+    /// Bytes sent but not yet read by the server.
+    int unreadBytes() const {
+        int pending = 0;
+        ::ioctl(fd, SIOCOUTQ, &pending);
+        return pending;
+    }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+
+private:
+    int fd = -1;
+    bool connected = false;
+};
+
+/// An application's socket server in a process of its own (this test binary, running the test
+/// AgentSocketServeHelper.ServesUntilKilled): it answers pings and holds every other request,
+/// until the test stops it (SIGSTOP) or it is killed with this object.
+class StoppableApplication final {
+public:
+    explicit StoppableApplication(const std::string& socketPath);
+    ~StoppableApplication();
+    StoppableApplication(const StoppableApplication&) = delete;
+    StoppableApplication& operator=(const StoppableApplication&) = delete;
+    /// Waits (bounded) until the server answers a ping.
+    bool answers();
+    /// kill -STOP: its socket still completes connections; nothing reads them.
+    void stop();
+
+private:
+    std::string path;
+    ChildProcess child;
 };
 
 /// Answer cards that record what the bridge asks of them.

@@ -64,6 +64,52 @@ TEST(AgentYesNoTest, NothingReadableOrAnotherLanguageIsUnclear) {
     EXPECT_EQ(AgentYesNoClassifier::words("Don't STOP-now"), (std::vector<std::string>{"don", "t", "stop", "now"}));
 }
 
+TEST(AgentYesNoTest, AFillerOfAnyInterfaceLanguageIsNeverAYes) {
+    // What people say while they think, in the 21 interface languages, as a recogniser writes
+    // it: alone, trailing off, drawn out and doubled. None of it may allow a command.
+    const char* const fillers[] = {
+        "어", "음", "으음", "아", "에", "저기", "그러니까",                        // ko
+        "um", "uh", "uhm", "er", "erm", "hmm", "ah", "eh", "mm", "well",         // en
+        "えーと", "えっと", "ええと", "あのー", "うーん", "えー", "まあ", "そのー",   // ja
+        "嗯", "呃", "额", "那个", "这个",                                         // zh
+        "即係", "嗰個", "咁",                                                    // yue
+        "este", "pues", "em", "mmm",                                            // es
+        "apa", "macam",                                                         // ms
+        "é", "hum", "ahn", "tipo", "então", "né",                               // pt
+        "euh", "bah", "ben", "bof",                                             // fr
+        "äh", "ähm", "öhm", "naja", "also",                                     // de
+        "э", "эм", "эээ", "ну", "ммм",                                          // ru
+        "เอ่อ", "อืม", "แบบว่า",                                                  // th
+        "ờ", "ừm", "à", "thì",                                                  // vi
+        "उम्म", "अं", "मतलब",                                                     // hi
+        "يعني", "اممم", "إمم",                                                  // ar
+        "ehm", "cioè", "allora", "beh", "mah",                                  // it
+        "nou", "dus",                                                           // nl
+        "öh", "alltså", "liksom",                                               // sv
+        "anu", "gitu",                                                          // id
+        "ııı", "şey", "eee", "yani", "hani",                                    // tr
+        "yyy", "znaczy", "jakby",                                               // pl
+    };
+    for (const char* filler : fillers) {
+        const std::string word = filler;
+        for (const std::string& said : {word + "…", word + "...", word + "~", word + " " + word + "…", word + "?"}) {
+            SCOPED_TRACE(said);
+            EXPECT_NE(AgentYesNoClassifier::classify(said), AgentYesNo::allow);
+        }
+        if (word != "어") {
+            SCOPED_TRACE(word);
+            EXPECT_NE(AgentYesNoClassifier::classify(word), AgentYesNo::allow);
+        }
+    }
+    // The yes words stay yes words, also with a filler before them or trailing off.
+    const Case cases[] = {
+        {"어…", AgentYesNo::unclear},   {"어...", AgentYesNo::unclear},  {"어~", AgentYesNo::unclear},
+        {"음… 어…", AgentYesNo::unclear}, {"어", AgentYesNo::allow},     {"네…", AgentYesNo::allow},
+        {"어, 해", AgentYesNo::allow},   {"yes...", AgentYesNo::allow},  {"어… 아니", AgentYesNo::deny},
+    };
+    check(std::begin(cases), std::end(cases));
+}
+
 TEST(QuestionEchoTest, ATakeInTheQuestionsLastSecondKeepsWhatFollowsTheQuestionsClosingWords) {
     const struct {
         const char* question;
@@ -82,6 +128,14 @@ TEST(QuestionEchoTest, ATakeInTheQuestionsLastSecondKeepsWhatFollowsTheQuestions
         {"web asks for permission: Bash: npm test. Allow it?", "web", "web"},
         {"web 이 권한을 요청해요: Bash: npm test. 허용할까요?", "허용할까요? 네", "네"},
         {"web 이 권한을 요청해요: Bash: npm test. 허용할까요?", "허용할까요", std::nullopt},
+        // A refusal is never taken for the echo, even where the question ended on its word.
+        {"Should I push to main? Yes or no?", "No, not yet.", "No, not yet."},
+        {"Should I push to main? Yes or no?", "No.", "No."},
+        {"Should I push to main? Yes or no?", "or no", "or no"},
+        {"Should I push to main? Yes or no?", "yes or no? Yes", "yes or no? Yes"},
+        {"Bash: git commit --no-verify. Allow it?", "No, don't.", "No, don't."},
+        {"Should I push to main? Yes or no?", "Sure, push it.", "Sure, push it."},
+        {"Should I push to main? Yes or", "yes or", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.question) + " / " + c.take);

@@ -44,6 +44,9 @@ while IFS= read -r line; do
           say '{"jsonrpc":"2.0","method":"turn/completed","params":{"turn":{"status":"completed"}}}' ;;
         approve) say '{"jsonrpc":"2.0","id":"req-9","method":"item/commandExecution/requestApproval","params":{"command":["rm","-rf","build"]}}' ;;
         legacy) say '{"jsonrpc":"2.0","id":5,"method":"execCommandApproval","params":{"reason":"write files"}}' ;;
+        filechange)
+          say '{"jsonrpc":"2.0","method":"item/started","params":{"threadId":"th-1","turnId":"t","item":{"type":"fileChange","id":"fc-1","status":"inProgress","changes":[{"path":"/home/u/proj/src/main.cpp","kind":{"type":"update"},"diff":"@@"},{"path":"/home/u/proj/src/lexer.cpp","kind":{"type":"add"},"diff":"+"}]}}}'
+          say '{"jsonrpc":"2.0","id":12,"method":"item/fileChange/requestApproval","params":{"threadId":"th-1","turnId":"t","itemId":"fc-1","reason":"needs to write outside the workspace"}}' ;;
         permissions) say '{"jsonrpc":"2.0","id":6,"method":"item/permissions/requestApproval","params":{"reason":"network","permissions":{"network":true}}}' ;;
         unsupported) say '{"jsonrpc":"2.0","id":7,"method":"foo/bar","params":{}}' ;;
         toolcall) say '{"jsonrpc":"2.0","id":8,"method":"mcpServer/elicitation/request","params":{"threadId":"th-1","turnId":"t","serverName":"velmora","mode":"form","_meta":{"codex_approval_kind":"mcp_tool_call"},"message":"Allow the velmora MCP server to run tool \"speak\"?","requestedSchema":{"type":"object","properties":{}}}}' ;;
@@ -163,6 +166,7 @@ TEST_F(CodexSessionTest, ApprovalsAreAnsweredInTheFormTheMethodExpects) {
         {"tool call allowed", "toolcall", true, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":8,"result":{"action":"accept","content":{},"_meta":null}})")},
         {"tool call refused", "toolcall", false, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":8,"result":{"action":"decline","content":null,"_meta":null}})")},
         {"a page to open is declined", "formurl", true, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":10,"result":{"action":"decline","content":null,"_meta":null}})")},
+        {"file change allowed", "filechange", true, nlohmann::json::parse(R"({"jsonrpc":"2.0","id":12,"result":{"decision":"accept"}})")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +181,8 @@ TEST_F(CodexSessionTest, ApprovalsAreAnsweredInTheFormTheMethodExpects) {
     EXPECT_EQ(questions.front(), "Codex asks for permission: rm -rf build. Allow it?");
     EXPECT_NE(std::find(questions.begin(), questions.end(), "Codex asks for permission: speak. Allow it?"), questions.end())
         << "a tool call is asked by the tool's name";
+    EXPECT_EQ(questions.back(), "Codex asks for permission: Edit: main.cpp, lexer.cpp. Allow it?")
+        << "a file change says which files, from its item";
 }
 
 TEST_F(CodexSessionTest, QuestionsOfTheServerAreAskedAloudAndAnsweredWithTheSpokenWords) {
@@ -269,19 +275,28 @@ TEST(CodexSessionQuestionTest, TheDetailComesFromTheCommandOrTheReason) {
         {R"({"command":"make test"})", "Codex asks for permission: make test. Allow it?"},
         {R"({"command":["git","push"]})", "Codex asks for permission: git push. Allow it?"},
         {R"({"command":[1,2],"reason":"needs network"})", "Codex asks for permission: needs network. Allow it?"},
-        {R"({"command":"/bin/bash -lc 'echo codex-tool-ok > /tmp/t.txt'","reason":"to check the tool"})",
-         "Codex asks for permission: echo codex-tool-ok > /tmp/t.txt (to check the tool). Allow it?"},
+        {R"({"command":"/bin/bash -lc 'echo codex-tool-ok > /tmp/out/t.txt'","reason":"to check the tool"})",
+         "Codex asks for permission: echo codex-tool-ok > t.txt. Allow it?"},
+        {R"({"command":"cp ~/a/b.txt >/var/log/x '/etc/hosts'"})", "Codex asks for permission: cp b.txt >x 'hosts'. Allow it?"},
         {R"({"command":"bash -lc 'printf '\\''%s'\\'' x'"})", "Codex asks for permission: printf '%s' x. Allow it?"},
         {R"({"command":["/usr/bin/zsh","-c","ls -la"]})", "Codex asks for permission: ls -la. Allow it?"},
         {R"({"command":"/bin/bash -lc 'cat a && rm b'","commandActions":[{"type":"read","command":"cat a","name":"a","path":"a"},{"type":"unknown","command":"rm b"}]})",
          "Codex asks for permission: cat a, rm b. Allow it?"},
         {R"({"command":"bashful -lc x"})", "Codex asks for permission: bashful -lc x. Allow it?"},
-        {R"({})", "Codex asks for permission: applyPatchApproval. Allow it?"},
+        {R"({})", "Codex asks for permission: Edit. Allow it?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params);
         EXPECT_EQ(CodexSession::approvalQuestion("applyPatchApproval", nlohmann::json::parse(c.params)), c.expected);
     }
+    EXPECT_EQ(CodexSession::approvalQuestion("item/fileChange/requestApproval", nlohmann::json::parse(R"({"reason":"x"})"),
+                                             {"/p/a.md", "b/c.txt"}),
+              "Codex asks for permission: Edit: a.md, c.txt. Allow it?");
+    EXPECT_EQ(CodexSession::approvalQuestion("item/commandExecution/requestApproval", nlohmann::json::object()),
+              "Codex asks for permission: Bash. Allow it?");
+    EXPECT_EQ(CodexSession::changedPaths(nlohmann::json::parse(
+                  R"({"changes":[{"path":"/a/x.c"},{"kind":"add"},7,{"path":""},{"path":"y.h"}]})")),
+              (std::vector<std::string>{"/a/x.c", "y.h"}));
 }
 
 class RecordingCodexBridge final : public CodexBridge {

@@ -153,6 +153,24 @@ TEST_F(RealClaudeTest, APromptsStopOpensItsCardAndIsSpoken) {
     EXPECT_FALSE(log.contains("카드 대답 대기 시작")) << "a -p session has nobody at a terminal: nothing is held";
 }
 
+TEST_F(RealClaudeTest, AStoppedApplicationNeverHoldsTheAgent) {
+    QOR_REQUIRE_AGENT_CLI(claude, "claude");
+    api.setScript([](const json&) { return FakeModelAPI::Turn{"Checked the stopped case.", {}}; });
+    // The application runs, then hangs (kill -STOP) before the session ends its turn.
+    testing::TempDir folder;
+    const std::string stoppedPath = (folder.path() / "agent.sock").string();
+    testing::StoppableApplication app(stoppedPath);
+    ASSERT_TRUE(app.answers());
+    app.stop();
+    const platform::ProcessResult result = runClaude(
+        claude, {"-p", "check the stopped case", "--plugin-dir", (builtMarketplace() / "plugins/velmora").string()}, api,
+        stoppedPath, project);
+    // Its hooks gave up on the application as on one that is not running: the turn ended and
+    // its answer came, well inside the run's time-out (a held Stop would wait 1,820 s).
+    EXPECT_TRUE(result.succeeded()) << (result.timedOut ? "timed out: the hook waited" : result.standardError);
+    EXPECT_NE(result.standardOutput.find("Checked the stopped case."), std::string::npos) << result.standardOutput;
+}
+
 TEST_F(RealClaudeTest, ABashCommandAllowedByVoiceRuns) {
     QOR_REQUIRE_AGENT_CLI(claude, "claude");
     testing::LogCapture log;
@@ -224,8 +242,9 @@ std::string shellQuoted(const std::string& word) {
 /// turn's Stop is held, and the user answers on the card; returns the model's requests.
 class RealClaudeTerminalTest : public RealClaudeTest {
 protected:
-    /// `terminalKnown` false: the agent runs without the terminal's tmux variables.
-    std::vector<json> replyOnTheCard(bool terminalKnown, testing::LogCapture& log) {
+    /// `terminalKnown` false: the agent runs without the terminal's tmux variables. `draft`: what
+    /// the user leaves typed at the CLI's prompt before answering on the card.
+    std::vector<json> replyOnTheCard(bool terminalKnown, testing::LogCapture& log, const std::string& draft = "") {
     api.setScript([](const json&) { return FakeModelAPI::Turn{"Refactored the parser.", {}}; });
     // The user has been through the CLI's first start: onboarding, the folder trusted, the key.
     const std::string key = "sk-test-loopback-0123456789abcdef";
@@ -275,6 +294,9 @@ protected:
     EXPECT_TRUE(pumpUntil([&] { return bridge->cardReply().repliesThroughHookOnly(session) == !terminalKnown; }, 60))
         << "the card does not say where the reply goes";
 
+    if (!draft.empty()) {
+        EXPECT_TRUE(terminal.type(draft));
+    }
     // The user types a reply in the session's card.
     EXPECT_TRUE(bridge->cardReply().submit(session, "Please add a unit test."));
     // The reply is typed (or handed to the hook) off the thread that took it.
@@ -299,7 +321,8 @@ TEST_F(RealClaudeTerminalTest, AReplyTypedIntoTheSessionsTerminalReachesTheModel
         GTEST_SKIP() << "tmux is not installed";
     }
     testing::LogCapture log;
-    const std::vector<json> requests = replyOnTheCard(true, log);
+    // A draft left at the prompt is cleared, never joined to the reply.
+    const std::vector<json> requests = replyOnTheCard(true, log, "and also ");
     EXPECT_FALSE(log.contains("세션의 터미널을 몰라")) << "the hook found the session's tmux pane";
     EXPECT_TRUE(log.contains("카드 대답 → 터미널에 입력(tmux %"));
     bool asUser = false;
@@ -421,7 +444,8 @@ TEST_F(RealCodexTest, ATaskByVoiceRunsWithItsCommandAndToolApprovedAloud) {
         }
     });
     EXPECT_TRUE(bridge->consumeFinal("codex, write the check file"));
-    answer(log, "]: Codex asks for permission: echo codex-tool-ok > " + file + " (Write the check file). Allow it?", "yes");
+    // The command as it runs, its folders left out, as short as a Claude permission.
+    answer(log, "]: Codex asks for permission: echo codex-tool-ok > outside-check.txt. Allow it?", "yes");
     ASSERT_TRUE(listenUntil([&] { return fs::exists(outside); })) << "the approved command did not run";
     answer(log, "]: Codex asks for permission: speak. Allow it?", "yes");
     ASSERT_TRUE(listenUntil([&] { return log.contains("]: Check file written."); }))

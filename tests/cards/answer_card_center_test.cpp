@@ -2,11 +2,13 @@
 
 #include "agent/card_reply_hub.h"
 #include "cards/fake_card_screens.h"
+#include "support/log_capture.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +235,84 @@ TEST_F(AnswerCardCenterTest, ASixthSessionClosesTheOldestCard) {
     for (int i = 1; i <= 6; ++i) postAndShow("s" + std::to_string(i), "answer " + std::to_string(i));
     EXPECT_EQ(center->openCards().size(), 5u);
     EXPECT_EQ(closedKeys, (std::vector<std::string>{"s1"}));
+}
+
+TEST_F(AnswerCardCenterTest, CardsThatWaitForARepliesAreNeverPushedOutByOnesThatCannotTakeOne) {
+    testing::LogCapture log;
+    // Five interactive sessions wait for the user's words on their cards.
+    std::vector<std::optional<std::optional<std::string>>> replies(5);
+    for (int i = 0; i < 5; ++i) {
+        const std::string key = "wait" + std::to_string(i);
+        ASSERT_TRUE(hub->wait(key, 600, [&replies, i](std::optional<std::string> r) { replies[i] = r; }).has_value());
+        postAndShow(key, "answer " + std::to_string(i));
+    }
+    // Four runs without a terminal (`claude -p`) finish meanwhile: their answers are kept, no
+    // card of a waiting session goes.
+    for (int i = 0; i < 4; ++i) {
+        center->post(std::string("print") + std::to_string(i), std::string("/work/p"), "printed " + std::to_string(i),
+                     std::nullopt);
+        pump();
+    }
+    EXPECT_EQ(center->openCards().size(), 5u);
+    EXPECT_TRUE(closedKeys.empty());
+    for (const auto& reply : replies) EXPECT_FALSE(reply.has_value()) << "a held reply was released";
+    EXPECT_EQ(center->history().size(), 9u) << "every answer stays readable in the recent answers";
+    EXPECT_TRUE(log.contains("답변 카드: 대답을 기다리는 카드 5장이 자리를 지켜 새 카드를 열지 않음: p"));
+
+    // A sixth session that waits takes the place of the oldest waiting one, which is said, and
+    // its held hook is answered with nothing; its answer stays in the history.
+    ASSERT_TRUE(hub->wait("wait5", 600, [](std::optional<std::string>) {}).has_value());
+    postAndShow("wait5", "answer 5");
+    pump();
+    EXPECT_EQ(closedKeys, (std::vector<std::string>{"wait0"}));
+    ASSERT_TRUE(replies[0].has_value());
+    EXPECT_FALSE(replies[0]->has_value());
+    for (int i = 1; i < 5; ++i) EXPECT_FALSE(replies[i].has_value());
+    EXPECT_TRUE(log.contains("답변 카드: 자리가 모자라 wait0 카드를 닫음 — 기다리던 대답을 풀어 줌"));
+    const auto history = center->history();
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const AnswerEntry& e) { return e.markdown == "answer 0"; }));
+}
+
+TEST_F(AnswerCardCenterTest, AFullStackClosesTheOldestCardThatCannotTakeAReplyFirst) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> waiting;  // of the sessions s1 (oldest) … s5
+        std::vector<std::string> working;
+        bool sixthWaits;
+        const char* closed;
+    };
+    const Case cases[] = {
+        {"none waits: the oldest", {}, {}, false, "s1"},
+        {"the oldest waits: the next one", {"s1"}, {}, false, "s2"},
+        {"only the newest rests", {"s1", "s2", "s3"}, {"s4"}, false, "s5"},
+        {"one works, the others and the sixth wait", {"s1", "s2", "s4", "s5"}, {"s3"}, true, "s3"},
+        {"all wait, and the sixth: the oldest", {"s1", "s2", "s3", "s4", "s5"}, {}, true, "s1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        center->closeAll();
+        pump();
+        for (const char* key : {"s1", "s2", "s3", "s4", "s5", "s6"}) hub->cancel(key);
+        closedKeys.clear();
+        for (int i = 1; i <= 5; ++i) {
+            const std::string key = "s" + std::to_string(i);
+            if (std::find(c.waiting.begin(), c.waiting.end(), key) != c.waiting.end() ||
+                std::find(c.working.begin(), c.working.end(), key) != c.working.end()) {
+                ASSERT_TRUE(hub->wait(key, 600, [](std::optional<std::string>) {}).has_value());
+            }
+            if (std::find(c.working.begin(), c.working.end(), key) != c.working.end()) {
+                ASSERT_TRUE(hub->submit(key, "go on"));  // answered: its agent works again
+            }
+            postAndShow(key, "answer " + key);
+        }
+        if (c.sixthWaits) {
+            ASSERT_TRUE(hub->wait("s6", 600, [](std::optional<std::string>) {}).has_value());
+        }
+        postAndShow("s6", "answer s6");
+        pump();
+        EXPECT_EQ(closedKeys, (std::vector<std::string>{c.closed}));
+        EXPECT_EQ(center->openCards().size(), 5u);
+    }
 }
 
 TEST_F(AnswerCardCenterTest, CardsWithoutASessionAreNeverMerged) {

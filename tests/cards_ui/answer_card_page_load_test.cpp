@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -79,6 +80,42 @@ int rowsWithInk(const QImage& image) {
         }
     }
     return rows;
+}
+
+/// A transcript with nothing older to load.
+class NoOlderTurns final : public CardThreadSource {
+public:
+    bool beginLoad() override { return false; }
+    std::string loadOlderMarkup(int) override { return ""; }
+    void endLoad() override {}
+};
+
+TEST_F(AnswerCardPageLoadTest, AThreadCardSqueezedInTheStackShowsItsNewestAnswer) {
+    AnswerEntry entry = entryWithHTML("<p>The newest answer: the parser tests pass.</p>");
+    std::string thread;
+    for (int turn = 1; turn <= 6; ++turn) {
+        thread += "<div class=\"tu\"><div class=\"tb\">question " + std::to_string(turn) + "</div></div>";
+        thread += "<div class=\"ta\"><p>An older answer " + std::to_string(turn) +
+                  ", long enough to take a few lines of the card on its own, and then some more words.</p></div>";
+    }
+    thread += "<div class=\"tu\"><div class=\"tb\">and the tests?</div></div>";
+    thread += "<div class=\"ta\"><p>The newest answer: the parser tests pass.</p></div>";
+    entry.threadHTML = thread;
+    entry.thread = std::make_shared<NoOlderTurns>();
+    auto made = std::make_unique<AnswerCard>(std::move(entry), 400, AnswerCardStyle{});
+    made->reduceMotion = true;
+    made->setMaxBody(160);  // a share of a stack of five on a small screen
+    made->applyFrame({100, 800});
+    made->panel().show();
+    ASSERT_TRUE(testing::runUntil([&] { return made->pageLoaded(); }));
+    made->applyFrame({100, 800});
+    const std::string newestInView =
+        "(function(){var a=document.querySelectorAll('main > .ta');var r=a[a.length-1].getBoundingClientRect();"
+        "return String(window.scrollY>0&&r.top>=-1&&r.top<window.innerHeight)})()";
+    EXPECT_TRUE(testing::runUntil([&] { return evaluatedText(*made, newestInView) == "true"; }))
+        << "the card shows the top of its thread, not the answer just announced";
+    const QImage image = renderedPNG(*made, "thread-card-newest.png");
+    EXPECT_GT(rowsWithInk(image), 20);
 }
 
 TEST_F(AnswerCardPageLoadTest, AnAnswerOfTwoMegabytesLoadsFromAPrivatePageFile) {

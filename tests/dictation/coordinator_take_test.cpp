@@ -141,6 +141,32 @@ TEST_F(CoordinatorTakeTest, APushToTalkReleaseKeepsTheNoiseFloorSoTheNextPressIs
     EXPECT_TRUE(CoordinatorTestPeer::takeOpen(*coordinator)) << "a short phrase right after the press is heard";
 }
 
+TEST_F(CoordinatorTakeTest, TheFirstPushToTalkTakeAfterStartIsHeard) {
+    saveSettings([](Settings& s) {
+        s.inputTrigger = "button";
+        s.realtimeTyping = false;
+    });
+    makeCoordinator();
+    const testing::LogCapture log;
+    // The application has run a while with the key up, as it does after start.
+    const int idleBlocks = CoordinatorTestPeer::vad(*coordinator).warmupBlocks() + 5;
+    feedBlocks(SignalSource::kRoom, idleBlocks);
+    EXPECT_FALSE(CoordinatorTestPeer::vad(*coordinator).isWarmingUp()) << "the room was learnt with the key up";
+    feedBlocks(SignalSource::kSpeech, 5);
+    EXPECT_FALSE(CoordinatorTestPeer::takeOpen(*coordinator)) << "nothing is heard while the key is up";
+
+    coordinator->pttDown();
+    feedBlocks(SignalSource::kRoom, 2);
+    feedBlocks(SignalSource::kSpeech, 3);
+    EXPECT_TRUE(CoordinatorTestPeer::takeOpen(*coordinator)) << "the first press after start opens a take";
+    feedBlocks(SignalSource::kSpeech, 10);
+    coordinator->pttUp();
+    feed(SignalSource::kSpeech);
+    pump();
+    EXPECT_TRUE(log.contains("PTT 해제 — 발화 강제 종료·확정"));
+    EXPECT_EQ(world->decoded.size(), 1u) << "the first take reaches the final pass";
+}
+
 TEST_F(CoordinatorTakeTest, PushToTalkDoubleTapTogglesTheLatchAndLogsIt) {
     saveSettings([](Settings& s) { s.inputTrigger = "button"; });
     makeCoordinator();

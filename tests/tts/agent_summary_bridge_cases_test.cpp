@@ -42,8 +42,9 @@ TEST(AgentSummaryBridgeCasesTest, SummarisesAnAnswerInOneSpokenLine) {
         {"flow line without an arrow is no result", std::string("[flow] build passed\nAll good."), "[flow] build passed"},
         {"link read by its text, bare address dropped",
          std::string("See [the docs](https://x.dev/a) at https://x.dev now"), "See the docs at now"},
-        {"markdown marks", std::string("## **Done**: `x` fixed"), "Done : fixed"},
-        {"one line-start mark is removed", std::string("> - _moved_ files"), "- moved files"},
+        // What the code and marks leave behind is tidied: no blank before a colon, no dash first.
+        {"markdown marks", std::string("## **Done**: `x` fixed"), "Done: fixed"},
+        {"line-start marks are removed", std::string("> - _moved_ files"), "moved files"},
         {"Korean full stop", std::string("빌드가 끝났습니다。다음은 테스트"), "빌드가 끝났습니다。"},
         {"exactly 80 characters", std::string(eighty), eighty},
         {"81 characters", std::string(eighty + "b"), eighty + "…"},

@@ -30,6 +30,35 @@ TEST(AgentSummaryTest, SummarisesAnswers) {
     }
 }
 
+TEST(AgentSummaryTest, NeverReadsCodePathsOrAddressesAsWords) {
+    struct Case {
+        const char* name;
+        const char* message;
+        const char* expected;  // "": nothing is worth saying
+    };
+    const Case cases[] = {
+        {"a tilde fence with its language", "~~~bash\ngit push --force origin main\n~~~\n", ""},
+        {"a backtick fence of four", "````sh\necho ``` inside\n````\nPushed the branch.", "Pushed the branch."},
+        {"a fence left open", "```bash\nnpm test", ""},
+        {"an indented block", "    git push --force origin main\n\nPushed.", "Pushed."},
+        {"a fence indented in a list", "1. Run:\n   ```bash\n   npm i\n   ```", "Run:"},
+        {"inline code and an elided path", "Run `npm install` and then in …/web, see the notes.",
+         "Run and then in, see the notes."},
+        {"paths of every kind", "Edited src/app/main.cpp, ~/proj/web and ./build.sh today.", "Edited, and today."},
+        {"a two-part path with a file name", "Changed parser/lexer.cpp for you.", "Changed for you."},
+        {"words with a slash stay", "Read and/or write.", "Read and/or write."},
+        {"a link whose text is a path", "[src/app.cpp](src/app.cpp) changed.", "changed."},
+        {"a picture and an autolink", "![plot](p.png) See <https://x.y/z> and www.x.y/z today.", "See and today."},
+        {"only code, inline", "`make`", ""},
+        {"a flow result of code", "[flow] build → `ok`\nDone.", "[flow] build →"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AgentSummary::summary(std::string(c.message)), c.expected);
+    }
+    EXPECT_EQ(AgentSummary::clean("[voice] `git push --force`"), "[voice]");
+}
+
 TEST(AgentSummaryTest, TruncatesByCharacters) {
     EXPECT_EQ(AgentSummary::truncate(std::string(80, 'a'), 80), std::string(80, 'a'));
     EXPECT_EQ(AgentSummary::truncate(std::string(81, 'a'), 80), std::string(80, 'a') + "…");

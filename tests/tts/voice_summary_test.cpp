@@ -64,6 +64,11 @@ TEST_F(VoiceSummaryTest, DoneLineSpeaksTheLastSummaryLineOutsideFences) {
         {"empty summary line falls back", "All good.\n[voice] **", noProject, "All good."},
         {"no message with project first", std::nullopt, {}, "Velmora is done."},
         {"no summary and project off with nothing to say", "```\ncode only\n```", noProject, "Velmora is done."},
+        {"a summary line of code only falls back", "Pushed.\n[voice] `git push --force origin main`", noProject,
+         "Pushed."},
+        {"an answer of a tilde fence says only that it is done", "~~~bash\nnpm test\n~~~", {}, "Velmora is done."},
+        {"a path in the summary line is not read", "[voice] Fixed the bug in /src/app/main.cpp.", noProject,
+         "Fixed the bug in."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
