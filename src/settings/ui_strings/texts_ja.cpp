@@ -209,7 +209,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "情報",  // settingsGroupAbout
     "バージョン",  // settingsVersion
     "Velmora について…",  // settingsAboutButton
-    "音声データをこの Mac に保存",  // settingsVoiceArchive
+    "音声データをこのコンピュータに保存",  // settingsVoiceArchive
     "無音タイムアウト (秒)",  // settingsCallTimeout
     "ライブプレビュー",  // settingsLivePreview
     "位置",  // settingsPreviewPosition
