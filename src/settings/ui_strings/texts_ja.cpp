@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "このビルドには端末上の認識エンジンがないため、OpenAI 互換サーバー(ローカルのサーバーも可)で文字起こしします。設定 → クラウドでサーバーのアドレスと API キーを入力してください。",  // firstStartCloudBody
     "クラウド設定を開く",  // btnOpenCloudSettings
     "後で",  // btnNotNow
+    "サーバーが文字起こしではなく Web ページを返しました",  // errCloudWebPage
+    "クラウドサーバーが応答せずに接続を切りました",  // errCloudConnectionClosed
 });
 
 }  // namespace qor
