@@ -72,6 +72,42 @@ PTTEdge edge(const PTTHotkey& h, const MonitoredKeyEvent& event) {
 
 namespace PTTKeyRecorder {
 
+namespace {
+
+/// Keys the desktop or every application already gives a meaning: held as the push-to-talk key,
+/// each would start a take whenever the user meant that (every paste, say). A combination is
+/// reserved when it holds all of `modifiers` (others may be held too: Control+Shift+V is a
+/// terminal's paste) and its key is one of `keys`.
+struct ReservedKeys {
+    std::uint64_t modifiers;
+    std::array<std::uint16_t, 7> keys;  // virtual key codes; unused places repeat the first
+};
+constexpr std::uint16_t kTab = 48, kSpace = 49, kEscape = 53, kInsert = 114, kDelete = 117, kF4 = 118;
+constexpr std::uint16_t kLeft = 123, kRight = 124, kDown = 125, kUp = 126;
+constexpr ReservedKeys kReservedKeys[] = {
+    // Super (Command): hide, quit, close, minimise, switch and the input source, and the
+    // desktop's lock, show-desktop and tiling keys.
+    {PTTHotkey::kCommandFlag, {4, 12, 13, 46, kTab, kSpace, 37}},
+    {PTTHotkey::kCommandFlag, {2, kLeft, kRight, kDown, kUp, 2, 2}},
+    // Undo, cut, copy and paste; Shift+Insert and Control+Insert are the older paste and copy.
+    {PTTHotkey::kControlFlag, {6, 7, 8, 9, kInsert, 6, 6}},
+    {PTTHotkey::kShiftFlag, {kInsert, kInsert, kInsert, kInsert, kInsert, kInsert, kInsert}},
+    // Alt: switch windows, close one, its window menu, cycle windows.
+    {PTTHotkey::kOptionFlag, {kTab, kF4, kSpace, kEscape, kTab, kTab, kTab}},
+    // Control+Alt: log out, switch workspaces.
+    {PTTHotkey::kControlFlag | PTTHotkey::kOptionFlag, {kDelete, kLeft, kRight, kDown, kUp, kDelete, kDelete}},
+};
+
+bool isReserved(std::uint16_t keyCode, std::uint64_t held) {
+    for (const ReservedKeys& reserved : kReservedKeys) {
+        if ((held & reserved.modifiers) != reserved.modifiers) continue;
+        if (std::find(reserved.keys.begin(), reserved.keys.end(), keyCode) != reserved.keys.end()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 PTTRecorderReaction react(const MonitoredKeyEvent& event) {
     using Kind = PTTRecorderReaction::Kind;
     if (event.kind == MonitoredKeyEvent::Kind::flagsChanged) {
@@ -85,11 +121,7 @@ PTTRecorderReaction react(const MonitoredKeyEvent& event) {
     if (event.kind != MonitoredKeyEvent::Kind::keyDown) return {};
     const std::uint64_t held = event.modifierFlags & PTTKeys::kCombinationModifiers;
     if (held == 0) return {Kind::plainKeyBlocked, std::nullopt};
-    constexpr std::array<std::uint16_t, 6> kReserved = {4, 12, 13, 46, 48, 49};
-    if ((held & PTTHotkey::kCommandFlag) != 0 &&
-        std::find(kReserved.begin(), kReserved.end(), event.keyCode) != kReserved.end()) {
-        return {Kind::reservedBlocked, std::nullopt};
-    }
+    if (isReserved(event.keyCode, held)) return {Kind::reservedBlocked, std::nullopt};
     return {Kind::captured, PTTHotkey{event.keyCode, held, false}};
 }
 

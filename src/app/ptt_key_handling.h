@@ -49,7 +49,10 @@ namespace PTTKeyRecorder {
 
 /// A flags-changed press of 54, 55, 56, 58 to 63 captures that modifier alone (Caps Lock and
 /// releases are ignored); a key-down without a combination modifier is a plain key; Command
-/// with H, Q, W, M, Tab or Space is reserved; any other key-down captures key and modifiers.
+/// with H, Q, W, M, Tab or Space is reserved, and so are the desktop's own keys (Control with
+/// Z, X, C or V, Shift or Control with Insert, Alt with Tab, F4, Space or Escape, Super with L,
+/// D or an arrow, Control+Alt with Delete or an arrow); any other key-down captures key and
+/// modifiers.
 PTTRecorderReaction react(const platform::MonitoredKeyEvent& event);
 
 }  // namespace PTTKeyRecorder

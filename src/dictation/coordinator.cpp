@@ -29,9 +29,12 @@
 #include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/workspace.h"
 #include "platform/dispatch/dispatch_queue.h"
+#include "platform/files/file_system.h"
 #include "settings/config_folder.h"
+#include "settings/config_json.h"
 #include "settings/log_line.h"
 #include "settings/setting_values.h"
+#include "settings/ui_strings.h"
 #include "settings/ui_strings/preferred_languages.h"
 #include "settings/utterance_metric.h"
 
@@ -106,6 +109,22 @@ bool noSettingsFileYet() {
     return ConfigFolder::holds(url);
 }
 
+/// A settings file that holds no call words (written by hand, or by a writer that left them
+/// out) gets those of the interface language, not the record's Korean defaults.
+static void takeInterfaceCallWords(Settings& settings) {
+    const auto words = FirstStartDefaults::callWords(UIStrings::uiLanguage());
+    if (!words) return;
+    const auto bytes = platform::FileSystem::readOwnFile(Settings::settingsURL());
+    if (!bytes) return;
+    const Settings defaults;
+    if (!ConfigJSON::memberText(*bytes, "callWord") && settings.callWord == defaults.callWord) {
+        settings.callWord = std::string(words->start);
+    }
+    if (!ConfigJSON::memberText(*bytes, "callStopWord") && settings.callStopWord == defaults.callStopWord) {
+        settings.callStopWord = std::string(words->stop);
+    }
+}
+
 std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> modelOverride, Services services) {
     const bool firstStart = services.applyFirstStartDefaults && noSettingsFileYet();
     Settings onDisk = Settings::load();  // logs an undecodable file itself
@@ -115,6 +134,8 @@ std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> mode
         FirstStartDefaults::apply(onDisk, PreferredLanguages::current(), onDevice);
         logLine(fmt::format("첫 실행: 인식 언어 {}(시스템 언어), 엔진 {}{}", onDisk.language, onDisk.engineType,
                             onDevice ? "" : "(이 빌드에는 온디바이스 인식기 없음)"));
+    } else if (services.applyFirstStartDefaults) {
+        takeInterfaceCallWords(onDisk);
     }
     std::shared_ptr<Coordinator> coordinator(
         new Coordinator(std::move(modelOverride), std::move(services), std::move(onDisk)));

@@ -26,8 +26,11 @@ bool firstTime(const std::filesystem::path& folder, char kind) {
 /// Entries another user left while the folder was open to others (a journal link, lock files
 /// that would keep the single-instance guard off, a socket in the agent bridge's place) go
 /// aside once per run: nobody else can add one once the folder is ours alone.
-void moveOthersEntriesAside(int dir, const std::filesystem::path& folder) {
-    // The home folder itself holds far more than files of ours.
+void moveOthersEntriesAside(int dir, const std::filesystem::path& folder, bool reachedThroughLink) {
+    // The home folder itself holds far more than files of ours; and a folder a link led to may
+    // be anything (another user's home among others), nobody else could write to it, and its
+    // entries are never ours to move.
+    if (reachedThroughLink) return;
     if (folder.lexically_normal() == platform::FileSystem::homeDirectory().lexically_normal()) return;
     if (!firstTime(folder, 'm')) return;
     std::string error;
@@ -44,14 +47,16 @@ void moveOthersEntriesAside(int dir, const std::filesystem::path& folder) {
 bool judge(const std::filesystem::path& folder, int* descriptor, std::string* cause) {
     std::string why;
     int dir = -1;
-    const platform::FileSystem::OwnFolder found = platform::FileSystem::useOwnFolder(folder, &why, &dir);
+    bool throughLink = false;
+    const platform::FileSystem::OwnFolder found = platform::FileSystem::useOwnFolder(
+        folder, &why, &dir, platform::FileSystem::OpenToOthers::makePrivate, &throughLink);
     switch (found) {
         case platform::FileSystem::OwnFolder::ours:
         case platform::FileSystem::OwnFolder::madePrivate:
             if (found == platform::FileSystem::OwnFolder::madePrivate && firstTime(folder, 'p')) {
                 platform::log("설정 폴더를 남이 쓸 수 있어 나만 쓰게 바꿈(0700): " + folder.string());
             }
-            moveOthersEntriesAside(dir, folder);
+            moveOthersEntriesAside(dir, folder, throughLink);
             if (descriptor) {
                 *descriptor = dir;
             } else {

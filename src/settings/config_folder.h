@@ -10,10 +10,11 @@ namespace qor {
 /// in a folder of our own that nobody else may write to, reached from the home folder down
 /// through folders of ours or root's that nobody else may write to either. Like OpenSSH's own
 /// checks: a folder of ours that group or others may write is made 0700 with one log line; one
-/// that is not ours (or a link to one that is not, or a level above it of another user, or one
-/// others may write to that we cannot make ours) is not used, and the run keeps its settings in
-/// memory, saying so once. What another user left in the folder while others could write to it
-/// is moved aside once per run, with one line.
+/// that is not ours (or a link to one that is not, a link another user could have put in its
+/// place, a level above it of another user, or one others may write to that we cannot make
+/// ours) is not used, and the run keeps its settings in memory, saying so once. What another
+/// user left in the folder while others could write to it is moved aside once per run, with one
+/// line; never in a folder reached through a link.
 /// Queue: any (the once-per-folder work is guarded by a lock).
 namespace ConfigFolder {
 

@@ -54,6 +54,11 @@ public:
         return add(json(value));
     }
     bool string(string_t& value) override {
+        if (skipping == 0 && stack.size() == 1 && bounds.maxStringBytes > 0 && value.size() > bounds.maxStringBytes &&
+            isBuilt(pendingKey)) {
+            leftOut[pendingKey] = value.size();
+            return true;
+        }
         if (keepExact && std::string_view(value).starts_with(kMarker)) {
             return add(json(marked('s', value)));
         }
@@ -86,7 +91,7 @@ private:
         json& parent = *stack.back();
         if (stack.size() == 1) {
             currentBounded.clear();
-            if (bounds.leaveOut && bounds.leaveOut->contains(pendingKey)) return nullptr;
+            if (!isBuilt(pendingKey)) return nullptr;
             if (bounds.limited && bounds.limited->contains(pendingKey)) {
                 currentBounded = pendingKey;
                 builtInBounded = 0;
@@ -102,6 +107,10 @@ private:
         json& slot = parent[pendingKey];
         slot = std::move(value);
         return &slot;
+    }
+    bool isBuilt(const std::string& member) const {
+        if (bounds.leaveOut && bounds.leaveOut->contains(member)) return false;
+        return !bounds.keepOnly || bounds.keepOnly->contains(member);
     }
     bool add(json value) {
         if (skipping == 0) place(std::move(value));
@@ -325,6 +334,27 @@ std::optional<std::string> elementsAfter(std::string_view text, std::string_view
         }
     }
     if (out.empty()) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string_view> memberText(std::string_view text, std::string_view key) {
+    const std::optional<std::size_t> value = memberValue(text, key);
+    if (!value) return std::nullopt;
+    std::size_t end = *value;
+    if (!skipValue(text, end)) return std::nullopt;
+    return text.substr(*value, end - *value);
+}
+
+std::optional<std::string> replaceMember(std::string_view text, std::string_view key, std::string_view value) {
+    const std::optional<std::size_t> start = memberValue(text, key);
+    if (!start) return std::nullopt;
+    std::size_t end = *start;
+    if (!skipValue(text, end)) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() - (end - *start) + value.size());
+    out.append(text.substr(0, *start));
+    out.append(value);
+    out.append(text.substr(end));
     return out;
 }
 

@@ -40,9 +40,14 @@ struct Bounds {
     /// `maxElements` elements (in the order of the text).
     const std::set<std::string>* limited = nullptr;
     std::size_t maxElements = 0;
+    /// When set, the only members of the top-level object that are built.
+    const std::set<std::string>* keepOnly = nullptr;
+    /// Members of the top-level object whose value is a string longer than this (in bytes) are
+    /// not built (0: no bound); `leftOut` receives their length.
+    std::size_t maxStringBytes = 0;
 };
 /// `parse` within `bounds`; `leftOut` receives, for each limited member that had more, how many
-/// elements were left out.
+/// elements were left out, and for each string past `maxStringBytes`, its length.
 std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide, const Bounds& bounds,
                                     std::map<std::string, std::size_t>* leftOut, std::string* error = nullptr);
 
@@ -52,6 +57,14 @@ std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide, co
 /// such member, or `text` is not a JSON object). Walks the text without building a value.
 std::optional<std::string> elementsAfter(std::string_view text, std::string_view key, std::size_t kept,
                                          const std::function<bool(const std::string& key)>& dropKey = {});
+
+/// The text of the value of the top-level member `key` of the object `text`, as it stands;
+/// nullopt when there is no such member.
+std::optional<std::string_view> memberText(std::string_view text, std::string_view key);
+
+/// `text` (a JSON object) with the value of its top-level member `key` replaced by `value` (JSON
+/// text); nullopt when there is no such member.
+std::optional<std::string> replaceMember(std::string_view text, std::string_view key, std::string_view value);
 
 /// `text` (a JSON object) with `elements` (text of array elements or object members) added at
 /// the end of the array or object that its top-level member `key` holds; nullopt when there is

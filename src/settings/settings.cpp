@@ -11,12 +11,19 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace qor {
 
 namespace {
 
 constexpr unsigned kFileMode = 0600;
+
+// Far past any address, model name, prompt or phrase a user writes; a longer string in the file
+// is not read into the record (which copies it into every reader), and stays in the file.
+constexpr std::size_t kMaxStringBytes = 1 << 20;
 
 using json = nlohmann::json;
 
@@ -70,6 +77,14 @@ void visitFields(Record& s, Visitor&& visit) {
     visit("speedPreset", s.speedPreset);
     visit("engineManuallyChosen", s.engineManuallyChosen);
 }
+
+/// The string fields of a record by key.
+struct StringFields {
+    std::map<std::string, const std::string*> byKey;
+    void operator()(const char* key, const std::string& value) { byKey[key] = &value; }
+    template <typename Other>
+    void operator()(const char*, const Other&) {}
+};
 
 bool isIntegral(const json& value) {
     if (value.is_number_integer()) return true;
@@ -265,6 +280,9 @@ std::optional<Settings> Settings::decode(std::string_view bytes, std::string* er
     ConfigJSON::Bounds bounds;
     bounds.limited = &boundedKeys();
     bounds.maxElements = kMaxEntries;
+    // Other writers' keys are kept by the merge, never read into the record.
+    bounds.keepOnly = &knownKeys();
+    bounds.maxStringBytes = kMaxStringBytes;
     const std::optional<json> document =
         ConfigJSON::parse(bytes, ConfigJSON::WideIntegers::asDouble, bounds, leftOut, error);
     if (!document) return std::nullopt;
@@ -309,12 +327,16 @@ Settings Settings::load(const std::filesystem::path& url) {
         logLine("설정 로드 실패(기본값 사용): " + error);
         return Settings();
     }
-    if (!leftOut.empty()) {
-        std::string counts;
-        for (const auto& [key, count] : leftOut) counts += (counts.empty() ? "" : ", ") + key + " " + std::to_string(count) + "개";
+    std::string counts, lengths;
+    for (const auto& [key, count] : leftOut) {
+        std::string& list = boundedKeys().contains(key) ? counts : lengths;
+        list += (list.empty() ? "" : ", ") + key + " " + std::to_string(count) + (&list == &counts ? "개" : "바이트");
+    }
+    if (!counts.empty()) {
         logLine("설정 목록이 너무 길어 앞의 " + std::to_string(kMaxEntries) +
                 "개씩만 씀(나머지는 파일에 그대로 둠): " + counts);
     }
+    if (!lengths.empty()) logLine("설정 값이 너무 길어 기본값을 씀(파일에 그대로 둠): " + lengths);
     return *decoded;
 }
 
@@ -363,6 +385,17 @@ bool Settings::save(const std::filesystem::path& url) const {
             const std::optional<std::string> rest = ConfigJSON::elementsAfter(*existing, key, kMaxEntries, ownKey);
             if (!rest) continue;
             if (std::optional<std::string> joined = ConfigJSON::appendElements(merged, key, *rest)) merged = std::move(*joined);
+        }
+        // A string too long to read is the file's still, unless this record has set that field.
+        const Settings defaults;
+        StringFields ours, unset;
+        visitFields(*this, ours);
+        visitFields(defaults, unset);
+        for (const auto& [key, value] : ours.byKey) {
+            const std::optional<std::string_view> stored = ConfigJSON::memberText(*existing, key);
+            if (!stored || stored->size() <= kMaxStringBytes + 2 || stored->front() != '"') continue;
+            if (*value != *unset.byKey.at(key)) continue;
+            if (std::optional<std::string> kept = ConfigJSON::replaceMember(merged, key, *stored)) merged = std::move(*kept);
         }
     };
     // It holds the user's dictionary, vocabulary, prompts and server addresses: owner only.

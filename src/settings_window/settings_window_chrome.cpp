@@ -211,7 +211,12 @@ QScrollArea* SettingsWindowController::makeScrollContainer(QWidget* body) {
 
 void SettingsWindowController::showSection(SettingsSection section) {
     const auto found = containers.find(section);
-    if (found == containers.end()) return;
+    if (found == containers.end()) {
+        // The first show may build the window later, once the application may show windows:
+        // the window then opens on this section.
+        if (containers.empty()) shownSection = section;
+        return;
+    }
     for (const auto& [other, container] : containers) {
         if (other != section) container->hide();
     }

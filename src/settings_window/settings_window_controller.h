@@ -161,7 +161,8 @@ public:
     /// Builds the window with the sidebar, the divider, the content pane and every pane, once.
     void buildWindow();
     /// Makes a section current: its container alone visible, the title, the sidebar selection,
-    /// the fitted height, scrolled to its top. Nothing for a section without a container.
+    /// the fitted height, scrolled to its top. Nothing for a section without a container; before
+    /// the window is built (a first show waits for the activation policy), the section it opens on.
     void showSection(SettingsSection section);
     /// The content height for a section: 640 for the panes that fill the height, else the
     /// chrome plus the measured pane, at least 540 and at most what the screen allows; the top

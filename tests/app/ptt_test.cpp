@@ -131,9 +131,24 @@ TEST(PTTKeyRecorderTest, AcceptsModifiersAloneAndCombinationsButNoPlainOrReserve
         {"Command+Space", down(kSpace, kCmd), R::reservedBlocked, std::nullopt},
         {"Command+Tab", down(48, kCmd | kShift), R::reservedBlocked, std::nullopt},
         {"Command+K", down(40, kCmd), R::captured, PTTHotkey{40, kCmd, false}},
-        {"Option+Space", down(kSpace, kOpt | 0x20), R::captured, PTTHotkey{kSpace, kOpt, false}},
+        {"Option+Space (the desktop's window menu)", down(kSpace, kOpt | 0x20), R::reservedBlocked, std::nullopt},
+        {"Option+K", down(40, kOpt | 0x20), R::captured, PTTHotkey{40, kOpt, false}},
         {"Control+Q is not reserved", down(12, PTTHotkey::kControlFlag), R::captured,
          PTTHotkey{12, PTTHotkey::kControlFlag, false}},
+        {"Control+C (copy)", down(8, PTTHotkey::kControlFlag), R::reservedBlocked, std::nullopt},
+        {"Control+V (paste)", down(9, PTTHotkey::kControlFlag), R::reservedBlocked, std::nullopt},
+        {"Control+X (cut)", down(7, PTTHotkey::kControlFlag), R::reservedBlocked, std::nullopt},
+        {"Control+Z (undo)", down(6, PTTHotkey::kControlFlag), R::reservedBlocked, std::nullopt},
+        {"Control+Shift+V (a terminal's paste)", down(9, PTTHotkey::kControlFlag | kShift), R::reservedBlocked,
+         std::nullopt},
+        {"Shift+Insert", down(114, kShift), R::reservedBlocked, std::nullopt},
+        {"Alt+Tab", down(48, kOpt), R::reservedBlocked, std::nullopt},
+        {"Alt+F4", down(118, kOpt), R::reservedBlocked, std::nullopt},
+        {"Super+L", down(37, kCmd), R::reservedBlocked, std::nullopt},
+        {"Control+Alt+Left", down(123, PTTHotkey::kControlFlag | kOpt), R::reservedBlocked, std::nullopt},
+        {"Option+V is free", down(9, kOpt), R::captured, PTTHotkey{9, kOpt, false}},
+        {"Control+Left is free", down(123, PTTHotkey::kControlFlag), R::captured,
+         PTTHotkey{123, PTTHotkey::kControlFlag, false}},
         {"right Option pressed", flags(61, kOpt | 0x40), R::captured, PTTHotkey{61, 0, true}},
         {"Fn pressed", flags(63, PTTHotkey::kFunctionFlag), R::captured, PTTHotkey{63, 0, true}},
         {"Caps Lock", flags(57, PTTHotkey::kCapsLockFlag), R::ignored, std::nullopt},
@@ -173,6 +188,15 @@ TEST_F(PTTRecorderDialogTest, SavesTheLastAcceptedKeyAndRefusalsKeepIt) {
     EXPECT_EQ(core.calls("setPTTHotkey"), std::vector<std::string>({"setPTTHotkey 40/1048576"}));
     EXPECT_EQ(alerts, std::vector<std::string>({"Push-to-Talk Key"}));
     EXPECT_EQ(keys.monitorCount(), 2u);  // the dialog's monitor is gone, the two shell ones stay
+}
+
+TEST_F(PTTRecorderDialogTest, ARefusedPasteKeyAfterAnAcceptedKeyKeepsTheAcceptedOne) {
+    const std::string label = record({down(40, kCmd), down(9, PTTHotkey::kControlFlag)}, 0);
+    EXPECT_EQ(label, "System-reserved combo — press a different key");
+    EXPECT_EQ(core.calls("setPTTHotkey"), std::vector<std::string>({"setPTTHotkey 40/1048576"}));
+    delegate.reset();
+    record({down(9, PTTHotkey::kControlFlag)}, 0);
+    EXPECT_TRUE(core.calls("setPTTHotkey").empty()) << "a refused key alone saves nothing";
 }
 
 TEST_F(PTTRecorderDialogTest, DefaultRestoresTheRightCommandKeyAndCancelOrNoKeyChangeNothing) {

@@ -186,7 +186,7 @@ TEST_F(CloudOpenAIEngineTest, MapsEveryKindOfReply) {
         {"JSON whose text is not a string falls back", 200, R"({"text": 5})", "application/json", "로컬 결과",
          "The cloud response was empty"},
         {"a web page is not a transcript", 200, "<!DOCTYPE html><html>Sign in</html>", "text/html", "로컬 결과",
-         "The cloud response was empty"},
+         "The server answered with a web page, not a transcript"},
         {"an empty body falls back", 200, "", "text/plain", "로컬 결과", "The cloud response was empty"},
         {"401 is unauthorized", 401, R"({"error": "bad key"})", "application/json", "로컬 결과", "The key is not valid"},
         {"403 is unauthorized", 403, "forbidden", "text/plain", "로컬 결과", "The key is not valid"},
@@ -388,10 +388,11 @@ TEST_F(CloudOpenAIEngineTest, WithoutAnOnDeviceRecogniserATransientFailureIsRetr
         {"a 500 then a transcript", {Reply::serverError, Reply::ok}, 2, "second try", nullptr},
         {"a closed connection then a transcript", {Reply::closedConnection, Reply::ok}, 2, "second try", nullptr},
         {"two 500s", {Reply::serverError, Reply::serverError}, 2, nullptr, "Cloud transcription failed (HTTP 500)"},
-        {"a web page is not retried", {Reply::htmlPage, Reply::ok}, 1, nullptr, "The cloud response was empty"},
+        {"a web page is not retried", {Reply::htmlPage, Reply::ok}, 1, nullptr,
+         "The server answered with a web page, not a transcript"},
         {"a refused key is not retried", {Reply::unauthorized, Reply::ok}, 1, nullptr, "The key is not valid"},
         {"two closed connections", {Reply::closedConnection, Reply::closedConnection}, 2, nullptr,
-         "The cloud server could not be reached ("},
+         "The cloud server closed the connection without answering"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -263,7 +263,11 @@ protected:
 
 TEST_F(WaylandTextTyperOnStandardDataControlTest, APasteSetsTheTextAndPutsBackEveryTypeOfTheUserClipboard) {
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    ASSERT_TRUE(userCopies({{"text/plain;charset=utf-8", "user 한글"}, {"text/html", "<b>user</b>"}, {"image/png", png}}));
+    // A password manager's private type tells clipboard histories to keep the item out.
+    ASSERT_TRUE(userCopies({{"text/plain;charset=utf-8", "user 한글"},
+                            {"text/html", "<b>user</b>"},
+                            {"image/png", png},
+                            {"x-kde-passwordManagerHint", "secret"}}));
 
     const std::string take = "Hello from the standard protocol. é ß ж 한글 漢字 🎉";
     ASSERT_TRUE(pasteUntilTheShortcut(take));
@@ -279,6 +283,7 @@ TEST_F(WaylandTextTyperOnStandardDataControlTest, APasteSetsTheTextAndPutsBackEv
     EXPECT_EQ(compositor.paste("text/plain;charset=utf-8"), "user 한글");
     EXPECT_EQ(compositor.paste("text/html"), "<b>user</b>");
     EXPECT_EQ(compositor.paste("image/png"), png);
+    EXPECT_EQ(compositor.paste("x-kde-passwordManagerHint"), "secret");
 }
 
 TEST_F(WaylandTextTyperOnStandardDataControlTest, AfterAPasteIntoAnEmptyClipboardTheTextStaysOnIt) {

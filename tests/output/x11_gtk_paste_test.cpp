@@ -1,10 +1,12 @@
 #include "output/text_typer.h"
 
 #include "platform/desktop/atspi_caret.h"
+#include "platform/desktop/linux_system_controls.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/x11_desktop.h"
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
+#include "support/fake_desktop_programs.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/x11_real_clients.h"
@@ -210,6 +212,46 @@ TEST_F(X11GtkPasteTest, APasteKeyTheServerWouldRepeatPastesEachTakeOnce) {
             advance(TextTyper::dedupWindow);
         }
     });
+}
+
+// "switch to mousepad" and "switch to text editor" open the application's desktop entry; a GTK
+// editor that is running already (its windows name it by _GTK_APPLICATION_ID) is raised, and no
+// second one is started (the PATH here has neither editor, so a start would fail).
+TEST_F(X11GtkPasteTest, OpeningTheEntryOfARunningGtkEditorRaisesItsWindowAndStartsNoOther) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> argv;
+        std::filesystem::path entry;
+    };
+    const Case cases[] = {
+        {"mousepad (GTK 3)", {"mousepad", "--disable-server"}, "/usr/share/applications/org.xfce.mousepad.desktop"},
+        {"gnome-text-editor (GTK 4)", {"gnome-text-editor", "--standalone", "--ignore-session"},
+         "/usr/share/applications/org.gnome.TextEditor.desktop"},
+    };
+    std::vector<std::unique_ptr<testing::X11RealClient>> editors;
+    for (const Case& c : cases) {
+        QOR_REQUIRE_PROGRAM(c.argv.front());
+        ASSERT_TRUE(std::filesystem::exists(c.entry)) << c.entry;
+        editors.push_back(startEditor(c.argv));
+        ASSERT_NE(editors.back(), nullptr) << c.name << " showed no readable text field";
+    }
+    const testing::FakeDesktopPrograms noEditors({"recorder"});
+    platform::LinuxSystemControls controls;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const pid_t pid = editors[i]->pid();
+            EXPECT_TRUE(controls.openApplication(cases[i].entry));
+            EXPECT_TRUE(testing::pumpUntil([&] {
+                const auto front = desktop->frontmostApplication();
+                return front && front->pid == pid;
+            }, kDeadlineSec));
+            const auto front = desktop->frontmostApplication();
+            ASSERT_TRUE(front.has_value());
+            EXPECT_EQ(front->bundleURL, cases[i].entry);
+        }
+    }
+    for (const auto& editor : editors) EXPECT_FALSE(editor->exited());
 }
 
 // A program that is busy (stopped here) reads the clipboard when it comes back: the user's

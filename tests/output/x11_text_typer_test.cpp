@@ -63,6 +63,31 @@ TEST_F(X11TextTyperTest, APasteLandsInTheWindowAndTheClipboardComesBackWithEvery
     EXPECT_NE(std::find(targets.begin(), targets.end(), "image/png"), targets.end());
 }
 
+TEST_F(X11TextTyperTest, APasswordComesBackWithTheHintThatKeepsItOutOfClipboardHistories) {
+    // As a password manager offers it: the text, and the private target clipboard histories
+    // (Klipper, CopyQ, GPaste) look for before they record an item.
+    auto owner = std::make_unique<testing::X11ClipboardOwner>(
+        xserver.displayName(), std::map<std::string, std::string>{{"UTF8_STRING", "hunter2"},
+                                                                   {"text/plain", "hunter2"},
+                                                                   {"x-kde-passwordManagerHint", "secret"}});
+    ASSERT_TRUE(owner->ownsSelection());
+
+    std::optional<PasteResult> result;
+    typer->type("take", [&](PasteResult r) { result = r; });
+    pump();
+    advance(TextTyper::pasteLeadIn + 0.001);
+    advance(TextTyper::commandVHold);
+    ASSERT_TRUE(pumpUntil([&] { return editor->text() == "take"; })) << editor->text();
+    advance(TextTyper::restoreDelay + 0.01);
+    ASSERT_EQ(result, PasteResult::sent);
+    owner.reset();  // the clipboard is ours now, holding what we gave back
+
+    const auto targets = testing::readClipboardTargets(xserver.displayName());
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "x-kde-passwordManagerHint"), targets.end());
+    EXPECT_EQ(testing::readClipboard(xserver.displayName(), "x-kde-passwordManagerHint"), "secret");
+    EXPECT_EQ(testing::readClipboard(xserver.displayName(), "UTF8_STRING"), "hunter2");
+}
+
 TEST_F(X11TextTyperTest, IncrementalTypingBackspaceAndReturnReachTheWindow) {
     typer->typeIncremental("Hello 안녕 👋 and a long tail past twenty units");
     for (int i = 0; i < 10; ++i) advance(TextTyper::keySpacing);

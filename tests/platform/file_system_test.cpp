@@ -425,6 +425,59 @@ TEST(FileSystemTest, PrivateFoldersAreCheckedLevelByLevelAndNeverThroughALink) {
     }
 }
 
+TEST(FileSystemTest, ACacheLinkAnotherUserCouldHavePlantedInTheHomeFolderIsNotFollowed) {
+    testing::TempDir home, elsewhere;
+    const auto roots = elsewhere / "roots-folder";
+    std::filesystem::create_directories(roots);
+    ASSERT_EQ(::chmod(roots.c_str(), 0755), 0);
+    const testing::ScopedEnv homeEnv("HOME", home.path().string());
+    const testing::ScopedEnv noCacheEnv("XDG_CACHE_HOME", "");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* refused;  // nullptr: followed, as the user's own link
+    };
+    const Case cases[] = {
+        {"a sticky shared home, ~/.cache her link to a folder of root's",
+         [&] {
+             ASSERT_EQ(::chmod(home.path().c_str(), 01777), 0);
+             ASSERT_EQ(asAnotherUser([&] {
+                           std::error_code ec;
+                           std::filesystem::create_symlink(roots, home / ".cache", ec);
+                           return ec ? 1 : 0;
+                       }),
+                       0);
+         },
+         "a link in a folder others could write to"},
+        {"a closed home, ~/.cache a link of another user",
+         [&] {
+             std::filesystem::create_symlink(roots, home / ".cache");
+             ASSERT_EQ(::lchown((home / ".cache").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         "a link of another user (uid 65534)"},
+        {"a closed home, ~/.cache our own link", [&] { std::filesystem::create_symlink(roots, home / ".cache"); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove(home / ".cache", ec);
+        std::filesystem::remove_all(roots / "Velmora", ec);
+        ASSERT_EQ(::chmod(home.path().c_str(), 0700), 0);
+        c.plant();
+        std::string error;
+        const bool made = FileSystem::makePrivateDirectories(home / ".cache/Velmora/pages", 0700, &error);
+        if (!c.refused) {
+            EXPECT_TRUE(made) << error;
+            EXPECT_TRUE(FileSystem::isPrivateFolder(roots / "Velmora/pages"));
+            continue;
+        }
+        EXPECT_FALSE(made);
+        EXPECT_EQ(error, "refused " + (home / ".cache").string() + ": " + c.refused);
+        EXPECT_TRUE(std::filesystem::is_empty(roots)) << "nothing of ours was made there";
+    }
+    ASSERT_EQ(::chmod(home.path().c_str(), 0700), 0);
+}
+
 TEST(FileSystemTest, APlaceOthersMayWriteToWithoutTheStickyBitHoldsNoPrivateFolder) {
     testing::TempDir open;
     ASSERT_EQ(::chmod(open.path().c_str(), 0777), 0);

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -137,6 +140,130 @@ TEST_F(ConfigFolderTest, AFolderReachedThroughALevelOrLinkOthersControlIsNeverUs
         EXPECT_FALSE(log.contains("나만 쓰게 바꿈")) << log.text();
         ASSERT_EQ(::chmod(layout.home.path().c_str(), 0700), 0);
     }
+}
+
+/// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// A folder of root's that holds other users' folders, a stand-in for /home, where a planted
+/// link would have the application rename every user's entry aside.
+struct OthersHomes {
+    OthersHomes() {
+        EXPECT_EQ(::chmod(elsewhere.path().c_str(), 0755), 0);
+        std::filesystem::create_directories(homes);
+        EXPECT_EQ(::chmod(homes.c_str(), 0755), 0);
+        for (const char* name : {"alice", "mal"}) {
+            std::filesystem::create_directories(homes / name);
+            EXPECT_EQ(::chown((homes / name).c_str(), kOtherUser, kOtherUser), 0);
+        }
+    }
+    testing::TempDir elsewhere;
+    std::filesystem::path homes = elsewhere / "home";
+};
+
+TEST_F(ConfigFolderTest, ALinkAnotherUserCouldHavePlantedIsNeverFollowed) {
+    // Each plant runs with HOME = `home`; `config` is home/.config, `homes` the folder of root's.
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& home, const std::filesystem::path& homes)> plant;
+        std::function<std::string(const std::filesystem::path& home)> why;
+    };
+    const auto plantAsThem = [](const std::filesystem::path& target, const std::filesystem::path& link) {
+        ASSERT_EQ(asAnotherUser([&] {
+                      std::error_code ec;
+                      std::filesystem::create_symlink(target, link, ec);
+                      return ec ? 1 : 0;
+                  }),
+                  0);
+    };
+    const Case cases[] = {
+        {"~/.config open to others (umask 000), velmora-qor her link to root's folder of homes",
+         [&](const std::filesystem::path& home, const std::filesystem::path& homes) {
+             std::filesystem::create_directories(home / ".config");
+             ASSERT_EQ(::chmod((home / ".config").c_str(), 0777), 0);
+             ASSERT_EQ(::chmod(home.c_str(), 0711), 0);
+             plantAsThem(homes, home / ".config/velmora-qor");
+             ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+         },
+         [](const std::filesystem::path&) { return std::string("a link in a folder others could write to"); }},
+        {"~/.config open to others, a link of root's she moved into velmora-qor's place",
+         [&](const std::filesystem::path& home, const std::filesystem::path& homes) {
+             std::filesystem::create_directories(home / ".config");
+             ASSERT_EQ(::chmod((home / ".config").c_str(), 0777), 0);
+             std::filesystem::create_symlink(homes, home / ".config/homes");
+             ASSERT_EQ(::chmod(home.c_str(), 0711), 0);
+             ASSERT_EQ(asAnotherUser([&] {
+                           return ::rename((home / ".config/homes").c_str(), (home / ".config/velmora-qor").c_str());
+                       }),
+                       0);
+             ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+         },
+         [](const std::filesystem::path&) { return std::string("a link in a folder others could write to"); }},
+        {"velmora-qor a link of another user in a closed ~/.config",
+         [](const std::filesystem::path& home, const std::filesystem::path& homes) {
+             std::filesystem::create_directories(home / ".config");
+             ASSERT_EQ(::chmod((home / ".config").c_str(), 0700), 0);
+             std::filesystem::create_symlink(homes, home / ".config/velmora-qor");
+             ASSERT_EQ(::lchown((home / ".config/velmora-qor").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         [](const std::filesystem::path&) { return std::string("a link of another user (uid 65534)"); }},
+        {"a sticky shared home (fs.protected_symlinks=0), ~/.config her link to root's folder",
+         [&](const std::filesystem::path& home, const std::filesystem::path& homes) {
+             ASSERT_EQ(::chmod(home.c_str(), 01777), 0);
+             plantAsThem(homes, home / ".config");
+         },
+         [](const std::filesystem::path& home) {
+             return (home / ".config").string() + ": a link in a folder others could write to";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir home;
+        const OthersHomes others;
+        testing::LogCapture log;
+        const testing::ScopedEnv homeEnv("HOME", home.path().string());
+        c.plant(home.path(), others.homes);
+        const std::filesystem::path folder = home.path() / ".config/velmora-qor";
+        EXPECT_FALSE(ConfigFolder::isUsable(folder));
+        Settings changed;
+        changed.language = "ja";
+        EXPECT_FALSE(changed.save());
+        EXPECT_FALSE(Journal::append("{}\n", noon(), Journal::directory()).has_value());
+        EXPECT_EQ(Settings::load(), Settings());
+
+        EXPECT_EQ(namesIn(others.homes), (std::vector<std::string>{"alice", "mal"})) << "nothing moved aside, nothing put there";
+        EXPECT_EQ(modeOf(others.homes), 0755u);
+        EXPECT_FALSE(log.contains("남의 항목을 옮겨 둠")) << log.text();
+        EXPECT_EQ(log.count("설정 폴더가 내 것이 아니어서 쓰지 않음 — 이번 실행의 설정은 메모리에만 둠: " + folder.string() +
+                            " (" + c.why(home.path()) + ")"),
+                  1)
+            << log.text();
+        ASSERT_EQ(::chmod(home.path().c_str(), 0700), 0);
+    }
+}
+
+TEST_F(ConfigFolderTest, NothingIsMovedAsideInAFolderReachedThroughALink) {
+    // Root's own link from a closed ~/.config is the user's choice and is followed; what it
+    // reaches is not ours to rearrange.
+    const OthersHomes others;
+    std::filesystem::create_directories(folder().parent_path());
+    ASSERT_EQ(::chmod(folder().parent_path().c_str(), 0700), 0);
+    std::filesystem::create_symlink(others.homes, folder());
+    ASSERT_EQ(::chmod(others.homes.c_str(), 0700), 0);
+    testing::LogCapture log;
+    EXPECT_TRUE(ConfigFolder::isUsable(folder()));
+    Settings changed;
+    changed.language = "ja";
+    EXPECT_TRUE(changed.save());
+    EXPECT_EQ(Settings::load().language, "ja");
+    EXPECT_EQ(namesIn(others.homes), (std::vector<std::string>{"alice", "mal", "settings.json"}));
+    EXPECT_FALSE(log.contains("남의 항목을 옮겨 둠")) << log.text();
+    EXPECT_EQ(modeOf(others.homes), 0700u);
 }
 
 TEST_F(ConfigFolderTest, LevelsOfOursOrLinksToFoldersOfOursAreUsed) {

@@ -50,6 +50,15 @@ TEST_F(HostTextsTest, OnLinuxEveryLanguageNamesTheKeyringAndTheDesktopsKeys) {
     EXPECT_EQ(HostTexts::modifierName(HostTexts::Modifier::shift), "Umschalt");
 }
 
+TEST_F(HostTextsTest, TheGeneralPanesVoiceArchiveSwitchNamesNoMacInAnyLanguage) {
+    for (const std::string_view lang : UIStrings::supported) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(UIStrings::setUILanguage(std::string(lang)));
+        const std::string text = HostTexts::t(LKey::settingsVoiceArchive);
+        EXPECT_EQ(text.find("Mac"), std::string::npos) << text;
+    }
+}
+
 TEST_F(HostTextsTest, TextsWithoutADesktopFactAreTheirOwn) {
     for (const LKey key : {LKey::cloudKeyLabel, LKey::keysMemoryOnly, LKey::settingsCloudActive})
         EXPECT_EQ(HostTexts::forHost(key), key);

@@ -80,6 +80,9 @@ TEST(QorLoggerTest, ALogFolderOfAnotherUserOrOneOthersMayWriteToIsRefusedAndLeft
     std::filesystem::create_directories(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     std::filesystem::create_symlink(theirs, platform.home() / "logs");
+    const auto open = platform.home() / "open";
+    std::filesystem::create_directories(open);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
     struct Case {
         const char* name;
         std::filesystem::path logPath;
@@ -94,6 +97,8 @@ TEST(QorLoggerTest, ALogFolderOfAnotherUserOrOneOthersMayWriteToIsRefusedAndLeft
          "a link to a folder of another user (uid 65534)"},
         {"in a shared folder anyone may write to (a temporary folder)", shared / "qor.log", shared,
          "others may write to it (1777)"},
+        {"below a folder of ours that others may write to", open / "logs/qor.log", open,
+         open.string() + ": others may write to it (0777)"},
     };
     const char* saved = std::getenv("VELMORA_LOG_PATH");
     const std::string previous = saved ? saved : "";
@@ -111,6 +116,7 @@ TEST(QorLoggerTest, ALogFolderOfAnotherUserOrOneOthersMayWriteToIsRefusedAndLeft
     }
     EXPECT_EQ(modeOf(theirs), 0777u);
     EXPECT_EQ(modeOf(shared), 01777u) << "a shared folder is never narrowed";
+    EXPECT_EQ(modeOf(open), 0777u) << "nor is a level above the log's folder";
     if (saved) ::setenv("VELMORA_LOG_PATH", previous.c_str(), 1);
     else ::unsetenv("VELMORA_LOG_PATH");
 }

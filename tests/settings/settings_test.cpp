@@ -485,6 +485,36 @@ TEST_F(SettingsTest, ListsAndMapsPastTheBoundStayOnDiskButNeverInMemory) {
     EXPECT_EQ(again.language, "ja");
 }
 
+TEST_F(SettingsTest, AStringTooLongToReadStaysInTheFileUntilTheRecordSetsThatField) {
+    const std::string huge(3u << 20, 'x');  // 3 MB, past the 1 MB bound
+    json file = json::object();
+    file["language"] = huge;
+    file["polishCustomPrompt"] = huge;
+    file["callWord"] = "short";
+    file["otherWriter"] = {{"nested", json::array({1, 2, 3})}};
+    writeFile(file.dump());
+
+    testing::LogCapture log;
+    Settings loaded = Settings::load();
+    EXPECT_EQ(loaded.language, Settings().language) << "the default, not the file's string";
+    EXPECT_EQ(loaded.polishCustomPrompt, Settings().polishCustomPrompt);
+    EXPECT_EQ(loaded.callWord, "short") << "the rest of the file is read";
+    EXPECT_TRUE(log.containsLine("설정 값이 너무 길어 기본값을 씀(파일에 그대로 둠): language 3145728바이트, "
+                                 "polishCustomPrompt 3145728바이트"))
+        << log.text();
+
+    // A save of another field keeps both strings; one the record sets replaces the file's.
+    loaded.callWord = "changed";
+    loaded.polishCustomPrompt = "my prompt";
+    ASSERT_TRUE(loaded.save());
+    const json written = fileJSON();
+    EXPECT_EQ(written["language"], huge);
+    EXPECT_EQ(written["polishCustomPrompt"], "my prompt");
+    EXPECT_EQ(written["callWord"], "changed");
+    EXPECT_EQ(written["otherWriter"], file["otherWriter"]);
+    EXPECT_EQ(Settings::load().callWord, "changed");
+}
+
 TEST_F(SettingsTest, AFileThatDoesNotDecodeLendsNoEntriesPastTheBoundToTheSave) {
     json file = json::object();
     file["vadSilence"] = "not a number";

@@ -214,6 +214,23 @@ TEST_F(SettingsWindowControllerTest, FirstShowFromTheAccessoryStateRunsTwiceAndL
     EXPECT_TRUE(panes.front()->lastForce);
 }
 
+TEST_F(SettingsWindowControllerTest, ASectionChosenBeforeTheFirstShowBuildsTheWindowOpensOnIt) {
+    // As the first start's "Open Cloud Settings" does: show, then the section, while the
+    // window waits for the second pass.
+    AppActivation::setPolicy(AppActivation::Policy::accessory);
+    makeController();
+    testing::LogCapture log;
+    controller->show();
+    controller->showSection(SettingsSection::cloud);
+    ASSERT_EQ(controller->window(), nullptr);
+    pump();
+    ASSERT_NE(controller->window(), nullptr);
+    EXPECT_EQ(controller->currentSection(), SettingsSection::cloud);
+    EXPECT_FALSE(controller->sectionContainers().at(SettingsSection::cloud)->isHidden());
+    EXPECT_TRUE(controller->sectionContainers().at(SettingsSection::general)->isHidden());
+    EXPECT_TRUE(log.contains("섹션=cloud")) << log.text();
+}
+
 TEST_F(SettingsWindowControllerTest, ClosingReturnsToAccessoryAndReopeningKeepsThePane) {
     makeController();
     controller->show();

@@ -11,6 +11,7 @@ std::string CloudError::errorDescription() const {
     case Kind::noKey: return UIStrings::t(LKey::errNoKey);
     case Kind::unauthorized: return UIStrings::t(LKey::errUnauthorized);
     case Kind::emptyResponse: return UIStrings::t(LKey::errEmptyResponse);
+    case Kind::webPage: return UIStrings::t(LKey::errCloudWebPage);
     }
     return {};
 }

@@ -13,6 +13,7 @@ struct CloudError {
         noKey,          // no API key is stored
         unauthorized,   // status 401 or 403
         emptyResponse,  // a reply without usable text
+        webPage,        // a web page (a proxy's, a captive portal's or a sign-in page) in place of a transcript
     };
 
     Kind kind = Kind::emptyResponse;
@@ -24,9 +25,10 @@ struct CloudError {
     static CloudError noKey() { return {Kind::noKey, {}, 0}; }
     static CloudError unauthorized() { return {Kind::unauthorized, {}, 0}; }
     static CloudError emptyResponse() { return {Kind::emptyResponse, {}, 0}; }
+    static CloudError webPage() { return {Kind::webPage, {}, 0}; }
 
     /// The user-facing text in the interface language (errServerURLBad, errHTTPFmt, errNoKey,
-    /// errUnauthorized, errEmptyResponse).
+    /// errUnauthorized, errEmptyResponse, errCloudWebPage).
     std::string errorDescription() const;
 
     bool operator==(const CloudError&) const = default;

@@ -180,7 +180,8 @@ std::variant<platform::HttpRequest, CloudError> CloudOpenAIEngine::makeRequest(s
 
 CloudOpenAIEngine::CloudOutcome CloudOpenAIEngine::readResponse(const platform::HttpResult& result) {
     if (!result.response) {
-        return NetworkFailure{result.errorDescription, result.error == platform::HttpTransportError::redirectRefused};
+        return NetworkFailure{result.errorDescription, result.error == platform::HttpTransportError::redirectRefused,
+                              result.error == platform::HttpTransportError::connectionClosed};
     }
     const platform::HttpResponse& response = *result.response;
     if (response.status == 401 || response.status == 403) return CloudError::unauthorized();
@@ -195,8 +196,9 @@ CloudOpenAIEngine::CloudOutcome CloudOpenAIEngine::readResponse(const platform::
     }
     if (!platform::Text::isValidUtf8(response.body)) return CloudError::emptyResponse();
     const std::string plain = platform::Text::trim(response.body);
-    // A web page (a proxy's or a captive portal's answer) is not a transcript.
-    if (plain.empty() || plain.front() == '{' || plain.front() == '<') return CloudError::emptyResponse();
+    // A web page (a proxy's or a captive portal's answer) is not a transcript, and is said so.
+    if (!plain.empty() && plain.front() == '<') return CloudError::webPage();
+    if (plain.empty() || plain.front() == '{') return CloudError::emptyResponse();
     return plain;
 }
 
@@ -240,6 +242,7 @@ std::string CloudOpenAIEngine::describe(const CloudOutcome& failure) {
                                      : text;
         return UIStrings::t(LKey::errCloudRedirectRefusedFmt, host);
     }
+    if (network->closed) return UIStrings::t(LKey::errCloudConnectionClosed);
     return UIStrings::t(LKey::errCloudUnreachableFmt, network->description);
 }
 

@@ -76,6 +76,7 @@ private:
     struct NetworkFailure {
         std::string description;
         bool redirectRefused = false;  // the server sent the request on to a URL the policy refuses
+        bool closed = false;           // the server took the request and closed the connection without a reply
     };
     using CloudOutcome = std::variant<std::string, CloudError, NetworkFailure>;
 

@@ -123,7 +123,8 @@ bool LinuxSystemControls::openFileManager() {
 bool LinuxSystemControls::openApplication(const std::filesystem::path& desktopEntry) {
     Workspace& workspace = Desktop::current().workspace();
     for (const RunningApplication& app : workspace.runningApplications()) {
-        if (app.pid > 0 && app.bundleURL == desktopEntry && workspace.activate(app.pid)) return true;
+        const bool same = app.bundleURL && app.bundleURL->lexically_normal() == desktopEntry.lexically_normal();
+        if (app.pid > 0 && same && workspace.activate(app.pid)) return true;
     }
     return launchDesktopEntry(desktopEntry);
 }

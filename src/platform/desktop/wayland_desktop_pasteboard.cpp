@@ -305,8 +305,8 @@ std::vector<std::string> WaylandDesktop::types() const {
             text = true;
             continue;
         }
-        // Mime parameters and toolkit-private names (no slash) are not items.
-        if (mime.find('/') == std::string::npos || mime.find(';') != std::string::npos) continue;
+        // Every type offered is an item, private ones too ("x-kde-passwordManagerHint" keeps a
+        // password out of clipboard histories when the clipboard is given back).
         const std::string type = X11Desktop::typeForTarget(mime);
         if (std::find(out.begin(), out.end(), type) == out.end()) out.push_back(type);
     }

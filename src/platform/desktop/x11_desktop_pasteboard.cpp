@@ -37,10 +37,15 @@ constexpr TypeTarget kTypeTargets[] = {
     {"public.rtf", "text/rtf"},
 };
 
-// Targets that describe the selection, or repeat the plain text in another encoding.
+// Targets that describe the selection or its owner (resource ids and names valid only while
+// that owner lives), or repeat the plain text in another encoding. Every other target the owner
+// offered is an item, private ones included: a password manager's "x-kde-passwordManagerHint"
+// is what tells clipboard histories to keep the item out of their records.
 constexpr std::string_view kNotItems[] = {
     "TARGETS", "TIMESTAMP", "MULTIPLE", "SAVE_TARGETS", "DELETE", "INSERT_SELECTION", "INSERT_PROPERTY",
     "TEXT", "STRING", "COMPOUND_TEXT", "text/plain", "text/plain;charset=utf-8", "UTF8_STRING",
+    "PIXMAP", "BITMAP", "DRAWABLE", "COLORMAP", "WINDOW", "CLIENT_WINDOW", "LENGTH", "HOST_NAME", "USER",
+    "PROCESS", "TASK", "NAME", "CLASS", "OWNER_OS", "ATOM", "ATOM_PAIR", "INTEGER",
 };
 
 std::string latin1ToUtf8(std::string_view in) {
@@ -357,8 +362,6 @@ std::vector<std::string> X11Desktop::types() const {
             continue;
         }
         if (std::find(std::begin(kNotItems), std::end(kNotItems), target) != std::end(kNotItems)) continue;
-        // Mime parameters and application-private atoms (upper case, no slash) are not items.
-        if (target.find('/') == std::string::npos) continue;
         const std::string type = typeForTarget(target);
         if (std::find(out.begin(), out.end(), type) == out.end()) out.push_back(type);
     }

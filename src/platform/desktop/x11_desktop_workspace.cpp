@@ -144,7 +144,12 @@ std::optional<RunningApplication> X11Desktop::Impl::appForLocked(Window w) const
         app.pid = static_cast<int>(pid->front());
     const auto [instance, windowClass] = classOf(w);
     std::optional<std::string> id = utf8Property(w, "_GTK_APPLICATION_ID");
-    if (!id && !(instance.empty() && windowClass.empty())) {
+    if (id) {
+        // A GTK application's id names its desktop entry ("org.xfce.mousepad.desktop"): opening
+        // that entry finds it running and raises it instead of starting a second one.
+        auto [desktopID, path] = desktopIDFor(*id, *id);
+        if (!desktopID.empty()) app.bundleURL = path;
+    } else if (!(instance.empty() && windowClass.empty())) {
         auto [desktopID, path] = desktopIDFor(instance, windowClass);
         if (!desktopID.empty()) {
             id = desktopID;

@@ -42,19 +42,22 @@ enum class OwnFolder { ours, madePrivate, notOurs, cannotBeMade };
 /// holds it): that start must be a folder of ours or root's that nobody else may write to, or a
 /// sticky shared folder (others may add names there, never move ours); each level below is made (0700) when missing and
 /// opened without following a link; a level above the folder may be root's, the folder itself
-/// must be ours. A link is followed only to a folder of ours that nobody else may write to, and
-/// nothing reached through a link is ever changed. A folder of ours that group or others may
+/// must be ours. A link is followed only when it lies in a level that nobody else could write
+/// to when it was reached (not even one narrowed since), is ours or root's, and names a folder of
+/// ours that nobody else may write to; nothing reached through a link is ever changed (a folder
+/// there that others may write to is `notOurs`), and `reachedThroughLink` says whether one was. A folder of ours that group or others may
 /// write is given mode 0700 (`madePrivate`); a level above it of ours loses the others' write
 /// bits, with one log line. One of another user, or that others may write and we may not
 /// change, is `notOurs`; one that cannot be made (a file in the way, no permission)
 /// `cannotBeMade`, with the cause in `error`. When `descriptor` is given and the folder is
 /// usable (`ours`, `madePrivate`), it receives the folder opened (the caller closes it), so
 /// files can be opened in exactly the folder that was judged; -1 otherwise.
-/// `OpenToOthers::refuse`: a folder of ours that others may write to is `notOurs` instead of
-/// narrowed (a folder the user named that may be a shared one, such as the log's).
+/// `OpenToOthers::refuse`: a folder of ours that others may write to, at any level, is `notOurs`
+/// instead of narrowed (a folder the user named that may be a shared one, such as the log's).
 enum class OpenToOthers { makePrivate, refuse };
 OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error = nullptr,
-                       int* descriptor = nullptr, OpenToOthers open = OpenToOthers::makePrivate);
+                       int* descriptor = nullptr, OpenToOthers open = OpenToOthers::makePrivate,
+                       bool* reachedThroughLink = nullptr);
 
 /// Moves every entry of the open folder `folder` (named `path` in messages) that is not our own
 /// user's (a file, a link, a socket, a folder) to "<name>.unreadable" (or ".unreadable.2", …)

@@ -54,9 +54,30 @@ std::filesystem::path placeOf(const std::filesystem::path& folder) {
     return best.empty() ? folder.parent_path() : best;
 }
 
+/// Whether the place is a link someone else may have put there: one in a folder of the home
+/// folder's that others may write to (a sticky shared home), or one that neither we nor root
+/// own. The home folder itself and places named by the environment are the user's choice.
+bool isPlantedLink(const std::filesystem::path& place, std::string* error) {
+    const std::filesystem::path home = withoutTrailingSeparator(homeDirectory());
+    if (home == home.root_path() || !isStrictlyBelow(place, home)) return false;
+    struct stat entry {};
+    if (::lstat(place.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return false;
+    struct stat holder {};
+    if (::stat(place.parent_path().c_str(), &holder) == 0 && (holder.st_mode & kOthersWrite) != 0) {
+        setError(error, fmt::format("refused {}: a link in a folder others could write to", place.string()));
+        return true;
+    }
+    if (entry.st_uid != ::geteuid() && entry.st_uid != 0) {
+        setError(error, fmt::format("refused {}: a link of another user (uid {})", place.string(), entry.st_uid));
+        return true;
+    }
+    return false;
+}
+
 /// Opens the place a private folder is made in. Followed when a link (the user chose it), but a
-/// place others could swap our folder out of is refused.
+/// place others could swap our folder out of, or a link they could have planted, is refused.
 int openPlace(const std::filesystem::path& place, std::string* error) {
+    if (isPlantedLink(place, error)) return -1;
     if (!makeDirectories(place, 0700, error)) return -1;
     const int fd = ::open(place.empty() ? "." : place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -193,11 +214,22 @@ struct Descriptor {
 
 bool othersMayWrite(const struct stat& info) { return (info.st_mode & kOthersWrite) != 0; }
 
-/// One level below the start of `useOwnFolder`, made (0700) when missing and opened without
-/// following a link; a link is followed only to a folder of our own user that nobody else may
-/// write to, and nothing reached through one is ever changed. -1 with the status in `status`.
-int openOwnLevel(int parent, const std::filesystem::path& path, bool last, OpenToOthers open, OwnFolder& status,
-                 std::string* error) {
+/// How far `useOwnFolder` has come: whether the level just opened was open to others (a link
+/// in it may have been planted or moved there, even once narrowed), and whether a link was
+/// followed on the way down.
+struct Descent {
+    bool levelWasOpen = false;
+    bool throughLink = false;
+};
+
+/// One level below the start of `useOwnFolder` (`next` the level below it, empty for the
+/// folder itself), made (0700) when missing and opened without following a link; a link is
+/// followed only when it lies in a level nobody else could write to, is ours or root's, and
+/// names a folder of our own user that nobody else may write to; and nothing reached through
+/// one is ever changed. -1 with the status in `status`.
+int openOwnLevel(int parent, const std::filesystem::path& path, const std::filesystem::path& next, bool nextIsLast,
+                 OpenToOthers open, Descent& descent, OwnFolder& status, std::string* error) {
+    const bool last = next.empty();
     const std::string name = path.filename().string();
     if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) {
         status = OwnFolder::cannotBeMade;
@@ -209,6 +241,7 @@ int openOwnLevel(int parent, const std::filesystem::path& path, bool last, OpenT
     const auto ownerOK = [last](uid_t owner) { return owner == ::geteuid() || (!last && owner == 0); };
     const auto place = [&](const std::string& what) { return last ? what : path.string() + ": " + what; };
     status = OwnFolder::notOurs;
+    const bool parentWasOpen = descent.levelWasOpen;
     const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int cause = errno;
@@ -217,6 +250,16 @@ int openOwnLevel(int parent, const std::filesystem::path& path, bool last, OpenT
             status = OwnFolder::cannotBeMade;
             errno = cause;
             setError(error, cause == ENOTDIR ? "not a folder: " + path.string() : errnoText("open", path));
+            return -1;
+        }
+        // Anyone could have put a link there, or moved one of ours into this name; the kernel's
+        // protected_symlinks may be off, so nothing below stops it being followed.
+        if (parentWasOpen) {
+            setError(error, place("a link in a folder others could write to"));
+            return -1;
+        }
+        if (entry.st_uid != ::geteuid() && entry.st_uid != 0) {
+            setError(error, place(fmt::format("a link of another user (uid {})", entry.st_uid)));
             return -1;
         }
         // A dotfile manager's link: what it opened is judged, so nothing can be swapped in between.
@@ -235,6 +278,8 @@ int openOwnLevel(int parent, const std::filesystem::path& path, bool last, OpenT
             setError(error, place(fmt::format("a link to a folder others may write to ({:04o})", info.st_mode & 07777)));
             return -1;
         }
+        descent.throughLink = true;
+        descent.levelWasOpen = false;
         status = OwnFolder::ours;
         return linked.release();
     }
@@ -248,6 +293,7 @@ int openOwnLevel(int parent, const std::filesystem::path& path, bool last, OpenT
         setError(error, place(fmt::format("a folder of another user (uid {})", info.st_uid)));
         return -1;
     }
+    descent.levelWasOpen = othersMayWrite(info);
     status = OwnFolder::ours;
     if (!othersMayWrite(info)) return opened.release();
     if (info.st_uid != ::geteuid()) {
@@ -255,16 +301,34 @@ int openOwnLevel(int parent, const std::filesystem::path& path, bool last, OpenT
         status = OwnFolder::notOurs;
         return -1;
     }
-    if (last && open == OpenToOthers::refuse) {
-        setError(error, fmt::format("others may write to it ({:04o})", info.st_mode & 07777));
+    // Below a link the folders are the user's own arrangement, not ours to change; a folder the
+    // user named (the log's) may be a shared one at any level.
+    if (descent.throughLink || open == OpenToOthers::refuse) {
+        setError(error, place(fmt::format("others may write to it ({:04o})", info.st_mode & 07777)));
         status = OwnFolder::notOurs;
         return -1;
     }
+    // A link in the next level's place may be anyone's doing, and once the level is narrowed a
+    // later run could not tell: the level is left as it is, so every run refuses the link.
+    const auto linkNext = [&] {
+        if (next.empty()) return false;
+        struct stat entry {};
+        if (::fstatat(fd, next.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(entry.st_mode)) return false;
+        setError(error, nextIsLast ? std::string("a link in a folder others could write to")
+                                   : next.string() + ": a link in a folder others could write to");
+        status = OwnFolder::notOurs;
+        return true;
+    };
+    if (linkNext()) return -1;
     // The folder itself becomes owner-only; a level above it only loses the others' write.
     const mode_t narrowed = last ? 0700 : (info.st_mode & 07777 & ~kOthersWrite);
     if (::fchmod(fd, narrowed) != 0) {
         setError(error, errnoText("chmod", path));
         status = OwnFolder::notOurs;
+        return -1;
+    }
+    if (linkNext()) {  // put there while it was being narrowed
+        (void)::fchmod(fd, info.st_mode & 07777);
         return -1;
     }
     if (last) {
@@ -277,8 +341,10 @@ int openOwnLevel(int parent, const std::filesystem::path& path, bool last, OpenT
 
 }  // namespace
 
-OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error, int* descriptor, OpenToOthers open) {
+OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error, int* descriptor, OpenToOthers open,
+                       bool* reachedThroughLink) {
     if (descriptor) *descriptor = -1;
+    if (reachedThroughLink) *reachedThroughLink = false;
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
     const std::filesystem::path target = withoutTrailingSeparator(ec ? folder : absolute);
@@ -308,13 +374,16 @@ OwnFolder useOwnFolder(const std::filesystem::path& folder, std::string* error, 
     const std::vector<std::filesystem::path> levels(relative.begin(), relative.end());
     std::filesystem::path reached = start;
     OwnFolder status = OwnFolder::ours;
+    Descent descent{.levelWasOpen = othersMayWrite(info)};
     for (std::size_t i = 0; i < levels.size(); ++i) {
         reached /= levels[i];
-        const int next = openOwnLevel(dir.fd, reached, i + 1 == levels.size(), open, status, error);
-        if (next < 0) return status;
+        const std::filesystem::path next = i + 1 < levels.size() ? reached / levels[i + 1] : std::filesystem::path();
+        const int opened = openOwnLevel(dir.fd, reached, next, i + 2 == levels.size(), open, descent, status, error);
+        if (opened < 0) return status;
         ::close(dir.release());
-        dir.fd = next;
+        dir.fd = opened;
     }
+    if (reachedThroughLink) *reachedThroughLink = descent.throughLink;
     if (descriptor) *descriptor = dir.release();
     return status;
 }

@@ -27,7 +27,8 @@ struct HttpRequest {
 /// Why a request produced no HTTP reply.
 /// `redirectRefused`: the reply sent the request on to a URL the request's policy (or the
 /// https-to-http rule) does not allow, so nothing was sent there.
-enum class HttpTransportError { none, timedOut, cancelled, cannotConnect, badURL, redirectRefused, other };
+/// `connectionClosed`: the server took the connection and closed it without a whole reply.
+enum class HttpTransportError { none, timedOut, cancelled, cannotConnect, badURL, redirectRefused, connectionClosed, other };
 
 struct HttpResponse {
     int status = 0;

@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "لا يحتوي هذا الإصدار على أداة تعرّف على الجهاز: يفرّغ الكلام على خادم متوافق مع OpenAI (أي خادم، حتى المحلي). أدخل عنوان الخادم ومفتاح API في الإعدادات ← السحابة.",  // firstStartCloudBody
     "فتح إعدادات السحابة",  // btnOpenCloudSettings
     "ليس الآن",  // btnNotNow
+    "ردّ الخادم بصفحة ويب وليس بنص مفرّغ",  // errCloudWebPage
+    "أغلق خادم السحابة الاتصال دون أن يرد",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

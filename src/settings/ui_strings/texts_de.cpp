@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Dieser Build hat keine Erkennung auf dem Gerät: Er transkribiert auf einem OpenAI-kompatiblen Server (jeder solche Server, auch ein lokaler). Gib die Adresse des Servers und einen API-Schlüssel unter Einstellungen → Cloud ein.",  // firstStartCloudBody
     "Cloud-Einstellungen öffnen",  // btnOpenCloudSettings
     "Nicht jetzt",  // btnNotNow
+    "Der Server hat mit einer Webseite geantwortet, nicht mit einer Transkription",  // errCloudWebPage
+    "Der Cloud-Server hat die Verbindung ohne Antwort geschlossen",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "This build has no on-device recogniser: it transcribes on an OpenAI-compatible server (any such server, a local one too). Enter the server's address and an API key in Settings → Cloud.",  // firstStartCloudBody
     "Open Cloud Settings",  // btnOpenCloudSettings
     "Not Now",  // btnNotNow
+    "The server answered with a web page, not a transcript",  // errCloudWebPage
+    "The cloud server closed the connection without answering",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Esta versión no tiene reconocedor en el dispositivo: transcribe en un servidor compatible con OpenAI (cualquiera, también uno local). Introduce la dirección del servidor y una clave de API en Ajustes → Nube.",  // firstStartCloudBody
     "Abrir ajustes de la nube",  // btnOpenCloudSettings
     "Ahora no",  // btnNotNow
+    "El servidor respondió con una página web, no con una transcripción",  // errCloudWebPage
+    "El servidor en la nube cerró la conexión sin responder",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

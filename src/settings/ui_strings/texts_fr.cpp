@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Cette version n'a pas de reconnaissance sur l'appareil : elle transcrit sur un serveur compatible OpenAI (n'importe lequel, même local). Saisissez l'adresse du serveur et une clé API dans Réglages → Cloud.",  // firstStartCloudBody
     "Ouvrir les réglages Cloud",  // btnOpenCloudSettings
     "Plus tard",  // btnNotNow
+    "Le serveur a répondu par une page web, pas par une transcription",  // errCloudWebPage
+    "Le serveur cloud a fermé la connexion sans répondre",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "इस बिल्ड में डिवाइस पर पहचानने वाला नहीं है: यह OpenAI-संगत सर्वर (कोई भी, लोकल भी) पर लिखता है। सेटिंग्स → क्लाउड में सर्वर का पता और API कुंजी डालें।",  // firstStartCloudBody
     "क्लाउड सेटिंग्स खोलें",  // btnOpenCloudSettings
     "अभी नहीं",  // btnNotNow
+    "सर्वर ने ट्रांसक्रिप्ट के बजाय एक वेब पेज भेजा",  // errCloudWebPage
+    "क्लाउड सर्वर ने जवाब दिए बिना कनेक्शन बंद कर दिया",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

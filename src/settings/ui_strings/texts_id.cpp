@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Build ini tidak memiliki pengenal di perangkat: transkripsi dilakukan di server yang kompatibel dengan OpenAI (server apa pun, juga server lokal). Masukkan alamat server dan kunci API di Pengaturan → Cloud.",  // firstStartCloudBody
     "Buka Pengaturan Cloud",  // btnOpenCloudSettings
     "Nanti Saja",  // btnNotNow
+    "Server menjawab dengan halaman web, bukan transkrip",  // errCloudWebPage
+    "Server cloud menutup koneksi tanpa menjawab",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Questa build non ha un riconoscitore sul dispositivo: trascrive su un server compatibile con OpenAI (qualsiasi, anche locale). Inserisci l'indirizzo del server e una chiave API in Impostazioni → Cloud.",  // firstStartCloudBody
     "Apri impostazioni cloud",  // btnOpenCloudSettings
     "Non ora",  // btnNotNow
+    "Il server ha risposto con una pagina web, non con una trascrizione",  // errCloudWebPage
+    "Il server cloud ha chiuso la connessione senza rispondere",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

@@ -209,7 +209,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "情報",  // settingsGroupAbout
     "バージョン",  // settingsVersion
     "Velmora について…",  // settingsAboutButton
-    "音声データをこの Mac に保存",  // settingsVoiceArchive
+    "音声データをこのコンピュータに保存",  // settingsVoiceArchive
     "無音タイムアウト (秒)",  // settingsCallTimeout
     "ライブプレビュー",  // settingsLivePreview
     "位置",  // settingsPreviewPosition
@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "このビルドには端末上の認識エンジンがないため、OpenAI 互換サーバー(ローカルのサーバーも可)で文字起こしします。設定 → クラウドでサーバーのアドレスと API キーを入力してください。",  // firstStartCloudBody
     "クラウド設定を開く",  // btnOpenCloudSettings
     "後で",  // btnNotNow
+    "サーバーが文字起こしではなく Web ページを返しました",  // errCloudWebPage
+    "クラウドサーバーが応答せずに接続を切りました",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

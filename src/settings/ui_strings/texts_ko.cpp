@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "이 빌드에는 기기 내 인식기가 없어 OpenAI 호환 서버(로컬 서버도 가능)에서 전사합니다. 설정 → 클라우드에서 서버 주소와 API 키를 입력하세요.",  // firstStartCloudBody
     "클라우드 설정 열기",  // btnOpenCloudSettings
     "나중에",  // btnNotNow
+    "서버가 받아쓴 글 대신 웹 페이지로 답했습니다",  // errCloudWebPage
+    "클라우드 서버가 답하지 않고 연결을 끊었습니다",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

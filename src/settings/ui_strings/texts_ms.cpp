@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Binaan ini tiada pengecam dalam peranti: ia mentranskripsi pada pelayan serasi OpenAI (mana-mana pelayan, termasuk tempatan). Masukkan alamat pelayan dan kunci API dalam Tetapan → Awan.",  // firstStartCloudBody
     "Buka Tetapan Awan",  // btnOpenCloudSettings
     "Bukan Sekarang",  // btnNotNow
+    "Pelayan menjawab dengan halaman web, bukan transkrip",  // errCloudWebPage
+    "Pelayan awan menutup sambungan tanpa menjawab",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

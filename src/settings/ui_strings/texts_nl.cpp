@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Deze build heeft geen herkenning op het apparaat: hij schrijft uit op een OpenAI-compatibele server (elke zulke server, ook een lokale). Vul het adres van de server en een API-sleutel in bij Instellingen → Cloud.",  // firstStartCloudBody
     "Cloudinstellingen openen",  // btnOpenCloudSettings
     "Niet nu",  // btnNotNow
+    "De server antwoordde met een webpagina, niet met een transcriptie",  // errCloudWebPage
+    "De cloudserver sloot de verbinding zonder te antwoorden",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

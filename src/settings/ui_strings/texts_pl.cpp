@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Ta wersja nie ma rozpoznawania na urządzeniu: przepisuje mowę na serwerze zgodnym z OpenAI (dowolnym, także lokalnym). Wpisz adres serwera i klucz API w Ustawienia → Chmura.",  // firstStartCloudBody
     "Otwórz ustawienia chmury",  // btnOpenCloudSettings
     "Nie teraz",  // btnNotNow
+    "Serwer odpowiedział stroną internetową, a nie transkrypcją",  // errCloudWebPage
+    "Serwer w chmurze zamknął połączenie bez odpowiedzi",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

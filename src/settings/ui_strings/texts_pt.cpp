@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Esta versão não tem reconhecedor no dispositivo: transcreve num servidor compatível com OpenAI (qualquer um, também local). Introduza o endereço do servidor e uma chave de API em Definições → Nuvem.",  // firstStartCloudBody
     "Abrir definições da nuvem",  // btnOpenCloudSettings
     "Agora não",  // btnNotNow
+    "O servidor respondeu com uma página web, não com uma transcrição",  // errCloudWebPage
+    "O servidor na nuvem fechou a ligação sem responder",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Den här versionen har ingen igenkänning på enheten: den transkriberar på en OpenAI-kompatibel server (vilken som helst, även en lokal). Ange serverns adress och en API-nyckel under Inställningar → Moln.",  // firstStartCloudBody
     "Öppna molninställningar",  // btnOpenCloudSettings
     "Inte nu",  // btnNotNow
+    "Servern svarade med en webbsida, inte med en transkription",  // errCloudWebPage
+    "Molnservern stängde anslutningen utan att svara",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

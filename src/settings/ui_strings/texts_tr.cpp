@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Bu sürümde cihaz üzerinde tanıyıcı yok: OpenAI uyumlu bir sunucuda (herhangi biri, yerel bir sunucu da olur) yazıya döker. Sunucunun adresini ve bir API anahtarını Ayarlar → Bulut bölümüne girin.",  // firstStartCloudBody
     "Bulut ayarlarını aç",  // btnOpenCloudSettings
     "Şimdi değil",  // btnNotNow
+    "Sunucu döküm yerine bir web sayfasıyla yanıt verdi",  // errCloudWebPage
+    "Bulut sunucusu yanıt vermeden bağlantıyı kapattı",  // errCloudConnectionClosed
 });
 
 }  // namespace qor

@@ -489,6 +489,8 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Bản dựng này không có bộ nhận dạng trên thiết bị: nó chép lời trên máy chủ tương thích OpenAI (bất kỳ máy chủ nào, kể cả máy chủ cục bộ). Nhập địa chỉ máy chủ và khóa API trong Cài đặt → Đám mây.",  // firstStartCloudBody
     "Mở cài đặt đám mây",  // btnOpenCloudSettings
     "Để sau",  // btnNotNow
+    "Máy chủ trả về một trang web, không phải bản chép lời",  // errCloudWebPage
+    "Máy chủ đám mây đã đóng kết nối mà không trả lời",  // errCloudConnectionClosed
 });
 
 }  // namespace qor
