@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "لا يحتوي هذا الإصدار على أداة تعرّف على الجهاز: يفرّغ الكلام على خادم متوافق مع OpenAI (أي خادم، حتى المحلي). أدخل عنوان الخادم ومفتاح API في الإعدادات ← السحابة.",  // firstStartCloudBody
     "فتح إعدادات السحابة",  // btnOpenCloudSettings
     "ليس الآن",  // btnNotNow
+    "⚠️ لم يسمح سطح المكتب بالكتابة (أملِ مرة أخرى أو انقر هنا، واسمح بها عندما يسأل سطح المكتب)",  // warnTypingConsent
 });
 
 }  // namespace qor

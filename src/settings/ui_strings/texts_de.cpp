@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Dieser Build hat keine Erkennung auf dem Gerät: Er transkribiert auf einem OpenAI-kompatiblen Server (jeder solche Server, auch ein lokaler). Gib die Adresse des Servers und einen API-Schlüssel unter Einstellungen → Cloud ein.",  // firstStartCloudBody
     "Cloud-Einstellungen öffnen",  // btnOpenCloudSettings
     "Nicht jetzt",  // btnNotNow
+    "⚠️ Der Desktop hat das Tippen nicht erlaubt (erneut diktieren oder hier klicken und erlauben, wenn der Desktop fragt)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "This build has no on-device recogniser: it transcribes on an OpenAI-compatible server (any such server, a local one too). Enter the server's address and an API key in Settings → Cloud.",  // firstStartCloudBody
     "Open Cloud Settings",  // btnOpenCloudSettings
     "Not Now",  // btnNotNow
+    "⚠️ The desktop did not allow typing (dictate again, or click here, and allow it when the desktop asks)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Esta versión no tiene reconocedor en el dispositivo: transcribe en un servidor compatible con OpenAI (cualquiera, también uno local). Introduce la dirección del servidor y una clave de API en Ajustes → Nube.",  // firstStartCloudBody
     "Abrir ajustes de la nube",  // btnOpenCloudSettings
     "Ahora no",  // btnNotNow
+    "⚠️ El escritorio no permitió escribir (vuelve a dictar o haz clic aquí, y permítelo cuando el escritorio pregunte)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Cette version n'a pas de reconnaissance sur l'appareil : elle transcrit sur un serveur compatible OpenAI (n'importe lequel, même local). Saisissez l'adresse du serveur et une clé API dans Réglages → Cloud.",  // firstStartCloudBody
     "Ouvrir les réglages Cloud",  // btnOpenCloudSettings
     "Plus tard",  // btnNotNow
+    "⚠️ Le bureau n’a pas autorisé la saisie (dictez à nouveau ou cliquez ici, puis autorisez-la quand le bureau le demande)",  // warnTypingConsent
 });
 
 }  // namespace qor

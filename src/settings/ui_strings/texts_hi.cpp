@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "इस बिल्ड में डिवाइस पर पहचानने वाला नहीं है: यह OpenAI-संगत सर्वर (कोई भी, लोकल भी) पर लिखता है। सेटिंग्स → क्लाउड में सर्वर का पता और API कुंजी डालें।",  // firstStartCloudBody
     "क्लाउड सेटिंग्स खोलें",  // btnOpenCloudSettings
     "अभी नहीं",  // btnNotNow
+    "⚠️ डेस्कटॉप ने टाइप करने की अनुमति नहीं दी (फिर से बोलकर लिखवाएँ या यहाँ क्लिक करें, और डेस्कटॉप पूछे तो अनुमति दें)",  // warnTypingConsent
 });
 
 }  // namespace qor

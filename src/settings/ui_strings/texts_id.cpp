@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Build ini tidak memiliki pengenal di perangkat: transkripsi dilakukan di server yang kompatibel dengan OpenAI (server apa pun, juga server lokal). Masukkan alamat server dan kunci API di Pengaturan → Cloud.",  // firstStartCloudBody
     "Buka Pengaturan Cloud",  // btnOpenCloudSettings
     "Nanti Saja",  // btnNotNow
+    "⚠️ Desktop tidak mengizinkan mengetik (dikte lagi atau klik di sini, lalu izinkan saat desktop bertanya)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Questa build non ha un riconoscitore sul dispositivo: trascrive su un server compatibile con OpenAI (qualsiasi, anche locale). Inserisci l'indirizzo del server e una chiave API in Impostazioni → Cloud.",  // firstStartCloudBody
     "Apri impostazioni cloud",  // btnOpenCloudSettings
     "Non ora",  // btnNotNow
+    "⚠️ Il desktop non ha consentito la digitazione (detta di nuovo o fai clic qui, e consentila quando il desktop lo chiede)",  // warnTypingConsent
 });
 
 }  // namespace qor

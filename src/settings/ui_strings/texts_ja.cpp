@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "このビルドには端末上の認識エンジンがないため、OpenAI 互換サーバー(ローカルのサーバーも可)で文字起こしします。設定 → クラウドでサーバーのアドレスと API キーを入力してください。",  // firstStartCloudBody
     "クラウド設定を開く",  // btnOpenCloudSettings
     "後で",  // btnNotNow
+    "⚠️ デスクトップが入力を許可しませんでした (もう一度音声入力するかここをクリックし、デスクトップに聞かれたら許可)",  // warnTypingConsent
 });
 
 }  // namespace qor

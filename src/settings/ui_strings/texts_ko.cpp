@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "이 빌드에는 기기 내 인식기가 없어 OpenAI 호환 서버(로컬 서버도 가능)에서 전사합니다. 설정 → 클라우드에서 서버 주소와 API 키를 입력하세요.",  // firstStartCloudBody
     "클라우드 설정 열기",  // btnOpenCloudSettings
     "나중에",  // btnNotNow
+    "⚠️ 데스크톱이 키 입력을 허용하지 않음 (다시 받아쓰거나 여기를 클릭한 뒤 데스크톱이 물으면 허용)",  // warnTypingConsent
 });
 
 }  // namespace qor

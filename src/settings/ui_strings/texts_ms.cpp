@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Binaan ini tiada pengecam dalam peranti: ia mentranskripsi pada pelayan serasi OpenAI (mana-mana pelayan, termasuk tempatan). Masukkan alamat pelayan dan kunci API dalam Tetapan → Awan.",  // firstStartCloudBody
     "Buka Tetapan Awan",  // btnOpenCloudSettings
     "Bukan Sekarang",  // btnNotNow
+    "⚠️ Desktop tidak membenarkan menaip (diktekan semula atau klik di sini, dan benarkan apabila desktop bertanya)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Deze build heeft geen herkenning op het apparaat: hij schrijft uit op een OpenAI-compatibele server (elke zulke server, ook een lokale). Vul het adres van de server en een API-sleutel in bij Instellingen → Cloud.",  // firstStartCloudBody
     "Cloudinstellingen openen",  // btnOpenCloudSettings
     "Niet nu",  // btnNotNow
+    "⚠️ Het bureaublad stond typen niet toe (dicteer opnieuw of klik hier, en sta het toe als het bureaublad het vraagt)",  // warnTypingConsent
 });
 
 }  // namespace qor

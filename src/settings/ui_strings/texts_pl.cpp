@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Ta wersja nie ma rozpoznawania na urządzeniu: przepisuje mowę na serwerze zgodnym z OpenAI (dowolnym, także lokalnym). Wpisz adres serwera i klucz API w Ustawienia → Chmura.",  // firstStartCloudBody
     "Otwórz ustawienia chmury",  // btnOpenCloudSettings
     "Nie teraz",  // btnNotNow
+    "⚠️ Pulpit nie zezwolił na pisanie (podyktuj ponownie lub kliknij tutaj i zezwól, gdy pulpit zapyta)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Esta versão não tem reconhecedor no dispositivo: transcreve num servidor compatível com OpenAI (qualquer um, também local). Introduza o endereço do servidor e uma chave de API em Definições → Nuvem.",  // firstStartCloudBody
     "Abrir definições da nuvem",  // btnOpenCloudSettings
     "Agora não",  // btnNotNow
+    "⚠️ O ambiente de trabalho não permitiu escrever (dite de novo ou clique aqui e permita quando o ambiente perguntar)",  // warnTypingConsent
 });
 
 }  // namespace qor

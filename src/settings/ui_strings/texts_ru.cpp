@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "В этой сборке нет распознавания на устройстве: речь распознаётся на сервере, совместимом с OpenAI (любом, в том числе локальном). Введите адрес сервера и API-ключ в Настройки → Облако.",  // firstStartCloudBody
     "Открыть настройки облака",  // btnOpenCloudSettings
     "Не сейчас",  // btnNotNow
+    "⚠️ Рабочий стол не разрешил ввод (продиктуйте снова или нажмите здесь и разрешите, когда рабочий стол спросит)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Den här versionen har ingen igenkänning på enheten: den transkriberar på en OpenAI-kompatibel server (vilken som helst, även en lokal). Ange serverns adress och en API-nyckel under Inställningar → Moln.",  // firstStartCloudBody
     "Öppna molninställningar",  // btnOpenCloudSettings
     "Inte nu",  // btnNotNow
+    "⚠️ Skrivbordet tillät inte inmatning (diktera igen eller klicka här, och tillåt det när skrivbordet frågar)",  // warnTypingConsent
 });
 
 }  // namespace qor

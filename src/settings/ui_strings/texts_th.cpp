@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "บิลด์นี้ไม่มีตัวรู้จำเสียงในเครื่อง จึงถอดความบนเซิร์ฟเวอร์ที่เข้ากันได้กับ OpenAI (เซิร์ฟเวอร์ใดก็ได้ รวมถึงในเครื่อง) ใส่ที่อยู่เซิร์ฟเวอร์และคีย์ API ใน การตั้งค่า → คลาวด์",  // firstStartCloudBody
     "เปิดการตั้งค่าคลาวด์",  // btnOpenCloudSettings
     "ไว้ทีหลัง",  // btnNotNow
+    "⚠️ เดสก์ท็อปไม่อนุญาตให้พิมพ์ (บอกให้พิมพ์อีกครั้งหรือคลิกที่นี่ แล้วอนุญาตเมื่อเดสก์ท็อปถาม)",  // warnTypingConsent
 });
 
 }  // namespace qor

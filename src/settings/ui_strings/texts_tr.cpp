@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Bu sürümde cihaz üzerinde tanıyıcı yok: OpenAI uyumlu bir sunucuda (herhangi biri, yerel bir sunucu da olur) yazıya döker. Sunucunun adresini ve bir API anahtarını Ayarlar → Bulut bölümüne girin.",  // firstStartCloudBody
     "Bulut ayarlarını aç",  // btnOpenCloudSettings
     "Şimdi değil",  // btnNotNow
+    "⚠️ Masaüstü yazmaya izin vermedi (yeniden dikte edin ya da buraya tıklayın ve masaüstü sorduğunda izin verin)",  // warnTypingConsent
 });
 
 }  // namespace qor

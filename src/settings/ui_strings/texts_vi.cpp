@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Bản dựng này không có bộ nhận dạng trên thiết bị: nó chép lời trên máy chủ tương thích OpenAI (bất kỳ máy chủ nào, kể cả máy chủ cục bộ). Nhập địa chỉ máy chủ và khóa API trong Cài đặt → Đám mây.",  // firstStartCloudBody
     "Mở cài đặt đám mây",  // btnOpenCloudSettings
     "Để sau",  // btnNotNow
+    "⚠️ Màn hình nền không cho phép gõ (đọc lại hoặc bấm vào đây, rồi cho phép khi màn hình nền hỏi)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "呢個版本冇本機識別器:要經兼容 OpenAI 嘅伺服器轉寫(本地伺服器都得)。請喺 設定 → 雲端 輸入伺服器地址同 API 金鑰。",  // firstStartCloudBody
     "打開雲端設定",  // btnOpenCloudSettings
     "遲啲先",  // btnNotNow
+    "⚠️ 桌面冇允許輸入 (再講一次或者撳呢度，桌面問嗰陣允許)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -489,6 +489,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "此版本没有本机识别器:它通过兼容 OpenAI 的服务器转写(本地服务器也可以)。请在 设置 → 云端 中输入服务器地址和 API 密钥。",  // firstStartCloudBody
     "打开云端设置",  // btnOpenCloudSettings
     "以后再说",  // btnNotNow
+    "⚠️ 桌面未允许输入 (再听写一次或点按此处，并在桌面询问时允许)",  // warnTypingConsent
 });
 
 }  // namespace qor
