@@ -321,6 +321,12 @@ void AppDelegate::applicationWillTerminate() {
 void AppDelegate::performAutoAction(MicWarning warning) {
     switch (warning) {
         case MicWarning::accessibility:
+            if (typingIsAllowedInADialog()) {
+                // The user has just answered the desktop's dialog: it is asked again when they
+                // dictate next or choose the warning, not at once.
+                logLine("키 입력 허용 안내: 데스크톱이 묻는 창에서 허용 — 다음 받아쓰기나 메뉴의 경고에서 다시 물음");
+                return;
+            }
             logLine("손쉬운 사용 권한 자동 안내: 시스템 프롬프트 + 설정 열기");
             promptAccessibilityTrust();
             openAccessibilitySettings();
@@ -336,6 +342,16 @@ void AppDelegate::performAutoAction(MicWarning warning) {
         case MicWarning::pinnedFallback:
             return;
     }
+}
+
+bool AppDelegate::typingIsAllowedInADialog() {
+    return platform::Desktop::current().accessibility().trustGrant() ==
+           platform::Accessibility::TrustGrant::consentDialog;
+}
+
+void AppDelegate::askToAllowTypingAgain(const char* why) {
+    logLine(std::string("키 입력 허용 다시 요청(") + why + ")");
+    promptAccessibilityTrust();
 }
 
 void AppDelegate::promptAccessibilityTrust() {

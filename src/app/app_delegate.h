@@ -177,6 +177,11 @@ private:
     void setupPermissionsAtStartup();
     void startMicWatchdogIfNeeded();
     void promptAccessibilityTrust();
+    /// Whether typing is allowed in a dialog the desktop shows when asked (its portal's), not in
+    /// its settings: a refusal is then asked again, and no settings pane is opened.
+    static bool typingIsAllowedInADialog();
+    /// Has the desktop ask again for typing it was refused; `why` names the occasion in the log.
+    void askToAllowTypingAgain(const char* why);
     void maybeSuggestWhisperEngine(const std::string& code);
     /// `renderStatus` without the open-menu refresh: the title, tooltip and status line.
     void applyStatus();

@@ -191,7 +191,9 @@ void AppDelegate::setupMenu() {
         logLine("시스템 트레이 없음: 상태 항목은 화면에 보이지 않습니다 (플랫폼 offscreen)");
         return;
     }
-    logLine("시스템 트레이 없음: 상태 버튼을 화면 오른쪽 위 창으로 표시 (플랫폼 " + platform + ")");
+    // A Wayland client's window goes where the compositor puts it (sway centres it).
+    if (platform == "wayland") logLine("시스템 트레이 없음: 상태 버튼을 창으로 표시 — 자리는 컴포지터가 정함 (플랫폼 wayland)");
+    else logLine("시스템 트레이 없음: 상태 버튼을 화면 오른쪽 위 창으로 표시 (플랫폼 " + platform + ")");
     statusButton->showOnScreen();
 }
 

@@ -48,6 +48,10 @@ void AppDelegate::updateStatus(AppStatus status) {
     }
     if (status != AppStatus::loading) loadProgressPct.reset();
     if (status == AppStatus::listening) takeFailure.reset();  // a new take: the old failure is past
+    // A take starts while the desktop's dialog was refused: the desktop asks again, so the take
+    // can be typed once the user allows it.
+    if (status == AppStatus::listening && activeWarnings.count(MicWarning::accessibility) && typingIsAllowedInADialog())
+        askToAllowTypingAgain("받아쓰기 시작");
     if (status == AppStatus::listening) startEarAnimation();
     else stopEarAnimation();
     renderStatus();
@@ -173,7 +177,8 @@ std::optional<MicWarning> AppDelegate::highestWarning() const {
 std::string AppDelegate::warningLabel(MicWarning warning) const {
     switch (warning) {
         case MicWarning::micPermission: return UIStrings::t(LKey::warnMicPermission);
-        case MicWarning::accessibility: return UIStrings::t(LKey::warnAccessibility);
+        case MicWarning::accessibility:
+            return UIStrings::t(typingIsAllowedInADialog() ? LKey::warnTypingConsent : LKey::warnAccessibility);
         case MicWarning::audioFailure: return UIStrings::t(LKey::warnAudioFailure);
         case MicWarning::silence: return UIStrings::t(LKey::warnSilence);
         case MicWarning::pinnedFallback: return UIStrings::t(LKey::warnPinnedFallbackFmt, core.fallbackDeviceName());
@@ -186,7 +191,10 @@ void AppDelegate::warningClicked() {
     if (!warning) return;
     switch (*warning) {
         case MicWarning::micPermission: openMicrophoneSettings(); return;
-        case MicWarning::accessibility: openAccessibilitySettings(); return;
+        case MicWarning::accessibility:
+            if (typingIsAllowedInADialog()) askToAllowTypingAgain("메뉴");
+            else openAccessibilitySettings();
+            return;
         case MicWarning::silence:
         case MicWarning::pinnedFallback: openSoundInputSettings(); return;
         case MicWarning::audioFailure: return;

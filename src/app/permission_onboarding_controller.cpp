@@ -150,7 +150,14 @@ void PermissionOnboardingController::handleMicAllow() {
 }
 
 void PermissionOnboardingController::handleAxAllow() {
-    (void)platform::Desktop::current().accessibility().isProcessTrustedWithPrompt(true);
+    platform::Accessibility& accessibility = platform::Desktop::current().accessibility();
+    if (accessibility.trustGrant() == platform::Accessibility::TrustGrant::consentDialog) {
+        // The desktop's own dialog grants it: asked again, with no settings pane to open.
+        logLine("권한창: 데스크톱에 키 입력 허용 다시 요청");
+        (void)accessibility.isProcessTrustedWithPrompt(true);
+        return;
+    }
+    (void)accessibility.isProcessTrustedWithPrompt(true);
     (void)SystemSettings::openPane(SystemSettings::Pane::accessibility, "권한창: 손쉬운 사용 프롬프트 + 시스템 설정 열기");
 }
 

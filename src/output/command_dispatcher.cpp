@@ -335,7 +335,9 @@ DispatchOutcome CommandDispatcher::handle(const std::string& text, const Dictati
         if (dictationTransform) {
             std::optional<std::string> transformed = dictationTransform(typed);
             if (!transformed) {
-                logLine("입력 게이트 폐기(호출어 세션 밖 등) — 타이핑 0");
+                // An excluded application in front is a cause of its own, which the gate has
+                // logged; this line would name the wrong one.
+                if (!(excludedTypingGuard && excludedTypingGuard())) logLine("입력 게이트 폐기(호출어 세션 밖 등) — 타이핑 0");
                 return DispatchOutcome::makeConsumed();
             }
             typed = std::move(*transformed);

@@ -73,8 +73,10 @@ void TextTyper::typeIncremental(std::string text) {
         platform::Desktop& desktop = platform::Desktop::current();
         const bool trusted = desktop.accessibility().isProcessTrusted();
         self->reportTrust(trusted);
-        // Unicode events have no fallback: without trust nothing is typed.
-        if (!trusted || !desktop.keyboard().createEventSource()) {
+        // Unicode events have no fallback: without trust nothing is typed, nor a text of which
+        // the desktop would drop some characters.
+        if (!trusted || !desktop.keyboard().typesEveryCharacter(platform::Text::toUtf16(text)) ||
+            !desktop.keyboard().createEventSource()) {
             done();
             return;
         }
@@ -320,6 +322,13 @@ void TextTyper::typeInPlaceOfPaste(const std::string& text, bool trusted, const 
     const std::string typeable = typeableText(text);
     if (!trusted || typeable.empty() || !platform::Desktop::current().keyboard().createEventSource()) {
         logLine("붙여넣기 실패: 붙여넣기 키가 없는 앱에 키 입력을 보낼 수 없음");
+        forgetPaste(previous);
+        finish(PasteResult::notSent);
+        return;
+    }
+    if (!platform::Desktop::current().keyboard().typesEveryCharacter(platform::Text::toUtf16(typeable))) {
+        // Part of it would arrive, with nothing to say what went missing: none of it goes.
+        logLine("붙여넣기 실패: 데스크톱 자판에 없는 글자가 있어 키 입력으로 보낼 수 없음 — 입력하지 않음");
         forgetPaste(previous);
         finish(PasteResult::notSent);
         return;

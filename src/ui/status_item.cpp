@@ -2,6 +2,7 @@
 
 #include "ui/menu.h"
 #include "ui/menu_view.h"
+#include "ui/ui_application.h"
 #include "ui/x11_selections.h"
 
 #include "platform/desktop/session_bus.h"
@@ -45,6 +46,10 @@ public:
           menu(menu) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setWindowTitle(QStringLiteral("Velmora"));
+        // On a Wayland compositor's Xwayland the window manager would centre the button
+        // (sway centres every floating window) and give it the keyboard: left alone, it stays
+        // where it places itself and is never focused.
+        if (UIApplication::isOnXwayland()) setWindowFlag(Qt::X11BypassWindowManagerHint);
     }
 
     void refresh() {

@@ -124,6 +124,12 @@ void UIApplication::activate() {
 
 bool UIApplication::isOffscreen() const { return QGuiApplication::platformName() == QStringLiteral("offscreen"); }
 
+bool UIApplication::isOnXwayland() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return false;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland;
+}
+
 std::string UIApplication::platformName() {
     if (!QCoreApplication::instance()) return {};
     return QGuiApplication::platformName().toStdString();

@@ -40,6 +40,9 @@ public:
     bool isOffscreen() const;
     /// Qt's platform plugin name ("offscreen", "xcb", "wayland"); empty before the application.
     static std::string platformName();
+    /// Whether our windows are X11 windows on a Wayland compositor's Xwayland (the session is
+    /// Wayland's: WAYLAND_DISPLAY is set).
+    static bool isOnXwayland();
 
     /// A Qt application for test binaries (offscreen, main queue not bound: tests pump it).
     static void ensureForTests();

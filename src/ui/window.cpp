@@ -2,6 +2,7 @@
 
 #include "platform/desktop/wayland_overlay.h"
 #include "settings/log_line.h"
+#include "ui/ui_application.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,9 +79,20 @@ void Panel::setVisible(bool visible) {
     }
 }
 
+namespace {
+
+/// Whether our windows are Wayland clients.
+bool isWaylandClient() { return QGuiApplication::platformName() == QStringLiteral("wayland"); }
+
+}  // namespace
+
 void Panel::chooseWaylandRole() {
-    if (QGuiApplication::platformName() != QStringLiteral("wayland")) return;
-    const bool isOverlay = (windowFlags() & Qt::WindowDoesNotAcceptFocus) && ignoresMouseEvents();
+    // A compositor that focuses every new window (sway) takes no X11 window's input hint into
+    // account: an overlay must not be an X11 window of its own there either.
+    const bool onXwayland = UIApplication::isOnXwayland();
+    if (!isWaylandClient() && !onXwayland) return;
+    const bool takesNoKeys = windowFlags() & Qt::WindowDoesNotAcceptFocus;
+    const bool isOverlay = takesNoKeys && ignoresMouseEvents();
     if (isOverlay && !overlayTried) {
         overlayTried = true;
         std::string why;
@@ -98,7 +110,20 @@ void Panel::chooseWaylandRole() {
         logLine("떠 있는 창: Wayland 오버레이 레이어 없음 — " + why);
     }
     if (overlay) return;
+    if (onXwayland) {
+        keepOutOfWindowManager(takesNoKeys);
+        return;
+    }
     floatOverOwnWindow(isOverlay);
+}
+
+void Panel::keepOutOfWindowManager(bool takesNoKeys) {
+    // An X11 window the window manager does not manage is focused by none (wlroots' Xwayland
+    // focuses no such window of the utility type, neither when it maps nor when it is clicked);
+    // a panel that takes keys must be managed again to get them.
+    if (static_cast<bool>(windowFlags() & Qt::X11BypassWindowManagerHint) == takesNoKeys) return;
+    setWindowFlag(Qt::X11BypassWindowManagerHint, takesNoKeys);
+    if (takesNoKeys) logLine("떠 있는 창: Xwayland — 창 관리자 밖의 X11 창으로 표시 (앞 앱의 키보드 포커스를 가져가지 않음)");
 }
 
 void Panel::pushFrame() {

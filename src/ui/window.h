@@ -50,10 +50,15 @@ protected:
 /// the window asks), so keys and pastes meant for the application in front would reach the
 /// panel. A panel that ignores the mouse and takes no focus (an overlay) is therefore never a
 /// window of its own there: where the compositor has a layer shell (wlroots compositors, KWin)
-/// it is drawn into a surface of the overlay layer, which takes neither keyboard nor pointer;
-/// elsewhere (GNOME) it is a popup of one of our own top-level windows (the floating status
-/// button), and a popup that does not grab never gets the keyboard. Without either it stays a
-/// top-level window.
+/// it is drawn into a surface of the overlay layer, which takes neither keyboard nor pointer,
+/// also when our windows are X11 windows on the compositor's Xwayland (sway focuses a new X11
+/// window whatever its input hint says); elsewhere (GNOME) a Wayland client's overlay is a popup
+/// of one of our own top-level windows (the floating status button), and a popup that does not
+/// grab never gets the keyboard. Without either it stays a top-level window. On Xwayland a panel
+/// that takes no keys but the mouse (an answer card) is an X11 window outside the window
+/// manager, which no window manager focuses; a click into its reply field lets it take keys,
+/// and it is then an ordinary window again, which the compositor focuses. A Wayland client's
+/// such panel is a top-level window of its own, which sway focuses when it maps.
 /// Queue: main.
 class Panel : public QWidget {
 public:
@@ -73,6 +78,9 @@ private:
     /// Makes an overlay a popup of a shown top-level window of ours, or a panel that is none
     /// (any more) a window of its own again.
     void floatOverOwnWindow(bool isOverlay);
+    /// On Xwayland: a panel that takes no keys is an X11 window the window manager leaves
+    /// alone (never focused); one that takes keys is managed again.
+    void keepOutOfWindowManager(bool takesNoKeys);
     /// Draws the panel as it looks now into the overlay surface, when it changed.
     void pushFrame();
 

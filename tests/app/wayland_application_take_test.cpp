@@ -1,8 +1,12 @@
 // Whole takes through the application itself, run as a child in a Wayland session on real
 // servers: speech played into a private PulseAudio's null sink, the cloud key read from a real
 // Secret Service, the cloud engine on a local OpenAI-compatible server, and the text pasted into
-// foot and a GTK 4 editor on a private sway, the user's clipboard given back.
+// foot and a GTK 4 editor on a private sway, the user's clipboard given back; with the live
+// preview on, with Xwayland on (sway's default: our own windows are X11 windows then, and an
+// answer card is shown before a take) and off.
 #include "app_process.h"
+
+#include "agent/agent_socket_client.h"
 
 #include "dictation/local_http_server.h"
 #include "platform/desktop/atspi_caret.h"
@@ -27,7 +31,7 @@ namespace {
 
 using testing::AppProcess;
 
-class WaylandApplicationTakeTest : public ::testing::Test {
+class WaylandApplicationTakeTest : public ::testing::TestWithParam<testing::Xwayland> {
 protected:
     void TearDown() override {
         // A player still feeding the server ends with it.
@@ -69,7 +73,7 @@ protected:
     int spoken = 0;
 };
 
-TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKeyFromTheSecretService) {
+TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKeyFromTheSecretService) {
     QOR_REQUIRE_SERVER(pulse);
     const char* pulseServer = std::getenv("PULSE_SERVER");
     ASSERT_NE(pulseServer, nullptr);
@@ -82,7 +86,8 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
                                {"service", "com.velmora.qor.cloud"},
                                {"account", "openai_api_key"}},
                               "sk-from-the-keyring-1234"));
-    testing::PrivateSwayServer sway(testing::Xwayland::off);
+    const bool xwayland = GetParam() == testing::Xwayland::on;
+    testing::PrivateSwayServer sway(GetParam());
     QOR_REQUIRE_SERVER(sway);
 
     const std::vector<std::string> takes = {"Into the terminal: é ß ж 한글 漢字 🎉",
@@ -108,6 +113,9 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
                                                                {"language", "en"},
                                                                {"autoEnterDelay", 0.5}}
                                                    .dump();
+    // Answer cards on where a card is shown before a take.
+    if (xwayland)
+        std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
     std::filesystem::create_directories(runtime.path());
     ::chmod(runtime.path().c_str(), 0700);
 
@@ -128,6 +136,7 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
 
     AppProcess app(home.path(), "app", {},
                    {{"WAYLAND_DISPLAY", sway.socket()},
+                    {"DISPLAY", xwayland ? std::optional<std::string>(sway.xDisplay()) : std::nullopt},
                     {"XDG_RUNTIME_DIR", runtime.path().string()},
                     {"XDG_SESSION_TYPE", "wayland"},
                     {"QT_QPA_PLATFORM", std::nullopt},
@@ -137,11 +146,20 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("데스크톱 백엔드: Wayland"); }, &app))
         << app.logText();
     ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("마이크 판단:"); }, &app)) << app.logText();
-    // Without a tray its status button is a window of its own, which the compositor focuses
-    // when it maps: the user clicks back into the terminal.
-    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || !sway.shellOfWindowsOf(app.processId()).empty(); }, &app))
-        << app.logText();
-    ASSERT_TRUE(sway.command("[app_id=foot] focus"));
+    if (xwayland) {
+        // Without a tray its status button is an X11 window the compositor leaves alone: the
+        // terminal keeps the keyboard.
+        ASSERT_TRUE(testing::waitFor([&] {
+            return !app.isRunning() || !testing::mappedWindowsTitled(sway.xDisplay(), "Velmora").empty();
+        }, &app)) << app.logText();
+        EXPECT_EQ(sway.focusedAppId(), "foot");
+    } else {
+        // Without a tray its status button is a window of its own, which the compositor
+        // focuses when it maps: the user clicks back into the terminal.
+        ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || !sway.shellOfWindowsOf(app.processId()).empty(); }, &app))
+            << app.logText();
+        ASSERT_TRUE(sway.command("[app_id=foot] focus"));
+    }
     ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "foot"; }));
 
     // A take into the terminal: pasted whole, its Return after it, the user's clipboard back.
@@ -161,6 +179,19 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     // A take into the editor (no automatic Return in a document), read back over the bus.
     ASSERT_TRUE(sway.command("[app_id=org.gnome.TextEditor] focus"));
     ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "org.gnome.TextEditor"; }));
+    // With Xwayland, an agent's answer opens a card first: the card shows, and the keyboard
+    // stays with the editor (a card takes it only when the user clicks into its reply field).
+    // A Wayland client's card is a window of its own, which sway focuses: not shown there.
+    if (xwayland) {
+        const nlohmann::json stop = {{"op", "stop"},
+                                     {"payload", {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
+                                                  {"last_assistant_message", "Done. **Tests pass.**"}}}};
+        (void)AgentSocketClient::request(stop, (home.path() / "agent.sock").string(), testing::kEventDeadlineSec);
+        ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("답변 카드 표시: api"); }, &app))
+            << app.logText();
+        EXPECT_TRUE(logHas("떠 있는 창: Xwayland — 창 관리자 밖의 X11 창으로 표시")) << app.logText();
+        EXPECT_EQ(sway.focusedAppId(), "org.gnome.TextEditor") << app.logText();
+    }
     speak("And this is the second dictation, for the editor.");
     std::unique_ptr<platform::AtspiCaret> caret = testing::connectedCaretReader();
     ASSERT_NE(caret, nullptr);
@@ -183,6 +214,12 @@ TEST_F(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     for (const std::string& key : keysSeen) EXPECT_EQ(key, "Bearer sk-from-the-keyring-1234");
     EXPECT_TRUE(app.isRunning()) << app.logText();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sway, WaylandApplicationTakeTest,
+                         ::testing::Values(testing::Xwayland::on, testing::Xwayland::off),
+                         [](const ::testing::TestParamInfo<testing::Xwayland>& info) {
+                             return info.param == testing::Xwayland::on ? "WithXwayland" : "WithoutXwayland";
+                         });
 
 }  // namespace
 }  // namespace qor

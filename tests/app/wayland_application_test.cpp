@@ -98,9 +98,23 @@ TEST_F(WaylandApplicationTest, WithXwaylandTheDesktopIsTheCompositorsAndItsOwnWi
     // The X11 key tap hears only Xwayland's windows: it is not what push-to-talk listens to.
     EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas(app, "키 모니터: Wayland 세션"); }, &app)) << app.logText();
     EXPECT_FALSE(logHas(app, "키 모니터: X11 XInput 2")) << app.logText();
-    // The capsule and the cards place themselves at absolute positions: on Xwayland.
-    EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || sway.shellOfWindowsOf(app.processId()) == "xwayland"; }, &app))
-        << app.logText();
+    // Its own windows are X11 windows on Xwayland, which place themselves: the status button
+    // (no tray here) stands at the top right, where it says, left alone by the compositor
+    // (which would centre it and give it the keyboard).
+    std::vector<testing::X11WindowPlace> buttons;
+    EXPECT_TRUE(testing::waitFor([&] {
+        buttons = testing::mappedWindowsTitled(sway.xDisplay(), "Velmora");
+        return !app.isRunning() || !buttons.empty();
+    }, &app)) << app.logText();
+    ASSERT_EQ(buttons.size(), 1u) << app.logText();
+    EXPECT_TRUE(logHas(app, "시스템 트레이 없음: 상태 버튼을 화면 오른쪽 위 창으로 표시 (플랫폼 xcb)")) << app.logText();
+    EXPECT_TRUE(buttons[0].overrideRedirect);
+    EXPECT_EQ(buttons[0].y, 0);
+    // A few pixels from the screen's right edge (not in its middle, where sway would put it).
+    const int screen = testing::screenWidth(sway.xDisplay());
+    EXPECT_LE(buttons[0].x + buttons[0].width, screen) << "x " << buttons[0].x << " width " << buttons[0].width;
+    EXPECT_GE(buttons[0].x + buttons[0].width, screen - 16) << "x " << buttons[0].x << " width " << buttons[0].width;
+    EXPECT_EQ(sway.shellOfWindowsOf(app.processId()), "") << "no window of it is the compositor's to place";
     EXPECT_TRUE(app.isRunning()) << app.logText();
 }
 

@@ -421,6 +421,28 @@ TEST_F(CoordinatorTakeTest, ACallWordSessionTimesOutOnSilenceOnlyAndKeepsATakeSp
 
 // A take spoken inside the session whose final comes only after the session timed out (a slow
 // recogniser) is typed: the user spoke while the session was open.
+// A take while an excluded application is in front: nothing typed, and the log names that
+// cause alone (not the call-word gate's).
+TEST_F(CoordinatorTakeTest, ATakeInAnExcludedApplicationLogsThatCauseAlone) {
+    saveSettings([](Settings& s) {
+        s.language = "en";
+        s.realtimeTyping = false;
+    });
+    makeCoordinator();
+    coordinator->setExcludedApps({kFrontApp});
+    warmUp();
+    const std::string before = frontText();
+    const testing::LogCapture log;
+    world->everyResult = DetailedTranscript{"Words for nobody.", std::nullopt};
+    feedBlocks(SignalSource::kSpeech, 30);
+    feedBlocks(SignalSource::kRoom, 32);
+    pump();
+    feedBlocks(SignalSource::kRoom, 5);
+    EXPECT_EQ(frontText(), before);
+    EXPECT_TRUE(log.containsLine("제외 앱 최전면 — 받아쓰기 타이핑 차단(배치)")) << log.text();
+    EXPECT_EQ(log.count("입력 게이트 폐기"), 0) << log.text();
+}
+
 TEST_F(CoordinatorTakeTest, ATakeThatBeganInsideACallWordSessionIsTypedWhenItsFinalComesAfterTheSession) {
     saveSettings([](Settings& s) {
         s.inputTrigger = "callword";

@@ -15,7 +15,9 @@
 // Commands on standard input: "activate <id>", "deactivate <id>" (the shortcut's signals on the
 // last shortcuts session), "refuse" (the next Start is cancelled by the user), "close-rd" (the
 // desktop ends the remote desktop session). It ends when its input closes.
-// Options: --remote-desktop-version <n>, --no-remote-desktop, --no-shortcuts.
+// Options: --remote-desktop-version <n>, --available-device-types <n> (the property's answer; 1,
+// the keyboard alone, unless given: KDE's answers 0 and grants the keyboard all the same),
+// --granted-devices <n> (what Start grants; 1 unless given), --no-remote-desktop, --no-shortcuts.
 //
 // With --frontend it plays instead a newer frontend (1.17 and later) whose remote desktop
 // sessions persist, as "org.freedesktop.portal.Desktop" itself, answering through Request
@@ -90,6 +92,8 @@ struct Backend {
     GMainLoop* loop = nullptr;
     GDBusNodeInfo* sessionInfo = nullptr;
     guint32 remoteDesktopVersion = 1;
+    guint32 availableDeviceTypes = 1;  // what the AvailableDeviceTypes property answers
+    guint32 grantedDevices = 1;        // the devices Start grants
     bool refuseNext = false;
     std::string remoteSession;     // the last remote desktop session's path
     std::string shortcutsSession;  // the last shortcuts session's path
@@ -177,7 +181,7 @@ void remoteDesktopCall(GDBusConnection*, const gchar*, const gchar*, const gchar
             answer(invocation, 1, &results);
             return;
         }
-        g_variant_builder_add(&results, "{sv}", "devices", g_variant_new_uint32(1));
+        g_variant_builder_add(&results, "{sv}", "devices", g_variant_new_uint32(backend.grantedDevices));
         if (backend.remoteDesktopVersion >= 2) {
             // What a desktop keeps to skip the dialog next time; the frontend trades it for a token.
             g_variant_builder_add(&results, "{sv}", "persist_mode", g_variant_new_uint32(2));
@@ -201,7 +205,7 @@ void remoteDesktopCall(GDBusConnection*, const gchar*, const gchar*, const gchar
 
 GVariant* remoteDesktopProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
                                 GError**, gpointer) {
-    if (std::strcmp(name, "AvailableDeviceTypes") == 0) return g_variant_new_uint32(1);  // the keyboard alone
+    if (std::strcmp(name, "AvailableDeviceTypes") == 0) return g_variant_new_uint32(backend.availableDeviceTypes);
     return g_variant_new_uint32(backend.remoteDesktopVersion);
 }
 
@@ -384,6 +388,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--remote-desktop-version" && i + 1 < argc) backend.remoteDesktopVersion = std::stoul(argv[++i]);
+        else if (arg == "--available-device-types" && i + 1 < argc) backend.availableDeviceTypes = std::stoul(argv[++i]);
+        else if (arg == "--granted-devices" && i + 1 < argc) backend.grantedDevices = std::stoul(argv[++i]);
         else if (arg == "--no-remote-desktop") remoteDesktop = false;
         else if (arg == "--no-shortcuts") shortcuts = false;
         else if (arg == "--frontend") frontend = true;

@@ -183,6 +183,21 @@ TEST_F(PortalRemoteDesktopTest, TypesEveryScriptAndTheShortcutKeysThroughTheReal
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "키 입력: 원격 데스크톱 포털 키보드 세션 시작"), 1);
 }
 
+// KDE's portal answers AvailableDeviceTypes = 0 and grants the keyboard to a client that asks
+// for it: the start asks all the same, and the grant decides.
+TEST_F(PortalRemoteDesktopTest, AsksForTheKeyboardWhereThePortalAdvertisesNoDevices) {
+    PrivatePortal portal({.backendArguments = {"--available-device-types", "0"}});
+    QOR_REQUIRE_SERVER(portal);
+    PlatformLog log;
+    std::unique_ptr<PortalRemoteDesktop> keyboard = start(portal);
+    EXPECT_EQ(portal.waitForLine("rd-select "), "rd-select types=1 restore=-");
+    ASSERT_EQ(keyboard->waitUntilSettled(kWaitSec), State::ready);
+    typeText(*keyboard, "Straße 한글 🎉");
+    EXPECT_EQ(readKeys(portal, 2 * Text::toUtf32("Straße 한글 🎉").size()).text, "Straße 한글 🎉");
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "키 입력: 원격 데스크톱 포털 키보드 세션 시작"), 1);
+}
+
 TEST_F(PortalRemoteDesktopTest, TypesNothingWhereThePortalIsMissingOrRefused) {
     struct Case {
         const char* name;
@@ -198,6 +213,11 @@ TEST_F(PortalRemoteDesktopTest, TypesNothingWhereThePortalIsMissingOrRefused) {
          "Wayland 키 입력 불가: 컴포지터에 가상 키보드가 없고 원격 데스크톱 포털도 없음 — 받아쓴 글을 입력하지 않음"},
         {"the user refuses the keyboard", {}, true, State::refused,
          "Wayland 키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨 — 받아쓴 글을 입력하지 않음"},
+        {"the desktop grants none of the keyboard it offered", {.backendArguments = {"--granted-devices", "0"}}, false,
+         State::refused, "Wayland 키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨 — 받아쓴 글을 입력하지 않음"},
+        {"a portal that neither offers nor grants a keyboard",
+         {.backendArguments = {"--available-device-types", "0", "--granted-devices", "0"}}, false, State::unavailable,
+         "Wayland 키 입력 불가: 원격 데스크톱 포털에 키보드 장치가 없음 — 받아쓴 글을 입력하지 않음"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +239,47 @@ TEST_F(PortalRemoteDesktopTest, TypesNothingWhereThePortalIsMissingOrRefused) {
         const auto lines = log.lines();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), c.logLine), 1);
         EXPECT_EQ(lines.size(), 1u) << "one line says why";
+        // A refusal is the user's answer in the desktop's dialog, which can be asked again;
+        // without a portal or a keyboard to give there is nobody to ask.
+        EXPECT_EQ(keyboard->asksForConsent(), c.expected == State::refused);
+        EXPECT_EQ(keyboard->askAgain(), c.expected == State::refused);
+        // Asked again, the user allows what they refused; a desktop that grants nothing refuses again.
+        if (c.expected == State::refused)
+            EXPECT_EQ(keyboard->waitUntilSettled(kWaitSec), c.refuse ? State::ready : State::refused);
     }
+}
+
+// A refusal (GNOME's Cancel) or a session the desktop closed is not final: asked again, the
+// desktop shows its dialog again, and a keyboard allowed then types. A start under way or a
+// session started asks nothing.
+TEST_F(PortalRemoteDesktopTest, AsksAgainAfterARefusalOrAClosedSession) {
+    PrivatePortal portal;
+    QOR_REQUIRE_SERVER(portal);
+    ASSERT_TRUE(portal.command("refuse", "will-refuse"));
+    PlatformLog log;
+    std::unique_ptr<PortalRemoteDesktop> keyboard = start(portal);
+    ASSERT_EQ(keyboard->waitUntilSettled(kWaitSec), State::refused);
+    ASSERT_TRUE(portal.waitForLine("consent"));
+
+    ASSERT_TRUE(keyboard->askAgain());
+    EXPECT_FALSE(keyboard->askAgain()) << "a start under way is not asked twice";
+    EXPECT_TRUE(keyboard->mayCreateEventSource());
+    EXPECT_TRUE(portal.waitForLine("consent")) << "the desktop asked the user again";
+    ASSERT_EQ(keyboard->waitUntilSettled(kWaitSec), State::ready);
+    EXPECT_FALSE(keyboard->askAgain());
+    typeText(*keyboard, "ж");
+    EXPECT_EQ(readKeys(portal, 2).text, "ж");
+
+    ASSERT_TRUE(portal.command("close-rd", "rd-closed"));
+    ASSERT_TRUE(testing::pumpUntil([&] { return keyboard->state() == State::closed; }, kWaitSec));
+    ASSERT_TRUE(keyboard->askAgain());
+    EXPECT_TRUE(portal.waitForLine("consent"));
+    ASSERT_EQ(keyboard->waitUntilSettled(kWaitSec), State::ready);
+    typeText(*keyboard, "é");
+    EXPECT_EQ(readKeys(portal, 2).text, "é");
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "키 입력: 원격 데스크톱 포털에 키보드 사용을 다시 요청"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "키 입력: 원격 데스크톱 포털 키보드 세션 시작"), 2);
 }
 
 TEST_F(PortalRemoteDesktopTest, AClosedSessionStopsTyping) {

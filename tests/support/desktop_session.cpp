@@ -168,6 +168,38 @@ unsigned long activeWindow(const std::string& name) {
     return window;
 }
 
+std::vector<X11WindowPlace> mappedWindowsTitled(const std::string& name, const std::string& title) {
+    std::vector<X11WindowPlace> found;
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return found;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+            char* named = nullptr;
+            const bool matches = XFetchName(d, children[i], &named) && named && title == named;
+            if (named) XFree(named);
+            if (!matches) continue;
+            found.push_back({children[i], attributes.x, attributes.y, attributes.width, attributes.height,
+                             attributes.override_redirect != 0});
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(d);
+    return found;
+}
+
+int screenWidth(const std::string& name) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) return 0;
+    const int width = DisplayWidth(d, DefaultScreen(d));
+    XCloseDisplay(d);
+    return width;
+}
+
 // ---- The accessibility bus ----
 
 PrivateAccessibilityBus::PrivateAccessibilityBus() {

@@ -88,6 +88,17 @@ void setInputFocus(const std::string& display, unsigned long window);
 /// The root's _NET_ACTIVE_WINDOW on `display` (0 when unset).
 unsigned long activeWindow(const std::string& display);
 
+/// A window of the root of `display`, where the X server has it.
+struct X11WindowPlace {
+    unsigned long window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool overrideRedirect = false;  // left alone by the window manager
+};
+/// The root's mapped children titled `title` (WM_NAME), the topmost last.
+std::vector<X11WindowPlace> mappedWindowsTitled(const std::string& display, const std::string& title);
+/// The width of `display`'s first screen (0 without the display).
+int screenWidth(const std::string& display);
+
 /// A program of another application run as a child with extra environment, whose standard
 /// output is read line by line; its standard input stays open until the object goes, which
 /// ends it (then killed by its id if it lingers).

@@ -123,6 +123,7 @@ RealBackendChoice installDesktopIfAvailable() {
         X11Desktop* const x11 = openX11Desktop(simulated).release();
         if (std::unique_ptr<WaylandDesktop> wayland = openWaylandDesktop(x11 ? static_cast<Desktop&>(*x11) : simulated)) {
             const WaylandOffers offers = wayland->offers();
+            if (x11 && !offers.dataControl) wayland->shareBaseClipboard();
             // Not the event source: the portal's may still be waiting for the user's consent,
             // and says itself how its start ended.
             const bool types = wayland->canType();

@@ -45,6 +45,18 @@ public:
     /// Whether an event source may still be made, answered at once without waiting (a keyboard
     /// whose consent is still asked for counts as able); false once it is known none can be.
     virtual bool mayCreateEventSource() const { return true; }
+    /// Asks the user again for a keyboard they refused (or that the desktop took back), in the
+    /// background; false when there is nobody to ask or nothing was refused.
+    virtual bool askAgain() { return false; }
+    /// Whether the user grants this keyboard in a dialog the desktop shows when asked (a portal
+    /// that answered), rather than in the desktop's settings.
+    virtual bool asksForConsent() const { return false; }
+    /// Whether every character of `text` reaches the application as typed keys; false where the
+    /// desktop has no key for one of them and would drop it.
+    virtual bool typesEveryCharacter(const std::u16string& text) const {
+        (void)text;
+        return true;
+    }
     /// A key-down or key-up event for `keyCode` without flags, or nothing when it cannot be created.
     virtual std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) = 0;
     /// Posts the event at the HID event tap.

@@ -70,6 +70,7 @@ struct PortalRemoteDesktop::Impl {
     std::deque<Keystroke> outgoing;
     bool keyInFlight = false;
     std::uint32_t version = 0;
+    bool keyboardAdvertised = true;  // AvailableDeviceTypes named the keyboard (or was not there)
     unsigned closedSubscription = 0;
 
     std::unique_ptr<PortalConnection> connection;  // last: destroyed first
@@ -110,6 +111,16 @@ struct PortalRemoteDesktop::Impl {
         }
     }
 
+    /// On the thread: a new start after a refusal or a closed session, as the first one went.
+    void restart() {
+        if (closedSubscription != 0) connection->unsubscribe(closedSubscription);
+        closedSubscription = 0;
+        if (!session.empty()) connection->closeSession(session);
+        session.clear();
+        outgoing.clear();
+        begin();
+    }
+
     /// On the thread: the first step of the start.
     void begin() {
         GVariant* versionValue = connection->property(kInterface, "version");
@@ -119,14 +130,12 @@ struct PortalRemoteDesktop::Impl {
         }
         if (g_variant_is_of_type(versionValue, G_VARIANT_TYPE_UINT32)) version = g_variant_get_uint32(versionValue);
         g_variant_unref(versionValue);
+        // Only a hint: KDE's portal answers no device types and grants the keyboard all the
+        // same, so the keyboard is asked for anyway and what Start grants decides.
         if (GVariant* types = connection->property(kInterface, "AvailableDeviceTypes")) {
-            const bool keyboard = g_variant_is_of_type(types, G_VARIANT_TYPE_UINT32) &&
-                                  (g_variant_get_uint32(types) & kKeyboardDevice) != 0;
+            keyboardAdvertised = g_variant_is_of_type(types, G_VARIANT_TYPE_UINT32) &&
+                                 (g_variant_get_uint32(types) & kKeyboardDevice) != 0;
             g_variant_unref(types);
-            if (!keyboard) {
-                settle(State::unavailable, "Wayland 키 입력 불가: 원격 데스크톱 포털에 키보드 장치가 없음 — 받아쓴 글을 입력하지 않음");
-                return;
-            }
         }
         const std::string token = connection->newToken();
         GVariantBuilder* options = PortalResults::newOptions(token);
@@ -186,6 +195,10 @@ struct PortalRemoteDesktop::Impl {
             return;
         }
         if ((PortalResults::number(results, "devices") & kKeyboardDevice) == 0) {
+            if (!keyboardAdvertised) {
+                settle(State::unavailable, "Wayland 키 입력 불가: 원격 데스크톱 포털에 키보드 장치가 없음 — 받아쓴 글을 입력하지 않음");
+                return;
+            }
             settle(State::refused, "Wayland 키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨 — 받아쓴 글을 입력하지 않음");
             return;
         }
@@ -293,6 +306,21 @@ PortalRemoteDesktop::State PortalRemoteDesktop::state() const {
     std::lock_guard guard(impl->lock);
     return impl->state;
 }
+
+bool PortalRemoteDesktop::askAgain() {
+    {
+        std::lock_guard guard(impl->lock);
+        if (impl->state != State::refused && impl->state != State::closed) return false;
+        impl->state = State::starting;
+    }
+    log("키 입력: 원격 데스크톱 포털에 키보드 사용을 다시 요청");
+    Impl* state = impl.get();
+    // Raw: the connection's thread ends before the state it works on.
+    impl->connection->post([state] { state->restart(); });
+    return true;
+}
+
+bool PortalRemoteDesktop::asksForConsent() const { return state() != State::unavailable; }
 
 bool PortalRemoteDesktop::mayCreateEventSource() const {
     const State now = state();

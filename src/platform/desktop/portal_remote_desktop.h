@@ -45,6 +45,12 @@ public:
     /// The state once the start has ended (or `timeoutSec` passed). On the main queue it answers
     /// at once.
     State waitUntilSettled(double timeoutSec);
+    /// After a refusal or a closed session: starts a new session, so the desktop asks the user
+    /// again (in the background, as the first start). False, and nothing asked, in any other
+    /// state (a start under way, a session started, or no portal to ask).
+    bool askAgain() override;
+    /// True unless no portal answered (or it has no keyboard to give).
+    bool asksForConsent() const override;
     /// The key events sent to the portal so far (tests wait on it).
     std::size_t keysSent() const;
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/wayland_desktop.h"
 
 #include "platform/desktop/atspi_caret.h"
+#include "platform/desktop/keysyms.h"
 #include "platform/desktop/wayland_desktop_impl.h"
 #include "platform/log/log_sink.h"
 
@@ -77,6 +78,7 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::open(Desktop& base, const char* 
         i.keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(i.keyboardManager, i.seat);
         i.sendKeymap(i.keymap);
     }
+    if (i.seat && !i.keyboard) i.seatKeymap = std::make_unique<WaylandSeatKeymap>(i.seat);
     if (i.seat && i.dataManager) i.listenToDevice();
     if (i.toplevelManager) i.listenToToplevels();
     // The selection and every toplevel's first description arrive before the desktop is used.
@@ -123,6 +125,7 @@ WaylandDesktop::~WaylandDesktop() {
             zwlr_foreign_toplevel_manager_v1_destroy(impl->toplevelManager);
         }
         if (impl->keyboardManager) zwp_virtual_keyboard_manager_v1_destroy(impl->keyboardManager);
+        impl->seatKeymap.reset();
         if (impl->seat) wl_seat_destroy(impl->seat);
         if (impl->registry) wl_registry_destroy(impl->registry);
         if (!impl->lost.load()) wl_display_flush(impl->display);
@@ -203,6 +206,18 @@ bool WaylandDesktop::canType() const {
     return fallbackKeyboard && fallbackKeyboard->mayCreateEventSource();
 }
 
+bool WaylandDesktop::typesEveryCharacter(const std::u16string& text) const {
+    // The virtual keyboard sends a keymap made for the text.
+    if (impl->keyboard || !impl->seatKeymap) return true;
+    const std::vector<char32_t> points = Keysyms::codePoints(text);
+    return impl->seatKeymap->typesAll(std::u32string(points.begin(), points.end())).value_or(true);
+}
+
+void WaylandDesktop::shareBaseClipboard() {
+    std::lock_guard guard(impl->lock);
+    impl->baseClipboardShared = true;
+}
+
 std::string WaylandDesktop::keyboardDescription() const {
     if (impl->keyboard) return "가상 키보드";
     if (fallbackKeyboard) return "포털";
@@ -222,6 +237,14 @@ std::optional<std::string> WaylandDesktop::focusedTextBeforeCaret(std::size_t ma
 }
 
 bool WaylandDesktop::isProcessTrusted() const { return canType(); }
-bool WaylandDesktop::isProcessTrustedWithPrompt(bool) { return isProcessTrusted(); }
+bool WaylandDesktop::isProcessTrustedWithPrompt(bool prompt) {
+    if (prompt && !impl->keyboard && fallbackKeyboard) (void)fallbackKeyboard->askAgain();
+    return isProcessTrusted();
+}
+
+Accessibility::TrustGrant WaylandDesktop::trustGrant() const {
+    const bool portal = !impl->keyboard && fallbackKeyboard && fallbackKeyboard->asksForConsent();
+    return portal ? TrustGrant::consentDialog : TrustGrant::settings;
+}
 
 }  // namespace qor::platform

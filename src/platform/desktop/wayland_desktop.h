@@ -116,15 +116,26 @@ public:
     /// False when neither the virtual keyboard nor a fallback is there.
     bool createEventSource() override;
     bool mayCreateEventSource() const override { return canType(); }
+    /// False where the portal types and the seat's layout has no key for a character of `text`
+    /// (the desktop would drop it); true with the virtual keyboard, or while no layout is known.
+    bool typesEveryCharacter(const std::u16string& text) const override;
     std::optional<KeyEvent> createKeyEvent(std::uint16_t keyCode, bool keyDown) override;
     /// As the X11 desktop posts: Unicode strings type on key-down, other keys press and
     /// release as posted, a Command flag held as Control (Shift-Control for a terminal's paste).
     void post(const KeyEvent& event) override;
     PasteKey frontPasteKey() override;
+    /// The base desktop's clipboard is X11's on the compositor's own Xwayland, which the
+    /// compositor shares with Wayland windows: without data control, text is pasted through it.
+    void shareBaseClipboard();
 
     // Accessibility: trusted while keys can be typed.
     bool isProcessTrusted() const override;
+    /// With `prompt`, a portal keyboard the user refused (or the desktop closed) is asked for
+    /// again: the desktop shows its dialog anew.
     bool isProcessTrustedWithPrompt(bool prompt) override;
+    /// The portal's consent dialog where a portal that answered types; the settings where the
+    /// compositor's virtual keyboard does (or nothing can).
+    TrustGrant trustGrant() const override;
 
     struct Impl;
 

@@ -7,6 +7,7 @@
 #include "platform/desktop/wayland_data_control.h"
 #include "platform/desktop/wayland_desktop.h"
 #include "platform/desktop/wayland_keymap.h"
+#include "platform/desktop/wayland_seat_keymap.h"
 #include "platform/dispatch/dispatch_queue.h"
 
 #include <atomic>
@@ -51,6 +52,11 @@ struct WaylandDesktop::Impl {
     wl_registry* registry = nullptr;
     wl_seat* seat = nullptr;
     std::uint32_t seatVersion = 0;
+    // Without a virtual keyboard: the user's layout, which a portal's keys are limited to.
+    std::unique_ptr<WaylandSeatKeymap> seatKeymap;
+    // The base desktop's clipboard is X11's on the compositor's Xwayland, which the compositor
+    // shares with its Wayland windows: pasting works there without data control.
+    bool baseClipboardShared = false;
     zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
     // A data-control manager's global: its protocol (nullptr: none) and its name.
     struct DataControlGlobal {

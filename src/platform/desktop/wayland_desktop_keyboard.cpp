@@ -123,11 +123,11 @@ std::optional<KeyEvent> WaylandDesktop::createKeyEvent(std::uint16_t keyCode, bo
 }
 
 PasteKey WaylandDesktop::frontPasteKey() {
-    // Without data control our clipboard is not the one the application pastes from: the text
-    // goes as typed keys instead.
+    // Without data control our clipboard is the one the application pastes from only where it
+    // is Xwayland's, which the compositor shares; elsewhere the text goes as typed keys.
     {
         std::lock_guard guard(impl->lock);
-        if (!impl->hasDataDeviceLocked()) return PasteKey::none;
+        if (!impl->hasDataDeviceLocked() && !impl->baseClipboardShared) return PasteKey::none;
     }
     const std::optional<RunningApplication> front = frontmostApplication();
     if (!front || !front->bundleID) return PasteKey::controlV;

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "ليس الآن",  // btnNotNow
     "ردّ الخادم بصفحة ويب وليس بنص مفرّغ",  // errCloudWebPage
     "أغلق خادم السحابة الاتصال دون أن يرد",  // errCloudConnectionClosed
+    "⚠️ لم يسمح سطح المكتب بالكتابة (أملِ مرة أخرى أو انقر هنا، واسمح بها عندما يسأل سطح المكتب)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Nicht jetzt",  // btnNotNow
     "Der Server hat mit einer Webseite geantwortet, nicht mit einer Transkription",  // errCloudWebPage
     "Der Cloud-Server hat die Verbindung ohne Antwort geschlossen",  // errCloudConnectionClosed
+    "⚠️ Der Desktop hat das Tippen nicht erlaubt (erneut diktieren oder hier klicken und erlauben, wenn der Desktop fragt)",  // warnTypingConsent
 });
 
 }  // namespace qor

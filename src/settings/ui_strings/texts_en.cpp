@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Not Now",  // btnNotNow
     "The server answered with a web page, not a transcript",  // errCloudWebPage
     "The cloud server closed the connection without answering",  // errCloudConnectionClosed
+    "⚠️ The desktop did not allow typing (dictate again, or click here, and allow it when the desktop asks)",  // warnTypingConsent
 });
 
 }  // namespace qor

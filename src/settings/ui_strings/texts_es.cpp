@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Ahora no",  // btnNotNow
     "El servidor respondió con una página web, no con una transcripción",  // errCloudWebPage
     "El servidor en la nube cerró la conexión sin responder",  // errCloudConnectionClosed
+    "⚠️ El escritorio no permitió escribir (vuelve a dictar o haz clic aquí, y permítelo cuando el escritorio pregunte)",  // warnTypingConsent
 });
 
 }  // namespace qor

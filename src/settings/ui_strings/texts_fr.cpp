@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Plus tard",  // btnNotNow
     "Le serveur a répondu par une page web, pas par une transcription",  // errCloudWebPage
     "Le serveur cloud a fermé la connexion sans répondre",  // errCloudConnectionClosed
+    "⚠️ Le bureau n’a pas autorisé la saisie (dictez à nouveau ou cliquez ici, puis autorisez-la quand le bureau le demande)",  // warnTypingConsent
 });
 
 }  // namespace qor

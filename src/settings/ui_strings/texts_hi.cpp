@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "अभी नहीं",  // btnNotNow
     "सर्वर ने ट्रांसक्रिप्ट के बजाय एक वेब पेज भेजा",  // errCloudWebPage
     "क्लाउड सर्वर ने जवाब दिए बिना कनेक्शन बंद कर दिया",  // errCloudConnectionClosed
+    "⚠️ डेस्कटॉप ने टाइप करने की अनुमति नहीं दी (फिर से बोलकर लिखवाएँ या यहाँ क्लिक करें, और डेस्कटॉप पूछे तो अनुमति दें)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Nanti Saja",  // btnNotNow
     "Server menjawab dengan halaman web, bukan transkrip",  // errCloudWebPage
     "Server cloud menutup koneksi tanpa menjawab",  // errCloudConnectionClosed
+    "⚠️ Desktop tidak mengizinkan mengetik (dikte lagi atau klik di sini, lalu izinkan saat desktop bertanya)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Non ora",  // btnNotNow
     "Il server ha risposto con una pagina web, non con una trascrizione",  // errCloudWebPage
     "Il server cloud ha chiuso la connessione senza rispondere",  // errCloudConnectionClosed
+    "⚠️ Il desktop non ha consentito la digitazione (detta di nuovo o fai clic qui, e consentila quando il desktop lo chiede)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "後で",  // btnNotNow
     "サーバーが文字起こしではなく Web ページを返しました",  // errCloudWebPage
     "クラウドサーバーが応答せずに接続を切りました",  // errCloudConnectionClosed
+    "⚠️ デスクトップが入力を許可しませんでした (もう一度音声入力するかここをクリックし、デスクトップに聞かれたら許可)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "나중에",  // btnNotNow
     "서버가 받아쓴 글 대신 웹 페이지로 답했습니다",  // errCloudWebPage
     "클라우드 서버가 답하지 않고 연결을 끊었습니다",  // errCloudConnectionClosed
+    "⚠️ 데스크톱이 키 입력을 허용하지 않음 (다시 받아쓰거나 여기를 클릭한 뒤 데스크톱이 물으면 허용)",  // warnTypingConsent
 });
 
 }  // namespace qor

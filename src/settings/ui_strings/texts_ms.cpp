@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Bukan Sekarang",  // btnNotNow
     "Pelayan menjawab dengan halaman web, bukan transkrip",  // errCloudWebPage
     "Pelayan awan menutup sambungan tanpa menjawab",  // errCloudConnectionClosed
+    "⚠️ Desktop tidak membenarkan menaip (diktekan semula atau klik di sini, dan benarkan apabila desktop bertanya)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Niet nu",  // btnNotNow
     "De server antwoordde met een webpagina, niet met een transcriptie",  // errCloudWebPage
     "De cloudserver sloot de verbinding zonder te antwoorden",  // errCloudConnectionClosed
+    "⚠️ Het bureaublad stond typen niet toe (dicteer opnieuw of klik hier, en sta het toe als het bureaublad het vraagt)",  // warnTypingConsent
 });
 
 }  // namespace qor

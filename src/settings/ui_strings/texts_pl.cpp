@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Nie teraz",  // btnNotNow
     "Serwer odpowiedział stroną internetową, a nie transkrypcją",  // errCloudWebPage
     "Serwer w chmurze zamknął połączenie bez odpowiedzi",  // errCloudConnectionClosed
+    "⚠️ Pulpit nie zezwolił na pisanie (podyktuj ponownie lub kliknij tutaj i zezwól, gdy pulpit zapyta)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Agora não",  // btnNotNow
     "O servidor respondeu com uma página web, não com uma transcrição",  // errCloudWebPage
     "O servidor na nuvem fechou a ligação sem responder",  // errCloudConnectionClosed
+    "⚠️ O ambiente de trabalho não permitiu escrever (dite de novo ou clique aqui e permita quando o ambiente perguntar)",  // warnTypingConsent
 });
 
 }  // namespace qor

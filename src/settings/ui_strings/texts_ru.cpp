@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Не сейчас",  // btnNotNow
     "Сервер ответил веб-страницей, а не расшифровкой",  // errCloudWebPage
     "Облачный сервер закрыл соединение, не ответив",  // errCloudConnectionClosed
+    "⚠️ Рабочий стол не разрешил ввод (продиктуйте снова или нажмите здесь и разрешите, когда рабочий стол спросит)",  // warnTypingConsent
 });
 
 }  // namespace qor

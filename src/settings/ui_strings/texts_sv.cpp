@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Inte nu",  // btnNotNow
     "Servern svarade med en webbsida, inte med en transkription",  // errCloudWebPage
     "Molnservern stängde anslutningen utan att svara",  // errCloudConnectionClosed
+    "⚠️ Skrivbordet tillät inte inmatning (diktera igen eller klicka här, och tillåt det när skrivbordet frågar)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ไว้ทีหลัง",  // btnNotNow
     "เซิร์ฟเวอร์ตอบกลับเป็นหน้าเว็บ ไม่ใช่ข้อความถอดเสียง",  // errCloudWebPage
     "เซิร์ฟเวอร์คลาวด์ปิดการเชื่อมต่อโดยไม่ตอบกลับ",  // errCloudConnectionClosed
+    "⚠️ เดสก์ท็อปไม่อนุญาตให้พิมพ์ (บอกให้พิมพ์อีกครั้งหรือคลิกที่นี่ แล้วอนุญาตเมื่อเดสก์ท็อปถาม)",  // warnTypingConsent
 });
 
 }  // namespace qor

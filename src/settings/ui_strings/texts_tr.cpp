@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Şimdi değil",  // btnNotNow
     "Sunucu döküm yerine bir web sayfasıyla yanıt verdi",  // errCloudWebPage
     "Bulut sunucusu yanıt vermeden bağlantıyı kapattı",  // errCloudConnectionClosed
+    "⚠️ Masaüstü yazmaya izin vermedi (yeniden dikte edin ya da buraya tıklayın ve masaüstü sorduğunda izin verin)",  // warnTypingConsent
 });
 
 }  // namespace qor

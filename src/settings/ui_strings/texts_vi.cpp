@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Để sau",  // btnNotNow
     "Máy chủ trả về một trang web, không phải bản chép lời",  // errCloudWebPage
     "Máy chủ đám mây đã đóng kết nối mà không trả lời",  // errCloudConnectionClosed
+    "⚠️ Màn hình nền không cho phép gõ (đọc lại hoặc bấm vào đây, rồi cho phép khi màn hình nền hỏi)",  // warnTypingConsent
 });
 
 }  // namespace qor

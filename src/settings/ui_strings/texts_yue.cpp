@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "遲啲先",  // btnNotNow
     "伺服器傳返嘅係網頁，唔係轉寫結果",  // errCloudWebPage
     "雲端伺服器冇回應就斷咗連線",  // errCloudConnectionClosed
+    "⚠️ 桌面冇允許輸入 (再講一次或者撳呢度，桌面問嗰陣允許)",  // warnTypingConsent
 });
 
 }  // namespace qor

@@ -491,6 +491,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "以后再说",  // btnNotNow
     "服务器返回的是网页，而不是转写结果",  // errCloudWebPage
     "云端服务器未作应答就关闭了连接",  // errCloudConnectionClosed
+    "⚠️ 桌面未允许输入 (再听写一次或点按此处，并在桌面询问时允许)",  // warnTypingConsent
 });
 
 }  // namespace qor
