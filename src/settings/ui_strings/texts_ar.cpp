@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "لا يحتوي هذا الإصدار على أداة تعرّف على الجهاز: يفرّغ الكلام على خادم متوافق مع OpenAI (أي خادم، حتى المحلي). أدخل عنوان الخادم ومفتاح API في الإعدادات ← السحابة.",  // firstStartCloudBody
     "فتح إعدادات السحابة",  // btnOpenCloudSettings
     "ليس الآن",  // btnNotNow
+    "جارٍ تنزيل %@: %@ من %@",  // whisperDownloadingFmt
+    "لا يوجد نموذج Whisper: تعذّر الوصول إلى مركز النماذج ولا يوجد نموذج محفوظ. انسخ %@ إلى مجلد جديد داخل %@ ثم اختر Whisper مرة أخرى.",  // whisperNoModelFmt
+    "يفتقر هذا المعالج إلى AVX2 الذي يحتاجه التعرّف على الجهاز. اختر المحرك السحابي.",  // whisperCpuUnsupported
+    "نموذج Whisper: %@",  // whisperDownloadFailedFmt
+    "الإملاء يعمل على هذا الحاسوب",  // firstStartWhisperTitle
+    "يجري تنزيل نموذج Whisper %@ (%@) مرة واحدة من مركز النماذج إلى %@. يبدأ الإملاء فور تحميله، وتظهر القائمة مدى التقدم. للتفريغ على خادم بدلًا من ذلك، اختر السحابة ضمن المحرك.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Dieser Build hat keine Erkennung auf dem Gerät: Er transkribiert auf einem OpenAI-kompatiblen Server (jeder solche Server, auch ein lokaler). Gib die Adresse des Servers und einen API-Schlüssel unter Einstellungen → Cloud ein.",  // firstStartCloudBody
     "Cloud-Einstellungen öffnen",  // btnOpenCloudSettings
     "Nicht jetzt",  // btnNotNow
+    "Lade %@: %@ von %@",  // whisperDownloadingFmt
+    "Kein Whisper-Modell: Der Modell-Hub ist nicht erreichbar und keines ist gespeichert. Kopiere %@ in einen neuen Ordner in %@ und wähle dann erneut Whisper.",  // whisperNoModelFmt
+    "Diesem Prozessor fehlt AVX2, das die Erkennung auf dem Gerät braucht. Wähle die Cloud-Engine.",  // whisperCpuUnsupported
+    "Whisper-Modell: %@",  // whisperDownloadFailedFmt
+    "Das Diktat läuft auf diesem Computer",  // firstStartWhisperTitle
+    "Das Whisper-Modell %@ (%@) wird einmalig vom Modell-Hub nach %@ geladen. Das Diktat beginnt, sobald es geladen ist; das Menü zeigt den Fortschritt. Um stattdessen auf einem Server zu transkribieren, wähle unter Engine „Cloud“.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

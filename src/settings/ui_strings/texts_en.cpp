@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "This build has no on-device recogniser: it transcribes on an OpenAI-compatible server (any such server, a local one too). Enter the server's address and an API key in Settings → Cloud.",  // firstStartCloudBody
     "Open Cloud Settings",  // btnOpenCloudSettings
     "Not Now",  // btnNotNow
+    "Downloading %@: %@ of %@",  // whisperDownloadingFmt
+    "No Whisper model: the model hub cannot be reached and none is stored. Copy %@ into a new folder inside %@, then choose Whisper again.",  // whisperNoModelFmt
+    "This processor lacks AVX2, which the on-device recogniser needs. Choose the cloud engine.",  // whisperCpuUnsupported
+    "Whisper model: %@",  // whisperDownloadFailedFmt
+    "Dictation runs on this computer",  // firstStartWhisperTitle
+    "The Whisper model %@ (%@) is being downloaded once from the model hub into %@. Dictation starts as soon as it is loaded; the menu shows the progress. To transcribe on a server instead, choose Cloud under Engine.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

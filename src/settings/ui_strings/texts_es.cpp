@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Esta versión no tiene reconocedor en el dispositivo: transcribe en un servidor compatible con OpenAI (cualquiera, también uno local). Introduce la dirección del servidor y una clave de API en Ajustes → Nube.",  // firstStartCloudBody
     "Abrir ajustes de la nube",  // btnOpenCloudSettings
     "Ahora no",  // btnNotNow
+    "Descargando %@: %@ de %@",  // whisperDownloadingFmt
+    "No hay modelo Whisper: no se puede acceder al hub de modelos y no hay ninguno guardado. Copia %@ en una carpeta nueva dentro de %@ y vuelve a elegir Whisper.",  // whisperNoModelFmt
+    "Este procesador no tiene AVX2, que el reconocedor local necesita. Elige el motor en la nube.",  // whisperCpuUnsupported
+    "Modelo Whisper: %@",  // whisperDownloadFailedFmt
+    "El dictado funciona en este ordenador",  // firstStartWhisperTitle
+    "El modelo Whisper %@ (%@) se descarga una sola vez del hub de modelos en %@. El dictado empieza en cuanto se carga; el menú muestra el progreso. Para transcribir en un servidor, elige Nube en Motor.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

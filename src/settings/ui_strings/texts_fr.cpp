@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Cette version n'a pas de reconnaissance sur l'appareil : elle transcrit sur un serveur compatible OpenAI (n'importe lequel, même local). Saisissez l'adresse du serveur et une clé API dans Réglages → Cloud.",  // firstStartCloudBody
     "Ouvrir les réglages Cloud",  // btnOpenCloudSettings
     "Plus tard",  // btnNotNow
+    "Téléchargement de %@ : %@ sur %@",  // whisperDownloadingFmt
+    "Aucun modèle Whisper : le hub de modèles est injoignable et aucun n’est enregistré. Copiez %@ dans un nouveau dossier de %@, puis choisissez à nouveau Whisper.",  // whisperNoModelFmt
+    "Ce processeur n’a pas AVX2, nécessaire à la reconnaissance locale. Choisissez le moteur cloud.",  // whisperCpuUnsupported
+    "Modèle Whisper : %@",  // whisperDownloadFailedFmt
+    "La dictée fonctionne sur cet ordinateur",  // firstStartWhisperTitle
+    "Le modèle Whisper %@ (%@) est téléchargé une fois depuis le hub de modèles dans %@. La dictée commence dès qu’il est chargé ; le menu montre la progression. Pour transcrire sur un serveur, choisissez Cloud sous Moteur.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "इस बिल्ड में डिवाइस पर पहचानने वाला नहीं है: यह OpenAI-संगत सर्वर (कोई भी, लोकल भी) पर लिखता है। सेटिंग्स → क्लाउड में सर्वर का पता और API कुंजी डालें।",  // firstStartCloudBody
     "क्लाउड सेटिंग्स खोलें",  // btnOpenCloudSettings
     "अभी नहीं",  // btnNotNow
+    "%@ डाउनलोड हो रहा है: %@ / %@",  // whisperDownloadingFmt
+    "कोई Whisper मॉडल नहीं: मॉडल हब तक नहीं पहुँचा जा सकता और कोई मॉडल सहेजा नहीं है। %@ को %@ के अंदर एक नए फ़ोल्डर में कॉपी करें, फिर Whisper दोबारा चुनें।",  // whisperNoModelFmt
+    "इस प्रोसेसर में AVX2 नहीं है, जिसकी डिवाइस पर पहचान को ज़रूरत है। क्लाउड इंजन चुनें।",  // whisperCpuUnsupported
+    "Whisper मॉडल: %@",  // whisperDownloadFailedFmt
+    "डिक्टेशन इसी कंप्यूटर पर चलता है",  // firstStartWhisperTitle
+    "Whisper मॉडल %@ (%@) मॉडल हब से एक बार %@ में डाउनलोड हो रहा है। लोड होते ही डिक्टेशन शुरू हो जाएगा; मेनू में प्रगति दिखती है। सर्वर पर ट्रांसक्राइब करने के लिए इंजन में क्लाउड चुनें।",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

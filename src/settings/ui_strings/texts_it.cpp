@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Questa build non ha un riconoscitore sul dispositivo: trascrive su un server compatibile con OpenAI (qualsiasi, anche locale). Inserisci l'indirizzo del server e una chiave API in Impostazioni → Cloud.",  // firstStartCloudBody
     "Apri impostazioni cloud",  // btnOpenCloudSettings
     "Non ora",  // btnNotNow
+    "Download di %@: %@ di %@",  // whisperDownloadingFmt
+    "Nessun modello Whisper: l’hub dei modelli non è raggiungibile e non ne è salvato nessuno. Copia %@ in una nuova cartella dentro %@, poi scegli di nuovo Whisper.",  // whisperNoModelFmt
+    "Questo processore non ha AVX2, necessario al riconoscimento sul dispositivo. Scegli il motore cloud.",  // whisperCpuUnsupported
+    "Modello Whisper: %@",  // whisperDownloadFailedFmt
+    "La dettatura funziona su questo computer",  // firstStartWhisperTitle
+    "Il modello Whisper %@ (%@) viene scaricato una volta dall’hub dei modelli in %@. La dettatura parte appena è caricato; il menu mostra l’avanzamento. Per trascrivere su un server, scegli Cloud in Motore.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "이 빌드에는 기기 내 인식기가 없어 OpenAI 호환 서버(로컬 서버도 가능)에서 전사합니다. 설정 → 클라우드에서 서버 주소와 API 키를 입력하세요.",  // firstStartCloudBody
     "클라우드 설정 열기",  // btnOpenCloudSettings
     "나중에",  // btnNotNow
+    "%@ 내려받는 중: %@ / %@",  // whisperDownloadingFmt
+    "Whisper 모델 없음: 모델 허브에 연결할 수 없고 저장된 모델도 없습니다. %@ 파일을 %@ 안의 새 폴더에 복사한 뒤 Whisper를 다시 선택하세요.",  // whisperNoModelFmt
+    "이 프로세서에는 온디바이스 인식기에 필요한 AVX2가 없습니다. 클라우드 엔진을 선택하세요.",  // whisperCpuUnsupported
+    "Whisper 모델: %@",  // whisperDownloadFailedFmt
+    "받아쓰기는 이 컴퓨터에서 실행됩니다",  // firstStartWhisperTitle
+    "Whisper 모델 %@(%@)을 모델 허브에서 %@(으)로 한 번 내려받는 중입니다. 로드되는 즉시 받아쓰기를 시작할 수 있으며 진행 상황은 메뉴에 표시됩니다. 서버에서 전사하려면 엔진에서 클라우드를 선택하세요.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

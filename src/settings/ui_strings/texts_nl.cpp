@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Deze build heeft geen herkenning op het apparaat: hij schrijft uit op een OpenAI-compatibele server (elke zulke server, ook een lokale). Vul het adres van de server en een API-sleutel in bij Instellingen → Cloud.",  // firstStartCloudBody
     "Cloudinstellingen openen",  // btnOpenCloudSettings
     "Niet nu",  // btnNotNow
+    "%@ downloaden: %@ van %@",  // whisperDownloadingFmt
+    "Geen Whisper-model: de modelhub is onbereikbaar en er is er geen opgeslagen. Kopieer %@ naar een nieuwe map in %@ en kies daarna opnieuw Whisper.",  // whisperNoModelFmt
+    "Deze processor heeft geen AVX2, dat de herkenning op het apparaat nodig heeft. Kies de cloud-engine.",  // whisperCpuUnsupported
+    "Whisper-model: %@",  // whisperDownloadFailedFmt
+    "Dicteren gebeurt op deze computer",  // firstStartWhisperTitle
+    "Het Whisper-model %@ (%@) wordt eenmalig van de modelhub gedownload naar %@. Dicteren begint zodra het geladen is; het menu toont de voortgang. Kies Cloud onder Engine om op een server te transcriberen.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Ta wersja nie ma rozpoznawania na urządzeniu: przepisuje mowę na serwerze zgodnym z OpenAI (dowolnym, także lokalnym). Wpisz adres serwera i klucz API w Ustawienia → Chmura.",  // firstStartCloudBody
     "Otwórz ustawienia chmury",  // btnOpenCloudSettings
     "Nie teraz",  // btnNotNow
+    "Pobieranie %@: %@ z %@",  // whisperDownloadingFmt
+    "Brak modelu Whisper: centrum modeli jest nieosiągalne i żaden nie jest zapisany. Skopiuj %@ do nowego folderu w %@, a potem wybierz ponownie Whisper.",  // whisperNoModelFmt
+    "Ten procesor nie ma AVX2, którego wymaga rozpoznawanie na urządzeniu. Wybierz silnik w chmurze.",  // whisperCpuUnsupported
+    "Model Whisper: %@",  // whisperDownloadFailedFmt
+    "Dyktowanie działa na tym komputerze",  // firstStartWhisperTitle
+    "Model Whisper %@ (%@) jest jednorazowo pobierany z centrum modeli do %@. Dyktowanie zacznie się, gdy zostanie wczytany; menu pokazuje postęp. Aby transkrybować na serwerze, wybierz Chmura w menu Silnik.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Esta versão não tem reconhecedor no dispositivo: transcreve num servidor compatível com OpenAI (qualquer um, também local). Introduza o endereço do servidor e uma chave de API em Definições → Nuvem.",  // firstStartCloudBody
     "Abrir definições da nuvem",  // btnOpenCloudSettings
     "Agora não",  // btnNotNow
+    "A transferir %@: %@ de %@",  // whisperDownloadingFmt
+    "Sem modelo Whisper: o hub de modelos está inacessível e nenhum está guardado. Copie %@ para uma pasta nova dentro de %@ e escolha Whisper de novo.",  // whisperNoModelFmt
+    "Este processador não tem AVX2, de que o reconhecedor local precisa. Escolha o motor na nuvem.",  // whisperCpuUnsupported
+    "Modelo Whisper: %@",  // whisperDownloadFailedFmt
+    "O ditado funciona neste computador",  // firstStartWhisperTitle
+    "O modelo Whisper %@ (%@) é transferido uma vez do hub de modelos para %@. O ditado começa assim que estiver carregado; o menu mostra o progresso. Para transcrever num servidor, escolha Nuvem em Motor.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "В этой сборке нет распознавания на устройстве: речь распознаётся на сервере, совместимом с OpenAI (любом, в том числе локальном). Введите адрес сервера и API-ключ в Настройки → Облако.",  // firstStartCloudBody
     "Открыть настройки облака",  // btnOpenCloudSettings
     "Не сейчас",  // btnNotNow
+    "Загрузка %@: %@ из %@",  // whisperDownloadingFmt
+    "Нет модели Whisper: хаб моделей недоступен, и сохранённой модели нет. Скопируйте %@ в новую папку внутри %@ и снова выберите Whisper.",  // whisperNoModelFmt
+    "У этого процессора нет AVX2, который нужен локальному распознаванию. Выберите облачный движок.",  // whisperCpuUnsupported
+    "Модель Whisper: %@",  // whisperDownloadFailedFmt
+    "Диктовка работает на этом компьютере",  // firstStartWhisperTitle
+    "Модель Whisper %@ (%@) один раз загружается из хаба моделей в %@. Диктовка начнётся, как только она загрузится; ход загрузки виден в меню. Чтобы распознавать на сервере, выберите «Облако» в разделе «Движок».",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Bu sürümde cihaz üzerinde tanıyıcı yok: OpenAI uyumlu bir sunucuda (herhangi biri, yerel bir sunucu da olur) yazıya döker. Sunucunun adresini ve bir API anahtarını Ayarlar → Bulut bölümüne girin.",  // firstStartCloudBody
     "Bulut ayarlarını aç",  // btnOpenCloudSettings
     "Şimdi değil",  // btnNotNow
+    "%@ indiriliyor: %@ / %@",  // whisperDownloadingFmt
+    "Whisper modeli yok: model merkezine ulaşılamıyor ve kayıtlı model yok. %@ dosyasını %@ içinde yeni bir klasöre kopyalayın, sonra Whisper'ı yeniden seçin.",  // whisperNoModelFmt
+    "Bu işlemcide cihaz üzerindeki tanıyıcının gerektirdiği AVX2 yok. Bulut motorunu seçin.",  // whisperCpuUnsupported
+    "Whisper modeli: %@",  // whisperDownloadFailedFmt
+    "Dikte bu bilgisayarda çalışır",  // firstStartWhisperTitle
+    "Whisper modeli %@ (%@) model merkezinden bir kez %@ konumuna indiriliyor. Dikte, model yüklenir yüklenmez başlar; ilerleme menüde görünür. Bunun yerine sunucuda yazıya dökmek için Motor altında Bulut'u seçin.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

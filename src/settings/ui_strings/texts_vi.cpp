@@ -489,6 +489,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Bản dựng này không có bộ nhận dạng trên thiết bị: nó chép lời trên máy chủ tương thích OpenAI (bất kỳ máy chủ nào, kể cả máy chủ cục bộ). Nhập địa chỉ máy chủ và khóa API trong Cài đặt → Đám mây.",  // firstStartCloudBody
     "Mở cài đặt đám mây",  // btnOpenCloudSettings
     "Để sau",  // btnNotNow
+    "Đang tải %@: %@ / %@",  // whisperDownloadingFmt
+    "Không có mô hình Whisper: không kết nối được kho mô hình và chưa lưu mô hình nào. Hãy chép %@ vào một thư mục mới trong %@, rồi chọn lại Whisper.",  // whisperNoModelFmt
+    "Bộ xử lý này thiếu AVX2 mà bộ nhận dạng trên máy cần. Hãy chọn công cụ đám mây.",  // whisperCpuUnsupported
+    "Mô hình Whisper: %@",  // whisperDownloadFailedFmt
+    "Đọc chính tả chạy trên máy tính này",  // firstStartWhisperTitle
+    "Mô hình Whisper %@ (%@) đang được tải một lần từ kho mô hình vào %@. Đọc chính tả bắt đầu ngay khi mô hình được nạp; menu hiển thị tiến trình. Để chép lời trên máy chủ, hãy chọn Đám mây trong mục Công cụ.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor
