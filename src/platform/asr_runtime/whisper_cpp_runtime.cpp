@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -64,7 +65,8 @@ bool alreadyVerified(const fs::path& blob, bool remember) {
     struct stat info {};
     if (::stat(blob.c_str(), &info) != 0) return false;
     const auto key = std::make_tuple(fs::absolute(blob).lexically_normal().string(),
-                                     static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtime));
+                                     static_cast<long long>(info.st_size),
+                                     static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec);
     std::lock_guard guard(lock);
     if (remember) {
         verified.insert(key);
@@ -203,18 +205,26 @@ private:
         };
         params.encoder_begin_callback_user_data = const_cast<std::atomic<bool>*>(abortFlag);
 
-        const int status = whisper_full_with_state(context, state, params, samples.data(), static_cast<int>(samples.size()));
+        int status = 0;
+        try {
+            status = whisper_full_with_state(context, state, params, samples.data(), static_cast<int>(samples.size()));
+        } catch (const std::exception& error) {
+            // A model whose vocabulary lacks what the decoder looks up (a blank) throws from inside.
+            return failed(fmt::format("whisper.cpp decode failed: {}", error.what()));
+        }
         if (abortFlag && abortFlag->load()) return failed("decode cancelled", AsrRuntimeErrorKind::cancelled);
         if (status != 0) return failed(fmt::format("whisper.cpp decode failed ({})", status));
 
         const whisper_token firstSpecial = whisper_token_eot(context);
+        const std::optional<float> noSpeech =
+            samples.size() <= static_cast<std::size_t>(30 * kSampleRate) ? noSpeechAtStart(state, prompt, threads) : std::nullopt;
         WhisperResult whole;
         const int segments = whisper_full_n_segments_from_state(state);
         for (int i = 0; i < segments; ++i) {
             WhisperSegment segment;
             const char* text = whisper_full_get_segment_text_from_state(state, i);
             segment.text = text ? text : "";
-            segment.noSpeechProb = whisper_full_get_segment_no_speech_prob_from_state(state, i);
+            segment.noSpeechProb = noSpeech.value_or(whisper_full_get_segment_no_speech_prob_from_state(state, i));
             double logProbSum = 0.0;
             int textTokens = 0;
             const int tokens = whisper_full_n_tokens_from_state(state, i);
@@ -229,6 +239,35 @@ private:
             whole.segments.push_back(std::move(segment));
         }
         return std::vector<WhisperResult>{std::move(whole)};
+    }
+
+    /// The probability of the no-speech token where the transcript starts: the decoder's
+    /// distribution at the start-of-transcript token, after the prompt, over the audio just
+    /// encoded. whisper.cpp's own figure reads a row of logits its decoder never filled when the
+    /// start sequence has more than one token (every multilingual model), so it says 1/vocab
+    /// for any audio. nullopt when the decode fails.
+    std::optional<float> noSpeechAtStart(whisper_state* state, const std::vector<whisper_token>& prompt, int threads) {
+        std::vector<whisper_token> tokens;
+        if (!prompt.empty()) {
+            tokens.push_back(whisper_token_prev(context));
+            // The decoder keeps at most half its text context of prompt, as whisper_full does.
+            const std::size_t kept = std::min<std::size_t>(prompt.size(), whisper_n_text_ctx(context) / 2);
+            tokens.insert(tokens.end(), prompt.end() - static_cast<std::ptrdiff_t>(kept), prompt.end());
+        }
+        tokens.push_back(whisper_token_sot(context));
+        if (whisper_decode_with_state(context, state, tokens.data(), static_cast<int>(tokens.size()), 0, threads) != 0) {
+            return std::nullopt;
+        }
+        const int vocab = whisper_n_vocab(context);
+        const float* logits = whisper_get_logits_from_state(state);
+        if (!logits || vocab <= 0) return std::nullopt;
+        // Only the last token's row is filled.
+        logits += static_cast<std::size_t>(tokens.size() - 1) * static_cast<std::size_t>(vocab);
+        const float top = *std::max_element(logits, logits + vocab);
+        double sum = 0.0;
+        for (int i = 0; i < vocab; ++i) sum += std::exp(static_cast<double>(logits[i] - top));
+        const double p = std::exp(static_cast<double>(logits[whisper_token_nosp(context)] - top)) / sum;
+        return static_cast<float>(p);
     }
 
     whisper_context* const context;
@@ -305,6 +344,18 @@ AsrLoadResult<WhisperRecognizer> WhisperCppRuntime::create(const WhisperModelCon
     } catch (const std::exception& error) {
         context = nullptr;
         log(fmt::format("whisper.cpp: {}", error.what()));
+    }
+    // A file that is no more than a header loads as an "empty model" (whisper.cpp's test case)
+    // with its default dimensions: a model holds at least its token embedding, of four or more
+    // bits a weight.
+    std::error_code sizeError;
+    const auto fileBytes = fs::file_size(path, sizeError);
+    const auto leastBytes = context ? static_cast<std::uintmax_t>(whisper_model_n_vocab(context)) *
+                                          static_cast<std::uintmax_t>(whisper_model_n_text_state(context)) / 2
+                                    : 0;
+    if (context && (sizeError || fileBytes < leastBytes || whisper_model_n_audio_layer(context) <= 0)) {
+        whisper_free(context);
+        context = nullptr;
     }
     if (!context) {
         return failed(fmt::format("{} is not a whisper.cpp model this build can load ({})", file->filename, path.string()),
