@@ -11,6 +11,8 @@
 #include "support/real_servers.h"
 #include "support/scoped_env.h"
 
+#include "support/scoped_whisper_runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -105,6 +107,8 @@ TEST_F(CoordinatorEngineTest, AFailedStartFallsBackToTheDefaultWhisperOnce) {
 }
 
 TEST_F(CoordinatorEngineTest, OnDeviceEnginesWhoseModelFilesAreCachedAreNotReadyAndTypeNothing) {
+    // A build without whisper.cpp.
+    const testing::ScopedWhisperRuntime noWhisper(testing::ScopedWhisperRuntime::withoutInference());
     // The application's own engine factory and runtimes, over a model hub cache in the user's
     // home folder that holds every file the recognisers look for.
     const testing::ScopedEnv hubCache("HF_HUB_CACHE", "");

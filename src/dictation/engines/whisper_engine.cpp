@@ -184,7 +184,7 @@ void WhisperEngine::transcribeDetailedNow(std::vector<float> samples, DecodeKind
     auto options = decodingOptions(language);
     options.promptTokens = promptTokens();
     const RunningDecode decode = beginDecode(kind);
-    options.abort = decode.abort;
+    options.abort.flag = decode.abort;
     // The recogniser decodes off this queue, so other calls (a keep-warm, the next pass, a
     // prompt change) go on meanwhile.
     recognizer->decode(std::move(samples), options, [self = shared_from_this(), id = decode.id, kind, reply](
@@ -222,7 +222,7 @@ void WhisperEngine::warmupNow(double now, bool force, std::function<void(bool)> 
     const std::string reason = force ? "강제(" + decision.reason() + ")" : decision.reason();
     auto options = decodingOptions(language);
     const RunningDecode decode = beginDecode(DecodeKind::warm);
-    options.abort = decode.abort;
+    options.abort.flag = decode.abort;
     recognizer->decode(
         std::vector<float>(4800, 0.0f), options,
         [self = shared_from_this(), id = decode.id, reply, start, reason](platform::WhisperDecodeResult result) {

@@ -89,6 +89,17 @@ std::shared_ptr<WhisperRuntime> AsrRuntimes::whisper() {
     return state.whisper;
 }
 
+std::shared_ptr<WhisperRuntime> AsrRuntimes::whisperWithoutInference() {
+    return std::make_shared<NoInferenceWhisperRuntime>();
+}
+
+std::shared_ptr<WhisperRuntime> AsrRuntimes::installWhisper(std::shared_ptr<WhisperRuntime> whisper) {
+    auto& state = installed();
+    std::lock_guard guard(state.lock);
+    std::swap(state.whisper, whisper);
+    return whisper;
+}
+
 void AsrRuntimes::install(std::shared_ptr<Qwen3Runtime> qwen3, std::shared_ptr<WhisperRuntime> whisper) {
     auto& state = installed();
     std::lock_guard guard(state.lock);

@@ -16,6 +16,12 @@ namespace AsrRuntimes {
 
 std::shared_ptr<Qwen3Runtime> qwen3();
 std::shared_ptr<WhisperRuntime> whisper();
+/// A Whisper runtime that refuses every load with `noInference`: what a build without
+/// whisper.cpp has (tests of that build's behaviour install it).
+std::shared_ptr<WhisperRuntime> whisperWithoutInference();
+/// Replaces the Whisper runtime alone (nullptr restores its default); returns the one it
+/// replaced, null when the default had not been made yet.
+std::shared_ptr<WhisperRuntime> installWhisper(std::shared_ptr<WhisperRuntime> whisper);
 /// Replaces the runtimes; nullptr restores that default.
 void install(std::shared_ptr<Qwen3Runtime> qwen3, std::shared_ptr<WhisperRuntime> whisper);
 

@@ -125,7 +125,7 @@ public:
 private:
     /// Runs on a global queue.
     WhisperDecodeResult decodeNow(const std::vector<float>& samples, const WhisperDecodingOptions& options) {
-        if (options.abort && options.abort->load()) return failed("decode cancelled", AsrRuntimeErrorKind::cancelled);
+        if (options.abort.isSet()) return failed("decode cancelled", AsrRuntimeErrorKind::cancelled);
         whisper_state* state = nullptr;
         int threads = 1;
         {
@@ -193,7 +193,7 @@ private:
         if (frames + kAudioContextMargin < fullContext) {
             params.audio_ctx = static_cast<int>(std::max<long>(frames + kAudioContextMargin, kMinAudioContext));
         }
-        const std::atomic<bool>* abortFlag = options.abort.get();
+        const std::atomic<bool>* abortFlag = options.abort.flag.get();
         params.abort_callback = [](void* data) {
             const auto* flag = static_cast<const std::atomic<bool>*>(data);
             return flag && flag->load();

@@ -17,6 +17,15 @@ namespace qor::platform {
 
 enum class WhisperTask { transcribe, translate };
 
+/// A flag another thread sets to stop a decode. Not part of the configuration: any two compare
+/// equal.
+struct WhisperAbortFlag {
+    std::shared_ptr<const std::atomic<bool>> flag;
+
+    bool isSet() const { return flag && flag->load(); }
+    bool operator==(const WhisperAbortFlag&) const { return true; }
+};
+
 /// The decoding configuration of one Whisper decode (the usual Whisper decoding options).
 /// Optional members left empty mean "the recogniser's default".
 struct WhisperDecodingOptions {
@@ -46,7 +55,7 @@ struct WhisperDecodingOptions {
     bool chunking = false;
     /// Set by the engine when a newer decode has made this one stale: the recogniser then stops
     /// at its next step and fails the decode with `AsrRuntimeErrorKind::cancelled`.
-    std::shared_ptr<const std::atomic<bool>> abort;
+    WhisperAbortFlag abort;
 
     bool operator==(const WhisperDecodingOptions&) const = default;
 };
