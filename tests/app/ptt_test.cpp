@@ -3,6 +3,7 @@
 #include "app/app_delegate.h"
 #include "platform/desktop/key_event_monitors.h"
 #include "settings/host_texts.h"
+#include "settings/ui_strings.h"
 #include "shell_test_support.h"
 
 #include "ui/png_render.h"

@@ -528,6 +528,8 @@ TEST_F(RealCoreStatusTest, AStartWithoutAKeyInUseOrWithAKeyringSaysNothingOfKeys
 }
 
 TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUntilTheNextTake) {
+    // A build without an on-device recogniser: nothing hears a take the cloud lost.
+    const testing::ScopedWhisperRuntime noWhisper(testing::ScopedWhisperRuntime::withoutInference());
     // A server in trouble: every request gets a 500. This build has no on-device recogniser, so
     // the cloud engine tries once more and then the take ends with the server's answer.
     testing::LocalHttpServer server;
@@ -667,8 +669,8 @@ TEST_F(RealCoreStatusTest, AFirstStartOnWhisperSaysWhichModelIsDownloadedAndWher
               std::string::npos)
         << alerts[0];
     const std::string noModel = "Engine not ready: No Whisper model: the model hub cannot be reached and none is stored. "
-                                "Copy ggml-large-v3-turbo-q5_0.bin into a new folder inside " +
-                                folder + "/snapshots, then choose Whisper again.";
+                                "Copy ggml-large-v3-turbo-q5_0.bin into a new folder inside "
+                                "~/hub/models--ggerganov--whisper.cpp/snapshots, then choose Whisper again.";
     EXPECT_EQ(delegate->statusMenuItem()->title, noModel);
     EXPECT_NE(delegate->engineSubmenu()->itemWithTitle(displayName(EngineType::cloud)), nullptr);
     writeMenuPictures("first-start-whisper");

@@ -2,7 +2,13 @@
 // (no weights can be fetched here) served by a stand-in of the model hub on loopback.
 #include "platform/asr_runtime/whisper_cpp_runtime.h"
 
+#include "dictation/cloud_key_store.h"
+#include "dictation/engines/cloud_openai_engine.h"
 #include "dictation/engines/whisper_engine.h"
+#include "local_http_server.h"
+#include "settings/memory_secret_store.h"
+#include "settings/ui_strings.h"
+#include "support/scoped_whisper_runtime.h"
 #include "engine_test_support.h"
 #include "platform/asr_runtime/model_hub_download.h"
 #include "platform/asr_runtime/whisper_model_files.h"
@@ -107,7 +113,7 @@ protected:
         EXPECT_TRUE(outcome.has_value());
         return outcome.value_or(EngineError{"test", -1, "no reply"});
     }
-    EngineResult<DetailedTranscript> transcribeDetailed(WhisperEngine& engine, std::vector<float> audio) {
+    EngineResult<DetailedTranscript> transcribeDetailed(STTEngine& engine, std::vector<float> audio) {
         std::optional<EngineResult<DetailedTranscript>> result;
         engine.transcribeDetailed(std::move(audio), mainQueue(), [&](EngineResult<DetailedTranscript> r) { result = std::move(r); });
         pump();
@@ -153,8 +159,9 @@ TEST_F(WhisperCppRuntimeTest, LoadsFromTheCacheOfflineAndSaysHowToAddAModelWhenT
     auto missing = engine(runtime(/*offline=*/true));
     const auto failure = load(*missing);
     ASSERT_TRUE(failure.has_value());
+    // The folder is written from the home folder on ("~/…"), so the menu line stays readable.
     EXPECT_NE(failure->description.find(std::string("Copy ") + kDefaultFile + " into a new folder inside " +
-                                        (root() / "models--ggerganov--whisper.cpp" / "snapshots").string()),
+                                        "~/hub-cache/models--ggerganov--whisper.cpp/snapshots"),
               std::string::npos)
         << failure->description;
     EXPECT_EQ(hub.requests().size(), 0u);
@@ -367,6 +374,29 @@ TEST_F(WhisperCppRuntimeTest, CancellingTheLoadStopsADownloadInProgress) {
     ASSERT_TRUE(outcome.has_value());
     ASSERT_TRUE(outcome->has_value());
     EXPECT_EQ((*outcome)->description, "cancelled");
+}
+
+// A take the cloud server loses is transcribed on this machine by the process's own Whisper
+// runtime (whisper.cpp), which fetches the default model for it.
+TEST_F(WhisperCppRuntimeTest, ATakeTheCloudLosesIsTranscribedOnThisMachine) {
+    (void)UIStrings::setUILanguage("en");
+    CloudKeyStore::setStore(std::make_shared<MemorySecretStore>());
+    ASSERT_TRUE(CloudKeyStore::setKey("sk-test-1234"));
+    publish(answering(0.05f));
+    const testing::ScopedWhisperRuntime onDevice(runtime());
+    testing::LocalHttpServer cloud;
+    cloud.post("/v1/audio/transcriptions", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("{}", "application/json");
+    });
+    cloud.start();
+    auto engine = std::make_shared<CloudOpenAIEngine>(cloud.baseURL() + "/v1", "whisper-1", "en", std::nullopt);
+    testing::LogCapture log;
+    const auto result = transcribeDetailed(*engine, speech());
+    CloudKeyStore::setStore(nullptr);
+    EXPECT_EQ(textOf(result), "hello");
+    EXPECT_TRUE(log.contains("클라우드 전사 실패 → 로컬 폴백: Cloud transcription failed (HTTP 500)")) << log.text();
+    EXPECT_GE(hub.count("GET"), 1u) << "the default model was fetched for the fallback";
 }
 
 }  // namespace
