@@ -1,6 +1,7 @@
 // Our Whisper decode against whisper.cpp's own whisper-cli, built from the same sources with the
 // same flags, side by side in one run: the same model file, the same audio, the same settings
-// (greedy, temperature 0 with the 0.2 fallback, no timestamps, the same threads and audio
+// (greedy with five candidates at a raised temperature, beam search off, temperature 0 with the
+// 0.2 fallback, no timestamps, the same threads and audio
 // context). The models are the tests' generated files of real dimensions (`base` by default,
 // `large-v3-turbo` with QOR_BENCH_WHISPER_TURBO=1): an encoder of real dimensions costs what the
 // real one does; the generated decoder says one word and ends, on both sides alike, where a
@@ -162,7 +163,7 @@ void BM_WhisperCli(benchmark::State& state) {
             std::freopen("/dev/null", "w", stdout);
             std::freopen("/dev/null", "w", stderr);
             execl(QOR_WHISPER_CLI, "whisper-cli", "-m", fixture.modelFile.c_str(), "-f", wav.c_str(), "-t", threads.c_str(),
-                  "-l", "en", "-nt", "-bo", "5", "-ac", context.c_str(), "-np", static_cast<char*>(nullptr));
+                  "-l", "en", "-nt", "-bs", "1", "-bo", "5", "-ac", context.c_str(), "-np", static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;
