@@ -12,6 +12,9 @@
 #include <fmt/format.h>
 
 #include <utility>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qor {
 

@@ -21,6 +21,9 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace qor::platform {
 

@@ -23,6 +23,14 @@
 #include <set>
 #include <thread>
 #include <tuple>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+#include <variant>
 
 namespace qor::platform {
 
