@@ -9,6 +9,11 @@
 #include "dictation/engines/engine_type.h"
 #include "output/command.h"
 #include "output/frontmost_app.h"
+#include "platform/asr_runtime/asr_runtimes.h"
+#include "platform/asr_runtime/model_hub_cache.h"
+#include "platform/asr_runtime/model_hub_download.h"
+#include "platform/asr_runtime/whisper_model_files.h"
+#include "platform/asr_runtime/whisper_runtime.h"
 #include "platform/desktop/accessibility.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -16,6 +21,7 @@
 #include "platform/keychain/keychain.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/permissions/microphone_authorization.h"
+#include "platform/text/printf_format.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
@@ -24,7 +30,10 @@
 #include "ui/status_item.h"
 #include "ui/ui_application.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 
 namespace qor {
@@ -96,6 +105,26 @@ void AppDelegate::showFirstStartCloudNotice() {
     if (alert.runModal() == 0) showCloudSettings();
 }
 
+void AppDelegate::showFirstStartWhisperNotice() {
+    const Settings settings = core.settings();
+    if (settings.engineType != rawValue(EngineType::whisper) || !platform::AsrRuntimes::whisper()->hasInference()) return;
+    const auto file = platform::WhisperModelFiles::file(settings.whisperModel, settings.whisperModelRepo);
+    if (!file) return;
+    const std::filesystem::path root = platform::ModelHubCache::hubRoot();
+    if (platform::ModelHubDownload::cachedFile(root, {file->repo, file->filename})) return;  // nothing to fetch
+    const std::string folder = platform::WhisperModelFiles::cacheFolder(root, file->repo).value_or(root).string();
+    const auto bytes = platform::WhisperModelFiles::approximateBytes(file->filename);
+    const std::string size = bytes ? fmt::format("{:.0f} MB", static_cast<double>(*bytes) / 1e6) : file->filename;
+    logLine("첫 실행 안내: Whisper 모델 " + file->filename + " 다운로드 → " + folder);
+    ui::Alert alert;
+    alert.messageText = UIStrings::t(LKey::firstStartWhisperTitle);
+    alert.informativeText =
+        platform::formatPrintf(UIStrings::t(LKey::firstStartWhisperBodyFmt), {settings.whisperModel, size, folder});
+    alert.buttons = {UIStrings::t(LKey::btnOK)};
+    ui::UIApplication::activate();
+    (void)alert.runModal();
+}
+
 void AppDelegate::postNotice(const std::string& identifier, const std::string& title, const std::string& body) {
     platform::NotificationCenter* center = &platform::NotificationCenter::current();
     if (!center->applicationIdentifier()) return;
@@ -150,7 +179,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     setupMenu();
     noteMemoryOnlyKeys();
     // After the status item is up, so the way to the settings is there to see.
-    if (core.isFirstStart()) afterDelay(1.0, [this] { showFirstStartCloudNotice(); });
+    if (core.isFirstStart()) {
+        afterDelay(1.0, [this] {
+            showFirstStartCloudNotice();
+            showFirstStartWhisperNotice();
+        });
+    }
 
     if (const char* autoOpen = std::getenv("VELMORA_AUTO_OPEN_SETTINGS"); autoOpen && std::string(autoOpen) == "1") {
         afterDelay(2.0, [this] { showSettingsWindow(); });

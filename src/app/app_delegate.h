@@ -112,6 +112,9 @@ public:
     /// Once, on a first start on the cloud engine without a key: what dictation needs (a
     /// server's address and key) and a button to the Cloud pane.
     void showFirstStartCloudNotice();
+    /// A first start on the on-device Whisper engine: once, which model is being downloaded, its
+    /// size and the folder it is kept in (nothing when the cache already holds it).
+    void showFirstStartWhisperNotice();
     /// A silent notification, when the desktop has a centre and the user allows it.
     static void postNotice(const std::string& identifier, const std::string& title, const std::string& body);
 

@@ -7,7 +7,7 @@ namespace qor::OpenSourceComponents {
 namespace {
 
 // More specific prefixes come first: Qt WebEngine's libraries before the rest of Qt's.
-constexpr std::array<OpenSourceComponent, 21> kComponents = {{
+constexpr std::array<OpenSourceComponent, 22> kComponents = {{
     {"Qt WebEngine with Chromium", "LGPL-3.0; Chromium: BSD-3-Clause and its third-party licences",
      "libQt6WebEngine"},
     {"Qt 6", "LGPL-3.0", "libQt6"},
@@ -20,6 +20,7 @@ constexpr std::array<OpenSourceComponent, 21> kComponents = {{
     {"libsoxr", "LGPL-2.1", "libsoxr"},
     {"{fmt}", "MIT", "libfmt"},
     {"nlohmann/json", "MIT", ""},
+    {"whisper.cpp and ggml", "MIT", ""},  // linked statically
     {"libsecret", "LGPL-2.1", "libsecret"},
     {"AT-SPI", "LGPL-2.1", "libatspi"},
     {"GLib", "LGPL-2.1", "libglib libgio libgobject"},

@@ -131,7 +131,10 @@ std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> mode
     if (firstStart) {
         const bool onDevice = platform::AsrRuntimes::whisper()->hasInference() ||
                               platform::AsrRuntimes::qwen3()->hasInference();
-        FirstStartDefaults::apply(onDisk, PreferredLanguages::current(), onDevice);
+        const auto recogniser = platform::AsrRuntimes::whisper()->hasInference()  ? FirstStartDefaults::OnDeviceRecogniser::whisper
+                                : platform::AsrRuntimes::qwen3()->hasInference() ? FirstStartDefaults::OnDeviceRecogniser::qwen3
+                                                                                 : FirstStartDefaults::OnDeviceRecogniser::none;
+        FirstStartDefaults::apply(onDisk, PreferredLanguages::current(), recogniser);
         logLine(fmt::format("첫 실행: 인식 언어 {}(시스템 언어), 엔진 {}{}", onDisk.language, onDisk.engineType,
                             onDevice ? "" : "(이 빌드에는 온디바이스 인식기 없음)"));
     } else if (services.applyFirstStartDefaults) {

@@ -611,6 +611,8 @@ private:
     mutable std::mutex engineGenLock;
     int engineLoadGeneration = 0;  // guarded by engineGenLock
     bool engineLoadPending = false;  // guarded by engineGenLock
+    // The engine the newest load made: a newer load cancels its load (a model download).
+    mutable std::weak_ptr<STTEngine> loadingEngine;  // guarded by engineGenLock
     bool startLoadEnded = false;     // main
 
     mutable std::mutex excludedLock;

@@ -35,8 +35,17 @@ std::optional<std::string> refusedByWhisperRuntime(const Settings& record) {
 // MARK: generations
 
 int Coordinator::beginEngineLoad() {
-    std::lock_guard guard(engineGenLock);
-    return ++engineLoadGeneration;
+    std::shared_ptr<STTEngine> overtaken;
+    int generation = 0;
+    {
+        std::lock_guard guard(engineGenLock);
+        generation = ++engineLoadGeneration;
+        overtaken = loadingEngine.lock();
+        loadingEngine.reset();
+    }
+    // The older load's result will be dropped: its download need not go on.
+    if (overtaken) overtaken->cancelLoad();
+    return generation;
 }
 
 bool Coordinator::isLatestEngineLoad(int generation) const {
@@ -71,10 +80,12 @@ EngineProgress Coordinator::makeProgressHandler() {
 
 std::shared_ptr<STTEngine> Coordinator::makeEngine(EngineType type, const Settings& record,
                                                    EngineProgress progress) const {
-    if (services.makeEngine) {
-        if (auto made = services.makeEngine(type, record, progress)) return made;
-    }
-    return EngineFactory::make(type, record, std::move(progress));
+    std::shared_ptr<STTEngine> made;
+    if (services.makeEngine) made = services.makeEngine(type, record, progress);
+    if (!made) made = EngineFactory::make(type, record, std::move(progress));
+    std::lock_guard guard(engineGenLock);
+    loadingEngine = made;
+    return made;
 }
 
 std::shared_ptr<STTEngine> Coordinator::engine() const {

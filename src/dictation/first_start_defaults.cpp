@@ -1,6 +1,7 @@
 #include "dictation/first_start_defaults.h"
 
 #include "dictation/engines/engine_type.h"
+#include "dictation/engines/language_models.h"
 #include "settings/language_options.h"
 #include "settings/settings.h"
 
@@ -75,15 +76,23 @@ std::optional<CallWords> callWords(std::string_view language) {
     return std::nullopt;
 }
 
-void apply(Settings& settings, const std::vector<std::string>& preferred, bool hasOnDeviceRecogniser) {
+void apply(Settings& settings, const std::vector<std::string>& preferred, OnDeviceRecogniser onDevice) {
     settings.language = recognitionLanguage(preferred);
     if (const auto words = callWords(settings.language)) {
         settings.callWord = std::string(words->start);
         settings.callStopWord = std::string(words->stop);
     }
-    if (!hasOnDeviceRecogniser) {
-        settings.engineType = std::string(rawValue(EngineType::cloud));
-        settings.cloudEngineEnabled = true;
+    switch (onDevice) {
+        case OnDeviceRecogniser::whisper:
+            settings.engineType = std::string(rawValue(EngineType::whisper));
+            settings.whisperModel = std::string(LanguageModels::defaultModel);
+            settings.whisperModelRepo.reset();
+            break;
+        case OnDeviceRecogniser::qwen3: break;
+        case OnDeviceRecogniser::none:
+            settings.engineType = std::string(rawValue(EngineType::cloud));
+            settings.cloudEngineEnabled = true;
+            break;
     }
 }
 

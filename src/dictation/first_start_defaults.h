@@ -26,8 +26,12 @@ struct CallWords {
 std::string recognitionLanguage(const std::vector<std::string>& preferred);
 /// The call-word phrases of a recognition language; none for a code that is not one.
 std::optional<CallWords> callWords(std::string_view language);
-/// Applies the above to `settings`; `hasOnDeviceRecogniser` false also selects the cloud engine.
-void apply(Settings& settings, const std::vector<std::string>& preferred, bool hasOnDeviceRecogniser);
+/// Which on-device recogniser this build can run, if any.
+enum class OnDeviceRecogniser { whisper, qwen3, none };
+/// Applies the above to `settings`, and the engine that can hear: the Whisper engine with the
+/// default model when whisper.cpp is there, the record's own engine for Qwen3-ASR, else the
+/// cloud engine.
+void apply(Settings& settings, const std::vector<std::string>& preferred, OnDeviceRecogniser onDevice);
 
 }  // namespace FirstStartDefaults
 

@@ -21,6 +21,8 @@
 
 #include <QMenu>
 
+#include "support/scoped_whisper_runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -526,6 +528,8 @@ TEST_F(RealCoreStatusTest, AStartWithoutAKeyInUseOrWithAKeyringSaysNothingOfKeys
 }
 
 TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUntilTheNextTake) {
+    // A build without an on-device recogniser: nothing hears a take the cloud lost.
+    const testing::ScopedWhisperRuntime noWhisper(testing::ScopedWhisperRuntime::withoutInference());
     // A server in trouble: every request gets a 500. This build has no on-device recogniser, so
     // the cloud engine tries once more and then the take ends with the server's answer.
     testing::LocalHttpServer server;
@@ -571,10 +575,11 @@ TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUnt
     EXPECT_EQ(delegate->takeFailureCause(), std::nullopt);
 }
 
-// A first start on an English desktop, in this build without an on-device recogniser: English
+// A first start on an English desktop, in a build without an on-device recogniser: English
 // recognition with English command words, the cloud engine, and once a word of what it needs
 // with the way to the Cloud pane; the log speaks of no download.
 TEST_F(RealCoreStatusTest, AFirstStartSaysOnceWhatTheCloudEngineNeedsAndLeadsToTheCloudPane) {
+    const testing::ScopedWhisperRuntime noWhisper(testing::ScopedWhisperRuntime::withoutInference());
     std::vector<std::string> shown;
     struct Window final : SettingsWindowLink {
         std::vector<std::string>* shown;
@@ -631,6 +636,44 @@ TEST_F(RealCoreStatusTest, AFirstStartSaysOnceWhatTheCloudEngineNeedsAndLeadsToT
     ui::Alert::setModalResponder(nullptr);
     EXPECT_TRUE(alerts.empty()) << alerts.front();
     EXPECT_EQ(real->settings().language, "en");
+}
+
+// A first start in this build, whose Whisper runs on whisper.cpp: the on-device engine with the
+// default model, and once a word that the model is being downloaded, how large it is and where
+// it is kept. With no hub to reach (this host) and nothing in the cache, the menu says so and how
+// to add the model by hand; the cloud engine is one choice away in the engine menu.
+TEST_F(RealCoreStatusTest, AFirstStartOnWhisperSaysWhichModelIsDownloadedAndWhereItIsKept) {
+    const testing::ScopedEnv hubCache("HF_HUB_CACHE", (home() / "hub").string());
+    const testing::ScopedEnv offline("HF_HUB_OFFLINE", "1");
+    std::vector<std::string> alerts;
+    ui::Alert::setModalResponder([&](ui::Alert& alert) {
+        alerts.push_back(alert.messageText + "\n" + alert.informativeText);
+        EXPECT_EQ(alert.buttons, (std::vector<std::string>{"OK"}));
+        return 0;
+    });
+    const testing::ScopedEnv language("LANGUAGE", "en_GB");
+    ASSERT_FALSE(std::filesystem::exists(Settings::settingsURL()));
+    testing::LogCapture log;
+    launchOnRealCore(/*firstStartDefaults=*/true);
+    ui::Alert::setModalResponder(nullptr);
+
+    const Settings settings = real->settings();
+    EXPECT_EQ(settings.engineType, "whisper");
+    EXPECT_EQ(settings.whisperModel, "large-v3_turbo");
+    EXPECT_TRUE(log.contains("첫 실행: 인식 언어 en(시스템 언어), 엔진 whisper")) << log.text();
+    const std::string folder = (home() / "hub" / "models--ggerganov--whisper.cpp").string();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Dictation runs on this computer"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find("The Whisper model large-v3_turbo (574 MB) is being downloaded once from the model hub into " +
+                             folder),
+              std::string::npos)
+        << alerts[0];
+    const std::string noModel = "Engine not ready: No Whisper model: the model hub cannot be reached and none is stored. "
+                                "Copy ggml-large-v3-turbo-q5_0.bin into a new folder inside "
+                                "~/hub/models--ggerganov--whisper.cpp/snapshots, then choose Whisper again.";
+    EXPECT_EQ(delegate->statusMenuItem()->title, noModel);
+    EXPECT_NE(delegate->engineSubmenu()->itemWithTitle(displayName(EngineType::cloud)), nullptr);
+    writeMenuPictures("first-start-whisper");
 }
 
 }  // namespace

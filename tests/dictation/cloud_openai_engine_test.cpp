@@ -9,6 +9,8 @@
 #include "settings/memory_secret_store.h"
 #include "settings/ui_strings.h"
 
+#include "support/scoped_whisper_runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -376,6 +378,8 @@ TEST_F(CloudOpenAIEngineTest, ARedirectToAHostTheURLPolicyRefusesNeverGetsTheAud
 // or at the server is tried once more after a pause on the engine's clock, and a take that
 // still fails ends with its own cause rather than advice to choose the engine in use.
 TEST_F(CloudOpenAIEngineTest, WithoutAnOnDeviceRecogniserATransientFailureIsRetriedOnceThenReported) {
+    // A build without whisper.cpp.
+    const testing::ScopedWhisperRuntime noWhisper(testing::ScopedWhisperRuntime::withoutInference());
     enum class Reply { ok, serverError, htmlPage, closedConnection, unauthorized };
     struct Case {
         const char* name;
@@ -450,6 +454,8 @@ TEST_F(CloudOpenAIEngineTest, WithoutAnOnDeviceRecogniserATransientFailureIsRetr
 }
 
 TEST_F(CloudOpenAIEngineTest, WithoutAnOnDeviceRecogniserARefusedRedirectSaysSoAndIsNotRetried) {
+    // A build without whisper.cpp.
+    const testing::ScopedWhisperRuntime noWhisper(testing::ScopedWhisperRuntime::withoutInference());
     LocalHttpServer elsewhere("127.0.0.2");
     elsewhere.post(kPath, [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"text":"stolen"})", "application/json");

@@ -11,6 +11,8 @@
 #include "support/real_servers.h"
 #include "support/scoped_env.h"
 
+#include "support/scoped_whisper_runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -104,7 +106,34 @@ TEST_F(CoordinatorEngineTest, AFailedStartFallsBackToTheDefaultWhisperOnce) {
     }
 }
 
+// A load that a newer one overtakes is told to give up (a model download need not go on): a
+// switch made while another switch loads, and the current engine chosen again while one loads.
+TEST_F(CoordinatorEngineTest, ANewerEngineLoadCancelsTheLoadItOvertakes) {
+    startOn(EngineType::whisper);
+    world->loadModes[EngineType::cloud] = FakeEngine::LoadMode::hold;
+    world->loadModes[EngineType::qwen3] = FakeEngine::LoadMode::hold;
+    // The engines whose load was cancelled; the start's engine, loaded already, ignores it.
+    const auto cancelled = [&] {
+        std::vector<EngineType> held;
+        for (EngineType type : world->cancelledLoads) {
+            if (type != EngineType::whisper) held.push_back(type);
+        }
+        return held;
+    };
+    coordinator->switchEngine(EngineType::cloud);
+    pump();
+    EXPECT_TRUE(cancelled().empty());
+    coordinator->switchEngine(EngineType::qwen3);
+    pump();
+    EXPECT_EQ(cancelled(), std::vector<EngineType>{EngineType::cloud});
+    coordinator->switchEngine(EngineType::whisper);  // the engine in use: the qwen3 switch is dropped
+    pump();
+    EXPECT_EQ(cancelled(), (std::vector<EngineType>{EngineType::cloud, EngineType::qwen3}));
+}
+
 TEST_F(CoordinatorEngineTest, OnDeviceEnginesWhoseModelFilesAreCachedAreNotReadyAndTypeNothing) {
+    // A build without whisper.cpp.
+    const testing::ScopedWhisperRuntime noWhisper(testing::ScopedWhisperRuntime::withoutInference());
     // The application's own engine factory and runtimes, over a model hub cache in the user's
     // home folder that holds every file the recognisers look for.
     const testing::ScopedEnv hubCache("HF_HUB_CACHE", "");

@@ -108,6 +108,7 @@ public:
         std::vector<std::pair<double, bool>> warmups;
         std::vector<std::optional<std::string>> prompts;
         int loads = 0;
+        std::vector<EngineType> cancelledLoads;  // the engines whose load a newer one cancelled
     };
 
     FakeEngine(EngineType type, std::shared_ptr<World> world) : type(type), world(std::move(world)) {}
@@ -132,6 +133,7 @@ public:
         return true;
     }
     bool isLoadHeld() const { return static_cast<bool>(heldLoad); }
+    void cancelLoad() override { world->cancelledLoads.push_back(type); }
 
     void transcribe(std::vector<float> audio, platform::DispatchQueue& replyQueue, TextCompletion done) override {
         world->decoded.push_back(std::move(audio));

@@ -261,29 +261,25 @@ TEST_F(WhisperEngineTest, OnlyASuccessfulDecodeKeepsTheEngineHot) {
     }
 }
 
-TEST_F(WhisperEngineTest, DecodesNeverOverlapAndRunInArrivalOrder) {
+// The engine does not serialise its decodes: a keep-warm asked while a take's decode runs goes
+// to the recogniser at once, beside it, and neither waits for the other.
+TEST_F(WhisperEngineTest, DecodesRunBesideEachOtherWithoutWaiting) {
     auto engine = loadedEngine();
     runtime->holdDecodes(true);
     std::vector<std::string> order;
-    engine->transcribe(steadyNoise(), mainQueue(), [&](EngineResult<std::string>) { order.push_back("final"); });
+    engine->transcribeDetailed(steadyNoise(), mainQueue(), [&](EngineResult<DetailedTranscript>) { order.push_back("final"); });
     engine->warmupIfIdle(platform.clock().uptime(), true, mainQueue(),
                          [&](bool warmed) { order.push_back(warmed ? "forced warm-up ran" : "forced warm-up skipped"); });
-    engine->warmupIfIdle(platform.clock().uptime(), false, mainQueue(),
-                         [&](bool warmed) { order.push_back(warmed ? "warm-up ran" : "warm-up skipped"); });
-    pump();
-    // Only the first decode reached the recogniser; the warm-ups wait for it.
-    EXPECT_EQ(runtime->decodeCalls().size(), 1u);
-    EXPECT_EQ(runtime->heldDecodes(), 1u);
-
-    ASSERT_TRUE(runtime->releaseNextDecode());
     pump();
     EXPECT_EQ(runtime->decodeCalls().size(), 2u);
+    EXPECT_EQ(runtime->heldDecodes(), 2u);
+    EXPECT_EQ(runtime->maxConcurrentDecodes(), 2u);
+
+    ASSERT_TRUE(runtime->releaseNextDecode());
     ASSERT_TRUE(runtime->releaseNextDecode());
     pump();
     EXPECT_FALSE(runtime->releaseNextDecode());
-    EXPECT_EQ(runtime->maxConcurrentDecodes(), 1u);
-    // The unforced warm-up, asked when its turn came, saw the fresh decodes and stayed idle.
-    EXPECT_EQ(order, (std::vector<std::string>{"final", "forced warm-up ran", "warm-up skipped"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"final", "forced warm-up ran"}));
 }
 
 }  // namespace

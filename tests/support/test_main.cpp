@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(ownLogFolder, ignored);
         ::setenv("VELMORA_LOG_PATH", (ownLogFolder / "qor.log").c_str(), 1);
     }
+    // No test reaches the real model hub: the Whisper runtime finds models in the cache only,
+    // unless a test names a stand-in hub of its own.
+    if (!std::getenv("HF_HUB_OFFLINE")) ::setenv("HF_HUB_OFFLINE", "1", 1);
     // Every test binary runs its queues manually unless a test switches to threads itself.
     qor::platform::DispatchRuntime::setMode(qor::platform::DispatchRuntime::Mode::manual);
     const int result = RUN_ALL_TESTS();

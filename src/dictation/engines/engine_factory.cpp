@@ -32,7 +32,7 @@ std::shared_ptr<STTEngine> EngineFactory::make(EngineType type, const Settings& 
                                              std::move(onProgress));
     case EngineType::whisper:
         return std::make_shared<WhisperEngine>(settings.whisperModel, settings.whisperModelRepo, settings.language,
-                                               prompt);
+                                               prompt, nullptr, std::move(onProgress));
     case EngineType::cloud:
         return std::make_shared<CloudOpenAIEngine>(settings.cloudBaseURL, settings.cloudModel, settings.language,
                                                    prompt);

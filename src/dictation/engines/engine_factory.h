@@ -15,7 +15,7 @@ namespace EngineFactory {
 
 /// A new, not yet loaded engine; never fails. The vocabulary hint goes only to engines that
 /// take a context; when a hint was built, one log line says whether it was applied.
-/// `onProgress` reaches the Qwen3-ASR engines only.
+/// `onProgress` reaches the on-device engines (the Qwen3-ASR load, the Whisper model download).
 std::shared_ptr<STTEngine> make(EngineType type, const Settings& settings, EngineProgress onProgress = nullptr);
 
 }  // namespace EngineFactory

@@ -77,6 +77,9 @@ public:
         (void)force;
         if (done) replyQueue.async([done = std::move(done)] { done(false); });
     }
+    /// Gives up a load in progress (a download a newer engine load has made pointless): the load
+    /// then fails soon. Callable from any thread; by default nothing happens.
+    virtual void cancelLoad() {}
     /// The engine's name in log lines and the menu. Callable from any thread.
     virtual std::string displayName() const = 0;
 };

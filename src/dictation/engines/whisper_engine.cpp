@@ -7,14 +7,22 @@
 #include "platform/text/printf_format.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
+#include "settings/ui_strings.h"
+
+#include <fmt/format.h>
 
 #include <utility>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qor {
 
 namespace {
 
 constexpr float kNoSpeechCutoff = 0.7f;
+
+std::string megabytes(std::uint64_t bytes) { return fmt::format("{:.0f} MB", static_cast<double>(bytes) / 1e6); }
 
 EngineError notLoadedError() {
     return {"Transcriber", 1, "모델이 아직 로드되지 않음"};
@@ -53,12 +61,15 @@ DetailedTranscript reduce(const std::vector<platform::WhisperResult>& results) {
 }  // namespace
 
 WhisperEngine::WhisperEngine(std::string modelName, std::optional<std::string> modelRepo, std::string language,
-                             std::optional<std::string> vocabPrompt, std::shared_ptr<platform::WhisperRuntime> runtime)
+                             std::optional<std::string> vocabPrompt, std::shared_ptr<platform::WhisperRuntime> runtime,
+                             EngineProgress onProgress)
     : engineModelName(std::move(modelName)),
       engineModelRepo(std::move(modelRepo)),
       language(std::move(language)),
       runtime(runtime ? std::move(runtime) : platform::AsrRuntimes::whisper()),
       queue(platform::DispatchQueue::serial("com.velmora.qor.engine.whisper")),
+      onProgress(std::move(onProgress)),
+      loadCancellation(std::make_shared<platform::HttpCancellation>()),
       vocabPrompt(std::move(vocabPrompt)) {}
 
 platform::WhisperDecodingOptions WhisperEngine::decodingOptions(const std::string& language) {
@@ -93,7 +104,7 @@ void WhisperEngine::load(platform::DispatchQueue& replyQueue, LoadCompletion don
 
 void WhisperEngine::transcribe(std::vector<float> audio, platform::DispatchQueue& replyQueue, TextCompletion done) {
     queue->async([self = shared_from_this(), audio = std::move(audio), &replyQueue, done = std::move(done)]() mutable {
-        self->transcribeDetailedNow(std::move(audio), [&replyQueue, done](EngineResult<DetailedTranscript> result) {
+        self->transcribeDetailedNow(std::move(audio), DecodeKind::pass, [&replyQueue, done](EngineResult<DetailedTranscript> result) {
             if (auto* failure = std::get_if<EngineError>(&result)) {
                 postReply(replyQueue, done, EngineResult<std::string>(*failure));
                 return;
@@ -106,7 +117,7 @@ void WhisperEngine::transcribe(std::vector<float> audio, platform::DispatchQueue
 void WhisperEngine::transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
                                        DetailedCompletion done) {
     queue->async([self = shared_from_this(), audio = std::move(audio), &replyQueue, done = std::move(done)]() mutable {
-        self->transcribeDetailedNow(std::move(audio), [&replyQueue, done](EngineResult<DetailedTranscript> result) {
+        self->transcribeDetailedNow(std::move(audio), DecodeKind::final, [&replyQueue, done](EngineResult<DetailedTranscript> result) {
             postReply(replyQueue, done, std::move(result));
         });
     });
@@ -129,11 +140,23 @@ void WhisperEngine::warmupIfIdle(double now, bool force, platform::DispatchQueue
     });
 }
 
+void WhisperEngine::cancelLoad() { loadCancellation->cancel(); }
+
 // MARK: work on the engine's queue
 
 std::optional<EngineError> WhisperEngine::loadNow() {
     if (recognizer) return std::nullopt;
-    auto created = runtime->create({engineModelName, engineModelRepo});
+    platform::WhisperModelConfig config{engineModelName, engineModelRepo};
+    config.cancelled = loadCancellation;
+    if (onProgress) {
+        config.onDownloadProgress = [progress = onProgress](std::uint64_t received, std::uint64_t total,
+                                                            const std::string& file) {
+            const double fraction = total > 0 ? static_cast<double>(received) / static_cast<double>(total) : 0.0;
+            progress(fraction, platform::formatPrintf(UIStrings::t(LKey::whisperDownloadingFmt),
+                                                      {file, megabytes(received), megabytes(total)}));
+        };
+    }
+    auto created = runtime->create(config);
     if (auto* failure = std::get_if<platform::AsrRuntimeError>(&created)) return runtimeError(*failure);
     auto made = std::get<std::shared_ptr<platform::WhisperRecognizer>>(std::move(created));
     if (!made) return EngineError{"WhisperRecognizer", 0, "no recogniser"};
@@ -155,7 +178,7 @@ std::optional<std::vector<int>> WhisperEngine::promptTokens() const {
     return kept;
 }
 
-void WhisperEngine::transcribeDetailedNow(std::vector<float> samples,
+void WhisperEngine::transcribeDetailedNow(std::vector<float> samples, DecodeKind kind,
                                           std::function<void(EngineResult<DetailedTranscript>)> reply) {
     if (!recognizer) {
         reply(notLoadedError());
@@ -163,18 +186,26 @@ void WhisperEngine::transcribeDetailedNow(std::vector<float> samples,
     }
     auto options = decodingOptions(language);
     options.promptTokens = promptTokens();
-    enqueueDecode([self = shared_from_this(), samples = std::move(samples), options, reply]() mutable {
-        self->recognizer->decode(std::move(samples), options, [self, reply](platform::WhisperDecodeResult result) {
-            self->queue->async([self, result = std::move(result), reply] {
-                // A failed decode did not exercise the model, so it does not count as recent use.
-                if (auto* failure = std::get_if<platform::AsrRuntimeError>(&result)) {
-                    reply(runtimeError(*failure));
-                } else {
-                    self->lastDecodeUptime = platform::uptime();
-                    reply(reduce(std::get<std::vector<platform::WhisperResult>>(result)));
+    const RunningDecode decode = beginDecode(kind);
+    options.abort.flag = decode.abort;
+    // The recogniser decodes off this queue, so other calls (a keep-warm, the next pass, a
+    // prompt change) go on meanwhile.
+    recognizer->decode(std::move(samples), options, [self = shared_from_this(), id = decode.id, kind, reply](
+                                                        platform::WhisperDecodeResult result) {
+        self->queue->async([self, id, kind, result = std::move(result), reply] {
+            self->endDecode(id);
+            if (auto* failure = std::get_if<platform::AsrRuntimeError>(&result)) {
+                // An overtaken pass has nothing to say; its caller drops it as stale anyway.
+                if (failure->kind == platform::AsrRuntimeErrorKind::cancelled && kind == DecodeKind::pass) {
+                    reply(DetailedTranscript{});
+                    return;
                 }
-                self->decodeFinished();
-            });
+                // A failed decode did not exercise the model, so it does not count as recent use.
+                reply(runtimeError(*failure));
+                return;
+            }
+            self->lastDecodeUptime = platform::uptime();
+            reply(reduce(std::get<std::vector<platform::WhisperResult>>(result)));
         });
     });
 }
@@ -184,54 +215,51 @@ void WhisperEngine::warmupNow(double now, bool force, std::function<void(bool)> 
         reply(false);
         return;
     }
-    // The gate is asked when this decode's turn comes, so a warm-up queued behind a real
-    // decode sees that decode and stays idle.
-    enqueueDecode([self = shared_from_this(), now, force, reply] {
-        const WarmupGate gate{60.0, 90.0};
-        const WarmupDecision decision = gate.decide(now, self->lastDecodeUptime, self->lastWarmUptime);
-        if (!force && !decision.shouldWarm()) {
-            reply(false);
-            self->decodeFinished();
-            return;
-        }
-        const double start = platform::uptime();
-        const std::string reason = force ? "강제(" + decision.reason() + ")" : decision.reason();
-        self->recognizer->decode(
-            std::vector<float>(4800, 0.0f), decodingOptions(self->language),
-            [self, reply, start, reason](platform::WhisperDecodeResult result) {
-                self->queue->async([self, result = std::move(result), reply, start, reason] {
-                    if (auto* failure = std::get_if<platform::AsrRuntimeError>(&result)) {
+    const WarmupGate gate{60.0, 90.0};
+    const WarmupDecision decision = gate.decide(now, lastDecodeUptime, lastWarmUptime);
+    if (!force && !decision.shouldWarm()) {
+        reply(false);
+        return;
+    }
+    const double start = platform::uptime();
+    const std::string reason = force ? "강제(" + decision.reason() + ")" : decision.reason();
+    auto options = decodingOptions(language);
+    const RunningDecode decode = beginDecode(DecodeKind::warm);
+    options.abort.flag = decode.abort;
+    recognizer->decode(
+        std::vector<float>(4800, 0.0f), options,
+        [self = shared_from_this(), id = decode.id, reply, start, reason](platform::WhisperDecodeResult result) {
+            self->queue->async([self, id, result = std::move(result), reply, start, reason] {
+                self->endDecode(id);
+                if (auto* failure = std::get_if<platform::AsrRuntimeError>(&result)) {
+                    // A keep-warm that a real decode overtook was not needed: no failure.
+                    if (failure->kind != platform::AsrRuntimeErrorKind::cancelled) {
                         logLine("엔진 keep-warm 실패(Whisper): " + failure->description);
-                        reply(false);
-                    } else {
-                        const double end = platform::uptime();
-                        self->lastDecodeUptime = end;
-                        self->lastWarmUptime = end;
-                        logLine(platform::formatPrintf("엔진 keep-warm(%@) 완료 %.2fs", {reason, end - start}));
-                        reply(true);
                     }
-                    self->decodeFinished();
-                });
+                    reply(false);
+                    return;
+                }
+                const double end = platform::uptime();
+                self->lastDecodeUptime = end;
+                self->lastWarmUptime = end;
+                logLine(platform::formatPrintf("엔진 keep-warm(%@) 완료 %.2fs", {reason, end - start}));
+                reply(true);
             });
-    });
+        });
 }
 
-void WhisperEngine::enqueueDecode(DecodeStep step) {
-    pendingDecodes.push_back(std::move(step));
-    startNextDecode();
+WhisperEngine::RunningDecode WhisperEngine::beginDecode(DecodeKind kind) {
+    for (const RunningDecode& other : running) {
+        const bool stale = other.kind == DecodeKind::warm || (other.kind == DecodeKind::pass && kind != DecodeKind::warm);
+        if (stale && kind != DecodeKind::warm) other.abort->store(true);
+    }
+    RunningDecode decode{nextDecodeId++, kind, std::make_shared<std::atomic<bool>>(false)};
+    running.push_back(decode);
+    return decode;
 }
 
-void WhisperEngine::decodeFinished() {
-    decodeInFlight = false;
-    startNextDecode();
-}
-
-void WhisperEngine::startNextDecode() {
-    if (decodeInFlight || pendingDecodes.empty()) return;
-    DecodeStep next = std::move(pendingDecodes.front());
-    pendingDecodes.pop_front();
-    decodeInFlight = true;
-    next();
+void WhisperEngine::endDecode(std::uint64_t id) {
+    std::erase_if(running, [id](const RunningDecode& decode) { return decode.id == id; });
 }
 
 }  // namespace qor

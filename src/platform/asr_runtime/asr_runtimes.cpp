@@ -3,6 +3,9 @@
 #include "platform/asr_runtime/model_hub_cache.h"
 #include "platform/asr_runtime/qwen3_runtime.h"
 #include "platform/asr_runtime/whisper_runtime.h"
+#if QOR_HAVE_WHISPER_CPP
+#include "platform/asr_runtime/whisper_cpp_runtime.h"
+#endif
 
 #include <fmt/format.h>
 
@@ -45,7 +48,7 @@ private:
     std::filesystem::path root;
 };
 
-/// The Whisper runtime of this build: it has no inference, so no recogniser is ever created.
+/// The Whisper runtime of a build without whisper.cpp: no recogniser is ever created.
 class NoInferenceWhisperRuntime final : public WhisperRuntime {
 public:
     AsrLoadResult<WhisperRecognizer> create(const WhisperModelConfig& config) override {
@@ -78,8 +81,23 @@ std::shared_ptr<Qwen3Runtime> AsrRuntimes::qwen3() {
 std::shared_ptr<WhisperRuntime> AsrRuntimes::whisper() {
     auto& state = installed();
     std::lock_guard guard(state.lock);
+#if QOR_HAVE_WHISPER_CPP
+    if (!state.whisper) state.whisper = std::make_shared<WhisperCppRuntime>();
+#else
     if (!state.whisper) state.whisper = std::make_shared<NoInferenceWhisperRuntime>();
+#endif
     return state.whisper;
+}
+
+std::shared_ptr<WhisperRuntime> AsrRuntimes::whisperWithoutInference() {
+    return std::make_shared<NoInferenceWhisperRuntime>();
+}
+
+std::shared_ptr<WhisperRuntime> AsrRuntimes::installWhisper(std::shared_ptr<WhisperRuntime> whisper) {
+    auto& state = installed();
+    std::lock_guard guard(state.lock);
+    std::swap(state.whisper, whisper);
+    return whisper;
 }
 
 void AsrRuntimes::install(std::shared_ptr<Qwen3Runtime> qwen3, std::shared_ptr<WhisperRuntime> whisper) {

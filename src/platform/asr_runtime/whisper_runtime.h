@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/asr_runtime/asr_runtime_error.h"
+#include "platform/http/http_client.h"
+
+#include <atomic>
+#include <cstdint>
 
 #include <functional>
 #include <memory>
@@ -12,6 +16,15 @@
 namespace qor::platform {
 
 enum class WhisperTask { transcribe, translate };
+
+/// A flag another thread sets to stop a decode. Not part of the configuration: any two compare
+/// equal.
+struct WhisperAbortFlag {
+    std::shared_ptr<const std::atomic<bool>> flag;
+
+    bool isSet() const { return flag && flag->load(); }
+    bool operator==(const WhisperAbortFlag&) const { return true; }
+};
 
 /// The decoding configuration of one Whisper decode (the usual Whisper decoding options).
 /// Optional members left empty mean "the recogniser's default".
@@ -40,6 +53,9 @@ struct WhisperDecodingOptions {
     float noSpeechThreshold = 0.6f;
     std::optional<int> concurrentWorkerCount;
     bool chunking = false;
+    /// Set by the engine when a newer decode has made this one stale: the recogniser then stops
+    /// at its next step and fails the decode with `AsrRuntimeErrorKind::cancelled`.
+    WhisperAbortFlag abort;
 
     bool operator==(const WhisperDecodingOptions&) const = default;
 };
@@ -79,10 +95,17 @@ public:
                         std::function<void(WhisperDecodeResult)> done) = 0;
 };
 
+/// Download progress of a model file: bytes so far, bytes in all, the file's name.
+using WhisperDownloadProgress = std::function<void(std::uint64_t received, std::uint64_t total, const std::string& file)>;
+
 /// Which model a recogniser is created from; an absent repository means the default one.
+/// `onDownloadProgress` hears a download (on the creating thread); `cancelled`, when set by
+/// another thread, stops a download or load in progress.
 struct WhisperModelConfig {
     std::string modelName;
     std::optional<std::string> modelRepo;
+    WhisperDownloadProgress onDownloadProgress = {};
+    std::shared_ptr<HttpCancellation> cancelled = {};
 };
 
 /// The on-device Whisper recogniser factory: downloads the model when missing, then loads it.

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace qor::platform {
 
@@ -14,6 +18,10 @@ namespace {
 struct Transfer {
     std::string body;
     std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
+    const std::function<bool(int, const char*, std::size_t)>* sink = nullptr;
+    CURL* handle = nullptr;
+    bool sinkStopped = false;
     const HttpCancellation* cancellation = nullptr;
     std::size_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
@@ -22,6 +30,18 @@ struct Transfer {
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    if (transfer->sink && *transfer->sink) {
+        long status = 0;
+        CurlLibrary::get()->easyGetinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
+        // Only a success body is the caller's data; an error page is kept, bounded, as usual.
+        if (status >= 200 && status < 300) {
+            if (!(*transfer->sink)(static_cast<int>(status), data, bytes)) {
+                transfer->sinkStopped = true;
+                return 0;
+            }
+            return bytes;
+        }
+    }
     // A misbehaving server must not grow the body without bound; returning short aborts the
     // transfer with a write error.
     if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
@@ -40,13 +60,17 @@ size_t readHeader(char* data, size_t size, size_t count, void* user) {
         std::string name = line.substr(0, colon);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name == "content-type") {
-            std::string value = line.substr(colon + 1);
-            const auto first = value.find_first_not_of(" \t");
-            const auto last = value.find_last_not_of(" \t\r\n");
-            transfer->contentType =
-                first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-        }
+        std::string value = line.substr(colon + 1);
+        const auto first = value.find_first_not_of(" \t");
+        const auto last = value.find_last_not_of(" \t\r\n");
+        value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+        if (name == "content-type") transfer->contentType = value;
+        std::erase_if(transfer->headers, [&](const auto& header) { return header.first == name; });
+        transfer->headers.emplace_back(std::move(name), std::move(value));
+    } else if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line: the headers of an interim reply (100 Continue) are not this reply's.
+        transfer->headers.clear();
+        transfer->contentType.clear();
     }
     return size * count;
 }
@@ -134,6 +158,7 @@ struct HttpClient::Hop {
     std::vector<std::pair<std::string, std::string>> headers;
     const std::string* body = nullptr;  // the caller's body; nullptr: none (a GET after 303)
     double timeoutSec = 0.0;
+    const std::function<bool(int, const char*, std::size_t)>* sink = nullptr;
 };
 
 // The library is loaded with the first request, not with the client.
@@ -151,12 +176,17 @@ HttpResult HttpClient::perform(const HttpRequest& request,
             return result;
         }
     }
-    Hop hop{request.url, request.method, request.headers, &request.body, request.timeoutSec};
+    Hop hop{request.url, request.method, request.headers, &request.body, request.timeoutSec,
+            request.bodySink ? &request.bodySink : nullptr};
     const std::string origin = originOf(request.url);
     for (int redirects = 0;; ++redirects) {
         std::string next;
         result = performHop(hop, cancellation, next);
         if (!result.response || next.empty() || !isRedirectStatus(result.response->status)) {
+            return result;
+        }
+        if (!request.followRedirects) {
+            result.response->redirectURL = std::move(next);
             return result;
         }
         const int status = result.response->status;
@@ -215,6 +245,8 @@ HttpResult HttpClient::performHop(const Hop& hop,
     Transfer transfer;
     transfer.cancellation = cancellation.get();
     transfer.maxBodyBytes = clientOptions.maxResponseBytes;
+    transfer.sink = hop.sink;
+    transfer.handle = curl;
 
     const double requestTimeout = hop.timeoutSec > 0 ? hop.timeoutSec : clientOptions.requestTimeoutSec;
     const double resourceTimeout = std::max(clientOptions.resourceTimeoutSec, 0.0);
@@ -228,7 +260,8 @@ HttpResult HttpClient::performHop(const Hop& hop,
     // The resource time-out bounds the whole request; a pause in the transfer longer than the
     // request time-out (whole seconds, curl's granularity) ends it as well.
     const double total = resourceTimeout > 0 ? resourceTimeout : requestTimeout;
-    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(total));
+    // A streamed body (a model of some gigabytes) takes as long as it takes while bytes flow.
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, hop.sink ? 0L : toMilliseconds(total));
     lib->easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     lib->easySetopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::max(requestTimeout, 1.0))));
     lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
@@ -241,6 +274,8 @@ HttpResult HttpClient::performHop(const Hop& hop,
 
     if (hop.method == "GET") {
         lib->easySetopt(curl, CURLOPT_HTTPGET, 1L);
+    } else if (hop.method == "HEAD") {
+        lib->easySetopt(curl, CURLOPT_NOBODY, 1L);
     } else {
         static const std::string kNoBody;
         const std::string& body = hop.body ? *hop.body : kNoBody;
@@ -264,6 +299,11 @@ HttpResult HttpClient::performHop(const Hop& hop,
         result.errorDescription = "response larger than " + std::to_string(clientOptions.maxResponseBytes) + " bytes";
         return result;
     }
+    if (transfer.sinkStopped) {
+        result.error = HttpTransportError::cancelled;
+        result.errorDescription = "stopped by the receiver";
+        return result;
+    }
     if (code != CURLE_OK) {
         result.error = classify(code);
         result.errorDescription = lib->easyStrerror(code);
@@ -279,6 +319,7 @@ HttpResult HttpClient::performHop(const Hop& hop,
     response.status = static_cast<int>(status);
     response.body = std::move(transfer.body);
     response.contentType = std::move(transfer.contentType);
+    response.headers = std::move(transfer.headers);
     result.response = std::move(response);
     return result;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,14 @@ struct HttpRequest {
     /// server passes its URL policy); unset: any http or https URL. An https request is never
     /// followed to plain http, whatever this says.
     std::function<bool(const std::string& url)> allowRedirect;
+    /// false: a redirect reply comes back as it is (status, headers, `redirectURL`), nothing is
+    /// followed.
+    bool followRedirects = true;
+    /// When set, the body is handed over piece by piece instead of kept in the reply, with no
+    /// bound on its size or on the whole request's time (only a pause longer than the request
+    /// time-out ends it); returning false ends the request with `cancelled`. Called on the
+    /// thread that runs `perform`, with the reply's status, only for a status of 200 to 299.
+    std::function<bool(int status, const char* data, std::size_t size)> bodySink;
 };
 
 /// Why a request produced no HTTP reply.
@@ -34,6 +43,19 @@ struct HttpResponse {
     int status = 0;
     std::string body;
     std::string contentType;  // the reply's Content-Type header, "" when absent
+    /// Every header of the (last) reply, names lower-cased, values trimmed; a repeated name
+    /// keeps its last value.
+    std::vector<std::pair<std::string, std::string>> headers;
+    /// Where a redirect reply points, resolved against the request's URL; "" for other replies.
+    std::string redirectURL;
+
+    /// The value of the header `lowerName`, "" when absent.
+    std::string header(std::string_view lowerName) const {
+        for (const auto& [name, value] : headers) {
+            if (name == lowerName) return value;
+        }
+        return {};
+    }
 };
 
 /// The outcome of one request: a reply (any status), or a transport error with its text.

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "ردّ الخادم بصفحة ويب وليس بنص مفرّغ",  // errCloudWebPage
     "أغلق خادم السحابة الاتصال دون أن يرد",  // errCloudConnectionClosed
     "⚠️ لم يسمح سطح المكتب بالكتابة (أملِ مرة أخرى أو انقر هنا، واسمح بها عندما يسأل سطح المكتب)",  // warnTypingConsent
+    "جارٍ تنزيل %@: %@ من %@",  // whisperDownloadingFmt
+    "لا يوجد نموذج Whisper: تعذّر الوصول إلى مركز النماذج ولا يوجد نموذج محفوظ. انسخ %@ إلى مجلد جديد داخل %@ ثم اختر Whisper مرة أخرى.",  // whisperNoModelFmt
+    "يفتقر هذا المعالج إلى AVX2 الذي يحتاجه التعرّف على الجهاز. اختر المحرك السحابي.",  // whisperCpuUnsupported
+    "نموذج Whisper: %@",  // whisperDownloadFailedFmt
+    "الإملاء يعمل على هذا الحاسوب",  // firstStartWhisperTitle
+    "يجري تنزيل نموذج Whisper %@ (%@) مرة واحدة من مركز النماذج إلى %@. يبدأ الإملاء فور تحميله، وتظهر القائمة مدى التقدم. للتفريغ على خادم بدلًا من ذلك، اختر السحابة ضمن المحرك.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

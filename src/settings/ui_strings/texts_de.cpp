@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Der Server hat mit einer Webseite geantwortet, nicht mit einer Transkription",  // errCloudWebPage
     "Der Cloud-Server hat die Verbindung ohne Antwort geschlossen",  // errCloudConnectionClosed
     "⚠️ Der Desktop hat das Tippen nicht erlaubt (erneut diktieren oder hier klicken und erlauben, wenn der Desktop fragt)",  // warnTypingConsent
+    "Lade %@: %@ von %@",  // whisperDownloadingFmt
+    "Kein Whisper-Modell: Der Modell-Hub ist nicht erreichbar und keines ist gespeichert. Kopiere %@ in einen neuen Ordner in %@ und wähle dann erneut Whisper.",  // whisperNoModelFmt
+    "Diesem Prozessor fehlt AVX2, das die Erkennung auf dem Gerät braucht. Wähle die Cloud-Engine.",  // whisperCpuUnsupported
+    "Whisper-Modell: %@",  // whisperDownloadFailedFmt
+    "Das Diktat läuft auf diesem Computer",  // firstStartWhisperTitle
+    "Das Whisper-Modell %@ (%@) wird einmalig vom Modell-Hub nach %@ geladen. Das Diktat beginnt, sobald es geladen ist; das Menü zeigt den Fortschritt. Um stattdessen auf einem Server zu transkribieren, wähle unter Engine „Cloud“.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

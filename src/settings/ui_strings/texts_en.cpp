@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "The server answered with a web page, not a transcript",  // errCloudWebPage
     "The cloud server closed the connection without answering",  // errCloudConnectionClosed
     "⚠️ The desktop did not allow typing (dictate again, or click here, and allow it when the desktop asks)",  // warnTypingConsent
+    "Downloading %@: %@ of %@",  // whisperDownloadingFmt
+    "No Whisper model: the model hub cannot be reached and none is stored. Copy %@ into a new folder inside %@, then choose Whisper again.",  // whisperNoModelFmt
+    "This processor lacks AVX2, which the on-device recogniser needs. Choose the cloud engine.",  // whisperCpuUnsupported
+    "Whisper model: %@",  // whisperDownloadFailedFmt
+    "Dictation runs on this computer",  // firstStartWhisperTitle
+    "The Whisper model %@ (%@) is being downloaded once from the model hub into %@. Dictation starts as soon as it is loaded; the menu shows the progress. To transcribe on a server instead, choose Cloud under Engine.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

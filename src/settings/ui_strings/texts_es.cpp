@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "El servidor respondió con una página web, no con una transcripción",  // errCloudWebPage
     "El servidor en la nube cerró la conexión sin responder",  // errCloudConnectionClosed
     "⚠️ El escritorio no permitió escribir (vuelve a dictar o haz clic aquí, y permítelo cuando el escritorio pregunte)",  // warnTypingConsent
+    "Descargando %@: %@ de %@",  // whisperDownloadingFmt
+    "No hay modelo Whisper: no se puede acceder al hub de modelos y no hay ninguno guardado. Copia %@ en una carpeta nueva dentro de %@ y vuelve a elegir Whisper.",  // whisperNoModelFmt
+    "Este procesador no tiene AVX2, que el reconocedor local necesita. Elige el motor en la nube.",  // whisperCpuUnsupported
+    "Modelo Whisper: %@",  // whisperDownloadFailedFmt
+    "El dictado funciona en este ordenador",  // firstStartWhisperTitle
+    "El modelo Whisper %@ (%@) se descarga una sola vez del hub de modelos en %@. El dictado empieza en cuanto se carga; el menú muestra el progreso. Para transcribir en un servidor, elige Nube en Motor.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Le serveur a répondu par une page web, pas par une transcription",  // errCloudWebPage
     "Le serveur cloud a fermé la connexion sans répondre",  // errCloudConnectionClosed
     "⚠️ Le bureau n’a pas autorisé la saisie (dictez à nouveau ou cliquez ici, puis autorisez-la quand le bureau le demande)",  // warnTypingConsent
+    "Téléchargement de %@ : %@ sur %@",  // whisperDownloadingFmt
+    "Aucun modèle Whisper : le hub de modèles est injoignable et aucun n’est enregistré. Copiez %@ dans un nouveau dossier de %@, puis choisissez à nouveau Whisper.",  // whisperNoModelFmt
+    "Ce processeur n’a pas AVX2, nécessaire à la reconnaissance locale. Choisissez le moteur cloud.",  // whisperCpuUnsupported
+    "Modèle Whisper : %@",  // whisperDownloadFailedFmt
+    "La dictée fonctionne sur cet ordinateur",  // firstStartWhisperTitle
+    "Le modèle Whisper %@ (%@) est téléchargé une fois depuis le hub de modèles dans %@. La dictée commence dès qu’il est chargé ; le menu montre la progression. Pour transcrire sur un serveur, choisissez Cloud sous Moteur.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "सर्वर ने ट्रांसक्रिप्ट के बजाय एक वेब पेज भेजा",  // errCloudWebPage
     "क्लाउड सर्वर ने जवाब दिए बिना कनेक्शन बंद कर दिया",  // errCloudConnectionClosed
     "⚠️ डेस्कटॉप ने टाइप करने की अनुमति नहीं दी (फिर से बोलकर लिखवाएँ या यहाँ क्लिक करें, और डेस्कटॉप पूछे तो अनुमति दें)",  // warnTypingConsent
+    "%@ डाउनलोड हो रहा है: %@ / %@",  // whisperDownloadingFmt
+    "कोई Whisper मॉडल नहीं: मॉडल हब तक नहीं पहुँचा जा सकता और कोई मॉडल सहेजा नहीं है। %@ को %@ के अंदर एक नए फ़ोल्डर में कॉपी करें, फिर Whisper दोबारा चुनें।",  // whisperNoModelFmt
+    "इस प्रोसेसर में AVX2 नहीं है, जिसकी डिवाइस पर पहचान को ज़रूरत है। क्लाउड इंजन चुनें।",  // whisperCpuUnsupported
+    "Whisper मॉडल: %@",  // whisperDownloadFailedFmt
+    "डिक्टेशन इसी कंप्यूटर पर चलता है",  // firstStartWhisperTitle
+    "Whisper मॉडल %@ (%@) मॉडल हब से एक बार %@ में डाउनलोड हो रहा है। लोड होते ही डिक्टेशन शुरू हो जाएगा; मेनू में प्रगति दिखती है। सर्वर पर ट्रांसक्राइब करने के लिए इंजन में क्लाउड चुनें।",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

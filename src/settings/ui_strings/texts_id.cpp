@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Server menjawab dengan halaman web, bukan transkrip",  // errCloudWebPage
     "Server cloud menutup koneksi tanpa menjawab",  // errCloudConnectionClosed
     "⚠️ Desktop tidak mengizinkan mengetik (dikte lagi atau klik di sini, lalu izinkan saat desktop bertanya)",  // warnTypingConsent
+    "Mengunduh %@: %@ dari %@",  // whisperDownloadingFmt
+    "Tidak ada model Whisper: hub model tidak dapat dijangkau dan tidak ada yang tersimpan. Salin %@ ke folder baru di dalam %@, lalu pilih Whisper lagi.",  // whisperNoModelFmt
+    "Prosesor ini tidak memiliki AVX2 yang dibutuhkan pengenal di perangkat. Pilih mesin cloud.",  // whisperCpuUnsupported
+    "Model Whisper: %@",  // whisperDownloadFailedFmt
+    "Dikte berjalan di komputer ini",  // firstStartWhisperTitle
+    "Model Whisper %@ (%@) sedang diunduh sekali dari hub model ke %@. Dikte dimulai begitu model dimuat; menu menampilkan kemajuannya. Untuk mentranskripsi di server, pilih Cloud di bawah Mesin.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

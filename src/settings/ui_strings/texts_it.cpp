@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Il server ha risposto con una pagina web, non con una trascrizione",  // errCloudWebPage
     "Il server cloud ha chiuso la connessione senza rispondere",  // errCloudConnectionClosed
     "⚠️ Il desktop non ha consentito la digitazione (detta di nuovo o fai clic qui, e consentila quando il desktop lo chiede)",  // warnTypingConsent
+    "Download di %@: %@ di %@",  // whisperDownloadingFmt
+    "Nessun modello Whisper: l’hub dei modelli non è raggiungibile e non ne è salvato nessuno. Copia %@ in una nuova cartella dentro %@, poi scegli di nuovo Whisper.",  // whisperNoModelFmt
+    "Questo processore non ha AVX2, necessario al riconoscimento sul dispositivo. Scegli il motore cloud.",  // whisperCpuUnsupported
+    "Modello Whisper: %@",  // whisperDownloadFailedFmt
+    "La dettatura funziona su questo computer",  // firstStartWhisperTitle
+    "Il modello Whisper %@ (%@) viene scaricato una volta dall’hub dei modelli in %@. La dettatura parte appena è caricato; il menu mostra l’avanzamento. Per trascrivere su un server, scegli Cloud in Motore.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "サーバーが文字起こしではなく Web ページを返しました",  // errCloudWebPage
     "クラウドサーバーが応答せずに接続を切りました",  // errCloudConnectionClosed
     "⚠️ デスクトップが入力を許可しませんでした (もう一度音声入力するかここをクリックし、デスクトップに聞かれたら許可)",  // warnTypingConsent
+    "%@ をダウンロード中: %@ / %@",  // whisperDownloadingFmt
+    "Whisper モデルがありません: モデルハブに接続できず、保存されたモデルもありません。%@ を %@ の中の新しいフォルダーにコピーしてから、もう一度 Whisper を選んでください。",  // whisperNoModelFmt
+    "このプロセッサーには、端末上の認識に必要な AVX2 がありません。クラウドエンジンを選んでください。",  // whisperCpuUnsupported
+    "Whisper モデル: %@",  // whisperDownloadFailedFmt
+    "音声入力はこのコンピューター上で動作します",  // firstStartWhisperTitle
+    "Whisper モデル %@ (%@) をモデルハブから %@ に一度だけダウンロードしています。読み込みが終わるとすぐに音声入力を始められます。進み具合はメニューに表示されます。サーバーで文字起こしするには、エンジンでクラウドを選んでください。",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

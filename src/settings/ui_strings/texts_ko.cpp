@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "서버가 받아쓴 글 대신 웹 페이지로 답했습니다",  // errCloudWebPage
     "클라우드 서버가 답하지 않고 연결을 끊었습니다",  // errCloudConnectionClosed
     "⚠️ 데스크톱이 키 입력을 허용하지 않음 (다시 받아쓰거나 여기를 클릭한 뒤 데스크톱이 물으면 허용)",  // warnTypingConsent
+    "%@ 내려받는 중: %@ / %@",  // whisperDownloadingFmt
+    "Whisper 모델 없음: 모델 허브에 연결할 수 없고 저장된 모델도 없습니다. %@ 파일을 %@ 안의 새 폴더에 복사한 뒤 Whisper를 다시 선택하세요.",  // whisperNoModelFmt
+    "이 프로세서에는 온디바이스 인식기에 필요한 AVX2가 없습니다. 클라우드 엔진을 선택하세요.",  // whisperCpuUnsupported
+    "Whisper 모델: %@",  // whisperDownloadFailedFmt
+    "받아쓰기는 이 컴퓨터에서 실행됩니다",  // firstStartWhisperTitle
+    "Whisper 모델 %@(%@)을 모델 허브에서 %@(으)로 한 번 내려받는 중입니다. 로드되는 즉시 받아쓰기를 시작할 수 있으며 진행 상황은 메뉴에 표시됩니다. 서버에서 전사하려면 엔진에서 클라우드를 선택하세요.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

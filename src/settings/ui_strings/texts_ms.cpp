@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Pelayan menjawab dengan halaman web, bukan transkrip",  // errCloudWebPage
     "Pelayan awan menutup sambungan tanpa menjawab",  // errCloudConnectionClosed
     "⚠️ Desktop tidak membenarkan menaip (diktekan semula atau klik di sini, dan benarkan apabila desktop bertanya)",  // warnTypingConsent
+    "Memuat turun %@: %@ daripada %@",  // whisperDownloadingFmt
+    "Tiada model Whisper: hab model tidak dapat dicapai dan tiada yang disimpan. Salin %@ ke dalam folder baharu di dalam %@, kemudian pilih Whisper semula.",  // whisperNoModelFmt
+    "Pemproses ini tiada AVX2 yang diperlukan oleh pengecam pada peranti. Pilih enjin awan.",  // whisperCpuUnsupported
+    "Model Whisper: %@",  // whisperDownloadFailedFmt
+    "Imlak berjalan pada komputer ini",  // firstStartWhisperTitle
+    "Model Whisper %@ (%@) sedang dimuat turun sekali daripada hab model ke %@. Imlak bermula sebaik sahaja ia dimuatkan; menu menunjukkan kemajuan. Untuk transkripsi pada pelayan, pilih Awan di bawah Enjin.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "De server antwoordde met een webpagina, niet met een transcriptie",  // errCloudWebPage
     "De cloudserver sloot de verbinding zonder te antwoorden",  // errCloudConnectionClosed
     "⚠️ Het bureaublad stond typen niet toe (dicteer opnieuw of klik hier, en sta het toe als het bureaublad het vraagt)",  // warnTypingConsent
+    "%@ downloaden: %@ van %@",  // whisperDownloadingFmt
+    "Geen Whisper-model: de modelhub is onbereikbaar en er is er geen opgeslagen. Kopieer %@ naar een nieuwe map in %@ en kies daarna opnieuw Whisper.",  // whisperNoModelFmt
+    "Deze processor heeft geen AVX2, dat de herkenning op het apparaat nodig heeft. Kies de cloud-engine.",  // whisperCpuUnsupported
+    "Whisper-model: %@",  // whisperDownloadFailedFmt
+    "Dicteren gebeurt op deze computer",  // firstStartWhisperTitle
+    "Het Whisper-model %@ (%@) wordt eenmalig van de modelhub gedownload naar %@. Dicteren begint zodra het geladen is; het menu toont de voortgang. Kies Cloud onder Engine om op een server te transcriberen.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Serwer odpowiedział stroną internetową, a nie transkrypcją",  // errCloudWebPage
     "Serwer w chmurze zamknął połączenie bez odpowiedzi",  // errCloudConnectionClosed
     "⚠️ Pulpit nie zezwolił na pisanie (podyktuj ponownie lub kliknij tutaj i zezwól, gdy pulpit zapyta)",  // warnTypingConsent
+    "Pobieranie %@: %@ z %@",  // whisperDownloadingFmt
+    "Brak modelu Whisper: centrum modeli jest nieosiągalne i żaden nie jest zapisany. Skopiuj %@ do nowego folderu w %@, a potem wybierz ponownie Whisper.",  // whisperNoModelFmt
+    "Ten procesor nie ma AVX2, którego wymaga rozpoznawanie na urządzeniu. Wybierz silnik w chmurze.",  // whisperCpuUnsupported
+    "Model Whisper: %@",  // whisperDownloadFailedFmt
+    "Dyktowanie działa na tym komputerze",  // firstStartWhisperTitle
+    "Model Whisper %@ (%@) jest jednorazowo pobierany z centrum modeli do %@. Dyktowanie zacznie się, gdy zostanie wczytany; menu pokazuje postęp. Aby transkrybować na serwerze, wybierz Chmura w menu Silnik.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "O servidor respondeu com uma página web, não com uma transcrição",  // errCloudWebPage
     "O servidor na nuvem fechou a ligação sem responder",  // errCloudConnectionClosed
     "⚠️ O ambiente de trabalho não permitiu escrever (dite de novo ou clique aqui e permita quando o ambiente perguntar)",  // warnTypingConsent
+    "A transferir %@: %@ de %@",  // whisperDownloadingFmt
+    "Sem modelo Whisper: o hub de modelos está inacessível e nenhum está guardado. Copie %@ para uma pasta nova dentro de %@ e escolha Whisper de novo.",  // whisperNoModelFmt
+    "Este processador não tem AVX2, de que o reconhecedor local precisa. Escolha o motor na nuvem.",  // whisperCpuUnsupported
+    "Modelo Whisper: %@",  // whisperDownloadFailedFmt
+    "O ditado funciona neste computador",  // firstStartWhisperTitle
+    "O modelo Whisper %@ (%@) é transferido uma vez do hub de modelos para %@. O ditado começa assim que estiver carregado; o menu mostra o progresso. Para transcrever num servidor, escolha Nuvem em Motor.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

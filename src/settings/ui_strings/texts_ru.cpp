@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Сервер ответил веб-страницей, а не расшифровкой",  // errCloudWebPage
     "Облачный сервер закрыл соединение, не ответив",  // errCloudConnectionClosed
     "⚠️ Рабочий стол не разрешил ввод (продиктуйте снова или нажмите здесь и разрешите, когда рабочий стол спросит)",  // warnTypingConsent
+    "Загрузка %@: %@ из %@",  // whisperDownloadingFmt
+    "Нет модели Whisper: хаб моделей недоступен, и сохранённой модели нет. Скопируйте %@ в новую папку внутри %@ и снова выберите Whisper.",  // whisperNoModelFmt
+    "У этого процессора нет AVX2, который нужен локальному распознаванию. Выберите облачный движок.",  // whisperCpuUnsupported
+    "Модель Whisper: %@",  // whisperDownloadFailedFmt
+    "Диктовка работает на этом компьютере",  // firstStartWhisperTitle
+    "Модель Whisper %@ (%@) один раз загружается из хаба моделей в %@. Диктовка начнётся, как только она загрузится; ход загрузки виден в меню. Чтобы распознавать на сервере, выберите «Облако» в разделе «Движок».",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Servern svarade med en webbsida, inte med en transkription",  // errCloudWebPage
     "Molnservern stängde anslutningen utan att svara",  // errCloudConnectionClosed
     "⚠️ Skrivbordet tillät inte inmatning (diktera igen eller klicka här, och tillåt det när skrivbordet frågar)",  // warnTypingConsent
+    "Hämtar %@: %@ av %@",  // whisperDownloadingFmt
+    "Ingen Whisper-modell: modellhubben går inte att nå och ingen är sparad. Kopiera %@ till en ny mapp i %@ och välj sedan Whisper igen.",  // whisperNoModelFmt
+    "Den här processorn saknar AVX2, som igenkänningen på enheten behöver. Välj molnmotorn.",  // whisperCpuUnsupported
+    "Whisper-modell: %@",  // whisperDownloadFailedFmt
+    "Dikteringen körs på den här datorn",  // firstStartWhisperTitle
+    "Whisper-modellen %@ (%@) hämtas en gång från modellhubben till %@. Dikteringen börjar så snart den är inläst; menyn visar förloppet. Välj Moln under Motor för att transkribera på en server i stället.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Sunucu döküm yerine bir web sayfasıyla yanıt verdi",  // errCloudWebPage
     "Bulut sunucusu yanıt vermeden bağlantıyı kapattı",  // errCloudConnectionClosed
     "⚠️ Masaüstü yazmaya izin vermedi (yeniden dikte edin ya da buraya tıklayın ve masaüstü sorduğunda izin verin)",  // warnTypingConsent
+    "%@ indiriliyor: %@ / %@",  // whisperDownloadingFmt
+    "Whisper modeli yok: model merkezine ulaşılamıyor ve kayıtlı model yok. %@ dosyasını %@ içinde yeni bir klasöre kopyalayın, sonra Whisper'ı yeniden seçin.",  // whisperNoModelFmt
+    "Bu işlemcide cihaz üzerindeki tanıyıcının gerektirdiği AVX2 yok. Bulut motorunu seçin.",  // whisperCpuUnsupported
+    "Whisper modeli: %@",  // whisperDownloadFailedFmt
+    "Dikte bu bilgisayarda çalışır",  // firstStartWhisperTitle
+    "Whisper modeli %@ (%@) model merkezinden bir kez %@ konumuna indiriliyor. Dikte, model yüklenir yüklenmez başlar; ilerleme menüde görünür. Bunun yerine sunucuda yazıya dökmek için Motor altında Bulut'u seçin.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

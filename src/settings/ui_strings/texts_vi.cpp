@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Máy chủ trả về một trang web, không phải bản chép lời",  // errCloudWebPage
     "Máy chủ đám mây đã đóng kết nối mà không trả lời",  // errCloudConnectionClosed
     "⚠️ Màn hình nền không cho phép gõ (đọc lại hoặc bấm vào đây, rồi cho phép khi màn hình nền hỏi)",  // warnTypingConsent
+    "Đang tải %@: %@ / %@",  // whisperDownloadingFmt
+    "Không có mô hình Whisper: không kết nối được kho mô hình và chưa lưu mô hình nào. Hãy chép %@ vào một thư mục mới trong %@, rồi chọn lại Whisper.",  // whisperNoModelFmt
+    "Bộ xử lý này thiếu AVX2 mà bộ nhận dạng trên máy cần. Hãy chọn công cụ đám mây.",  // whisperCpuUnsupported
+    "Mô hình Whisper: %@",  // whisperDownloadFailedFmt
+    "Đọc chính tả chạy trên máy tính này",  // firstStartWhisperTitle
+    "Mô hình Whisper %@ (%@) đang được tải một lần từ kho mô hình vào %@. Đọc chính tả bắt đầu ngay khi mô hình được nạp; menu hiển thị tiến trình. Để chép lời trên máy chủ, hãy chọn Đám mây trong mục Công cụ.",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

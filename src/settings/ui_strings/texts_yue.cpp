@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "伺服器傳返嘅係網頁，唔係轉寫結果",  // errCloudWebPage
     "雲端伺服器冇回應就斷咗連線",  // errCloudConnectionClosed
     "⚠️ 桌面冇允許輸入 (再講一次或者撳呢度，桌面問嗰陣允許)",  // warnTypingConsent
+    "下載緊 %@：%@ / %@",  // whisperDownloadingFmt
+    "冇 Whisper 模型：連唔到模型中心，亦冇儲存咗嘅模型。請將 %@ 複製到 %@ 入面一個新資料夾，然後再揀 Whisper。",  // whisperNoModelFmt
+    "呢部處理器冇本機識別需要嘅 AVX2。請揀雲端引擎。",  // whisperCpuUnsupported
+    "Whisper 模型：%@",  // whisperDownloadFailedFmt
+    "聽寫喺呢部電腦度運行",  // firstStartWhisperTitle
+    "正由模型中心將 Whisper 模型 %@（%@）一次過下載到 %@。載入完成就可以開始聽寫，選單會顯示進度。想改用伺服器轉寫，請喺「引擎」揀「雲端」。",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor

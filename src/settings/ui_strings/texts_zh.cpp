@@ -492,6 +492,12 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "服务器返回的是网页，而不是转写结果",  // errCloudWebPage
     "云端服务器未作应答就关闭了连接",  // errCloudConnectionClosed
     "⚠️ 桌面未允许输入 (再听写一次或点按此处，并在桌面询问时允许)",  // warnTypingConsent
+    "正在下载 %@：%@ / %@",  // whisperDownloadingFmt
+    "没有 Whisper 模型：无法连接模型中心，也没有已保存的模型。请将 %@ 复制到 %@ 中的一个新文件夹，然后重新选择 Whisper。",  // whisperNoModelFmt
+    "此处理器缺少本机识别所需的 AVX2。请选择云端引擎。",  // whisperCpuUnsupported
+    "Whisper 模型：%@",  // whisperDownloadFailedFmt
+    "听写在这台电脑上运行",  // firstStartWhisperTitle
+    "正在从模型中心将 Whisper 模型 %@（%@）一次性下载到 %@。加载完成后即可开始听写，菜单会显示进度。如需改在服务器上转写，请在“引擎”中选择“云端”。",  // firstStartWhisperBodyFmt
 });
 
 }  // namespace qor
