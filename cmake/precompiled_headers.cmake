@@ -164,6 +164,11 @@ function(qor_pch_directory dir)
     endforeach()
     get_property(subdirectories DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
     foreach(subdirectory IN LISTS subdirectories)
+        # Third-party code (whisper.cpp and ggml) keeps its own build: it is C as well as C++,
+        # and none of our headers is its.
+        if(subdirectory MATCHES "^${CMAKE_SOURCE_DIR}/third_party(/|$)")
+            continue()
+        endif()
         qor_pch_directory("${subdirectory}")
     endforeach()
 endfunction()
