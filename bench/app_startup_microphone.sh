@@ -4,9 +4,9 @@
 # stream (a new source output, heard through `pactl subscribe`); the plain window
 # (bench/support/plain_qt_window) says "shown" at its first paint. For each start: the wall time
 # and the process's CPU time up to that moment (its threads' nanoseconds on a processor,
-# /proc/<pid>/task/*/schedstat). The starts alternate, on a private Xvfb and PulseAudio, in a
-# home whose settings the first (untimed) start wrote; the medians and their ratios end the
-# run. bench/app_startup_loader.sh gives the dynamic loader's share. Usage, from an optimised
+# /proc/<pid>/task/*/schedstat). The starts alternate, on a private Xvfb and PulseAudio, with a
+# session bus and the accessibility bus on it as a desktop session has them, in a home whose
+# settings the first (untimed) start wrote; the medians and their ratios end the run. bench/app_startup_loader.sh gives the dynamic loader's share. Usage, from an optimised
 # build with its benchmarks:
 #   taskset -c 2-7 bench/app_startup_microphone.sh [build] [repetitions]
 set -euo pipefail
@@ -15,6 +15,7 @@ build="${1:-$root/build}"
 PYTHONPATH="$root/bench/support" python3 - "$build/src/velmora-qor" "$build/bench/plain_qt_window" "${2:-15}" <<'PY'
 import os, queue, signal, statistics, subprocess, sys, tempfile, threading, time
 
+import private_session_bus
 import private_xvfb
 
 app, plain, repetitions = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -55,6 +56,8 @@ with tempfile.TemporaryDirectory() as scratch:
     xvfb, env["DISPLAY"] = private_xvfb.start(1280, 800)
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    buses, env["DBUS_SESSION_BUS_ADDRESS"] = private_session_bus.start(env)
 
     events = queue.Queue()
     watcher = subprocess.Popen(["pactl", "subscribe"], env=env, stdout=subprocess.PIPE, text=True)
@@ -99,6 +102,7 @@ with tempfile.TemporaryDirectory() as scratch:
                 runs[name].append(start())
     finally:
         watcher.terminate()
+        private_session_bus.stop(buses)
         xvfb.terminate()
         xvfb.wait()
         os.kill(pulse, signal.SIGTERM)

@@ -4,7 +4,7 @@
 // does. The same corpus also goes through cmark-gfm's own HTML renderer with the extensions the
 // cards use (tables, strike-through, task lists): our renderer is that parser plus our writer
 // and link rules, and should stay within 1.3 times its time. bench/cards_markdown_compare.sh runs
-// both alternately and compares their medians. One large answer of 1 MB and one of 4 MB (the
+// both alternately and compares their medians. One large answer each of 1, 3 and 4 MB (the
 // corpus's answers one after another) go through both renderers too, and so does a second
 // corpus of 200 answers of 1 to 64 KB.
 //
@@ -185,14 +185,14 @@ void BM_AnswerMarkdownRenderLarge(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(answer.size()));
     state.counters["html_per_byte"] = static_cast<double>(written) / static_cast<double>(answer.size());
 }
-BENCHMARK(BM_AnswerMarkdownRenderLarge)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnswerMarkdownRenderLarge)->Arg(1 << 20)->Arg(3 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_CmarkGfmRenderLarge(benchmark::State& state) {
     const std::string& answer = largeAnswer(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) renderCmarkGfm(answer);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(answer.size()));
 }
-BENCHMARK(BM_CmarkGfmRenderLarge)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmarkGfmRenderLarge)->Arg(1 << 20)->Arg(3 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_AnswerMarkdownRender(benchmark::State& state) {
     const auto& answers = corpus();

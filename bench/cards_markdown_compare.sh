@@ -2,7 +2,7 @@
 # Runs cards_markdown_bench's answer-card renderer and cmark-gfm's own HTML renderer on the same
 # inputs, alternating in random order over many repetitions, and compares the medians of their
 # CPU times pair by pair: the generated corpus of small answers, the corpus of 200 answers of
-# 1 to 64 KB, and one answer of 1 MB and one of 4 MB. The card renderer must stay within 1.3
+# 1 to 64 KB, and one answer each of 1, 3 and 4 MB. The card renderer must stay within 1.3
 # times cmark-gfm's time on each. Usage (from an optimised build, best pinned to one core):
 #   taskset -c 2 bench/cards_markdown_compare.sh [build/bench/cards_markdown_bench]
 set -euo pipefail
@@ -19,7 +19,8 @@ runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"]: r["cpu_time"] for r in runs if r.get("aggregate_name") == "median"}
 failed = False
 for label, suffix in [("small answers", ""), ("200 answers of 1-64 KB", "Sized"),
-                      ("one answer of 1 MB", "Large/1048576"), ("one answer of 4 MB", "Large/4194304")]:
+                      ("one answer of 1 MB", "Large/1048576"), ("one answer of 3 MB", "Large/3145728"),
+                      ("one answer of 4 MB", "Large/4194304")]:
     ours, theirs = median["BM_AnswerMarkdownRender" + suffix], median["BM_CmarkGfmRender" + suffix]
     ratio = ours / theirs
     failed |= ratio > 1.3

@@ -191,7 +191,19 @@ private:
     /// buffer.
     std::string_view withoutBreakMarks(const char* text, std::string& buffer) const;
     /// Notes the text block whose opening tag `out` ends with, for `closeTextBlock`.
-    void openTextBlock() { langMarks.push_back(out.size() - 1); }
+    void openTextBlock() {
+        noteScripts();
+        textBlocks.push_back({out.size() - 1, {}});
+    }
+    /// Adds the scripts of what `out` gained since the last call to the innermost open text
+    /// block's, so each byte is looked at once however deep the blocks nest.
+    void noteScripts() {
+        if (textBlocks.empty()) {
+            scannedTo = out.size();
+            return;
+        }
+        scannedTo += textBlocks.back().scripts.add(std::string_view(out).substr(scannedTo));
+    }
     /// Gives the block just written a "lang" of "ja" or "zh" when its text is Japanese or
     /// Chinese: the card breaks Korean lines only between words, and those two scripts between
     /// any two characters.
@@ -211,7 +223,12 @@ private:
     std::vector<bool> siblings;      // per open container: a block was written in it
     std::vector<bool> wroteAnchor;   // per open link: its anchor tag is in the output
     std::vector<bool> paragraphTag;  // per open paragraph: written as "<p>" (not in a tight item)
-    std::vector<std::size_t> langMarks;  // per open text block: where its opening tag's ">" is in `out`
+    struct OpenTextBlock {
+        std::size_t tagEnd;              // where its opening tag's ">" is in `out`
+        MarkupText::CjkScripts scripts;  // of its text in `out` before `scannedTo`
+    };
+    std::vector<OpenTextBlock> textBlocks;
+    std::size_t scannedTo = 0;  // `out` up to here is in the open text blocks' scripts
     int imageDepth = 0;
     int linkDepth = 0;    // open links, anchors or not: their text is not linked again
     int anchorDepth = 0;  // open links written as anchors
@@ -238,12 +255,17 @@ std::string Writer::write(cmark_node* document) {
 }
 
 void Writer::closeTextBlock() {
-    if (langMarks.empty()) return;
-    const std::size_t tagEnd = langMarks.back();
-    langMarks.pop_back();
-    const std::string_view language = MarkupText::cjkLanguage(std::string_view(out).substr(tagEnd + 1));
+    if (textBlocks.empty()) return;
+    noteScripts();
+    const OpenTextBlock block = textBlocks.back();
+    textBlocks.pop_back();
+    // The enclosing block's text holds this one's.
+    if (!textBlocks.empty()) textBlocks.back().scripts.add(block.scripts);
+    const std::string_view language = block.scripts.language();
     if (language.empty()) return;
-    out.insert(tagEnd, std::string(" lang=\"").append(language).append("\""));
+    const std::string attribute = std::string(" lang=\"").append(language).append("\"");
+    out.insert(block.tagEnd, attribute);
+    scannedTo += attribute.size();
 }
 
 std::string_view Writer::withoutBreakMarks(const char* text, std::string& buffer) const {

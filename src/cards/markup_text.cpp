@@ -288,27 +288,60 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string_view cjkLanguage(std::string_view text) {
-    bool kana = false;
-    bool han = false;
-    // All three scripts are three-byte sequences; a look at the first two bytes places them.
-    for (std::size_t at = text.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED");
-         at != std::string_view::npos && at + 2 < text.size();
-         at = text.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED", at + 3)) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const auto next = static_cast<unsigned char>(text[at + 1]);
-        if (lead == 0xE3) {
-            if (next >= 0x81 && next <= 0x83) kana = true;                  // U+3040–30FF
-            else if (next >= 0x84 && next <= 0x86) return {};               // U+3100–31BF: compatibility jamo
-            else if (next >= 0x90) han = true;                              // U+3400–: extension A
-        } else if (lead <= 0xE9) {
-            han = true;                                                     // U+4000–9FFF
-        } else if (lead == 0xEA ? next >= 0xB0 : (lead <= 0xEC || next <= 0x9E)) {
-            return {};                                                      // U+AC00–D7A3: Hangul syllables
+std::size_t CjkScripts::add(std::string_view text) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    while (at < size) {
+        // Once Hangul is seen the answer is settled, for this text and any text around it.
+        if (hangul) return size;
+        // ASCII, the bulk of an answer's markup, is passed eight bytes at a time.
+        if (at + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + at, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                at += 8;
+                continue;
+            }
         }
+        const unsigned lead = bytes[at];
+        // All three scripts are three-byte sequences; a look at the first two bytes places them.
+        if (lead < 0xE3 || lead > 0xED) {
+            ++at;
+            continue;
+        }
+        if (at + 2 >= size) return at;  // a sequence the next piece completes
+        const unsigned next = bytes[at + 1];
+        if (lead == 0xE3) {
+            if (next >= 0x81 && next <= 0x83) kana = true;          // U+3040–30FF
+            else if (next >= 0x84 && next <= 0x86) hangul = true;   // U+3100–31BF: compatibility jamo
+            else if (next >= 0x90) han = true;                      // U+3400–: extension A
+        } else if (lead <= 0xE9) {
+            han = true;                                             // U+4000–9FFF
+        } else if (lead == 0xEA ? next >= 0xB0 : (lead <= 0xEC || next <= 0x9E)) {
+            hangul = true;                                          // U+AC00–D7A3: Hangul syllables
+        }
+        at += 3;
     }
+    return size;
+}
+
+void CjkScripts::add(const CjkScripts& other) {
+    kana |= other.kana;
+    han |= other.han;
+    hangul |= other.hangul;
+}
+
+std::string_view CjkScripts::language() const {
+    if (hangul) return {};
     if (kana) return "ja";
     return han ? "zh" : "";
+}
+
+std::string_view cjkLanguage(std::string_view text) {
+    CjkScripts scripts;
+    scripts.add(text);
+    return scripts.language();
 }
 
 }  // namespace qor::MarkupText

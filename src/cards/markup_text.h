@@ -65,6 +65,24 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to);
 
 /// Appends the UTF-8 form of `c`.
 void appendUtf8(std::string& out, char32_t c);
+/// The scripts among kana, Han and Hangul that a text holds, gathered piece by piece: a text
+/// written out in pieces (blocks nested in blocks) is looked at once, each piece when it is
+/// written, and an enclosing block takes its nested blocks' scripts as they close.
+/// Queue: a plain value.
+struct CjkScripts {
+    bool kana = false;
+    bool han = false;
+    bool hangul = false;  // or compatibility jamo: Korean, whatever else the text holds
+
+    /// Notes the scripts of `text` (valid UTF-8); returns how many of its bytes it has looked
+    /// at: all, or up to a three-byte sequence cut off at its end, which the next piece starts
+    /// with.
+    std::size_t add(std::string_view text);
+    void add(const CjkScripts& other);
+    /// "ja", "zh" or "", as `cjkLanguage` answers for the text looked at.
+    std::string_view language() const;
+};
+
 /// The language tag of Chinese or Japanese text that line breaking must tell from Korean:
 /// "ja" where `text` (valid UTF-8) holds kana, "zh" where it holds Han characters without
 /// kana, "" where it holds Hangul (Korean, hanja or not) or none of them.

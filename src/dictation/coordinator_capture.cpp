@@ -74,6 +74,9 @@ void Coordinator::startCapture() {
         if (!self || !ready) return;
         // Once the microphone is open, not before: the scan would take its time from the start.
         if (self->services.warmCommandIndexes) warmCommandIndexes(self->services.dispatcher.parser);
+        // The live preview's recogniser takes about a second to start: started now, the first
+        // take shows its words as soon as later takes do.
+        self->livePreview->prepare(self->settingsNow()->language);
         if (!Sensitivity::preset(self->settingsNow()->micSensitivity).isAuto()) return;
         ready->collectRawSamples(kAutoCalibrationSec, [weak](std::vector<float> samples) {
             if (auto owner = weak.lock()) owner->recalibrateAuto(samples);

@@ -42,6 +42,10 @@ public:
     virtual void setDisplay(const PreviewDisplayConfig& config) = 0;
     /// Shows the capsule once with `text`, beside `window` when one is given.
     virtual void showSample(const std::string& text, const std::optional<PreviewWindowRect>& window) = 0;
+    /// Makes the source of `language`'s utterances ready ahead of the first one (the microphone
+    /// has opened), so the first take shows its words as soon as later ones do; posts the work
+    /// and returns at once. Nothing to prepare by default.
+    virtual void prepare(const std::string& language) { (void)language; }
     /// Starts the preview of one utterance when previews are enabled; `route` labels where the
     /// text goes (none for the front application).
     virtual void begin(int uttId, const std::string& language, const std::optional<std::string>& route) = 0;

@@ -51,9 +51,10 @@ struct CommandParser::CompiledRule {
     }
 
     /// Group 1 of the first pattern whose first match captured something non-blank.
-    std::optional<std::string> firstCaptureGroup(std::string_view text) const {
-        for (const platform::Regex& re : regexes) {
-            const auto m = re.firstMatch(text);
+    std::optional<std::string> firstCaptureGroup(std::string_view text, const std::vector<char>& present) const {
+        for (std::size_t i = 0; i < regexes.size(); ++i) {
+            if (!holdsOneOfEach(present, literals[i])) continue;  // it cannot match
+            const auto m = regexes[i].firstMatch(text);
             if (!m || m->groups.size() < 2 || !m->groups[1].matched) continue;
             std::string group = Text::trim(m->groups[1].text);
             if (!group.empty()) return group;
@@ -62,10 +63,12 @@ struct CommandParser::CompiledRule {
     }
 
     /// The text before a non-blank named group "rest", and the trimmed rest.
-    std::optional<std::pair<std::string, std::string>> combinedMatch(std::string_view text) const {
-        for (const platform::Regex& re : regexes) {
+    std::optional<std::pair<std::string, std::string>> combinedMatch(std::string_view text,
+                                                                     const std::vector<char>& present) const {
+        for (std::size_t i = 0; i < regexes.size(); ++i) {
+            const platform::Regex& re = regexes[i];
             const int restIndex = re.groupIndex("rest");
-            if (restIndex < 0) continue;
+            if (restIndex < 0 || !holdsOneOfEach(present, literals[i])) continue;
             const auto m = re.firstMatch(text);
             if (!m || static_cast<std::size_t>(restIndex) >= m->groups.size()) continue;
             const platform::Regex::Group& rest = m->groups[restIndex];
@@ -79,11 +82,13 @@ struct CommandParser::CompiledRule {
 
     /// Both named groups of the first pattern whose first match has them non-blank.
     std::optional<std::pair<std::string, std::string>> namedPair(std::string_view text, std::string_view first,
-                                                                 std::string_view second) const {
-        for (const platform::Regex& re : regexes) {
+                                                                 std::string_view second,
+                                                                 const std::vector<char>& present) const {
+        for (std::size_t i = 0; i < regexes.size(); ++i) {
+            const platform::Regex& re = regexes[i];
             const int a = re.groupIndex(first);
             const int b = re.groupIndex(second);
-            if (a < 0 || b < 0) continue;
+            if (a < 0 || b < 0 || !holdsOneOfEach(present, literals[i])) continue;
             const auto m = re.firstMatch(text);
             if (!m || static_cast<std::size_t>(std::max(a, b)) >= m->groups.size()) continue;
             if (!m->groups[a].matched || !m->groups[b].matched) continue;
@@ -312,13 +317,13 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
         if (category == "nav") {
             if (rule.action == "register") {
                 if (!rule.captureName) continue;
-                const auto group = rule.firstCaptureGroup(text);
+                const auto group = rule.firstCaptureGroup(text, scan.present);
                 if (!group) continue;
                 std::string name = trimEnglishPolite(*group, currentLanguage);
                 if (name.empty()) continue;
                 return makeCommand("nav", "register", std::move(name), text);
             }
-            if (const auto split = rule.combinedMatch(text)) {
+            if (const auto split = rule.combinedMatch(text, scan.present)) {
                 const auto target = nav().match(split->first);
                 if (!target) continue;
                 Command c = makeCommand("nav", "goto", target->name, text);
@@ -331,7 +336,7 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
         }
         if (category == "dict") {
             if (rule.action != "add") continue;
-            const auto pair = rule.namedPair(text, "from", "to");
+            const auto pair = rule.namedPair(text, "from", "to", scan.present);
             if (!pair || !isShortCapture(pair->first) || !isShortCapture(pair->second)) continue;
             if (apps().url(pair->second)) continue;  // "to" names an application: not an entry
             Command c = makeCommand("dict", "add", pair->first, text);
@@ -340,7 +345,7 @@ std::optional<Command> CommandParser::peek(std::string_view input) const {
         }
         if (category == "kakao") {
             if (!kakaoBeta || !rule.captureName) continue;
-            auto group = rule.firstCaptureGroup(text);
+            auto group = rule.firstCaptureGroup(text, scan.present);
             if (!group) continue;
             return makeCommand("kakao", "open", std::move(group), text);
         }

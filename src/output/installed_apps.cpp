@@ -199,7 +199,9 @@ bool InstalledApps::asciiBoundaryMatch(std::string_view text, std::string_view k
     // walked by hand because it runs for every candidate of every lookup.
     const std::vector<std::string> words = splitAtBlanks(keySpaced);
     if (words.empty()) return false;
-    for (std::size_t start = 0; start < text.size(); ++start) {
+    // Only where the first word stands can a match start: the search jumps from one to the next.
+    for (std::size_t start = text.find(words.front()); start != std::string_view::npos;
+         start = text.find(words.front(), start + 1)) {
         if (start > 0 && isAsciiWordByte(text[start - 1])) continue;
         std::size_t at = start;
         bool ok = true;

@@ -240,6 +240,12 @@ std::optional<NavTarget> NavRegistry::match(std::string_view text) {
         if (hit) return e.target;
     }
     if (!index->anyFuzzy) return std::nullopt;
+    // A near match starts with the target's first character: a text that holds no target's
+    // first character is not split into characters at all.
+    const bool mayBeNear = std::any_of(index->entries.begin(), index->entries.end(), [&](const MatchIndex::Entry& e) {
+        return !e.characters.empty() && lowered.find(e.characters.front()) != std::string::npos;
+    });
+    if (!mayBeNear) return std::nullopt;
     // The text's runs are split into characters once for all targets.
     const CharacterRuns runs = nonAsciiRuns(lowered);
     if (runs.empty()) return std::nullopt;

@@ -111,11 +111,22 @@ void ApplePreviewSource::start(const std::string&) {
         self->stage.queueMs = self->stage.ms(platform::uptime());
         self->stage.stateAtStart = stateName(self->state);
         self->stageLogged = false;
-        if (self->state == EngineState::cold) {
-            self->state = EngineState::starting;
-            // The start task keeps the source alive until it ends.
-            platform::DispatchQueue::global(platform::QoS::userInitiated).async([self] { self->startEngine(); });
-        }
+        self->startEngineIfCold();
+    });
+}
+
+void ApplePreviewSource::prepare() {
+    queue->async([weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->startEngineIfCold();
+    });
+}
+
+void ApplePreviewSource::startEngineIfCold() {
+    if (state != EngineState::cold) return;
+    state = EngineState::starting;
+    // The start task keeps the source alive until it ends.
+    platform::DispatchQueue::global(platform::QoS::userInitiated).async([self = shared_from_this()] {
+        self->startEngine();
     });
 }
 

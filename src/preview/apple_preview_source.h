@@ -44,6 +44,9 @@ public:
     void stop() override;
     void setUtteranceTag(int tag) override;
     void notePrerollSeconds(double seconds) override;
+    /// Starts the engine ahead of the first utterance (its start takes about a second); posts
+    /// and returns at once, nothing when it is started already.
+    void prepare();
     /// Tears the engine down for good (no trace line, no unavailability report).
     void shutdown();
 
@@ -65,6 +68,8 @@ public:
 private:
     explicit ApplePreviewSource(std::string localeID);
 
+    /// On `queue`: a cold engine starts, in a task of its own.
+    void startEngineIfCold();
     void startEngine();
     void engineStarted(std::shared_ptr<platform::SpeechAnalysis> analysis, platform::SpeechAudioFormat format);
     void yieldBlock(const std::vector<float>& block);

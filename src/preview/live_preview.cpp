@@ -140,6 +140,17 @@ void LivePreview::onSystemSourceUnavailable(const std::string& language) {
     hypothesis->start(language);
 }
 
+void LivePreview::prepare(const std::string& language) {
+    std::shared_ptr<ApplePreviewSource> system;
+    {
+        std::lock_guard guard(lock);
+        if (!enabled || active) return;
+        const std::shared_ptr<PreviewSource> source = resolveSourceLocked(language);  // may make `apple`
+        if (apple && source == std::static_pointer_cast<PreviewSource>(apple)) system = apple;
+    }
+    if (system) system->prepare();
+}
+
 void LivePreview::begin(int uttId, const std::string& language, const std::optional<std::string>& route) {
     std::shared_ptr<PreviewSource> previous;
     std::optional<PreviewMetric> previousMetric;

@@ -53,6 +53,8 @@ public:
     void setEnabled(bool on) override;
     void setDisplay(const PreviewDisplayConfig& config) override;
     void showSample(const std::string& text, const std::optional<PreviewWindowRect>& window) override;
+    /// Starts the system recogniser's engine when `language`'s utterances will use it.
+    void prepare(const std::string& language) override;
     void begin(int uttId, const std::string& language, const std::optional<std::string>& route) override;
     void notePreroll(double seconds) override;
     void feed(std::span<const float> samples) override;

@@ -52,6 +52,16 @@ TEST(AnswerMarkdownTest, BlocksCarryTheirDirectionAndJapaneseOrChineseTheirLangu
          "<div class=\"tw\"><table><thead><tr><th>a</th><th lang=\"zh\">中文</th></tr></thead><tbody>"
          "<tr><td>1</td><td>2</td></tr></tbody></table></div>"},
         {"code stays as it is", "```\n日本語\n```", "<pre><code>日本語\n</code></pre>"},
+        // A block's language is that of all its text, its nested blocks' included.
+        {"an item takes its nested item's kana", "- English\n  - 日本語です",
+         "<ul dir=\"auto\"><li lang=\"ja\">English<ul dir=\"auto\"><li lang=\"ja\">日本語です</li></ul></li></ul>"},
+        {"an item takes its nested item's Hangul", "- 中文\n  - 한국어",
+         "<ul dir=\"auto\"><li>中文<ul dir=\"auto\"><li>한국어</li></ul></li></ul>"},
+        {"nested three deep", "- ひらがな\n  - 中文\n    - English",
+         "<ul dir=\"auto\"><li lang=\"ja\">ひらがな<ul dir=\"auto\"><li lang=\"zh\">中文<ul dir=\"auto\"><li>English</li></ul></li></ul></li></ul>"},
+        {"paragraphs of a loose item", "- 中文\n\n  テスト\n- x",
+         "<ul dir=\"auto\"><li lang=\"ja\"><p dir=\"auto\" lang=\"zh\">中文</p>\n<p dir=\"auto\" lang=\"ja\">テスト</p></li>"
+         "<li><p dir=\"auto\">x</p></li></ul>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,6 +93,42 @@ TEST_F(LivePreviewTest, SourcePerLanguageWithTheSystemRecogniser) {
     EXPECT_TRUE(speech.analyses()[0]->cancelled());  // ko was shut down when en came
 }
 
+// The recogniser takes about a second to start: prepared when the microphone opens, the first
+// take finds it ready and is fed at once, as later takes are. A preview that is off, or a
+// language the recogniser lacks, starts nothing.
+TEST_F(LivePreviewTest, PreparedRecogniserIsReadyForTheFirstTake) {
+    platform::ScriptedSpeechTranscriber speech;
+    platform::SpeechTranscriberSystem::install(&speech);
+    testing::LogCapture log;
+    auto off = make(false);
+    off->prepare("en");
+    auto swedish = make();
+    swedish->prepare("sv");
+    pump();
+    EXPECT_TRUE(speech.analyses().empty()) << "a preview that is off or has no recogniser started one";
+
+    auto preview = make();
+    preview->prepare("en");
+    pump();
+    ASSERT_EQ(speech.analyses().size(), 1u) << "the recogniser was not started ahead of the first take";
+    EXPECT_TRUE(log.containsLine("미리보기: Apple 분석기 준비 완료(en-US)"));
+    preview->prepare("en");  // the microphone opened again (another device): nothing new
+    pump();
+    EXPECT_EQ(speech.analyses().size(), 1u);
+
+    preview->begin(1, "en", std::nullopt);
+    preview->feed(std::vector<float>(1024, 0.1f));
+    pump();
+    EXPECT_EQ(preview->currentSourceName(), "apple");
+    EXPECT_EQ(speech.analyses()[0]->yieldedSamples(), 1024u) << "the first take's audio waited for a start";
+    preview->finish();
+    pump();
+    const auto stages = log.linesStartingWith("METRIC preview-stage");
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_NE(stages[0].find("id=1 state=ready"), std::string::npos) << stages[0];
+    EXPECT_NE(stages[0].find("readyMs=-1"), std::string::npos) << stages[0];
+}
+
 TEST_F(LivePreviewTest, DisabledPreviewIgnoresEverything) {
     testing::LogCapture log;
     auto preview = make(false);

@@ -153,6 +153,10 @@ TEST_F(PreviewRealTakeTest, SpeechShowsItsWordsInTheCapsuleWhileTheTakeLasts) {
     coordinator->start();
     ASSERT_TRUE(runUntil([&] { return CoordinatorTestPeer::capture(*coordinator) &&
                                       CoordinatorTestPeer::capture(*coordinator)->openedDeviceUID() == "qor_mic"; }, 120));
+    // The recogniser is made ready once the microphone is open, before anyone speaks: the first
+    // take shows its words as soon as later takes do.
+    EXPECT_TRUE(runUntil([&] { return log.contains("미리보기: PocketSphinx 분석기 준비 완료(en-US)"); }, 120))
+        << log.text();
 
     int rate = 0;
     std::vector<float> speech = testing::synthesizeSpeech("Hello world, this is a test of the live preview.", &rate);
@@ -172,6 +176,9 @@ TEST_F(PreviewRealTakeTest, SpeechShowsItsWordsInTheCapsuleWhileTheTakeLasts) {
     // the system recogniser as its source.
     EXPECT_TRUE(runUntil([&] { return log.contains("미리보기: 첫 파셜"); }, 60));
     EXPECT_TRUE(log.contains("(apple)")) << log.text();
+    ASSERT_TRUE(runUntil([&] { return !log.linesStartingWith("METRIC preview-stage").empty(); }, 60)) << log.text();
+    const std::string stage = log.linesStartingWith("METRIC preview-stage").front();
+    EXPECT_NE(stage.find("state=ready"), std::string::npos) << "the first take waited for the recogniser: " << stage;
 }
 
 /// The preview the application makes, with the system transcriber it installs, fed directly.
