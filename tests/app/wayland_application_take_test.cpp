@@ -24,6 +24,7 @@
 #include <fstream>
 #include <mutex>
 #include <sys/stat.h>
+#include <string>
 #include <thread>
 
 namespace qor {
@@ -215,11 +216,15 @@ TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     EXPECT_TRUE(app.isRunning()) << app.logText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sway, WaylandApplicationTakeTest,
-                         ::testing::Values(testing::Xwayland::on, testing::Xwayland::off),
-                         [](const ::testing::TestParamInfo<testing::Xwayland>& info) {
-                             return info.param == testing::Xwayland::on ? "WithXwayland" : "WithoutXwayland";
-                         });
+// Each session is a suite of its own, so CTest runs it in a process of its own: the test's caret
+// reader keeps to the first accessibility bus it met, and each session has its own bus.
+std::string sessionName(const ::testing::TestParamInfo<testing::Xwayland>& info) {
+    return info.param == testing::Xwayland::on ? "WithXwayland" : "WithoutXwayland";
+}
+INSTANTIATE_TEST_SUITE_P(SwayXwayland, WaylandApplicationTakeTest, ::testing::Values(testing::Xwayland::on),
+                         sessionName);
+INSTANTIATE_TEST_SUITE_P(SwayWayland, WaylandApplicationTakeTest, ::testing::Values(testing::Xwayland::off),
+                         sessionName);
 
 }  // namespace
 }  // namespace qor

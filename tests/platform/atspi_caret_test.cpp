@@ -1,6 +1,5 @@
 #include "platform/desktop/atspi_caret.h"
 
-#include "platform/log/log_sink.h"
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
@@ -13,16 +12,12 @@
 #include <atspi/atspi.h>
 #include <glib.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -154,61 +149,6 @@ std::vector<pid_t> readerChildren() {
             out.push_back(static_cast<pid_t>(std::stol(name)));
     }
     return out;
-}
-
-// The application starts the reader on its start path: the start must not wait for the
-// reader to load or for the bus to answer. With an accessibility bus that takes connections
-// and never answers them, the reader cannot come up; the start still gets its caret, and the
-// first question is the one that finds out. This case starts the process's reader itself, so
-// a reader left by an earlier case of the same process is ended first.
-std::mutex loggedLock;
-std::string loggedLines;
-void keepLine(std::string_view line) {
-    std::lock_guard guard(loggedLock);
-    loggedLines.append(line).push_back('\n');
-}
-std::string logged() {
-    std::lock_guard guard(loggedLock);
-    return loggedLines;
-}
-
-TEST(AtspiCaretStartTest, TheStartDoesNotWaitForABusThatNeverAnswers) {
-    if (!readerChildren().empty()) {
-        for (pid_t reader : readerChildren()) ::kill(reader, SIGKILL);
-        ASSERT_TRUE(testing::pumpUntil([] { return readerChildren().empty(); }, kEventDeadlineSec));
-        // The next question finds it gone, and the next start starts another.
-        if (std::unique_ptr<AtspiCaret> earlier = AtspiCaret::connect())
-            (void)earlier->textBeforeCaret(0, 16, kMessagingTimeoutSec);
-    }
-    testing::TempDir scratch;
-    const std::string path = (scratch.path() / "silent-bus").string();
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, path.size());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 8), 0);  // connections wait in the queue, never accepted
-    const char* const previous = std::getenv("AT_SPI_BUS_ADDRESS");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-    ::setenv("AT_SPI_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
-
-    (void)setLogSink(&keepLine);
-    std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
-    EXPECT_NE(caret, nullptr) << "the start waited for the bus, and found it silent";
-    EXPECT_EQ(logged().find("AT-SPI:"), std::string::npos) << "the start waited for the reader: " << logged();
-    if (caret) {
-        EXPECT_EQ(caret->textBeforeCaret(0, 16, kMessagingTimeoutSec), std::nullopt);
-        const std::string lines = logged();
-        EXPECT_TRUE(lines.find("캐럿 위치를 읽지 않음") != std::string::npos ||
-                    lines.find("접근성 버스 응답 없음") != std::string::npos)
-            << lines;
-    }
-    (void)setLogSink(nullptr);
-    if (saved) ::setenv("AT_SPI_BUS_ADDRESS", saved->c_str(), 1);
-    else ::unsetenv("AT_SPI_BUS_ADDRESS");
-    ::close(listener);
 }
 
 TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionStartsAnother) {

@@ -71,16 +71,10 @@ struct AtspiCaret::Reader {
     Clock::time_point owedSince;  // when the oldest of them was asked
     int cancel = -1;       // readable once the asker has gone: any wait ends at once
     std::optional<Clock::time_point> noStartBefore;  // set when a start failed
-    bool starting = false;  // started, and not yet known to have come up answering
 
     /// Starts the reader and waits, within the start bound, for its first answer; false (with
     /// the cause logged) when it did not come up answering.
-    bool start() { return spawn() && awaitReady(); }
-
-    /// Starts the reader process without waiting for it (it loads and meets the bus beside
-    /// whatever this process does meanwhile); false (with the cause logged) when it could not
-    /// be started. `awaitReady` then waits for its first answer.
-    bool spawn() {
+    bool start() {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
             log("AT-SPI: 읽기 프로세스와 이을 소켓을 만들지 못함 — 캐럿 위치를 읽지 않음");
@@ -120,15 +114,6 @@ struct AtspiCaret::Reader {
             return false;
         }
         watch(pid);
-        starting = true;
-        return true;
-    }
-
-    /// Waits, within the load and start bounds, for the first answers of the reader `spawn`
-    /// started; false (with the cause logged, the reader ended) when it did not come up
-    /// answering.
-    bool awaitReady() {
-        starting = false;
         if (receive(kLoadBoundSec) != protocol::kLoaded) {
             stop();
             log("AT-SPI: 읽기 프로세스가 제때 뜨지 않음 — 캐럿 위치를 읽지 않음");
@@ -234,14 +219,15 @@ struct AtspiCaret::Reader {
     /// (it is then ended; the next question starts another).
     std::optional<std::string> ask(const protocol::Question& question, double boundSec) {
         std::lock_guard guard(lock);
-        if (pid <= 0 && noStartBefore && Clock::now() < *noStartBefore) return std::nullopt;
-        // A reader started by `connect` is waited for by the first question, not by the start.
-        if (pid <= 0 ? !start() : starting && !awaitReady()) {
-            noStartBefore = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(kRestartHoldOffSec));
-            return std::nullopt;
+        if (pid <= 0) {
+            if (noStartBefore && Clock::now() < *noStartBefore) return std::nullopt;
+            if (!start()) {
+                noStartBefore = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(kRestartHoldOffSec));
+                return std::nullopt;
+            }
+            noStartBefore.reset();
         }
-        noStartBefore.reset();
         const auto deadline = Clock::now() + std::chrono::duration<double>(boundSec);
         const auto left = [&] { return std::chrono::duration<double>(deadline - Clock::now()).count(); };
         // The answers earlier askers stopped waiting for come first, and go; this question is
@@ -310,10 +296,9 @@ std::unique_ptr<AtspiCaret> AtspiCaret::connect() {
     {
         // A reader that did not come up for an earlier call (a bus slow to answer while the
         // machine was busy) is started again for this one: a slow moment must not cost the
-        // caret for the rest of the process. It is not waited for: the application's start
-        // goes on while it loads, and the first question waits for its first answer.
+        // caret for the rest of the process.
         std::lock_guard guard(shared->lock);
-        if (shared->pid <= 0 && !shared->spawn()) return nullptr;
+        if (shared->pid <= 0 && !shared->start()) return nullptr;
         shared->noStartBefore.reset();
     }
     return std::unique_ptr<AtspiCaret>(new AtspiCaret(*shared));

@@ -36,12 +36,10 @@ struct AtspiApplication {
 /// per accessibility call, within an overall bound).
 class AtspiCaret final {
 public:
-    /// Starts the reader without waiting for it to load or for the bus to answer: the first
-    /// question waits for that (within the same bounds), and answers nothing, the cause logged,
-    /// when the bus did not answer. nullptr when there is no bus in the environment (it never
-    /// starts a session bus of its own) or the reader could not be started. Made once per
-    /// process and kept; later calls share it, and a call after a reader that did not come up
-    /// starts it again.
+    /// Starts the reader; nullptr when the bus does not answer. Never starts a session bus of
+    /// its own: without one in the environment there is nothing to ask. Made once per process
+    /// and kept; later calls share it, and a call after one that answered nullptr starts it
+    /// again.
     static std::unique_ptr<AtspiCaret> connect();
     ~AtspiCaret();
     AtspiCaret(const AtspiCaret&) = delete;
