@@ -69,7 +69,7 @@ TEST(UIStringTablesTest, EveryTextObeysTheTableRules) {
             EXPECT_EQ(UIStringTables::shared().text(key, lang), text);
         }
     }
-    EXPECT_EQ(formatKeys, 60u);
+    EXPECT_EQ(formatKeys, 64u);
 }
 
 TEST(UIStringTablesTest, TextsThatNameTheApplicationNameItInEveryLanguage) {
