@@ -125,6 +125,10 @@ std::size_t threadCount() {
 }
 
 TEST(AgentSocketServerTest, IdleConnectionsCostADescriptorEachAndNeverAThread) {
+    // What the held requests' script touches outlives the server, whose workers may still run
+    // it while the test's connections close.
+    std::mutex lock;
+    std::vector<AgentSocketReply> heldReplies;
     RecordingSocketServer server;
     ASSERT_TRUE(AgentSocketClient::request({{"op", "ping"}}, server.path(), kEventWaitSec));
     const std::size_t before = threadCount();
@@ -140,8 +144,6 @@ TEST(AgentSocketServerTest, IdleConnectionsCostADescriptorEachAndNeverAThread) {
     EXPECT_LE(threadCount(), before + 2) << "the idle connections took threads";
     idle.clear();
     // Held requests take no thread either.
-    std::mutex lock;
-    std::vector<AgentSocketReply> heldReplies;
     server.setScript([&](const AgentSocketRequest& request, AgentSocketReply reply) {
         request.hangup->setAction([] {});
         std::lock_guard guard(lock);

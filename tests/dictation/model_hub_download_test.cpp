@@ -141,7 +141,9 @@ TEST_F(ModelHubDownloadTest, BadAnswersFailWithOneLineAndLeaveNothingBrokenForTh
         std::string digest = ModelHubStandIn::digestOf(bytes);
         if (c.published) digest = local.put(kRepo, kFile, c.file);
         HubFetchOptions options;
-        options.stallTimeoutSec = 1.0;  // how long a silent server is given; the stall never ends by itself
+        // How long a silent server is given: short for the stall, which never ends by itself, and
+        // generous for the others, whose server may be slow to answer on a busy machine.
+        options.stallTimeoutSec = c.kind == HubFetchError::cut ? 1.0 : 60.0;
         const auto result = ModelHubDownload::fetch({root(), local.endpoint(), false}, {kRepo, kFile}, options);
         ASSERT_TRUE(std::holds_alternative<HubFetchFailure>(result));
         const HubFetchFailure& failure = std::get<HubFetchFailure>(result);

@@ -35,7 +35,7 @@ public:
         std::size_t stallAfter = std::string::npos;  // stop sending after this many bytes
         bool wrongChecksum = false;
         std::size_t extraBytes = 0;  // bytes sent beyond the announced size
-        std::string redirectTo;      // an absolute URL the file's resolve redirects to instead
+        std::string redirectTo{};    // an absolute URL the file's resolve redirects to instead
     };
     struct Request {
         std::string method;
@@ -125,7 +125,7 @@ private:
         res.set_header("X-Linked-Size", std::to_string(file.bytes.size()));
     }
 
-    void serve(const httplib::Request& req, const std::string& digest, httplib::Response& res) {
+    void serve(const httplib::Request& /*req*/, const std::string& digest, httplib::Response& res) {
         File file;
         {
             std::lock_guard guard(lock);

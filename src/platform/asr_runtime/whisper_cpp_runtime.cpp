@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -67,6 +69,58 @@ AsrRuntimeError failed(std::string description, AsrRuntimeErrorKind kind = AsrRu
 
 /// Blobs whose bytes were found to match their name in this run (path, size, change time):
 /// a model is checked once per run, not at every engine load.
+/// Whether the file's header, mel filters and vocabulary hold sizes whisper.cpp can read: it
+/// sizes its buffers from them before it checks anything, so a damaged or foreign file could
+/// make it ask for exabytes (a crash) or for the machine's whole memory. Reads the header, skips
+/// the filters and walks the vocabulary's lengths; the tensors are whisper.cpp's to check.
+bool hasReadableLayout(const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    std::error_code error;
+    const std::uintmax_t bytes = fs::file_size(path, error);
+    if (error) return false;
+    const auto readInt = [&](std::int64_t& value) {
+        std::int32_t raw = 0;
+        if (std::fread(&raw, sizeof raw, 1, file) != 1) return false;
+        value = raw;
+        return true;
+    };
+    std::int64_t magic = 0;
+    if (!readInt(magic) || static_cast<std::uint32_t>(magic) != 0x67676d6cu) return false;
+    // n_vocab, n_audio_ctx, n_audio_state, n_audio_head, n_audio_layer, n_text_ctx, n_text_state,
+    // n_text_head, n_text_layer, n_mels, ftype.
+    std::array<std::int64_t, 11> header{};
+    for (auto& value : header) {
+        if (!readInt(value)) return false;
+    }
+    constexpr std::int64_t kLargestDimension = 1 << 20;
+    for (std::size_t i = 0; i + 1 < header.size(); ++i) {
+        if (header[i] <= 0 || header[i] > kLargestDimension) return false;
+    }
+    std::int64_t melCount = 0;
+    std::int64_t fftCount = 0;
+    if (!readInt(melCount) || !readInt(fftCount) || melCount <= 0 || fftCount <= 0 ||
+        melCount > kLargestDimension || fftCount > kLargestDimension) {
+        return false;
+    }
+    const std::uintmax_t filterBytes = static_cast<std::uintmax_t>(melCount * fftCount) * sizeof(float);
+    const long afterHeader = std::ftell(file);
+    if (afterHeader < 0 || filterBytes > bytes - static_cast<std::uintmax_t>(afterHeader)) return false;
+    if (std::fseek(file, static_cast<long>(filterBytes), SEEK_CUR) != 0) return false;
+    std::int64_t words = 0;
+    if (!readInt(words) || words < 0 || words > kLargestDimension) return false;
+    for (std::int64_t i = 0; i < words; ++i) {
+        std::int64_t length = 0;
+        if (!readInt(length)) return false;
+        const long at = std::ftell(file);
+        const auto length32 = static_cast<std::uint32_t>(length);
+        if (at < 0 || length32 > bytes - static_cast<std::uintmax_t>(at)) return false;
+        if (std::fseek(file, static_cast<long>(length32), SEEK_CUR) != 0) return false;
+    }
+    return true;
+}
+
 bool alreadyVerified(const fs::path& blob, bool remember) {
     static std::mutex lock;
     static std::set<std::tuple<std::string, long long, long long>> verified;
@@ -343,6 +397,10 @@ AsrLoadResult<WhisperRecognizer> WhisperCppRuntime::create(const WhisperModelCon
         }
     }
 
+    if (!hasReadableLayout(path)) {
+        return failed(fmt::format("{} is not a whisper.cpp model this build can load ({})", file->filename, path.string()),
+                      AsrRuntimeErrorKind::downloadFailed);
+    }
     whisper_context_params contextParams = whisper_context_default_params();
     contextParams.use_gpu = false;
     contextParams.flash_attn = false;
