@@ -357,7 +357,11 @@ TEST_F(PulseAudioHALTest, FragmentsRunOnTheServersThreadAsItemsOfTheIdleIOQueue)
     std::atomic<bool> overlapped{false};
     std::atomic<bool> offQueue{false};
     std::atomic<int> blocks{0};
-    std::atomic<int> onLoopThread{0};
+    // Whether the queue has been left idle (nothing posted any more), and the fragments the
+    // server's thread ran since. How many land on the queue's thread while it is busy depends on
+    // the machine's load; with the queue idle, none need it.
+    std::atomic<bool> queueIdle{false};
+    std::atomic<int> onLoopThreadWhileIdle{0};
     std::atomic<bool> stopped{false};
     std::atomic<int> afterStop{0};
     const auto enter = [&] {
@@ -370,7 +374,7 @@ TEST_F(PulseAudioHALTest, FragmentsRunOnTheServersThreadAsItemsOfTheIdleIOQueue)
         char name[16] = {};
         pthread_getname_np(pthread_self(), name, sizeof name);
         if (std::string(name) == "qor-pulse") {
-            ++onLoopThread;
+            if (queueIdle) ++onLoopThreadWhileIdle;
             // A copy posted while the queue was busy may still come; the server's own thread
             // delivers nothing once the stream is stopped.
             if (stopped) ++afterStop;
@@ -389,6 +393,8 @@ TEST_F(PulseAudioHALTest, FragmentsRunOnTheServersThreadAsItemsOfTheIdleIOQueue)
         });
         return blocks.load() >= 40;
     }, 30.0);
+    queueIdle = true;
+    const bool ranOnLoopThread = heard && pumpUntil([&] { return onLoopThreadWhileIdle.load() >= 5; }, 30.0);
     EXPECT_EQ(hal->deviceStop(mic, proc), HALStatus::noError);
     stopped = true;
     io->sync([] {});
@@ -399,7 +405,7 @@ TEST_F(PulseAudioHALTest, FragmentsRunOnTheServersThreadAsItemsOfTheIdleIOQueue)
     EXPECT_FALSE(overlapped);
     EXPECT_FALSE(offQueue);
     EXPECT_GT(posted.load(), 0);
-    EXPECT_GT(onLoopThread.load(), blocks.load() / 2) << "fragments should not need the queue's thread";
+    EXPECT_TRUE(ranOnLoopThread) << "fragments should not need the queue's thread";
     EXPECT_EQ(afterStop.load(), 0);
 }
 
