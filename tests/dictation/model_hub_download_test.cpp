@@ -14,7 +14,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace qor {
 namespace {
@@ -31,7 +34,9 @@ constexpr const char* kFile = "ggml-tiny-test.bin";
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 /// Waits for `done` with a generous bound (a loaded machine), never a fixed time.

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <whisper.h>
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,16 @@ constexpr int kSampleRate = 16000;
 constexpr int kSamplesPerAudioFrame = 320;
 constexpr int kAudioContextMargin = 32;
 constexpr int kMinAudioContext = 64;
+
+/// The cores this process may run on: those of its CPU affinity (a cpuset, taskset, a
+/// container's share), not every core of the machine. ggml's threads wait for each other by
+/// spinning, so more threads than usable cores burn the cores the decode needs.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 void routeLibraryLog(ggml_log_level level, const char* text, void*) {
     // Load and decode chatter stays out of our log; warnings and errors come in, one per line.
@@ -198,7 +209,7 @@ private:
             }
             // The cores are shared among the decodes running at once: one that starts beside
             // another (a streaming pass beside the final one) takes what the other leaves.
-            const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            const int cores = usableCores();
             threads = std::clamp(cores / (running + 1), 1, maxThreads);
             ++running;
         }
