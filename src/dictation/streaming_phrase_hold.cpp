@@ -10,8 +10,10 @@
 #include "platform/text/text.h"
 
 #include <algorithm>
-#include <array>
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor {
 
