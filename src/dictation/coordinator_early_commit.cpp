@@ -91,7 +91,12 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
         logLine("조기 부분 확정 보류: 문두 웨이크워드(명령 후보)");
         return;
     }
-    const int gap = unitCount(candidate) - unitCount(c);
+    int gap = unitCount(candidate) - unitCount(c);
+    if (isFull && result.fullFromSec > 0) {
+        // A catch-up of the take's later seconds: what it adds is what follows the typed end in it.
+        const std::optional<std::string> tail = SD::finalizeSeamTail(c, candidate, 3, 48);
+        gap = tail ? unitCount(*tail) : 0;
+    }
     if (gap < earlyCommitMinGapKept && !hadSeamHold) {
         logLine(fmt::format("조기 부분 확정 미발동(정상 흐름): 잔량 {}kept < {}, seam보류 무", gap, earlyCommitMinGapKept));
         return;
@@ -170,18 +175,25 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
 
     const double duration = seconds(take.size());
     double from = 0;
-    if (duration > catchupMaxSliceSec) from = std::max(duration - catchupMaxSliceSec, std::max(anchor - 6, 0.0));
-    std::vector<float> slice = sliceOf(take, from, duration);
+    double to = duration;
+    if (duration > catchupMaxSliceSec) {
+        // The slice begins before the typed text's end, where the early commit finds it: one that
+        // began after it would be typed with the words between left out. A merge stalled for
+        // longer than a slice is caught up slice by slice, each going on from the last one's end.
+        from = std::max(anchor - 6, 0.0);
+        to = std::min(duration, from + catchupMaxSliceSec);
+    }
+    std::vector<float> slice = sliceOf(take, from, to);
     logLine(fmt::format("캐치업 패스 시작({}): 동결 {:.1f}s, {} {:.1f}s 재전사(연속 발화 — 추측성 최종 불가)",
                         frozenTrigger ? "동결" : "봉합 교착 조기", frozen,
-                        from > 0 ? fmt::format("앵커 {:.1f}s부터", from) : std::string("전체"), duration - from));
+                        from > 0 ? fmt::format("앵커 {:.1f}s부터", from) : std::string("전체"), to - from));
 
     auto current = engine();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    auto reply = [weak, gen, token, duration, from](EngineResult<DetailedTranscript> result) {
+    auto reply = [weak, gen, token, to, from](EngineResult<DetailedTranscript> result) {
         auto self = weak.lock();
         if (!self) return;
-        self->streamQueue->async([weak, result = std::move(result), gen, token, duration, from] {
+        self->streamQueue->async([weak, result = std::move(result), gen, token, to, from] {
             auto owner = weak.lock();
             if (!owner) return;
             const auto* transcript = std::get_if<DetailedTranscript>(&result);
@@ -191,7 +203,7 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
                 full.text = transcript->text;
                 full.conf = transcript->confidence;
                 full.fullFromSec = from;
-                owner->earlyPartialCommit(full, gen, token, std::max(duration - 2.0, 0.0), 2);
+                owner->earlyPartialCommit(full, gen, token, std::max(to - 2.0, 0.0), 2);
             } else {
                 logLine("캐치업 패스 폐기: 전사 실패/빈 결과");
             }

@@ -320,6 +320,7 @@ std::optional<std::string> StreamingDictation::onHypothesisAfterCommitted(const 
         }
         candidateTail = agreedTail.substr(0, wordStarts[wordStarts.size() - n]);
     }
+    candidateTail = beforeUnfinishedPhrase(candidateTail, hTail.substr(candidateTail.size()));
     candidateTail = beforeUnfinishedKey(beforeLeftOutWords(candidateTail));
     if (normalize(candidateTail).count() == 0) {
         remember(h, std::move(tail));
@@ -391,8 +392,8 @@ std::optional<std::string> StreamingDictation::onHypothesis(const std::string& h
         return std::nullopt;
     }
 
-    const std::string raw = beforeUnfinishedKey(
-        beforeLeftOutWords(CharClass::charsFrom(candidate, originalCutIndex(ncand, nc.count()))));
+    const std::string raw = beforeUnfinishedKey(beforeLeftOutWords(beforeUnfinishedPhrase(
+        CharClass::charsFrom(candidate, originalCutIndex(ncand, nc.count())), std::string_view(h).substr(candidate.size()))));
     const std::string increment = normalize(raw).count() == 0 ? std::string() : sanitizeIncrement(raw);
     if (increment.empty()) {
         remember(h);

@@ -254,6 +254,11 @@ private:
     /// `tail` up to the first word from which its ending begins a held key ("k" of "k eight
     /// s"): the whole tail when none does.
     std::string beforeUnfinishedKey(const std::string& tail) const;
+    /// `tail` (what a commit would add after the typed text; `after`, what the hypothesis heard
+    /// past it) cut back before a phrase the cut would split that the final may write as one
+    /// word in digits and marks ("forty | two", "h t m | l", "john dot smith at example | dot
+    /// com"): "" when the phrase began in the typed text, the whole tail when the cut splits none.
+    std::string beforeUnfinishedPhrase(const std::string& tail, std::string_view after) const;
     /// The live passes' words after the typed text that finish a phrase the final writes as
     /// one word in digits or marks ("punkt de" when "max at beispiel" was typed for
     /// "max@beispiel.de"): those before the final's word after the typed end `d` (units into
@@ -272,6 +277,11 @@ private:
     /// For a typed text of a word or two (`nc`): where the final's first word ends (units into
     /// `nf`), when it is a number in digits that the typed words say ("십 분" for "10분").
     std::optional<int> tinyCommitSaysFirstNumber(const Normalized& nc, const Normalized& nf, const std::string& final) const;
+    /// Where the typed text ends `d` units into the final (`nf`) by its words' alignment but
+    /// ends with words the final leaves out: where the final's words the live passes held back
+    /// after the typed text begin, when that lies before `d` and none of the final's words from
+    /// there to `d` is one the typed text ends with; nullopt otherwise.
+    std::optional<int> heldWordsBegin(const std::string& final, const Normalized& nc, const Normalized& nf, int d) const;
     static bool joinsCleanly(std::string_view text, std::size_t at);
     /// The characters of the trailing run of blanks and marks of `text`, in order.
     static std::vector<std::string> trailingSeparators(std::string_view text);

@@ -244,8 +244,11 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             // In the final of a long take a word comes again and again ("vert" seventeen words
             // back): a short ending whose two typed words before it are neither of the final's
             // two before it is an earlier saying of it, where the text before disagrees with
-            // what was typed.
-            if (typedEnd && len < kShortSeam && disagreesBefore(nc, nc.count() - len, nf, first)) continue;
+            // what was typed. So is a longer one the final has more than once.
+            if (typedEnd && (len < kShortSeam || positions.size() > 1) &&
+                disagreesBefore(nc, nc.count() - len, nf, first)) {
+                continue;
+            }
             if (!typedEnd) {
                 best = first;
                 continue;
@@ -322,6 +325,7 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             passesHeardAfterTyped(nf, wordStart, d)) {
             d = wordStart;
         }
+        if (const std::optional<int> held = heldWordsBegin(final, nc, nf, d)) d = *held;
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
         d = snapCutToWord(nc, nf, *cut);
         label = "바이그램Dice";
@@ -378,6 +382,60 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             std::to_string(charCount(increment)) + "자 append");
     commit(increment);
     return {0, increment};
+}
+
+std::optional<int> StreamingDictation::heldWordsBegin(const std::string& final, const Normalized& nc,
+                                                      const Normalized& nf, int d) const {
+    using namespace StreamingWordCosts;
+    // The words the live passes held back after the typed text: the latest hypothesis', or those
+    // of the one the typed words came from when the latest no longer begins with them.
+    std::string held;
+    for (const std::optional<std::string>* from : {&previous, &committedFrom}) {
+        if (!*from || !tailAfterCommitted(**from)) continue;
+        held = (*from)->substr(committed.size());
+        if (normalize(held).count() > 0) break;
+    }
+    const Normalized nh = normalize(held);
+    if (nh.count() == 0 || d <= 0) return std::nullopt;
+    constexpr std::size_t kHeldWords = 3;
+    std::vector<Word> heldWords = wordsOf(nh, held);
+    if (heldWords.size() > kHeldWords) {
+        heldWords.resize(kHeldWords);
+        held = CharClass::prefix(held, static_cast<std::size_t>(nh.sourceIndices[static_cast<std::size_t>(heldWords.back().end - 1)] + 1));
+    }
+    // Where the held words end in the final when they go on from the typed text, and whether the
+    // final's words just before are those words.
+    const std::string extended = committed + held;
+    const Normalized ne = normalize(extended);
+    const std::optional<int> heldEnd = alignWordsEnd(ne, nf, extended, final, languageCode, &phraseValues);
+    if (!heldEnd) return std::nullopt;
+    const std::vector<Word> finalWords = wordsOf(nf, final);
+    std::size_t last = 0;
+    while (last < finalWords.size() && finalWords[last].end < *heldEnd) ++last;
+    if (last >= finalWords.size() || finalWords[last].end != *heldEnd || last + 1 < heldWords.size()) return std::nullopt;
+    const std::size_t first = last + 1 - heldWords.size();
+    for (std::size_t k = 0; k < heldWords.size(); ++k) {
+        if (wordCost(foldedUnits(nh, heldWords[k]), foldedUnits(nf, finalWords[first + k])) > kAlike) return std::nullopt;
+    }
+    const int begin = finalWords[first].first;
+    if (begin >= d) return std::nullopt;
+    // The final's words from there to the aligned end must be none the typed text ends with:
+    // those are typed already (a word heard a little differently there, "depois" typed and the
+    // held "pais", is another word the final left out).
+    const std::vector<Word> typedWords = wordsOf(nc, committed);
+    if (typedWords.empty()) return std::nullopt;
+    // Nor may the typed last word begin the final's first one there: "dead" typed and "line"
+    // held are the final's one word "Deadline".
+    const Units lastTyped = foldedUnits(nc, typedWords.back());
+    const Units firstHeld = foldedUnits(nf, finalWords[first]);
+    if (isPrefixOf(lastTyped, firstHeld)) return std::nullopt;
+    const std::size_t typedFrom = typedWords.size() > 8 ? typedWords.size() - 8 : 0;
+    for (std::size_t j = first; j < finalWords.size() && finalWords[j].first < d; ++j) {
+        for (std::size_t t = typedFrom; t < typedWords.size(); ++t) {
+            if (foldedUnits(nc, typedWords[t]) == foldedUnits(nf, finalWords[j])) return std::nullopt;
+        }
+    }
+    return begin;
 }
 
 StreamingDictation::FinalizeResult StreamingDictation::finalizeExact(const std::string& final) {

@@ -184,14 +184,16 @@ Characters rewriteWhitespaceRuns(const Characters& in, OnRun&& onRun) {
 }
 
 /// Drops a run of whitespace between a word and a following mark. The run stays before "…",
-/// before three or more full stops, and before an opening mark (a blank before "(" or "“"
-/// separates words, it is not a stray gap before a comma).
+/// before three or more full stops, before an opening mark (a blank before "(" or "“"
+/// separates words, it is not a stray gap before a comma), and before a mark a word goes on
+/// from ("%15" of Turkish "yıl %15", "#3").
 Characters removeSpaceBeforePunct(const Characters& in, const std::optional<Character>& precedingChar) {
     return rewriteWhitespaceRuns(in, [&](Characters& out, std::size_t i, std::size_t runEnd) {
         const Character* before = !out.empty() ? &out.back() : (precedingChar ? &*precedingChar : nullptr);
         const Character* after = runEnd < in.size() ? &in[runEnd] : nullptr;
+        const bool beginsWord = runEnd + 1 < in.size() && in[runEnd + 1].isWord();
         bool drop = before && before->isWord() && after && after->isPunctuation() &&
-                    !after->isEllipsis() && !after->opening;
+                    !after->isEllipsis() && !after->opening && !beginsWord;
         if (drop && after->isFullStop()) {
             std::size_t stops = runEnd;
             while (stops < in.size() && in[stops].isFullStop()) ++stops;

@@ -75,7 +75,7 @@ TEST_F(CoordinatorReplaySpeechClassTest, TheOtherScriptsAtAFastPaceEndAsTheirFin
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, SpelledLettersEndAsTheirFinalText) {
-    expectClass(SpeechClass::spelledLetters, 330000, 60, 9);
+    expectClass(SpeechClass::spelledLetters, 330000, 60, 0);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FillersTheFinalLeavesOutEndAsTheFinalText) {
@@ -83,7 +83,7 @@ TEST_F(CoordinatorReplaySpeechClassTest, FillersTheFinalLeavesOutEndAsTheFinalTe
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, NumbersInEveryLanguageEndAsTheirFinalText) {
-    expectClass(SpeechClass::numbers, 350000, 60, 13);
+    expectClass(SpeechClass::numbers, 350000, 60, 5);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, WordsOfAnotherLanguageEndAsTheirFinalText) {
@@ -91,23 +91,30 @@ TEST_F(CoordinatorReplaySpeechClassTest, WordsOfAnotherLanguageEndAsTheirFinalTe
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatLeaveOutAWordEndWithEveryOtherWordOnce) {
-    expectClass(SpeechClass::finalsLeavingOutWords, 370000, 60, 9);
+    expectClass(SpeechClass::finalsLeavingOutWords, 370000, 60, 4);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatHearNothingEndAsTheLongestHypothesis) {
     expectClass(SpeechClass::emptyFinals, 380000, 60, 7);
 }
 
-// Takes of two minutes and more, on demand only (QOR_REPLAY_LONG_TAKE_SEEDS=N plays N of them).
-TEST_F(CoordinatorReplaySpeechClassTest, LongTakesWithPausesNearTheCutEndAsTheirFinalText) {
+// Takes of two minutes and more, on demand only (QOR_REPLAY_LONG_TAKE_SEEDS=N plays N of each).
+TEST_F(CoordinatorReplaySpeechClassTest, LongTakesEndAsTheirFinalText) {
     const unsigned seeds = fromEnvironment("QOR_REPLAY_LONG_TAKE_SEEDS", 0);
     if (seeds == 0) GTEST_SKIP() << "set QOR_REPLAY_LONG_TAKE_SEEDS to play takes of two minutes";
-    std::string misses;
-    const unsigned first = 390000 + fromEnvironment("QOR_REPLAY_CLASS_SEED_OFFSET", 0);
-    const std::vector<unsigned> failed = playClass(SpeechClass::longTakesWithPauses, first, seeds, misses);
-    std::cout << "[class] " << nameOf(SpeechClass::longTakesWithPauses) << ": " << failed.size() << " of "
-              << seeds << " damaged\n";
-    EXPECT_TRUE(failed.empty()) << misses;
+    struct Case {
+        SpeechClass speech;
+        unsigned firstSeed;
+    };
+    const Case cases[] = {{SpeechClass::longTakesWithPauses, 390000}, {SpeechClass::longTakesWithHomophones, 395000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nameOf(c.speech));
+        std::string misses;
+        const unsigned first = c.firstSeed + fromEnvironment("QOR_REPLAY_CLASS_SEED_OFFSET", 0);
+        const std::vector<unsigned> failed = playClass(c.speech, first, seeds, misses);
+        std::cout << "[class] " << nameOf(c.speech) << ": " << failed.size() << " of " << seeds << " damaged\n";
+        EXPECT_TRUE(failed.empty()) << misses;
+    }
 }
 
 }  // namespace

@@ -141,6 +141,20 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
         {"Italian, h t m typed for HTML", 337004},
         {"Dutch, h t typed for HTML before ochtend", 337005},
         {"German, u typed for USB", 337009},
+        {"Portuguese, p d f and s q l typed for PDF and SQL", 371006},
+        {"French, p d f a p typed for PDF API", 371034},
+        {"Dutch, p d typed for PDF", 371053},
+        {"German, letters cut before the final's word", 413025},
+    });
+    // A commit cut inside a number said in words: "dix neuf" typed for "19h30" lost "heures
+    // trente", "twee en veertig twee komma" for "42 2,5", "lima" for "15%".
+    playSeeds(testing::SpeechClass::numbers, {
+        {"French, dix neuf typed for 19h30", 391003},
+        {"Dutch, twee komma typed for 2,5", 391013},
+        {"German, fünf und zwanzig Prozent for 25 %", 391023},
+        {"Indonesian, lima typed for 15%", 391014},
+        {"Arabic, خمسة typed for 15%", 391007},
+        {"Spanish, a number cut in its words", 433004},
     });
 }
 
@@ -172,6 +186,18 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFillerTheFinalLeavesOutTakesNoWor
         {"Turkish, several words left out", 377004},
         {"Dutch, several words left out", 377006},
         {"Italian, per and genitori left out", 377010},
+    });
+}
+
+// Words the passes typed last that the final leaves out stood for the final's last words, which
+// the passes had held back: "…esperam depois" typed, the final's "pais." lost.
+TEST_F(CoordinatorReplaySpeechReproducerTest, TypedWordsTheFinalLeavesOutAtTheEndStandForNoneOfItsWords) {
+    playSeeds(testing::SpeechClass::finalsLeavingOutWords, {
+        {"Portuguese, depois typed, pais lost", 411007},
+        {"Vietnamese, four words typed, chúng lên lost", 411001},
+        {"Indonesian, three words typed, kereta lama lost", 411006},
+        {"Spanish, vacaciones typed, los lost", 411017},
+        {"Japanese, words typed the final leaves out", 453035},
     });
 }
 
@@ -212,6 +238,29 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AWordOfAnotherLanguageIsTypedOnceI
         {"French, peut typed before the final's -être", 367007},
         {"French, e typed before the final's -mail", 367051},
     });
+}
+
+// A merge that stalls for longer than a catch-up decodes: the catch-up heard the take's last
+// 30 s, which began after the typed text's end, so it never found that end, and live typing
+// went on later without the words between. Each catch-up begins before the typed end and goes
+// on from where the last one ended, so the typed text keeps up with the speech.
+TEST_F(CoordinatorReplaySpeechReproducerTest, AMergeStalledForLongerThanACatchUpIsCaughtUpFromTheTypedEnd) {
+    std::vector<std::string> words;
+    for (int i = 0; i < 180; ++i) words.push_back("word" + std::to_string(i));
+    recogniser->words = testing::scriptedWords(words, 0.6, 0.4);
+    // From the tenth pass on every pass hears only marks: no two agree, and the merge stalls.
+    for (int pass = 10; pass < 400; ++pass) recogniser->quirks.markOnlyPasses.insert(pass);
+    makeReplayCoordinator([](Settings& s) { s.autoEnterDelay = -1; });
+    speakScript();
+    const std::string typed = typedIn(kFrontApp);
+    std::string said;
+    for (const std::string& w : words) said += (said.empty() ? "" : " ") + w;
+    EXPECT_EQ(said.rfind(typed, 0), 0u) << "the typed text is the take's start: " << typed;
+    EXPECT_NE(typed.find("word160 "), std::string::npos)
+        << "the catch-ups typed the words up to the last seconds of a stall of a minute: " << typed;
+    endTake();
+    settle();
+    EXPECT_EQ(typedIn(kFrontApp), said);
 }
 
 }  // namespace

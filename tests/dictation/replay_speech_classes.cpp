@@ -155,6 +155,7 @@ std::vector<const Language*> banksOf(SpeechClass speech) {
         case SpeechClass::scriptsAtTheirPace: return banksOf({"ko", "ja", "zh", "yue", "hi", "ar", "vi"});
         case SpeechClass::spelledLetters: return banksOf({"en", "de", "fr", "es", "it", "nl", "pt", "sv"});
         case SpeechClass::codeSwitching: return banksOf({"ja", "ko", "de", "fr"});
+        case SpeechClass::longTakesWithHomophones: return banksOf({"fr", "en"});
         case SpeechClass::fillers:
         case SpeechClass::numbers:
         case SpeechClass::finalsLeavingOutWords:
@@ -177,7 +178,8 @@ const std::vector<Phrase>* phrasesOf(SpeechClass speech) {
         case SpeechClass::scriptsAtTheirPace:
         case SpeechClass::finalsLeavingOutWords:
         case SpeechClass::emptyFinals:
-        case SpeechClass::longTakesWithPauses: break;
+        case SpeechClass::longTakesWithPauses:
+        case SpeechClass::longTakesWithHomophones: break;
     }
     return nullptr;
 }
@@ -262,15 +264,29 @@ const char* nameOf(SpeechClass speech) {
         case SpeechClass::finalsLeavingOutWords: return "finals that leave out a word";
         case SpeechClass::emptyFinals: return "finals that hear nothing";
         case SpeechClass::longTakesWithPauses: return "takes of 112 to 160 s with pauses near the cut";
+        case SpeechClass::longTakesWithHomophones: return "takes of 112 to 160 s in homophones";
     }
     return "?";
 }
 
 namespace {
 
+// Words that sound alike: a pass near a window's end hears one for another.
+const std::vector<std::vector<const char*>>& homophonesOf(std::string_view language) {
+    static const std::vector<std::vector<const char*>> french = {
+        {"cent", "sans", "sang"}, {"vers", "vert", "verre"}, {"mer", "mère", "maire"}, {"sain", "saint", "sein"},
+        {"foi", "fois", "foie"},  {"pois", "poids"},         {"cours", "court"},      {"mot", "maux"}};
+    static const std::vector<std::vector<const char*>> english = {
+        {"their", "there"}, {"to", "two", "too"}, {"right", "write"}, {"new", "knew"},
+        {"four", "for"},    {"sea", "see"},       {"hear", "here"},   {"wait", "weight"}};
+    return language == "fr" ? french : english;
+}
+
 // A take of 112 to 160 s of numbered words, with a pause just before, at or after the length
-// cap's cut and others on the way.
-GeneratedTake longTake(std::mt19937& rng, const Language& l) {
+// cap's cut and others on the way. In `homophones` the words go without numbers, four in ten
+// of them homophones a pass near a window's end hears as another of their kind, so the same
+// words come again and again.
+GeneratedTake longTake(std::mt19937& rng, const Language& l, bool homophones = false) {
     const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
     const auto between = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     GeneratedTake take;
@@ -281,10 +297,22 @@ GeneratedTake longTake(std::mt19937& rng, const Language& l) {
     double at = 0.6;
     for (int said = 0; at < seconds - 0.8; ++said) {
         const std::size_t w = std::uniform_int_distribution<std::size_t>(0, l.words.size() - 1)(rng);
-        const std::string word = l.words[w] + std::to_string(said);
+        std::string word = l.words[w] + std::to_string(said);
+        std::string revised = l.revised[w] + std::to_string(said);
+        if (homophones) {
+            word = l.words[w];
+            revised = l.revised[w];
+            const auto& groups = homophonesOf(l.code);
+            if (chance(0.4)) {
+                const auto& group = groups[std::uniform_int_distribution<std::size_t>(0, groups.size() - 1)(rng)];
+                const std::size_t g = std::uniform_int_distribution<std::size_t>(0, group.size() - 1)(rng);
+                word = group[g];
+                revised = group[(g + 1) % group.size()];
+            }
+        }
         const double length = std::max(between(0.3, 0.6), syllablesOf(word, l.code) / 7.0);
         ScriptedWord scripted{word, at, at + length, "", ""};
-        if (chance(0.3)) scripted.nearEnd = l.revised[w] + std::to_string(said);
+        if (chance(homophones ? 0.4 : 0.3)) scripted.nearEnd = revised;
         take.words.push_back(scripted);
         at += length;
         if (!pausedAtCut && at >= cutPause) {
@@ -315,8 +343,8 @@ GeneratedCase generateClass(unsigned seed, SpeechClass speech) {
     c.seed = seed;
     c.language = banks[seed % banks.size()];
     const Language& l = *c.language;
-    if (speech == SpeechClass::longTakesWithPauses) {
-        c.takes.push_back(longTake(rng, l));
+    if (speech == SpeechClass::longTakesWithPauses || speech == SpeechClass::longTakesWithHomophones) {
+        c.takes.push_back(longTake(rng, l, speech == SpeechClass::longTakesWithHomophones));
         return c;
     }
     std::vector<const Phrase*> phrases;

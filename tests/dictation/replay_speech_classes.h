@@ -28,6 +28,7 @@ enum class SpeechClass {
     finalsLeavingOutWords, // the final leaves out a word the passes heard
     emptyFinals,           // every whole-take recognition hears nothing
     longTakesWithPauses,   // 112 to 160 s, with a pause near the length cap's cut
+    longTakesWithHomophones,  // the same, in words said again and again and heard as their homophones
 };
 
 const char* nameOf(SpeechClass speech);

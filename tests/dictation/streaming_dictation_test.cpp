@@ -532,5 +532,46 @@ TEST_F(StreamingDictationTest, TranscriptEqualsCommittedTextThroughAWholeTake) {
     EXPECT_EQ(feed(*dictation, "new words here now"), "new words here");
 }
 
+// Passes near a window's end hear a number, a spelled word or an address in words, and later
+// ones write the final's digits and marks: a commit cut inside such a phrase typed a part of it
+// whose rest no later text holds ("h t m" for "HTML", "john dot smith at example" for
+// "john.smith@example.com"). The commit stops before the phrase until a word after it agrees.
+TEST_F(StreamingDictationTest, ALiveCommitNeverStopsInsideAPhraseTheFinalWritesAsOneWord) {
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> hypotheses;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"spelled letters", "en",
+         {"please open the h t m l", "please open the h t m l file"}, "please open the "},
+        {"a number in words", "en", {"set the ratio to two point five", "set the ratio to two point five and"},
+         "set the ratio to "},
+        {"an address", "en",
+         {"write to john dot smith at example dot com", "write to john dot smith at example dot com before"},
+         "write to "},
+        {"a share before its number", "tr", {"bütçe bu yıl yüzde on beş", "bütçe bu yıl yüzde on beş arttı"},
+         "bütçe bu yıl "},
+        {"then a share in digits", "tr", {"bütçe bu yıl", "bütçe bu yıl %15 arttı ve", "bütçe bu yıl %15 arttı ve rapor"},
+         "bütçe bu yıl %15 "},
+        {"a German number with its sign", "de", {"das sind fünf und zwanzig Prozent", "das sind fünf und zwanzig Prozent mehr"},
+         "das sind "},
+        {"a whole phrase before the held words", "en", {"it is forty two apples now", "it is forty two apples now please"},
+         "it is forty two "},
+        {"at that says no mark", "en", {"we meet at noon in the hall", "we meet at noon in the hall today"},
+         "we meet at noon in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink = std::make_shared<RecordingSink>();
+        StreamingConfig config;
+        config.warmupEnabled = false;
+        auto s = make(config, c.language);
+        for (const std::string& h : c.hypotheses) feed(*s, h);
+        EXPECT_EQ(s->committedText(), c.typed);
+    }
+}
+
 }  // namespace
 }  // namespace qor

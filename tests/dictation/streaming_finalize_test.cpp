@@ -259,6 +259,10 @@ TEST_F(StreamingFinalizeTest, SeamTailOfAWholeTakeFinalIsTheEndingNearestWhereTh
          "demain les le le visite.", std::nullopt},
         {"a one-word seam after a word the typed text lacks", "we said it was fine",
          "we said it was a fine day", " day"},
+        // The ending is long, but said twice; the saying nearer the typed text's count of units
+        // follows words that disagree with the typed ones.
+        {"a long ending said twice: the saying after the typed words", "alphas betas gammas omicron vert sang verre",
+         "alpha beta gamma vert sang verre delta vert sang verre omega", " delta vert sang verre omega"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
