@@ -103,18 +103,28 @@ void TerminalWindowTyper::typeWhenFocused(std::uint64_t window, std::string line
             });
         return;
     }
-    // The three go to the typer at once, so nothing else it types comes between them.
-    auto cleared = std::make_shared<int>(0);
-    auto counted = [cleared](bool sent) { *cleared += sent ? 1 : 0; };
-    typer->pressShortcut(platform::KeyCode::e, counted);
-    typer->pressShortcut(platform::KeyCode::u, counted);
-    typer->type(line, [typer = typer, cleared, done](PasteResult result) {
-        if (*cleared != 2 || result != PasteResult::sent) {
-            logLine("카드 대답: 터미널 창에 입력하지 못함");
+    // The draft is cleared at once; the window is looked at again on the typer's queue before
+    // the reply and before its Return, since another window may have taken the keyboard while
+    // the typer was busy, and keys typed then would reach it.
+    auto isInFront = [window] { return platform::Desktop::current().topLevelWindows().activeWindow() == window; };
+    auto cleared = std::make_shared<int>(0);  // touched on the typer's queue only
+    typer->pressShortcut(platform::KeyCode::e, [cleared](bool sent) { *cleared += sent ? 1 : 0; });
+    typer->pressShortcut(platform::KeyCode::u, [typer = typer, cleared, isInFront, line, done](bool sent) {
+        *cleared += sent ? 1 : 0;
+        if (*cleared != 2 || !isInFront()) {
+            logLine(*cleared != 2 ? "카드 대답: 터미널 창에 입력하지 못함" : "카드 대답: 터미널 창이 키보드를 잃음");
             done(false);
             return;
         }
-        typer->pressEnter([done] { done(true); });
+        typer->type(line, [typer, isInFront, done](PasteResult result) {
+            if (result != PasteResult::sent || !isInFront()) {
+                logLine(result != PasteResult::sent ? "카드 대답: 터미널 창에 입력하지 못함"
+                                                    : "카드 대답: 터미널 창이 키보드를 잃음");
+                done(false);
+                return;
+            }
+            typer->pressEnter([done] { done(true); });
+        });
     });
 }
 

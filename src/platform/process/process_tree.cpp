@@ -68,7 +68,11 @@ int childCount(int pid) {
         int other = 0;
         const auto [at, parsed] = std::from_chars(name.data(), name.data() + name.size(), other);
         if (parsed != std::errc() || at != name.data() + name.size()) continue;
-        if (parentOf(other) == pid) ++count;
+        const std::string stat = readSmallFile("/proc/" + name + "/stat");
+        // A child that has ended and waits to be reaped (state Z) runs nothing.
+        const std::size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') continue;
+        if (parentFromStat(stat) == pid) ++count;
     }
     return count;
 }

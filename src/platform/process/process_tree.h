@@ -19,7 +19,7 @@ std::vector<int> ancestorsOf(int pid, std::size_t limit = 64);
 /// The file name of the process's program (its executable, else its command name); "" when
 /// the process is gone.
 std::string programOf(int pid);
-/// How many processes have `pid` as their parent now.
+/// How many running processes (not ended ones waiting to be reaped) have `pid` as their parent.
 int childCount(int pid);
 
 }  // namespace ProcessTree
