@@ -3,6 +3,7 @@
 #include "agent/agent_answer_router.h"
 #include "agent/agent_settings.h"
 #include "agent/agent_socket_server.h"
+#include "agent/agent_terminal_route.h"
 #include "agent/agent_yes_no.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -128,6 +129,11 @@ public:
     /// Makes the server drop question `id` when the connection of `hangup` closes first.
     void withdrawOnHangup(const std::shared_ptr<AgentSocketHangup>& hangup, int id);
 
+    /// How card replies reach terminal windows outside tmux (the application's typer); by
+    /// default none is reached.
+    void setTerminalWindows(AgentTerminalWindows windows);
+    AgentTerminalWindows terminalWindows() const;
+
     AgentAnswerRouter& router() { return answerRouter; }
     /// Spoken summaries are asked for: `enabled` and `announce` both on.
     bool announcesVoiceSummary() const;
@@ -186,6 +192,9 @@ private:
     std::atomic<int> startTail{0};  // `questionTailNow` at the latest speech start, for `beginUtterance`
     const std::unique_ptr<AgentAnnouncer> voice;
     const std::shared_ptr<CardReplyHub> hub;  // shared with its own time-outs, held weakly
+
+    mutable std::mutex windowsLock;  // guards `windows`
+    AgentTerminalWindows windows;
 
     mutable std::mutex partsLock;  // guards `quick`, `codexAdapter`, `codexLink` and `cardCenter`
     std::shared_ptr<QuickReplyDriver> quick;  // shared with its scheduled checks, held weakly

@@ -134,10 +134,12 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
 
     self->setCardProject(key, AgentSummary::projectName(stringField(payload, "cwd")));
     logLine(fmt::format("카드 대답 대기 시작({}초)", static_cast<long long>(std::floor(s.cardReplyWait))));
-    const std::optional<AgentTerminal> terminal = AgentTerminalRoute::of(payload);
+    const AgentTerminalWindows windows = self->terminalWindows();
+    std::optional<AgentTerminal> terminal = AgentTerminalRoute::of(payload);
+    if (terminal && !AgentTerminalRoute::reachable(*terminal, windows)) terminal.reset();
     if (!terminal) logLine("카드 대답: 세션의 터미널을 몰라 대답은 훅으로만 감");
     const std::optional<int> id = self->cardReply().wait(
-        key, s.cardReplyWait, [reply = std::move(reply), terminal](std::optional<std::string> text) {
+        key, s.cardReplyWait, [reply = std::move(reply), terminal, windows](std::optional<std::string> text) {
             if (!text) {
                 reply({{"ok", true}});
                 return;
@@ -148,15 +150,17 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
                 return;
             }
             // Typed first, then the Stop ends: the agent takes the prompt waiting in its
-            // terminal as the user's next words. tmux runs off the thread that ended the wait.
-            platform::DispatchQueue::global(platform::QoS::userInitiated).async([reply, terminal, text] {
-                if (AgentTerminalRoute::type(*terminal, *text)) {
-                    logLine("카드 대답 → 터미널에 입력(tmux " + terminal->pane + ")");
-                    reply({{"ok", true}});
-                } else {
-                    logLine("카드 대답 → 터미널 입력 실패, 훅으로 보냄");
-                    reply({{"ok", true}, {"reply", *text}});
-                }
+            // terminal as the user's next words. The typing runs off the thread that ended the wait.
+            platform::DispatchQueue::global(platform::QoS::userInitiated).async([reply, terminal, windows, text] {
+                AgentTerminalRoute::type(*terminal, *text, windows, [reply, terminal, text](bool typed) {
+                    if (typed) {
+                        logLine("카드 대답 → 터미널에 입력(" + terminal->description() + ")");
+                        reply({{"ok", true}});
+                    } else {
+                        logLine("카드 대답 → 터미널 입력 실패, 훅으로 보냄");
+                        reply({{"ok", true}, {"reply", *text}});
+                    }
+                });
             });
         },
         !terminal);

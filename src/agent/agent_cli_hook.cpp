@@ -6,6 +6,7 @@
 #include "agent/untrusted_json.h"
 #include "platform/files/file_system.h"
 #include "platform/log/log_sink.h"
+#include "platform/process/process_tree.h"
 #include "platform/text/text.h"
 
 #include <fmt/format.h>
@@ -16,8 +17,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -359,6 +362,29 @@ std::optional<std::string> promptHookOutput(const std::optional<nlohmann::json>&
 
 namespace {
 
+/// The terminal the hook runs in: its tmux pane (TMUX is "<socket>,<server pid>,<session>"),
+/// and the processes above this one, through which the application finds the terminal's
+/// window, with the window the terminal names (WINDOWID) where it does.
+nlohmann::json terminalOf(const std::map<std::string, std::string>& env) {
+    nlohmann::json terminal = {{"processes", platform::ProcessTree::ancestorsOf(static_cast<int>(::getpid()))}};
+    const auto tmux = env.find("TMUX");
+    const auto pane = env.find("TMUX_PANE");
+    if (tmux != env.end() && pane != env.end() && !pane->second.empty()) {
+        const std::string socket = tmux->second.substr(0, tmux->second.find(','));
+        if (!socket.empty()) {
+            terminal["tmux"] = socket;
+            terminal["pane"] = pane->second;
+        }
+    }
+    if (const auto window = env.find("WINDOWID"); window != env.end()) {
+        std::uint64_t id = 0;
+        const std::string& text = window->second;
+        const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+        if (error == std::errc() && at == text.data() + text.size() && id > 0) terminal["window"] = id;
+    }
+    return terminal;
+}
+
 /// Whether `text` holds nothing but blanks (no event at all), without copying it.
 bool isBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
@@ -376,14 +402,6 @@ std::optional<std::string> runEvent(Event parsed, std::size_t inputBytes, bool i
     }
     if (const auto it = env.find("CLAUDE_CODE_ENTRYPOINT"); it != env.end() && !it->second.empty()) {
         input["velmora_entrypoint"] = it->second;
-    }
-    // The session's terminal, when the agent runs in tmux: a card reply can then be typed there
-    // as the user's own prompt. TMUX is "<socket>,<server pid>,<session>".
-    const auto tmux = env.find("TMUX");
-    const auto pane = env.find("TMUX_PANE");
-    if (tmux != env.end() && pane != env.end() && !pane->second.empty()) {
-        const std::string socket = tmux->second.substr(0, tmux->second.find(','));
-        if (!socket.empty()) input["velmora_terminal"] = {{"tmux", socket}, {"pane", pane->second}};
     }
     const auto name = input.find("hook_event_name");
     const std::string event = name != input.end() && name->is_string() ? name->get<std::string>() : "";
@@ -419,6 +437,8 @@ std::optional<std::string> runEvent(Event parsed, std::size_t inputBytes, bool i
         return promptHookOutput(reply);
     }
     if (event == "Stop") {
+        // The session's terminal, where a card reply can be typed as the user's own prompt.
+        input["velmora_terminal"] = terminalOf(env);
         const auto reply = send(requestFor("stop", std::move(input), complete), socketPath,
                                                       kStopTimeoutSec);
         return stopHookOutput(stringField(reply, "reply"));

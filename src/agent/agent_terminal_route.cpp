@@ -7,7 +7,11 @@
 
 #include <algorithm>
 
-namespace qor::AgentTerminalRoute {
+namespace qor {
+
+std::string AgentTerminal::description() const { return isTmux() ? "tmux " + pane : "터미널 창"; }
+
+namespace AgentTerminalRoute {
 
 namespace {
 
@@ -31,28 +35,70 @@ bool tmux(const AgentTerminal& terminal, std::vector<std::string> keys) {
     return false;
 }
 
+void readPane(const nlohmann::json& field, AgentTerminal& terminal) {
+    const auto socket = field.find("tmux");
+    const auto pane = field.find("pane");
+    if (socket == field.end() || !socket->is_string() || pane == field.end() || !pane->is_string()) return;
+    const std::string socketPath = socket->get<std::string>();
+    const std::string paneID = pane->get<std::string>();
+    if (socketPath.empty() || socketPath.front() != '/' || !isPaneID(paneID)) return;
+    terminal.tmuxSocket = socketPath;
+    terminal.pane = paneID;
+}
+
+void readProcesses(const nlohmann::json& field, AgentTerminal& terminal) {
+    const auto processes = field.find("processes");
+    if (processes == field.end() || !processes->is_array()) return;
+    // A list with anything but process ids in it names no terminal at all.
+    std::vector<int> pids;
+    for (const nlohmann::json& pid : *processes) {
+        if (!pid.is_number_integer() || pid.get<long long>() <= 1 || pid.get<long long>() > 0x3fffffff) return;
+        if (pids.size() < kMaxProcesses) pids.push_back(static_cast<int>(pid.get<long long>()));
+    }
+    terminal.processes = std::move(pids);
+    const auto window = field.find("window");
+    if (window != field.end() && window->is_number_unsigned() && window->get<std::uint64_t>() > 0) {
+        terminal.window = window->get<std::uint64_t>();
+    }
+}
+
 }  // namespace
 
 std::optional<AgentTerminal> of(const nlohmann::json& payload) {
     if (!payload.is_object()) return std::nullopt;
     const auto field = payload.find(kPayloadKey);
     if (field == payload.end() || !field->is_object()) return std::nullopt;
-    const auto socket = field->find("tmux");
-    const auto pane = field->find("pane");
-    if (socket == field->end() || !socket->is_string() || pane == field->end() || !pane->is_string()) return std::nullopt;
-    AgentTerminal terminal{socket->get<std::string>(), pane->get<std::string>()};
-    if (terminal.tmuxSocket.empty() || terminal.tmuxSocket.front() != '/' || !isPaneID(terminal.pane)) return std::nullopt;
+    AgentTerminal terminal;
+    readPane(*field, terminal);
+    readProcesses(*field, terminal);
+    if (!terminal.isTmux() && terminal.processes.empty()) return std::nullopt;
     return terminal;
 }
 
-bool type(const AgentTerminal& terminal, const std::string& text) {
+bool reachable(const AgentTerminal& terminal, const AgentTerminalWindows& windows) {
+    if (terminal.isTmux()) return true;
+    return windows.reachable && !terminal.processes.empty() && windows.reachable(terminal);
+}
+
+void type(const AgentTerminal& terminal, const std::string& text, const AgentTerminalWindows& windows,
+          std::function<void(bool typed)> done) {
     std::string line = text;
     // Return would send what came before it as a prompt of its own.
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    if (!terminal.isTmux()) {
+        if (!windows.type) {
+            done(false);
+            return;
+        }
+        windows.type(terminal, line, std::move(done));
+        return;
+    }
     // A draft the user left at the prompt would be joined to the reply ("and also Please …"):
     // it is cleared first as the user would clear it, the cursor to the end of the line, then
     // the line killed back to its start.
-    return tmux(terminal, {"C-e", "C-u"}) && tmux(terminal, {"-l", "--", line}) && tmux(terminal, {"Enter"});
+    done(tmux(terminal, {"C-e", "C-u"}) && tmux(terminal, {"-l", "--", line}) && tmux(terminal, {"Enter"}));
 }
 
-}  // namespace qor::AgentTerminalRoute
+}  // namespace AgentTerminalRoute
+
+}  // namespace qor

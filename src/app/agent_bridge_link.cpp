@@ -3,6 +3,7 @@
 #include "agent/agent_announcer.h"
 #include "agent/agent_bridge.h"
 #include "agent/agent_claude_link.h"
+#include "agent/agent_terminal_typing.h"
 #include "agent/quick_reply_driver.h"
 #include "app/agent_connect_prompt.h"
 #include "app/coordinator_core.h"
@@ -64,6 +65,9 @@ void AgentBridgeAdapter::attachGate(DictationCore& core) {
     auto* real = dynamic_cast<CoordinatorCore*>(&core);
     if (!real) return;
     real->coordinator().setAgentGate(std::make_shared<BridgeAgentGate>(bridge.shared_from_this()));
+    // Card replies outside tmux are typed into the session's terminal window by the same typer
+    // as dictation, so the two never interleave.
+    bridge.setTerminalWindows(AgentTerminalTyping::windowsTypedBy(real->coordinator().textTyper()));
 }
 
 void AgentBridgeAdapter::setAnnouncerBusyTest(std::function<bool()> isUserBusy) {

@@ -6,10 +6,10 @@ namespace qor {
 
 class AgentBridge;
 
-/// The shell's view of the process's agent bridge: the core's agent gate, the announcer's and
-/// the quick-reply driver's busy tests, its socket, its settings, its question router, the
-/// coding-agent check (`AgentClaudeLink`, whose settings hooks it wires to the bridge) and the
-/// connect prompt.
+/// The shell's view of the process's agent bridge: the core's agent gate and typer (card replies
+/// reach terminal windows through it), the announcer's and the quick-reply driver's busy tests,
+/// its socket, its settings, its question router, the coding-agent check (`AgentClaudeLink`,
+/// whose settings hooks it wires to the bridge) and the connect prompt.
 /// Queue: main (as `AgentBridgeLink`).
 class AgentBridgeAdapter final : public AgentBridgeLink {
 public:

@@ -192,6 +192,8 @@ public:
     Settings settings() const;
     /// The agent bridge; set once by the application after launch (none: no agent routing).
     void setAgentGate(std::shared_ptr<AgentGate> gate);
+    /// The one typer of the application (the agent bridge types card replies with it too).
+    std::shared_ptr<TextTyper> textTyper() const { return typer; }
     History& history() { return recentHistory; }
     /// The microphone in use in place of the first-ranked one, "" when none (main queue).
     const std::string& fallbackDeviceName() const { return fallbackName; }

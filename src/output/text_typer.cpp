@@ -121,6 +121,31 @@ void TextTyper::pressEnter(std::function<void()> completion) {
     });
 }
 
+void TextTyper::pressShortcut(std::uint16_t keyCode, Completion completion) {
+    runner->submit([weak = weak_from_this(), keyCode, completion](SerialTaskRunner::Done done) {
+        auto self = weak.lock();
+        platform::Desktop& desktop = platform::Desktop::current();
+        std::optional<platform::KeyEvent> down, up;
+        if (self && desktop.accessibility().isProcessTrusted() && desktop.keyboard().createEventSource()) {
+            down = desktop.keyboard().createKeyEvent(keyCode, true);
+            up = desktop.keyboard().createKeyEvent(keyCode, false);
+        }
+        if (!down || !up) {
+            if (completion) completion(false);
+            done();
+            return;
+        }
+        down->flags = up->flags = platform::KeyFlags::command;
+        desktop.keyboard().post(*down);
+        self->after(returnHold, [weak, up = *up, completion, done] {
+            platform::Desktop::current().keyboard().post(up);
+            if (auto again = weak.lock()) again->markEventSent();
+            if (completion) completion(true);
+            done();
+        });
+    });
+}
+
 double TextTyper::lastEventUptime() const {
     std::lock_guard guard(eventLock);
     return lastEventUptimeValue;

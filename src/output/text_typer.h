@@ -86,6 +86,11 @@ public:
     /// `completion` runs on the typer's queue afterwards.
     void pressEnter(std::function<void()> completion = {});
 
+    /// Presses the shortcut modifier (Control) with the key `keyCode`, as a person presses
+    /// Control-E; `completion` runs on the typer's queue afterwards with whether the keys were
+    /// sent (never without trust: the script host has no such keystroke).
+    void pressShortcut(std::uint16_t keyCode, Completion completion = {});
+
     /// Uptime of the last synthetic key or paste event; 0 when none was sent.
     double lastEventUptime() const;
     /// Uptime of the last Return it pressed; 0 when none was.

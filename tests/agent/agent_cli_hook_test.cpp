@@ -1,6 +1,7 @@
 #include "agent/agent_cli.h"
 #include "agent/agent_terminal_route.h"
 #include "agent_test_support.h"
+#include "platform/process/process_tree.h"
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 
@@ -100,7 +101,10 @@ TEST(AgentCLIHookTest, ForwardsTheWholeInputAndOnlyThreeFieldsForPostToolUse) {
     runHookProcess(server.path(), postTool.dump());
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], json({{"op", "stop"}, {"payload", stop}}));
+    // A Stop carries its terminal besides (below).
+    json sentStop = requests[0];
+    EXPECT_EQ(sentStop["payload"].erase("velmora_terminal"), 1u);
+    EXPECT_EQ(sentStop, json({{"op", "stop"}, {"payload", stop}}));
     EXPECT_EQ(requests[1], json({{"op", "posttool"}, {"payload", {{"session_id", ""}, {"cwd", "/w"}, {"agent_id", ""}}}}));
 }
 
@@ -227,18 +231,20 @@ TEST(AgentCLIHookTest, AnswerBuildersTable) {
     EXPECT_EQ(*odd, "{\"decision\":\"block\",\"reason\":\"ok \xef\xbf\xbd\"}");
 }
 
-TEST(AgentCLIHookTest, TheSessionsTmuxPaneTravelsWithTheEventAndOnlyAValidOneIsATerminal) {
+TEST(AgentCLIHookTest, TheSessionsTerminalTravelsWithTheEventAndOnlyAValidPaneIsATmuxPane) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> env;
-        json expected;  // "velmora_terminal" as sent; null: none
-        bool terminal;  // read back as a terminal the reply can be typed into
+        json expected;  // "velmora_terminal" as sent, without its "processes"
+        bool tmux;      // read back as a tmux pane the reply can be typed into
     };
     const Case cases[] = {
         {"inside tmux", {{"TMUX", "/tmp/tmux-0/default,4242,0"}, {"TMUX_PANE", "%3"}},
          {{"tmux", "/tmp/tmux-0/default"}, {"pane", "%3"}}, true},
-        {"outside tmux", {}, nullptr, false},
-        {"a pane without its server", {{"TMUX_PANE", "%3"}}, nullptr, false},
+        {"outside tmux", {}, json::object(), false},
+        {"a terminal that names its window", {{"WINDOWID", "23068685"}}, {{"window", 23068685}}, false},
+        {"a window id that is no number", {{"WINDOWID", "0x16; rm"}}, json::object(), false},
+        {"a pane without its server", {{"TMUX_PANE", "%3"}}, json::object(), false},
         {"a relative socket", {{"TMUX", "tmux.sock,1,0"}, {"TMUX_PANE", "%3"}}, {{"tmux", "tmux.sock"}, {"pane", "%3"}},
          false},
         {"a pane that is no pane id", {{"TMUX", "/s,1,0"}, {"TMUX_PANE", "%3; rm -rf ~"}},
@@ -247,12 +253,45 @@ TEST(AgentCLIHookTest, TheSessionsTmuxPaneTravelsWithTheEventAndOnlyAValidOneIsA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingSocketServer server;
-        const auto run = runHookProcess(server.path(), R"({"hook_event_name":"Notification","session_id":"s"})", c.env);
+        const auto run = runHookProcess(server.path(), R"({"hook_event_name":"Stop","session_id":"s"})", c.env);
         EXPECT_EQ(run.status, 0);
         ASSERT_TRUE(server.waitForRequests(1));
         const json payload = server.requests()[0]["payload"];
-        EXPECT_EQ(payload.contains("velmora_terminal") ? payload["velmora_terminal"] : json(), c.expected);
-        EXPECT_EQ(AgentTerminalRoute::of(payload).has_value(), c.terminal);
+        json sent = payload.value("velmora_terminal", json::object());
+        // The hook's ancestors, its parent (this test) first: the terminal's window is found
+        // through them.
+        ASSERT_TRUE(sent.contains("processes") && sent["processes"].is_array() && !sent["processes"].empty());
+        EXPECT_EQ(sent["processes"][0], static_cast<int>(::getpid()));
+        EXPECT_EQ(sent["processes"].size(), platform::ProcessTree::ancestorsOf(static_cast<int>(::getpid())).size() + 1);
+        sent.erase("processes");
+        EXPECT_EQ(sent, c.expected);
+        const std::optional<AgentTerminal> terminal = AgentTerminalRoute::of(payload);
+        ASSERT_TRUE(terminal.has_value());
+        EXPECT_EQ(terminal->isTmux(), c.tmux);
+        EXPECT_EQ(terminal->processes.front(), static_cast<int>(::getpid()));
+        EXPECT_EQ(terminal->window.has_value(), c.expected.contains("window"));
+    }
+}
+
+TEST(AgentCLIHookTest, OnlyPositiveProcessIdsMakeATerminalOutsideTmux) {
+    struct Case {
+        const char* name;
+        json field;
+        std::size_t processes;  // taken; 0: no terminal
+    };
+    const Case cases[] = {
+        {"ancestors", {{"processes", {4242, 17}}}, 2},
+        {"none", {{"processes", json::array()}}, 0},
+        {"a number that is no process", {{"processes", {4242, -1}}}, 0},
+        {"the first process of the machine", {{"processes", {1}}}, 0},
+        {"not a number", {{"processes", {"4242"}}}, 0},
+        {"more than are read", {{"processes", std::vector<int>(AgentTerminalRoute::kMaxProcesses + 5, 7)}},
+         AgentTerminalRoute::kMaxProcesses},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AgentTerminal> terminal = AgentTerminalRoute::of(json{{"velmora_terminal", c.field}});
+        EXPECT_EQ(terminal ? terminal->processes.size() : 0u, c.processes);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/apple_script_host.h"
 #include "platform/desktop/simulated_desktop.h"
+#include "platform/desktop/top_level_windows.h"
 #include "platform/desktop/window_access.h"
 
 #include <atomic>
@@ -30,7 +31,22 @@ public:
     bool raiseWindow(int, std::size_t) override { return false; }
 };
 
+/// The top-level windows of a desktop that cannot see any.
+class NoTopLevelWindows final : public TopLevelWindows {
+public:
+    std::vector<TopLevelWindow> list() override { return {}; }
+    std::optional<std::uint64_t> topLevelOf(std::uint64_t) override { return std::nullopt; }
+    bool activateWindow(std::uint64_t) override { return false; }
+    std::optional<std::uint64_t> activeWindow() override { return std::nullopt; }
+};
+
 }  // namespace
+
+TopLevelWindows& Desktop::topLevelWindows() {
+    // Never destroyed on purpose, like the default desktop.
+    static NoTopLevelWindows* const none = new NoTopLevelWindows();
+    return *none;
+}
 
 WindowAccess& Desktop::windows() {
     // Never destroyed on purpose, like the default desktop.

@@ -10,6 +10,7 @@ class Accessibility;
 class AppleScriptHost;
 class KeyboardEvents;
 class Pasteboard;
+class TopLevelWindows;
 class WindowAccess;
 class Workspace;
 
@@ -29,6 +30,8 @@ public:
     virtual AppleScriptHost& appleScript() = 0;
     /// Other applications' windows; a desktop without them answers every read with nothing.
     virtual WindowAccess& windows();
+    /// The top-level windows and their activation; a desktop without them lists none.
+    virtual TopLevelWindows& topLevelWindows();
     /// The text before the caret in the focused element of the front application, at most its
     /// last `maxCharacters` characters (code points); nullopt when it cannot be read (no focused
     /// element, one without text, or no way to ask). May wait up to about a second for another

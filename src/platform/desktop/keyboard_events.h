@@ -12,8 +12,10 @@ namespace qor::platform {
 namespace KeyCode {
 inline constexpr std::uint16_t unicodeCarrier = 0;  // carries an attached Unicode string
 inline constexpr std::uint16_t f = 3;
+inline constexpr std::uint16_t e = 14;
 inline constexpr std::uint16_t v = 9;
 inline constexpr std::uint16_t t = 17;
+inline constexpr std::uint16_t u = 32;
 inline constexpr std::uint16_t l = 37;
 inline constexpr std::uint16_t n = 45;
 inline constexpr std::uint16_t returnKey = 36;

@@ -40,6 +40,8 @@ std::optional<std::uint32_t> forKeyCode(std::uint16_t keyCode) {
         case KeyCode::t: return 't';
         case KeyCode::l: return 'l';
         case KeyCode::n: return 'n';
+        case KeyCode::e: return 'e';
+        case KeyCode::u: return 'u';
         default: return std::nullopt;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/keyboard_events.h"
 #include "platform/desktop/pasteboard.h"
+#include "platform/desktop/top_level_windows.h"
 #include "platform/desktop/workspace.h"
 
 #include <memory>
@@ -52,7 +53,8 @@ class WaylandDesktop final : public Desktop,
                              public Workspace,
                              public Pasteboard,
                              public KeyboardEvents,
-                             public Accessibility {
+                             public Accessibility,
+                             public TopLevelWindows {
 public:
     /// Connects to `displayName` (nullptr: $WAYLAND_DISPLAY; a name or an absolute socket
     /// path); nullptr when no compositor answers. `base` (not owned) must outlive the desktop.
@@ -83,6 +85,7 @@ public:
     Accessibility& accessibility() override { return *this; }
     AppleScriptHost& appleScript() override;
     WindowAccess& windows() override;
+    TopLevelWindows& topLevelWindows() override;
     std::optional<std::string> focusedTextBeforeCaret(std::size_t maxCharacters) override;
 
     // Workspace
@@ -127,6 +130,13 @@ public:
     /// The base desktop's clipboard is X11's on the compositor's own Xwayland, which the
     /// compositor shares with Wayland windows: without data control, text is pasted through it.
     void shareBaseClipboard();
+
+    // TopLevelWindows: the foreign toplevels (their app_id and title; the protocol names no
+    // process), activated for the seat; without them, the base desktop's windows.
+    std::vector<TopLevelWindow> list() override;
+    std::optional<std::uint64_t> topLevelOf(std::uint64_t window) override;
+    bool activateWindow(std::uint64_t id) override;
+    std::optional<std::uint64_t> activeWindow() override;
 
     // Accessibility: trusted while keys can be typed.
     bool isProcessTrusted() const override;

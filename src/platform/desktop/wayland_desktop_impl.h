@@ -41,6 +41,7 @@ struct WaylandDesktop::Impl {
         std::string title;
         std::string appId;
         bool activated = false;
+        std::uint64_t number = 0;  // its `TopLevelWindow` id, given when it was announced
     };
 
     explicit Impl(WaylandDesktop& owner) : desktop(owner) {}
@@ -105,6 +106,7 @@ struct WaylandDesktop::Impl {
     std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> toplevels;     // as of their last "done"
     std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> pendingToplevels;
     zwlr_foreign_toplevel_handle_v1* front = nullptr;
+    std::uint64_t nextToplevelNumber = 1;
     std::optional<RunningApplication> frontApp;
     std::map<ObserverId, ActivationObserver> observers;
     ObserverId nextObserver = 1;

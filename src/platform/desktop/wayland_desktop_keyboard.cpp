@@ -32,6 +32,8 @@ std::optional<WaylandKey> namedKey(std::uint16_t keyCode) {
         case KeyCode::t: return WaylandKey::t;
         case KeyCode::l: return WaylandKey::l;
         case KeyCode::n: return WaylandKey::n;
+        case KeyCode::e: return WaylandKey::e;
+        case KeyCode::u: return WaylandKey::u;
         default: return std::nullopt;
     }
 }

@@ -77,7 +77,7 @@ void onToplevel(void* data, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_topl
     auto& i = *static_cast<Impl*>(data);
     {
         std::lock_guard guard(i.lock);
-        i.pendingToplevels[handle];
+        i.pendingToplevels[handle].number = i.nextToplevelNumber++;
     }
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &kHandleListener, &i);
 }

@@ -30,6 +30,8 @@ constexpr FixedKey kFixedKeys[] = {
     {WaylandKey::t, "t, T", true},
     {WaylandKey::l, "l, L", true},
     {WaylandKey::n, "n, N", true},
+    {WaylandKey::e, "e, E", true},
+    {WaylandKey::u, "u, U", true},
 };
 constexpr std::size_t kFixedCount = std::size(kFixedKeys);
 

@@ -8,7 +8,7 @@
 namespace qor::platform {
 
 /// The keys a keymap of the Wayland virtual keyboard holds besides a text's characters.
-enum class WaylandKey : std::uint8_t { control, shift, backspace, returnKey, tab, v, f, t, l, n };
+enum class WaylandKey : std::uint8_t { control, shift, backspace, returnKey, tab, v, f, t, l, n, e, u };
 
 /// A keymap (XKB text, as the virtual keyboard protocol takes it) made for the characters of
 /// one text: every character on a key of its own at the first level, so any script or emoji

@@ -4,6 +4,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/keyboard_events.h"
 #include "platform/desktop/pasteboard.h"
+#include "platform/desktop/top_level_windows.h"
 #include "platform/desktop/workspace.h"
 
 #include <memory>
@@ -34,7 +35,8 @@ class X11Desktop final : public Desktop,
                          public Workspace,
                          public Pasteboard,
                          public KeyboardEvents,
-                         public Accessibility {
+                         public Accessibility,
+                         public TopLevelWindows {
 public:
     /// Opens `displayName` (nullptr: $DISPLAY); nullptr when no display answers. `fallback`
     /// (not owned) must outlive the desktop. `fieldText` (may be null) reads the focused text.
@@ -52,6 +54,7 @@ public:
     Accessibility& accessibility() override { return *this; }
     AppleScriptHost& appleScript() override;
     WindowAccess& windows() override;
+    TopLevelWindows& topLevelWindows() override { return *this; }
     /// The front application's focused element over the accessibility bus, each call waiting
     /// at most a second.
     std::optional<std::string> focusedTextBeforeCaret(std::size_t maxCharacters) override;
@@ -97,6 +100,15 @@ public:
     void post(const KeyEvent& event) override;
     /// From the front window's WM_CLASS (`PasteKeys::forX11Window`).
     PasteKey frontPasteKey() override;
+
+    // TopLevelWindows: the client list (without a window manager, the root's mapped children);
+    // a process is named only for a window of a client on this machine. Activation asks the
+    // window manager (_NET_ACTIVE_WINDOW), or without one raises the window and gives it the
+    // input focus; the active window is _NET_ACTIVE_WINDOW, else the input focus's top level.
+    std::vector<TopLevelWindow> list() override;
+    std::optional<std::uint64_t> topLevelOf(std::uint64_t window) override;
+    bool activateWindow(std::uint64_t id) override;
+    std::optional<std::uint64_t> activeWindow() override;
 
     // Accessibility: trusted while the display answers and has XTest.
     bool isProcessTrusted() const override;

@@ -113,6 +113,9 @@ struct X11Desktop::Impl {
     bool isLocalClientLocked(Window w) const;
     /// The client list, or without a window manager the root's mapped children.
     std::vector<Window> topLevelWindowsLocked() const;
+    /// Asks the window manager to activate `w` (_NET_ACTIVE_WINDOW from a pager, which it
+    /// obeys without its focus-stealing checks) and flushes.
+    void requestActivationLocked(Window w);
     /// On the event thread, when _NET_ACTIVE_WINDOW was set, or the active window was created,
     /// mapped, reparented, destroyed or changed a property its identity is read from: reads the
     /// front window and its identity again and tells the observers when either changed.

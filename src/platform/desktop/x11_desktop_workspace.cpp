@@ -292,19 +292,10 @@ void X11Desktop::removeActivationObserver(ObserverId id) {
 bool X11Desktop::activate(int pid) {
     std::lock_guard guard(impl->callLock);
     if (impl->lost.load()) return false;
-    Display* d = impl->calls;
     for (const Window w : impl->clientListLocked()) {
         const auto owner = impl->cardinals(w, "_NET_WM_PID", XA_CARDINAL);
         if (!owner || owner->empty() || static_cast<int>(owner->front()) != pid) continue;
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = w;
-        message.xclient.message_type = impl->atom(d, "_NET_ACTIVE_WINDOW");
-        message.xclient.format = 32;
-        message.xclient.data.l[0] = 2;  // from a pager: the window manager obeys without focus-stealing checks
-        message.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
-        XFlush(d);
+        impl->requestActivationLocked(w);
         return true;
     }
     return false;
