@@ -86,7 +86,7 @@ struct AtspiCaret::Reader {
     /// the cause logged) when it did not come up answering.
     bool start() {
         if (!spawn()) return false;
-        if (awaitReady()) return true;
+        if (awaitReady(lastingFailure)) return true;
         stop();
         return false;
     }
@@ -99,10 +99,12 @@ struct AtspiCaret::Reader {
         if (!spawn()) return false;
         starting = true;
         std::thread([this] {
-            const bool up = awaitReady();
+            bool lasting = false;
+            const bool up = awaitReady(lasting);
             std::vector<std::function<void(bool)>> tell;
             {
                 std::lock_guard guard(lock);
+                lastingFailure = lasting;
                 if (!up) {
                     stop();
                     holdOffRestarts();
@@ -167,9 +169,10 @@ struct AtspiCaret::Reader {
     }
 
     /// Waits, within the load and start bounds, for the first answers of the reader `spawn`
-    /// started; false (with the cause logged) when it did not come up answering. The caller
-    /// then stops it.
-    bool awaitReady() {
+    /// started; false (with the cause logged) when it did not come up answering, `lasting` set
+    /// when another start would find the same. The caller then stops it.
+    bool awaitReady(bool& lasting) {
+        lasting = false;
         if (receive(kLoadBoundSec) != protocol::kLoaded) {
             if (cancelled()) return false;  // the asker went away meanwhile: nothing to tell
             log("AT-SPI: 읽기 프로세스가 제때 뜨지 않음 — 캐럿 위치를 읽지 않음");
@@ -182,7 +185,7 @@ struct AtspiCaret::Reader {
             return false;
         }
         if (*first == protocol::kReady) return true;
-        lastingFailure = *first == protocol::kLibraryInUse || *first == protocol::kNoBusAddress;
+        lasting = *first == protocol::kLibraryInUse || *first == protocol::kNoBusAddress;
         if (*first == protocol::kLibraryInUse)
             log("AT-SPI: 접근성 라이브러리를 이미 다른 곳에서 씀 — 캐럿 위치를 읽지 않음");
         else if (first->starts_with(protocol::kNoAnswerPrefix))
