@@ -3,8 +3,8 @@
 # to shown. The microphone is open when the private PulseAudio server announces the record
 # stream (a new source output, heard through `pactl subscribe`); the plain window
 # (bench/support/plain_qt_window) says "shown" at its first paint. For each start: the wall time
-# and the process's CPU time up to that moment (its threads' nanoseconds on a processor,
-# /proc/<pid>/task/*/schedstat). The starts alternate, on a private Xvfb and PulseAudio, with a
+# and the process's CPU time up to that moment (every thread's, ended ones too: /proc/<pid>/stat,
+# in clock ticks). The starts alternate, on a private Xvfb and PulseAudio, with a
 # session bus and the accessibility bus on it as a desktop session has them, in a home whose
 # settings the first (untimed) start wrote; the medians and their ratios end the run. The
 # dynamic loader's share comes from the same starts (LD_DEBUG=statistics, its time before each
@@ -25,13 +25,10 @@ app, plain, repetitions = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 
 def cpu_ns(pid):
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            total += int(open(f"/proc/{pid}/task/{task}/schedstat").read().split()[0])
-        except (OSError, IndexError):
-            pass
-    return total
+    # User and system time of every thread the process has had, those that have ended too
+    # (the threads that work beside the start end before the microphone opens), in clock ticks.
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1e9 / os.sysconf("SC_CLK_TCK")
 
 
 def tsc_mhz():
