@@ -3,8 +3,8 @@
 # to shown. The microphone is open when the private PulseAudio server announces the record
 # stream (a new source output, heard through `pactl subscribe`); the plain window
 # (bench/support/plain_qt_window) says "shown" at its first paint. For each start: the wall time
-# and the process's CPU time up to that moment (every thread's, ended ones too: /proc/<pid>/stat,
-# in clock ticks). The starts alternate, on a private Xvfb and PulseAudio, with a
+# and the process's CPU time up to that moment (its live threads' nanoseconds on a processor,
+# /proc/<pid>/task/*/schedstat, and the clock ticks of those that ended). The starts alternate, on a private Xvfb and PulseAudio, with a
 # session bus and the accessibility bus on it as a desktop session has them, in a home whose
 # settings the first (untimed) start wrote; the medians and their ratios end the run. The
 # dynamic loader's share comes from the same starts (LD_DEBUG=statistics, its time before each
@@ -24,11 +24,24 @@ import private_xvfb
 app, plain, repetitions = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 
+def ticks(stat_path):
+    fields = open(stat_path).read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # user and system time, in clock ticks
+
+
 def cpu_ns(pid):
-    # User and system time of every thread the process has had, those that have ended too
-    # (the threads that work beside the start end before the microphone opens), in clock ticks.
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) * 1e9 / os.sysconf("SC_CLK_TCK")
+    # The live threads' nanoseconds on a processor (/proc/<pid>/task/*/schedstat), and the
+    # threads that already ended (those that work beside the start end before the microphone
+    # opens) from what the process counts for them, in clock ticks.
+    live_ns, live_ticks = 0, 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            live_ns += int(open(f"/proc/{pid}/task/{task}/schedstat").read().split()[0])
+            live_ticks += ticks(f"/proc/{pid}/task/{task}/stat")
+        except (OSError, IndexError):
+            pass
+    ended = max(0, ticks(f"/proc/{pid}/stat") - live_ticks)
+    return live_ns + ended * 1e9 / os.sysconf("SC_CLK_TCK")
 
 
 def tsc_mhz():
