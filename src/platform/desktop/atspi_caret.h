@@ -88,8 +88,9 @@ private:
 class AtspiActiveApplicationWatch final {
 public:
     using Changed = std::function<void(const std::optional<AtspiApplication>&)>;
-    /// Starts the reader; nullptr when there is no bus. A reader that does not answer at once
-    /// is started again by the watch's questions.
+    /// Starts the watch, whose thread starts the reader (the caller does not wait for it);
+    /// nullptr when there is no bus. A reader that does not come up is started again by the
+    /// watch's later questions, and `changed` hears nothing until the bus answers.
     static std::unique_ptr<AtspiActiveApplicationWatch> start(Changed changed);
     /// Ends the reader and waits for the watch's thread.
     ~AtspiActiveApplicationWatch();
