@@ -3,17 +3,20 @@
 # to shown. The microphone is open when the private PulseAudio server announces the record
 # stream (a new source output, heard through `pactl subscribe`); the plain window
 # (bench/support/plain_qt_window) says "shown" at its first paint. For each start: the wall time
-# and the process's CPU time up to that moment (its threads' nanoseconds on a processor,
-# /proc/<pid>/task/*/schedstat). The starts alternate, on a private Xvfb and PulseAudio, with a
+# and the process's CPU time up to that moment (its live threads' nanoseconds on a processor,
+# /proc/<pid>/task/*/schedstat, and the clock ticks of those that ended). The starts alternate, on a private Xvfb and PulseAudio, with a
 # session bus and the accessibility bus on it as a desktop session has them, in a home whose
-# settings the first (untimed) start wrote; the medians and their ratios end the run. bench/app_startup_loader.sh gives the dynamic loader's share. Usage, from an optimised
-# build with its benchmarks:
+# settings the first (untimed) start wrote; the medians and their ratios end the run. The
+# dynamic loader's share comes from the same starts (LD_DEBUG=statistics, its time before each
+# program's main: the command's and the application's for ours, as the command hands over to
+# the application; the caret reader's, which loads beside the start, apart). Usage, from an
+# optimised build with its benchmarks:
 #   taskset -c 2-7 bench/app_startup_microphone.sh [build] [repetitions]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 PYTHONPATH="$root/bench/support" python3 - "$build/src/velmora-qor" "$build/bench/plain_qt_window" "${2:-15}" <<'PY'
-import os, queue, signal, statistics, subprocess, sys, tempfile, threading, time
+import glob, os, queue, re, signal, statistics, subprocess, sys, tempfile, threading, time
 
 import private_session_bus
 import private_xvfb
@@ -21,14 +24,50 @@ import private_xvfb
 app, plain, repetitions = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 
+def ticks(stat_path):
+    fields = open(stat_path).read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # user and system time, in clock ticks
+
+
 def cpu_ns(pid):
-    total = 0
+    # The live threads' nanoseconds on a processor (/proc/<pid>/task/*/schedstat), and the
+    # threads that already ended (those that work beside the start end before the microphone
+    # opens) from what the process counts for them, in clock ticks.
+    live_ns, live_ticks = 0, 0
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
-            total += int(open(f"/proc/{pid}/task/{task}/schedstat").read().split()[0])
+            live_ns += int(open(f"/proc/{pid}/task/{task}/schedstat").read().split()[0])
+            live_ticks += ticks(f"/proc/{pid}/task/{task}/stat")
         except (OSError, IndexError):
             pass
-    return total
+    ended = max(0, ticks(f"/proc/{pid}/stat") - live_ticks)
+    return live_ns + ended * 1e9 / os.sysconf("SC_CLK_TCK")
+
+
+def tsc_mhz():
+    # The loader counts time-stamp counter cycles; on a processor whose counter runs at a
+    # constant rate, the rate the kernel reports.
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("cpu MHz"):
+            return float(line.split(":")[1])
+    return 0.0
+
+
+def loader_ms(prefix, pid):
+    """The loader's time (ms) in the process `pid` (every program it ran: exec keeps the
+    number) and in every other process of the start (the caret reader); the files go."""
+    own, others = 0, 0
+    for path in glob.glob(prefix + ".*"):
+        text = open(path).read()
+        cycles = sum(int(n.replace(",", "")) for n in
+                     re.findall(r"total startup time in dynamic loader:\s+([\d,]+)", text))
+        if path.endswith(f".{pid}"):
+            own += cycles
+        else:
+            others += cycles
+        os.remove(path)
+    mhz = tsc_mhz() or 1.0
+    return own / mhz / 1000, others / mhz / 1000
 
 
 def end(child):
@@ -70,19 +109,22 @@ with tempfile.TemporaryDirectory() as scratch:
     threading.Thread(target=listen, daemon=True).start()
     time.sleep(0.5)  # subscribed before the first start
 
+    stats = os.path.join(scratch, "loader")
+    timed = dict(env, LD_DEBUG="statistics", LD_DEBUG_OUTPUT=stats)
+
     def start_app():
         while not events.empty():
             events.get()
         begin = time.monotonic()
-        child = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        child = subprocess.Popen([app], env=timed, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         opened = events.get(timeout=120)
         cpu = cpu_ns(child.pid)
         end(child)
-        return opened - begin, cpu / 1e9
+        return (opened - begin, cpu / 1e9) + loader_ms(stats, child.pid)
 
     def start_plain():
         begin = time.monotonic()
-        child = subprocess.Popen([plain], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        child = subprocess.Popen([plain], env=timed, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                  stderr=subprocess.DEVNULL, text=True)
         if child.stdout.readline().strip() != "shown":
             sys.exit("the plain window did not show")
@@ -90,7 +132,7 @@ with tempfile.TemporaryDirectory() as scratch:
         cpu = cpu_ns(child.pid)
         child.stdin.close()
         child.wait(30)
-        return shown - begin, cpu / 1e9
+        return (shown - begin, cpu / 1e9) + loader_ms(stats, child.pid)
 
     try:
         start_app()  # writes the first start's settings; untimed
@@ -112,9 +154,15 @@ medians = {}
 for name, values in runs.items():
     wall = [v[0] * 1000 for v in values]
     cpu = [v[1] * 1000 for v in values]
-    medians[name] = (statistics.median(wall), statistics.median(cpu))
+    loader = [v[2] for v in values]
+    beside = [v[3] for v in values]
+    medians[name] = (statistics.median(wall), statistics.median(cpu), statistics.median(loader))
     print(f"{name}: wall {medians[name][0]:.0f} ms ({min(wall):.0f}-{max(wall):.0f}), "
-          f"CPU {medians[name][1]:.0f} ms ({min(cpu):.0f}-{max(cpu):.0f})")
+          f"CPU {medians[name][1]:.0f} ms ({min(cpu):.0f}-{max(cpu):.0f}), "
+          f"dynamic loader {medians[name][2]:.1f} ms ({min(loader):.1f}-{max(loader):.1f}, "
+          f"{medians[name][2] / medians[name][0] * 100:.0f}% of the wall)"
+          + (f", beside it in the caret reader {statistics.median(beside):.1f} ms" if max(beside) > 0 else ""))
 ours, yardstick = medians.values()
-print(f"velmora-qor / plain window: wall {ours[0] / yardstick[0]:.2f}x, CPU {ours[1] / yardstick[1]:.2f}x")
+print(f"velmora-qor / plain window: wall {ours[0] / yardstick[0]:.2f}x, CPU {ours[1] / yardstick[1]:.2f}x, "
+      f"dynamic loader {ours[2] / yardstick[2]:.2f}x")
 PY

@@ -105,13 +105,20 @@ void AppDelegate::showFirstStartCloudNotice() {
     if (alert.runModal() == 0) showCloudSettings();
 }
 
+std::optional<platform::WhisperModelFile> AppDelegate::whisperModelToFetch(const Settings& settings) {
+    if (settings.engineType != rawValue(EngineType::whisper) || !platform::AsrRuntimes::whisper()->hasInference())
+        return std::nullopt;
+    const auto file = platform::WhisperModelFiles::file(settings.whisperModel, settings.whisperModelRepo);
+    if (!file || platform::ModelHubDownload::cachedFile(platform::ModelHubCache::hubRoot(), {file->repo, file->filename}))
+        return std::nullopt;  // nothing to fetch
+    return file;
+}
+
 void AppDelegate::showFirstStartWhisperNotice() {
     const Settings settings = core.settings();
-    if (settings.engineType != rawValue(EngineType::whisper) || !platform::AsrRuntimes::whisper()->hasInference()) return;
-    const auto file = platform::WhisperModelFiles::file(settings.whisperModel, settings.whisperModelRepo);
+    const auto file = whisperModelToFetch(settings);
     if (!file) return;
     const std::filesystem::path root = platform::ModelHubCache::hubRoot();
-    if (platform::ModelHubDownload::cachedFile(root, {file->repo, file->filename})) return;  // nothing to fetch
     const std::string folder = platform::WhisperModelFiles::cacheFolder(root, file->repo).value_or(root).string();
     const auto bytes = platform::WhisperModelFiles::approximateBytes(file->filename);
     const std::string size = bytes ? fmt::format("{:.0f} MB", static_cast<double>(*bytes) / 1e6) : file->filename;

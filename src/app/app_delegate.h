@@ -3,6 +3,7 @@
 #include "app/dictation_core.h"
 #include "app/shell_seams.h"
 #include "app/software_updater.h"
+#include "platform/asr_runtime/whisper_model_files.h"
 
 #include <QImage>
 
@@ -115,6 +116,9 @@ public:
     /// A first start on the on-device Whisper engine: once, which model is being downloaded, its
     /// size and the folder it is kept in (nothing when the cache already holds it).
     void showFirstStartWhisperNotice();
+    /// The Whisper model file the engine of `settings` fetches from the model hub when it loads
+    /// (Whisper chosen, its runtime there, the file not in the hub cache); nothing otherwise.
+    static std::optional<platform::WhisperModelFile> whisperModelToFetch(const Settings& settings);
     /// A silent notification, when the desktop has a centre and the user allows it.
     static void postNotice(const std::string& identifier, const std::string& title, const std::string& body);
 

@@ -12,15 +12,18 @@
 #include "app/ptt_portal_shortcut.h"
 #include "app/update_feed.h"
 #include "cards_ui/qt_card_screens.h"
+#include "dictation/app_status.h"
 #include "dictation/coordinator.h"
 #include "platform/backends/portal_backends.h"
 #include "platform/backends/real_backends.h"
 #include "platform/desktop/key_event_monitors.h"
+#include "platform/http/curl_library.h"
 #include "platform/power/logind_wake_observer.h"
 #include "preview/live_preview.h"
 #include "preview_ui/preview_services.h"
 #include "settings/app_version.h"
 #include "settings/log_line.h"
+#include "settings/settings.h"
 #include "ui/qt_key_events.h"
 #include "ui/status_item.h"
 #include "ui/ui_application.h"
@@ -28,6 +31,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <thread>
 
 namespace qor {
 
@@ -37,6 +42,10 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     ui::UIApplication application(argc, argv);
     ui::UIApplication::bindMainQueue();
     application.quitOnTerminationSignals();
+    // The status button's first title is an emoji: finding a font that has it searches every
+    // fallback font, beside the start rather than when the button is built.
+    std::thread titleFonts = ui::StatusItem::prepareTitleFonts(std::string(AppStatuses::icon(AppStatus::loading)));
+
     // PulseAudio and the X11 desktop when they answer, the simulated ones otherwise; before the
     // capture starts or anything reads the front application.
     platform::installRealBackendsIfAvailable();
@@ -58,6 +67,9 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     AnswerCardsAdapter answerCards(AgentBridge::shared());
     services.cardLevels = answerCards.levelSink();
     CoordinatorCore core(Coordinator::create(modelOverride, std::move(services)));
+    // A first start fetches its Whisper model from the hub as the engine loads, and the
+    // microphone opens once that load ends: the HTTP library loads beside the start meanwhile.
+    if (AppDelegate::whisperModelToFetch(core.settings())) platform::CurlLibrary::loadBeside();
     // On a Wayland desktop push-to-talk hears its global shortcut: the saved key, bound anew
     // when the user records another (nothing happens in other sessions).
     platform::PortalBackends::bindPushToTalk(PTTPortalShortcut::forHotkey(core.pttHotkey()));
@@ -84,6 +96,7 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     delegate.applicationDidFinishLaunching();
     if (instance) instance->setOnShow([&delegate] { delegate.showSettingsWindow(); });
     const int status = application.run();
+    titleFonts.join();
     if (instance) instance->setOnShow(nullptr);
     delegate.applicationWillTerminate();
     answerCards.cardScreens().keepClearOf = nullptr;  // the delegate goes first; the cards close after it

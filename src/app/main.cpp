@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // No keychain dialog may ever block a headless run.
-    qor::KeychainStore::disableInteractivePrompts();
+    // No keychain dialog may ever block a headless run. Reaching the keychain's service is a
+    // bus round trip: it goes on beside the start, and the first key read waits for it.
+    qor::KeychainStore::disableInteractivePromptsBeside();
 
     // Lives as long as the process: command feedback posts through it from any queue.
     static qor::platform::DesktopNotificationCenter notifications("com.velmora.qor");

@@ -5,11 +5,53 @@
 
 #include <fmt/format.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace qor::KeychainStore {
 
 using platform::Keychain;
+
+namespace {
+
+/// Prompts being switched off beside the start.
+struct Switching {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool pending = false;
+};
+
+Switching& switching() {
+    static Switching* const state = new Switching();  // never destroyed: the thread may outlive main
+    return *state;
+}
+
+void waitUntilPromptsAreOff() {
+    Switching& state = switching();
+    std::unique_lock guard(state.lock);
+    state.ended.wait(guard, [&state] { return !state.pending; });
+}
+
+}  // namespace
+
+void disableInteractivePromptsBeside() {
+    Switching& state = switching();
+    {
+        std::lock_guard guard(state.lock);
+        if (state.pending) return;
+        state.pending = true;
+    }
+    std::thread([&state] {
+        disableInteractivePrompts();
+        {
+            std::lock_guard guard(state.lock);
+            state.pending = false;
+        }
+        state.ended.notify_all();
+    }).detach();
+}
 
 void disableInteractivePrompts() {
     const std::int32_t status = Keychain::current().setUserInteractionAllowed(false);
@@ -20,6 +62,7 @@ void disableInteractivePrompts() {
 
 std::int32_t set(std::string_view service, std::string_view account, std::string_view value,
                  platform::KeychainAccessibility accessible) {
+    waitUntilPromptsAreOff();
     Keychain& keychain = Keychain::current();
     // Update first and add only when nothing is there: deleting before adding would lose the
     // stored key whenever the add then fails.
@@ -39,6 +82,7 @@ std::int32_t set(std::string_view service, std::string_view account, std::string
 }
 
 KeychainReadResult read(std::string_view service, std::string_view account) {
+    waitUntilPromptsAreOff();
     std::string data;
     const std::int32_t status = Keychain::current().copyItemData(service, account, data);
     if (status == platform::errSecItemNotFound) return KeychainReadResult::notFound();
@@ -48,6 +92,7 @@ KeychainReadResult read(std::string_view service, std::string_view account) {
 }
 
 std::int32_t remove(std::string_view service, std::string_view account) {
+    waitUntilPromptsAreOff();
     return Keychain::current().deleteItem(service, account);
 }
 

@@ -121,6 +121,12 @@ void StatusItem::setMenu(Menu* model) {
     if (tray) tray->setContextMenu(trayMenu.get());
 }
 
+std::thread StatusItem::prepareTitleFonts(std::string title) {
+    return std::thread([title = std::move(title)] {
+        (void)QFontMetricsF(titleFont()).horizontalAdvance(QString::fromStdString(title));
+    });
+}
+
 QSizeF StatusItem::buttonSize() const {
     double width = kSidePadding * 2;
     if (hasImage()) width += buttonImage.width() / buttonImage.devicePixelRatio();

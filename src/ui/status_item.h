@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QMenu;
@@ -79,6 +80,10 @@ public:
     QWidget* screenButton() const;
     /// Whether this desktop has a system tray at all.
     static bool isTrayAvailable();
+    /// Looks up on a thread of its own the fonts a button titled `title` needs (the font
+    /// database and, for an emoji, the fallback fonts that have it), so the button built later
+    /// finds them ready. Join it before the application goes.
+    static std::thread prepareTitleFonts(std::string title);
 
 private:
     void refreshTray();

@@ -8,6 +8,7 @@
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/wayland_desktop.h"
+#include "platform/log/log_sink.h"
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
@@ -19,6 +20,11 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -37,7 +43,8 @@ protected:
         EXPECT_NE(desktop, nullptr);
         if (!desktop) return nullptr;
         EXPECT_FALSE(desktop->offers().foreignToplevels);
-        EXPECT_TRUE(desktop->frontFromAccessibilityBus());
+        // Its own reader follows the bus from its first answer on.
+        EXPECT_TRUE(pumpUntil([&] { return desktop->frontFromAccessibilityBus(); }, 120.0));
         // The base desktop names an application of its own: the bus's answer must win over it.
         fallback.launch("org.example.XwaylandWindow");
 
@@ -109,6 +116,56 @@ TEST_F(WaylandFrontApplicationTest, OnKdeTheActiveWindowOnTheAccessibilityBusIsI
     EXPECT_EQ(testing::runProgram(paste), "dictated 한글");
     // Applications paste from it: the text goes with Control-V, not as typed keys.
     EXPECT_EQ(desktop->frontPasteKey(), platform::PasteKey::controlV);
+}
+
+// The bus's reader starts beside the desktop's opening and is not waited for. Until it answers,
+// and for good when it never does, the base desktop tells the front application: a session
+// whose bus is silent must not lose its front application to the bus.
+std::mutex loggedLock;
+std::string loggedLines;
+void keepLine(std::string_view line) {
+    std::lock_guard guard(loggedLock);
+    loggedLines.append(line).push_back('\n');
+}
+bool logged(const std::string& text) {
+    std::lock_guard guard(loggedLock);
+    return loggedLines.find(text) != std::string::npos;
+}
+
+TEST(WaylandFrontBeforeTheBusAnswersTest, TheBaseDesktopTellsTheFrontApplicationUntilTheBusAnswersAndWhenItNeverDoes) {
+    testing::PrivateWestonServer weston;  // no foreign toplevels
+    QOR_REQUIRE_SERVER(weston);
+    testing::TempDir scratch;
+    testing::SilentAccessibilityBus bus(scratch.path() / "silent-bus");
+    ASSERT_TRUE(bus.listening());
+    (void)platform::setLogSink(&keepLine);
+    platform::SimulatedDesktop base;
+    std::unique_ptr<platform::WaylandDesktop> desktop =
+        platform::WaylandDesktop::open(base, weston.socket().c_str(), nullptr, platform::AtspiCaret::connect());
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_FALSE(desktop->offers().foreignToplevels);
+    EXPECT_FALSE(desktop->frontFromAccessibilityBus()) << "the bus was taken for the front before it answered";
+
+    std::vector<std::string> told;
+    const auto observer = desktop->addActivationObserver([&told](const std::optional<platform::RunningApplication>& app) {
+        told.push_back(app && app->bundleID ? *app->bundleID : "");
+    });
+    auto inFront = [&](const std::string& id) {
+        return pumpUntil([&] {
+            const auto front = desktop->frontmostApplication();
+            return front && front->bundleID == id && !told.empty() && told.back() == id;
+        }, 120.0);
+    };
+    base.launch("org.example.Before");
+    EXPECT_TRUE(inFront("org.example.Before")) << "the base's front application did not stand while the bus was awaited";
+    EXPECT_TRUE(pumpUntil([] { return logged("AT-SPI: 접근성 버스가 제때 답하지 않음"); }, 120.0));
+    base.launch("org.example.After");
+    EXPECT_TRUE(inFront("org.example.After")) << "the base's front application did not stand once the bus had not answered";
+    EXPECT_FALSE(desktop->frontFromAccessibilityBus());
+    EXPECT_FALSE(logged("Wayland 앞 앱 — 접근성 버스"));
+    desktop->removeActivationObserver(observer);
+    desktop.reset();
+    (void)platform::setLogSink(nullptr);
 }
 
 }  // namespace

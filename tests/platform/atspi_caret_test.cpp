@@ -1,5 +1,8 @@
 #include "platform/desktop/atspi_caret.h"
 
+#include "platform/desktop/atspi_reader_protocol.h"
+#include "platform/log/log_sink.h"
+
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/real_servers.h"
@@ -18,9 +21,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <thread>
 
 namespace qor::platform {
@@ -149,6 +156,92 @@ std::vector<pid_t> readerChildren() {
             out.push_back(static_cast<pid_t>(std::stol(name)));
     }
     return out;
+}
+
+// The application starts the reader on its start path, which must not wait for the reader to
+// load or for the bus to answer; whether it came up is told once it is known. These cases set
+// the process's bus addresses and start its reader themselves: each suite runs in a process of
+// its own.
+class AtspiCaretStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
+            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        (void)setLogSink(&keepLine);
+    }
+    void TearDown() override {
+        (void)setLogSink(nullptr);
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    static void keepLine(std::string_view line) {
+        std::lock_guard guard(loggedLock);
+        loggedLines.append(line).push_back('\n');
+    }
+    static std::string logged() {
+        std::lock_guard guard(loggedLock);
+        return loggedLines;
+    }
+
+    std::vector<std::pair<std::string, std::string>> saved;
+    static inline std::mutex loggedLock;
+    static inline std::string loggedLines;
+};
+
+TEST_F(AtspiCaretStartTest, TheStartDoesNotWaitForABusThatNeverAnswersAndIsToldItDidNotComeUp) {
+    testing::TempDir scratch;
+    testing::SilentAccessibilityBus bus(scratch.path() / "silent-bus");
+    ASSERT_TRUE(bus.listening());
+
+    std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
+    ASSERT_NE(caret, nullptr) << "the start waited for the bus, and found it silent";
+    EXPECT_EQ(logged().find("AT-SPI:"), std::string::npos) << "the start waited for the reader: " << logged();
+    EXPECT_EQ(readerChildren().size(), 1u) << "the reader was not started beside the start";
+    std::promise<bool> started;
+    caret->whenStarted([&started](bool up) { started.set_value(up); });
+    EXPECT_FALSE(started.get_future().get());
+    EXPECT_NE(logged().find("AT-SPI: 접근성 버스가 제때 답하지 않음"), std::string::npos) << logged();
+    EXPECT_TRUE(testing::pumpUntil([] { return readerChildren().empty(); }, kEventDeadlineSec)) << "the silent reader stayed";
+    // Told at once, now that it is known; questions answer nothing without waiting for another start.
+    bool toldAtOnce = true;
+    caret->whenStarted([&toldAtOnce](bool up) { toldAtOnce = up; });
+    EXPECT_FALSE(toldAtOnce);
+    EXPECT_EQ(caret->textBeforeCaret(0, 16, kMessagingTimeoutSec), std::nullopt);
+    EXPECT_TRUE(readerChildren().empty());
+}
+
+TEST_F(AtspiCaretStartTest, ASessionBusAddressWhoseSocketIsMissingIsNoBusAndStartsNoReader) {
+    ::unsetenv("AT_SPI_BUS_ADDRESS");
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qor/bus", 1);
+    EXPECT_EQ(AtspiCaret::connect(), nullptr);
+    EXPECT_TRUE(readerChildren().empty());
+    EXPECT_NE(logged().find("AT-SPI: 세션 버스가 없어 캐럿 위치를 읽지 않음"), std::string::npos) << logged();
+}
+
+TEST(AtspiBusAddressTest, OnlyAnAddressWhoseEverySocketPathIsMissingNamesNoBus) {
+    testing::TempDir scratch;
+    const std::string there = (scratch.path() / "bus-socket").string();
+    std::ofstream(there) << "";
+    struct Case {
+        std::string address;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"unix:path=/nonexistent/qor/bus", false},
+        {"unix:path=/nonexistent/qor/bus,guid=0123456789abcdef", false},
+        {"unix:path=/nonexistent/a;unix:path=/nonexistent/b", false},
+        {"unix:path=" + there, true},
+        {"unix:path=" + there + ",guid=0123456789abcdef", true},
+        {"unix:path=/nonexistent/a;unix:path=" + there, true},
+        {"unix:path=" + scratch.path().string() + "/bus%2dsocket", true},  // "%2d" is "-"
+        {"unix:abstract=/tmp/dbus-qor", true},  // cannot be seen without asking
+        {"tcp:host=localhost,port=1", true},
+        {"unix:tmpdir=/tmp", true},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AtspiReaderProtocol::busAddressReachable(c.address), c.reachable) << c.address;
 }
 
 TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionStartsAnother) {

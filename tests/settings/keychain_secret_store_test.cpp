@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,62 @@ TEST_F(KeychainSecretStoreTest, DisableInteractivePromptsSwitchesTheKeychainAndL
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[VelmoraQor] 키체인 대화형 UI 비활성화 실패: -25291"), std::string::npos)
         << log;
+}
+
+/// A keychain that notes the order of the calls it gets, from any thread.
+class CallOrderKeychain final : public platform::Keychain {
+public:
+    platform::KeychainStatus addItem(std::string_view, std::string_view, std::string_view,
+                                     platform::KeychainAccessibility) override {
+        return note("add");
+    }
+    platform::KeychainStatus updateItem(std::string_view, std::string_view, std::string_view,
+                                        platform::KeychainAccessibility) override {
+        return note("update", platform::errSecItemNotFound);
+    }
+    platform::KeychainStatus copyItemData(std::string_view, std::string_view, std::string&) override {
+        return note("read", platform::errSecItemNotFound);
+    }
+    platform::KeychainStatus deleteItem(std::string_view, std::string_view) override { return note("delete"); }
+    platform::KeychainStatus setUserInteractionAllowed(bool allowed) override {
+        return note(allowed ? "prompts on" : "prompts off");
+    }
+    std::vector<std::string> calls() {
+        std::lock_guard guard(lock);
+        return noted;
+    }
+
+private:
+    platform::KeychainStatus note(const char* call, platform::KeychainStatus status = platform::errSecSuccess) {
+        std::lock_guard guard(lock);
+        noted.emplace_back(call);
+        return status;
+    }
+    std::mutex lock;
+    std::vector<std::string> noted;
+};
+
+// The start switches prompts off on a thread of its own: a key read, written or deleted at once
+// after it must still come after the switch, never before it (where it could ask the user).
+TEST(KeychainStorePromptsBesideTest, EveryCallWaitsUntilPromptsAreOff) {
+    using Call = std::function<void()>;
+    const std::vector<std::pair<std::string, Call>> cases = {
+        {"read", [] { (void)KeychainStore::read("svc", "acct"); }},
+        {"update", [] { (void)KeychainStore::set("svc", "acct", "v", platform::KeychainAccessibility::whenUnlocked); }},
+        {"delete", [] { (void)KeychainStore::remove("svc", "acct"); }},
+    };
+    for (const auto& [first, call] : cases) {
+        SCOPED_TRACE(first);
+        CallOrderKeychain keychain;
+        platform::Keychain::install(&keychain);
+        KeychainStore::disableInteractivePromptsBeside();
+        call();
+        const std::vector<std::string> calls = keychain.calls();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[0], "prompts off");
+        EXPECT_EQ(calls[1], first);
+        platform::Keychain::install(nullptr);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -56,13 +57,22 @@ std::unique_ptr<X11Desktop> openX11Desktop(Desktop& fallback) {
     return desktop;
 }
 
+/// Tells `told` whether the caret reader `caret` (may be null: none) came up answering, once
+/// that is known: the reader starts beside the application's start, which does not wait for it.
+void whenCaretStarted(AtspiCaret* caret, std::function<void(bool answers)> told) {
+    if (caret) caret->whenStarted(std::move(told));
+    else told(false);
+}
+
 /// The preview anchor's reads on the X11 display, when there is one.
 void installX11FocusGeometry() {
     std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
-    const bool readsCaret = caret != nullptr;
+    AtspiCaret* const reader = caret.get();
     if (std::unique_ptr<X11FocusGeometry> geometry = X11FocusGeometry::open(std::move(caret))) {
-        log(readsCaret ? "미리보기 위치: X11 활성 창 틀과 AT-SPI 캐럿"
-                       : "미리보기 위치: X11 활성 창 틀 (접근성 버스 응답 없음: 캐럿 위치 없음)");
+        whenCaretStarted(reader, [](bool readsCaret) {
+            log(readsCaret ? "미리보기 위치: X11 활성 창 틀과 AT-SPI 캐럿"
+                           : "미리보기 위치: X11 활성 창 틀 (접근성 버스 응답 없음: 캐럿 위치 없음)");
+        });
         // Never destroyed on purpose: a probe on a global queue may still be reading.
         FocusGeometry::install(geometry.release());
     }
@@ -72,11 +82,13 @@ void installX11FocusGeometry() {
 /// window frames from Xwayland (when there is one) while its window is in front.
 void installWaylandFocusGeometry(const WaylandDesktop& session, X11Desktop* xwayland) {
     std::unique_ptr<AtspiCaret> caret = AtspiCaret::connect();
-    const bool readsCaret = caret != nullptr;
+    AtspiCaret* const reader = caret.get();
     std::unique_ptr<X11FocusGeometry> frames = xwayland ? X11FocusGeometry::open(nullptr) : nullptr;
     const bool readsFrames = frames != nullptr;
-    log(fmt::format("미리보기 위치: Wayland — 캐럿 {}, 창 틀 {}", readsCaret ? "AT-SPI" : "없음(접근성 버스 응답 없음)",
-                    readsFrames ? "Xwayland 창이 앞에 있을 때만" : "없음"));
+    whenCaretStarted(reader, [readsFrames](bool readsCaret) {
+        log(fmt::format("미리보기 위치: Wayland — 캐럿 {}, 창 틀 {}", readsCaret ? "AT-SPI" : "없음(접근성 버스 응답 없음)",
+                        readsFrames ? "Xwayland 창이 앞에 있을 때만" : "없음"));
+    });
     // Never destroyed on purpose: a probe on a global queue may still be reading.
     FocusGeometry::install(new WaylandFocusGeometry(std::move(caret), std::move(frames), session,
                                                     readsFrames ? &xwayland->workspace() : nullptr));

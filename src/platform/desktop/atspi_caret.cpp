@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -71,10 +73,59 @@ struct AtspiCaret::Reader {
     Clock::time_point owedSince;  // when the oldest of them was asked
     int cancel = -1;       // readable once the asker has gone: any wait ends at once
     std::optional<Clock::time_point> noStartBefore;  // set when a start failed
+    // The last start found no accessibility bus, or the library taken: another start would
+    // find the same, so none is made.
+    bool lastingFailure = false;
+    // A reader `startBeside` spawned whose first answers its own thread is waiting for; no one
+    // else uses the socket meanwhile, and questions wait for `startEnded`.
+    bool starting = false;
+    std::condition_variable startEnded;
+    std::vector<std::function<void(bool)>> toldWhenStarted;  // `AtspiCaret::whenStarted`'s, while starting
 
     /// Starts the reader and waits, within the start bound, for its first answer; false (with
     /// the cause logged) when it did not come up answering.
     bool start() {
+        if (!spawn()) return false;
+        if (awaitReady(lastingFailure)) return true;
+        stop();
+        return false;
+    }
+
+    /// Starts the reader beside whatever the caller does next (lock held): the reader loads
+    /// and meets the bus while a thread of its own waits for its first answers. False (the
+    /// cause logged) when it could not be started. Only for a reader that lives as long as the
+    /// process.
+    bool startBeside() {
+        if (!spawn()) return false;
+        starting = true;
+        std::thread([this] {
+            bool lasting = false;
+            const bool up = awaitReady(lasting);
+            std::vector<std::function<void(bool)>> tell;
+            {
+                std::lock_guard guard(lock);
+                lastingFailure = lasting;
+                if (!up) {
+                    stop();
+                    holdOffRestarts();
+                }
+                starting = false;
+                tell.swap(toldWhenStarted);
+            }
+            startEnded.notify_all();
+            for (const auto& told : tell) told(up);
+        }).detach();
+        return true;
+    }
+
+    void holdOffRestarts() {
+        noStartBefore = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(kRestartHoldOffSec));
+    }
+
+    /// Starts the reader process, its socket and its reaper; false (with the cause logged) when
+    /// it could not be started.
+    bool spawn() {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
             log("AT-SPI: 읽기 프로세스와 이을 소켓을 만들지 못함 — 캐럿 위치를 읽지 않음");
@@ -114,19 +165,27 @@ struct AtspiCaret::Reader {
             return false;
         }
         watch(pid);
+        return true;
+    }
+
+    /// Waits, within the load and start bounds, for the first answers of the reader `spawn`
+    /// started; false (with the cause logged) when it did not come up answering, `lasting` set
+    /// when another start would find the same. The caller then stops it.
+    bool awaitReady(bool& lasting) {
+        lasting = false;
         if (receive(kLoadBoundSec) != protocol::kLoaded) {
-            stop();
+            if (cancelled()) return false;  // the asker went away meanwhile: nothing to tell
             log("AT-SPI: 읽기 프로세스가 제때 뜨지 않음 — 캐럿 위치를 읽지 않음");
             return false;
         }
         const std::optional<std::string> first = receive(kStartBoundSec);
         if (!first) {
-            stop();
+            if (cancelled()) return false;
             log("AT-SPI: 접근성 버스가 제때 답하지 않음 — 캐럿 위치를 읽지 않음");
             return false;
         }
         if (*first == protocol::kReady) return true;
-        stop();
+        lasting = *first == protocol::kLibraryInUse || *first == protocol::kNoBusAddress;
         if (*first == protocol::kLibraryInUse)
             log("AT-SPI: 접근성 라이브러리를 이미 다른 곳에서 씀 — 캐럿 위치를 읽지 않음");
         else if (first->starts_with(protocol::kNoAnswerPrefix))
@@ -218,12 +277,15 @@ struct AtspiCaret::Reader {
     /// The reader's answer to `question`, or nothing when it did not answer within `boundSec`
     /// (it is then ended; the next question starts another).
     std::optional<std::string> ask(const protocol::Question& question, double boundSec) {
-        std::lock_guard guard(lock);
+        std::unique_lock guard(lock);
+        // A reader started beside the application's start is waited for here, within its own
+        // start bounds, as a reader this question started would be.
+        startEnded.wait(guard, [this] { return !starting; });
         if (pid <= 0) {
+            if (lastingFailure) return std::nullopt;
             if (noStartBefore && Clock::now() < *noStartBefore) return std::nullopt;
             if (!start()) {
-                noStartBefore = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(kRestartHoldOffSec));
+                holdOffRestarts();
                 return std::nullopt;
             }
             noStartBefore.reset();
@@ -283,25 +345,41 @@ AtspiCaret::AtspiCaret(Reader& reader) : reader(reader) {}
 AtspiCaret::~AtspiCaret() = default;
 
 std::unique_ptr<AtspiCaret> AtspiCaret::connect() {
-    static Reader* const shared = []() -> Reader* {
-        if (!protocol::busInEnvironment()) {
-            log("AT-SPI: 세션 버스가 없어 캐럿 위치를 읽지 않음");
-            return nullptr;
-        }
-        // Never destroyed on purpose: calls on any queue may still be using it at exit; the
-        // reader process ends when this process's end of the socket closes.
-        return new Reader();
-    }();
-    if (!shared) return nullptr;
+    // Known without asking anything: no reader is started for a bus that is not there.
+    if (!protocol::busInEnvironment()) {
+        static std::once_flag told;
+        std::call_once(told, [] { log("AT-SPI: 세션 버스가 없어 캐럿 위치를 읽지 않음"); });
+        return nullptr;
+    }
+    // Never destroyed on purpose: calls on any queue may still be using it at exit; the reader
+    // process ends when this process's end of the socket closes.
+    static Reader* const shared = new Reader();
     {
         // A reader that did not come up for an earlier call (a bus slow to answer while the
         // machine was busy) is started again for this one: a slow moment must not cost the
-        // caret for the rest of the process.
+        // caret for the rest of the process. It is not waited for: it loads and meets the bus
+        // beside the application's start, and the first question waits for its first answers.
         std::lock_guard guard(shared->lock);
-        if (shared->pid <= 0 && !shared->start()) return nullptr;
-        shared->noStartBefore.reset();
+        if (shared->lastingFailure) return nullptr;
+        if (shared->pid <= 0 && !shared->starting) {
+            if (!shared->startBeside()) return nullptr;
+            shared->noStartBefore.reset();
+        }
     }
     return std::unique_ptr<AtspiCaret>(new AtspiCaret(*shared));
+}
+
+void AtspiCaret::whenStarted(std::function<void(bool answers)> told) {
+    bool answers = false;
+    {
+        std::lock_guard guard(reader.lock);
+        if (reader.starting) {
+            reader.toldWhenStarted.push_back(std::move(told));
+            return;
+        }
+        answers = reader.pid > 0;
+    }
+    told(answers);
 }
 
 bool AtspiCaret::hasFocusedElement(int pid, double messagingTimeoutSec) {
@@ -360,13 +438,9 @@ std::unique_ptr<AtspiActiveApplicationWatch> AtspiActiveApplicationWatch::start(
     State& state = *watch->state;
     if (::pipe2(state.wake, O_CLOEXEC) != 0) return nullptr;
     state.reader.cancel = state.wake[0];
-    {
-        // A reader that did not come up (a bus slow to answer while the machine is busy) is
-        // started again by the watch's first question: the watch still follows the bus once it
-        // answers, where giving up here would lose the active window for the whole session.
-        std::lock_guard guard(state.reader.lock);
-        (void)state.reader.start();
-    }
+    // The watch's first question starts the reader, on the watch's thread: the start does not
+    // wait for it. One that does not come up (a bus slow to answer while the machine is busy)
+    // is started again by a later question: the watch still follows the bus once it answers.
     state.thread = std::thread([&state, changed = std::move(changed)] {
         std::optional<AtspiApplication> known;
         bool told = false;

@@ -36,11 +36,17 @@ struct AtspiApplication {
 /// per accessibility call, within an overall bound).
 class AtspiCaret final {
 public:
-    /// Starts the reader; nullptr when the bus does not answer. Never starts a session bus of
-    /// its own: without one in the environment there is nothing to ask. Made once per process
-    /// and kept; later calls share it, and a call after one that answered nullptr starts it
-    /// again.
+    /// Starts the reader beside the caller, without waiting for it to load or for the bus to
+    /// answer: the first question waits for that (within the same bounds), and `whenStarted`
+    /// tells how it went. nullptr when there is no bus in the environment (it never starts a
+    /// session bus of its own) or the reader could not be started. Made once per process and
+    /// kept; later calls share it, and a call after a reader that did not come up starts it
+    /// again, unless it found no accessibility bus (or the library in use): nullptr then.
     static std::unique_ptr<AtspiCaret> connect();
+    /// Calls `told` once the reader has come up answering (true) or has not (false, the cause
+    /// logged): at once, on the caller's thread, when that is known already; otherwise on the
+    /// thread that waited for it.
+    void whenStarted(std::function<void(bool answers)> told);
     ~AtspiCaret();
     AtspiCaret(const AtspiCaret&) = delete;
     AtspiCaret& operator=(const AtspiCaret&) = delete;
@@ -82,8 +88,9 @@ private:
 class AtspiActiveApplicationWatch final {
 public:
     using Changed = std::function<void(const std::optional<AtspiApplication>&)>;
-    /// Starts the reader; nullptr when there is no bus. A reader that does not answer at once
-    /// is started again by the watch's questions.
+    /// Starts the watch, whose thread starts the reader (the caller does not wait for it);
+    /// nullptr when there is no bus. A reader that does not come up is started again by the
+    /// watch's later questions, and `changed` hears nothing until the bus answers.
     static std::unique_ptr<AtspiActiveApplicationWatch> start(Changed changed);
     /// Ends the reader and waits for the watch's thread.
     ~AtspiActiveApplicationWatch();

@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace qor::platform::AtspiReaderProtocol {
 
@@ -18,6 +22,22 @@ bool readNumber(std::string_view& rest, T& out) {
     if (error != std::errc()) return false;
     rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
     return true;
+}
+
+// A D-Bus address value: "%" and two hex digits stand for that byte.
+std::string unescapeAddressValue(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        unsigned byte = 0;
+        if (value[i] == '%' && i + 2 < value.size() &&
+            std::from_chars(value.data() + i + 1, value.data() + i + 3, byte, 16).ptr == value.data() + i + 3) {
+            out.push_back(static_cast<char>(byte));
+            i += 2;
+        } else {
+            out.push_back(value[i]);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -68,9 +88,31 @@ std::optional<Question> parseQuestion(std::string_view line) {
     return question;
 }
 
+bool busAddressReachable(std::string_view address) {
+    // Addresses are tried in turn (";" between them); only a socket path can be seen not to be
+    // there without asking. An abstract socket, a folder or a TCP address may answer.
+    while (!address.empty()) {
+        const std::size_t end = std::min(address.find(';'), address.size());
+        const std::string_view entry = address.substr(0, end);
+        address.remove_prefix(std::min(end + 1, address.size()));
+        if (entry.empty()) continue;
+        if (!entry.starts_with("unix:")) return true;
+        std::optional<std::string> path;
+        for (std::string_view keys = entry.substr(5); !keys.empty();) {
+            const std::size_t comma = std::min(keys.find(','), keys.size());
+            const std::string_view key = keys.substr(0, comma);
+            keys.remove_prefix(std::min(comma + 1, keys.size()));
+            if (key.starts_with("path=")) path = unescapeAddressValue(key.substr(5));
+        }
+        std::error_code error;
+        if (!path || (!path->empty() && std::filesystem::exists(*path, error))) return true;
+    }
+    return false;
+}
+
 bool busInEnvironment() {
     for (const char* name : {"AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
-        if (const char* value = std::getenv(name); value && *value) return true;
+        if (const char* value = std::getenv(name); value && *value) return busAddressReachable(value);
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::error_code error;
     return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);

@@ -49,8 +49,12 @@ std::string questionLine(const Question& question);
 std::optional<Question> parseQuestion(std::string_view line);
 
 /// Whether a session bus (and with it the accessibility bus's address) is there to ask.
-/// Asking without one would have the bus library start a session bus of its own.
+/// Asking without one would have the bus library start a session bus of its own. Decided
+/// without asking: an address whose every socket path is missing names no bus.
 bool busInEnvironment();
+/// Whether the D-Bus `address` may answer: false only when every address in it is a socket
+/// path that does not exist.
+bool busAddressReachable(std::string_view address);
 
 }  // namespace AtspiReaderProtocol
 

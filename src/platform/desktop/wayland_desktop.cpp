@@ -224,7 +224,10 @@ std::string WaylandDesktop::keyboardDescription() const {
     return "없음";
 }
 
-bool WaylandDesktop::frontFromAccessibilityBus() const { return impl->followsBus(); }
+bool WaylandDesktop::frontFromAccessibilityBus() const {
+    std::lock_guard guard(impl->lock);
+    return impl->busAnswered;
+}
 
 AppleScriptHost& WaylandDesktop::appleScript() { return base.appleScript(); }
 WindowAccess& WaylandDesktop::windows() { return base.windows(); }

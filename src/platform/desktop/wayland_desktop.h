@@ -75,7 +75,9 @@ public:
     bool canType() const;
     /// How keys are typed, for the log: "가상 키보드", "포털" or "없음".
     std::string keyboardDescription() const;
-    /// Whether the front application is read from the accessibility bus (no foreign toplevels).
+    /// Whether the front application is read from the accessibility bus: no foreign toplevels,
+    /// and the bus has answered. Its reader starts beside the desktop's opening; until it
+    /// answers (and for good when it never does) the base desktop tells the front application.
     bool frontFromAccessibilityBus() const;
 
     // Desktop

@@ -113,6 +113,7 @@ struct WaylandDesktop::Impl {
     mutable std::map<std::string, std::optional<std::filesystem::path>> entries;  // desktop entry by app_id
     // Without foreign toplevels: the accessibility bus's active application, when it names one.
     std::optional<AtspiApplication> activeOnBus;
+    bool busAnswered = false;  // the bus's watch has given its first answer
     mutable std::map<std::string, std::optional<std::filesystem::path>> programEntries;  // by name and program
     std::unique_ptr<AtspiActiveApplicationWatch> activeWatch;
     std::optional<ObserverId> baseObserver;
@@ -157,7 +158,8 @@ struct WaylandDesktop::Impl {
     /// Without foreign toplevels, where the accessibility bus answers: follows its active
     /// application, and the base's front application while it names none.
     void followAccessibilityBus();
-    /// Whether the front application comes from the accessibility bus and the base.
+    /// Whether the front application comes from the accessibility bus and the base (the base
+    /// alone until the bus answers).
     bool followsBus() const { return activeWatch != nullptr; }
     /// The front application now (lock not held).
     std::optional<RunningApplication> frontNow();

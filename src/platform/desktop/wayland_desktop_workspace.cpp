@@ -1,6 +1,7 @@
 #include "platform/desktop/wayland_desktop.h"
 
 #include "platform/desktop/wayland_desktop_impl.h"
+#include "platform/log/log_sink.h"
 #include "platform/workspace/desktop_entry.h"
 
 #include <algorithm>
@@ -140,16 +141,21 @@ RunningApplication Impl::appForLocked(const AtspiApplication& active) const {
 
 void Impl::followAccessibilityBus() {
     if (toplevelManager || !desktop.fieldText) return;
+    // The watch's reader loads and meets the bus beside the start; until its first answer, and
+    // while the bus names none (a window whose toolkit does not speak it), the base's front
+    // application stands, told by its own activations.
     activeWatch = AtspiActiveApplicationWatch::start([this](const std::optional<AtspiApplication>& active) {
+        bool first = false;
         {
             std::lock_guard guard(lock);
             activeOnBus = active;
+            first = !busAnswered;
+            busAnswered = true;
         }
+        if (first) log("데스크톱 백엔드: Wayland 앞 앱 — 접근성 버스 (버스가 모르는 창은 기본 데스크톱이 알림)");
         frontMayHaveChanged();
     });
     if (!activeWatch) return;
-    // While the bus names none (a window whose toolkit does not speak it), the base's front
-    // application stands, told by its own activations.
     baseObserver = desktop.base.workspace().addActivationObserver(
         [this, alive = std::weak_ptr<int>(lifetime)](const std::optional<RunningApplication>&) {
             if (alive.lock()) frontMayHaveChanged();

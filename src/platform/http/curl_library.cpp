@@ -3,6 +3,8 @@
 #include "platform/files/shared_library.h"
 #include "platform/log/log_sink.h"
 
+#include <thread>
+
 namespace qor::platform {
 
 namespace {
@@ -35,6 +37,10 @@ const CurlLibrary* loaded() {
 }
 
 }  // namespace
+
+void CurlLibrary::loadBeside() {
+    std::thread([] { (void)get(); }).detach();
+}
 
 const CurlLibrary* CurlLibrary::get() {
     static const CurlLibrary* const library = loaded();
