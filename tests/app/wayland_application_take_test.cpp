@@ -37,25 +37,10 @@ protected:
     void TearDown() override {
         // A player still feeding the server ends with it.
         pulse.stop();
-        if (player.joinable()) player.join();
+        voice.finish();
     }
 
-    /// Plays `words` (synthesised) into the server's null sink, with silence before them for
-    /// the detector and after them to end the take.
-    void speak(const std::string& words) {
-        if (player.joinable()) {
-            player.join();
-            EXPECT_TRUE(played.load()) << "the speech before did not play to its end";
-        }
-        int rate = 0;
-        std::vector<float> speech = testing::synthesizeSpeech(words, &rate);
-        ASSERT_FALSE(speech.empty());
-        speech.insert(speech.begin(), static_cast<std::size_t>(rate) * 5 / 2, 0.0f);
-        speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);
-        const auto wav = files.path() / ("speech-" + std::to_string(++spoken) + ".wav");
-        testing::writeWav(wav, speech, rate);
-        player = pulse.playInBackground(wav, &played);
-    }
+    void speak(const std::string& words) { EXPECT_TRUE(voice.speak(words)) << "no voice, or the speech before did not end"; }
 
     std::optional<std::string> clipboardOfOthers(const testing::PrivateSwayServer& sway) {
         std::vector<std::string> paste = {"env"};
@@ -69,9 +54,7 @@ protected:
     testing::TempDir home;
     testing::TempDir runtime;
     testing::TempDir files;
-    std::thread player;
-    std::atomic<bool> played{false};
-    int spoken = 0;
+    testing::SpeechPlayer voice{pulse, files.path()};
 };
 
 TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKeyFromTheSecretService) {
@@ -114,9 +97,8 @@ TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
                                                                {"language", "en"},
                                                                {"autoEnterDelay", 0.5}}
                                                    .dump();
-    // Answer cards on where a card is shown before a take.
-    if (xwayland)
-        std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
+    // Answer cards on: a card is shown before a take.
+    std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
     std::filesystem::create_directories(runtime.path());
     ::chmod(runtime.path().c_str(), 0700);
 
@@ -180,19 +162,26 @@ TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     // A take into the editor (no automatic Return in a document), read back over the bus.
     ASSERT_TRUE(sway.command("[app_id=org.gnome.TextEditor] focus"));
     ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "org.gnome.TextEditor"; }));
-    // With Xwayland, an agent's answer opens a card first: the card shows, and the keyboard
-    // stays with the editor (a card takes it only when the user clicks into its reply field).
-    // A Wayland client's card is a window of its own, which sway focuses: not shown there.
+    // An agent's answer opens a card first: the card shows, and the keyboard stays with the
+    // editor (a card takes it only when the user clicks into its reply field). On Xwayland the
+    // card is an X11 window no window manager focuses; a Wayland client's card is a window of
+    // its own, which sway focuses as it maps and which hands the keyboard straight back.
+    const nlohmann::json stop = {{"op", "stop"},
+                                 {"payload", {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
+                                              {"last_assistant_message", "Done. **Tests pass.**"}}}};
+    (void)AgentSocketClient::request(stop, (home.path() / "agent.sock").string(), testing::kEventDeadlineSec);
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("답변 카드 표시: api"); }, &app))
+        << app.logText();
     if (xwayland) {
-        const nlohmann::json stop = {{"op", "stop"},
-                                     {"payload", {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
-                                                  {"last_assistant_message", "Done. **Tests pass.**"}}}};
-        (void)AgentSocketClient::request(stop, (home.path() / "agent.sock").string(), testing::kEventDeadlineSec);
-        ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("답변 카드 표시: api"); }, &app))
-            << app.logText();
         EXPECT_TRUE(logHas("떠 있는 창: Xwayland — 창 관리자 밖의 X11 창으로 표시")) << app.logText();
-        EXPECT_EQ(sway.focusedAppId(), "org.gnome.TextEditor") << app.logText();
+    } else {
+        // The card's window maps beside the status button's, and the editor has the keyboard
+        // again.
+        EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || sway.windowCountOf(app.processId()) >= 2; }, &app))
+            << app.logText();
     }
+    EXPECT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "org.gnome.TextEditor"; }, &app))
+        << sway.focusedAppId() << "\n" << app.logText();
     speak("And this is the second dictation, for the editor.");
     std::unique_ptr<platform::AtspiCaret> caret = testing::connectedCaretReader();
     ASSERT_NE(caret, nullptr);

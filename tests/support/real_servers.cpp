@@ -278,6 +278,33 @@ std::thread PrivatePulseServer::playInBackground(std::filesystem::path file, std
     });
 }
 
+SpeechPlayer::SpeechPlayer(const PrivatePulseServer& server, std::filesystem::path files)
+    : pulse(server), folder(std::move(files)) {}
+
+SpeechPlayer::~SpeechPlayer() { finish(); }
+
+void SpeechPlayer::finish() {
+    if (player.joinable()) player.join();
+}
+
+bool SpeechPlayer::speak(const std::string& words) {
+    bool before = true;
+    if (player.joinable()) {
+        player.join();
+        before = played.load();
+    }
+    int rate = 0;
+    std::vector<float> speech = synthesizeSpeech(words, &rate);
+    if (speech.empty()) return false;
+    speech.insert(speech.begin(), static_cast<std::size_t>(rate) * 5 / 2, 0.0f);
+    speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);
+    const std::filesystem::path wav = folder / ("speech-" + std::to_string(++spoken) + ".wav");
+    writeWav(wav, speech, rate);
+    played.store(false);
+    player = pulse.playInBackground(wav, &played);
+    return before;
+}
+
 HangUpPulseServer::HangUpPulseServer(const std::filesystem::path& path) : socketPath(path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

@@ -74,6 +74,30 @@ private:
     std::optional<std::string> previousServer;
 };
 
+/// Speech spoken into a private PulseAudio's microphone, one utterance after another: each is
+/// synthesised, with silence before it for the voice-activity detector and after it to end the
+/// take, and played on a thread of its own; the one before is waited for first. Files go into
+/// `folder`; the server and the folder must outlive the object, which ends with its last player.
+class SpeechPlayer final {
+public:
+    SpeechPlayer(const PrivatePulseServer& server, std::filesystem::path folder);
+    ~SpeechPlayer();
+    SpeechPlayer(const SpeechPlayer&) = delete;
+    SpeechPlayer& operator=(const SpeechPlayer&) = delete;
+
+    /// False when the synthesiser has no voice, or the utterance before did not play to its end.
+    [[nodiscard]] bool speak(const std::string& words);
+    /// Waits for the utterance playing now (a server stopped first ends it).
+    void finish();
+
+private:
+    const PrivatePulseServer& pulse;
+    std::filesystem::path folder;
+    std::thread player;
+    std::atomic<bool> played{false};
+    int spoken = 0;
+};
+
 /// A Unix socket at `path` that takes each connection and hangs up at once: a server that
 /// never answers, whose callers' attempts the test counts. Points PULSE_SERVER at itself while
 /// it lives, so the sound client's attempts to connect come here.

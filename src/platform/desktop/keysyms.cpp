@@ -40,6 +40,7 @@ std::optional<std::uint32_t> forKeyCode(std::uint16_t keyCode) {
         case KeyCode::t: return 't';
         case KeyCode::l: return 'l';
         case KeyCode::n: return 'n';
+        case KeyCode::shift: return kShiftL;
         default: return std::nullopt;
     }
 }
