@@ -136,10 +136,15 @@ protected:
     std::unique_ptr<platform::AtspiCaret> caret;
 };
 
+// Each desktop is a suite of its own, so CTest runs it in a process of its own: the test's caret
+// reader keeps to the first accessibility bus it met, and each session has its own bus.
+class GnomePortalTakeTest : public DesktopPortalTakeTest {};
+class KdePortalTakeTest : public DesktopPortalTakeTest {};
+
 // GNOME asks at the application's start: the user cancels, the first take types nothing and the
 // desktop is asked again as it starts; allowed then, that take is typed, and a take of letters
 // the layout lacks, of other scripts and of emoji is pasted whole through Xwayland's clipboard.
-TEST_F(DesktopPortalTakeTest, OnGnomeTheConsentRefusedIsAskedAgainAndEveryScriptArrives) {
+TEST_F(GnomePortalTakeTest, TheConsentRefusedIsAskedAgainAndEveryScriptArrives) {
     const std::string plain = "Typed on GNOME, plain words.";
     const std::string scripts = "Into the editor on GNOME: é ß ж 한글 漢字 🎉";
     startSession(testing::PortalDesktop::gnome, {plain, scripts});
@@ -175,7 +180,7 @@ TEST_F(DesktopPortalTakeTest, OnGnomeTheConsentRefusedIsAskedAgainAndEveryScript
 // KDE's portal grants the keyboard without asking (no screen is shared); KWin offers data
 // control, so every script and emoji is pasted whole, the paste shortcut pressed through the
 // portal.
-TEST_F(DesktopPortalTakeTest, OnKdeEveryScriptIsPastedThroughTheRealPortal) {
+TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
     const std::string take = "Into the editor on KDE: é ß ж 한글 漢字 🎉";
     startSession(testing::PortalDesktop::kde, {take});
     if (HasFatalFailure() || IsSkipped()) return;
