@@ -7,8 +7,8 @@
 // answered over that bus as a user clicks it: refused first, then allowed when the next take
 // asks again.
 #include "app_process.h"
+#include "cloud_take_server.h"
 
-#include "dictation/local_http_server.h"
 #include "platform/desktop/atspi_caret.h"
 #include "support/caret_reader.h"
 #include "support/desktop_portals.h"
@@ -22,8 +22,6 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,35 +42,17 @@ protected:
     }
 
     /// The session's servers, the cloud key in the Secret Service, the application's settings
-    /// (the cloud engine on the local server answering `takes` in turn), and the editor in front.
+    /// (the cloud engine on a local server answering `answers` in turn), and the editor in front.
     void startSession(testing::PortalDesktop desktop, std::vector<std::string> answers) {
-        takes = std::move(answers);
         QOR_REQUIRE_SERVER(pulse);
         session = std::make_unique<testing::PrivateDesktopSession>(desktop);
         QOR_REQUIRE_SERVER(*session);
         secrets = std::make_unique<testing::PrivateSecretService>(session->busAddress());
         QOR_REQUIRE_SERVER(*secrets);
-        ASSERT_TRUE(secrets->store({{"xdg:schema", "com.velmora.qor.GenericPassword"},
-                                    {"service", "com.velmora.qor.cloud"},
-                                    {"account", "openai_api_key"}},
-                                   "sk-from-the-keyring-1234"));
-        server.post("/v1/audio/transcriptions", [this](const httplib::Request&, httplib::Response& res) {
-            std::lock_guard guard(lock);
-            const std::string text = takes[std::min(answered, takes.size() - 1)];
-            ++answered;
-            res.set_content(nlohmann::json{{"text", text}}.dump(), "application/json");
-        });
-        server.start();
-        const auto config = home.path() / ".config/velmora-qor";
-        std::filesystem::create_directories(config);
-        std::ofstream(config / "settings.json") << nlohmann::json{{"engineType", "cloud"},
-                                                                   {"cloudEngineEnabled", true},
-                                                                   {"cloudBaseURL", server.baseURL() + "/v1"},
-                                                                   {"language", "en"},
-                                                                   // The text alone is looked at here.
-                                                                   {"autoEnterDelay", -1.0},
-                                                                   {"livePreview", false}}
-                                                       .dump();
+        ASSERT_TRUE(testing::storeCloudKey(*secrets));
+        cloud = std::make_unique<testing::CloudTakeServer>(std::move(answers));
+        // The text alone is looked at here: no automatic Return, no preview.
+        cloud->writeSettings(home.path(), {{"autoEnterDelay", -1.0}, {"livePreview", false}});
         ::chmod(runtime.path().c_str(), 0700);
         std::vector<std::string> env = session->clientEnvironment();
         env.insert(env.end(), {"HOME=" + files.path().string(), "LC_ALL=C.UTF-8"});
@@ -125,10 +105,7 @@ protected:
     testing::TempDir runtime;
     testing::TempDir files;
     testing::SpeechPlayer voice{pulse, files.path()};
-    testing::LocalHttpServer server;
-    std::mutex lock;
-    std::vector<std::string> takes;
-    std::size_t answered = 0;
+    std::unique_ptr<testing::CloudTakeServer> cloud;
     std::unique_ptr<testing::PrivateDesktopSession> session;
     std::unique_ptr<testing::PrivateSecretService> secrets;
     std::unique_ptr<testing::X11RealClient> editor;

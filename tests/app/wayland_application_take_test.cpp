@@ -5,10 +5,10 @@
 // preview on, with Xwayland on (sway's default: our own windows are X11 windows then, and an
 // answer card is shown before a take) and off.
 #include "app_process.h"
+#include "cloud_take_server.h"
 
 #include "agent/agent_socket_client.h"
 
-#include "dictation/local_http_server.h"
 #include "platform/desktop/atspi_caret.h"
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
@@ -20,12 +20,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <fstream>
-#include <mutex>
 #include <sys/stat.h>
+
+#include <fstream>
 #include <string>
-#include <thread>
 
 namespace qor {
 namespace {
@@ -65,38 +63,16 @@ TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     QOR_REQUIRE_SERVER(bus);
     testing::PrivateSecretService secrets(bus.sessionAddress());
     QOR_REQUIRE_SERVER(secrets);
-    // Where and how the application keeps the cloud key, stored by another client.
-    ASSERT_TRUE(secrets.store({{"xdg:schema", "com.velmora.qor.GenericPassword"},
-                               {"service", "com.velmora.qor.cloud"},
-                               {"account", "openai_api_key"}},
-                              "sk-from-the-keyring-1234"));
+    ASSERT_TRUE(testing::storeCloudKey(secrets));
     const bool xwayland = GetParam() == testing::Xwayland::on;
     testing::PrivateSwayServer sway(GetParam());
     QOR_REQUIRE_SERVER(sway);
 
     const std::vector<std::string> takes = {"Into the terminal: é ß ж 한글 漢字 🎉",
                                             "Into the editor: é ß ж 한글 漢字 🎉"};
-    std::mutex lock;
-    std::vector<std::string> keysSeen;
-    std::size_t answered = 0;
-    testing::LocalHttpServer server;
-    server.post("/v1/audio/transcriptions", [&](const httplib::Request& request, httplib::Response& res) {
-        std::lock_guard guard(lock);
-        keysSeen.push_back(request.get_header_value("Authorization"));
-        const std::string text = takes[std::min(answered, takes.size() - 1)];
-        ++answered;
-        res.set_content(nlohmann::json{{"text", text}}.dump(), "application/json");
-    });
-    server.start();
-
-    const auto config = home.path() / ".config/velmora-qor";
-    std::filesystem::create_directories(config);
-    std::ofstream(config / "settings.json") << nlohmann::json{{"engineType", "cloud"},
-                                                               {"cloudEngineEnabled", true},
-                                                               {"cloudBaseURL", server.baseURL() + "/v1"},
-                                                               {"language", "en"},
-                                                               {"autoEnterDelay", 0.5}}
-                                                   .dump();
+    testing::CloudTakeServer cloud(takes);
+    cloud.writeSettings(home.path(), {{"autoEnterDelay", 0.5}});
+    const auto config = home.path() / ".config/velmora-qor";  // made by the settings
     // Answer cards on: a card is shown before a take.
     std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
     std::filesystem::create_directories(runtime.path());
@@ -199,7 +175,7 @@ TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     if (logHas("미리보기: 첫 파셜"))
         EXPECT_TRUE(logHas("떠 있는 창: Wayland — 컴포지터의 오버레이 레이어에 그림")) << app.logText();
 
-    std::lock_guard guard(lock);
+    const std::vector<std::string> keysSeen = cloud.keysSeen();
     ASSERT_EQ(keysSeen.size(), 2u) << app.logText();
     for (const std::string& key : keysSeen) EXPECT_EQ(key, "Bearer sk-from-the-keyring-1234");
     EXPECT_TRUE(app.isRunning()) << app.logText();

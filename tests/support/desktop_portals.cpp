@@ -5,11 +5,8 @@
 
 #include <atspi/atspi.h>
 
-#include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstring>
 #include <filesystem>
 
 namespace qor::testing {
@@ -27,24 +24,36 @@ std::string textOf(gchar* owned) {
     return text;
 }
 
-bool isLabelled(AtspiAccessible* node, const std::string& label) {
+/// Calls `visit` with each child of `node` (a reference it must not keep) until it answers true;
+/// whether one did.
+template <class Visit>
+bool anyChild(AtspiAccessible* node, Visit visit) {
     GError* error = nullptr;
-    if (textOf(atspi_accessible_get_name(node, &error)) == label) return true;
-    g_clear_error(&error);
-    // GTK 4 names a button by its mnemonic ("_Share"); its label child carries the text.
     const int count = atspi_accessible_get_child_count(node, &error);
     g_clear_error(&error);
     for (int i = 0; i < count; ++i) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
         g_clear_error(&error);
         if (!child) continue;
-        const bool labelled = textOf(atspi_accessible_get_role_name(child, &error)) == "label" &&
-                              textOf(atspi_accessible_get_name(child, nullptr)) == label;
-        g_clear_error(&error);
+        const bool done = visit(child);
         g_object_unref(child);
-        if (labelled) return true;
+        if (done) return true;
     }
     return false;
+}
+
+bool isLabelled(AtspiAccessible* node, const std::string& label) {
+    GError* error = nullptr;
+    if (textOf(atspi_accessible_get_name(node, &error)) == label) return true;
+    g_clear_error(&error);
+    // GTK 4 names a button by its mnemonic ("_Share"); its label child carries the text.
+    return anyChild(node, [&](AtspiAccessible* child) {
+        GError* failed = nullptr;
+        const bool labelled = textOf(atspi_accessible_get_role_name(child, &failed)) == "label" &&
+                              textOf(atspi_accessible_get_name(child, nullptr)) == label;
+        g_clear_error(&failed);
+        return labelled;
+    });
 }
 
 /// The first control under `node` of `role` labelled `label` (a new reference), or nullptr.
@@ -56,34 +65,20 @@ AtspiAccessible* findControl(AtspiAccessible* node, const std::string& role, con
     }
     g_clear_error(&error);
     if (depth > 40) return nullptr;
-    const int count = atspi_accessible_get_child_count(node, &error);
-    g_clear_error(&error);
-    for (int i = 0; i < count; ++i) {
-        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
-        g_clear_error(&error);
-        if (!child) continue;
-        AtspiAccessible* found = findControl(child, role, label, depth + 1);
-        g_object_unref(child);
-        if (found) return found;
-    }
-    return nullptr;
+    AtspiAccessible* found = nullptr;
+    anyChild(node, [&](AtspiAccessible* child) { return (found = findControl(child, role, label, depth + 1)) != nullptr; });
+    return found;
 }
 
 /// `application`'s control, when it shows one now (a new reference).
 AtspiAccessible* controlNow(const std::string& application, const std::string& role, const std::string& label) {
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop) return nullptr;
-    GError* error = nullptr;
-    const int count = atspi_accessible_get_child_count(desktop, &error);
-    g_clear_error(&error);
     AtspiAccessible* found = nullptr;
-    for (int i = 0; i < count && !found; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
-        g_clear_error(&error);
-        if (!app) continue;
-        if (textOf(atspi_accessible_get_name(app, nullptr)) == application) found = findControl(app, role, label, 0);
-        g_object_unref(app);
-    }
+    anyChild(desktop, [&](AtspiAccessible* app) {
+        return textOf(atspi_accessible_get_name(app, nullptr)) == application &&
+               (found = findControl(app, role, label, 0)) != nullptr;
+    });
     g_object_unref(desktop);
     return found;
 }
@@ -95,22 +90,12 @@ bool hasState(AtspiAccessible* node, AtspiStateType state) {
     return has;
 }
 
-template <class Done>
-bool waitReal(Done done, double timeoutSec) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        ::poll(nullptr, 0, 100);
-    }
-    return done();
-}
-
 }  // namespace
 
 bool clickAccessibleControl(const std::string& application, const std::string& role, const std::string& label,
                             double timeoutSec) {
     atspi_init();
-    return waitReal([&] {
+    return waitRealTime([&] {
         AtspiAccessible* control = controlNow(application, role, label);
         if (!control) return false;
         bool done = false;
@@ -126,7 +111,7 @@ bool clickAccessibleControl(const std::string& application, const std::string& r
         }
         g_object_unref(control);
         return done;
-    }, timeoutSec);
+    }, timeoutSec, 100);
 }
 
 PrivateDesktopSession::PrivateDesktopSession(PortalDesktop desktop) : kind(desktop) {

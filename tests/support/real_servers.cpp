@@ -278,6 +278,15 @@ std::thread PrivatePulseServer::playInBackground(std::filesystem::path file, std
     });
 }
 
+bool waitRealTime(const std::function<bool()>& done, double timeoutSec, int lookMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        ::poll(nullptr, 0, lookMs);
+    }
+    return done();
+}
+
 SpeechPlayer::SpeechPlayer(const PrivatePulseServer& server, std::filesystem::path files)
     : pulse(server), folder(std::move(files)) {}
 

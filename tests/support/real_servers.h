@@ -29,6 +29,9 @@ void endChild(pid_t pid, int signal = SIGTERM);
 /// generous: a loaded machine (load 40 on eight cores, or two cores beside a build) may take
 /// many times the usual time.
 bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 120.0);
+/// Waits up to `timeoutSec` of real time for `done`, looking every `lookMs` without pumping
+/// (for servers' own starts, before the test's queues matter); false when time ran out.
+bool waitRealTime(const std::function<bool()>& done, double timeoutSec, int lookMs = 50);
 /// The same, moving the test's clock on as far as real time has passed between looks, so
 /// watchdogs and timers see the servers' own pace.
 bool pumpAdvancingUntil(TestPlatform& platform, const std::function<bool()>& done, double timeoutSec);

@@ -60,17 +60,6 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-/// Waits for `done`, looking every 50 ms, at most `timeoutSec` of real time.
-template <class Done>
-bool waitReal(Done done, double timeoutSec) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        ::poll(nullptr, 0, 50);
-    }
-    return done();
-}
-
 /// Starts `argv` with only `env` and its standard error into `errors`; its process id, or -1
 /// with `why` set.
 pid_t spawnCompositor(const std::string& name, std::vector<std::string> argv, std::vector<std::string> env,
@@ -98,7 +87,7 @@ pid_t startCompositor(const std::string& name, std::vector<std::string> argv, st
                       std::string& why) {
     pid_t pid = spawnCompositor(name, argv, env, errors, why);
     if (pid < 0) return -1;
-    const bool up = waitReal([&] {
+    const bool up = waitRealTime([&] {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             pid = -1;
@@ -177,7 +166,7 @@ PrivateSwayServer::PrivateSwayServer(Xwayland xwayland) {
                                     "PATH=/usr/local/bin:/usr/bin:/bin"};
     pid = spawnCompositor("sway", argv, env, dir / "sway.log", why);
     if (pid < 0) return;
-    const bool up = waitReal([&] {
+    const bool up = waitRealTime([&] {
         std::error_code error;
         for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
             const std::string name = it->path().filename().string();
@@ -326,7 +315,7 @@ PrivateMutterServer::PrivateMutterServer(const std::string& sessionBus, MutterSc
         // It names the X display it chose, and Xwayland admits clients by an authority file in
         // the runtime folder.
         const std::string marker = "Using public X11 display ";
-        const bool named = waitReal([&] {
+        const bool named = waitRealTime([&] {
             const std::string log = readFile(dir / "mutter.log");
             const std::size_t at = log.find(marker);
             if (at == std::string::npos) return false;
