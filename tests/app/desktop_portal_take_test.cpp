@@ -154,9 +154,9 @@ TEST_F(GnomePortalTakeTest, TheConsentRefusedIsAskedAgainAndEveryScriptArrives) 
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
 
-// KDE's portal grants the keyboard without asking (no screen is shared); KWin offers data
-// control, so every script and emoji is pasted whole, the paste shortcut pressed through the
-// portal.
+// KDE's portal grants the keyboard without asking (no screen is shared) and binds the
+// push-to-talk key as a global shortcut; KWin offers data control, so every script and emoji is
+// pasted whole, the paste shortcut pressed through the portal.
 TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
     const std::string take = "Into the editor on KDE: é ß ж 한글 漢字 🎉";
     startSession(testing::PortalDesktop::kde, {take});
@@ -165,6 +165,10 @@ TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(testing::waitFor([&] { return !app->isRunning() || logHas(kPortalStarted); }, app.get()))
         << app->logText();
+    // KDE's portal offers global shortcuts too: push-to-talk's key is bound through it.
+    EXPECT_TRUE(testing::waitFor([&] {
+        return !app->isRunning() || logHas("키 모니터: 전역 단축키 포털 — 푸시투토크 Super_R");
+    }, app.get())) << app->logText();
     speak("This is a dictation on the KDE desktop.");
     expectEditorText("", take);
     EXPECT_TRUE(app->isRunning()) << app->logText();
