@@ -4,6 +4,8 @@
 #include "output/command_feedback.h"
 #include "output/excluded_app_gate.h"
 #include "output/frontmost_app.h"
+#include "platform/desktop/accessibility.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/dispatch/repeating_timer.h"
 #include "settings/log_line.h"
@@ -48,9 +50,10 @@ void AppDelegate::updateStatus(AppStatus status) {
     }
     if (status != AppStatus::loading) loadProgressPct.reset();
     if (status == AppStatus::listening) takeFailure.reset();  // a new take: the old failure is past
-    // A take starts while the desktop's dialog was refused: the desktop asks again, so the take
-    // can be typed once the user allows it.
-    if (status == AppStatus::listening && activeWarnings.count(MicWarning::accessibility) && typingIsAllowedInADialog())
+    // A take starts while the desktop's dialog was refused (at the start, or for a take before):
+    // the desktop asks again, so the take can be typed once the user allows it.
+    if (status == AppStatus::listening && typingIsAllowedInADialog() &&
+        (activeWarnings.count(MicWarning::accessibility) || !platform::Desktop::current().accessibility().isProcessTrusted()))
         askToAllowTypingAgain("받아쓰기 시작");
     if (status == AppStatus::listening) startEarAnimation();
     else stopEarAnimation();

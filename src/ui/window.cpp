@@ -1,5 +1,6 @@
 #include "ui/window.h"
 
+#include "platform/desktop/desktop.h"
 #include "platform/desktop/wayland_overlay.h"
 #include "settings/log_line.h"
 #include "ui/ui_application.h"
@@ -115,6 +116,9 @@ void Panel::chooseWaylandRole() {
         return;
     }
     floatOverOwnWindow(isOverlay);
+    // A window of its own that takes no keys (an answer card): the compositor may give it the
+    // keyboard as it maps, which goes back to the application in front.
+    if (takesNoKeys && windowType() != Qt::ToolTip) platform::Desktop::current().keepKeyboardFromNextWindow();
 }
 
 void Panel::keepOutOfWindowManager(bool takesNoKeys) {

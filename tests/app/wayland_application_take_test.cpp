@@ -5,10 +5,10 @@
 // preview on, with Xwayland on (sway's default: our own windows are X11 windows then, and an
 // answer card is shown before a take) and off.
 #include "app_process.h"
+#include "cloud_take_server.h"
 
 #include "agent/agent_socket_client.h"
 
-#include "dictation/local_http_server.h"
 #include "platform/desktop/atspi_caret.h"
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
@@ -20,12 +20,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <fstream>
-#include <mutex>
 #include <sys/stat.h>
+
+#include <fstream>
 #include <string>
-#include <thread>
 
 namespace qor {
 namespace {
@@ -37,25 +35,10 @@ protected:
     void TearDown() override {
         // A player still feeding the server ends with it.
         pulse.stop();
-        if (player.joinable()) player.join();
+        voice.finish();
     }
 
-    /// Plays `words` (synthesised) into the server's null sink, with silence before them for
-    /// the detector and after them to end the take.
-    void speak(const std::string& words) {
-        if (player.joinable()) {
-            player.join();
-            EXPECT_TRUE(played.load()) << "the speech before did not play to its end";
-        }
-        int rate = 0;
-        std::vector<float> speech = testing::synthesizeSpeech(words, &rate);
-        ASSERT_FALSE(speech.empty());
-        speech.insert(speech.begin(), static_cast<std::size_t>(rate) * 5 / 2, 0.0f);
-        speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);
-        const auto wav = files.path() / ("speech-" + std::to_string(++spoken) + ".wav");
-        testing::writeWav(wav, speech, rate);
-        player = pulse.playInBackground(wav, &played);
-    }
+    void speak(const std::string& words) { EXPECT_TRUE(voice.speak(words)) << "no voice, or the speech before did not end"; }
 
     std::optional<std::string> clipboardOfOthers(const testing::PrivateSwayServer& sway) {
         std::vector<std::string> paste = {"env"};
@@ -69,9 +52,7 @@ protected:
     testing::TempDir home;
     testing::TempDir runtime;
     testing::TempDir files;
-    std::thread player;
-    std::atomic<bool> played{false};
-    int spoken = 0;
+    testing::SpeechPlayer voice{pulse, files.path()};
 };
 
 TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKeyFromTheSecretService) {
@@ -82,41 +63,18 @@ TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     QOR_REQUIRE_SERVER(bus);
     testing::PrivateSecretService secrets(bus.sessionAddress());
     QOR_REQUIRE_SERVER(secrets);
-    // Where and how the application keeps the cloud key, stored by another client.
-    ASSERT_TRUE(secrets.store({{"xdg:schema", "com.velmora.qor.GenericPassword"},
-                               {"service", "com.velmora.qor.cloud"},
-                               {"account", "openai_api_key"}},
-                              "sk-from-the-keyring-1234"));
+    ASSERT_TRUE(testing::storeCloudKey(secrets));
     const bool xwayland = GetParam() == testing::Xwayland::on;
     testing::PrivateSwayServer sway(GetParam());
     QOR_REQUIRE_SERVER(sway);
 
     const std::vector<std::string> takes = {"Into the terminal: é ß ж 한글 漢字 🎉",
                                             "Into the editor: é ß ж 한글 漢字 🎉"};
-    std::mutex lock;
-    std::vector<std::string> keysSeen;
-    std::size_t answered = 0;
-    testing::LocalHttpServer server;
-    server.post("/v1/audio/transcriptions", [&](const httplib::Request& request, httplib::Response& res) {
-        std::lock_guard guard(lock);
-        keysSeen.push_back(request.get_header_value("Authorization"));
-        const std::string text = takes[std::min(answered, takes.size() - 1)];
-        ++answered;
-        res.set_content(nlohmann::json{{"text", text}}.dump(), "application/json");
-    });
-    server.start();
-
-    const auto config = home.path() / ".config/velmora-qor";
-    std::filesystem::create_directories(config);
-    std::ofstream(config / "settings.json") << nlohmann::json{{"engineType", "cloud"},
-                                                               {"cloudEngineEnabled", true},
-                                                               {"cloudBaseURL", server.baseURL() + "/v1"},
-                                                               {"language", "en"},
-                                                               {"autoEnterDelay", 0.5}}
-                                                   .dump();
-    // Answer cards on where a card is shown before a take.
-    if (xwayland)
-        std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
+    testing::CloudTakeServer cloud(takes);
+    cloud.writeSettings(home.path(), {{"autoEnterDelay", 0.5}});
+    const auto config = home.path() / ".config/velmora-qor";  // made by the settings
+    // Answer cards on: a card is shown before a take.
+    std::ofstream(config / "agent.json") << R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":false})";
     std::filesystem::create_directories(runtime.path());
     ::chmod(runtime.path().c_str(), 0700);
 
@@ -180,19 +138,26 @@ TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     // A take into the editor (no automatic Return in a document), read back over the bus.
     ASSERT_TRUE(sway.command("[app_id=org.gnome.TextEditor] focus"));
     ASSERT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "org.gnome.TextEditor"; }));
-    // With Xwayland, an agent's answer opens a card first: the card shows, and the keyboard
-    // stays with the editor (a card takes it only when the user clicks into its reply field).
-    // A Wayland client's card is a window of its own, which sway focuses: not shown there.
+    // An agent's answer opens a card first: the card shows, and the keyboard stays with the
+    // editor (a card takes it only when the user clicks into its reply field). On Xwayland the
+    // card is an X11 window no window manager focuses; a Wayland client's card is a window of
+    // its own, which sway focuses as it maps and which hands the keyboard straight back.
+    const nlohmann::json stop = {{"op", "stop"},
+                                 {"payload", {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
+                                              {"last_assistant_message", "Done. **Tests pass.**"}}}};
+    (void)AgentSocketClient::request(stop, (home.path() / "agent.sock").string(), testing::kEventDeadlineSec);
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("답변 카드 표시: api"); }, &app))
+        << app.logText();
     if (xwayland) {
-        const nlohmann::json stop = {{"op", "stop"},
-                                     {"payload", {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/w/api"},
-                                                  {"last_assistant_message", "Done. **Tests pass.**"}}}};
-        (void)AgentSocketClient::request(stop, (home.path() / "agent.sock").string(), testing::kEventDeadlineSec);
-        ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("답변 카드 표시: api"); }, &app))
-            << app.logText();
         EXPECT_TRUE(logHas("떠 있는 창: Xwayland — 창 관리자 밖의 X11 창으로 표시")) << app.logText();
-        EXPECT_EQ(sway.focusedAppId(), "org.gnome.TextEditor") << app.logText();
+    } else {
+        // The card's window maps beside the status button's, and the editor has the keyboard
+        // again.
+        EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || sway.windowCountOf(app.processId()) >= 2; }, &app))
+            << app.logText();
     }
+    EXPECT_TRUE(testing::waitFor([&] { return sway.focusedAppId() == "org.gnome.TextEditor"; }, &app))
+        << sway.focusedAppId() << "\n" << app.logText();
     speak("And this is the second dictation, for the editor.");
     std::unique_ptr<platform::AtspiCaret> caret = testing::connectedCaretReader();
     ASSERT_NE(caret, nullptr);
@@ -210,7 +175,7 @@ TEST_P(WaylandApplicationTakeTest, SpeechIsPastedIntoFootAndAGtkEditorWithTheKey
     if (logHas("미리보기: 첫 파셜"))
         EXPECT_TRUE(logHas("떠 있는 창: Wayland — 컴포지터의 오버레이 레이어에 그림")) << app.logText();
 
-    std::lock_guard guard(lock);
+    const std::vector<std::string> keysSeen = cloud.keysSeen();
     ASSERT_EQ(keysSeen.size(), 2u) << app.logText();
     for (const std::string& key : keysSeen) EXPECT_EQ(key, "Bearer sk-from-the-keyring-1234");
     EXPECT_TRUE(app.isRunning()) << app.logText();

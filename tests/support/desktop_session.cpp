@@ -1,5 +1,6 @@
 #include "support/desktop_session.h"
 
+#include "support/private_bus.h"
 #include "support/private_portal.h"
 #include "support/real_servers.h"
 
@@ -203,29 +204,18 @@ int screenWidth(const std::string& name) {
 // ---- The accessibility bus ----
 
 PrivateAccessibilityBus::PrivateAccessibilityBus() {
-    int ready[2];
-    if (::pipe(ready) != 0) {
-        why = "no pipe";
-        return;
-    }
-    const std::string socket = "unix:path=" + (dir / "session-bus").string();
     // The launcher keeps its bus socket and settings under these folders: never the real home.
     const std::string folder = dir.path().string();
     const std::vector<std::string> own{"HOME=" + folder, "XDG_RUNTIME_DIR=" + folder, "XDG_CACHE_HOME=" + folder,
                                        "XDG_CONFIG_HOME=" + folder, "GSETTINGS_BACKEND=memory"};
-    session = spawn({"dbus-daemon", "--session", "--nofork", "--address=" + socket, "--print-address=1"},
-                    environmentWith(own), ready[1], -1, false, {ready[0]});
-    ::close(ready[1]);
-    std::string pending;
-    const std::optional<std::string> printed = session > 0 ? lineFrom(ready[0], pending, 30) : std::nullopt;
-    ::close(ready[0]);
-    if (!printed) {
-        endChild(session, SIGKILL);
-        session = -1;
-        why = "dbus-daemon did not start (is dbus installed?)";
+    // Nothing starts on demand on the session bus (the accessibility bus starts its registry).
+    const BusDaemon daemon = startSessionBus(dir.path());
+    if (daemon.pid <= 0) {
+        why = daemon.why;
         return;
     }
-    address = *printed;
+    session = daemon.pid;
+    address = daemon.address;
     if (const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS")) previousAddress = previous;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     launcher = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"},
@@ -261,7 +251,7 @@ PrivateAccessibilityBus::~PrivateAccessibilityBus() {
         ::waitpid(launcher, nullptr, 0);
         ::kill(-launcher, SIGKILL);
     }
-    endChild(session, SIGTERM);
+    endBusDaemon(session);
     if (session > 0) {
         if (previousAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", previousAddress->c_str(), 1);
         else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");

@@ -35,8 +35,14 @@ BusDaemon startBusDaemon(std::vector<std::string> argv) {
     posix_spawn_file_actions_adddup2(&actions, printed[1], 3);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // A group of its own, which the services it starts inherit: they end with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+    const int spawned = posix_spawnp(&child, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(printed[1]);
     if (spawned != 0) {
@@ -51,7 +57,7 @@ BusDaemon startBusDaemon(std::vector<std::string> argv) {
     ::close(printed[0]);
     if (!address) {
         daemon.why = "dbus-daemon printed no address";
-        endChild(child);
+        endBusDaemon(child);
         return daemon;
     }
     daemon.pid = child;
@@ -59,9 +65,31 @@ BusDaemon startBusDaemon(std::vector<std::string> argv) {
     return daemon;
 }
 
+BusDaemon startSessionBus(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& serviceFolders) {
+    // The session's rules without <standard_session_servicedirs/>.
+    std::string config =
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:path=" + (folder / "bus").string() +
+        "</listen><auth>EXTERNAL</auth>\n";
+    for (const std::filesystem::path& services : serviceFolders) config += "<servicedir>" + services.string() + "</servicedir>\n";
+    config += "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+    const std::filesystem::path file = folder / "bus.conf";
+    writeText(file, config);
+    return startBusDaemon({"dbus-daemon", "--config-file=" + file.string()});
+}
+
+void endBusDaemon(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(-pid, SIGTERM);
+    endChild(pid);
+    // Whatever of its group lingers (its own group: the id stays taken while any member lives).
+    ::kill(-pid, SIGKILL);
+}
+
 PrivateSystemBus::PrivateSystemBus() {
-    const std::string socket = "unix:path=" + (dir / "bus").string();
-    BusDaemon daemon = startBusDaemon({"dbus-daemon", "--session", "--address=" + socket});
+    BusDaemon daemon = startSessionBus(dir.path());
     if (daemon.pid <= 0) {
         why = daemon.why;
         return;
@@ -76,7 +104,7 @@ PrivateSystemBus::~PrivateSystemBus() { stop(); }
 
 void PrivateSystemBus::stop() {
     if (pid <= 0) return;
-    endChild(pid);
+    endBusDaemon(pid);
     pid = -1;
     if (busAddress.empty()) return;
     if (previousAddress) ::setenv("DBUS_SYSTEM_BUS_ADDRESS", previousAddress->c_str(), 1);

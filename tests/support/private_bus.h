@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ struct _GDBusConnection;
 namespace qor::testing {
 
 /// A dbus-daemon of the test's own, started from `argv` ("dbus-daemon" and its configuration
-/// options): it stays the test's child and has printed its address, or `pid` is -1 with `why`.
+/// options): it stays the test's child, leads a process group of its own (whatever it starts
+/// on demand joins it) and has printed its address, or `pid` is -1 with `why`.
 struct BusDaemon {
     pid_t pid = -1;
     std::string address;
@@ -21,7 +23,18 @@ struct BusDaemon {
 };
 BusDaemon startBusDaemon(std::vector<std::string> argv);
 
-/// A tests' private D-Bus daemon (session configuration, so any client may own any name),
+/// A session bus of the test's own, listening in `folder` with the session's rules, that starts
+/// on demand only the services whose files lie in `serviceFolders` (none: nothing starts on
+/// demand). Never the machine's own service folders: a program installed there (a desktop's
+/// portal backend) would start on every test's bus and could outlive it.
+BusDaemon startSessionBus(const std::filesystem::path& folder,
+                          const std::vector<std::filesystem::path>& serviceFolders = {});
+
+/// Ends a bus daemon and every process of its group (what it started on demand).
+void endBusDaemon(pid_t pid);
+
+/// A tests' private D-Bus daemon (session rules, so any client may own any name; nothing
+/// starts on demand),
 /// named by DBUS_SYSTEM_BUS_ADDRESS while the object lives: the "system" bus of the code under
 /// test. Stopped by its process id at the end.
 class PrivateSystemBus final {

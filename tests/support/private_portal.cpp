@@ -86,16 +86,8 @@ PrivatePortal::PrivatePortal(Options options) {
         why = std::string(kFrontend) + " is missing (is xdg-desktop-portal installed?)";
         return;
     }
-    // A bus of the session's kind that starts nothing on demand: no service folders.
-    const std::filesystem::path config = dir / "bus.conf";
-    writeText(config,
-              "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-              "<busconfig><type>session</type><listen>unix:path=" + (dir / "bus").string() +
-                  "</listen><auth>EXTERNAL</auth>\n"
-                  "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-    BusDaemon daemon = startBusDaemon({"dbus-daemon", "--config-file=" + config.string()});
+    // A bus of the session's kind that starts nothing on demand.
+    BusDaemon daemon = startSessionBus(dir.path());
     if (daemon.pid <= 0) {
         why = daemon.why;
         return;
@@ -157,7 +149,7 @@ PrivatePortal::~PrivatePortal() {
     if (frontend && frontend->processId() > 0) endChild(frontend->processId());
     frontend.reset();
     backend.reset();  // its input closes, which ends it
-    if (bus > 0) endChild(bus);
+    endBusDaemon(bus);
     if (previousAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", previousAddress->c_str(), 1);
     else if (!busAddress.empty()) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

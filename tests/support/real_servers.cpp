@@ -278,6 +278,42 @@ std::thread PrivatePulseServer::playInBackground(std::filesystem::path file, std
     });
 }
 
+bool waitRealTime(const std::function<bool()>& done, double timeoutSec, int lookMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        ::poll(nullptr, 0, lookMs);
+    }
+    return done();
+}
+
+SpeechPlayer::SpeechPlayer(const PrivatePulseServer& server, std::filesystem::path files)
+    : pulse(server), folder(std::move(files)) {}
+
+SpeechPlayer::~SpeechPlayer() { finish(); }
+
+void SpeechPlayer::finish() {
+    if (player.joinable()) player.join();
+}
+
+bool SpeechPlayer::speak(const std::string& words) {
+    bool before = true;
+    if (player.joinable()) {
+        player.join();
+        before = played.load();
+    }
+    int rate = 0;
+    std::vector<float> speech = synthesizeSpeech(words, &rate);
+    if (speech.empty()) return false;
+    speech.insert(speech.begin(), static_cast<std::size_t>(rate) * 5 / 2, 0.0f);
+    speech.resize(speech.size() + static_cast<std::size_t>(rate) * 2, 0.0f);
+    const std::filesystem::path wav = folder / ("speech-" + std::to_string(++spoken) + ".wav");
+    writeWav(wav, speech, rate);
+    played.store(false);
+    player = pulse.playInBackground(wav, &played);
+    return before;
+}
+
 HangUpPulseServer::HangUpPulseServer(const std::filesystem::path& path) : socketPath(path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

@@ -29,6 +29,9 @@ void endChild(pid_t pid, int signal = SIGTERM);
 /// generous: a loaded machine (load 40 on eight cores, or two cores beside a build) may take
 /// many times the usual time.
 bool pumpUntil(const std::function<bool()>& done, double timeoutSec = 120.0);
+/// Waits up to `timeoutSec` of real time for `done`, looking every `lookMs` without pumping
+/// (for servers' own starts, before the test's queues matter); false when time ran out.
+bool waitRealTime(const std::function<bool()>& done, double timeoutSec, int lookMs = 50);
 /// The same, moving the test's clock on as far as real time has passed between looks, so
 /// watchdogs and timers see the servers' own pace.
 bool pumpAdvancingUntil(TestPlatform& platform, const std::function<bool()>& done, double timeoutSec);
@@ -72,6 +75,30 @@ private:
     std::string why;
     std::string serverAddress;
     std::optional<std::string> previousServer;
+};
+
+/// Speech spoken into a private PulseAudio's microphone, one utterance after another: each is
+/// synthesised, with silence before it for the voice-activity detector and after it to end the
+/// take, and played on a thread of its own; the one before is waited for first. Files go into
+/// `folder`; the server and the folder must outlive the object, which ends with its last player.
+class SpeechPlayer final {
+public:
+    SpeechPlayer(const PrivatePulseServer& server, std::filesystem::path folder);
+    ~SpeechPlayer();
+    SpeechPlayer(const SpeechPlayer&) = delete;
+    SpeechPlayer& operator=(const SpeechPlayer&) = delete;
+
+    /// False when the synthesiser has no voice, or the utterance before did not play to its end.
+    [[nodiscard]] bool speak(const std::string& words);
+    /// Waits for the utterance playing now (a server stopped first ends it).
+    void finish();
+
+private:
+    const PrivatePulseServer& pulse;
+    std::filesystem::path folder;
+    std::thread player;
+    std::atomic<bool> played{false};
+    int spoken = 0;
 };
 
 /// A Unix socket at `path` that takes each connection and hangs up at once: a server that

@@ -60,17 +60,6 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-/// Waits for `done`, looking every 50 ms, at most `timeoutSec` of real time.
-template <class Done>
-bool waitReal(Done done, double timeoutSec) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSec);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        ::poll(nullptr, 0, 50);
-    }
-    return done();
-}
-
 /// Starts `argv` with only `env` and its standard error into `errors`; its process id, or -1
 /// with `why` set.
 pid_t spawnCompositor(const std::string& name, std::vector<std::string> argv, std::vector<std::string> env,
@@ -98,7 +87,7 @@ pid_t startCompositor(const std::string& name, std::vector<std::string> argv, st
                       std::string& why) {
     pid_t pid = spawnCompositor(name, argv, env, errors, why);
     if (pid < 0) return -1;
-    const bool up = waitReal([&] {
+    const bool up = waitRealTime([&] {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             pid = -1;
@@ -177,7 +166,7 @@ PrivateSwayServer::PrivateSwayServer(Xwayland xwayland) {
                                     "PATH=/usr/local/bin:/usr/bin:/bin"};
     pid = spawnCompositor("sway", argv, env, dir / "sway.log", why);
     if (pid < 0) return;
-    const bool up = waitReal([&] {
+    const bool up = waitRealTime([&] {
         std::error_code error;
         for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
             const std::string name = it->path().filename().string();
@@ -263,6 +252,19 @@ std::string PrivateSwayServer::shellOfWindowsOf(pid_t processId) const {
     return found;
 }
 
+int PrivateSwayServer::windowCountOf(pid_t processId) const {
+    if (ipcPath.empty()) return 0;
+    const std::optional<std::string> tree = runProgram({"swaymsg", "-s", ipcPath, "-t", "get_tree", "-r"});
+    if (!tree) return 0;
+    int count = 0;
+    visitViews(nlohmann::json::parse(*tree, nullptr, false), [&](const nlohmann::json& node) {
+        if (node.contains("pid") && node["pid"].is_number() && node["pid"].get<long>() == processId &&
+            node.contains("shell") && node["shell"].is_string())
+            ++count;
+    });
+    return count;
+}
+
 std::vector<std::string> PrivateSwayServer::clientEnvironment() const {
     std::vector<std::string> env = {"WAYLAND_DISPLAY=" + socketPath, "XDG_RUNTIME_DIR=" + clientDir.string(),
                                     "XDG_SESSION_TYPE=wayland", "GDK_BACKEND=wayland", "QT_QPA_PLATFORM=wayland"};
@@ -292,19 +294,7 @@ PrivateWestonServer::~PrivateWestonServer() {
     if (!dir.empty()) std::filesystem::remove_all(dir, error);
 }
 
-PrivateMutterServer::PrivateMutterServer(const std::string& sessionBus) : bus(sessionBus) {
-    // Its own X server, without pointing this process's DISPLAY at it: the Wayland tests
-    // must not find an X display.
-    const char* display = std::getenv("DISPLAY");
-    const std::optional<std::string> previous = display ? std::optional<std::string>(display) : std::nullopt;
-    x = std::make_unique<PrivateXServer>(std::vector<std::string>{"1280x800x24"});
-    const std::string xName = x->displayName();
-    if (previous) ::setenv("DISPLAY", previous->c_str(), 1);
-    else ::unsetenv("DISPLAY");
-    if (!x->running()) {
-        why = "Xvfb for mutter: " + x->failure();
-        return;
-    }
+PrivateMutterServer::PrivateMutterServer(const std::string& sessionBus, MutterScreen screen) : bus(sessionBus) {
     char folder[] = "/tmp/qor-mutter-XXXXXX";
     if (!::mkdtemp(folder)) {
         why = "no runtime folder";
@@ -312,11 +302,52 @@ PrivateMutterServer::PrivateMutterServer(const std::string& sessionBus) : bus(se
     }
     dir = folder;
     const std::string path = (dir / "wayland-qor").string();
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(),
+                                    "DBUS_SESSION_BUS_ADDRESS=" + bus, "GSETTINGS_BACKEND=memory",
+                                    "PATH=/usr/local/bin:/usr/bin:/bin"};
+    if (screen == MutterScreen::headless) {
+        pid = startCompositor("mutter",
+                              {"mutter", "--headless", "--wayland", "--virtual-monitor", "1280x800",
+                               "--wayland-display=wayland-qor"},
+                              env, dir / "mutter.log", dir / "mutter.log", path, why);
+        if (pid <= 0) return;
+        socketPath = path;
+        // It names the X display it chose, and Xwayland admits clients by an authority file in
+        // the runtime folder.
+        const std::string marker = "Using public X11 display ";
+        const bool named = waitRealTime([&] {
+            const std::string log = readFile(dir / "mutter.log");
+            const std::size_t at = log.find(marker);
+            if (at == std::string::npos) return false;
+            const std::size_t end = log.find_first_of(", \n", at + marker.size());
+            xName = log.substr(at + marker.size(), end - at - marker.size());
+            std::error_code error;
+            for (std::filesystem::directory_iterator it(dir, error), last; !error && it != last; it.increment(error))
+                if (it->path().filename().string().rfind(".mutter-Xwaylandauth.", 0) == 0) xAuthorityPath = it->path().string();
+            return !xAuthorityPath.empty();
+        }, kStartDeadlineSec);
+        if (!named) {
+            why = "mutter started no Xwayland: " + readFile(dir / "mutter.log");
+            endChild(pid);
+            pid = -1;
+        }
+        return;
+    }
+    // Its own X server, without pointing this process's DISPLAY at it: the Wayland tests
+    // must not find an X display.
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<std::string> previous = display ? std::optional<std::string>(display) : std::nullopt;
+    x = std::make_unique<PrivateXServer>(std::vector<std::string>{"1280x800x24"});
+    const std::string nestedIn = x->displayName();
+    if (previous) ::setenv("DISPLAY", previous->c_str(), 1);
+    else ::unsetenv("DISPLAY");
+    if (!x->running()) {
+        why = "Xvfb for mutter: " + x->failure();
+        return;
+    }
+    env.push_back("DISPLAY=" + nestedIn);
     pid = startCompositor("mutter", {"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=wayland-qor"},
-                          {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "DISPLAY=" + xName,
-                           "DBUS_SESSION_BUS_ADDRESS=" + bus, "GSETTINGS_BACKEND=memory",
-                           "PATH=/usr/local/bin:/usr/bin:/bin"},
-                          dir / "mutter.log", dir / "mutter.log", path, why);
+                          env, dir / "mutter.log", dir / "mutter.log", path, why);
     if (pid > 0) socketPath = path;
 }
 
@@ -327,10 +358,15 @@ PrivateMutterServer::~PrivateMutterServer() {
 }
 
 std::vector<std::string> PrivateMutterServer::clientEnvironment() const {
-    return accessibleClientEnvironment(socketPath, dir, bus);
+    std::vector<std::string> env = accessibleClientEnvironment(socketPath, dir, bus);
+    if (xName.empty()) return env;
+    for (std::string& entry : env)
+        if (entry.rfind("DISPLAY=", 0) == 0) entry = "DISPLAY=" + xName;
+    env.push_back("XAUTHORITY=" + xAuthorityPath);
+    return env;
 }
 
-PrivateKwinServer::PrivateKwinServer(const std::string& sessionBus) : bus(sessionBus) {
+PrivateKwinServer::PrivateKwinServer(const std::string& sessionBus, KwinShortcuts shortcuts) : bus(sessionBus) {
     char folder[] = "/tmp/qor-kwin-XXXXXX";
     if (!::mkdtemp(folder)) {
         why = "no runtime folder";
@@ -346,9 +382,9 @@ PrivateKwinServer::PrivateKwinServer(const std::string& sessionBus) : bus(sessio
         return;
     }
     const std::string path = (dir / "wayland-qor").string();
-    pid = startCompositor("kwin_wayland",
-                          {program.string(), "--virtual", "--socket", "wayland-qor", "--no-lockscreen",
-                           "--no-global-shortcuts"},
+    std::vector<std::string> argv = {program.string(), "--virtual", "--socket", "wayland-qor", "--no-lockscreen"};
+    if (shortcuts == KwinShortcuts::off) argv.push_back("--no-global-shortcuts");
+    pid = startCompositor("kwin_wayland", argv,
                           {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "DBUS_SESSION_BUS_ADDRESS=" + bus,
                            "QT_QPA_PLATFORM=offscreen", "PATH=/usr/local/bin:/usr/bin:/bin"},
                           dir / "kwin.log", dir / "kwin.log", path, why);

@@ -42,6 +42,8 @@ public:
     /// How the windows of process `pid` reach the compositor ("xdg_shell" for a Wayland client,
     /// "xwayland" for an X11 one); "" while it has none.
     std::string shellOfWindowsOf(pid_t pid) const;
+    /// How many windows process `pid` has mapped.
+    int windowCountOf(pid_t pid) const;
     /// Environment entries ("NAME=value") that put a client on this compositor: its socket,
     /// Xwayland's display, a runtime folder of the test's own and the Wayland toolkit backends.
     std::vector<std::string> clientEnvironment() const;
@@ -78,16 +80,23 @@ private:
     std::string socketPath;
 };
 
-/// A private mutter, GNOME's compositor (no wlroots protocols), as a Wayland compositor nested
-/// in a private Xvfb of its own: the X server's core keyboard is its seat's keyboard, so the
-/// window it focuses gets the keyboard focus, as on a desktop with a keyboard (a headless
-/// mutter or weston has no keyboard on its seat, and toolkits then mark no window active).
-/// Without Xwayland. It runs as the test's own user on the session bus `sessionBus` (its
-/// remote-desktop and display services are there), in a runtime folder of its own; stopped
-/// by its process id at the end.
+/// How a private mutter shows its screen.
+enum class MutterScreen {
+    /// Nested in a private Xvfb of its own, without Xwayland: the X server's core keyboard is
+    /// its seat's keyboard, so the window it focuses gets the keyboard focus, as on a desktop
+    /// with a keyboard (a headless mutter has no keyboard on its seat until a remote desktop
+    /// session gives it one, and toolkits mark no window active before).
+    nested,
+    /// Headless with a virtual monitor, and Xwayland beside it, as GNOME runs it.
+    headless,
+};
+
+/// A private mutter, GNOME's compositor (no wlroots protocols). It runs as the test's own user
+/// on the session bus `sessionBus` (its remote-desktop and display services are there), in a
+/// runtime folder of its own; stopped by its process id at the end.
 class PrivateMutterServer final {
 public:
-    explicit PrivateMutterServer(const std::string& sessionBus);
+    explicit PrivateMutterServer(const std::string& sessionBus, MutterScreen screen = MutterScreen::nested);
     ~PrivateMutterServer();
     PrivateMutterServer(const PrivateMutterServer&) = delete;
     PrivateMutterServer& operator=(const PrivateMutterServer&) = delete;
@@ -96,8 +105,12 @@ public:
     const std::string& failure() const { return why; }
     /// The absolute path of its Wayland socket (a WAYLAND_DISPLAY value).
     const std::string& socket() const { return socketPath; }
+    /// Xwayland's display (":N") of a headless mutter; "" nested.
+    const std::string& xDisplay() const { return xName; }
+    /// The X authority file Xwayland admits clients with ("" nested).
+    const std::string& xAuthority() const { return xAuthorityPath; }
     /// Environment entries that put a GTK or Qt client on it, in Wayland mode, with its
-    /// accessibility on the session bus.
+    /// accessibility on the session bus (and Xwayland's display for X11 clients).
     std::vector<std::string> clientEnvironment() const;
 
 private:
@@ -106,8 +119,13 @@ private:
     pid_t pid = -1;
     std::string why;
     std::string socketPath;
+    std::string xName;
+    std::string xAuthorityPath;
     std::string bus;
 };
+
+/// Whether a private KWin serves global shortcuts (its kglobalaccel on the session bus).
+enum class KwinShortcuts { off, on };
 
 /// A private headless KWin, KDE's compositor (`kwin_wayland --virtual`): no virtual keyboard
 /// and no foreign toplevels, but wlroots' data control, and a keyboard on its seat (so the
@@ -116,7 +134,7 @@ private:
 /// program there; stopped by its process id at the end.
 class PrivateKwinServer final {
 public:
-    explicit PrivateKwinServer(const std::string& sessionBus);
+    explicit PrivateKwinServer(const std::string& sessionBus, KwinShortcuts shortcuts = KwinShortcuts::off);
     ~PrivateKwinServer();
     PrivateKwinServer(const PrivateKwinServer&) = delete;
     PrivateKwinServer& operator=(const PrivateKwinServer&) = delete;

@@ -37,6 +37,11 @@ public:
     /// element, one without text, or no way to ask). May wait up to about a second for another
     /// application: never on the main queue. A desktop without the reads cannot read any.
     virtual std::optional<std::string> focusedTextBeforeCaret(std::size_t maxCharacters);
+    /// Called just before one of our windows that must not take the keyboard maps, where the
+    /// compositor gives every new window the keyboard (sway): once it has, the keyboard goes back
+    /// to the window that had it. A desktop that lets a window map without the keyboard does
+    /// nothing.
+    virtual void keepKeyboardFromNextWindow() {}
 
     /// The desktop in use; never null.
     static Desktop& current();

@@ -20,6 +20,7 @@ inline constexpr std::uint16_t l = 37;
 inline constexpr std::uint16_t n = 45;
 inline constexpr std::uint16_t returnKey = 36;
 inline constexpr std::uint16_t deleteKey = 51;  // Backspace
+inline constexpr std::uint16_t shift = 56;      // the left Shift key, alone
 }  // namespace KeyCode
 
 /// Modifier-flag bits of a key event. Command is the shortcut modifier: Control on X11.

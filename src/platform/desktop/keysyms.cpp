@@ -42,6 +42,7 @@ std::optional<std::uint32_t> forKeyCode(std::uint16_t keyCode) {
         case KeyCode::n: return 'n';
         case KeyCode::e: return 'e';
         case KeyCode::u: return 'u';
+        case KeyCode::shift: return kShiftL;
         default: return std::nullopt;
     }
 }

@@ -97,6 +97,9 @@ public:
     ObserverId addActivationObserver(ActivationObserver observer) override;
     void removeActivationObserver(ObserverId id) override;
     bool activate(int pid) override;
+    /// With foreign toplevels: the next toplevel the compositor activates hands the keyboard back
+    /// to the one in front now (activated again).
+    void keepKeyboardFromNextWindow() override;
     /// A desktop entry whose application has a toplevel: that toplevel is activated; any other
     /// location opens on the base desktop.
     void openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) override;
@@ -155,6 +158,9 @@ private:
     explicit WaylandDesktop(Desktop& base);
     Desktop& base;
     std::unique_ptr<Impl> impl;
+    /// Before the portal's first keys where the seat has no keyboard yet: brings the portal's
+    /// keyboard onto the seat and waits (boundedly, never on the main queue) until it shows.
+    void wakeSeatKeyboard();
     std::unique_ptr<KeyboardEvents> fallbackKeyboard;
     std::unique_ptr<AtspiCaret> fieldText;
 };

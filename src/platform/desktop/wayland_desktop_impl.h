@@ -107,6 +107,9 @@ struct WaylandDesktop::Impl {
     std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> pendingToplevels;
     zwlr_foreign_toplevel_handle_v1* front = nullptr;
     std::uint64_t nextToplevelNumber = 1;
+    // The toplevel to activate again once the next one activated (our window that must not
+    // take the keyboard) has taken it.
+    zwlr_foreign_toplevel_handle_v1* keyboardReturnsTo = nullptr;
     std::optional<RunningApplication> frontApp;
     std::map<ObserverId, ActivationObserver> observers;
     ObserverId nextObserver = 1;

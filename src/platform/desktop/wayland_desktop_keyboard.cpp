@@ -3,6 +3,7 @@
 #include "platform/clock/clock.h"
 #include "platform/desktop/keysyms.h"
 #include "platform/desktop/wayland_desktop_impl.h"
+#include "platform/dispatch/dispatch_queue.h"
 #include "platform/log/log_sink.h"
 
 #include <fmt/format.h>
@@ -112,11 +113,33 @@ void WaylandDesktop::Impl::scheduleKeymapRestore() {
 
 bool WaylandDesktop::createEventSource() {
     if (impl->keyboard) return !impl->lost.load();
-    return fallbackKeyboard && fallbackKeyboard->createEventSource();
+    if (!fallbackKeyboard || !fallbackKeyboard->createEventSource()) return false;
+    wakeSeatKeyboard();
+    return true;
+}
+
+void WaylandDesktop::wakeSeatKeyboard() {
+    // A seat without a keyboard (a headless or remote session) gets the portal's only at its
+    // first key: the applications bind it only then, and lose the keys that come before. A
+    // lone Shift brings it; the text waits until the seat announces it (to us as to them).
+    if (!impl->seatKeymap || impl->seatKeymap->hasKeyboard() || DispatchQueue::main().isCurrent()) return;
+    for (const bool down : {true, false}) {
+        if (const std::optional<KeyEvent> event = fallbackKeyboard->createKeyEvent(KeyCode::shift, down))
+            fallbackKeyboard->post(*event);
+    }
+    constexpr double kKeyboardWaitSec = 5.0;
+    const bool appeared = impl->seatKeymap->waitForKeyboard(kKeyboardWaitSec);
+    log(appeared ? "키 입력: 좌석에 키보드가 없어 포털 키보드를 먼저 깨움 — 좌석에 키보드가 나타난 뒤 입력"
+                 : "키 입력: 포털 키보드를 깨웠으나 좌석에 키보드가 나타나지 않음 — 그대로 입력");
 }
 
 std::optional<KeyEvent> WaylandDesktop::createKeyEvent(std::uint16_t keyCode, bool keyDown) {
-    if (!impl->keyboard) return fallbackKeyboard ? fallbackKeyboard->createKeyEvent(keyCode, keyDown) : std::nullopt;
+    if (!impl->keyboard) {
+        if (!fallbackKeyboard) return std::nullopt;
+        std::optional<KeyEvent> event = fallbackKeyboard->createKeyEvent(keyCode, keyDown);
+        if (event) wakeSeatKeyboard();
+        return event;
+    }
     if (impl->lost.load()) return std::nullopt;
     KeyEvent event;
     event.keyCode = keyCode;

@@ -51,6 +51,14 @@ void onDone(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
         std::lock_guard guard(i.lock);
         const Impl::Toplevel now = i.pendingToplevels[handle];
         i.toplevels[handle] = now;
+        if (now.activated && i.keyboardReturnsTo && handle != i.keyboardReturnsTo && i.seat && !i.lost.load()) {
+            // Our window took the keyboard as it mapped: the window before it gets it back, and
+            // stays the front (the activation it answers comes as its own "done").
+            zwlr_foreign_toplevel_handle_v1_activate(i.keyboardReturnsTo, i.seat);
+            i.keyboardReturnsTo = nullptr;
+            i.flush();
+            return;
+        }
         if (now.activated) i.front = handle;
         else if (i.front == handle) i.front = nullptr;
     }
@@ -64,6 +72,7 @@ void onClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
         i.toplevels.erase(handle);
         i.pendingToplevels.erase(handle);
         if (i.front == handle) i.front = nullptr;
+        if (i.keyboardReturnsTo == handle) i.keyboardReturnsTo = nullptr;
         zwlr_foreign_toplevel_handle_v1_destroy(handle);
     }
     i.frontMayHaveChanged();
@@ -225,6 +234,12 @@ void WaylandDesktop::removeActivationObserver(ObserverId id) {
 }
 
 bool WaylandDesktop::activate(int pid) { return base.workspace().activate(pid); }
+
+void WaylandDesktop::keepKeyboardFromNextWindow() {
+    std::lock_guard guard(impl->lock);
+    if (!impl->toplevelManager) return;
+    impl->keyboardReturnsTo = impl->front;
+}
 
 void WaylandDesktop::openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) {
     if (impl->toplevelManager && impl->seat && url.extension() == ".desktop") {

@@ -9,6 +9,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <chrono>
 #include <string>
 
 namespace qor::platform {
@@ -89,8 +90,21 @@ void WaylandSeatKeymap::keymap(std::uint32_t format, int fd, std::uint32_t size)
     std::unordered_set<std::uint32_t> found = keysymsOf(parsed);
     xkb_keymap_unref(parsed);
     xkb_context_unref(context);
+    {
+        std::lock_guard guard(lock);
+        keysyms = std::move(found);
+    }
+    keymapArrived.notify_all();
+}
+
+bool WaylandSeatKeymap::hasKeyboard() const {
     std::lock_guard guard(lock);
-    keysyms = std::move(found);
+    return keysyms.has_value();
+}
+
+bool WaylandSeatKeymap::waitForKeyboard(double timeoutSec) const {
+    std::unique_lock guard(lock);
+    return keymapArrived.wait_for(guard, std::chrono::duration<double>(timeoutSec), [this] { return keysyms.has_value(); });
 }
 
 std::optional<bool> WaylandSeatKeymap::typesAll(const std::u32string& text) const {

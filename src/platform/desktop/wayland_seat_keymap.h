@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,10 @@ public:
     /// types (controls other than tab and line breaks are left out); nothing while no keymap
     /// came (a seat without a keyboard, or none announced yet).
     std::optional<bool> typesAll(const std::u32string& text) const;
+    /// Whether a keymap came: the seat has a keyboard.
+    bool hasKeyboard() const;
+    /// Waits up to `timeoutSec` for the seat's keyboard and its keymap; whether they came.
+    bool waitForKeyboard(double timeoutSec) const;
 
     // The protocol's callbacks (on the dispatching thread).
     void capabilities(std::uint32_t capabilities);
@@ -39,6 +44,7 @@ private:
     wl_seat* seat;
     wl_keyboard* keyboard = nullptr;
     mutable std::mutex lock;
+    mutable std::condition_variable keymapArrived;
     std::optional<std::unordered_set<std::uint32_t>> keysyms;  // guarded by lock
 };
 
