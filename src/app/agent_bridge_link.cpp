@@ -5,9 +5,8 @@
 #include "agent/agent_claude_link.h"
 #include "agent/quick_reply_driver.h"
 #include "app/agent_connect_prompt.h"
-#include "app/coordinator_core.h"
 #include "dictation/agent_gate.h"
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 
 namespace qor {
 
@@ -60,10 +59,7 @@ AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {
 AgentBridgeAdapter::~AgentBridgeAdapter() { AgentClaudeLink::shared().settingsHooks = {}; }
 
 void AgentBridgeAdapter::attachGate(DictationCore& core) {
-    // Only the real core has a coordinator to route utterances from; a stand-in core has none.
-    auto* real = dynamic_cast<CoordinatorCore*>(&core);
-    if (!real) return;
-    real->coordinator().setAgentGate(std::make_shared<BridgeAgentGate>(bridge.shared_from_this()));
+    core.setAgentGate(std::make_shared<BridgeAgentGate>(bridge.shared_from_this()));
 }
 
 void AgentBridgeAdapter::setAnnouncerBusyTest(std::function<bool()> isUserBusy) {

@@ -5,6 +5,7 @@
 #include "dictation/agent_gate.h"
 #include "dictation/app_status.h"
 #include "dictation/coordinator_services.h"
+#include "dictation/dictation_core.h"
 #include "dictation/energy_vad.h"
 #include "dictation/engines/engine_type.h"
 #include "dictation/engines/stt_engine.h"
@@ -78,7 +79,7 @@ class UtteranceMetric;
 /// held for a few field accesses, never nested and never across calls into other components.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
-class Coordinator final : public std::enable_shared_from_this<Coordinator> {
+class Coordinator final : public DictationCore, public std::enable_shared_from_this<Coordinator> {
 public:
     using Services = CoordinatorServices;
 
@@ -108,11 +109,7 @@ public:
     };
 
     /// The measured level of a microphone test and the preset it recommends.
-    struct MicTestResult {
-        float rms = 0;
-        std::string key;
-        bool operator==(const MicTestResult&) const = default;
-    };
+    using MicTestResult = MicTestReading;
 
     static constexpr double kSampleRate = 16000.0;
     static constexpr std::size_t kBlockSamples = 1024;
@@ -144,99 +141,103 @@ public:
     /// input gate and ghost ring, and the (unloaded) engine. Opens nothing.
     static std::shared_ptr<Coordinator> create(std::optional<std::string> modelOverride = std::nullopt,
                                                Services services = {});
-    ~Coordinator();
+    ~Coordinator() override;
     Coordinator(const Coordinator&) = delete;
     Coordinator& operator=(const Coordinator&) = delete;
 
     // Life cycle (main queue).
     /// Shows `loading` and loads the saved engine; the microphone opens when the load ends.
-    void start();
+    void start() override;
     /// Closes the microphone, the keep-warm timer and the did-wake registration.
-    void stop();
+    void stop() override;
 
     // Idle tests (any thread).
     /// False while a take is open, a final pass runs, a streaming pass runs, within 0.35 s of a
     /// loud block or within 0.8 s of the typer's last key event.
-    bool isPipelineIdle() const;
-    bool isUtteranceOpen() const;
+    bool isPipelineIdle() const override;
+    bool isUtteranceOpen() const override;
     /// Idle, and neither a loud block nor a typer event within `seconds`.
-    bool isQuiescent(double seconds) const;
+    bool isQuiescent(double seconds) const override;
 
     // Push-to-talk (main queue).
-    void pttDown();
-    void pttUp();
-    PTTHotkey pttHotkey() const;
+    void pttDown() override;
+    void pttUp() override;
+    PTTHotkey pttHotkey() const override;
 
     // Engines (main queue).
-    void switchEngine(EngineType target);
-    void markEngineManuallyChosen();
-    bool shouldSuggestWhisper(std::string_view language) const;
-    void markEngineHintShown(const std::string& language);
-    bool isCloudActive() const;
+    void switchEngine(EngineType target) override;
+    void markEngineManuallyChosen() override;
+    bool shouldSuggestWhisper(std::string_view language) const override;
+    void markEngineHintShown(const std::string& language) override;
+    bool isCloudActive() const override;
     /// The cloud engine's base URL and model are fixed when it is created: while it is the
     /// engine in use, this creates it anew from the stored ones and installs it once loaded,
     /// reported through `onEngineChanged`; until then, and when the new one fails to load, the
     /// running engine keeps serving. False, doing nothing, while another engine is in use.
-    bool reloadCloudEngine();
+    bool reloadCloudEngine() override;
     /// The command word the settings window shows: the user's wake word, else the first wake
     /// word of the loaded commands (main queue).
-    std::string displayWakeWord() { return dispatcher->displayWakeWord(); }
+    std::string displayWakeWord() override { return dispatcher->displayWakeWord(); }
 
     /// Records 2 s of raw input; `completion` runs on the main queue with the level and the
     /// recommended preset, or nullopt when no microphone is open or nothing arrived.
-    void testMicrophone(std::function<void(std::optional<MicTestResult>)> completion);
+    void testMicrophone(std::function<void(std::optional<MicTestResult>)> completion) override;
     /// Root mean square; 0 for no samples.
     static float rmsOf(std::span<const float> samples);
 
     /// A copy of the current settings record (any thread).
-    Settings settings() const;
+    Settings settings() const override;
     /// The agent bridge; set once by the application after launch (none: no agent routing).
-    void setAgentGate(std::shared_ptr<AgentGate> gate);
+    void setAgentGate(std::shared_ptr<AgentGate> gate) override;
     History& history() { return recentHistory; }
     /// The microphone in use in place of the first-ranked one, "" when none (main queue).
-    const std::string& fallbackDeviceName() const { return fallbackName; }
+    std::string fallbackDeviceName() const override { return fallbackName; }
     /// Why no engine can transcribe: the description of the failed start load (after its
     /// fallback failed too); none while an engine is ready or loading (main queue).
-    const std::optional<std::string>& engineProblem() const { return engineFailure; }
+    std::optional<std::string> engineProblem() const override { return engineFailure; }
     /// Whether this run began without a settings file and took its defaults from the host.
-    bool isFirstStart() const { return firstStart; }
+    bool isFirstStart() const override { return firstStart; }
+    void installCallbacks(CoreCallbacks callbacks) override;
+    void setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) override;
+    void setOnPTTHotkeyChanged(std::function<void(const PTTHotkey&)> onChanged) override;
+    std::string sensitivityLabel(const std::string& key) const override;
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
-    void setLanguage(const std::string& language);
-    void setVocabulary(std::vector<std::string> words);
-    void setVadSilence(double seconds);
+    void setLanguage(const std::string& language) override;
+    void setVocabulary(std::vector<std::string> words) override;
+    void setVadSilence(double seconds) override;
     /// The trimmed word, or nullopt (nothing saved) when it is empty.
-    std::optional<std::string> setWakeWord(const std::string& word);
-    void setAutoEnterDelay(double seconds);
-    void setAutoEnterForApp(const std::string& bundleID, bool on);
-    void setUserDictionary(UserDictionary::Map map);
-    void setExcludedApps(std::vector<std::string> bundleIDs);
-    void setInputDevice(std::optional<std::string> uid);
-    void setFallbackInputDevice(std::optional<std::string> uid);
-    void setOutputDevice(std::optional<std::string> uid);
-    void setSensitivity(const std::string& key);
-    void setPTTHotkey(const PTTHotkey& hotkey);
-    void setKakaoNavBeta(bool on);
-    void setVoiceArchive(bool on);
-    void setLivePreview(bool on);
+    std::optional<std::string> setWakeWord(const std::string& word) override;
+    void setAutoEnterDelay(double seconds) override;
+    void setAutoEnterForApp(const std::string& bundleID, bool on) override;
+    void setUserDictionary(UserDictionary::Map map) override;
+    void setExcludedApps(std::vector<std::string> bundleIDs) override;
+    void setInputDevice(std::optional<std::string> uid) override;
+    void setFallbackInputDevice(std::optional<std::string> uid) override;
+    void setOutputDevice(std::optional<std::string> uid) override;
+    void setSensitivity(const std::string& key) override;
+    void setPTTHotkey(const PTTHotkey& hotkey) override;
+    void setKakaoNavBeta(bool on) override;
+    void setVoiceArchive(bool on) override;
+    void setLivePreview(bool on) override;
     void setPreviewDisplay(std::optional<PreviewPosition> position, std::optional<PreviewScreenChoice> screen,
                            std::optional<PreviewFontSize> fontSize,
                            std::optional<PreviewTextContrastMode> textContrast,
-                           std::optional<PreviewOpacity> opacity);
-    void showPreviewSample(std::optional<PreviewWindowRect> window);
-    void setSpeedPreset(const std::string& key);
-    void saveNavTarget(std::optional<std::string> originalName, NavTarget target);
-    void setInputTrigger(InputTrigger trigger);
-    void setCallwordConfig(const std::string& callWord, const std::string& stopWord, double silenceTimeout);
-    void setRealtimeTyping(bool on);
-    void enableCloudEngine();
-    void disableCloudEngine();
+                           std::optional<PreviewOpacity> opacity) override;
+    void showPreviewSample(std::optional<PreviewWindowRect> window) override;
+    void setSpeedPreset(const std::string& key) override;
+    void saveNavTarget(std::optional<std::string> originalName, NavTarget target) override;
+    void setInputTrigger(InputTrigger trigger) override;
+    void setCallwordConfig(const std::string& callWord, const std::string& stopWord, double silenceTimeout) override;
+    void setRealtimeTyping(bool on) override;
+    void enableCloudEngine() override;
+    void disableCloudEngine() override;
     /// The base URL is stored only when the URL policy accepts it; a refused one keeps the
     /// previous URL and is logged without its text.
-    void setCloudConfig(const std::string& baseURL, const std::string& model);
+    void setCloudConfig(const std::string& baseURL, const std::string& model) override;
     void setPolishConfig(bool enabled, const std::string& preset, const std::string& customPrompt,
-                         const std::string& model, const std::string& baseURL);
-    void setLaunchAtLogin(bool on);
+                         const std::string& model, const std::string& baseURL) override;
+    void setLaunchAtLogin(bool on) override;
 
     // Callbacks, set by the application shell; each is posted to the main queue.
     GuardedCallback<void(AppStatus)> onStatus;
@@ -606,6 +607,7 @@ private:
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
     std::string fallbackName;                      // main
     std::optional<std::string> engineFailure;      // main
+    std::function<void(const PTTHotkey&)> onPTTHotkeyChanged;  // main
     bool firstStart = false;                       // set at creation only
 
     mutable std::mutex engineGenLock;

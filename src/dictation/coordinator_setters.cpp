@@ -161,6 +161,7 @@ void Coordinator::setPTTHotkey(const PTTHotkey& hotkey) {
         s.pttModifierOnly = hotkey.isModifierOnly;
     });
     logLine("PTT 키 설정: " + hotkey.displayString());
+    if (onPTTHotkeyChanged) onPTTHotkeyChanged(pttHotkey());
 }
 
 void Coordinator::setKakaoNavBeta(bool on) {
@@ -301,5 +302,38 @@ void Coordinator::setLaunchAtLogin(bool on) {
     updateSettings([&](Settings& s) { s.launchAtLogin = on; });
     logLine(std::string("로그인 시 자동 실행 설정: ") + onOffState(on));
 }
+
+// The face's own calls.
+
+std::shared_ptr<DictationCore> DictationCore::create(std::optional<std::string> modelOverride,
+                                                     CoordinatorServices services) {
+    return Coordinator::create(std::move(modelOverride), std::move(services));
+}
+
+void Coordinator::installCallbacks(CoreCallbacks callbacks) {
+    onStatus = std::move(callbacks.onStatus);
+    onEngineChanged = std::move(callbacks.onEngineChanged);
+    onLoadProgress = std::move(callbacks.onLoadProgress);
+    onWarning = std::move(callbacks.onWarning);
+    onMicRank = std::move(callbacks.onMicRank);
+    onCommand = std::move(callbacks.onCommand);
+    onCommandPreview = std::move(callbacks.onCommandPreview);
+    onCommandPreviewRevert = std::move(callbacks.onCommandPreviewRevert);
+    onCommandUnrecognized = std::move(callbacks.onCommandUnrecognized);
+    onCommandResult = std::move(callbacks.onCommandResult);
+    onDictAddFeedback = std::move(callbacks.onDictAddFeedback);
+    onSessionState = std::move(callbacks.onSessionState);
+    onTakeFailed = std::move(callbacks.onTakeFailed);
+}
+
+void Coordinator::setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) {
+    recentHistory.setOnChange(std::move(onChange));
+}
+
+void Coordinator::setOnPTTHotkeyChanged(std::function<void(const PTTHotkey&)> onChanged) {
+    onPTTHotkeyChanged = std::move(onChanged);
+}
+
+std::string Coordinator::sensitivityLabel(const std::string& key) const { return Sensitivity::preset(key).label(); }
 
 }  // namespace qor
