@@ -62,14 +62,6 @@ public:
     void pushHypothesis(const std::string&, const std::string&) override {}
 };
 
-Settings runSettings(Settings record, const std::optional<std::string>& modelOverride) {
-    if (modelOverride) {
-        record.whisperModel = *modelOverride;
-        record.whisperModelRepo.reset();
-    }
-    return record;
-}
-
 EnergyVAD makeDetector(const Settings& record) {
     return EnergyVAD(Sensitivity::preset(record.micSensitivity).vadThreshold, SettingValues::vadSilence(record.vadSilence),
                      120.0, 2.0, 3, 6,
@@ -144,16 +136,15 @@ std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> mode
         new Coordinator(std::move(modelOverride), std::move(services), std::move(onDisk)));
     coordinator->firstStart = firstStart;
     // Saved at once, so the next start finds them and says nothing of a first start again.
-    if (firstStart) coordinator->saveSettings(*coordinator->settingsNow());
+    if (firstStart) coordinator->settingsStore.save(*coordinator->settingsNow());
     coordinator->wireComponents();
     return coordinator;
 }
 
 Coordinator::Coordinator(std::optional<std::string> override, Services givenServices, Settings onDisk)
     : services(withDefaults(std::move(givenServices))),
-      modelOverride(std::move(override)),
-      settingsRecord(std::make_shared<const Settings>(runSettings(onDisk, modelOverride))),
-      vad(makeDetector(*settingsRecord)),
+      settingsStore(onDisk, std::move(override)),
+      vad(makeDetector(*settingsStore.now())),
       typer(TextTyper::create()),
       keepWarmQueue(platform::DispatchQueue::serial("com.velmora.qor.keepwarm")),
       audioControl(platform::DispatchQueue::serial("com.velmora.qor.audio-control")),
@@ -174,11 +165,8 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
     ringConfig.url = services.ghostRingURL ? *services.ghostRingURL : GhostRing::defaultURL();
     ghostRing = std::make_unique<GhostRing>(ringConfig);
 
-    const Settings& record = *settingsRecord;
-    // The file keeps the saved model even while this run uses the command-line one.
-    savedWhisperModel = onDisk.whisperModel;
-    savedWhisperModelRepo = onDisk.whisperModelRepo;
-    refreshHotSettings(record);
+    const std::shared_ptr<const Settings> published = settingsStore.now();
+    const Settings& record = *published;
     wantedVadThreshold.store(vad.threshold());
     wantedVadSilence.store(SettingValues::vadSilence(record.vadSilence));
 
@@ -271,59 +259,13 @@ void Coordinator::wireComponents() {
 
 // MARK: settings
 
-std::shared_ptr<const Settings> Coordinator::settingsNow() const {
-    std::lock_guard guard(settingsLock);
-    return settingsRecord;
-}
-
 Settings Coordinator::settings() const { return *settingsNow(); }
-
-void Coordinator::updateSettings(const std::function<void(Settings&)>& change, bool save) {
-    auto next = std::make_shared<Settings>(*settingsNow());
-    change(*next);
-    std::shared_ptr<const Settings> published = next;
-    {
-        std::lock_guard guard(settingsLock);
-        settingsRecord = published;
-    }
-    refreshHotSettings(*published);
-    if (save) saveSettings(*published);
-}
-
-void Coordinator::saveSettings(const Settings& record) {
-    // While the run uses a command-line model, the file keeps the model the user saved; a
-    // record whose Whisper model moved away from the override (a fallback) is saved as it is.
-    const bool onOverride = modelOverride && record.whisperModel == *modelOverride && !record.whisperModelRepo;
-    if (!onOverride) {
-        savedWhisperModel = record.whisperModel;
-        savedWhisperModelRepo = record.whisperModelRepo;
-        (void)record.save();
-        return;
-    }
-    Settings persisted = record;
-    persisted.whisperModel = savedWhisperModel;
-    persisted.whisperModelRepo = savedWhisperModelRepo;
-    (void)persisted.save();
-}
-
-void Coordinator::refreshHotSettings(const Settings& record) {
-    const InputTrigger trigger = InputTriggers::fromRaw(record.inputTrigger).value_or(InputTrigger::always);
-    hotTrigger.store(static_cast<int>(trigger));
-    hotCallSilenceTimeout.store(SettingValues::callSilenceTimeout(record.callSilenceTimeout));
-    hotUseStreaming.store(useStreamingFor(record));
-}
 
 // MARK: derived values
 
-InputTrigger Coordinator::inputTriggerMode() const { return static_cast<InputTrigger>(hotTrigger.load()); }
+InputTrigger Coordinator::inputTriggerMode() const { return settingsStore.inputTrigger(); }
 
-bool Coordinator::useStreamingFor(const Settings& record) {
-    const bool cloud = record.engineType == rawValue(EngineType::cloud);
-    const bool callword = InputTriggers::fromRaw(record.inputTrigger) == InputTrigger::callword;
-    return record.realtimeTyping && !cloud && !callword;
-}
-
-bool Coordinator::useStreaming() const { return streamingPassesAvailable() && hotUseStreaming.load(); }
+bool Coordinator::useStreaming() const { return streamingPassesAvailable() && settingsStore.wantsStreaming(); }
 
 bool Coordinator::prefixForcingEnabled() const {
     const auto type = engineTypeFromRawValue(settingsNow()->engineType);

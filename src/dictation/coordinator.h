@@ -5,6 +5,7 @@
 #include "dictation/agent_gate.h"
 #include "dictation/app_status.h"
 #include "dictation/coordinator_services.h"
+#include "dictation/core/settings_store.h"
 #include "dictation/dictation_core.h"
 #include "dictation/energy_vad.h"
 #include "dictation/engines/engine_type.h"
@@ -65,17 +66,16 @@ class UtteranceMetric;
 /// record, which only its setters change.
 ///
 /// Threads and owners:
-/// Queue: main owns `settings`: every change of the record (setters, engine loads and their
-/// fallbacks, navigation targets) happens on the main queue and is published as an immutable
-/// snapshot under `settingsLock`; other threads read a snapshot, the hot path reads the few
-/// fields it needs from atomics refreshed with each publish.
+/// The settings record is `settingsStore`'s (core/settings_store.h): every change of it
+/// (setters, engine loads and their fallbacks, navigation targets) is made on the main queue;
+/// other threads read a snapshot, the hot path the few fields the store keeps in atomics.
 /// "com.velmora.qor.audio-io" (the capture's delivery queue) owns the take, the pre-roll
 /// buffers, the speculative-final state, the device-grace flag and the detector.
 /// "com.velmora.qor.stream" owns the streaming session (`streamLock` guards what others read);
 /// "com.velmora.qor.keepwarm" runs the keep-warm timer; "com.velmora.qor.audio-control" runs
 /// gain changes. Final passes run on a global queue, one chain per take.
 /// Locks (`engineLock`, `engineGenLock`, `pipelineLock`, `metricsLock`, `streamLock`,
-/// `judgeLock`, `excludedLock`, `settingsLock`, `agentLock`, `captureLock`, `keepWarmLock`) are
+/// `judgeLock`, `excludedLock`, `agentLock`, `captureLock`, `keepWarmLock`) are
 /// held for a few field accesses, never nested and never across calls into other components.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
@@ -278,13 +278,11 @@ private:
     Coordinator(std::optional<std::string> modelOverride, Services services, Settings onDisk);
     void wireComponents();
 
-    // Settings (main queue for changes).
-    std::shared_ptr<const Settings> settingsNow() const;
-    /// Applies `change` to a copy of the record, publishes it and, unless `save` is false,
-    /// writes the file. Main queue only.
-    void updateSettings(const std::function<void(Settings&)>& change, bool save = true);
-    void saveSettings(const Settings& record);
-    void refreshHotSettings(const Settings& record);
+    // Settings (`settingsStore`; main queue for changes).
+    std::shared_ptr<const Settings> settingsNow() const { return settingsStore.now(); }
+    void updateSettings(const std::function<void(Settings&)>& change, bool save = true) {
+        settingsStore.update(change, save);
+    }
 
     // Status and callbacks.
     void emit(AppStatus status);
@@ -304,7 +302,6 @@ private:
     double catchupAfterSec() const;
     double effectivePassMinInterval() const;
     double specSilenceThreshold() const;
-    static bool useStreamingFor(const Settings& record);
 
     bool excludedBlocksTyping() const;
     int nextUttId();
@@ -471,16 +468,8 @@ private:
     void requestKeepWarm(bool force);
 
     const Services services;  // empty seams filled with their defaults at construction
-    const std::optional<std::string> modelOverride;
+    SettingsStore settingsStore;  // the settings record (see the class comment)
 
-    // The settings record (see the class comment) and what the hot path reads of it.
-    mutable std::mutex settingsLock;
-    std::shared_ptr<const Settings> settingsRecord;  // guarded by settingsLock
-    std::string savedWhisperModel;                    // main: what the file holds under an override
-    std::optional<std::string> savedWhisperModelRepo;
-    std::atomic<int> hotTrigger{0};
-    std::atomic<double> hotCallSilenceTimeout{15.0};
-    std::atomic<bool> hotUseStreaming{false};
     std::atomic<float> wantedVadThreshold{0.03f};
     std::atomic<double> wantedVadSilence{2.0};
     std::atomic<bool> detectorSettingsChanged{false};

@@ -49,14 +49,14 @@ void Coordinator::setLanguage(const std::string& language) {
     const LanguageModel rec = LanguageModels::recommended(language);
     updateSettings([&](Settings& s) {
         s.language = language;
-        if (!modelOverride) {
+        if (!settingsStore.modelOverride()) {
             s.whisperModel = rec.model;
             s.whisperModelRepo = rec.repo;
         }
     });
     dispatcher->updateLanguage(language);
     std::string line = "언어 변경: " + language + " — 파서 리로드 + 엔진 재로드";
-    if (!modelOverride && rec.isSpecialized) line += " (추천 특화 모델: " + rec.repo.value_or("?") + "/" + rec.model + ")";
+    if (!settingsStore.modelOverride() && rec.isSpecialized) line += " (추천 특화 모델: " + rec.repo.value_or("?") + "/" + rec.model + ")";
     logLine(line);
 
     const int generation = beginEngineLoad();

@@ -71,7 +71,7 @@ void Coordinator::handleBlock(std::span<const float> block) {
 
     switch (inputTriggerMode()) {
         case InputTrigger::callword: {
-            const double timeout = hotCallSilenceTimeout.load();
+            const double timeout = settingsStore.callSilenceTimeout();
             // hot path: the gate's lock is one uncontended lock per block in call-word mode.
             // The time-out counts silence: while a take is open the user is speaking, so its
             // blocks keep the session, and the silence counts from the take's last block.
