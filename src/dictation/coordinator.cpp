@@ -3,6 +3,7 @@
 #include "audio/audio_capture.h"
 #include "audio/sound_output.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/engines/engine_factory.h"
 #include "dictation/first_start_defaults.h"
 #include "dictation/ghost_ring.h"
@@ -144,9 +145,9 @@ std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> mode
 Coordinator::Coordinator(std::optional<std::string> override, Services givenServices, Settings onDisk)
     : services(withDefaults(std::move(givenServices))),
       settingsStore(onDisk, std::move(override)),
+      engineHost(EngineHost::create(services.makeEngine, services.observeDidWake)),
       vad(makeDetector(*settingsStore.now())),
       typer(TextTyper::create()),
-      keepWarmQueue(platform::DispatchQueue::serial("com.velmora.qor.keepwarm")),
       audioControl(platform::DispatchQueue::serial("com.velmora.qor.audio-control")),
       prerollBuffer(prerollCapacity(vad)),
       previewPrerollBuffer(kPreviewPrerollSamples),
@@ -173,7 +174,7 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
     dispatcher = CommandDispatcher::create(typer, record, services.dispatcher);
     lastTake = dispatcher->lastTake();
     const EngineType type = engineTypeFromRawValue(record.engineType).value_or(EngineType::whisper);
-    currentEngine = makeEngine(type, record, nullptr);
+    engineHost->install(engineHost->make(type, record, nullptr));
     excludedSnapshot = record.excludedApps;
     livePreview = services.makePreview ? services.makePreview(record.livePreview, record.previewDisplay()) : nullptr;
     if (!livePreview) livePreview = std::make_shared<SilentPreview>();
@@ -298,7 +299,7 @@ void Coordinator::emit(AppStatus status) {
 }
 
 void Coordinator::emitWarning(MicWarning warning, bool active) {
-    if (warning == MicWarning::silence && !active) requestKeepWarm(true);
+    if (warning == MicWarning::silence && !active) engineHost->requestKeepWarm(true);
     if (auto callback = onWarning.get()) {
         platform::DispatchQueue::main().async([callback, warning, active] { callback(warning, active); });
     }

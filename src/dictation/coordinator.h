@@ -49,6 +49,7 @@ class KeyEventMonitors;
 class Desktop;
 }  // namespace platform
 class AudioCapture;
+class EngineHost;
 class GhostRing;
 class JournalRouteCapture;
 class StreamingDictation;
@@ -72,10 +73,11 @@ class UtteranceMetric;
 /// "com.velmora.qor.audio-io" (the capture's delivery queue) owns the take, the pre-roll
 /// buffers, the speculative-final state, the device-grace flag and the detector.
 /// "com.velmora.qor.stream" owns the streaming session (`streamLock` guards what others read);
-/// "com.velmora.qor.keepwarm" runs the keep-warm timer; "com.velmora.qor.audio-control" runs
+/// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
+/// keep-warm timer; "com.velmora.qor.audio-control" runs
 /// gain changes. Final passes run on a global queue, one chain per take.
-/// Locks (`engineLock`, `engineGenLock`, `pipelineLock`, `metricsLock`, `streamLock`,
-/// `judgeLock`, `excludedLock`, `agentLock`, `captureLock`, `keepWarmLock`) are
+/// Locks (`pipelineLock`, `metricsLock`, `streamLock`, `judgeLock`, `excludedLock`, `agentLock`,
+/// `captureLock`) are
 /// held for a few field accesses, never nested and never across calls into other components.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
@@ -126,7 +128,6 @@ public:
     static constexpr std::size_t kMinTrimmedSamples = 6400;      // final pass: 0.4 s after trimming
     static constexpr double kTyperQuietWindowSec = 0.8;
     static constexpr double kMicQuietWindowSec = 0.35;
-    static constexpr double kKeepWarmIntervalSec = 30.0;
     static constexpr double kAutoCalibrationSec = 0.5;
     static constexpr double kMicTestSec = 2.0;
     /// A final pass whose engine has not answered by then ends the take, so the status never
@@ -444,13 +445,8 @@ private:
     static std::string previewText(const std::string& text);
 
     // Engines.
-    int beginEngineLoad();
-    bool isLatestEngineLoad(int generation) const;
-    bool engineLoadPendingNow() const;
-    void setEngineLoadPending(bool pending);
-    void clearEngineLoadPendingIfLatest(int generation);
     EngineProgress makeProgressHandler();
-    std::shared_ptr<STTEngine> makeEngine(EngineType type, const Settings& record, EngineProgress progress) const;
+    /// Installs `newEngine` in `engineHost` with the vocabulary prompt its type takes.
     void setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type);
     std::shared_ptr<STTEngine> engine() const;
     EngineType savedEngineType() const;
@@ -462,13 +458,11 @@ private:
     void languageLoadFinished(int generation, const std::string& language, EngineType type,
                               std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure);
     void cloudReloadFinished(int generation, std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure);
-    void startKeepWarm();
-    void armKeepWarm();
-    void keepWarmTick();
-    void requestKeepWarm(bool force);
 
     const Services services;  // empty seams filled with their defaults at construction
     SettingsStore settingsStore;  // the settings record (see the class comment)
+    /// The engine in use, its load generations and keep-warm; shared with its keep-warm timer.
+    const std::shared_ptr<EngineHost> engineHost;
 
     std::atomic<float> wantedVadThreshold{0.03f};
     std::atomic<double> wantedVadSilence{2.0};
@@ -497,17 +491,9 @@ private:
     platform::Desktop* activationDesktop = nullptr;  // main: whose workspace holds `activationObserver`
     std::uint64_t activationObserver = 0;                // main
 
-    mutable std::mutex engineLock;
-    std::shared_ptr<STTEngine> currentEngine;  // guarded by engineLock
-
     mutable std::mutex captureLock;
     std::shared_ptr<AudioCapture> audioCapture;  // guarded by captureLock; created on main
 
-    std::shared_ptr<platform::DispatchQueue> keepWarmQueue;  // "com.velmora.qor.keepwarm"
-    std::mutex keepWarmLock;
-    bool keepWarmRunning = false;                              // guarded by keepWarmLock
-    std::shared_ptr<platform::DispatchWorkItem> keepWarmTimer;  // guarded by keepWarmLock
-    std::function<void()> wakeObserverRemoval;                 // main
     std::shared_ptr<platform::DispatchQueue> audioControl;     // "com.velmora.qor.audio-control"
 
     // The take ("com.velmora.qor.audio-io").
@@ -599,12 +585,7 @@ private:
     std::function<void(const PTTHotkey&)> onPTTHotkeyChanged;  // main
     bool firstStart = false;                       // set at creation only
 
-    mutable std::mutex engineGenLock;
-    int engineLoadGeneration = 0;  // guarded by engineGenLock
-    bool engineLoadPending = false;  // guarded by engineGenLock
-    // The engine the newest load made: a newer load cancels its load (a model download).
-    mutable std::weak_ptr<STTEngine> loadingEngine;  // guarded by engineGenLock
-    bool startLoadEnded = false;     // main
+    bool startLoadEnded = false;  // main
 
     mutable std::mutex excludedLock;
     std::vector<std::string> excludedSnapshot;  // guarded by excludedLock

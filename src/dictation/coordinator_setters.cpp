@@ -5,6 +5,7 @@
 #include "audio/audio_capture.h"
 #include "audio/sound_output.h"
 #include "dictation/cloud_url_policy.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/engines/language_models.h"
 #include "dictation/engines/polish_preset.h"
 #include "dictation/sensitivity.h"
@@ -59,9 +60,9 @@ void Coordinator::setLanguage(const std::string& language) {
     if (!settingsStore.modelOverride() && rec.isSpecialized) line += " (추천 특화 모델: " + rec.repo.value_or("?") + "/" + rec.model + ")";
     logLine(line);
 
-    const int generation = beginEngineLoad();
+    const int generation = engineHost->beginLoad();
     emit(AppStatus::loading);
-    auto loading = makeEngine(type, *settingsNow(), makeProgressHandler());
+    auto loading = engineHost->make(type, *settingsNow(), makeProgressHandler());
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     loading->load(platform::DispatchQueue::main(),
                   [weak, generation, language, type, loading](std::optional<EngineError> failure) {

@@ -4,6 +4,7 @@
 
 #include "audio/voice_archive.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/streaming_dictation.h"
 #include "dictation/take_buffer_pool.h"
@@ -46,8 +47,8 @@ void Coordinator::handleBlock(std::span<const float> block) {
         // The new device took longer than the grace to deliver: the take still holds the old
         // device's audio and cannot go on with the new one.
         abandonUtteranceForDeviceSwitch();
-        emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
-        requestKeepWarm(true);
+        emit(engineHost->isLoadPending() ? AppStatus::loading : AppStatus::idle);
+        engineHost->requestKeepWarm(true);
     }
     if (changedAt > 0 && now - changedAt < kDeviceGraceSec) {
         if (!inDeviceGrace) {
@@ -62,8 +63,8 @@ void Coordinator::handleBlock(std::span<const float> block) {
     }
     if (inDeviceGrace) {
         inDeviceGrace = false;
-        emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
-        requestKeepWarm(true);
+        emit(engineHost->isLoadPending() ? AppStatus::loading : AppStatus::idle);
+        engineHost->requestKeepWarm(true);
     }
 
     previewPrerollBuffer.append(block);
@@ -201,7 +202,7 @@ void Coordinator::handleSpeechStart(double now) {
 
     logLine("VAD 발화 시작");
     emit(AppStatus::listening);
-    requestKeepWarm(false);
+    engineHost->requestKeepWarm(false);
 
     if (useStreaming()) {
         if (streams) {
