@@ -175,7 +175,6 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
     lastTake = dispatcher->lastTake();
     const EngineType type = engineTypeFromRawValue(record.engineType).value_or(EngineType::whisper);
     engineHost->install(engineHost->make(type, record, nullptr));
-    excludedSnapshot = record.excludedApps;
     livePreview = services.makePreview ? services.makePreview(record.livePreview, record.previewDisplay()) : nullptr;
     if (!livePreview) livePreview = std::make_shared<SilentPreview>();
     SoundOutput::setDevice(record.outputDeviceUID);
@@ -387,13 +386,9 @@ bool Coordinator::isQuiescent(double seconds) const {
 // MARK: small shared helpers
 
 bool Coordinator::excludedBlocksTyping() const {
-    std::vector<std::string> excluded;
-    {
-        std::lock_guard guard(excludedLock);
-        excluded = excludedSnapshot;
-    }
-    if (excluded.empty()) return false;
-    return ExcludedAppGate::isDictationBlocked(frontmost().bundleID(), excluded);
+    const std::shared_ptr<const Settings> record = settingsNow();
+    if (record->excludedApps.empty()) return false;
+    return ExcludedAppGate::isDictationBlocked(frontmost().bundleID(), record->excludedApps);
 }
 
 FrontmostApp& Coordinator::frontmost() const {

@@ -76,9 +76,8 @@ class UtteranceMetric;
 /// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
 /// keep-warm timer; "com.velmora.qor.audio-control" runs
 /// gain changes. Final passes run on a global queue, one chain per take.
-/// Locks (`pipelineLock`, `metricsLock`, `streamLock`, `judgeLock`, `excludedLock`, `agentLock`,
-/// `captureLock`) are
-/// held for a few field accesses, never nested and never across calls into other components.
+/// Locks (`pipelineLock`, `metricsLock`, `streamLock`, `judgeLock`, `agentLock`, `captureLock`)
+/// are held for a few field accesses, never nested and never across calls into other components.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
 class Coordinator final : public DictationCore, public std::enable_shared_from_this<Coordinator> {
@@ -586,9 +585,6 @@ private:
     bool firstStart = false;                       // set at creation only
 
     bool startLoadEnded = false;  // main
-
-    mutable std::mutex excludedLock;
-    std::vector<std::string> excludedSnapshot;  // guarded by excludedLock
 
     std::unique_ptr<GhostRing> ghostRing;
 };

@@ -128,12 +128,7 @@ void Coordinator::setUserDictionary(UserDictionary::Map map) {
 
 void Coordinator::setExcludedApps(std::vector<std::string> bundleIDs) {
     updateSettings([&](Settings& s) { s.excludedApps = bundleIDs; });
-    const std::size_t count = bundleIDs.size();
-    {
-        std::lock_guard guard(excludedLock);
-        excludedSnapshot = std::move(bundleIDs);
-    }
-    logLine(fmt::format("제외 앱 갱신: {}개", count));
+    logLine(fmt::format("제외 앱 갱신: {}개", bundleIDs.size()));
 }
 
 void Coordinator::setInputDevice(std::optional<std::string> uid) {
