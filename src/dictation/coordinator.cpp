@@ -341,12 +341,7 @@ void Coordinator::emitCommandUnrecognized() {
 }
 
 void Coordinator::emitUtteranceDone() {
-    bool open = false;
-    {
-        std::lock_guard guard(pipelineLock);
-        open = utteranceOpen;
-    }
-    if (open) {
+    if (pipeline.isTakeOpen()) {
         logLine("앞 발화의 종료 신호 생략: 새 발화 진행 중 — 미리보기·상태 표시 유지");
         return;
     }
@@ -357,12 +352,8 @@ void Coordinator::emitUtteranceDone() {
 
 bool Coordinator::isPipelineIdle() const {
     const double now = platform::uptime();
-    {
-        std::lock_guard guard(pipelineLock);
-        if (inFlightTranscriptions != 0 || utteranceOpen) return false;
-    }
-    const double loud = lastLoudBlockUptime.load();
-    if (loud > 0 && now - loud < kMicQuietWindowSec) return false;
+    if (!pipeline.isIdle()) return false;
+    if (pipeline.heardLoudWithin(kMicQuietWindowSec, now)) return false;
     {
         std::lock_guard guard(streamLock);
         if (streamActive || streamPassInFlight) return false;
@@ -370,16 +361,12 @@ bool Coordinator::isPipelineIdle() const {
     return !typer->sentEventWithin(kTyperQuietWindowSec, now);
 }
 
-bool Coordinator::isUtteranceOpen() const {
-    std::lock_guard guard(pipelineLock);
-    return utteranceOpen;
-}
+bool Coordinator::isUtteranceOpen() const { return pipeline.isTakeOpen(); }
 
 bool Coordinator::isQuiescent(double seconds) const {
     if (!isPipelineIdle()) return false;
     const double now = platform::uptime();
-    const double loud = lastLoudBlockUptime.load();
-    if (loud > 0 && now - loud < seconds) return false;
+    if (pipeline.heardLoudWithin(seconds, now)) return false;
     return !typer->sentEventWithin(seconds, now);
 }
 

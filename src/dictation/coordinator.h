@@ -5,6 +5,7 @@
 #include "dictation/agent_gate.h"
 #include "dictation/app_status.h"
 #include "dictation/coordinator_services.h"
+#include "dictation/core/pipeline_activity.h"
 #include "dictation/core/settings_store.h"
 #include "dictation/dictation_core.h"
 #include "dictation/energy_vad.h"
@@ -76,8 +77,7 @@ class UtteranceMetric;
 /// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
 /// keep-warm timer; "com.velmora.qor.audio-control" runs
 /// gain changes. Final passes run on a global queue, one chain per take.
-/// Locks (`pipelineLock`, `metricsLock`, `streamLock`, `judgeLock`, `agentLock`, `captureLock`)
-/// are held for a few field accesses, never nested and never across calls into other components.
+/// Locks (`metricsLock`, `streamLock`, `judgeLock`, `agentLock`, `captureLock`) are held for a few field accesses, never nested and never across calls into other components.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
 class Coordinator final : public DictationCore, public std::enable_shared_from_this<Coordinator> {
@@ -477,7 +477,7 @@ private:
     std::shared_ptr<CommandDispatcher> dispatcher;
     History recentHistory;
 
-    std::atomic<double> lastLoudBlockUptime{0};  // written per block, so an atomic, not pipelineLock
+    PipelineActivity pipeline;  // final passes in flight, the open take, the last loud block
     /// What the last take (streamed or pasted) put where, shared with the dispatcher (it is the
     /// dispatcher's): the key monitor notes there when the user last pressed a key anywhere on
     /// the desktop, the activation observer when an application last came to the front (both on
@@ -569,10 +569,6 @@ private:
     std::mutex judgeLock;
     std::shared_ptr<const SentenceCompleteness> completenessJudge;  // guarded by judgeLock
     std::string completenessLang;                          // guarded by judgeLock
-
-    mutable std::mutex pipelineLock;
-    int inFlightTranscriptions = 0;  // guarded by pipelineLock
-    bool utteranceOpen = false;      // guarded by pipelineLock
 
     mutable std::mutex metricsLock;
     int uttCounter = 0;                             // guarded by metricsLock

@@ -51,15 +51,9 @@ double seconds(std::size_t samples) { return static_cast<double>(samples) / Coor
 
 // MARK: in-flight count
 
-void Coordinator::beginTranscription() {
-    std::lock_guard guard(pipelineLock);
-    ++inFlightTranscriptions;
-}
+void Coordinator::beginTranscription() { pipeline.beginTranscription(); }
 
-void Coordinator::endTranscription() {
-    std::lock_guard guard(pipelineLock);
-    if (inFlightTranscriptions > 0) --inFlightTranscriptions;
-}
+void Coordinator::endTranscription() { pipeline.endTranscription(); }
 
 // MARK: the batch final pass
 

@@ -105,7 +105,7 @@ void Coordinator::handleBlock(std::span<const float> block) {
     }
 
     const VADState state = vad.process(block);
-    if (vad.lastBlockWasLoud()) lastLoudBlockUptime.store(now);
+    if (vad.lastBlockWasLoud()) pipeline.noteLoudBlock(now);
 
     switch (state) {
         case VADState::speechStart: handleSpeechStart(now); break;
@@ -147,10 +147,7 @@ void Coordinator::handleSpeechStart(double now) {
 
     dispatcher->resolvePendingEnterOnNewSpeech(hadSpeechEnd ? now - lastSpeechEndUptime
                                                             : std::numeric_limits<double>::max());
-    {
-        std::lock_guard guard(pipelineLock);
-        utteranceOpen = true;
-    }
+    pipeline.setTakeOpen(true);
 
     const std::optional<std::string> front = frontmost().bundleID();
     const std::uint64_t seq = SpeechStartNav::shared().begin(front);
@@ -265,10 +262,7 @@ void Coordinator::handleSpeechEnd(std::span<const float> block, double now) {
     ignoredSpeechOpen = false;
     if (ignored) takeBuffers->giveBack(std::move(take));
 
-    {
-        std::lock_guard guard(pipelineLock);
-        utteranceOpen = false;
-    }
+    pipeline.setTakeOpen(false);
     const double durSec = static_cast<double>(take.size()) / kSampleRate;
     lastSpeechEndUptime = now;
     hadSpeechEnd = true;
@@ -309,10 +303,7 @@ void Coordinator::forceEndUtterance() {
     std::vector<float> take = std::move(*speechBuffer);
     speechBuffer.reset();
     ignoredSpeechOpen = false;
-    {
-        std::lock_guard guard(pipelineLock);
-        utteranceOpen = false;
-    }
+    pipeline.setTakeOpen(false);
     livePreview->endAudio();
     const double now = platform::uptime();
     const double durSec = static_cast<double>(take.size()) / kSampleRate;
@@ -341,10 +332,7 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
     ignoredSpeechOpen = false;
     cancelSpeculativeTasks();
     vad.abortSpeech();
-    {
-        std::lock_guard guard(pipelineLock);
-        utteranceOpen = false;
-    }
+    pipeline.setTakeOpen(false);
     std::uint64_t generation = 0;
     std::shared_ptr<StreamingDictation> session;
     std::shared_ptr<TakeTypingSink> sink;

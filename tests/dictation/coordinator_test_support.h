@@ -39,10 +39,7 @@ public:
     static std::size_t keptTakeBuffers(const Coordinator& c) { return c.takeBuffers->keptCount(); }
     static std::size_t prerollSize(const Coordinator& c) { return c.prerollBuffer.size(); }
     static std::size_t previewPrerollSize(const Coordinator& c) { return c.previewPrerollBuffer.size(); }
-    static int inFlight(const Coordinator& c) {
-        std::lock_guard guard(c.pipelineLock);
-        return c.inFlightTranscriptions;
-    }
+    static int inFlight(const Coordinator& c) { return c.pipeline.transcriptionsInFlight(); }
     static void beginTranscription(Coordinator& c) { c.beginTranscription(); }
     static void endTranscription(Coordinator& c) { c.endTranscription(); }
     static EngineHost& engineHost(const Coordinator& c) { return *c.engineHost; }
