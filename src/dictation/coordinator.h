@@ -6,6 +6,7 @@
 #include "dictation/app_status.h"
 #include "dictation/coordinator_services.h"
 #include "dictation/core/pipeline_activity.h"
+#include "dictation/core/sentence_judge.h"
 #include "dictation/core/settings_store.h"
 #include "dictation/dictation_core.h"
 #include "dictation/energy_vad.h"
@@ -77,7 +78,7 @@ class UtteranceMetric;
 /// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
 /// keep-warm timer; "com.velmora.qor.audio-control" runs
 /// gain changes. Final passes run on a global queue, one chain per take.
-/// Locks (`metricsLock`, `streamLock`, `judgeLock`, `agentLock`, `captureLock`) are held for a few field accesses, never nested and never across calls into other components.
+/// Locks (`metricsLock`, `streamLock`, `agentLock`, `captureLock`) are held for a few field accesses, never nested and never across calls into other components.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
 class Coordinator final : public DictationCore, public std::enable_shared_from_this<Coordinator> {
@@ -566,9 +567,7 @@ private:
     double specFullMaxSec = 12.0;
     int specRunSeq = 0;
 
-    std::mutex judgeLock;
-    std::shared_ptr<const SentenceCompleteness> completenessJudge;  // guarded by judgeLock
-    std::string completenessLang;                          // guarded by judgeLock
+    SentenceJudge sentenceJudge;
 
     mutable std::mutex metricsLock;
     int uttCounter = 0;                             // guarded by metricsLock
