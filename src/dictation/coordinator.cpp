@@ -382,15 +382,9 @@ FrontmostApp& Coordinator::frontmost() const {
     return services.dispatcher.frontmost ? *services.dispatcher.frontmost : FrontmostApp::shared();
 }
 
-int Coordinator::nextUttId() {
-    std::lock_guard guard(metricsLock);
-    return ++uttCounter;
-}
+int Coordinator::nextUttId() { return takeMetrics.nextId(); }
 
-std::shared_ptr<UtteranceMetric> Coordinator::currentMetricNow() const {
-    std::lock_guard guard(metricsLock);
-    return currentMetric;
-}
+std::shared_ptr<UtteranceMetric> Coordinator::currentMetricNow() const { return takeMetrics.current(); }
 
 std::shared_ptr<AgentGate> Coordinator::agentGateNow() const {
     std::lock_guard guard(agentLock);

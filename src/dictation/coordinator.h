@@ -7,6 +7,7 @@
 #include "dictation/coordinator_services.h"
 #include "dictation/core/pipeline_activity.h"
 #include "dictation/core/sentence_judge.h"
+#include "dictation/core/take_metrics.h"
 #include "dictation/core/settings_store.h"
 #include "dictation/dictation_core.h"
 #include "dictation/energy_vad.h"
@@ -76,9 +77,11 @@ class UtteranceMetric;
 /// buffers, the speculative-final state, the device-grace flag and the detector.
 /// "com.velmora.qor.stream" owns the streaming session (`streamLock` guards what others read);
 /// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
-/// keep-warm timer; "com.velmora.qor.audio-control" runs
-/// gain changes. Final passes run on a global queue, one chain per take.
-/// Locks (`metricsLock`, `streamLock`, `agentLock`, `captureLock`) are held for a few field accesses, never nested and never across calls into other components.
+/// keep-warm timer; "com.velmora.qor.audio-control" runs gain changes. Final passes run on a
+/// global queue, one chain per take. The parts in core/ own the rest of the shared state: see
+/// docs/dictation-core.md.
+/// Locks (`streamLock`, `agentLock`, `captureLock`) are held for a few field accesses, never
+/// nested and never across calls into other components; the parts keep their own.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
 class Coordinator final : public DictationCore, public std::enable_shared_from_this<Coordinator> {
@@ -569,9 +572,7 @@ private:
 
     SentenceJudge sentenceJudge;
 
-    mutable std::mutex metricsLock;
-    int uttCounter = 0;                             // guarded by metricsLock
-    std::shared_ptr<UtteranceMetric> currentMetric;  // guarded by metricsLock
+    TakeMetrics takeMetrics;  // the take numbers and the newest take's METRIC record
 
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
     std::string fallbackName;                      // main

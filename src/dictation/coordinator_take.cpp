@@ -163,10 +163,7 @@ void Coordinator::handleSpeechStart(double now) {
     // The METRIC line says whether this take is typed while spoken, not what the setting asks.
     const bool streams = useStreaming() && !blocked && !start.capture;
     auto metric = std::make_shared<UtteranceMetric>(id, record->engineType, streams, now - lead);
-    {
-        std::lock_guard guard(metricsLock);
-        currentMetric = metric;
-    }
+    takeMetrics.begin(metric);
     dispatcher->setMetricUttId(id);
     metric->journal->setFrontBundleId(front);
     if (record->voiceArchiveEnabled && services.startRouteCapture) {
