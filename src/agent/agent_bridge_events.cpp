@@ -64,25 +64,26 @@ void AgentBridgeEvents::say(const std::string& text, std::function<void()> done)
 }
 
 void AgentBridgeEvents::handleHook(const nlohmann::json& payload, bool quick) {
-    if (auto self = bridge.lock()) (void)hookEvent(self, payload, quick);
+    if (auto self = bridge.lock()) (void)hookEvent(*self, payload, quick, self->settings());
 }
 
-bool AgentBridgeEvents::hookEvent(const std::shared_ptr<AgentBridge>& self, const nlohmann::json& payload, bool quick) {
-    self->noteCwd(payload);
+bool AgentBridgeEvents::hookEvent(AgentBridge& self, const nlohmann::json& payload, bool quick, const AgentSettings& s,
+                                  std::optional<bool> busyAtNotice) {
+    self.noteCwd(payload);
     const std::string event = stringField(payload, "hook_event_name").value_or("");
-    const AgentSettings s = self->settings();
     const std::optional<std::string> lastMessage = stringField(payload, "last_assistant_message");
 
     if (event == "Stop" && s.answerCard && lastMessage) {
-        self->cards()->post(stringField(payload, "session_id"), stringField(payload, "cwd"), *lastMessage,
+        self.cards()->post(stringField(payload, "session_id"), stringField(payload, "cwd"), *lastMessage,
                             stringField(payload, "transcript_path"));
     }
 
     const std::string key = quick && s.answerCard && s.cardReply ? AgentBridge::sessionKey(payload) : "";
-    const bool busyAtNotice = !key.empty() && self->quickReply().noticeBusy();
-    auto afterNotice = [weak = std::weak_ptr<AgentBridge>(self), key, busyAtNotice] {
+    bool busy = false;
+    if (!key.empty()) busy = busyAtNotice ? *busyAtNotice : self.quickReply().noticeBusy();
+    auto afterNotice = [weak = self.weak_from_this(), key, busy] {
         if (key.empty()) return;
-        if (auto owner = weak.lock()) owner->quickReply().open(key, busyAtNotice);
+        if (auto owner = weak.lock()) owner->quickReply().open(key, busy);
     };
 
     if (!s.announce) {
@@ -111,7 +112,7 @@ bool AgentBridgeEvents::hookEvent(const std::shared_ptr<AgentBridge>& self, cons
         return false;
     }
     // A session that repeats a notice while the same one still waits to be read is heard once.
-    self->announcer().say(line, std::move(afterNotice), AgentBridge::sessionKey(payload));
+    self.announcer().say(line, std::move(afterNotice), AgentBridge::sessionKey(payload));
     return false;
 }
 
@@ -122,12 +123,14 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
         reply({{"ok", true}});
         return;
     }
+    // The whole Stop is decided on one settings record and one reading of the user's business:
+    // a card whose reply is waited for is the card posted, whatever changes meanwhile.
     const bool busy = self->quickReply().noticeBusy();
     const std::string last = platform::Text::trim(stringField(payload, "last_assistant_message").value_or(""));
     const std::string key = AgentBridge::sessionKey(payload);
     const AgentSettings s = self->settings();
     if (!s.answerCard || !s.cardReply || last.empty() || key.empty() || AgentBridge::isNonInteractive(payload)) {
-        (void)hookEvent(self, payload, true);
+        (void)hookEvent(*self, payload, true, s, busy);
         reply({{"ok", true}});
         return;
     }
@@ -171,7 +174,7 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
     }
     // The card is posted once its session waits: a full stack then keeps it before any card
     // that can take no reply.
-    if (hookEvent(self, payload, true)) self->quickReply().open(key, busy);
+    if (hookEvent(*self, payload, true, s, busy)) self->quickReply().open(key, busy);
 }
 
 void AgentBridgeEvents::handlePermission(const nlohmann::json& payload, std::shared_ptr<AgentSocketHangup> hangup,

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "agent/agent_bridge_services.h"
+#include "agent/agent_settings.h"
 
 #include <memory>
+#include <optional>
 
 namespace qor {
 
@@ -33,8 +35,11 @@ public:
 
 private:
     /// Posts, speaks and schedules the quick window for one event; true when the caller (the
-    /// Stop hold) must open the quick window itself.
-    bool hookEvent(const std::shared_ptr<AgentBridge>& bridge, const nlohmann::json& payload, bool quick);
+    /// Stop hold) must open the quick window itself. `settings` is the one record the whole
+    /// event is decided on; `busyAtNotice`, when the caller read it already, whether the user
+    /// was busy when the event came (read here otherwise, and only when a quick window may open).
+    bool hookEvent(AgentBridge& bridge, const nlohmann::json& payload, bool quick, const AgentSettings& settings,
+                   std::optional<bool> busyAtNotice = std::nullopt);
 
     const std::weak_ptr<AgentBridge> bridge;
     AgentProjectMute& mute;

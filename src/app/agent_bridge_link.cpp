@@ -6,9 +6,8 @@
 #include "agent/agent_terminal_typing.h"
 #include "agent/quick_reply_driver.h"
 #include "app/agent_connect_prompt.h"
-#include "app/coordinator_core.h"
 #include "dictation/agent_gate.h"
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 
 namespace qor {
 
@@ -61,13 +60,10 @@ AgentBridgeAdapter::AgentBridgeAdapter(AgentBridge& bridge) : bridge(bridge) {
 AgentBridgeAdapter::~AgentBridgeAdapter() { AgentClaudeLink::shared().settingsHooks = {}; }
 
 void AgentBridgeAdapter::attachGate(DictationCore& core) {
-    // Only the real core has a coordinator to route utterances from; a stand-in core has none.
-    auto* real = dynamic_cast<CoordinatorCore*>(&core);
-    if (!real) return;
-    real->coordinator().setAgentGate(std::make_shared<BridgeAgentGate>(bridge.shared_from_this()));
+    core.setAgentGate(std::make_shared<BridgeAgentGate>(bridge.shared_from_this()));
     // Card replies outside tmux are typed into the session's terminal window by the same typer
-    // as dictation, so the two never interleave.
-    bridge.setTerminalWindows(AgentTerminalTyping::windowsTypedBy(real->coordinator().textTyper()));
+    // as dictation, so the two never interleave; a core that types nothing leaves them the hook's.
+    if (auto typer = core.textTyper()) bridge.setTerminalWindows(AgentTerminalTyping::windowsTypedBy(std::move(typer)));
 }
 
 void AgentBridgeAdapter::setAnnouncerBusyTest(std::function<bool()> isUserBusy) {

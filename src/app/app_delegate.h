@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dictation_core.h"
+#include "dictation/dictation_core.h"
 #include "app/shell_seams.h"
 #include "app/software_updater.h"
 #include "platform/asr_runtime/whisper_model_files.h"

@@ -8,12 +8,11 @@
 #include "app/app_delegate.h"
 #include "app/app_instance.h"
 #include "app/app_modes.h"
-#include "app/coordinator_core.h"
 #include "app/ptt_portal_shortcut.h"
 #include "app/update_feed.h"
 #include "cards_ui/qt_card_screens.h"
 #include "dictation/app_status.h"
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "platform/backends/portal_backends.h"
 #include "platform/backends/real_backends.h"
 #include "platform/desktop/key_event_monitors.h"
@@ -66,16 +65,17 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     // The answer cards replace the bridge's unwired ones before anything can post to them.
     AnswerCardsAdapter answerCards(AgentBridge::shared());
     services.cardLevels = answerCards.levelSink();
-    CoordinatorCore core(Coordinator::create(modelOverride, std::move(services)));
+    const std::shared_ptr<DictationCore> dictation = DictationCore::create(modelOverride, std::move(services));
+    DictationCore& core = *dictation;
     // A first start fetches its Whisper model from the hub as the engine loads, and the
     // microphone opens once that load ends: the HTTP library loads beside the start meanwhile.
     if (AppDelegate::whisperModelToFetch(core.settings())) platform::CurlLibrary::loadBeside();
     // On a Wayland desktop push-to-talk hears its global shortcut: the saved key, bound anew
     // when the user records another (nothing happens in other sessions).
     platform::PortalBackends::bindPushToTalk(PTTPortalShortcut::forHotkey(core.pttHotkey()));
-    core.onPTTHotkeyChanged = [](const PTTHotkey& key) {
+    core.setOnPTTHotkeyChanged([](const PTTHotkey& key) {
         platform::PortalBackends::bindPushToTalk(PTTPortalShortcut::forHotkey(key));
-    };
+    });
     AgentBridgeAdapter bridge(AgentBridge::shared());
     // The live words of an utterance routed to a coding agent go to the answer cards too.
     LivePreview::setOnRoutedPartial([](const std::string& text) { AgentBridge::shared().cards()->voiceText(text); });

@@ -1,9 +1,7 @@
 #include "app/settings_window_link.h"
 
-#include "app/coordinator_core.h"
 #include "app/shell_seams.h"
-#include "dictation/coordinator.h"
-#include "settings/log_line.h"
+#include "dictation/dictation_core.h"
 #include "settings_window/settings_section.h"
 #include "settings_window/settings_window_controller.h"
 #include "ui/window.h"
@@ -16,7 +14,7 @@ namespace {
 /// Queue: main.
 class SettingsWindowAdapter final : public SettingsWindowLink {
 public:
-    explicit SettingsWindowAdapter(std::shared_ptr<Coordinator> coordinator) : controller(std::move(coordinator)) {}
+    explicit SettingsWindowAdapter(std::shared_ptr<DictationCore> core) : controller(std::move(core)) {}
 
     void setCallbacks(SettingsWindowCallbacks callbacks) override {
         controller.onChanged = std::move(callbacks.onChanged);
@@ -49,12 +47,9 @@ private:
 }  // namespace
 
 std::unique_ptr<SettingsWindowLink> makeSettingsWindowLink(DictationCore& core) {
-    auto* real = dynamic_cast<CoordinatorCore*>(&core);
-    if (!real) {
-        logLine("설정 창 없음: 실제 받아쓰기 코어가 아님");
-        return nullptr;
-    }
-    return std::make_unique<SettingsWindowAdapter>(real->coordinator().shared_from_this());
+    // The shell owns the core for the whole run, past the delegate that owns this window: the
+    // window holds it without a share in its ownership.
+    return std::make_unique<SettingsWindowAdapter>(std::shared_ptr<DictationCore>(std::shared_ptr<void>(), &core));
 }
 
 }  // namespace qor

@@ -7,7 +7,7 @@
 namespace qor {
 
 /// The settings window as the application shell reaches it: a `SettingsWindowController` on
-/// the core behind `core` (the real dictation core; none for any other core).
+/// `core`, which must outlive the link.
 /// Queue: main.
 std::unique_ptr<SettingsWindowLink> makeSettingsWindowLink(DictationCore& core);
 

@@ -3,6 +3,7 @@
 #include "audio/audio_capture.h"
 #include "audio/sound_output.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/engines/engine_factory.h"
 #include "dictation/first_start_defaults.h"
 #include "dictation/ghost_ring.h"
@@ -61,14 +62,6 @@ public:
     void finish() override {}
     void pushHypothesis(const std::string&, const std::string&) override {}
 };
-
-Settings runSettings(Settings record, const std::optional<std::string>& modelOverride) {
-    if (modelOverride) {
-        record.whisperModel = *modelOverride;
-        record.whisperModelRepo.reset();
-    }
-    return record;
-}
 
 EnergyVAD makeDetector(const Settings& record) {
     return EnergyVAD(Sensitivity::preset(record.micSensitivity).vadThreshold, SettingValues::vadSilence(record.vadSilence),
@@ -144,18 +137,17 @@ std::shared_ptr<Coordinator> Coordinator::create(std::optional<std::string> mode
         new Coordinator(std::move(modelOverride), std::move(services), std::move(onDisk)));
     coordinator->firstStart = firstStart;
     // Saved at once, so the next start finds them and says nothing of a first start again.
-    if (firstStart) coordinator->saveSettings(*coordinator->settingsNow());
+    if (firstStart) coordinator->settingsStore.save(*coordinator->settingsNow());
     coordinator->wireComponents();
     return coordinator;
 }
 
 Coordinator::Coordinator(std::optional<std::string> override, Services givenServices, Settings onDisk)
     : services(withDefaults(std::move(givenServices))),
-      modelOverride(std::move(override)),
-      settingsRecord(std::make_shared<const Settings>(runSettings(onDisk, modelOverride))),
-      vad(makeDetector(*settingsRecord)),
+      settingsStore(onDisk, std::move(override)),
+      engineHost(EngineHost::create(services.makeEngine, services.observeDidWake)),
+      vad(makeDetector(*settingsStore.now())),
       typer(TextTyper::create()),
-      keepWarmQueue(platform::DispatchQueue::serial("com.velmora.qor.keepwarm")),
       audioControl(platform::DispatchQueue::serial("com.velmora.qor.audio-control")),
       prerollBuffer(prerollCapacity(vad)),
       previewPrerollBuffer(kPreviewPrerollSamples),
@@ -174,19 +166,15 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
     ringConfig.url = services.ghostRingURL ? *services.ghostRingURL : GhostRing::defaultURL();
     ghostRing = std::make_unique<GhostRing>(ringConfig);
 
-    const Settings& record = *settingsRecord;
-    // The file keeps the saved model even while this run uses the command-line one.
-    savedWhisperModel = onDisk.whisperModel;
-    savedWhisperModelRepo = onDisk.whisperModelRepo;
-    refreshHotSettings(record);
+    const std::shared_ptr<const Settings> published = settingsStore.now();
+    const Settings& record = *published;
     wantedVadThreshold.store(vad.threshold());
     wantedVadSilence.store(SettingValues::vadSilence(record.vadSilence));
 
     dispatcher = CommandDispatcher::create(typer, record, services.dispatcher);
     lastTake = dispatcher->lastTake();
     const EngineType type = engineTypeFromRawValue(record.engineType).value_or(EngineType::whisper);
-    currentEngine = makeEngine(type, record, nullptr);
-    excludedSnapshot = record.excludedApps;
+    engineHost->install(engineHost->make(type, record, nullptr));
     livePreview = services.makePreview ? services.makePreview(record.livePreview, record.previewDisplay()) : nullptr;
     if (!livePreview) livePreview = std::make_shared<SilentPreview>();
     SoundOutput::setDevice(record.outputDeviceUID);
@@ -271,59 +259,13 @@ void Coordinator::wireComponents() {
 
 // MARK: settings
 
-std::shared_ptr<const Settings> Coordinator::settingsNow() const {
-    std::lock_guard guard(settingsLock);
-    return settingsRecord;
-}
-
 Settings Coordinator::settings() const { return *settingsNow(); }
-
-void Coordinator::updateSettings(const std::function<void(Settings&)>& change, bool save) {
-    auto next = std::make_shared<Settings>(*settingsNow());
-    change(*next);
-    std::shared_ptr<const Settings> published = next;
-    {
-        std::lock_guard guard(settingsLock);
-        settingsRecord = published;
-    }
-    refreshHotSettings(*published);
-    if (save) saveSettings(*published);
-}
-
-void Coordinator::saveSettings(const Settings& record) {
-    // While the run uses a command-line model, the file keeps the model the user saved; a
-    // record whose Whisper model moved away from the override (a fallback) is saved as it is.
-    const bool onOverride = modelOverride && record.whisperModel == *modelOverride && !record.whisperModelRepo;
-    if (!onOverride) {
-        savedWhisperModel = record.whisperModel;
-        savedWhisperModelRepo = record.whisperModelRepo;
-        (void)record.save();
-        return;
-    }
-    Settings persisted = record;
-    persisted.whisperModel = savedWhisperModel;
-    persisted.whisperModelRepo = savedWhisperModelRepo;
-    (void)persisted.save();
-}
-
-void Coordinator::refreshHotSettings(const Settings& record) {
-    const InputTrigger trigger = InputTriggers::fromRaw(record.inputTrigger).value_or(InputTrigger::always);
-    hotTrigger.store(static_cast<int>(trigger));
-    hotCallSilenceTimeout.store(SettingValues::callSilenceTimeout(record.callSilenceTimeout));
-    hotUseStreaming.store(useStreamingFor(record));
-}
 
 // MARK: derived values
 
-InputTrigger Coordinator::inputTriggerMode() const { return static_cast<InputTrigger>(hotTrigger.load()); }
+InputTrigger Coordinator::inputTriggerMode() const { return settingsStore.inputTrigger(); }
 
-bool Coordinator::useStreamingFor(const Settings& record) {
-    const bool cloud = record.engineType == rawValue(EngineType::cloud);
-    const bool callword = InputTriggers::fromRaw(record.inputTrigger) == InputTrigger::callword;
-    return record.realtimeTyping && !cloud && !callword;
-}
-
-bool Coordinator::useStreaming() const { return streamingPassesAvailable() && hotUseStreaming.load(); }
+bool Coordinator::useStreaming() const { return streamingPassesAvailable() && settingsStore.wantsStreaming(); }
 
 bool Coordinator::prefixForcingEnabled() const {
     const auto type = engineTypeFromRawValue(settingsNow()->engineType);
@@ -356,7 +298,7 @@ void Coordinator::emit(AppStatus status) {
 }
 
 void Coordinator::emitWarning(MicWarning warning, bool active) {
-    if (warning == MicWarning::silence && !active) requestKeepWarm(true);
+    if (warning == MicWarning::silence && !active) engineHost->requestKeepWarm(true);
     if (auto callback = onWarning.get()) {
         platform::DispatchQueue::main().async([callback, warning, active] { callback(warning, active); });
     }
@@ -399,12 +341,7 @@ void Coordinator::emitCommandUnrecognized() {
 }
 
 void Coordinator::emitUtteranceDone() {
-    bool open = false;
-    {
-        std::lock_guard guard(pipelineLock);
-        open = utteranceOpen;
-    }
-    if (open) {
+    if (pipeline.isTakeOpen()) {
         logLine("앞 발화의 종료 신호 생략: 새 발화 진행 중 — 미리보기·상태 표시 유지");
         return;
     }
@@ -415,12 +352,8 @@ void Coordinator::emitUtteranceDone() {
 
 bool Coordinator::isPipelineIdle() const {
     const double now = platform::uptime();
-    {
-        std::lock_guard guard(pipelineLock);
-        if (inFlightTranscriptions != 0 || utteranceOpen) return false;
-    }
-    const double loud = lastLoudBlockUptime.load();
-    if (loud > 0 && now - loud < kMicQuietWindowSec) return false;
+    if (!pipeline.isIdle()) return false;
+    if (pipeline.heardLoudWithin(kMicQuietWindowSec, now)) return false;
     {
         std::lock_guard guard(streamLock);
         if (streamActive || streamPassInFlight) return false;
@@ -428,44 +361,30 @@ bool Coordinator::isPipelineIdle() const {
     return !typer->sentEventWithin(kTyperQuietWindowSec, now);
 }
 
-bool Coordinator::isUtteranceOpen() const {
-    std::lock_guard guard(pipelineLock);
-    return utteranceOpen;
-}
+bool Coordinator::isUtteranceOpen() const { return pipeline.isTakeOpen(); }
 
 bool Coordinator::isQuiescent(double seconds) const {
     if (!isPipelineIdle()) return false;
     const double now = platform::uptime();
-    const double loud = lastLoudBlockUptime.load();
-    if (loud > 0 && now - loud < seconds) return false;
+    if (pipeline.heardLoudWithin(seconds, now)) return false;
     return !typer->sentEventWithin(seconds, now);
 }
 
 // MARK: small shared helpers
 
 bool Coordinator::excludedBlocksTyping() const {
-    std::vector<std::string> excluded;
-    {
-        std::lock_guard guard(excludedLock);
-        excluded = excludedSnapshot;
-    }
-    if (excluded.empty()) return false;
-    return ExcludedAppGate::isDictationBlocked(frontmost().bundleID(), excluded);
+    const std::shared_ptr<const Settings> record = settingsNow();
+    if (record->excludedApps.empty()) return false;
+    return ExcludedAppGate::isDictationBlocked(frontmost().bundleID(), record->excludedApps);
 }
 
 FrontmostApp& Coordinator::frontmost() const {
     return services.dispatcher.frontmost ? *services.dispatcher.frontmost : FrontmostApp::shared();
 }
 
-int Coordinator::nextUttId() {
-    std::lock_guard guard(metricsLock);
-    return ++uttCounter;
-}
+int Coordinator::nextUttId() { return takeMetrics.nextId(); }
 
-std::shared_ptr<UtteranceMetric> Coordinator::currentMetricNow() const {
-    std::lock_guard guard(metricsLock);
-    return currentMetric;
-}
+std::shared_ptr<UtteranceMetric> Coordinator::currentMetricNow() const { return takeMetrics.current(); }
 
 std::shared_ptr<AgentGate> Coordinator::agentGateNow() const {
     std::lock_guard guard(agentLock);

@@ -5,6 +5,11 @@
 #include "dictation/agent_gate.h"
 #include "dictation/app_status.h"
 #include "dictation/coordinator_services.h"
+#include "dictation/core/pipeline_activity.h"
+#include "dictation/core/sentence_judge.h"
+#include "dictation/core/take_metrics.h"
+#include "dictation/core/settings_store.h"
+#include "dictation/dictation_core.h"
 #include "dictation/energy_vad.h"
 #include "dictation/engines/engine_type.h"
 #include "dictation/engines/stt_engine.h"
@@ -47,6 +52,7 @@ class KeyEventMonitors;
 class Desktop;
 }  // namespace platform
 class AudioCapture;
+class EngineHost;
 class GhostRing;
 class JournalRouteCapture;
 class StreamingDictation;
@@ -64,21 +70,21 @@ class UtteranceMetric;
 /// record, which only its setters change.
 ///
 /// Threads and owners:
-/// Queue: main owns `settings`: every change of the record (setters, engine loads and their
-/// fallbacks, navigation targets) happens on the main queue and is published as an immutable
-/// snapshot under `settingsLock`; other threads read a snapshot, the hot path reads the few
-/// fields it needs from atomics refreshed with each publish.
+/// The settings record is `settingsStore`'s (core/settings_store.h): every change of it
+/// (setters, engine loads and their fallbacks, navigation targets) is made on the main queue;
+/// other threads read a snapshot, the hot path the few fields the store keeps in atomics.
 /// "com.velmora.qor.audio-io" (the capture's delivery queue) owns the take, the pre-roll
 /// buffers, the speculative-final state, the device-grace flag and the detector.
 /// "com.velmora.qor.stream" owns the streaming session (`streamLock` guards what others read);
-/// "com.velmora.qor.keepwarm" runs the keep-warm timer; "com.velmora.qor.audio-control" runs
-/// gain changes. Final passes run on a global queue, one chain per take.
-/// Locks (`engineLock`, `engineGenLock`, `pipelineLock`, `metricsLock`, `streamLock`,
-/// `judgeLock`, `excludedLock`, `settingsLock`, `agentLock`, `captureLock`, `keepWarmLock`) are
-/// held for a few field accesses, never nested and never across calls into other components.
+/// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
+/// keep-warm timer; "com.velmora.qor.audio-control" runs gain changes. Final passes run on a
+/// global queue, one chain per take. The parts in core/ own the rest of the shared state: see
+/// docs/dictation-core.md.
+/// Locks (`streamLock`, `agentLock`, `captureLock`) are held for a few field accesses, never
+/// nested and never across calls into other components; the parts keep their own.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
-class Coordinator final : public std::enable_shared_from_this<Coordinator> {
+class Coordinator final : public DictationCore, public std::enable_shared_from_this<Coordinator> {
 public:
     using Services = CoordinatorServices;
 
@@ -108,11 +114,7 @@ public:
     };
 
     /// The measured level of a microphone test and the preset it recommends.
-    struct MicTestResult {
-        float rms = 0;
-        std::string key;
-        bool operator==(const MicTestResult&) const = default;
-    };
+    using MicTestResult = MicTestReading;
 
     static constexpr double kSampleRate = 16000.0;
     static constexpr std::size_t kBlockSamples = 1024;
@@ -129,7 +131,6 @@ public:
     static constexpr std::size_t kMinTrimmedSamples = 6400;      // final pass: 0.4 s after trimming
     static constexpr double kTyperQuietWindowSec = 0.8;
     static constexpr double kMicQuietWindowSec = 0.35;
-    static constexpr double kKeepWarmIntervalSec = 30.0;
     static constexpr double kAutoCalibrationSec = 0.5;
     static constexpr double kMicTestSec = 2.0;
     /// A final pass whose engine has not answered by then ends the take, so the status never
@@ -144,101 +145,104 @@ public:
     /// input gate and ghost ring, and the (unloaded) engine. Opens nothing.
     static std::shared_ptr<Coordinator> create(std::optional<std::string> modelOverride = std::nullopt,
                                                Services services = {});
-    ~Coordinator();
+    ~Coordinator() override;
     Coordinator(const Coordinator&) = delete;
     Coordinator& operator=(const Coordinator&) = delete;
 
     // Life cycle (main queue).
     /// Shows `loading` and loads the saved engine; the microphone opens when the load ends.
-    void start();
+    void start() override;
     /// Closes the microphone, the keep-warm timer and the did-wake registration.
-    void stop();
+    void stop() override;
 
     // Idle tests (any thread).
     /// False while a take is open, a final pass runs, a streaming pass runs, within 0.35 s of a
     /// loud block or within 0.8 s of the typer's last key event.
-    bool isPipelineIdle() const;
-    bool isUtteranceOpen() const;
+    bool isPipelineIdle() const override;
+    bool isUtteranceOpen() const override;
     /// Idle, and neither a loud block nor a typer event within `seconds`.
-    bool isQuiescent(double seconds) const;
+    bool isQuiescent(double seconds) const override;
 
     // Push-to-talk (main queue).
-    void pttDown();
-    void pttUp();
-    PTTHotkey pttHotkey() const;
+    void pttDown() override;
+    void pttUp() override;
+    PTTHotkey pttHotkey() const override;
 
     // Engines (main queue).
-    void switchEngine(EngineType target);
-    void markEngineManuallyChosen();
-    bool shouldSuggestWhisper(std::string_view language) const;
-    void markEngineHintShown(const std::string& language);
-    bool isCloudActive() const;
+    void switchEngine(EngineType target) override;
+    void markEngineManuallyChosen() override;
+    bool shouldSuggestWhisper(std::string_view language) const override;
+    void markEngineHintShown(const std::string& language) override;
+    bool isCloudActive() const override;
     /// The cloud engine's base URL and model are fixed when it is created: while it is the
     /// engine in use, this creates it anew from the stored ones and installs it once loaded,
     /// reported through `onEngineChanged`; until then, and when the new one fails to load, the
     /// running engine keeps serving. False, doing nothing, while another engine is in use.
-    bool reloadCloudEngine();
+    bool reloadCloudEngine() override;
     /// The command word the settings window shows: the user's wake word, else the first wake
     /// word of the loaded commands (main queue).
-    std::string displayWakeWord() { return dispatcher->displayWakeWord(); }
+    std::string displayWakeWord() override { return dispatcher->displayWakeWord(); }
 
     /// Records 2 s of raw input; `completion` runs on the main queue with the level and the
     /// recommended preset, or nullopt when no microphone is open or nothing arrived.
-    void testMicrophone(std::function<void(std::optional<MicTestResult>)> completion);
+    void testMicrophone(std::function<void(std::optional<MicTestResult>)> completion) override;
     /// Root mean square; 0 for no samples.
     static float rmsOf(std::span<const float> samples);
 
     /// A copy of the current settings record (any thread).
-    Settings settings() const;
+    Settings settings() const override;
     /// The agent bridge; set once by the application after launch (none: no agent routing).
-    void setAgentGate(std::shared_ptr<AgentGate> gate);
-    /// The one typer of the application (the agent bridge types card replies with it too).
-    std::shared_ptr<TextTyper> textTyper() const { return typer; }
+    void setAgentGate(std::shared_ptr<AgentGate> gate) override;
+    std::shared_ptr<TextTyper> textTyper() const override { return typer; }
     History& history() { return recentHistory; }
     /// The microphone in use in place of the first-ranked one, "" when none (main queue).
-    const std::string& fallbackDeviceName() const { return fallbackName; }
+    std::string fallbackDeviceName() const override { return fallbackName; }
     /// Why no engine can transcribe: the description of the failed start load (after its
     /// fallback failed too); none while an engine is ready or loading (main queue).
-    const std::optional<std::string>& engineProblem() const { return engineFailure; }
+    std::optional<std::string> engineProblem() const override { return engineFailure; }
     /// Whether this run began without a settings file and took its defaults from the host.
-    bool isFirstStart() const { return firstStart; }
+    bool isFirstStart() const override { return firstStart; }
+    void installCallbacks(CoreCallbacks callbacks) override;
+    void setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) override;
+    void setOnPTTHotkeyChanged(std::function<void(const PTTHotkey&)> onChanged) override;
+    std::string sensitivityLabel(const std::string& key) const override;
 
     // Setters (main queue): each stores, saves the settings file, tells its component, logs.
-    void setLanguage(const std::string& language);
-    void setVocabulary(std::vector<std::string> words);
-    void setVadSilence(double seconds);
+    void setLanguage(const std::string& language) override;
+    void setVocabulary(std::vector<std::string> words) override;
+    void setVadSilence(double seconds) override;
     /// The trimmed word, or nullopt (nothing saved) when it is empty.
-    std::optional<std::string> setWakeWord(const std::string& word);
-    void setAutoEnterDelay(double seconds);
-    void setAutoEnterForApp(const std::string& bundleID, bool on);
-    void setUserDictionary(UserDictionary::Map map);
-    void setExcludedApps(std::vector<std::string> bundleIDs);
-    void setInputDevice(std::optional<std::string> uid);
-    void setFallbackInputDevice(std::optional<std::string> uid);
-    void setOutputDevice(std::optional<std::string> uid);
-    void setSensitivity(const std::string& key);
-    void setPTTHotkey(const PTTHotkey& hotkey);
-    void setKakaoNavBeta(bool on);
-    void setVoiceArchive(bool on);
-    void setLivePreview(bool on);
+    std::optional<std::string> setWakeWord(const std::string& word) override;
+    void setAutoEnterDelay(double seconds) override;
+    void setAutoEnterForApp(const std::string& bundleID, bool on) override;
+    void setUserDictionary(UserDictionary::Map map) override;
+    void setExcludedApps(std::vector<std::string> bundleIDs) override;
+    void setInputDevice(std::optional<std::string> uid) override;
+    void setFallbackInputDevice(std::optional<std::string> uid) override;
+    void setOutputDevice(std::optional<std::string> uid) override;
+    void setSensitivity(const std::string& key) override;
+    void setPTTHotkey(const PTTHotkey& hotkey) override;
+    void setKakaoNavBeta(bool on) override;
+    void setVoiceArchive(bool on) override;
+    void setLivePreview(bool on) override;
     void setPreviewDisplay(std::optional<PreviewPosition> position, std::optional<PreviewScreenChoice> screen,
                            std::optional<PreviewFontSize> fontSize,
                            std::optional<PreviewTextContrastMode> textContrast,
-                           std::optional<PreviewOpacity> opacity);
-    void showPreviewSample(std::optional<PreviewWindowRect> window);
-    void setSpeedPreset(const std::string& key);
-    void saveNavTarget(std::optional<std::string> originalName, NavTarget target);
-    void setInputTrigger(InputTrigger trigger);
-    void setCallwordConfig(const std::string& callWord, const std::string& stopWord, double silenceTimeout);
-    void setRealtimeTyping(bool on);
-    void enableCloudEngine();
-    void disableCloudEngine();
+                           std::optional<PreviewOpacity> opacity) override;
+    void showPreviewSample(std::optional<PreviewWindowRect> window) override;
+    void setSpeedPreset(const std::string& key) override;
+    void saveNavTarget(std::optional<std::string> originalName, NavTarget target) override;
+    void setInputTrigger(InputTrigger trigger) override;
+    void setCallwordConfig(const std::string& callWord, const std::string& stopWord, double silenceTimeout) override;
+    void setRealtimeTyping(bool on) override;
+    void enableCloudEngine() override;
+    void disableCloudEngine() override;
     /// The base URL is stored only when the URL policy accepts it; a refused one keeps the
     /// previous URL and is logged without its text.
-    void setCloudConfig(const std::string& baseURL, const std::string& model);
+    void setCloudConfig(const std::string& baseURL, const std::string& model) override;
     void setPolishConfig(bool enabled, const std::string& preset, const std::string& customPrompt,
-                         const std::string& model, const std::string& baseURL);
-    void setLaunchAtLogin(bool on);
+                         const std::string& model, const std::string& baseURL) override;
+    void setLaunchAtLogin(bool on) override;
 
     // Callbacks, set by the application shell; each is posted to the main queue.
     GuardedCallback<void(AppStatus)> onStatus;
@@ -279,13 +283,11 @@ private:
     Coordinator(std::optional<std::string> modelOverride, Services services, Settings onDisk);
     void wireComponents();
 
-    // Settings (main queue for changes).
-    std::shared_ptr<const Settings> settingsNow() const;
-    /// Applies `change` to a copy of the record, publishes it and, unless `save` is false,
-    /// writes the file. Main queue only.
-    void updateSettings(const std::function<void(Settings&)>& change, bool save = true);
-    void saveSettings(const Settings& record);
-    void refreshHotSettings(const Settings& record);
+    // Settings (`settingsStore`; main queue for changes).
+    std::shared_ptr<const Settings> settingsNow() const { return settingsStore.now(); }
+    void updateSettings(const std::function<void(Settings&)>& change, bool save = true) {
+        settingsStore.update(change, save);
+    }
 
     // Status and callbacks.
     void emit(AppStatus status);
@@ -305,7 +307,6 @@ private:
     double catchupAfterSec() const;
     double effectivePassMinInterval() const;
     double specSilenceThreshold() const;
-    static bool useStreamingFor(const Settings& record);
 
     bool excludedBlocksTyping() const;
     int nextUttId();
@@ -448,13 +449,8 @@ private:
     static std::string previewText(const std::string& text);
 
     // Engines.
-    int beginEngineLoad();
-    bool isLatestEngineLoad(int generation) const;
-    bool engineLoadPendingNow() const;
-    void setEngineLoadPending(bool pending);
-    void clearEngineLoadPendingIfLatest(int generation);
     EngineProgress makeProgressHandler();
-    std::shared_ptr<STTEngine> makeEngine(EngineType type, const Settings& record, EngineProgress progress) const;
+    /// Installs `newEngine` in `engineHost` with the vocabulary prompt its type takes.
     void setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type);
     std::shared_ptr<STTEngine> engine() const;
     EngineType savedEngineType() const;
@@ -466,22 +462,12 @@ private:
     void languageLoadFinished(int generation, const std::string& language, EngineType type,
                               std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure);
     void cloudReloadFinished(int generation, std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure);
-    void startKeepWarm();
-    void armKeepWarm();
-    void keepWarmTick();
-    void requestKeepWarm(bool force);
 
     const Services services;  // empty seams filled with their defaults at construction
-    const std::optional<std::string> modelOverride;
+    SettingsStore settingsStore;  // the settings record (see the class comment)
+    /// The engine in use, its load generations and keep-warm; shared with its keep-warm timer.
+    const std::shared_ptr<EngineHost> engineHost;
 
-    // The settings record (see the class comment) and what the hot path reads of it.
-    mutable std::mutex settingsLock;
-    std::shared_ptr<const Settings> settingsRecord;  // guarded by settingsLock
-    std::string savedWhisperModel;                    // main: what the file holds under an override
-    std::optional<std::string> savedWhisperModelRepo;
-    std::atomic<int> hotTrigger{0};
-    std::atomic<double> hotCallSilenceTimeout{15.0};
-    std::atomic<bool> hotUseStreaming{false};
     std::atomic<float> wantedVadThreshold{0.03f};
     std::atomic<double> wantedVadSilence{2.0};
     std::atomic<bool> detectorSettingsChanged{false};
@@ -496,7 +482,7 @@ private:
     std::shared_ptr<CommandDispatcher> dispatcher;
     History recentHistory;
 
-    std::atomic<double> lastLoudBlockUptime{0};  // written per block, so an atomic, not pipelineLock
+    PipelineActivity pipeline;  // final passes in flight, the open take, the last loud block
     /// What the last take (streamed or pasted) put where, shared with the dispatcher (it is the
     /// dispatcher's): the key monitor notes there when the user last pressed a key anywhere on
     /// the desktop, the activation observer when an application last came to the front (both on
@@ -509,17 +495,9 @@ private:
     platform::Desktop* activationDesktop = nullptr;  // main: whose workspace holds `activationObserver`
     std::uint64_t activationObserver = 0;                // main
 
-    mutable std::mutex engineLock;
-    std::shared_ptr<STTEngine> currentEngine;  // guarded by engineLock
-
     mutable std::mutex captureLock;
     std::shared_ptr<AudioCapture> audioCapture;  // guarded by captureLock; created on main
 
-    std::shared_ptr<platform::DispatchQueue> keepWarmQueue;  // "com.velmora.qor.keepwarm"
-    std::mutex keepWarmLock;
-    bool keepWarmRunning = false;                              // guarded by keepWarmLock
-    std::shared_ptr<platform::DispatchWorkItem> keepWarmTimer;  // guarded by keepWarmLock
-    std::function<void()> wakeObserverRemoval;                 // main
     std::shared_ptr<platform::DispatchQueue> audioControl;     // "com.velmora.qor.audio-control"
 
     // The take ("com.velmora.qor.audio-io").
@@ -593,32 +571,17 @@ private:
     double specFullMaxSec = 12.0;
     int specRunSeq = 0;
 
-    std::mutex judgeLock;
-    std::shared_ptr<const SentenceCompleteness> completenessJudge;  // guarded by judgeLock
-    std::string completenessLang;                          // guarded by judgeLock
+    SentenceJudge sentenceJudge;
 
-    mutable std::mutex pipelineLock;
-    int inFlightTranscriptions = 0;  // guarded by pipelineLock
-    bool utteranceOpen = false;      // guarded by pipelineLock
-
-    mutable std::mutex metricsLock;
-    int uttCounter = 0;                             // guarded by metricsLock
-    std::shared_ptr<UtteranceMetric> currentMetric;  // guarded by metricsLock
+    TakeMetrics takeMetrics;  // the take numbers and the newest take's METRIC record
 
     std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
     std::string fallbackName;                      // main
     std::optional<std::string> engineFailure;      // main
+    std::function<void(const PTTHotkey&)> onPTTHotkeyChanged;  // main
     bool firstStart = false;                       // set at creation only
 
-    mutable std::mutex engineGenLock;
-    int engineLoadGeneration = 0;  // guarded by engineGenLock
-    bool engineLoadPending = false;  // guarded by engineGenLock
-    // The engine the newest load made: a newer load cancels its load (a model download).
-    mutable std::weak_ptr<STTEngine> loadingEngine;  // guarded by engineGenLock
-    bool startLoadEnded = false;     // main
-
-    mutable std::mutex excludedLock;
-    std::vector<std::string> excludedSnapshot;  // guarded by excludedLock
+    bool startLoadEnded = false;  // main
 
     std::unique_ptr<GhostRing> ghostRing;
 };

@@ -2,6 +2,7 @@
 #include "dictation/coordinator.h"
 
 #include "audio/audio_capture.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/sensitivity.h"
 #include "output/installed_apps.h"
 #include "output/shortcuts.h"
@@ -90,7 +91,10 @@ void Coordinator::startCapture() {
     logLine(fmt::format("마이크 초기화 시도… (장치={}, 게인={}x)", record->inputDeviceUID.value_or("시스템 기본"),
                         CommandDispatcher::formatDelay(gain)));
     capture->start();
-    startKeepWarm();
+    engineHost->startKeepWarm([weak] {
+        auto self = weak.lock();
+        return self && self->isPipelineIdle();
+    });
 }
 
 void Coordinator::stop() {
@@ -100,17 +104,7 @@ void Coordinator::stop() {
         capture.swap(audioCapture);
     }
     if (capture) capture->stop();
-    {
-        std::lock_guard guard(keepWarmLock);
-        keepWarmRunning = false;
-        if (keepWarmTimer) keepWarmTimer->cancel();
-        keepWarmTimer.reset();
-    }
-    if (wakeObserverRemoval) {
-        auto removal = std::move(wakeObserverRemoval);
-        wakeObserverRemoval = nullptr;
-        removal();
-    }
+    engineHost->stopKeepWarm();
 }
 
 // MARK: sensitivity and microphone test

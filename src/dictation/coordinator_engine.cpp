@@ -1,7 +1,7 @@
 // Engine loading with generations, switching with fallbacks, keep-warm.
 #include "dictation/coordinator.h"
 
-#include "dictation/engines/engine_factory.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/engines/engine_suggestion.h"
 #include "dictation/engines/language_models.h"
 #include "dictation/engines/runtime_failure.h"
@@ -32,42 +32,6 @@ std::optional<std::string> refusedByWhisperRuntime(const Settings& record) {
 
 }  // namespace
 
-// MARK: generations
-
-int Coordinator::beginEngineLoad() {
-    std::shared_ptr<STTEngine> overtaken;
-    int generation = 0;
-    {
-        std::lock_guard guard(engineGenLock);
-        generation = ++engineLoadGeneration;
-        overtaken = loadingEngine.lock();
-        loadingEngine.reset();
-    }
-    // The older load's result will be dropped: its download need not go on.
-    if (overtaken) overtaken->cancelLoad();
-    return generation;
-}
-
-bool Coordinator::isLatestEngineLoad(int generation) const {
-    std::lock_guard guard(engineGenLock);
-    return generation == engineLoadGeneration;
-}
-
-bool Coordinator::engineLoadPendingNow() const {
-    std::lock_guard guard(engineGenLock);
-    return engineLoadPending;
-}
-
-void Coordinator::setEngineLoadPending(bool pending) {
-    std::lock_guard guard(engineGenLock);
-    engineLoadPending = pending;
-}
-
-void Coordinator::clearEngineLoadPendingIfLatest(int generation) {
-    std::lock_guard guard(engineGenLock);
-    if (generation == engineLoadGeneration) engineLoadPending = false;
-}
-
 // MARK: the engine
 
 EngineProgress Coordinator::makeProgressHandler() {
@@ -78,26 +42,10 @@ EngineProgress Coordinator::makeProgressHandler() {
     };
 }
 
-std::shared_ptr<STTEngine> Coordinator::makeEngine(EngineType type, const Settings& record,
-                                                   EngineProgress progress) const {
-    std::shared_ptr<STTEngine> made;
-    if (services.makeEngine) made = services.makeEngine(type, record, progress);
-    if (!made) made = EngineFactory::make(type, record, std::move(progress));
-    std::lock_guard guard(engineGenLock);
-    loadingEngine = made;
-    return made;
-}
-
-std::shared_ptr<STTEngine> Coordinator::engine() const {
-    std::lock_guard guard(engineLock);
-    return currentEngine;
-}
+std::shared_ptr<STTEngine> Coordinator::engine() const { return engineHost->current(); }
 
 void Coordinator::setEngine(std::shared_ptr<STTEngine> newEngine, EngineType type) {
-    {
-        std::lock_guard guard(engineLock);
-        currentEngine = newEngine;
-    }
+    engineHost->install(newEngine);
     engineFailure.reset();  // a new engine is loading or loaded
     if (!newEngine) return;
     std::optional<std::string> prompt;
@@ -116,8 +64,8 @@ bool Coordinator::isCloudActive() const { return settingsNow()->engineType == ra
 void Coordinator::start() {
     emit(AppStatus::loading);
     const EngineType type = savedEngineType();
-    const int generation = beginEngineLoad();
-    auto loading = makeEngine(type, *settingsNow(), makeProgressHandler());
+    const int generation = engineHost->beginLoad();
+    auto loading = engineHost->make(type, *settingsNow(), makeProgressHandler());
     setEngine(loading, type);
     logLine("모델 로딩 시작… (" + loading->displayName() + ")");
 
@@ -140,7 +88,7 @@ void Coordinator::startLoadFinished(int generation, EngineType type, std::option
         auto self = weak.lock();
         if (!self) return;
         self->startLoadEnded = true;
-        if (self->isLatestEngineLoad(generation)) self->emit(AppStatus::idle);
+        if (self->engineHost->isLatestLoad(generation)) self->emit(AppStatus::idle);
         self->startCapture();  // the microphone opens even when no engine could be loaded
     };
     if (!failure) {
@@ -150,7 +98,7 @@ void Coordinator::startLoadFinished(int generation, EngineType type, std::option
     }
     logLine("모델 로드 실패: " + failure->description);
     if (type == EngineType::whisper && !settingsNow()->whisperModelRepo) {
-        if (isLatestEngineLoad(generation)) engineFailure = failure->description;
+        if (engineHost->isLatestLoad(generation)) engineFailure = failure->description;
         finish();  // already the default Whisper: nothing to fall back to
         return;
     }
@@ -164,7 +112,7 @@ void Coordinator::startLoadFinished(int generation, EngineType type, std::option
             self->adoptDefaultWhisper(std::move(fallback));
         } else {
             logLine("폴백 엔진 로드도 실패 또는 최신 전환에 양보");
-            if (self->isLatestEngineLoad(generation)) self->engineFailure = cause;
+            if (self->engineHost->isLatestLoad(generation)) self->engineFailure = cause;
         }
         finish();
     });
@@ -180,7 +128,7 @@ void Coordinator::adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback) {
 /// Queue: main; `completion` runs on main with the loaded default engine, or null when the load
 /// failed or a newer load overtook it.
 void Coordinator::loadDefaultWhisper(int generation, std::function<void(std::shared_ptr<STTEngine>)> completion) {
-    if (!isLatestEngineLoad(generation)) {
+    if (!engineHost->isLatestLoad(generation)) {
         completion(nullptr);
         return;
     }
@@ -193,7 +141,7 @@ void Coordinator::loadDefaultWhisper(int generation, std::function<void(std::sha
         completion(nullptr);
         return;
     }
-    auto fallback = makeEngine(EngineType::whisper, *settingsNow(), makeProgressHandler());
+    auto fallback = engineHost->make(EngineType::whisper, *settingsNow(), makeProgressHandler());
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     fallback->load(platform::DispatchQueue::main(),
                    [weak, generation, fallback, completion](std::optional<EngineError> failure) {
@@ -204,7 +152,7 @@ void Coordinator::loadDefaultWhisper(int generation, std::function<void(std::sha
                            completion(nullptr);
                            return;
                        }
-                       completion(self->isLatestEngineLoad(generation) ? fallback : nullptr);
+                       completion(self->engineHost->isLatestLoad(generation) ? fallback : nullptr);
                    });
 }
 
@@ -213,17 +161,17 @@ void Coordinator::loadDefaultWhisper(int generation, std::function<void(std::sha
 void Coordinator::switchEngine(EngineType target) {
     const EngineType current = savedEngineType();
     if (target == current) {
-        if (!engineLoadPendingNow()) return;
-        (void)beginEngineLoad();  // the running switch becomes stale
-        setEngineLoadPending(false);
+        if (!engineHost->isLoadPending()) return;
+        (void)engineHost->beginLoad();  // the running switch becomes stale
+        engineHost->setLoadPending(false);
         logLine("엔진 전환 취소: 현재 엔진 재선택 → 진행 중 로드 폐기");
         emit(AppStatus::idle);
         return;
     }
-    const int generation = beginEngineLoad();
-    setEngineLoadPending(true);
+    const int generation = engineHost->beginLoad();
+    engineHost->setLoadPending(true);
     emit(AppStatus::loading);
-    auto loading = makeEngine(target, *settingsNow(), makeProgressHandler());
+    auto loading = engineHost->make(target, *settingsNow(), makeProgressHandler());
     logLine("엔진 전환 로딩… (" + displayName(target) + ")");
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     loading->load(platform::DispatchQueue::main(), [weak, generation, target, loading](std::optional<EngineError> failure) {
@@ -236,7 +184,7 @@ void Coordinator::switchLoadFinished(int generation, EngineType target, std::sha
                                      std::optional<EngineError> failure) {
     const std::string name = displayName(target);
     if (!failure) {
-        if (isLatestEngineLoad(generation)) {
+        if (engineHost->isLatestLoad(generation)) {
             setEngine(loaded, target);
             updateSettings([target](Settings& s) { s.engineType = std::string(rawValue(target)); });
             logLine("엔진 전환 완료: " + name);
@@ -245,12 +193,12 @@ void Coordinator::switchLoadFinished(int generation, EngineType target, std::sha
         } else {
             logLine("엔진 전환 로드 완료했으나 최신 아님 → 폐기(" + name + ")");
         }
-        clearEngineLoadPendingIfLatest(generation);
+        engineHost->clearLoadPendingIfLatest(generation);
         return;
     }
-    if (!isLatestEngineLoad(generation)) {
+    if (!engineHost->isLatestLoad(generation)) {
         logLine("엔진 전환 로드 실패했으나 최신 아님 → 폐기(" + name + ")");
-        clearEngineLoadPendingIfLatest(generation);
+        engineHost->clearLoadPendingIfLatest(generation);
         return;
     }
     logLine("엔진 전환 실패(" + name + "): " + failure->description);
@@ -259,7 +207,7 @@ void Coordinator::switchLoadFinished(int generation, EngineType target, std::sha
     if (!fallsBack) {
         emitEngineChanged(savedEngineType());  // the menu shows the engine really in use
         emit(AppStatus::idle);
-        clearEngineLoadPendingIfLatest(generation);
+        engineHost->clearLoadPendingIfLatest(generation);
         return;
     }
     if (target == EngineType::cloud) {
@@ -275,19 +223,19 @@ void Coordinator::switchLoadFinished(int generation, EngineType target, std::sha
         if (fallback) {
             self->adoptDefaultWhisper(std::move(fallback));
             self->emit(AppStatus::idle);
-        } else if (self->isLatestEngineLoad(generation)) {
+        } else if (self->engineHost->isLatestLoad(generation)) {
             self->emitEngineChanged(self->savedEngineType());
             self->emit(AppStatus::idle);
         }
-        self->clearEngineLoadPendingIfLatest(generation);
+        self->engineHost->clearLoadPendingIfLatest(generation);
     });
 }
 
 bool Coordinator::reloadCloudEngine() {
     if (!isCloudActive()) return false;
-    const int generation = beginEngineLoad();
+    const int generation = engineHost->beginLoad();
     emit(AppStatus::loading);
-    auto loading = makeEngine(EngineType::cloud, *settingsNow(), makeProgressHandler());
+    auto loading = engineHost->make(EngineType::cloud, *settingsNow(), makeProgressHandler());
     logLine("클라우드 엔진 재생성: 저장된 주소·모델 적용 중…");
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     loading->load(platform::DispatchQueue::main(), [weak, generation, loading](std::optional<EngineError> failure) {
@@ -299,13 +247,13 @@ bool Coordinator::reloadCloudEngine() {
 /// Queue: main.
 void Coordinator::cloudReloadFinished(int generation, std::shared_ptr<STTEngine> loaded,
                                       std::optional<EngineError> failure) {
-    if (!isLatestEngineLoad(generation)) {
+    if (!engineHost->isLatestLoad(generation)) {
         logLine("클라우드 엔진 재생성 결과가 최신 아님 → 폐기");
         return;
     }
     // Like a language reload, this one overtook any switch still loading: that switch is stale
     // and will never clear the flag itself.
-    clearEngineLoadPendingIfLatest(generation);
+    engineHost->clearLoadPendingIfLatest(generation);
     if (failure) {
         logLine("클라우드 엔진 재생성 실패, 이전 엔진 유지: " + failure->description);
     } else {
@@ -319,7 +267,7 @@ void Coordinator::cloudReloadFinished(int generation, std::shared_ptr<STTEngine>
 /// Queue: main.
 void Coordinator::languageLoadFinished(int generation, const std::string& language, EngineType type,
                                        std::shared_ptr<STTEngine> loaded, std::optional<EngineError> failure) {
-    if (!isLatestEngineLoad(generation)) {
+    if (!engineHost->isLatestLoad(generation)) {
         logLine(std::string(failure ? "언어 변경 로드 실패했으나 최신 아님 → 폐기(" : "언어 변경 로드 완료했으나 최신 아님 → 폐기(") +
                 language + ")");
         return;
@@ -327,7 +275,7 @@ void Coordinator::languageLoadFinished(int generation, const std::string& langua
     // A reload that overtook an engine switch ends that switch too: the switch's own task is
     // stale now and will never clear the flag.
     auto done = [weak = weak_from_this(), generation] {
-        if (auto self = weak.lock()) self->clearEngineLoadPendingIfLatest(generation);
+        if (auto self = weak.lock()) self->engineHost->clearLoadPendingIfLatest(generation);
     };
     if (!failure) {
         setEngine(loaded, type);
@@ -348,7 +296,7 @@ void Coordinator::languageLoadFinished(int generation, const std::string& langua
                 self->setEngine(fallback, EngineType::whisper);
                 logLine("기본 모델 폴백 재로드 완료: " + language);
                 self->emit(AppStatus::idle);
-            } else if (self->isLatestEngineLoad(generation)) {
+            } else if (self->engineHost->isLatestLoad(generation)) {
                 logLine("언어 변경 엔진 재로드 실패, 이전 엔진 유지: " + description);
                 self->emit(AppStatus::idle);
             }
@@ -379,58 +327,6 @@ void Coordinator::markEngineHintShown(const std::string& language) {
     const auto& shown = settingsNow()->engineHintShown;
     if (std::find(shown.begin(), shown.end(), language) != shown.end()) return;
     updateSettings([&](Settings& s) { s.engineHintShown.push_back(language); });
-}
-
-// MARK: keep-warm
-
-void Coordinator::startKeepWarm() {
-    {
-        std::lock_guard guard(keepWarmLock);
-        if (keepWarmRunning) return;
-        keepWarmRunning = true;
-    }
-    armKeepWarm();
-    if (!wakeObserverRemoval && services.observeDidWake) {
-        const std::weak_ptr<Coordinator> weak = weak_from_this();
-        wakeObserverRemoval = services.observeDidWake([weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            logLine("절전 해제 감지 — 엔진 강제 keep-warm");
-            self->requestKeepWarm(true);
-        });
-    }
-}
-
-/// Queue: any. Schedules the next tick 30 s from now on the keep-warm queue.
-void Coordinator::armKeepWarm() {
-    const std::weak_ptr<Coordinator> weak = weak_from_this();
-    auto item = keepWarmQueue->asyncAfter(kKeepWarmIntervalSec, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        {
-            std::lock_guard guard(self->keepWarmLock);
-            if (!self->keepWarmRunning) return;
-        }
-        self->keepWarmTick();
-        self->armKeepWarm();
-    });
-    std::lock_guard guard(keepWarmLock);
-    if (!keepWarmRunning) {
-        item->cancel();
-        return;
-    }
-    keepWarmTimer = item;
-}
-
-/// Queue: "com.velmora.qor.keepwarm".
-void Coordinator::keepWarmTick() {
-    if (isPipelineIdle() && !engineLoadPendingNow()) requestKeepWarm(false);
-}
-
-void Coordinator::requestKeepWarm(bool force) {
-    auto current = engine();
-    if (!current) return;
-    current->warmupIfIdle(platform::uptime(), force, platform::DispatchQueue::global(platform::QoS::utility), {});
 }
 
 }  // namespace qor

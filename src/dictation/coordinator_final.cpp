@@ -51,15 +51,9 @@ double seconds(std::size_t samples) { return static_cast<double>(samples) / Coor
 
 // MARK: in-flight count
 
-void Coordinator::beginTranscription() {
-    std::lock_guard guard(pipelineLock);
-    ++inFlightTranscriptions;
-}
+void Coordinator::beginTranscription() { pipeline.beginTranscription(); }
 
-void Coordinator::endTranscription() {
-    std::lock_guard guard(pipelineLock);
-    if (inFlightTranscriptions > 0) --inFlightTranscriptions;
-}
+void Coordinator::endTranscription() { pipeline.endTranscription(); }
 
 // MARK: the batch final pass
 
@@ -382,21 +376,7 @@ bool Coordinator::handleVoiceDictAdd(const Command& command) {
 // MARK: sentence judgement
 
 SentenceCompleteness::Judgement Coordinator::judgeSentence(const std::string& text) {
-    const std::string language = settingsNow()->language;
-    std::shared_ptr<const SentenceCompleteness> judge;
-    {
-        std::lock_guard guard(judgeLock);
-        if (completenessJudge && completenessLang == language) judge = completenessJudge;
-    }
-    if (!judge) {
-        // Loading reads a resource file, so it happens outside the lock; two threads loading the
-        // same language at once store equal judges.
-        judge = std::make_shared<const SentenceCompleteness>(SentenceCompleteness::load(language));
-        std::lock_guard guard(judgeLock);
-        completenessJudge = judge;
-        completenessLang = language;
-    }
-    return judge->judge(text);
+    return sentenceJudge.judge(text, settingsNow()->language);
 }
 
 }  // namespace qor

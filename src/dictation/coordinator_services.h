@@ -15,6 +15,7 @@
 
 namespace qor {
 
+class CardLevelSink;
 class JournalRouteCapture;
 
 /// What the coordinator reaches besides the landed components. Every member may stay empty:

@@ -5,6 +5,7 @@
 #include "audio/audio_capture.h"
 #include "audio/sound_output.h"
 #include "dictation/cloud_url_policy.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/engines/language_models.h"
 #include "dictation/engines/polish_preset.h"
 #include "dictation/sensitivity.h"
@@ -49,19 +50,19 @@ void Coordinator::setLanguage(const std::string& language) {
     const LanguageModel rec = LanguageModels::recommended(language);
     updateSettings([&](Settings& s) {
         s.language = language;
-        if (!modelOverride) {
+        if (!settingsStore.modelOverride()) {
             s.whisperModel = rec.model;
             s.whisperModelRepo = rec.repo;
         }
     });
     dispatcher->updateLanguage(language);
     std::string line = "언어 변경: " + language + " — 파서 리로드 + 엔진 재로드";
-    if (!modelOverride && rec.isSpecialized) line += " (추천 특화 모델: " + rec.repo.value_or("?") + "/" + rec.model + ")";
+    if (!settingsStore.modelOverride() && rec.isSpecialized) line += " (추천 특화 모델: " + rec.repo.value_or("?") + "/" + rec.model + ")";
     logLine(line);
 
-    const int generation = beginEngineLoad();
+    const int generation = engineHost->beginLoad();
     emit(AppStatus::loading);
-    auto loading = makeEngine(type, *settingsNow(), makeProgressHandler());
+    auto loading = engineHost->make(type, *settingsNow(), makeProgressHandler());
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     loading->load(platform::DispatchQueue::main(),
                   [weak, generation, language, type, loading](std::optional<EngineError> failure) {
@@ -127,12 +128,7 @@ void Coordinator::setUserDictionary(UserDictionary::Map map) {
 
 void Coordinator::setExcludedApps(std::vector<std::string> bundleIDs) {
     updateSettings([&](Settings& s) { s.excludedApps = bundleIDs; });
-    const std::size_t count = bundleIDs.size();
-    {
-        std::lock_guard guard(excludedLock);
-        excludedSnapshot = std::move(bundleIDs);
-    }
-    logLine(fmt::format("제외 앱 갱신: {}개", count));
+    logLine(fmt::format("제외 앱 갱신: {}개", bundleIDs.size()));
 }
 
 void Coordinator::setInputDevice(std::optional<std::string> uid) {
@@ -161,6 +157,7 @@ void Coordinator::setPTTHotkey(const PTTHotkey& hotkey) {
         s.pttModifierOnly = hotkey.isModifierOnly;
     });
     logLine("PTT 키 설정: " + hotkey.displayString());
+    if (onPTTHotkeyChanged) onPTTHotkeyChanged(pttHotkey());
 }
 
 void Coordinator::setKakaoNavBeta(bool on) {
@@ -301,5 +298,38 @@ void Coordinator::setLaunchAtLogin(bool on) {
     updateSettings([&](Settings& s) { s.launchAtLogin = on; });
     logLine(std::string("로그인 시 자동 실행 설정: ") + onOffState(on));
 }
+
+// The face's own calls.
+
+std::shared_ptr<DictationCore> DictationCore::create(std::optional<std::string> modelOverride,
+                                                     CoordinatorServices services) {
+    return Coordinator::create(std::move(modelOverride), std::move(services));
+}
+
+void Coordinator::installCallbacks(CoreCallbacks callbacks) {
+    onStatus = std::move(callbacks.onStatus);
+    onEngineChanged = std::move(callbacks.onEngineChanged);
+    onLoadProgress = std::move(callbacks.onLoadProgress);
+    onWarning = std::move(callbacks.onWarning);
+    onMicRank = std::move(callbacks.onMicRank);
+    onCommand = std::move(callbacks.onCommand);
+    onCommandPreview = std::move(callbacks.onCommandPreview);
+    onCommandPreviewRevert = std::move(callbacks.onCommandPreviewRevert);
+    onCommandUnrecognized = std::move(callbacks.onCommandUnrecognized);
+    onCommandResult = std::move(callbacks.onCommandResult);
+    onDictAddFeedback = std::move(callbacks.onDictAddFeedback);
+    onSessionState = std::move(callbacks.onSessionState);
+    onTakeFailed = std::move(callbacks.onTakeFailed);
+}
+
+void Coordinator::setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) {
+    recentHistory.setOnChange(std::move(onChange));
+}
+
+void Coordinator::setOnPTTHotkeyChanged(std::function<void(const PTTHotkey&)> onChanged) {
+    onPTTHotkeyChanged = std::move(onChanged);
+}
+
+std::string Coordinator::sensitivityLabel(const std::string& key) const { return Sensitivity::preset(key).label(); }
 
 }  // namespace qor

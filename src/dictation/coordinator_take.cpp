@@ -4,6 +4,7 @@
 
 #include "audio/voice_archive.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/streaming_dictation.h"
 #include "dictation/take_buffer_pool.h"
@@ -46,8 +47,8 @@ void Coordinator::handleBlock(std::span<const float> block) {
         // The new device took longer than the grace to deliver: the take still holds the old
         // device's audio and cannot go on with the new one.
         abandonUtteranceForDeviceSwitch();
-        emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
-        requestKeepWarm(true);
+        emit(engineHost->isLoadPending() ? AppStatus::loading : AppStatus::idle);
+        engineHost->requestKeepWarm(true);
     }
     if (changedAt > 0 && now - changedAt < kDeviceGraceSec) {
         if (!inDeviceGrace) {
@@ -62,8 +63,8 @@ void Coordinator::handleBlock(std::span<const float> block) {
     }
     if (inDeviceGrace) {
         inDeviceGrace = false;
-        emit(engineLoadPendingNow() ? AppStatus::loading : AppStatus::idle);
-        requestKeepWarm(true);
+        emit(engineHost->isLoadPending() ? AppStatus::loading : AppStatus::idle);
+        engineHost->requestKeepWarm(true);
     }
 
     previewPrerollBuffer.append(block);
@@ -71,7 +72,7 @@ void Coordinator::handleBlock(std::span<const float> block) {
 
     switch (inputTriggerMode()) {
         case InputTrigger::callword: {
-            const double timeout = hotCallSilenceTimeout.load();
+            const double timeout = settingsStore.callSilenceTimeout();
             // hot path: the gate's lock is one uncontended lock per block in call-word mode.
             // The time-out counts silence: while a take is open the user is speaking, so its
             // blocks keep the session, and the silence counts from the take's last block.
@@ -104,7 +105,7 @@ void Coordinator::handleBlock(std::span<const float> block) {
     }
 
     const VADState state = vad.process(block);
-    if (vad.lastBlockWasLoud()) lastLoudBlockUptime.store(now);
+    if (vad.lastBlockWasLoud()) pipeline.noteLoudBlock(now);
 
     switch (state) {
         case VADState::speechStart: handleSpeechStart(now); break;
@@ -146,10 +147,7 @@ void Coordinator::handleSpeechStart(double now) {
 
     dispatcher->resolvePendingEnterOnNewSpeech(hadSpeechEnd ? now - lastSpeechEndUptime
                                                             : std::numeric_limits<double>::max());
-    {
-        std::lock_guard guard(pipelineLock);
-        utteranceOpen = true;
-    }
+    pipeline.setTakeOpen(true);
 
     const std::optional<std::string> front = frontmost().bundleID();
     const std::uint64_t seq = SpeechStartNav::shared().begin(front);
@@ -165,10 +163,7 @@ void Coordinator::handleSpeechStart(double now) {
     // The METRIC line says whether this take is typed while spoken, not what the setting asks.
     const bool streams = useStreaming() && !blocked && !start.capture;
     auto metric = std::make_shared<UtteranceMetric>(id, record->engineType, streams, now - lead);
-    {
-        std::lock_guard guard(metricsLock);
-        currentMetric = metric;
-    }
+    takeMetrics.begin(metric);
     dispatcher->setMetricUttId(id);
     metric->journal->setFrontBundleId(front);
     if (record->voiceArchiveEnabled && services.startRouteCapture) {
@@ -201,7 +196,7 @@ void Coordinator::handleSpeechStart(double now) {
 
     logLine("VAD 발화 시작");
     emit(AppStatus::listening);
-    requestKeepWarm(false);
+    engineHost->requestKeepWarm(false);
 
     if (useStreaming()) {
         if (streams) {
@@ -264,10 +259,7 @@ void Coordinator::handleSpeechEnd(std::span<const float> block, double now) {
     ignoredSpeechOpen = false;
     if (ignored) takeBuffers->giveBack(std::move(take));
 
-    {
-        std::lock_guard guard(pipelineLock);
-        utteranceOpen = false;
-    }
+    pipeline.setTakeOpen(false);
     const double durSec = static_cast<double>(take.size()) / kSampleRate;
     lastSpeechEndUptime = now;
     hadSpeechEnd = true;
@@ -308,10 +300,7 @@ void Coordinator::forceEndUtterance() {
     std::vector<float> take = std::move(*speechBuffer);
     speechBuffer.reset();
     ignoredSpeechOpen = false;
-    {
-        std::lock_guard guard(pipelineLock);
-        utteranceOpen = false;
-    }
+    pipeline.setTakeOpen(false);
     livePreview->endAudio();
     const double now = platform::uptime();
     const double durSec = static_cast<double>(take.size()) / kSampleRate;
@@ -340,10 +329,7 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
     ignoredSpeechOpen = false;
     cancelSpeculativeTasks();
     vad.abortSpeech();
-    {
-        std::lock_guard guard(pipelineLock);
-        utteranceOpen = false;
-    }
+    pipeline.setTakeOpen(false);
     std::uint64_t generation = 0;
     std::shared_ptr<StreamingDictation> session;
     std::shared_ptr<TakeTypingSink> sink;

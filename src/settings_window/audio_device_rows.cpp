@@ -3,7 +3,7 @@
 #include "audio/audio_device_picker.h"
 #include "audio/audio_devices.h"
 #include "audio/system_output.h"
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
@@ -56,7 +56,7 @@ void AudioDeviceRows::watchDevices() {
     deviceListener = std::make_shared<const platform::PropertyListenerBlock>(
         [this, weak = std::weak_ptr<int>(alive)](std::span<const platform::AudioObjectPropertyAddress>) {
             platform::DispatchQueue::main().async([this, weak] {
-                if (weak.lock()) reloadAudioDevicePopups(controller.coordinator().settings());
+                if (weak.lock()) reloadAudioDevicePopups(controller.dictationCore().settings());
             });
         });
     for (const auto& address : kWatched) {
@@ -117,7 +117,7 @@ void AudioDeviceRows::reloadSystemOutputPopup() {
 
 void AudioDeviceRows::inputDeviceChanged() {
     const auto uid = selectedUID(inputDevicePopup, inputDeviceUIDs);
-    Coordinator& core = controller.coordinator();
+    DictationCore& core = controller.dictationCore();
     // The menu's rule: the second choice goes first, so the two never disagree.
     if (AudioDevicePicker::clearsFallback(uid, core.settings().inputDeviceFallbackUID)) {
         core.setFallbackInputDevice(std::nullopt);
@@ -128,11 +128,11 @@ void AudioDeviceRows::inputDeviceChanged() {
 }
 
 void AudioDeviceRows::inputFallbackChanged() {
-    controller.coordinator().setFallbackInputDevice(selectedUID(inputFallbackPopup, inputFallbackUIDs));
+    controller.dictationCore().setFallbackInputDevice(selectedUID(inputFallbackPopup, inputFallbackUIDs));
 }
 
 void AudioDeviceRows::outputDeviceChanged() {
-    controller.coordinator().setOutputDevice(selectedUID(outputDevicePopup, outputDeviceUIDs));
+    controller.dictationCore().setOutputDevice(selectedUID(outputDevicePopup, outputDeviceUIDs));
 }
 
 void AudioDeviceRows::systemOutputChanged() {

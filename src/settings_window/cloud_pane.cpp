@@ -2,7 +2,7 @@
 
 #include "dictation/cloud_key_store.h"
 #include "dictation/cloud_url_policy.h"
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "dictation/engines/engine_type.h"
 #include "dictation/engines/model_catalog.h"
 #include "settings/host_texts.h"
@@ -94,7 +94,7 @@ void CloudPane::engineDidChange() { reloadCloudStatus(); }
 
 void CloudPane::reloadCloudStatus() {
     if (!statusLabel) return;
-    const Coordinator& core = controller.coordinator();
+    const DictationCore& core = controller.dictationCore();
     const bool active = core.isCloudActive();
     const std::optional<std::string> key = CloudKeyStore::key();
     // The settings may name the cloud while no engine could be loaded, or while the engine in
@@ -132,7 +132,7 @@ void CloudPane::applyClicked() {
         return;
     }
 
-    Coordinator& core = controller.coordinator();
+    DictationCore& core = controller.dictationCore();
     // A running cloud engine keeps the URL and model it was made with: it is made anew below.
     const bool wasActive = core.isCloudActive();
     core.setCloudConfig(url, models.text());
@@ -152,7 +152,7 @@ void CloudPane::applyClicked() {
 
 void CloudPane::disableClicked() {
     CloudKeyStore::deleteKey();
-    controller.coordinator().disableCloudEngine();
+    controller.dictationCore().disableCloudEngine();
     if (keyField) keyField->clear();
     selectEngine(EngineType::whisper);
     reloadCloudStatus();

@@ -1,6 +1,6 @@
 #include "settings_window/excluded_pane.h"
 
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/excluded_apps_view.h"
@@ -13,7 +13,7 @@ QWidget* ExcludedPane::build() {
     using namespace SettingsForm;
     excludedView = new ExcludedAppsView;
     excludedView->onChanged = [this](const std::vector<std::string>& list) {
-        controller.coordinator().setExcludedApps(list);
+        controller.dictationCore().setExcludedApps(list);
         controller.notifyChanged();
     };
     excludedView->useCardStyle();

@@ -1,6 +1,6 @@
 #include "settings_window/general_pane.h"
 
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "dictation/engines/engine_type.h"
 #include "settings/language_options.h"
 #include "settings/settings.h"
@@ -120,13 +120,13 @@ void GeneralPane::engineChanged() {
     // The cloud engine is enabled from its own pane, after a key is entered.
     controller.showSection(SettingsSection::cloud);
     const EngineType inUse =
-        engineTypeFromRawValue(controller.coordinator().settings().engineType).value_or(EngineType::whisper);
+        engineTypeFromRawValue(controller.dictationCore().settings().engineType).value_or(EngineType::whisper);
     SettingsControlFactory::selectQuietly(popup,
                                           SettingsPanelModel::indexOf(SettingsPanelModel::engineOrder(), inUse, 0));
 }
 
 void GeneralPane::voiceArchiveToggled(bool on) {
-    Coordinator& core = controller.coordinator();
+    DictationCore& core = controller.dictationCore();
     core.setVoiceArchive(on);
     if (controller.controls.voiceArchiveSwitch) {
         controller.controls.voiceArchiveSwitch->setChecked(core.settings().voiceArchiveEnabled);

@@ -1,6 +1,6 @@
 #include "settings_window/input_pane.h"
 
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "dictation/sensitivity.h"
 #include "platform/desktop/key_event_monitors.h"
 #include "settings/setting_texts.h"
@@ -152,7 +152,7 @@ void InputPane::triggerChanged() {
         if (!radios[i] || !radios[i]->isChecked()) continue;
         const auto trigger = Model::trigger(static_cast<int>(i));
         if (!trigger) return;
-        controller.coordinator().setInputTrigger(*trigger);
+        controller.dictationCore().setInputTrigger(*trigger);
         controller.notifyChanged();
         return;
     }
@@ -161,7 +161,7 @@ void InputPane::triggerChanged() {
 void InputPane::refreshPTTLabel() {
     if (QLabel* label = controller.controls.pttKeyLabel) {
         label->setText(QString::fromStdString(
-            UIStrings::t(LKey::pttKeyLabelFmt, controller.coordinator().pttHotkey().localizedDisplayString())));
+            UIStrings::t(LKey::pttKeyLabelFmt, controller.dictationCore().pttHotkey().localizedDisplayString())));
     }
 }
 
@@ -179,14 +179,14 @@ void InputPane::inputModeChanged() {
     }
     const auto realtime = Model::inputMode(popup->currentIndex());
     if (!realtime) return;
-    controller.coordinator().setRealtimeTyping(*realtime);
+    controller.dictationCore().setRealtimeTyping(*realtime);
     controller.notifyChanged();
 }
 
 void InputPane::speedChanged() {
     const auto seconds = Model::speed(controller.controls.speedPopup->currentIndex());
     if (!seconds) return;
-    controller.coordinator().setVadSilence(*seconds);
+    controller.dictationCore().setVadSilence(*seconds);
     controller.notifyChanged();
 }
 
@@ -201,21 +201,21 @@ void InputPane::enterChanged() {
     c.enterCustomField->hide();
     const auto seconds = Model::enterDelay(index, "");
     if (!seconds) return;
-    controller.coordinator().setAutoEnterDelay(*seconds);
+    controller.dictationCore().setAutoEnterDelay(*seconds);
     controller.notifyChanged();
 }
 
 void InputPane::speedPresetChanged() {
     const auto key = Model::speedPreset(controller.controls.speedPresetPopup->currentIndex());
     if (!key) return;
-    controller.coordinator().setSpeedPreset(*key);
+    controller.dictationCore().setSpeedPreset(*key);
     controller.notifyChanged();
 }
 
 void InputPane::sensChanged() {
     const auto key = Model::sensitivity(controller.controls.sensPopup->currentIndex());
     if (!key) return;
-    controller.coordinator().setSensitivity(*key);
+    controller.dictationCore().setSensitivity(*key);
     controller.notifyChanged();
 }
 
@@ -226,18 +226,18 @@ void InputPane::testMicClicked() {
 void InputPane::applyWakeWord() {
     QLineEdit* field = controller.controls.wakeWordField;
     if (!field) return;
-    if (controller.coordinator().setWakeWord(field->text().toStdString())) {
+    if (controller.dictationCore().setWakeWord(field->text().toStdString())) {
         controller.notifyChanged();
         return;
     }
     alertOK(LKey::wakeCantSave, LKey::wakeCantSaveBody);
-    field->setText(QString::fromStdString(controller.coordinator().displayWakeWord()));
+    field->setText(QString::fromStdString(controller.dictationCore().displayWakeWord()));
 }
 
 void InputPane::applyCallwordConfig() {
     SettingsControls& c = controller.controls;
     if (!c.callWordField || !c.stopWordField || !c.callTimeoutField) return;
-    Coordinator& core = controller.coordinator();
+    DictationCore& core = controller.dictationCore();
     const double timeout = typedTimeout(c.callTimeoutField->text().toStdString()).value_or(core.settings().callSilenceTimeout);
     core.setCallwordConfig(c.callWordField->text().toStdString(), c.stopWordField->text().toStdString(), timeout);
     c.callTimeoutField->setText(QString::fromStdString(formatEnterNum(core.settings().callSilenceTimeout)));
@@ -248,7 +248,7 @@ void InputPane::applyCallwordConfig() {
 void InputPane::applyEnterCustom() {
     SettingsControls& c = controller.controls;
     if (!c.enterPopup || !c.enterCustomField || c.enterPopup->currentIndex() != Model::kEnterCustomIndex) return;
-    Coordinator& core = controller.coordinator();
+    DictationCore& core = controller.dictationCore();
     const auto seconds = Model::enterDelay(Model::kEnterCustomIndex, c.enterCustomField->text().toStdString());
     if (seconds) {
         core.setAutoEnterDelay(*seconds);

@@ -1,6 +1,6 @@
 #include "settings_window/nav_pane.h"
 
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "output/installed_apps.h"
 #include "output/nav_registry.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -90,7 +90,7 @@ QWidget* NavPane::build() {
     QScrollArea* scroll = SettingsControlFactory::makeScrollView(document);  // only the list scrolls
 
     navKakaoToggle = settingsSwitch([this](bool on) { navKakaoToggled(on); });
-    navKakaoToggle->setChecked(controller.coordinator().settings().kakaoNavBeta);
+    navKakaoToggle->setChecked(controller.dictationCore().settings().kakaoNavBeta);
     QPushButton* add = settingsButton("+ " + UIStrings::t(LKey::navAddButton), [this] { navAddClicked(); });
     add->setSizePolicy(QSizePolicy::Fixed, add->sizePolicy().verticalPolicy());
 
@@ -239,7 +239,7 @@ void NavPane::presentNavEditor(std::optional<NavTarget> target) {
         std::move(target), [this, alive = std::weak_ptr<void>(lifetime)](std::optional<NavTargetEditSheet::Result> result) {
             if (!alive.lock()) return;
             if (result) {
-                controller.coordinator().saveNavTarget(result->originalName, std::move(result->target));
+                controller.dictationCore().saveNavTarget(result->originalName, std::move(result->target));
                 rebuildNavList();
                 controller.notifyChanged();
             }
@@ -249,7 +249,7 @@ void NavPane::presentNavEditor(std::optional<NavTarget> target) {
 }
 
 void NavPane::navKakaoToggled(bool on) {
-    controller.coordinator().setKakaoNavBeta(on);
+    controller.dictationCore().setKakaoNavBeta(on);
     controller.notifyChanged();
 }
 

@@ -2,7 +2,7 @@
 
 #include "dictation/cloud_key_store.h"
 #include "dictation/cloud_url_policy.h"
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "dictation/engines/model_catalog.h"
 #include "dictation/engines/polish_preset.h"
 #include "dictation/polish_key_store.h"
@@ -76,7 +76,7 @@ QWidget* PolishPane::build() {
     SettingsControlFactory::fitPlaceholder(customField, ServerPaneKit::kFieldWidth, ServerPaneKit::kWideFieldWidth);
     QWidget* modelControl = models.build();
     models.request = [this] {
-        const Settings settings = controller.coordinator().settings();
+        const Settings settings = controller.dictationCore().settings();
         const std::string base = typedOrDefaultURL();
         std::string key = ServerPaneKit::trimmedText(keyField);
         if (key.empty()) {
@@ -165,7 +165,7 @@ std::string PolishPane::typedOrDefaultURL() const {
 }
 
 void PolishPane::storeConfig(bool enabled, const std::string& url) {
-    controller.coordinator().setPolishConfig(enabled, std::string(rawValue(chosenPreset())),
+    controller.dictationCore().setPolishConfig(enabled, std::string(rawValue(chosenPreset())),
                                              customField->text().toStdString(), models.text(), url);
 }
 
@@ -183,19 +183,19 @@ void PolishPane::applyClicked() {
     const std::string key = ServerPaneKit::trimmedText(keyField);
     if (!key.empty() && !ServerPaneKit::storeTypedKey(key, &PolishKeyStore::setKey)) return;
 
-    const Settings settings = controller.coordinator().settings();
+    const Settings settings = controller.dictationCore().settings();
     const bool hasKey = PolishKeyStore::ownKey() || cloudKeyFor(url, settings);
     if (on && !hasKey) {
         ServerPaneKit::alert(UIStrings::t(LKey::cloudKeyNeededTitle), UIStrings::t(LKey::cloudKeyNeededBody));
         enableSwitch->setChecked(false);
         storeConfig(false, url);
-        reloadPolishTab(controller.coordinator().settings(), true);
+        reloadPolishTab(controller.dictationCore().settings(), true);
         controller.notifyChanged();
         return;
     }
     storeConfig(on, url);
     keyField->clear();
-    reloadPolishTab(controller.coordinator().settings(), true);
+    reloadPolishTab(controller.dictationCore().settings(), true);
     controller.notifyChanged();
     // Polish off stores the rest; the core never stores an address the policy refuses, so the
     // field went back to the stored one: say why instead of dropping the text silently.

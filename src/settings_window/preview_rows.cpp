@@ -1,6 +1,6 @@
 #include "settings_window/preview_rows.h"
 
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "preview/preview_screens.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
@@ -83,7 +83,7 @@ void PreviewRows::rebuildPreviewScreenItems(const std::optional<PreviewScreenCho
     const PreviewScreenItems items = Model::previewScreenItems(screens());
     SettingsControlFactory::replaceItems(previewScreenPopup, items.titles);
     previewScreenChoices = items.choices;
-    const PreviewScreenChoice target = selecting ? *selecting : controller.coordinator().settings().previewScreen;
+    const PreviewScreenChoice target = selecting ? *selecting : controller.dictationCore().settings().previewScreen;
     int index = Model::indexOf(previewScreenChoices, target, -1);
     if (index < 0) index = Model::indexOf(previewScreenChoices, PreviewScreenChoice::makePrimary(), 0);
     SettingsControlFactory::selectQuietly(previewScreenPopup, index);
@@ -125,7 +125,7 @@ void PreviewRows::showPreviewSample() {
         const QRect r = window->frameGeometry();
         frame = PreviewWindowRect{double(r.x()), double(r.y()), double(r.width()), double(r.height())};
     }
-    controller.coordinator().showPreviewSample(frame);
+    controller.dictationCore().showPreviewSample(frame);
 }
 
 void PreviewRows::stored() {
@@ -134,7 +134,7 @@ void PreviewRows::stored() {
 }
 
 void PreviewRows::livePreviewToggled(bool on) {
-    controller.coordinator().setLivePreview(on);
+    controller.dictationCore().setLivePreview(on);
     reloadPreviewDisplayEnabled();
     controller.notifyChanged();
 }
@@ -142,7 +142,7 @@ void PreviewRows::livePreviewToggled(bool on) {
 void PreviewRows::previewPositionChanged() {
     const auto position = Model::previewPosition(previewPositionPopup->currentIndex());
     if (!position) return;
-    controller.coordinator().setPreviewDisplay(position, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    controller.dictationCore().setPreviewDisplay(position, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     reloadPreviewDisplayEnabled();
     stored();
 }
@@ -150,7 +150,7 @@ void PreviewRows::previewPositionChanged() {
 void PreviewRows::previewScreenChanged() {
     const int index = previewScreenPopup->currentIndex();
     if (index < 0 || index >= static_cast<int>(previewScreenChoices.size())) return;
-    controller.coordinator().setPreviewDisplay(std::nullopt, previewScreenChoices[static_cast<std::size_t>(index)],
+    controller.dictationCore().setPreviewDisplay(std::nullopt, previewScreenChoices[static_cast<std::size_t>(index)],
                                                std::nullopt, std::nullopt, std::nullopt);
     stored();
 }
@@ -158,21 +158,21 @@ void PreviewRows::previewScreenChanged() {
 void PreviewRows::previewFontSizeChanged() {
     const auto size = Model::previewFontSize(previewFontSizePopup->currentIndex());
     if (!size) return;
-    controller.coordinator().setPreviewDisplay(std::nullopt, std::nullopt, size, std::nullopt, std::nullopt);
+    controller.dictationCore().setPreviewDisplay(std::nullopt, std::nullopt, size, std::nullopt, std::nullopt);
     stored();
 }
 
 void PreviewRows::previewContrastChanged() {
     const auto contrast = Model::previewContrast(previewContrastPopup->currentIndex());
     if (!contrast) return;
-    controller.coordinator().setPreviewDisplay(std::nullopt, std::nullopt, std::nullopt, contrast, std::nullopt);
+    controller.dictationCore().setPreviewDisplay(std::nullopt, std::nullopt, std::nullopt, contrast, std::nullopt);
     stored();
 }
 
 void PreviewRows::previewOpacityChanged() {
     const auto opacity = Model::previewOpacity(previewOpacityPopup->currentIndex());
     if (!opacity) return;
-    controller.coordinator().setPreviewDisplay(std::nullopt, std::nullopt, std::nullopt, std::nullopt, opacity);
+    controller.dictationCore().setPreviewDisplay(std::nullopt, std::nullopt, std::nullopt, std::nullopt, opacity);
     stored();
 }
 

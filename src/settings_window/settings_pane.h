@@ -20,7 +20,7 @@ class SettingsWindowController;
 ///  2. `build()` assembles the body with the form-row kit (settings_window/settings_form_rows.h)
 ///     and returns it; it also fills the controller's control pointers that belong to the pane
 ///     (`enginePopup`, `callWordField`, …), whose values the controller's own reload sets.
-///     Controls call a setter of `controller.coordinator()` and then `controller.notifyChanged()`;
+///     Controls call a setter of `controller.dictationCore()` and then `controller.notifyChanged()`;
 ///     editable fields are written only through `controller.fillEditable`, commit on editing end
 ///     through `controller.commitOnEditingEnd`.
 ///  3. `reload` refreshes the pane's other controls from the settings (the reload passes it the

@@ -1,6 +1,6 @@
 #include "settings_window/settings_preview.h"
 
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "preview_ui/qt_screen_list.h"
 #include "settings/keychain_store.h"
@@ -262,7 +262,7 @@ void Session::start(const std::vector<std::string>& arguments) {
     KeychainStore::disableInteractivePrompts();
     // Regular at once, so `show()` builds and shows the window without re-queuing itself.
     AppActivation::setPolicy(AppActivation::Policy::regular);
-    core = options.makeCoordinator ? options.makeCoordinator() : Coordinator::create();
+    core = options.makeCoordinator ? options.makeCoordinator() : DictationCore::create();
     windowController = std::make_unique<SettingsWindowController>(core, options.window);
     windowController->show();
     const std::weak_ptr<void> alive = lifetime;

@@ -16,7 +16,7 @@ class QObject;
 
 namespace qor {
 
-class Coordinator;
+class DictationCore;
 
 /// The developer harness of the settings window ("--preview-settings") and its snapshot judge.
 /// It opens the real window on a real dictation core (never started: no capture, no engine),
@@ -110,8 +110,8 @@ public:
         SettingsWindowController::Options window;
         Printer print = printToStandardOutput;
         std::function<void(int status)> onFinish;
-        /// Default: `Coordinator::create()` (the user's settings, nothing started).
-        std::function<std::shared_ptr<Coordinator>()> makeCoordinator;
+        /// Default: `DictationCore::create()` (the user's settings, nothing started).
+        std::function<std::shared_ptr<DictationCore>()> makeCoordinator;
     };
 
     explicit Session(Options options);
@@ -127,7 +127,7 @@ private:
     void finish(int status);
 
     Options options;
-    std::shared_ptr<Coordinator> core;
+    std::shared_ptr<DictationCore> core;
     std::unique_ptr<SettingsWindowController> windowController;
     std::unique_ptr<QObject> closeObserver;
     bool finished = false;

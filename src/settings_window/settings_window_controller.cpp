@@ -1,7 +1,7 @@
 #include "settings_window/settings_window_controller.h"
 
 #include "settings/launch_at_login.h"
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/log_line.h"
 #include "settings/setting_texts.h"
@@ -33,8 +33,8 @@ void selectIndex(QComboBox* popup, int index) {
 
 }  // namespace
 
-SettingsWindowController::SettingsWindowController(std::shared_ptr<Coordinator> coordinator, Options options)
-    : core(std::move(coordinator)),
+SettingsWindowController::SettingsWindowController(std::shared_ptr<DictationCore> dictation, Options options)
+    : core(std::move(dictation)),
       launchApplier(options.launchApplier ? std::move(options.launchApplier) : LaunchAtLoginApplier::make()),
       makePane(options.makePane ? std::move(options.makePane) : PaneMaker(&makeSettingsPane)),
       lifetime(std::make_shared<int>(0)) {}

@@ -22,7 +22,7 @@ namespace qor {
 namespace ui {
 class Window;
 }
-class Coordinator;
+class DictationCore;
 class LaunchAtLoginApplier;
 class SettingsPane;
 class SettingsSidebarItemView;
@@ -72,7 +72,7 @@ struct SettingsChromeIssues {
 /// The one object behind the settings window: builds it on the first `show()`, shows one pane
 /// at a time beside the sidebar, fits the window height to the pane, and reloads every control
 /// from the dictation core's current settings. It owns no settings: every control reads
-/// `coordinator().settings()`, and every change goes through a setter of the core followed by
+/// `dictationCore().settings()`, and every change goes through a setter of the core followed by
 /// `notifyChanged()` (which lets the application refresh its menu). Panes are built by
 /// `SettingsPane`s (settings_pane.h) and assembled from the form-row kit.
 /// Reload rules: `show()` reloads with `force` (every field rewritten); the window becoming key
@@ -93,12 +93,12 @@ public:
         PaneMaker makePane;
     };
 
-    explicit SettingsWindowController(std::shared_ptr<Coordinator> coordinator, Options options = {});
+    explicit SettingsWindowController(std::shared_ptr<DictationCore> dictation, Options options = {});
     ~SettingsWindowController();
     SettingsWindowController(const SettingsWindowController&) = delete;
     SettingsWindowController& operator=(const SettingsWindowController&) = delete;
 
-    Coordinator& coordinator() const { return *core; }
+    DictationCore& dictationCore() const { return *core; }
 
     // Action closures, set by the application right after creation; the controller only calls them.
     std::function<void()> onChanged;
@@ -212,7 +212,7 @@ private:
     void applyVocabHintVisibility(EngineType engine);
     std::string displayWakeWord() const;
 
-    const std::shared_ptr<Coordinator> core;  // shared with the application
+    const std::shared_ptr<DictationCore> core;  // shared with the application
     std::shared_ptr<LaunchAtLoginApplier> launchApplier;
     PaneMaker makePane;
     std::map<SettingsSection, std::unique_ptr<SettingsPane>> panes;

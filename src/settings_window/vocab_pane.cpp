@@ -1,6 +1,6 @@
 #include "settings_window/vocab_pane.h"
 
-#include "dictation/coordinator.h"
+#include "dictation/dictation_core.h"
 #include "settings/settings.h"
 #include "settings/ui_strings.h"
 #include "settings_window/settings_form_rows.h"
@@ -69,7 +69,7 @@ void VocabPane::applyVocab() {
     // menu or a voice command stored meanwhile. Only the user's edits go into the current lists.
     VocabEditorView::Values values = vocabEditor->currentValues();
     const VocabEditorView::Values& before = vocabEditor->baselineValues();
-    Coordinator& core = controller.coordinator();
+    DictationCore& core = controller.dictationCore();
     const Settings stored = core.settings();
     if (values.words != before.words) core.setVocabulary(mergedWords(stored.vocabulary, before.words, values.words));
     if (values.dict != before.dict) core.setUserDictionary(mergedRules(stored.userDictionary, before.dict, values.dict));

@@ -1,5 +1,7 @@
 #include "agent_bridge_fixture.h"
 
+#include "agent/quick_reply_driver.h"
+
 namespace qor {
 namespace {
 
@@ -26,6 +28,18 @@ TEST_F(AgentBridgeEventsTest, AStopIsHeldUntilTheSpokenReplyInTheQuickWindow) {
     EXPECT_EQ(start.previewTarget, "→ api");
     EXPECT_TRUE(bridge->consumeFinal("also update the docs"));
     EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}, {"reply", "also update the docs"}})});
+}
+
+// The whole Stop is decided on what was true when it came: a user who was speaking then gets no
+// quick window, even when they stopped before the summary was read.
+TEST_F(AgentBridgeEventsTest, AStopThatCameWhileTheUserSpokeOpensNoQuickWindow) {
+    int asked = 0;
+    bridge->quickReply().setUserBusy([&] { return ++asked == 1; });  // busy at the Stop, free after
+    send({{"op", "stop"}, {"payload", stopPayload("Done. [voice] Tests pass.")}});
+    EXPECT_EQ(cards->posts, std::vector<std::string>{"s1|Done. [voice] Tests pass."});
+    EXPECT_EQ(speakAll(), 1);
+    EXPECT_EQ(bridge->cardReply().selectedKey(), std::nullopt);
+    EXPECT_EQ(asked, 1) << "read once, when the Stop came";
 }
 
 TEST_F(AgentBridgeEventsTest, StopsAnsweredAtOnce) {

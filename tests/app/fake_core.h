@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/dictation_core.h"
+#include "dictation/dictation_core.h"
 #include "settings/settings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,11 @@ public:
         note("setLanguage " + code);
         current.language = code;
     }
-    void setInputDevice(const std::optional<std::string>& uid) override {
+    void setInputDevice(std::optional<std::string> uid) override {
         note("setInputDevice " + uid.value_or("(default)"));
         current.inputDeviceUID = uid;
     }
-    void setFallbackInputDevice(const std::optional<std::string>& uid) override {
+    void setFallbackInputDevice(std::optional<std::string> uid) override {
         note("setFallbackInputDevice " + uid.value_or("(none)"));
         current.inputDeviceFallbackUID = uid;
     }
@@ -46,7 +47,7 @@ public:
         note("setAutoEnterForApp " + bundleID + (on ? " on" : " off"));
         current.autoEnterPerApp[bundleID] = on;
     }
-    void setUserDictionary(const std::map<std::string, std::string>& entries) override {
+    void setUserDictionary(UserDictionary::Map entries) override {
         note("setUserDictionary " + std::to_string(entries.size()));
         current.userDictionary = entries;
     }
@@ -67,7 +68,7 @@ public:
         current.engineType = std::string(rawValue(engine));
     }
     void markEngineManuallyChosen() override { note("markEngineManuallyChosen"); }
-    bool shouldSuggestWhisper(const std::string& language) const override {
+    bool shouldSuggestWhisper(std::string_view language) const override {
         return suggestWhisperFor == language;
     }
     void markEngineHintShown(const std::string& language) override { note("markEngineHintShown " + language); }
@@ -86,6 +87,95 @@ public:
     void setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) override {
         note("history.setOnChange");
         historyOnChange = std::move(onChange);
+    }
+
+    void setOnPTTHotkeyChanged(std::function<void(const PTTHotkey&)> onChanged) override {
+        pttHotkeyChanged = std::move(onChanged);
+    }
+    void setAgentGate(std::shared_ptr<AgentGate> gate) override {
+        note("setAgentGate");
+        agentGate = std::move(gate);
+    }
+    std::shared_ptr<TextTyper> textTyper() const override { return nullptr; }
+    bool isCloudActive() const override { return current.engineType == "cloud"; }
+    bool reloadCloudEngine() override {
+        note("reloadCloudEngine");
+        return isCloudActive();
+    }
+    void enableCloudEngine() override { note("enableCloudEngine"); }
+    void disableCloudEngine() override { note("disableCloudEngine"); }
+    std::string displayWakeWord() override { return current.wakeWord; }
+    void setVocabulary(std::vector<std::string> words) override {
+        note("setVocabulary " + std::to_string(words.size()));
+        current.vocabulary = std::move(words);
+    }
+    void setVadSilence(double seconds) override {
+        note("setVadSilence " + std::to_string(seconds));
+        current.vadSilence = seconds;
+    }
+    std::optional<std::string> setWakeWord(const std::string& word) override {
+        note("setWakeWord " + word);
+        if (word.empty()) return std::nullopt;
+        current.wakeWord = word;
+        return word;
+    }
+    void setExcludedApps(std::vector<std::string> bundleIDs) override {
+        note("setExcludedApps " + std::to_string(bundleIDs.size()));
+        current.excludedApps = std::move(bundleIDs);
+    }
+    void setOutputDevice(std::optional<std::string> uid) override {
+        note("setOutputDevice " + uid.value_or("(default)"));
+        current.outputDeviceUID = std::move(uid);
+    }
+    void setSensitivity(const std::string& key) override { note("setSensitivity " + key); }
+    void setKakaoNavBeta(bool on) override {
+        note(std::string("setKakaoNavBeta ") + (on ? "on" : "off"));
+        current.kakaoNavBeta = on;
+    }
+    void setVoiceArchive(bool on) override {
+        note(std::string("setVoiceArchive ") + (on ? "on" : "off"));
+        current.voiceArchiveEnabled = on;
+    }
+    void setLivePreview(bool on) override {
+        note(std::string("setLivePreview ") + (on ? "on" : "off"));
+        current.livePreview = on;
+    }
+    void setPreviewDisplay(std::optional<PreviewPosition>, std::optional<PreviewScreenChoice>, std::optional<PreviewFontSize>,
+                           std::optional<PreviewTextContrastMode>, std::optional<PreviewOpacity>) override {
+        note("setPreviewDisplay");
+    }
+    void showPreviewSample(std::optional<PreviewWindowRect>) override { note("showPreviewSample"); }
+    void setSpeedPreset(const std::string& key) override {
+        note("setSpeedPreset " + key);
+        current.speedPreset = key;
+    }
+    void saveNavTarget(std::optional<std::string>, NavTarget) override { note("saveNavTarget"); }
+    void setInputTrigger(InputTrigger trigger) override {
+        note("setInputTrigger " + std::string(InputTriggers::rawValue(trigger)));
+        current.inputTrigger = std::string(InputTriggers::rawValue(trigger));
+    }
+    void setCallwordConfig(const std::string& callWord, const std::string& stopWord, double silenceTimeout) override {
+        note("setCallwordConfig " + callWord + "/" + stopWord);
+        current.callWord = callWord;
+        current.callStopWord = stopWord;
+        current.callSilenceTimeout = silenceTimeout;
+    }
+    void setRealtimeTyping(bool on) override {
+        note(std::string("setRealtimeTyping ") + (on ? "on" : "off"));
+        current.realtimeTyping = on;
+    }
+    void setCloudConfig(const std::string& baseURL, const std::string& model) override {
+        note("setCloudConfig " + baseURL + " " + model);
+        current.cloudBaseURL = baseURL;
+        current.cloudModel = model;
+    }
+    void setPolishConfig(bool enabled, const std::string& preset, const std::string&, const std::string&,
+                         const std::string&) override {
+        note(std::string("setPolishConfig ") + (enabled ? "on " : "off ") + preset);
+    }
+    void setLaunchAtLogin(bool on) override {
+        note(std::string("setLaunchAtLogin ") + (on ? "on" : "off"));
+        current.launchAtLogin = on;
     }
 
     void note(const std::string& entry) const { trace->push_back(entry); }
@@ -112,6 +202,8 @@ public:
     CoreCallbacks callbacks;
     std::function<void(const std::vector<std::string>&)> historyOnChange;
     std::function<void(std::optional<MicTestReading>)> micTestCompletion;
+    std::function<void(const PTTHotkey&)> pttHotkeyChanged;
+    std::shared_ptr<AgentGate> agentGate;
 };
 
 }  // namespace qor::testing

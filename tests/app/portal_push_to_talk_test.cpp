@@ -1,4 +1,3 @@
-#include "app/coordinator_core.h"
 #include "app/ptt_key_handling.h"
 #include "app/ptt_portal_shortcut.h"
 #include "dictation/coordinator.h"
@@ -93,7 +92,7 @@ protected:
         Coordinator::Services services;
         services.dispatcher.frontmost = &front;
         services.ghostRingURL = home() / "ghost-ring.json";
-        realCore = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        realCore = Coordinator::create(std::nullopt, services);
         delegate = std::make_unique<AppDelegate>(*realCore, options);
         delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
         delegate->applicationDidFinishLaunching();
@@ -103,9 +102,9 @@ protected:
         portalOptions.busAddress = portal.address();
         shortcuts = platform::PortalGlobalShortcuts::start(keys, PTTPortalShortcut::forHotkey(realCore->pttHotkey()),
                                                            portalOptions);
-        realCore->onPTTHotkeyChanged = [this](const PTTHotkey& key) {
+        realCore->setOnPTTHotkeyChanged([this](const PTTHotkey& key) {
             shortcuts->rebind(PTTPortalShortcut::forHotkey(key));
-        };
+        });
         ASSERT_EQ(shortcuts->waitUntilSettled(kWaitSec), platform::PortalGlobalShortcuts::State::bound);
         pump();
     }
@@ -125,14 +124,14 @@ protected:
     testing::PrivatePortal portal;
     /// Counts the core's turns to listening, then shows them as the delegate would.
     void countListenings() {
-        Coordinator& coordinator = realCore->coordinator();
+        Coordinator& coordinator = *realCore;
         coordinator.onStatus = [shown = coordinator.onStatus.get(), count = listenings](AppStatus status) {
             if (status == AppStatus::listening) ++*count;
             if (shown) shown(status);
         };
     }
 
-    std::unique_ptr<CoordinatorCore> realCore;
+    std::shared_ptr<Coordinator> realCore;
     std::shared_ptr<long> listenings = std::make_shared<long>(0);
     std::unique_ptr<platform::PortalGlobalShortcuts> shortcuts;
 };

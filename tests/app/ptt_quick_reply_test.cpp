@@ -5,7 +5,7 @@
 #include "agent/card_reply_hub.h"
 #include "app/agent_bridge_link.h"
 #include "app/app_delegate.h"
-#include "app/coordinator_core.h"
+#include "dictation/coordinator.h"
 #include "platform/desktop/key_event_monitors.h"
 #include "platform/desktop/url_opener.h"
 #include "platform/login_item/login_item.h"
@@ -62,7 +62,7 @@ protected:
         agent.connectPromptDismissed = true;
         bridge->apply(agent);
         adapter = std::make_unique<AgentBridgeAdapter>(*bridge);
-        core = std::make_unique<CoordinatorCore>(coordinator);
+        core = coordinator;
         AppDelegate::Options options;
         options.links.agentBridge = adapter.get();
         options.links.answerCards = &answerCards;
@@ -126,7 +126,7 @@ protected:
     NoAnswerCards answerCards;
     std::shared_ptr<AgentBridge> bridge;
     std::unique_ptr<AgentBridgeAdapter> adapter;
-    std::unique_ptr<CoordinatorCore> core;
+    std::shared_ptr<Coordinator> core;
     std::unique_ptr<AppDelegate> delegate;
     std::vector<std::pair<std::string, json>> stopReplies;
 };

@@ -7,7 +7,7 @@
 #include "agent/agent_voice_gate.h"
 #include "agent/recording_audio_out.h"
 #include "app/agent_bridge_link.h"
-#include "app/coordinator_core.h"
+#include "dictation/coordinator.h"
 #include "platform/clock/clock.h"
 #include "platform/speech/simulated_speech_synthesizer.h"
 #include "settings/ui_strings.h"
@@ -50,7 +50,7 @@ protected:
         bridge->apply(agent);
         bridge->stop();  // requests are handed to the bridge directly
         adapter = std::make_unique<AgentBridgeAdapter>(*bridge);
-        core = std::make_unique<CoordinatorCore>(coordinator);
+        core = coordinator;
         adapter->attachGate(*core);
         pump();
         warmUp();
@@ -111,7 +111,7 @@ protected:
     std::shared_ptr<testing::RecordingAudioOut> out = std::make_shared<testing::RecordingAudioOut>();
     std::shared_ptr<AgentBridge> bridge;
     std::unique_ptr<AgentBridgeAdapter> adapter;
-    std::unique_ptr<CoordinatorCore> core;
+    std::shared_ptr<Coordinator> core;
     std::vector<std::string> decisions;
 };
 

@@ -1,6 +1,5 @@
 #include "app/app_delegate.h"
 
-#include "app/coordinator_core.h"
 #include "dictation/cloud_key_store.h"
 #include "dictation/coordinator.h"
 #include "dictation/local_http_server.h"
@@ -423,7 +422,7 @@ protected:
         services.applyFirstStartDefaults = firstStartDefaults;
         services.dispatcher.frontmost = &front;
         services.ghostRingURL = home() / "ghost-ring.json";
-        real = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        real = Coordinator::create(std::nullopt, services);
         delegate = std::make_unique<AppDelegate>(*real, options);
         delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
         delegate->applicationDidFinishLaunching();
@@ -445,7 +444,7 @@ protected:
     }
 
     platform::SimulatedKeychain keychain;
-    std::unique_ptr<CoordinatorCore> real;
+    std::shared_ptr<Coordinator> real;
 };
 
 TEST_F(RealCoreStatusTest, TheCloudEngineWithItsKeyGoneAfterARestartIsShownNotReadyAndWhy) {
@@ -551,7 +550,7 @@ TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUnt
     testing::LogCapture log;
     std::vector<float> tone(Coordinator::kSampleRate);
     for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
-    real->coordinator().finalize(std::move(tone), std::nullopt);
+    real->finalize(std::move(tone), std::nullopt);
     for (int i = 0; i < 10; ++i) {
         pump();
         advance(0.5);
@@ -610,7 +609,7 @@ TEST_F(RealCoreStatusTest, AFirstStartSaysOnceWhatTheCloudEngineNeedsAndLeadsToT
     EXPECT_EQ(settings.engineType, "cloud");
     EXPECT_EQ(settings.callWord, "begin dictation");
     EXPECT_EQ(settings.callStopWord, "end dictation");
-    EXPECT_EQ(real->coordinator().displayWakeWord(), "hey computer");
+    EXPECT_EQ(real->displayWakeWord(), "hey computer");
     EXPECT_EQ(Settings::load().engineType, "cloud") << "the first start's choices are saved";
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0].find("Dictation needs a transcription server"), std::string::npos) << alerts[0];

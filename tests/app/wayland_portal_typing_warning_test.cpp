@@ -6,7 +6,6 @@
 // then allowed is typed; a portal the user allowed types the take and warns of nothing.
 // On KWin, which offers data control, the allowed portal presses the paste shortcut instead.
 #include "app/app_delegate.h"
-#include "app/coordinator_core.h"
 #include "dictation/cloud_key_store.h"
 #include "dictation/coordinator.h"
 #include "dictation/local_http_server.h"
@@ -95,14 +94,14 @@ protected:
         Coordinator::Services services;
         services.dispatcher.frontmost = &front;
         services.ghostRingURL = home() / "ghost-ring.json";
-        real = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        real = Coordinator::create(std::nullopt, services);
         delegate = std::make_unique<AppDelegate>(*real, options);
         delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
         delegate->applicationDidFinishLaunching();
         pump();
         std::vector<float> tone(Coordinator::kSampleRate);
         for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
-        real->coordinator().finalize(std::move(tone), std::nullopt);
+        real->finalize(std::move(tone), std::nullopt);
     }
 
     /// A take the portal cannot type: nothing sent, no success, the warning in the menu.
@@ -138,7 +137,7 @@ protected:
     platform::SimulatedKeychain keychain;
     std::unique_ptr<platform::WaylandDesktop> wayland;
     platform::PortalRemoteDesktop* keys = nullptr;  // owned by `wayland`
-    std::unique_ptr<CoordinatorCore> real;
+    std::shared_ptr<Coordinator> real;
 };
 
 
@@ -186,7 +185,7 @@ TEST_F(WaylandPortalTypingWarningTest, ARefusedPortalIsAskedAgainFromTheMenuOrTh
         ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
         std::vector<float> tone(Coordinator::kSampleRate);
         for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
-        real->coordinator().finalize(std::move(tone), std::nullopt);
+        real->finalize(std::move(tone), std::nullopt);
         const std::size_t length = std::string("Typed by the portal.").size();
         ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return keys->keysSent() >= 2 * length; }, kWaitSec))
             << log.text();

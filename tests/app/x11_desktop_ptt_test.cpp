@@ -1,4 +1,3 @@
-#include "app/coordinator_core.h"
 #include "dictation/coordinator.h"
 #include "output/text_typer.h"
 #include "platform/desktop/simulated_desktop.h"
@@ -56,7 +55,7 @@ protected:
         Coordinator::Services services;
         services.dispatcher.frontmost = &front;
         services.ghostRingURL = home() / "ghost-ring.json";
-        realCore = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        realCore = Coordinator::create(std::nullopt, services);
         delegate = std::make_unique<AppDelegate>(*realCore, options);
         delegate->setImagesForTesting(solidImage(QColor(0x7C, 0x5C, 0xFF)), animationFrames());
         delegate->applicationDidFinishLaunching();
@@ -82,14 +81,14 @@ protected:
     std::unique_ptr<testing::X11TextWindow> editor;
     /// Counts the core's turns to listening, then shows them as the delegate would.
     void countListenings() {
-        Coordinator& coordinator = realCore->coordinator();
+        Coordinator& coordinator = *realCore;
         coordinator.onStatus = [shown = coordinator.onStatus.get(), count = listenings](AppStatus status) {
             if (status == AppStatus::listening) ++*count;
             if (shown) shown(status);
         };
     }
 
-    std::unique_ptr<CoordinatorCore> realCore;
+    std::shared_ptr<Coordinator> realCore;
     std::shared_ptr<long> listenings = std::make_shared<long>(0);
     std::unique_ptr<platform::X11KeyTap> tap;
 };

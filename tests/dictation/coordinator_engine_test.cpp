@@ -268,14 +268,14 @@ TEST_F(CoordinatorEngineTest, SwitchingBackWhileALoadRunsDropsThatLoad) {
     const testing::LogCapture log;
     coordinator->switchEngine(EngineType::whisper);
     pump();
-    EXPECT_TRUE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_TRUE(CoordinatorTestPeer::engineHost(*coordinator).isLoadPending());
     EXPECT_EQ(statuses.back(), AppStatus::loading);
     const auto b = engines.back();
 
     coordinator->switchEngine(EngineType::qwen3);
     pump();
     EXPECT_TRUE(log.containsLine("엔진 전환 취소: 현재 엔진 재선택 → 진행 중 로드 폐기"));
-    EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_FALSE(CoordinatorTestPeer::engineHost(*coordinator).isLoadPending());
     EXPECT_EQ(statuses.back(), AppStatus::idle) << "at once, without waiting for the load";
 
     ASSERT_TRUE(b->finishLoad(true));
@@ -298,12 +298,12 @@ TEST_F(CoordinatorEngineTest, OnlyTheNewestOfTwoSwitchesIsAppliedAndClearsThePen
 
     b->finishLoad(true);
     pump();
-    EXPECT_TRUE(CoordinatorTestPeer::engineLoadPending(*coordinator)) << "only the newest switch clears it";
+    EXPECT_TRUE(CoordinatorTestPeer::engineHost(*coordinator).isLoadPending()) << "only the newest switch clears it";
     EXPECT_EQ(savedEngine(), "qwen3");
 
     c->finishLoad(true);
     pump();
-    EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_FALSE(CoordinatorTestPeer::engineHost(*coordinator).isLoadPending());
     EXPECT_EQ(current(), c);
     EXPECT_EQ(savedEngine(), "velmoraV1");
     EXPECT_EQ(engineChanges, std::vector<EngineType>{EngineType::velmoraV1});
@@ -344,7 +344,7 @@ TEST_F(CoordinatorEngineTest, AFailedSwitchKeepsOrFallsBackAsTheTargetDemands) {
         EXPECT_EQ(savedEngine(), c.endType);
         EXPECT_EQ(Settings::load().cloudEngineEnabled, c.cloudEnabledAfter);
         EXPECT_EQ(engineChanges, c.changes);
-        EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+        EXPECT_FALSE(CoordinatorTestPeer::engineHost(*coordinator).isLoadPending());
         EXPECT_EQ(statuses.back(), AppStatus::idle);
         if (c.target == EngineType::velmoraV1) {
             EXPECT_EQ(current(), before);
@@ -362,16 +362,16 @@ TEST_F(CoordinatorEngineTest, ALanguageReloadThatOvertakesASwitchClearsThePendin
     const auto stale = engines.back();
     coordinator->setLanguage("en");
     pump();
-    EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_FALSE(CoordinatorTestPeer::engineHost(*coordinator).isLoadPending());
     stale->finishLoad(true);
     pump();
-    EXPECT_FALSE(CoordinatorTestPeer::engineLoadPending(*coordinator));
+    EXPECT_FALSE(CoordinatorTestPeer::engineHost(*coordinator).isLoadPending());
     EXPECT_EQ(savedEngine(), "qwen3");
 
     // The keep-warm tick is no longer held off by a switch that can never finish.
     world->warmups.clear();
     advance(1.0);
-    CoordinatorTestPeer::keepWarmTick(*coordinator);
+    CoordinatorTestPeer::engineHost(*coordinator).keepWarmTick();
     pump();
     EXPECT_EQ(world->warmups.size(), 1u);
 }
@@ -438,7 +438,7 @@ TEST_F(CoordinatorEngineTest, KeepWarmTicksEveryThirtySecondsOnlyWhileThePipelin
     feedBlocks(SignalSource::kSpeech, 3);
     ASSERT_TRUE(coordinator->isUtteranceOpen());
     world->warmups.clear();
-    CoordinatorTestPeer::keepWarmTick(*coordinator);
+    CoordinatorTestPeer::engineHost(*coordinator).keepWarmTick();
     pump();
     EXPECT_TRUE(world->warmups.empty());
     feedBlocks(SignalSource::kRoom, 31);
@@ -449,7 +449,7 @@ TEST_F(CoordinatorEngineTest, KeepWarmTicksEveryThirtySecondsOnlyWhileThePipelin
     coordinator->switchEngine(EngineType::whisper);
     advance(2.0);
     world->warmups.clear();
-    CoordinatorTestPeer::keepWarmTick(*coordinator);
+    CoordinatorTestPeer::engineHost(*coordinator).keepWarmTick();
     pump();
     EXPECT_TRUE(world->warmups.empty());
 

@@ -182,7 +182,7 @@ TEST_F(CoordinatorSensitivityTest, MicrophoneTestMeasuresTwoSecondsAndRecommends
         ASSERT_EQ(answers[0].has_value(), c.expected.has_value());
         if (!c.expected) continue;
         EXPECT_NEAR(answers[0]->rms, c.expected->rms, 1e-5f);
-        EXPECT_EQ(answers[0]->key, c.expected->key);
+        EXPECT_EQ(answers[0]->sensitivityKey, c.expected->sensitivityKey);
     }
 }
 

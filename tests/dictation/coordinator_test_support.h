@@ -2,6 +2,7 @@
 
 #include "audio/audio_capture.h"
 #include "dictation/coordinator.h"
+#include "dictation/core/engine_host.h"
 #include "dictation/streaming_dictation.h"
 #include "dictation/take_buffer_pool.h"
 #include "output/frontmost_app.h"
@@ -38,16 +39,12 @@ public:
     static std::size_t keptTakeBuffers(const Coordinator& c) { return c.takeBuffers->keptCount(); }
     static std::size_t prerollSize(const Coordinator& c) { return c.prerollBuffer.size(); }
     static std::size_t previewPrerollSize(const Coordinator& c) { return c.previewPrerollBuffer.size(); }
-    static int inFlight(const Coordinator& c) {
-        std::lock_guard guard(c.pipelineLock);
-        return c.inFlightTranscriptions;
-    }
+    static int inFlight(const Coordinator& c) { return c.pipeline.transcriptionsInFlight(); }
     static void beginTranscription(Coordinator& c) { c.beginTranscription(); }
     static void endTranscription(Coordinator& c) { c.endTranscription(); }
-    static bool engineLoadPending(const Coordinator& c) { return c.engineLoadPendingNow(); }
+    static EngineHost& engineHost(const Coordinator& c) { return *c.engineHost; }
     static std::shared_ptr<STTEngine> engine(const Coordinator& c) { return c.engine(); }
     static const EnergyVAD& vad(const Coordinator& c) { return c.vad; }
-    static void keepWarmTick(Coordinator& c) { c.keepWarmTick(); }
     static void setFinalLimits(Coordinator& c, std::size_t minSamples, std::size_t minTrimmedSamples) {
         c.minSamples = minSamples;
         c.minTrimmedSamples = minTrimmedSamples;

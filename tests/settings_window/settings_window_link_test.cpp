@@ -1,6 +1,6 @@
 #include "app/settings_window_link.h"
 
-#include "app/coordinator_core.h"
+#include "dictation/coordinator.h"
 #include "settings_window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ class SettingsWindowLinkTest : public testing::SettingsWindowTest {};
 TEST_F(SettingsWindowLinkTest, ShellOpensTheWindowOnTheRealCore) {
     // The login item of the test home is off: a stored "on" would be reconciled (and reported).
     saveSettings([](Settings& s) { s.launchAtLogin = false; });
-    CoordinatorCore core(makeCoordinator());
-    std::unique_ptr<SettingsWindowLink> link = makeSettingsWindowLink(core);
+    std::shared_ptr<Coordinator> core = makeCoordinator();
+    std::unique_ptr<SettingsWindowLink> link = makeSettingsWindowLink(*core);
     ASSERT_NE(link, nullptr);
     int changed = 0;
     SettingsWindowCallbacks callbacks;

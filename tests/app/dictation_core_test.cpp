@@ -1,4 +1,4 @@
-#include "app/coordinator_core.h"
+#include "dictation/dictation_core.h"
 
 #include "dictation/coordinator.h"
 #include "output/frontmost_app.h"
@@ -12,8 +12,8 @@
 namespace qor {
 namespace {
 
-/// The adapter over a real coordinator that is never started (nothing opens).
-class CoordinatorCoreTest : public testing::PlatformTest {
+/// The real core through its face, never started (nothing opens).
+class DictationCoreTest : public testing::PlatformTest {
 protected:
     void SetUp() override {
         platform::Desktop::install(&desktop);
@@ -21,11 +21,13 @@ protected:
         Coordinator::Services services;
         services.dispatcher.frontmost = &front;
         services.ghostRingURL = home() / "ghost-ring.json";
-        core = std::make_unique<CoordinatorCore>(Coordinator::create(std::nullopt, services));
+        real = Coordinator::create(std::nullopt, services);
+        core = real.get();
         pump();
     }
     void TearDown() override {
-        core.reset();
+        core = nullptr;
+        real.reset();
         pump();
         FrontmostApp::install(nullptr);
         platform::Desktop::install(nullptr);
@@ -33,10 +35,19 @@ protected:
 
     platform::SimulatedDesktop desktop;
     FrontmostApp front{&desktop};
-    std::unique_ptr<CoordinatorCore> core;
+    std::shared_ptr<Coordinator> real;
+    DictationCore* core = nullptr;
 };
 
-TEST_F(CoordinatorCoreTest, SettersReachTheCoreAndItsSettingsFile) {
+TEST_F(DictationCoreTest, TheFactoryMakesTheRealCore) {
+    std::shared_ptr<DictationCore> made = DictationCore::create(std::nullopt, {});
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<Coordinator*>(made.get()), nullptr);
+    made.reset();
+    pump();
+}
+
+TEST_F(DictationCoreTest, SettersReachTheCoreAndItsSettingsFile) {
     core->setAutoEnterDelay(2.5);
     core->setLanguage("en");
     core->setInputDevice(std::string("uid-a"));
@@ -54,16 +65,25 @@ TEST_F(CoordinatorCoreTest, SettersReachTheCoreAndItsSettingsFile) {
     EXPECT_EQ(saved.language, "en");
 }
 
-TEST_F(CoordinatorCoreTest, CallbacksAndTheHistoryAreInstalledOnTheCore) {
+TEST_F(DictationCoreTest, ThePushToTalkListenerHearsEverySavedKey) {
+    std::vector<PTTHotkey> heard;
+    core->setOnPTTHotkeyChanged([&](const PTTHotkey& key) { heard.push_back(key); });
+    core->setPTTHotkey(PTTHotkey{40, PTTHotkey::kControlFlag, false});
+    core->setPTTHotkey(PTTHotkey{61, 0, true});
+    EXPECT_EQ(heard, (std::vector<PTTHotkey>{{40, PTTHotkey::kControlFlag, false}, {61, 0, true}}));
+    EXPECT_EQ(Settings::load().pttKeyCode, 61);
+}
+
+TEST_F(DictationCoreTest, CallbacksAndTheHistoryAreInstalledOnTheCore) {
     std::vector<AppStatus> statuses;
     CoreCallbacks callbacks;
     callbacks.onStatus = [&](AppStatus status) { statuses.push_back(status); };
     core->installCallbacks(std::move(callbacks));
-    EXPECT_TRUE(static_cast<bool>(core->coordinator().onStatus));
-    EXPECT_FALSE(static_cast<bool>(core->coordinator().onWarning));
+    EXPECT_TRUE(static_cast<bool>(real->onStatus));
+    EXPECT_FALSE(static_cast<bool>(real->onWarning));
     std::vector<std::string> phrases;
     core->setHistoryOnChange([&](const std::vector<std::string>& list) { phrases = list; });
-    core->coordinator().history().insert("안녕하세요");
+    real->history().insert("안녕하세요");
     pump();
     EXPECT_EQ(phrases, std::vector<std::string>({"안녕하세요"}));
     EXPECT_TRUE(core->isPipelineIdle());
@@ -79,14 +99,14 @@ TEST_F(CoordinatorCoreTest, CallbacksAndTheHistoryAreInstalledOnTheCore) {
 namespace qor {
 namespace {
 
-/// The adapter over a started coordinator whose capture runs on the simulated microphone.
-class CoordinatorCoreCaptureTest : public testing::CoordinatorTest {};
+/// The face of a started coordinator whose capture runs on the simulated microphone.
+class DictationCoreCaptureTest : public testing::CoordinatorTest {};
 
-TEST_F(CoordinatorCoreCaptureTest, TheMicrophoneUsedInPlaceOfThePinnedOneIsNamed) {
+TEST_F(DictationCoreCaptureTest, TheMicrophoneUsedInPlaceOfThePinnedOneIsNamed) {
     saveSettings([](Settings& s) { s.inputDeviceUID = "unplugged-mic"; });
     addMic("built-in");
     makeCoordinator();
-    CoordinatorCore adapter(coordinator);
+    DictationCore& adapter = *coordinator;
     EXPECT_EQ(adapter.fallbackDeviceName(), "");
     coordinator->start();
     for (auto& engine : engines) (void)engine->finishLoad(true);
@@ -96,13 +116,13 @@ TEST_F(CoordinatorCoreCaptureTest, TheMicrophoneUsedInPlaceOfThePinnedOneIsNamed
     EXPECT_EQ(adapter.fallbackDeviceName(), "Test Mic");
 }
 
-TEST_F(CoordinatorCoreCaptureTest, AnEngineThatCouldNotLoadIsReportedUntilAnotherLoads) {
+TEST_F(DictationCoreCaptureTest, AnEngineThatCouldNotLoadIsReportedUntilAnotherLoads) {
     addMic("built-in");
     world->loadModes[EngineType::qwen3] = testing::FakeEngine::LoadMode::fail;
     world->loadModes[EngineType::whisper] = testing::FakeEngine::LoadMode::fail;
     saveSettings([](Settings& s) { s.engineType = "qwen3"; });
     makeCoordinator();
-    CoordinatorCore adapter(coordinator);
+    DictationCore& adapter = *coordinator;
     coordinator->start();
     pump();
     // The saved engine's own failure is the cause shown, not its fallback's.
