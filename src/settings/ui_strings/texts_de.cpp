@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Keine Apps hinzugefügt",  // excludedEmpty
     "Diktat pausiert (ausgeschlossene App)",  // excludedPaused
     "Navigation",  // tabNav
-    "Sag „registriere dieses Fenster als <Name>“, um das aktuelle Fenster zu speichern, und dann „gehe zu <Name>“, um per Stimme dorthin zurückzukehren. Funktioniert mit App-Fenstern und iTerm2-Tabs.",  // navHint
+    "Sag „registriere dieses Fenster als <Name>“, um das aktuelle Fenster zu speichern, und dann „gehe zu <Name>“, um per Stimme dorthin zurückzukehren. Funktioniert mit App-Fenstern.",  // navHint
     "Noch keine Ziele registriert",  // navEmpty
     "Entfernen",  // navRemove
     "App",  // navKindApp

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "No apps added",  // excludedEmpty
     "Dictation paused (excluded app)",  // excludedPaused
     "Navigation",  // tabNav
-    "Say “register this window as <name>” to save the current window, then “go to <name>” to switch back to it by voice. Works with app windows and iTerm2 tabs.",  // navHint
+    "Say “register this window as <name>” to save the current window, then “go to <name>” to switch back to it by voice. Works with app windows.",  // navHint
     "No targets registered yet",  // navEmpty
     "Remove",  // navRemove
     "App",  // navKindApp

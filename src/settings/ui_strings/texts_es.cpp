@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "No hay apps añadidas",  // excludedEmpty
     "Dictado en pausa (app excluida)",  // excludedPaused
     "Navegación",  // tabNav
-    "Di «registra esta ventana como <nombre>» para guardar la ventana actual y luego «ve a <nombre>» para volver a ella por voz. Funciona con ventanas de apps y pestañas de iTerm2.",  // navHint
+    "Di «registra esta ventana como <nombre>» para guardar la ventana actual y luego «ve a <nombre>» para volver a ella por voz. Funciona con ventanas de apps.",  // navHint
     "Aún no hay destinos registrados",  // navEmpty
     "Eliminar",  // navRemove
     "App",  // navKindApp

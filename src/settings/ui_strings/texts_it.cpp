@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Nessuna app aggiunta",  // excludedEmpty
     "Dettatura in pausa (app esclusa)",  // excludedPaused
     "Navigazione",  // tabNav
-    "Di’ “registra questa finestra come <nome>” per salvare la finestra attuale, poi “vai a <nome>” per tornarci a voce. Funziona con le finestre delle app e i pannelli di iTerm2.",  // navHint
+    "Di’ “registra questa finestra come <nome>” per salvare la finestra attuale, poi “vai a <nome>” per tornarci a voce. Funziona con le finestre delle app.",  // navHint
     "Ancora nessuna destinazione registrata",  // navEmpty
     "Rimuovi",  // navRemove
     "App",  // navKindApp

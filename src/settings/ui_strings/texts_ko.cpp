@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "추가한 앱이 없어요",  // excludedEmpty
     "받아쓰기 일시정지 (제외 앱)",  // excludedPaused
     "이동",  // tabNav
-    "“이 창을 <이름>(으)로 등록”이라고 말하면 지금 창이 저장되고, “<이름>(으)로 이동”이라고 말하면 다시 그 창으로 돌아가요. 앱 창과 iTerm2 탭에서 쓸 수 있어요.",  // navHint
+    "“이 창을 <이름>(으)로 등록”이라고 말하면 지금 창이 저장되고, “<이름>(으)로 이동”이라고 말하면 다시 그 창으로 돌아가요. 앱 창에서 쓸 수 있어요.",  // navHint
     "아직 등록한 대상이 없어요",  // navEmpty
     "삭제",  // navRemove
     "앱",  // navKindApp

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Tiada apl ditambah",  // excludedEmpty
     "Imlak dijeda (apl dikecualikan)",  // excludedPaused
     "Navigasi",  // tabNav
-    "Sebut “daftar tetingkap ini sebagai <nama>” untuk menyimpan tetingkap semasa, kemudian “pergi ke <nama>” untuk kembali kepadanya dengan suara. Berfungsi dengan tetingkap apl dan tab iTerm2.",  // navHint
+    "Sebut “daftar tetingkap ini sebagai <nama>” untuk menyimpan tetingkap semasa, kemudian “pergi ke <nama>” untuk kembali kepadanya dengan suara. Berfungsi dengan tetingkap apl.",  // navHint
     "Belum ada sasaran didaftarkan",  // navEmpty
     "Alih Keluar",  // navRemove
     "Apl",  // navKindApp

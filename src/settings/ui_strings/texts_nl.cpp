@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Geen apps toegevoegd",  // excludedEmpty
     "Dicteren gepauzeerd (uitgesloten app)",  // excludedPaused
     "Navigatie",  // tabNav
-    "Zeg “registreer dit venster als <naam>” om het huidige venster te bewaren, en daarna “ga naar <naam>” om er met je stem naar terug te gaan. Werkt met appvensters en iTerm2-tabbladen.",  // navHint
+    "Zeg “registreer dit venster als <naam>” om het huidige venster te bewaren, en daarna “ga naar <naam>” om er met je stem naar terug te gaan. Werkt met appvensters.",  // navHint
     "Nog geen doelen geregistreerd",  // navEmpty
     "Verwijder",  // navRemove
     "App",  // navKindApp

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "尚未添加应用",  // excludedEmpty
     "听写已暂停 (排除的应用)",  // excludedPaused
     "导航",  // tabNav
-    "说“把这个窗口登记为<名字>”即可保存当前窗口，之后说“前往<名字>”就能用语音切换回来。适用于应用窗口和 iTerm2 标签页。",  // navHint
+    "说“把这个窗口登记为<名字>”即可保存当前窗口，之后说“前往<名字>”就能用语音切换回来。适用于应用窗口。",  // navHint
     "还没有登记任何目标",  // navEmpty
     "移除",  // navRemove
     "应用",  // navKindApp
