@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "نموذج Whisper: %@",  // whisperDownloadFailedFmt
     "الإملاء يعمل على هذا الحاسوب",  // firstStartWhisperTitle
     "يجري تنزيل نموذج Whisper %@ (%@) مرة واحدة من مركز النماذج إلى %@. يبدأ الإملاء فور تحميله، وتظهر القائمة مدى التقدم. للتفريغ على خادم بدلًا من ذلك، اختر السحابة ضمن المحرك.",  // firstStartWhisperBodyFmt
+    "كلمات أكثر مما يتسع له وقت الحديث",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

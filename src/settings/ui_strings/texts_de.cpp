@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Whisper-Modell: %@",  // whisperDownloadFailedFmt
     "Das Diktat läuft auf diesem Computer",  // firstStartWhisperTitle
     "Das Whisper-Modell %@ (%@) wird einmalig vom Modell-Hub nach %@ geladen. Das Diktat beginnt, sobald es geladen ist; das Menü zeigt den Fortschritt. Um stattdessen auf einem Server zu transkribieren, wähle unter Engine „Cloud“.",  // firstStartWhisperBodyFmt
+    "Mehr Wörter erkannt, als in die Sprechzeit passen",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

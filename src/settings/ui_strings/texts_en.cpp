@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Whisper model: %@",  // whisperDownloadFailedFmt
     "Dictation runs on this computer",  // firstStartWhisperTitle
     "The Whisper model %@ (%@) is being downloaded once from the model hub into %@. Dictation starts as soon as it is loaded; the menu shows the progress. To transcribe on a server instead, choose Cloud under Engine.",  // firstStartWhisperBodyFmt
+    "More words heard than fit the time spoken",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

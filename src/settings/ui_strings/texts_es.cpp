@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Modelo Whisper: %@",  // whisperDownloadFailedFmt
     "El dictado funciona en este ordenador",  // firstStartWhisperTitle
     "El modelo Whisper %@ (%@) se descarga una sola vez del hub de modelos en %@. El dictado empieza en cuanto se carga; el menú muestra el progreso. Para transcribir en un servidor, elige Nube en Motor.",  // firstStartWhisperBodyFmt
+    "Más palabras de las que caben en el tiempo hablado",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Modèle Whisper : %@",  // whisperDownloadFailedFmt
     "La dictée fonctionne sur cet ordinateur",  // firstStartWhisperTitle
     "Le modèle Whisper %@ (%@) est téléchargé une fois depuis le hub de modèles dans %@. La dictée commence dès qu’il est chargé ; le menu montre la progression. Pour transcrire sur un serveur, choisissez Cloud sous Moteur.",  // firstStartWhisperBodyFmt
+    "Plus de mots entendus que le temps de parole n’en permet",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "Whisper मॉडल: %@",  // whisperDownloadFailedFmt
     "डिक्टेशन इसी कंप्यूटर पर चलता है",  // firstStartWhisperTitle
     "Whisper मॉडल %@ (%@) मॉडल हब से एक बार %@ में डाउनलोड हो रहा है। लोड होते ही डिक्टेशन शुरू हो जाएगा; मेनू में प्रगति दिखती है। सर्वर पर ट्रांसक्राइब करने के लिए इंजन में क्लाउड चुनें।",  // firstStartWhisperBodyFmt
+    "बोलने के समय से ज़्यादा शब्द सुने गए",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

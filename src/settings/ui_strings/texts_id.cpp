@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Model Whisper: %@",  // whisperDownloadFailedFmt
     "Dikte berjalan di komputer ini",  // firstStartWhisperTitle
     "Model Whisper %@ (%@) sedang diunduh sekali dari hub model ke %@. Dikte dimulai begitu model dimuat; menu menampilkan kemajuannya. Untuk mentranskripsi di server, pilih Cloud di bawah Mesin.",  // firstStartWhisperBodyFmt
+    "Lebih banyak kata daripada yang muat dalam waktu bicara",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Modello Whisper: %@",  // whisperDownloadFailedFmt
     "La dettatura funziona su questo computer",  // firstStartWhisperTitle
     "Il modello Whisper %@ (%@) viene scaricato una volta dall’hub dei modelli in %@. La dettatura parte appena è caricato; il menu mostra l’avanzamento. Per trascrivere su un server, scegli Cloud in Motore.",  // firstStartWhisperBodyFmt
+    "Più parole di quante ne stiano nel tempo parlato",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

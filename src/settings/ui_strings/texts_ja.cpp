@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "Whisper モデル: %@",  // whisperDownloadFailedFmt
     "音声入力はこのコンピューター上で動作します",  // firstStartWhisperTitle
     "Whisper モデル %@ (%@) をモデルハブから %@ に一度だけダウンロードしています。読み込みが終わるとすぐに音声入力を始められます。進み具合はメニューに表示されます。サーバーで文字起こしするには、エンジンでクラウドを選んでください。",  // firstStartWhisperBodyFmt
+    "話した時間に対して言葉が多すぎます",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "Whisper 모델: %@",  // whisperDownloadFailedFmt
     "받아쓰기는 이 컴퓨터에서 실행됩니다",  // firstStartWhisperTitle
     "Whisper 모델 %@(%@)을 모델 허브에서 %@(으)로 한 번 내려받는 중입니다. 로드되는 즉시 받아쓰기를 시작할 수 있으며 진행 상황은 메뉴에 표시됩니다. 서버에서 전사하려면 엔진에서 클라우드를 선택하세요.",  // firstStartWhisperBodyFmt
+    "말한 시간보다 인식된 말이 너무 많음",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

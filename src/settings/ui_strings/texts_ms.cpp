@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Model Whisper: %@",  // whisperDownloadFailedFmt
     "Imlak berjalan pada komputer ini",  // firstStartWhisperTitle
     "Model Whisper %@ (%@) sedang dimuat turun sekali daripada hab model ke %@. Imlak bermula sebaik sahaja ia dimuatkan; menu menunjukkan kemajuan. Untuk transkripsi pada pelayan, pilih Awan di bawah Enjin.",  // firstStartWhisperBodyFmt
+    "Lebih banyak perkataan daripada yang muat dalam masa bercakap",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Whisper-model: %@",  // whisperDownloadFailedFmt
     "Dicteren gebeurt op deze computer",  // firstStartWhisperTitle
     "Het Whisper-model %@ (%@) wordt eenmalig van de modelhub gedownload naar %@. Dicteren begint zodra het geladen is; het menu toont de voortgang. Kies Cloud onder Engine om op een server te transcriberen.",  // firstStartWhisperBodyFmt
+    "Meer woorden gehoord dan in de spreektijd passen",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Model Whisper: %@",  // whisperDownloadFailedFmt
     "Dyktowanie działa na tym komputerze",  // firstStartWhisperTitle
     "Model Whisper %@ (%@) jest jednorazowo pobierany z centrum modeli do %@. Dyktowanie zacznie się, gdy zostanie wczytany; menu pokazuje postęp. Aby transkrybować na serwerze, wybierz Chmura w menu Silnik.",  // firstStartWhisperBodyFmt
+    "Więcej słów, niż mieści się w czasie mówienia",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Modelo Whisper: %@",  // whisperDownloadFailedFmt
     "O ditado funciona neste computador",  // firstStartWhisperTitle
     "O modelo Whisper %@ (%@) é transferido uma vez do hub de modelos para %@. O ditado começa assim que estiver carregado; o menu mostra o progresso. Para transcrever num servidor, escolha Nuvem em Motor.",  // firstStartWhisperBodyFmt
+    "Mais palavras do que cabem no tempo falado",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

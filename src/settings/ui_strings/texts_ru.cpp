@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Модель Whisper: %@",  // whisperDownloadFailedFmt
     "Диктовка работает на этом компьютере",  // firstStartWhisperTitle
     "Модель Whisper %@ (%@) один раз загружается из хаба моделей в %@. Диктовка начнётся, как только она загрузится; ход загрузки виден в меню. Чтобы распознавать на сервере, выберите «Облако» в разделе «Движок».",  // firstStartWhisperBodyFmt
+    "Слов больше, чем можно сказать за это время",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Whisper-modell: %@",  // whisperDownloadFailedFmt
     "Dikteringen körs på den här datorn",  // firstStartWhisperTitle
     "Whisper-modellen %@ (%@) hämtas en gång från modellhubben till %@. Dikteringen börjar så snart den är inläst; menyn visar förloppet. Välj Moln under Motor för att transkribera på en server i stället.",  // firstStartWhisperBodyFmt
+    "Fler ord än vad som ryms på taltiden",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "โมเดล Whisper: %@",  // whisperDownloadFailedFmt
     "การพิมพ์ด้วยเสียงทำงานบนคอมพิวเตอร์เครื่องนี้",  // firstStartWhisperTitle
     "กำลังดาวน์โหลดโมเดล Whisper %@ (%@) ครั้งเดียวจากฮับโมเดลไปไว้ที่ %@ การพิมพ์ด้วยเสียงจะเริ่มทันทีที่โหลดเสร็จ เมนูจะแสดงความคืบหน้า หากต้องการถอดความบนเซิร์ฟเวอร์ ให้เลือกคลาวด์ในเมนูเอนจิน",  // firstStartWhisperBodyFmt
+    "ได้ยินคำมากเกินเวลาที่พูด",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

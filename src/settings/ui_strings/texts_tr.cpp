@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Whisper modeli: %@",  // whisperDownloadFailedFmt
     "Dikte bu bilgisayarda çalışır",  // firstStartWhisperTitle
     "Whisper modeli %@ (%@) model merkezinden bir kez %@ konumuna indiriliyor. Dikte, model yüklenir yüklenmez başlar; ilerleme menüde görünür. Bunun yerine sunucuda yazıya dökmek için Motor altında Bulut'u seçin.",  // firstStartWhisperBodyFmt
+    "Konuşma süresine sığmayacak kadar çok sözcük",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

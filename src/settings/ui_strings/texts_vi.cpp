@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Mô hình Whisper: %@",  // whisperDownloadFailedFmt
     "Đọc chính tả chạy trên máy tính này",  // firstStartWhisperTitle
     "Mô hình Whisper %@ (%@) đang được tải một lần từ kho mô hình vào %@. Đọc chính tả bắt đầu ngay khi mô hình được nạp; menu hiển thị tiến trình. Để chép lời trên máy chủ, hãy chọn Đám mây trong mục Công cụ.",  // firstStartWhisperBodyFmt
+    "Nhiều từ hơn mức có thể nói trong thời gian đó",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

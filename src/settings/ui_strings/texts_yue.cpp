@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "Whisper 模型：%@",  // whisperDownloadFailedFmt
     "聽寫喺呢部電腦度運行",  // firstStartWhisperTitle
     "正由模型中心將 Whisper 模型 %@（%@）一次過下載到 %@。載入完成就可以開始聽寫，選單會顯示進度。想改用伺服器轉寫，請喺「引擎」揀「雲端」。",  // firstStartWhisperBodyFmt
+    "認到嘅字多過講嘢時間講得到嘅",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

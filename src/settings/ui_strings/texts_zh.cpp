@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "Whisper 模型：%@",  // whisperDownloadFailedFmt
     "听写在这台电脑上运行",  // firstStartWhisperTitle
     "正在从模型中心将 Whisper 模型 %@（%@）一次性下载到 %@。加载完成后即可开始听写，菜单会显示进度。如需改在服务器上转写，请在“引擎”中选择“云端”。",  // firstStartWhisperBodyFmt
+    "识别的字词多于说话时间所能容纳的",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor
