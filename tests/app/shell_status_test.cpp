@@ -445,6 +445,26 @@ protected:
         }
     }
 
+    /// Launches with the cloud engine on `server` (started here) and a key kept on the keyring.
+    void launchOnTheCloudOf(testing::LocalHttpServer& server) {
+        server.start();
+        keychain.setKeptAcrossRuns(true);
+        ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
+        Settings saved;
+        saved.engineType = "cloud";
+        saved.cloudEngineEnabled = true;
+        saved.cloudBaseURL = server.baseURL() + "/v1";
+        ASSERT_TRUE(saved.save());
+        launchOnRealCore();
+        ASSERT_EQ(real->engineProblem(), std::nullopt);
+    }
+    /// A take of one second of a steady tone, handed to the final pass.
+    void finalizeASecondOfTone() {
+        std::vector<float> tone(Coordinator::kSampleRate);
+        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
+        real->coordinator().finalize(std::move(tone), std::nullopt);
+    }
+
     platform::SimulatedKeychain keychain;
     std::unique_ptr<CoordinatorCore> real;
 };
@@ -538,21 +558,10 @@ TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUnt
         res.status = 500;
         res.set_content("Internal Server Error", "text/plain");
     });
-    server.start();
-    keychain.setKeptAcrossRuns(true);
-    ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
-    Settings saved;
-    saved.engineType = "cloud";
-    saved.cloudEngineEnabled = true;
-    saved.cloudBaseURL = server.baseURL() + "/v1";
-    ASSERT_TRUE(saved.save());
-    launchOnRealCore();
-    ASSERT_EQ(real->engineProblem(), std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(launchOnTheCloudOf(server));
 
     testing::LogCapture log;
-    std::vector<float> tone(Coordinator::kSampleRate);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
-    real->coordinator().finalize(std::move(tone), std::nullopt);
+    finalizeASecondOfTone();
     for (int i = 0; i < 10; ++i) {
         pump();
         advance(0.5);
@@ -587,21 +596,10 @@ TEST_F(RealCoreStatusTest, ATakeTheSpeechRateFilterDropsIsSaidInTheMenuAndANotic
     server.post("/v1/audio/transcriptions", [words](const httplib::Request&, httplib::Response& res) {
         res.set_content(nlohmann::json{{"text", words}}.dump(), "application/json");
     });
-    server.start();
-    keychain.setKeptAcrossRuns(true);
-    ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
-    Settings saved;
-    saved.engineType = "cloud";
-    saved.cloudEngineEnabled = true;
-    saved.cloudBaseURL = server.baseURL() + "/v1";
-    ASSERT_TRUE(saved.save());
-    launchOnRealCore();
-    ASSERT_EQ(real->engineProblem(), std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(launchOnTheCloudOf(server));
 
     testing::LogCapture log;
-    std::vector<float> tone(Coordinator::kSampleRate);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
-    real->coordinator().finalize(std::move(tone), std::nullopt);
+    finalizeASecondOfTone();
     for (int i = 0; i < 10 && !delegate->takeFailureCause(); ++i) {
         pump();
         advance(0.5);
