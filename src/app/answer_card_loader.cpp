@@ -77,7 +77,12 @@ MakeCard loadModule() {
             failures += std::string(" ") + ::dlerror();
             continue;
         }
-        if (auto entry = reinterpret_cast<MakeCard>(::dlsym(module, kAnswerCardModuleEntry))) return entry;
+        if (auto entry = reinterpret_cast<MakeCard>(::dlsym(module, kAnswerCardModuleEntry))) {
+            // A module passed over on the way (one beside the program that is not trusted) is said
+            // even when the next one loads.
+            if (!failures.empty()) logLine("답변 카드: 카드 모듈 건너뜀 —" + failures);
+            return entry;
+        }
         failures += " " + candidate.string() + ": " + kAnswerCardModuleEntry + " 없음";
     }
     logLine("답변 카드: 카드 모듈을 불러오지 못함 — 카드를 띄우지 않음" + (failures.empty() ? std::string(" (") + kAnswerCardModuleFile + " 없음)" : failures));

@@ -13,6 +13,7 @@
 #include "platform/text/text.h"
 #include "settings/journal_context.h"
 #include "settings/log_line.h"
+#include "settings/ui_strings.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
@@ -202,6 +203,7 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
     if (NoiseFilter::exceedsSpeechRate(text, durSec)) {
         logLine(fmt::format("발화 속도 초과 폐기(배치): {:.1f}s에 {}자 — 환각 판정", durSec,
                             platform::Text::graphemeCount(text)));
+        emitTakeFailed(UIStrings::t(LKey::takeDroppedSpeechRate));
         recentHistory.insert("⚠️ " + text);
         archiveVoice(pass->trimmed, text, "filtered", pass->archiveAllowed, metric);
         if (metric) metric->flushJournal();

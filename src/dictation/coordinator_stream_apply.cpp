@@ -140,6 +140,7 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
     }
     if (!text.empty() && NoiseFilter::exceedsSpeechRate(text, speechDurSec)) {
         logLine(fmt::format("발화 속도 초과 폐기(스트림): {:.1f}s에 {}자 — 환각 판정", speechDurSec, charCount(text)));
+        emitTakeFailed(UIStrings::t(LKey::takeDroppedSpeechRate));
         filtered = true;
     }
     if (!filtered && !text.empty()) {

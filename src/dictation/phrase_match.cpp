@@ -6,6 +6,8 @@
 #include "platform/text/text.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace qor {
 
@@ -39,6 +41,31 @@ std::optional<int> unitsSpellingPhrase(const StreamingDictation::Normalized& tex
     return std::nullopt;
 }
 
+bool isCategory(const std::string& character, std::initializer_list<std::string_view> categories) {
+    const std::string category = Text::generalCategory(CharClass::firstScalar(character));
+    return std::find(categories.begin(), categories.end(), category) != categories.end();
+}
+
+/// `rest` with its first letter in capitals when the text began with one: the recogniser
+/// capitalised the call phrase as the start of the sentence, and the dictated words start it
+/// now ("Okay listen, send it." → "Send it."). A word with capitals of its own ("iPhone") and a
+/// text that began in small letters are left as they are.
+std::string startingAsTheTextStarted(const std::vector<std::string>& text, std::string rest) {
+    const auto firstLetter = std::find_if(text.begin(), text.end(), [](const std::string& character) {
+        return isCategory(character, {"Lu", "Ll", "Lt"});
+    });
+    if (firstLetter == text.end() || !isCategory(*firstLetter, {"Lu", "Lt"})) return rest;
+    const std::vector<std::string> chars = CharClass::characters(rest);
+    std::size_t at = 0;
+    while (at < chars.size() && isOpeningMark(chars[at])) ++at;
+    if (at >= chars.size() || !isCategory(chars[at], {"Ll"})) return rest;
+    for (std::size_t i = at + 1; i < chars.size() && !CharClass::isSeparator(chars[i]); ++i)
+        if (isCategory(chars[i], {"Lu", "Lt"})) return rest;
+    std::string out;
+    for (std::size_t i = 0; i < chars.size(); ++i) out += i == at ? Text::upper(chars[i]) : chars[i];
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string_view phrase) {
@@ -65,7 +92,7 @@ std::optional<std::string> stripLeadingPhrase(std::string_view text, std::string
     }
     std::string rest;
     for (std::size_t i = from; i < chars.size(); ++i) rest += chars[i];
-    return Text::trim(rest);
+    return startingAsTheTextStarted(chars, Text::trim(rest));
 }
 
 }  // namespace PhraseMatch

@@ -302,7 +302,11 @@ void LivePreview::finish() {
 
 void LivePreview::logMetric(const PreviewMetric& metric) {
     logLine(metric.line());
-    logLine(fmt::format("미리보기: 첫 파셜 {}ms ({})", metric.firstMs(), metric.source));
+    // The system source is named by the recogniser this system has ("PocketSphinx"), as the
+    // rest of the log names it, not by the source's own identifier.
+    const std::string shown =
+        metric.source == "apple" ? platform::SpeechTranscriberSystem::current().recogniserName() : metric.source;
+    logLine(fmt::format("미리보기: 첫 파셜 {}ms ({})", metric.firstMs(), shown));
 }
 
 std::string LivePreview::currentSourceName() {

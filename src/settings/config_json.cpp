@@ -258,46 +258,67 @@ bool skipValue(std::string_view text, std::size_t& at) {
     return true;
 }
 
-/// The key whose quoted text is `quoted`, its escapes decoded.
+/// Where the value of the top-level member `key` of the object `text` begins (the last one of
+/// that name, as a reader takes it).
+std::optional<std::size_t> memberValue(std::string_view text, std::string_view key) {
+    std::optional<std::size_t> found;
+    const bool object = forEachMember(text, [&](const MemberText& member) {
+        const std::string_view quoted = member.quotedKey;
+        // Most keys have no escapes and are compared as they stand, without a copy.
+        const bool same = quoted.find('\\') == std::string_view::npos ? quoted.substr(1, quoted.size() - 2) == key
+                                                                       : keyOf(quoted) == key;
+        if (same) found = static_cast<std::size_t>(member.value.data() - text.data());
+        return true;
+    });
+    if (!object) return std::nullopt;
+    return found;
+}
+
+}  // namespace
+
 std::string keyOf(std::string_view quoted) {
     if (quoted.find('\\') == std::string_view::npos) return std::string(quoted.substr(1, quoted.size() - 2));
     const json decoded = json::parse(quoted, nullptr, /*allow_exceptions=*/false);
     return decoded.is_string() ? decoded.get<std::string>() : std::string(quoted);
 }
 
-/// Where the value of the top-level member `key` of the object `text` begins (the last one of
-/// that name, as a reader takes it).
-std::optional<std::size_t> memberValue(std::string_view text, std::string_view key) {
+bool keyLess(std::string_view quotedA, std::string_view quotedB) {
+    // A key without escapes is its own text: only a key that has them is decoded.
+    if (quotedA.find('\\') == std::string_view::npos && quotedB.find('\\') == std::string_view::npos)
+        return quotedA.substr(1, quotedA.size() - 2) < quotedB.substr(1, quotedB.size() - 2);
+    return keyOf(quotedA) < keyOf(quotedB);
+}
+
+bool forEachMember(std::string_view text, const std::function<bool(const MemberText&)>& each) {
     std::size_t at = 0;
     skipBlanks(text, at);
-    if (at >= text.size() || text[at] != '{') return std::nullopt;
+    if (at >= text.size() || text[at] != '{') return false;
     ++at;
-    std::optional<std::size_t> found;
+    skipBlanks(text, at);
+    if (at < text.size() && text[at] == '}') return true;
     for (;;) {
         skipBlanks(text, at);
-        if (at < text.size() && text[at] == '}') return found;
-        if (at >= text.size() || text[at] != '"') return std::nullopt;
+        if (at >= text.size() || text[at] != '"') return false;
         const std::size_t keyStart = at;
-        if (!skipString(text, at)) return std::nullopt;
-        const std::string name = keyOf(text.substr(keyStart, at - keyStart));
+        if (!skipString(text, at)) return false;
+        const std::string_view quotedKey = text.substr(keyStart, at - keyStart);
         skipBlanks(text, at);
-        if (at >= text.size() || text[at] != ':') return std::nullopt;
+        if (at >= text.size() || text[at] != ':') return false;
         ++at;
         skipBlanks(text, at);
-        if (name == key) found = at;
-        if (!skipValue(text, at)) return std::nullopt;
+        const std::size_t valueStart = at;
+        if (!skipValue(text, at)) return false;
+        if (!each(MemberText{quotedKey, text.substr(valueStart, at - valueStart)})) return false;
         skipBlanks(text, at);
         if (at < text.size() && text[at] == ',') {
             ++at;
         } else if (at < text.size() && text[at] == '}') {
-            return found;
+            return true;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
 }
-
-}  // namespace
 
 std::optional<std::string> elementsAfter(std::string_view text, std::string_view key, std::size_t kept,
                                          const std::function<bool(const std::string& key)>& dropKey) {

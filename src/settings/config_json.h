@@ -71,6 +71,23 @@ std::optional<std::string> replaceMember(std::string_view text, std::string_view
 /// no such member.
 std::optional<std::string> appendElements(std::string_view text, std::string_view key, std::string_view elements);
 
+/// One member of the top-level object of a JSON text, as it stands there: its key with the
+/// quotes and escapes it is written with, and the text of its value.
+struct MemberText {
+    std::string_view quotedKey;
+    std::string_view value;
+};
+
+/// Calls `each` for every member of the top-level object `text`, in the order of the text,
+/// without building any value; false when `text` is not a JSON object (or `each` returned false).
+bool forEachMember(std::string_view text, const std::function<bool(const MemberText&)>& each);
+
+/// The key a member's `quotedKey` spells, its escapes decoded.
+std::string keyOf(std::string_view quotedKey);
+
+/// Whether the key `a` spells sorts before the key `b` spells (byte order, as `dump` sorts).
+bool keyLess(std::string_view quotedA, std::string_view quotedB);
+
 /// Pretty (2 spaces), sorted keys, "/" unescaped, invalid UTF-8 replaced; wide integers that
 /// `parse` kept exact come back as their digits.
 std::string dump(const nlohmann::json& value);

@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,72 @@ bool isPlainOwnFile(const std::filesystem::path& url, unsigned mode) {
     return info.st_uid == ::geteuid() && (info.st_mode & 07777) == mode;
 }
 
+/// Calls `each` for the members of `existing` that `knownKeys` does not name, in key order, and
+/// for a key written more than once only its last member (as a reader takes it); values are not
+/// built, so a file holding millions of them costs its text. false (nothing called) for text
+/// that is not an object or is nested too deep to copy safely.
+bool forEachKeptMember(std::string_view existing, const std::set<std::string>& knownKeys,
+                       const std::function<void(const ConfigJSON::MemberText&)>& each) {
+    // Checked whole first, building nothing: depth, and JSON that a walk could misread.
+    static const std::set<std::string> nothing;
+    ConfigJSON::Bounds checkOnly;
+    checkOnly.keepOnly = &nothing;
+    const std::optional<json> checked = ConfigJSON::parse(existing, ConfigJSON::WideIntegers::keepExact, checkOnly, nullptr);
+    if (!checked || !checked->is_object()) return false;
+    const auto isKept = [&](const ConfigJSON::MemberText& member) {
+        return !knownKeys.contains(ConfigJSON::keyOf(member.quotedKey));
+    };
+    // A file this writer wrote has its keys in order already: it is walked twice and nothing is
+    // held. Only a file put in another order has its members' places sorted.
+    std::optional<std::string_view> previous;
+    const bool ordered = ConfigJSON::forEachMember(existing, [&](const ConfigJSON::MemberText& member) {
+        if (!isKept(member)) return true;
+        if (previous && ConfigJSON::keyLess(member.quotedKey, *previous)) return false;
+        previous = member.quotedKey;
+        return true;
+    });
+    const auto sameKey = [](const ConfigJSON::MemberText& a, const ConfigJSON::MemberText& b) {
+        return !ConfigJSON::keyLess(a.quotedKey, b.quotedKey) && !ConfigJSON::keyLess(b.quotedKey, a.quotedKey);
+    };
+    if (ordered) {
+        std::optional<ConfigJSON::MemberText> pending;
+        (void)ConfigJSON::forEachMember(existing, [&](const ConfigJSON::MemberText& member) {
+            if (!isKept(member)) return true;
+            if (pending && !sameKey(*pending, member)) each(*pending);
+            pending = member;
+            return true;
+        });
+        if (pending) each(*pending);
+        return true;
+    }
+    std::vector<ConfigJSON::MemberText> members;
+    (void)ConfigJSON::forEachMember(existing, [&](const ConfigJSON::MemberText& member) {
+        if (isKept(member)) members.push_back(member);
+        return true;
+    });
+    std::stable_sort(members.begin(), members.end(), [](const ConfigJSON::MemberText& a, const ConfigJSON::MemberText& b) {
+        return ConfigJSON::keyLess(a.quotedKey, b.quotedKey);
+    });
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && sameKey(members[i], members[i + 1])) continue;
+        each(members[i]);
+    }
+    return true;
+}
+
+/// `value` dumped as a member of the top-level object: its lines after the first one level in.
+std::string memberValueText(const json& value) {
+    std::string text = ConfigJSON::dump(value);
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        // A newline only ever stands between a value's lines: inside a string it is escaped.
+        if (c == '\n') out += "  ";
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> merge(const std::optional<std::string>& existing, std::string_view encoded,
@@ -33,21 +102,37 @@ std::optional<std::string> merge(const std::optional<std::string>& existing, std
         return std::nullopt;
     }
     if (!result->is_object()) return std::string(encoded);
+    // The other writers' members go back as the file holds them, in text: none is built, so
+    // their size costs no more than the file's. The record's members are few; both are written
+    // in one sorted run, as `ConfigJSON::dump` writes an object, and a key both hold is the
+    // file's.
+    std::string out = "{";
+    bool first = true;
+    const auto add = [&](std::string_view quotedKey, std::string_view valueText) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += quotedKey;
+        out += ": ";
+        out += valueText;
+    };
+    auto own = result->items().begin();
+    const auto ownEnd = result->items().end();
+    const auto addOwn = [&] {
+        const std::string key = ConfigJSON::dump(json(own.key()));
+        add(key, memberValueText(own.value()));
+        ++own;
+    };
     if (existing) {
-        // Content nested too deep to copy safely counts as unusable, like text that is not JSON.
-        // The owned keys' values are dropped below, so they are not built at all: a huge list
-        // there costs nothing but its text.
-        ConfigJSON::Bounds bounds;
-        bounds.leaveOut = &knownKeys;
-        std::optional<json> old =
-            ConfigJSON::parse(*existing, ConfigJSON::WideIntegers::keepExact, bounds, nullptr);
-        if (old && old->is_object()) {
-            for (auto& [key, value] : old->items()) {
-                if (!knownKeys.contains(key)) (*result)[key] = std::move(value);
-            }
-        }
+        (void)forEachKeptMember(*existing, knownKeys, [&](const ConfigJSON::MemberText& member) {
+            const std::string name = ConfigJSON::keyOf(member.quotedKey);
+            while (own != ownEnd && own.key() < name) addOwn();
+            if (own != ownEnd && own.key() == name) ++own;
+            add(member.quotedKey, member.value);
+        });
     }
-    return ConfigJSON::dump(*result);
+    while (own != ownEnd) addOwn();
+    out += first ? "}" : "\n}";
+    return out;
 }
 
 bool moveAsideIfUnreadable(const std::filesystem::path& url, std::string* error) {

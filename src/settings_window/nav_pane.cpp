@@ -89,16 +89,15 @@ QWidget* NavPane::build() {
 
     QScrollArea* scroll = SettingsControlFactory::makeScrollView(document);  // only the list scrolls
 
-    navKakaoToggle = settingsSwitch([this](bool on) { navKakaoToggled(on); });
-    navKakaoToggle->setChecked(controller.dictationCore().settings().kakaoNavBeta);
     QPushButton* add = settingsButton("+ " + UIStrings::t(LKey::navAddButton), [this] { navAddClicked(); });
     add->setSizePolicy(QSizePolicy::Fixed, add->sizePolicy().verticalPolicy());
+    // Return in a row's name field commits the name; it must not open the sheet.
+    add->setAutoDefault(false);
 
+    // The messenger chat navigation has no switch here: its messenger has no Linux client.
     QWidget* body = settingsSection(
-        {{std::nullopt, settingsCard({settingsNoteRow(UIStrings::t(LKey::navHint)),
-                                      settingsRow(UIStrings::t(LKey::navKakaoToggle), UIStrings::t(LKey::navKakaoInfo),
-                                                  nullptr, false, navKakaoToggle),
-                                      settingsButtonRow({add}), settingsFullRow(scroll, 0, 10, true)})}},
+        {{std::nullopt, settingsCard({settingsNoteRow(UIStrings::t(LKey::navHint)), settingsButtonRow({add}),
+                                      settingsFullRow(scroll, 0, 10, true)})}},
         0);
     rebuildNavList();
     return body;
@@ -246,11 +245,6 @@ void NavPane::presentNavEditor(std::optional<NavTarget> target) {
             navEditSheet.reset();  // the sheet's last act: nothing of it runs after this
         });
     navEditSheet->present(controller.window());
-}
-
-void NavPane::navKakaoToggled(bool on) {
-    controller.dictationCore().setKakaoNavBeta(on);
-    controller.notifyChanged();
 }
 
 }  // namespace qor

@@ -14,7 +14,6 @@ class QVBoxLayout;
 namespace qor {
 
 class NavTargetEditSheet;
-class SettingsSwitch;
 struct NavTarget;
 
 /// The Navigation pane: the targets that "register this window as …" creates, one row each,
@@ -43,7 +42,6 @@ public:
 
     /// Replaces every row with fresh ones from the registry; nothing before `build`.
     void rebuildNavList();
-    void navKakaoToggled(bool on);
     /// `sender`: the clicked button; one without the matching prefix is ignored.
     void navRemoveClicked(const QObject* sender);
     void navEditClicked(const QObject* sender);
@@ -55,7 +53,6 @@ public:
     void applyNavTmux(QLineEdit* field, const std::string& name);
 
     QVBoxLayout* navListStack = nullptr;   // the rows, in the list's document view
-    SettingsSwitch* navKakaoToggle = nullptr;
     std::unique_ptr<NavTargetEditSheet> navEditSheet;  // while the sheet is shown
 
 private:

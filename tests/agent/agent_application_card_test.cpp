@@ -139,12 +139,32 @@ TEST(AgentApplicationCardTest, ACardModuleAnotherUserCouldChangeIsNeverLoaded) {
         ASSERT_TRUE(running.listening) << running.logText();
         EXPECT_TRUE(running.stopWithAnAnswer("답변 카드: 카드 모듈을 불러오지 못함")) << running.logText();
         const std::string log = running.logText();
-        const std::string module = (running.installed / kAnswerCardModuleFile).string();
+        const std::string module = (running.installed / "bin" / kAnswerCardModuleFile).string();
         EXPECT_NE(log.find(module + ": 믿을 수 없는 모듈이라 불러오지 않음("), std::string::npos) << log;
         EXPECT_NE(log.find(c.why), std::string::npos) << log;
         EXPECT_EQ(log.find("답변 카드 표시"), std::string::npos) << "the module was loaded: " << log;
         EXPECT_TRUE(running.stillAnswers()) << running.application->errorOutput();
     }
+}
+
+// An untrusted module beside the program is passed over for the installed one in the library
+// folder, and said so: the card shows, and the log names the module it did not load and why.
+TEST(AgentApplicationCardTest, AnUntrustedModuleBesideTheProgramIsSaidWhenTheInstalledOneLoads) {
+    const Tamper untrustedBeside = [](const std::filesystem::path& bin) {
+        const std::filesystem::path library = bin.parent_path() / "lib" / "velmora-qor";
+        std::filesystem::create_directories(library);
+        std::filesystem::copy_file(bin / kAnswerCardModuleFile, library / kAnswerCardModuleFile);
+        ASSERT_EQ(::chmod((bin / kAnswerCardModuleFile).c_str(), 0777), 0);
+    };
+    RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}}, true, untrustedBeside);
+    ASSERT_TRUE(running.listening) << running.logText();
+    EXPECT_TRUE(running.stopWithAnAnswer()) << running.logText();
+    const std::string log = running.logText();
+    const std::string module = (running.installed / "bin" / kAnswerCardModuleFile).string();
+    EXPECT_NE(log.find("답변 카드: 카드 모듈 건너뜀 — " + module + ": 믿을 수 없는 모듈이라 불러오지 않음("),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(": 남이 쓸 수 있음(0777))"), std::string::npos) << log;
 }
 
 /// The processes `pid` started directly.

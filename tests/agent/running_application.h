@@ -86,13 +86,16 @@ inline std::string commandBesideTheApplication(const TempDir& folder, bool withC
     std::vector<std::pair<std::filesystem::path, const char*>> files = {{command, "velmora-qor"},
                                                                         {application, "velmora-qor-app"}};
     if (withCardModule) files.emplace_back(module, kAnswerCardModuleFile);
+    // In "bin" of a folder of its own, as installed: the library folder beside it is ours too.
+    const std::filesystem::path bin = folder.path() / "bin";
+    std::filesystem::create_directories(bin);
     for (const auto& [from, name] : files) {
         std::error_code error;
-        if (!tamper || from != module) std::filesystem::create_hard_link(from, folder.path() / name, error);
-        if (error || (tamper && from == module)) std::filesystem::copy_file(from, folder.path() / name);
+        if (!tamper || from != module) std::filesystem::create_hard_link(from, bin / name, error);
+        if (error || (tamper && from == module)) std::filesystem::copy_file(from, bin / name);
     }
-    if (tamper) tamper(folder.path());
-    return (folder.path() / "velmora-qor").string();
+    if (tamper) tamper(bin);
+    return (bin / "velmora-qor").string();
 }
 
 /// The application started through the command in a home of its own with answer cards on,

@@ -8,9 +8,12 @@
 #include "support/log_capture.h"
 #include "support/test_platform.h"
 #include "support/test_paths.h"
+#include "support/x11_real_clients.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,9 +152,10 @@ TEST(XdgAutostartEntryTest, ExecQuotesPathsSoTheyNameOneProgram) {
         {"/opt/my apps/velmora-qor", "Exec=\"/opt/my apps/velmora-qor\"\n"},
         {"/opt/$HOME/v", "Exec=\"/opt/\\\\$HOME/v\"\n"},
         {"/opt/a\"b/v", "Exec=\"/opt/a\\\\\"b/v\"\n"},
-        // A field code would be replaced by the session ("%f" by a file name).
-        {"/opt/100%/bin/velmora-qor", "Exec=\"/opt/100%%/bin/velmora-qor\"\n"},
-        {"/opt/%f/v", "Exec=\"/opt/%%f/v\"\n"},
+        // A field code would be replaced by the session ("%f" by a file name); the shell runs a
+        // program whose path has one.
+        {"/opt/100%/bin/velmora-qor", "Exec=\"/bin/sh\" -c \"exec \\\\\"\\\\$0\\\\\"\" \"/opt/100%%/bin/velmora-qor\"\n"},
+        {"/opt/%f/v", "Exec=\"/bin/sh\" -c \"exec \\\\\"\\\\$0\\\\\"\" \"/opt/%%f/v\"\n"},
         {"/opt/velmora\nX-Injected=true/v", std::nullopt},
         {"/opt/a\tb/v", std::nullopt},
         {"/opt/\xff\xfe/v", std::nullopt},
@@ -163,6 +167,32 @@ TEST(XdgAutostartEntryTest, ExecQuotesPathsSoTheyNameOneProgram) {
         if (c.exec) {
             EXPECT_NE(text->find(*c.exec), std::string::npos) << *text;
         }
+    }
+}
+
+// GNOME's session starts an autostart entry through GLib: the entry for a program whose path
+// holds "%" (and one with a blank and a quote) is one GLib accepts and launches as that program.
+TEST(XdgAutostartEntryTest, GLibLaunchesTheProgramOfEveryEntryWritten) {
+    for (const char* folderName : {"100% ready", "a \"quoted\" $HOME", "%f"}) {
+        SCOPED_TRACE(folderName);
+        testing::TempDir dir;
+        const std::filesystem::path folder = dir.path() / folderName;
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path program = folder / "velmora-qor";
+        const std::filesystem::path ran = dir.path() / "ran";
+        testing::writeText(program, "#!/bin/sh\necho \"$0\" > '" + ran.string() + "'\n");
+        ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+        const std::optional<std::string> text = XdgAutostartLoginItem::entryText(program);
+        ASSERT_TRUE(text.has_value());
+        const std::filesystem::path entry = dir.path() / "velmora-qor.desktop";
+        testing::writeText(entry, *text);
+        GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+        ASSERT_NE(info, nullptr) << "GLib refused the entry:\n" << *text;
+        GError* error = nullptr;
+        const bool launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+        g_object_unref(info);
+        ASSERT_TRUE(launched) << (error ? error->message : "");
+        EXPECT_TRUE(testing::waitForFileText(ran.string(), program.string() + "\n", 60, {}));
     }
 }
 

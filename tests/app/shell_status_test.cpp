@@ -23,6 +23,7 @@
 #include "support/scoped_whisper_runtime.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>
@@ -443,6 +444,26 @@ protected:
         }
     }
 
+    /// Launches with the cloud engine on `server` (started here) and a key kept on the keyring.
+    void launchOnTheCloudOf(testing::LocalHttpServer& server) {
+        server.start();
+        keychain.setKeptAcrossRuns(true);
+        ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
+        Settings saved;
+        saved.engineType = "cloud";
+        saved.cloudEngineEnabled = true;
+        saved.cloudBaseURL = server.baseURL() + "/v1";
+        ASSERT_TRUE(saved.save());
+        launchOnRealCore();
+        ASSERT_EQ(real->engineProblem(), std::nullopt);
+    }
+    /// A take of one second of a steady tone, handed to the final pass.
+    void finalizeASecondOfTone() {
+        std::vector<float> tone(Coordinator::kSampleRate);
+        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
+        real->finalize(std::move(tone), std::nullopt);
+    }
+
     platform::SimulatedKeychain keychain;
     std::shared_ptr<Coordinator> real;
 };
@@ -536,21 +557,10 @@ TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUnt
         res.status = 500;
         res.set_content("Internal Server Error", "text/plain");
     });
-    server.start();
-    keychain.setKeptAcrossRuns(true);
-    ASSERT_TRUE(CloudKeyStore::setKey("sk-live-abcd1234"));
-    Settings saved;
-    saved.engineType = "cloud";
-    saved.cloudEngineEnabled = true;
-    saved.cloudBaseURL = server.baseURL() + "/v1";
-    ASSERT_TRUE(saved.save());
-    launchOnRealCore();
-    ASSERT_EQ(real->engineProblem(), std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(launchOnTheCloudOf(server));
 
     testing::LogCapture log;
-    std::vector<float> tone(Coordinator::kSampleRate);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.17f * static_cast<float>(i));
-    real->finalize(std::move(tone), std::nullopt);
+    finalizeASecondOfTone();
     for (int i = 0; i < 10; ++i) {
         pump();
         advance(0.5);
@@ -572,6 +582,35 @@ TEST_F(RealCoreStatusTest, ATakeTheCloudLosesShowsItsCauseInTheMenuAndANoticeUnt
     delegate->updateStatus(AppStatus::idle);
     EXPECT_EQ(delegate->statusMenuItem()->title, "Idle");
     EXPECT_EQ(delegate->takeFailureCause(), std::nullopt);
+}
+
+// A take whose text could never have been spoken in its time (a recogniser's hallucination) is
+// dropped; the menu and a notice say so, as they say a take the cloud lost, instead of a log
+// line alone.
+TEST_F(RealCoreStatusTest, ATakeTheSpeechRateFilterDropsIsSaidInTheMenuAndANotice) {
+    const testing::ScopedWhisperRuntime noWhisper(testing::ScopedWhisperRuntime::withoutInference());
+    testing::LocalHttpServer server;
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "recognised words ";
+    server.post("/v1/audio/transcriptions", [words](const httplib::Request&, httplib::Response& res) {
+        res.set_content(nlohmann::json{{"text", words}}.dump(), "application/json");
+    });
+    ASSERT_NO_FATAL_FAILURE(launchOnTheCloudOf(server));
+
+    testing::LogCapture log;
+    finalizeASecondOfTone();
+    for (int i = 0; i < 10 && !delegate->takeFailureCause(); ++i) {
+        pump();
+        advance(0.5);
+    }
+    EXPECT_TRUE(log.contains("발화 속도 초과 폐기(배치)")) << log.text();
+    const std::string cause = UIStrings::t(LKey::takeDroppedSpeechRate);
+    EXPECT_EQ(delegate->takeFailureCause(), cause);
+    EXPECT_EQ(delegate->statusMenuItem()->title, "Dictation lost: " + cause);
+    const auto shown = notifications.deliveredNotifications();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].content.body, cause);
+    writeMenuPictures("take-dropped-speech-rate");
 }
 
 // A first start on an English desktop, in a build without an on-device recogniser: English

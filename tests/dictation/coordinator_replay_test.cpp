@@ -94,14 +94,14 @@ TEST_F(CoordinatorReplayTest, CallAndStopPhrasesMatchWhateverTheirCase) {
          "en",
          "okay listen",
          "okay stop",
-         {{"Okay listen, send the report.", "send the report."},
-          {"Okay stop. The salary figures are private.", "send the report."},
-          {"The salary figures are private.", "send the report."}}},
+         {{"Okay listen, send the report.", "Send the report."},
+          {"Okay stop. The salary figures are private.", "Send the report."},
+          {"The salary figures are private.", "Send the report."}}},
         {"german, saved in lower case",
          "de",
          "hallo computer",
          "computer stopp",
-         {{"Hallo Computer, los geht's.", "los geht's."}, {"Computer Stopp.", "los geht's."}}},
+         {{"Hallo Computer, los geht's.", "Los geht's."}, {"Computer Stopp.", "Los geht's."}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

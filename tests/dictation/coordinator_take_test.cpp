@@ -399,7 +399,8 @@ TEST_F(CoordinatorTakeTest, ACallWordSessionTimesOutOnSilenceOnlyAndKeepsATakeSp
     feedBlocks(SignalSource::kRoom, 32);
     pump();
     ASSERT_EQ(sessionStates, std::vector<bool>{true});
-    EXPECT_NE(frontText().find("hello there friend."), std::string::npos) << frontText();
+    // The words after the call phrase start the sentence the recogniser began with it.
+    EXPECT_NE(frontText().find("Hello there friend."), std::string::npos) << frontText();
 
     const testing::LogCapture log;
     world->everyResult = DetailedTranscript{"And more words now.", std::nullopt};

@@ -9,6 +9,7 @@
 #include "support/fake_desktop_programs.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
+#include "support/x11_late_key_up.h"
 #include "support/x11_real_clients.h"
 #include "support/x11_test_peers.h"
 
@@ -182,36 +183,41 @@ TEST_F(X11GtkPasteTest, ATakePastedWhileThePushToTalkKeyIsHeldReachesTheEditor) 
     });
 }
 
-// A server that reads the paste key's release late (its process starved of time) repeats the
-// key by then: the key itself goes down and up at once, so the take is pasted once, never
-// again after the user's clipboard is back. The typer's clock stands still while each take
-// is pasted, so the key-up of a held key would come only after the editor showed the take.
+// A server that handles the paste key's release late (its process starved of time, or
+// yielding to other clients between the two requests) would repeat the key by then: the key
+// goes down with its repeat off, so the take is pasted once, never again after the user's
+// clipboard is back. The application's connection here reaches a server that gets each key-up
+// of V only once its clock has passed the key-down by many repeat delays.
 TEST_F(X11GtkPasteTest, APasteKeyTheServerWouldRepeatPastesEachTakeOnce) {
     for (const EditorCase& c : kEditors) QOR_REQUIRE_PROGRAM(c.argv.front());
     const testing::ScopedKeyRepeat repeat(display(), 1, 50);
     ASSERT_TRUE(repeat.ok());
+    const testing::X11LateKeyUp late(display(), XK_v, 200);
+    ASSERT_TRUE(late.running()) << late.failure();
+    platform::Desktop::install(nullptr);
+    desktop = platform::X11Desktop::open(fallback, late.displayName().c_str());
+    ASSERT_NE(desktop, nullptr);
+    platform::Desktop::install(desktop.get());
     int n = 0;
     withEachEditor([&](testing::X11RealClient& editor) {
         std::string expected;
         for (int i = 0; i < 3; ++i) {
             const std::string take = fmt::format("once{0}a once{0}b. ", n++);
-            std::optional<PasteResult> result;
-            typer->type(take, [&](PasteResult r) { result = r; });
-            pump();
-            advance(TextTyper::pasteLeadIn + 0.001);  // the paste shortcut goes down
+            const int heldBefore = late.heldKeyUps();
+            ASSERT_EQ(paste(take), PasteResult::sent);
+            EXPECT_GT(late.heldKeyUps(), heldBefore) << "the paste key's release was not held back";
             expected += take;
-            std::optional<std::string> got;
-            EXPECT_TRUE(testing::pumpUntil([&] {
-                got = documentOf(editor.pid());
-                return got && got->size() >= expected.size();
-            }, kDeadlineSec)) << got.value_or("(unreadable)");
-            ASSERT_TRUE(testing::pumpAdvancingUntil(platform, [&] { return result.has_value(); }, kDeadlineSec));
-            EXPECT_EQ(result, PasteResult::sent);
+            EXPECT_TRUE(documentReads(editor, expected));
             EXPECT_EQ(testing::readClipboard(display(), "UTF8_STRING"), "XCLIP-TEST");
+            // A repeat the server ran would have pasted by now: the editor has read the clipboard
+            // and the user's is back.
             EXPECT_EQ(testing::firstAnswer([&] { return documentOf(editor.pid()); }), expected);
             advance(TextTyper::dedupWindow);
         }
     });
+    // The connection goes before the proxy it runs through.
+    platform::Desktop::install(nullptr);
+    desktop.reset();
 }
 
 // "switch to mousepad" and "switch to text editor" open the application's desktop entry; a GTK

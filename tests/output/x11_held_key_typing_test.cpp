@@ -44,8 +44,15 @@ protected:
         QOR_REQUIRE_SERVER(xserver);
         windowManager = std::make_unique<testing::PrivateWindowManager>(xserver.displayName());
         QOR_REQUIRE_SERVER(*windowManager);
-        // No desktop entry names the class, so the front application is its WM_CLASS (set only
-        // now: openbox reads its theme from the data folders).
+        // Debian's own entries of xterm are there, as installed (one names xterm's instance
+        // in StartupWMClass), but no entry names the class: the front application is its
+        // WM_CLASS (set only now: openbox reads its theme from the data folders).
+        for (const char* entry : {"debian-xterm.desktop", "debian-uxterm.desktop"}) {
+            const std::filesystem::path installed = std::filesystem::path("/usr/share/applications") / entry;
+            if (!std::filesystem::exists(installed)) continue;
+            std::filesystem::create_directories(data.path() / "applications");
+            std::filesystem::copy_file(installed, data.path() / "applications" / entry);
+        }
         dataHome.emplace("XDG_DATA_HOME", (data.path() / "none").string());
         dataDirs.emplace("XDG_DATA_DIRS", data.path().string());
         desktop = platform::X11Desktop::open(fallback, xserver.displayName().c_str());

@@ -175,7 +175,8 @@ TEST_F(PreviewRealTakeTest, SpeechShowsItsWordsInTheCapsuleWhileTheTakeLasts) {
     // The take ends with its cloud text, the capsule goes, and the preview's measurement names
     // the system recogniser as its source.
     EXPECT_TRUE(runUntil([&] { return log.contains("미리보기: 첫 파셜"); }, 60));
-    EXPECT_TRUE(log.contains("(apple)")) << log.text();
+    EXPECT_TRUE(log.contains("(PocketSphinx)")) << log.text();
+    EXPECT_FALSE(log.contains("(apple)")) << log.text();
     ASSERT_TRUE(runUntil([&] { return !log.linesStartingWith("METRIC preview-stage").empty(); }, 60)) << log.text();
     const std::string stage = log.linesStartingWith("METRIC preview-stage").front();
     EXPECT_NE(stage.find("state=ready"), std::string::npos) << "the first take waited for the recogniser: " << stage;

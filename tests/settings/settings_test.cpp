@@ -4,6 +4,7 @@
 #include "settings/settings_file_merge.h"
 #include "support/comma_locale.h"
 #include "support/log_capture.h"
+#include "support/sanitizer_build.h"
 #include "support/scoped_env.h"
 #include "support/test_platform.h"
 
@@ -11,8 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <iterator>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -515,6 +519,76 @@ TEST_F(SettingsTest, AStringTooLongToReadStaysInTheFileUntilTheRecordSetsThatFie
     EXPECT_EQ(Settings::load().callWord, "changed");
 }
 
+/// Lowers this process's data limit to what it holds now and `headroomBytes` more, for as long
+/// as it lives: an allocation past it fails.
+class ScopedDataLimit final {
+public:
+    explicit ScopedDataLimit(std::size_t headroomBytes) {
+        std::ifstream status("/proc/self/status");
+        std::size_t dataKiB = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmData:")) dataKiB = std::stoul(line.substr(7));
+        if (dataKiB == 0 || ::getrlimit(RLIMIT_DATA, &previous) != 0) return;
+        rlimit lowered = previous;
+        lowered.rlim_cur = dataKiB * 1024 + headroomBytes;
+        set = ::setrlimit(RLIMIT_DATA, &lowered) == 0;
+    }
+    ~ScopedDataLimit() {
+        if (set) (void)::setrlimit(RLIMIT_DATA, &previous);
+    }
+    ScopedDataLimit(const ScopedDataLimit&) = delete;
+    ScopedDataLimit& operator=(const ScopedDataLimit&) = delete;
+    bool ok() const { return set; }
+
+private:
+    rlimit previous{};
+    bool set = false;
+};
+
+// Another writer's keys go back as the file holds them, never built as values: a million
+// elements of a list of its own (2 MB of text, ten times that as values) or a hundred thousand
+// members of its own are saved within memory a few times the file's size, and all are kept.
+TEST_F(SettingsTest, AnotherWritersMillionsOfElementsAreSavedWithinMemoryAFewTimesTheFile) {
+    if (testing::kSanitizedBuild) GTEST_SKIP() << "a sanitizer's allocator holds what is freed";
+    constexpr std::size_t kElements = 1'000'000;
+    constexpr std::size_t kMembers = 100'000;
+    std::string list = R"({"language":"en","otherWriter":[)";
+    for (std::size_t i = 0; i < kElements; ++i) list += i == 0 ? "7" : ",7";
+    list += "]}";
+    std::string members = R"({"language":"en",)";
+    for (std::size_t i = 0; i < kMembers; ++i) members += "\"theirs" + std::to_string(1'000'000 + i) + "\":1,";
+    members += R"("zz":[1]})";
+    struct Case {
+        const char* name;
+        const std::string& file;
+        std::function<void(const json& written)> check;
+    };
+    const Case cases[] = {
+        {"a list of a million elements", list,
+         [&](const json& written) { EXPECT_EQ(written["otherWriter"].size(), kElements); }},
+        {"a hundred thousand members", members, [&](const json& written) {
+             const auto own = std::count_if(written.items().begin(), written.items().end(),
+                                            [](const auto& member) { return member.key().starts_with("theirs"); });
+             EXPECT_EQ(static_cast<std::size_t>(own), kMembers);
+             EXPECT_EQ(written["zz"], json::array({1}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.file);
+        {
+            const ScopedDataLimit limit(6 * c.file.size());
+            ASSERT_TRUE(limit.ok());
+            Settings loaded = Settings::load();
+            loaded.language = "ja";
+            EXPECT_TRUE(loaded.save());
+        }
+        const json written = fileJSON();
+        EXPECT_EQ(written["language"], "ja");
+        c.check(written);
+    }
+}
+
 TEST_F(SettingsTest, AFileThatDoesNotDecodeLendsNoEntriesPastTheBoundToTheSave) {
     json file = json::object();
     file["vadSilence"] = "not a number";
@@ -553,6 +627,10 @@ TEST(SettingsFileMergeTest, MergesExistingContent) {
         {"existing array", std::string("[1]"), R"({"a":1})", R"({"a":1})"},
         {"existing nested too deep to copy", R"({"z":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}",
          R"({"a":1})", R"({"a":1})"},
+        {"unknown out of order, a key written twice is its last", std::string(R"({"z":1,"m":[2],"z":{"k":3}})"),
+         R"({"a":1})", R"({"a":1,"m":[2],"z":{"k":3}})"},
+        {"keys compared as they read, escapes and all", std::string(R"({"\u0061":5,"\u00e9t\u00e9":1,"b\"q":2})"),
+         R"({"a":1})", R"({"a":1,"b\"q":2,"été":1})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -560,6 +638,14 @@ TEST(SettingsFileMergeTest, MergesExistingContent) {
         ASSERT_TRUE(merged.has_value());
         EXPECT_EQ(json::parse(*merged), json::parse(c.expected));
     }
+    // A file the writer wrote comes back byte for byte, as one dump of the whole object.
+    const json whole = json::parse(R"({"a":1,"b":[],"c":{"deep":[1,{"x":"y/z"}]},"d":{},"e":"\u00e9"})");
+    json mine = whole;
+    mine.erase("c");
+    mine.erase("e");
+    EXPECT_EQ(SettingsFileMerge::merge(SettingsFileMerge::prettyJSON(whole.dump()), mine.dump(), known),
+              SettingsFileMerge::prettyJSON(whole.dump()));
+    EXPECT_EQ(SettingsFileMerge::merge(std::string("{}"), "{}", known), std::optional<std::string>("{}"));
     EXPECT_EQ(SettingsFileMerge::merge(std::nullopt, "[1,2]", known), std::optional<std::string>("[1,2]"));
     EXPECT_FALSE(SettingsFileMerge::merge(std::nullopt, "{bad", known).has_value());
 }

@@ -110,7 +110,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         {"uiStringsSummaryTable", 13, "agentSumStyle", "agentSumPreview"},
         {"uiStringsTTSTable", 20, "ttsGroupFound", "ttsConfirmBody"},
         {"uiStringsCardTable", 58, "agentAnswerCard", "agentScrapClearAll"},
-        {"uiStringsConnectTable", 60, "cardSourceTerminal", "firstStartWhisperBodyFmt"},
+        {"uiStringsConnectTable", 61, "cardSourceTerminal", "takeDroppedSpeechRate"},
     };
     ASSERT_EQ(kLKeySubTables.size(), std::size(cases));
     std::size_t next = 0;
@@ -129,7 +129,7 @@ TEST(UIStringTablesTest, KeysComeInDeclarationOrderGroupedInSevenSubTables) {
         next += range.count;
     }
     EXPECT_EQ(next, kLKeyCount);
-    EXPECT_EQ(kLKeyCount, 493u);
+    EXPECT_EQ(kLKeyCount, 494u);
     EXPECT_TRUE(UIStringTables::subTable(7).empty());
 
     // The Cloud pane's status title belongs with the other Cloud-pane status texts.

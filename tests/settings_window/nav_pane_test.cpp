@@ -12,6 +12,7 @@
 #include "ui/png_render.h"
 #include "ui/window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -228,11 +230,6 @@ TEST_F(NavPaneTest, EveryControlWritesTheListAtomicallyAndKeepsUnknownKeys) {
          {target("notes", "app", kNotes), target("bank", "windowTitle", kNotes, "Statements"),
           target("deploy", "itermTab", kITerm, "build server", "7")},
          false},
-        {"messenger switch",
-         [](NavPaneTest& t) { t.pane().navKakaoToggle->click(); },
-         {target("notes", "app", kNotes), target("bank", "windowTitle", kNotes, "Statements"),
-          target("deploy", "itermTab", kITerm, "build server", "7")},
-         true},
     };
     const std::size_t filesBefore = filesBesideSettings();
     int expectedChanges = 0;
@@ -260,6 +257,29 @@ TEST_F(NavPaneTest, EveryControlWritesTheListAtomicallyAndKeepsUnknownKeys) {
         EXPECT_EQ(shown, names(c.expected));
     }
     EXPECT_TRUE(alerts.empty());
+}
+
+// The pane speaks of what this desktop has: windows of its applications, no terminal of another
+// system and no switch for a messenger without a Linux client, in every interface language.
+TEST_F(NavPaneTest, ThePaneNamesNoProgramOfAnotherSystemInAnyLanguage) {
+    for (const std::string_view lang : UIStrings::supported) {
+        SCOPED_TRACE(std::string(lang));
+        ASSERT_TRUE(UIStrings::setUILanguage(lang));
+        controller.reset();
+        pump();
+        open({target("work", "windowTitle", kSafari, "Docs"), target("notes", "app", kNotes)});
+        std::vector<std::string> texts;
+        for (QLabel* label : paneBody()->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+        for (QAbstractButton* button : paneBody()->findChildren<QAbstractButton*>())
+            texts.push_back(button->text().toStdString());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), UIStrings::t(LKey::navHint)), texts.end());
+        for (const std::string& text : texts) {
+            EXPECT_EQ(text.find("iTerm"), std::string::npos) << text;
+            EXPECT_NE(text, UIStrings::t(LKey::navKakaoToggle));
+            EXPECT_NE(text, UIStrings::t(LKey::navKakaoInfo));
+        }
+    }
+    (void)UIStrings::setUILanguage("en");
 }
 
 TEST_F(NavPaneTest, RowsShowTheKindAndATmuxFieldOnlyForTerminalTabs) {

@@ -128,6 +128,8 @@ struct X11Desktop::Impl {
     void findSpares();
     /// Sends one fake key event, noted so the system-wide key tap knows it for ours.
     void fakeKey(::KeyCode code, bool pressed);
+    /// Presses and lets go of `code` with the server's auto-repeat off for that key in between
+    /// (and back as it was after): a server that handles the key-up late repeats a held key.
     void tap(::KeyCode code);
     /// Lets go of the modifier keys held down now (the user's push-to-talk key among them),
     /// before keys of ours go out: keys are sent as if no modifier were held, as a private

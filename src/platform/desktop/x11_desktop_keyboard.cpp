@@ -67,8 +67,22 @@ void X11Desktop::Impl::releaseUsersModifiersLocked() {
 }
 
 void X11Desktop::Impl::tap(::KeyCode code) {
+    // The server arms a key's repeat when it handles the key-down and disarms it with the key-up.
+    // Sent together they are still two requests: a server that yields to other clients between
+    // them (as it does every few requests) while starved of time runs the repeat first, and a
+    // repeated Control-V pastes the take again. With the key's repeat off while it is down,
+    // nothing is armed, however late the key-up is handled.
+    XKeyboardState state{};
+    XGetKeyboardControl(calls, &state);
+    const bool repeats = state.global_auto_repeat == AutoRepeatModeOn && (state.auto_repeats[code / 8] & (1 << (code % 8)));
+    XKeyboardControl control{};
+    control.key = code;
+    control.auto_repeat_mode = AutoRepeatModeOff;
+    if (repeats) XChangeKeyboardControl(calls, KBKey | KBAutoRepeatMode, &control);
     fakeKey(code, true);
     fakeKey(code, false);
+    control.auto_repeat_mode = AutoRepeatModeOn;
+    if (repeats) XChangeKeyboardControl(calls, KBKey | KBAutoRepeatMode, &control);
 }
 
 /// Presses one character: through the key that already types it when there is one, else
@@ -204,9 +218,9 @@ void X11Desktop::post(const KeyEvent& event) {
             }
             impl->heldFor = event.keyCode;
         }
-        // The key itself goes down and up at once: a server that handles its release late
-        // (starved of time, or a caller whose hold ran long) repeats a held key, and a repeated
-        // Control-V pastes again, once the user's clipboard is back too.
+        // The key itself goes down and up at once, its repeat off meanwhile: a server that handles
+        // its release late (starved of time, or a caller whose hold ran long) repeats a held key,
+        // and a repeated Control-V pastes again, once the user's clipboard is back too.
         impl->tap(code);
         impl->tapped.insert(event.keyCode);
     } else {

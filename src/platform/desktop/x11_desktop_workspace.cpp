@@ -102,7 +102,10 @@ std::pair<std::string, std::filesystem::path> X11Desktop::Impl::desktopIDFor(
     const std::string key = instance + "\n" + windowClass;
     if (const auto it = desktopIDs.find(key); it != desktopIDs.end()) return it->second;
     std::pair<std::string, std::filesystem::path> found;
-    const std::string wantClass = lower(windowClass), wantInstance = lower(instance);
+    // The class names the application; the instance is only the resource name it was started
+    // with, often the program's ("xterm -class TelegramDesktop" is a messenger, not the entry
+    // of xterm). The instance counts only for a window without a class.
+    const std::string want = lower(windowClass.empty() ? instance : windowClass);
     for (const auto& folder : folders) {
         std::error_code error;
         for (std::filesystem::directory_iterator it(folder / "applications", error), end; !error && it != end;
@@ -111,13 +114,13 @@ std::pair<std::string, std::filesystem::path> X11Desktop::Impl::desktopIDFor(
             if (path.extension() != ".desktop") continue;
             const std::string id = path.stem().string();
             const std::string lid = lower(id);
-            bool match = lid == wantClass || lid == wantInstance;
+            bool match = lid == want;
             if (!match) {
                 std::ifstream in(path);
                 for (std::string line; !match && std::getline(in, line);) {
                     if (line.rfind("StartupWMClass=", 0) != 0) continue;
                     const std::string value = lower(line.substr(15));
-                    match = value == wantClass || value == wantInstance;
+                    match = value == want;
                 }
             }
             if (match) {

@@ -92,8 +92,13 @@ std::filesystem::path XdgAutostartLoginItem::entryPath() {
 }
 
 std::optional<std::string> XdgAutostartLoginItem::entryText(const std::filesystem::path& executable) {
-    const std::optional<std::string> exec = quotedExecArgument(executable.string());
+    std::optional<std::string> exec = quotedExecArgument(executable.string());
     if (!exec) return std::nullopt;
+    // GLib (GNOME's session) looks for the program named by the Exec line before it turns "%%"
+    // back into "%", and refuses an entry whose program it cannot find: a path with "%" is
+    // handed to the shell as an argument instead, where every launcher expands it.
+    if (executable.string().find('%') != std::string::npos)
+        exec = *quotedExecArgument("/bin/sh") + " -c " + *quotedExecArgument("exec \"$0\"") + " " + *exec;
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Velmora\n"

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "لم تُضف أي تطبيقات",  // excludedEmpty
     "الإملاء متوقف مؤقتًا (تطبيق مستثنى)",  // excludedPaused
     "التنقل",  // tabNav
-    "قل «سجّل هذه النافذة باسم <الاسم>» لحفظ النافذة الحالية، ثم «انتقل إلى <الاسم>» للعودة إليها بصوتك. يعمل مع نوافذ التطبيقات وعلامات تبويب iTerm2.",  // navHint
+    "قل «سجّل هذه النافذة باسم <الاسم>» لحفظ النافذة الحالية، ثم «انتقل إلى <الاسم>» للعودة إليها بصوتك. يعمل مع نوافذ التطبيقات.",  // navHint
     "لا توجد وجهات مسجّلة بعد",  // navEmpty
     "إزالة",  // navRemove
     "تطبيق",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "نموذج Whisper: %@",  // whisperDownloadFailedFmt
     "الإملاء يعمل على هذا الحاسوب",  // firstStartWhisperTitle
     "يجري تنزيل نموذج Whisper %@ (%@) مرة واحدة من مركز النماذج إلى %@. يبدأ الإملاء فور تحميله، وتظهر القائمة مدى التقدم. للتفريغ على خادم بدلًا من ذلك، اختر السحابة ضمن المحرك.",  // firstStartWhisperBodyFmt
+    "كلمات أكثر مما يتسع له وقت الحديث",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Keine Apps hinzugefügt",  // excludedEmpty
     "Diktat pausiert (ausgeschlossene App)",  // excludedPaused
     "Navigation",  // tabNav
-    "Sag „registriere dieses Fenster als <Name>“, um das aktuelle Fenster zu speichern, und dann „gehe zu <Name>“, um per Stimme dorthin zurückzukehren. Funktioniert mit App-Fenstern und iTerm2-Tabs.",  // navHint
+    "Sag „registriere dieses Fenster als <Name>“, um das aktuelle Fenster zu speichern, und dann „gehe zu <Name>“, um per Stimme dorthin zurückzukehren. Funktioniert mit App-Fenstern.",  // navHint
     "Noch keine Ziele registriert",  // navEmpty
     "Entfernen",  // navRemove
     "App",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Whisper-Modell: %@",  // whisperDownloadFailedFmt
     "Das Diktat läuft auf diesem Computer",  // firstStartWhisperTitle
     "Das Whisper-Modell %@ (%@) wird einmalig vom Modell-Hub nach %@ geladen. Das Diktat beginnt, sobald es geladen ist; das Menü zeigt den Fortschritt. Um stattdessen auf einem Server zu transkribieren, wähle unter Engine „Cloud“.",  // firstStartWhisperBodyFmt
+    "Mehr Wörter erkannt, als in die Sprechzeit passen",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "No apps added",  // excludedEmpty
     "Dictation paused (excluded app)",  // excludedPaused
     "Navigation",  // tabNav
-    "Say “register this window as <name>” to save the current window, then “go to <name>” to switch back to it by voice. Works with app windows and iTerm2 tabs.",  // navHint
+    "Say “register this window as <name>” to save the current window, then “go to <name>” to switch back to it by voice. Works with app windows.",  // navHint
     "No targets registered yet",  // navEmpty
     "Remove",  // navRemove
     "App",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Whisper model: %@",  // whisperDownloadFailedFmt
     "Dictation runs on this computer",  // firstStartWhisperTitle
     "The Whisper model %@ (%@) is being downloaded once from the model hub into %@. Dictation starts as soon as it is loaded; the menu shows the progress. To transcribe on a server instead, choose Cloud under Engine.",  // firstStartWhisperBodyFmt
+    "More words heard than fit the time spoken",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "No hay apps añadidas",  // excludedEmpty
     "Dictado en pausa (app excluida)",  // excludedPaused
     "Navegación",  // tabNav
-    "Di «registra esta ventana como <nombre>» para guardar la ventana actual y luego «ve a <nombre>» para volver a ella por voz. Funciona con ventanas de apps y pestañas de iTerm2.",  // navHint
+    "Di «registra esta ventana como <nombre>» para guardar la ventana actual y luego «ve a <nombre>» para volver a ella por voz. Funciona con ventanas de apps.",  // navHint
     "Aún no hay destinos registrados",  // navEmpty
     "Eliminar",  // navRemove
     "App",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Modelo Whisper: %@",  // whisperDownloadFailedFmt
     "El dictado funciona en este ordenador",  // firstStartWhisperTitle
     "El modelo Whisper %@ (%@) se descarga una sola vez del hub de modelos en %@. El dictado empieza en cuanto se carga; el menú muestra el progreso. Para transcribir en un servidor, elige Nube en Motor.",  // firstStartWhisperBodyFmt
+    "Más palabras de las que caben en el tiempo hablado",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

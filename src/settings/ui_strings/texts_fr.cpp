@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Aucune app ajoutée",  // excludedEmpty
     "Dictée en pause (app exclue)",  // excludedPaused
     "Navigation",  // tabNav
-    "Dites « enregistre cette fenêtre comme <nom> » pour mémoriser la fenêtre actuelle, puis « va à <nom> » pour y revenir à la voix. Fonctionne avec les fenêtres d’apps et les onglets iTerm2.",  // navHint
+    "Dites « enregistre cette fenêtre comme <nom> » pour mémoriser la fenêtre actuelle, puis « va à <nom> » pour y revenir à la voix. Fonctionne avec les fenêtres d’apps.",  // navHint
     "Aucune cible enregistrée pour l’instant",  // navEmpty
     "Retirer",  // navRemove
     "App",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Modèle Whisper : %@",  // whisperDownloadFailedFmt
     "La dictée fonctionne sur cet ordinateur",  // firstStartWhisperTitle
     "Le modèle Whisper %@ (%@) est téléchargé une fois depuis le hub de modèles dans %@. La dictée commence dès qu’il est chargé ; le menu montre la progression. Pour transcrire sur un serveur, choisissez Cloud sous Moteur.",  // firstStartWhisperBodyFmt
+    "Plus de mots entendus que le temps de parole n’en permet",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

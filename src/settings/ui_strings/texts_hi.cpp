@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "कोई ऐप नहीं जोड़ा गया",  // excludedEmpty
     "डिक्टेशन रुका हुआ है (बाहर रखा गया ऐप)",  // excludedPaused
     "नेविगेशन",  // tabNav
-    "मौजूदा विंडो सहेजने के लिए “इस विंडो को <नाम> के रूप में दर्ज करो” बोलें, फिर आवाज़ से वापस जाने के लिए “<नाम> पर जाओ” बोलें। ऐप विंडो और iTerm2 टैब के साथ काम करता है।",  // navHint
+    "मौजूदा विंडो सहेजने के लिए “इस विंडो को <नाम> के रूप में दर्ज करो” बोलें, फिर आवाज़ से वापस जाने के लिए “<नाम> पर जाओ” बोलें। ऐप विंडो के साथ काम करता है।",  // navHint
     "अभी तक कोई लक्ष्य दर्ज नहीं है",  // navEmpty
     "हटाएँ",  // navRemove
     "ऐप",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "Whisper मॉडल: %@",  // whisperDownloadFailedFmt
     "डिक्टेशन इसी कंप्यूटर पर चलता है",  // firstStartWhisperTitle
     "Whisper मॉडल %@ (%@) मॉडल हब से एक बार %@ में डाउनलोड हो रहा है। लोड होते ही डिक्टेशन शुरू हो जाएगा; मेनू में प्रगति दिखती है। सर्वर पर ट्रांसक्राइब करने के लिए इंजन में क्लाउड चुनें।",  // firstStartWhisperBodyFmt
+    "बोलने के समय से ज़्यादा शब्द सुने गए",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Belum ada aplikasi",  // excludedEmpty
     "Dikte dijeda (aplikasi dikecualikan)",  // excludedPaused
     "Navigasi",  // tabNav
-    "Ucapkan “daftarkan jendela ini sebagai <nama>” untuk menyimpan jendela saat ini, lalu “buka <nama>” untuk kembali ke sana dengan suara. Berfungsi untuk jendela aplikasi dan tab iTerm2.",  // navHint
+    "Ucapkan “daftarkan jendela ini sebagai <nama>” untuk menyimpan jendela saat ini, lalu “buka <nama>” untuk kembali ke sana dengan suara. Berfungsi untuk jendela aplikasi.",  // navHint
     "Belum ada target terdaftar",  // navEmpty
     "Hapus",  // navRemove
     "Aplikasi",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Model Whisper: %@",  // whisperDownloadFailedFmt
     "Dikte berjalan di komputer ini",  // firstStartWhisperTitle
     "Model Whisper %@ (%@) sedang diunduh sekali dari hub model ke %@. Dikte dimulai begitu model dimuat; menu menampilkan kemajuannya. Untuk mentranskripsi di server, pilih Cloud di bawah Mesin.",  // firstStartWhisperBodyFmt
+    "Lebih banyak kata daripada yang muat dalam waktu bicara",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Nessuna app aggiunta",  // excludedEmpty
     "Dettatura in pausa (app esclusa)",  // excludedPaused
     "Navigazione",  // tabNav
-    "Di’ “registra questa finestra come <nome>” per salvare la finestra attuale, poi “vai a <nome>” per tornarci a voce. Funziona con le finestre delle app e i pannelli di iTerm2.",  // navHint
+    "Di’ “registra questa finestra come <nome>” per salvare la finestra attuale, poi “vai a <nome>” per tornarci a voce. Funziona con le finestre delle app.",  // navHint
     "Ancora nessuna destinazione registrata",  // navEmpty
     "Rimuovi",  // navRemove
     "App",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Modello Whisper: %@",  // whisperDownloadFailedFmt
     "La dettatura funziona su questo computer",  // firstStartWhisperTitle
     "Il modello Whisper %@ (%@) viene scaricato una volta dall’hub dei modelli in %@. La dettatura parte appena è caricato; il menu mostra l’avanzamento. Per trascrivere su un server, scegli Cloud in Motore.",  // firstStartWhisperBodyFmt
+    "Più parole di quante ne stiano nel tempo parlato",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

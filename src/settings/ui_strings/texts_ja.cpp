@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "追加したアプリはありません",  // excludedEmpty
     "書き起こしを一時停止中 (除外アプリ)",  // excludedPaused
     "ナビゲーション",  // tabNav
-    "「このウインドウを <名前> として登録」と言うと今のウインドウを保存し、「<名前> へ移動」と言うと声でそこへ戻れます。アプリのウインドウと iTerm2 のタブで使えます。",  // navHint
+    "「このウインドウを <名前> として登録」と言うと今のウインドウを保存し、「<名前> へ移動」と言うと声でそこへ戻れます。アプリのウインドウで使えます。",  // navHint
     "まだ登録された移動先はありません",  // navEmpty
     "削除",  // navRemove
     "アプリ",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "Whisper モデル: %@",  // whisperDownloadFailedFmt
     "音声入力はこのコンピューター上で動作します",  // firstStartWhisperTitle
     "Whisper モデル %@ (%@) をモデルハブから %@ に一度だけダウンロードしています。読み込みが終わるとすぐに音声入力を始められます。進み具合はメニューに表示されます。サーバーで文字起こしするには、エンジンでクラウドを選んでください。",  // firstStartWhisperBodyFmt
+    "話した時間に対して言葉が多すぎます",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "추가한 앱이 없어요",  // excludedEmpty
     "받아쓰기 일시정지 (제외 앱)",  // excludedPaused
     "이동",  // tabNav
-    "“이 창을 <이름>(으)로 등록”이라고 말하면 지금 창이 저장되고, “<이름>(으)로 이동”이라고 말하면 다시 그 창으로 돌아가요. 앱 창과 iTerm2 탭에서 쓸 수 있어요.",  // navHint
+    "“이 창을 <이름>(으)로 등록”이라고 말하면 지금 창이 저장되고, “<이름>(으)로 이동”이라고 말하면 다시 그 창으로 돌아가요. 앱 창에서 쓸 수 있어요.",  // navHint
     "아직 등록한 대상이 없어요",  // navEmpty
     "삭제",  // navRemove
     "앱",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "Whisper 모델: %@",  // whisperDownloadFailedFmt
     "받아쓰기는 이 컴퓨터에서 실행됩니다",  // firstStartWhisperTitle
     "Whisper 모델 %@(%@)을 모델 허브에서 %@(으)로 한 번 내려받는 중입니다. 로드되는 즉시 받아쓰기를 시작할 수 있으며 진행 상황은 메뉴에 표시됩니다. 서버에서 전사하려면 엔진에서 클라우드를 선택하세요.",  // firstStartWhisperBodyFmt
+    "말한 시간보다 인식된 말이 너무 많음",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

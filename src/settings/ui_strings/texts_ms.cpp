@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Tiada apl ditambah",  // excludedEmpty
     "Imlak dijeda (apl dikecualikan)",  // excludedPaused
     "Navigasi",  // tabNav
-    "Sebut “daftar tetingkap ini sebagai <nama>” untuk menyimpan tetingkap semasa, kemudian “pergi ke <nama>” untuk kembali kepadanya dengan suara. Berfungsi dengan tetingkap apl dan tab iTerm2.",  // navHint
+    "Sebut “daftar tetingkap ini sebagai <nama>” untuk menyimpan tetingkap semasa, kemudian “pergi ke <nama>” untuk kembali kepadanya dengan suara. Berfungsi dengan tetingkap apl.",  // navHint
     "Belum ada sasaran didaftarkan",  // navEmpty
     "Alih Keluar",  // navRemove
     "Apl",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Model Whisper: %@",  // whisperDownloadFailedFmt
     "Imlak berjalan pada komputer ini",  // firstStartWhisperTitle
     "Model Whisper %@ (%@) sedang dimuat turun sekali daripada hab model ke %@. Imlak bermula sebaik sahaja ia dimuatkan; menu menunjukkan kemajuan. Untuk transkripsi pada pelayan, pilih Awan di bawah Enjin.",  // firstStartWhisperBodyFmt
+    "Lebih banyak perkataan daripada yang muat dalam masa bercakap",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Geen apps toegevoegd",  // excludedEmpty
     "Dicteren gepauzeerd (uitgesloten app)",  // excludedPaused
     "Navigatie",  // tabNav
-    "Zeg “registreer dit venster als <naam>” om het huidige venster te bewaren, en daarna “ga naar <naam>” om er met je stem naar terug te gaan. Werkt met appvensters en iTerm2-tabbladen.",  // navHint
+    "Zeg “registreer dit venster als <naam>” om het huidige venster te bewaren, en daarna “ga naar <naam>” om er met je stem naar terug te gaan. Werkt met appvensters.",  // navHint
     "Nog geen doelen geregistreerd",  // navEmpty
     "Verwijder",  // navRemove
     "App",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Whisper-model: %@",  // whisperDownloadFailedFmt
     "Dicteren gebeurt op deze computer",  // firstStartWhisperTitle
     "Het Whisper-model %@ (%@) wordt eenmalig van de modelhub gedownload naar %@. Dicteren begint zodra het geladen is; het menu toont de voortgang. Kies Cloud onder Engine om op een server te transcriberen.",  // firstStartWhisperBodyFmt
+    "Meer woorden gehoord dan in de spreektijd passen",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Nie dodano aplikacji",  // excludedEmpty
     "Dyktowanie wstrzymane (wykluczona aplikacja)",  // excludedPaused
     "Nawigacja",  // tabNav
-    "Powiedz „zarejestruj to okno jako <nazwa>”, aby zapisać bieżące okno, a potem „przejdź do <nazwa>”, aby wrócić do niego głosem. Działa z oknami aplikacji i kartami iTerm2.",  // navHint
+    "Powiedz „zarejestruj to okno jako <nazwa>”, aby zapisać bieżące okno, a potem „przejdź do <nazwa>”, aby wrócić do niego głosem. Działa z oknami aplikacji.",  // navHint
     "Nie zarejestrowano jeszcze celów",  // navEmpty
     "Usuń",  // navRemove
     "Aplikacja",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Model Whisper: %@",  // whisperDownloadFailedFmt
     "Dyktowanie działa na tym komputerze",  // firstStartWhisperTitle
     "Model Whisper %@ (%@) jest jednorazowo pobierany z centrum modeli do %@. Dyktowanie zacznie się, gdy zostanie wczytany; menu pokazuje postęp. Aby transkrybować na serwerze, wybierz Chmura w menu Silnik.",  // firstStartWhisperBodyFmt
+    "Więcej słów, niż mieści się w czasie mówienia",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Nenhum app adicionado",  // excludedEmpty
     "Ditado pausado (app excluído)",  // excludedPaused
     "Navegação",  // tabNav
-    "Diga “registrar esta janela como <nome>” para salvar a janela atual e depois “ir para <nome>” para voltar a ela por voz. Funciona com janelas de apps e abas do iTerm2.",  // navHint
+    "Diga “registrar esta janela como <nome>” para salvar a janela atual e depois “ir para <nome>” para voltar a ela por voz. Funciona com janelas de apps.",  // navHint
     "Nenhum destino registrado ainda",  // navEmpty
     "Remover",  // navRemove
     "App",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Modelo Whisper: %@",  // whisperDownloadFailedFmt
     "O ditado funciona neste computador",  // firstStartWhisperTitle
     "O modelo Whisper %@ (%@) é transferido uma vez do hub de modelos para %@. O ditado começa assim que estiver carregado; o menu mostra o progresso. Para transcrever num servidor, escolha Nuvem em Motor.",  // firstStartWhisperBodyFmt
+    "Mais palavras do que cabem no tempo falado",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

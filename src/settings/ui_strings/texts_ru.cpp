@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Приложения не добавлены",  // excludedEmpty
     "Диктовка приостановлена (исключённое приложение)",  // excludedPaused
     "Навигация",  // tabNav
-    "Скажите «сохрани это окно как <имя>», чтобы запомнить текущее окно, а затем «перейди к <имя>», чтобы вернуться к нему голосом. Работает с окнами приложений и вкладками iTerm2.",  // navHint
+    "Скажите «сохрани это окно как <имя>», чтобы запомнить текущее окно, а затем «перейди к <имя>», чтобы вернуться к нему голосом. Работает с окнами приложений.",  // navHint
     "Целей пока нет",  // navEmpty
     "Удалить",  // navRemove
     "Приложение",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Модель Whisper: %@",  // whisperDownloadFailedFmt
     "Диктовка работает на этом компьютере",  // firstStartWhisperTitle
     "Модель Whisper %@ (%@) один раз загружается из хаба моделей в %@. Диктовка начнётся, как только она загрузится; ход загрузки виден в меню. Чтобы распознавать на сервере, выберите «Облако» в разделе «Движок».",  // firstStartWhisperBodyFmt
+    "Слов больше, чем можно сказать за это время",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

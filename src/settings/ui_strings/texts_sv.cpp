@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Inga appar tillagda",  // excludedEmpty
     "Diktering pausad (undantagen app)",  // excludedPaused
     "Navigering",  // tabNav
-    "Säg ”registrera det här fönstret som <namn>” för att spara det aktuella fönstret, och sedan ”gå till <namn>” för att byta tillbaka till det med rösten. Fungerar med appfönster och iTerm2-flikar.",  // navHint
+    "Säg ”registrera det här fönstret som <namn>” för att spara det aktuella fönstret, och sedan ”gå till <namn>” för att byta tillbaka till det med rösten. Fungerar med appfönster.",  // navHint
     "Inga mål registrerade än",  // navEmpty
     "Ta bort",  // navRemove
     "App",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Whisper-modell: %@",  // whisperDownloadFailedFmt
     "Dikteringen körs på den här datorn",  // firstStartWhisperTitle
     "Whisper-modellen %@ (%@) hämtas en gång från modellhubben till %@. Dikteringen börjar så snart den är inläst; menyn visar förloppet. Välj Moln under Motor för att transkribera på en server i stället.",  // firstStartWhisperBodyFmt
+    "Fler ord än vad som ryms på taltiden",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

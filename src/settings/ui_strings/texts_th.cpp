@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ยังไม่ได้เพิ่มแอป",  // excludedEmpty
     "หยุดการบอกให้พิมพ์ชั่วคราว (แอปที่ยกเว้น)",  // excludedPaused
     "การนำทาง",  // tabNav
-    "พูดว่า “ลงทะเบียนหน้าต่างนี้เป็น <ชื่อ>” เพื่อบันทึกหน้าต่างปัจจุบัน แล้วพูดว่า “ไปที่ <ชื่อ>” เพื่อกลับไปด้วยเสียง ใช้ได้กับหน้าต่างแอปและแท็บ iTerm2",  // navHint
+    "พูดว่า “ลงทะเบียนหน้าต่างนี้เป็น <ชื่อ>” เพื่อบันทึกหน้าต่างปัจจุบัน แล้วพูดว่า “ไปที่ <ชื่อ>” เพื่อกลับไปด้วยเสียง ใช้ได้กับหน้าต่างแอป",  // navHint
     "ยังไม่มีเป้าหมายที่ลงทะเบียน",  // navEmpty
     "เอาออก",  // navRemove
     "แอป",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "โมเดล Whisper: %@",  // whisperDownloadFailedFmt
     "การพิมพ์ด้วยเสียงทำงานบนคอมพิวเตอร์เครื่องนี้",  // firstStartWhisperTitle
     "กำลังดาวน์โหลดโมเดล Whisper %@ (%@) ครั้งเดียวจากฮับโมเดลไปไว้ที่ %@ การพิมพ์ด้วยเสียงจะเริ่มทันทีที่โหลดเสร็จ เมนูจะแสดงความคืบหน้า หากต้องการถอดความบนเซิร์ฟเวอร์ ให้เลือกคลาวด์ในเมนูเอนจิน",  // firstStartWhisperBodyFmt
+    "ได้ยินคำมากเกินเวลาที่พูด",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Uygulama eklenmedi",  // excludedEmpty
     "Dikte duraklatıldı (hariç tutulan uygulama)",  // excludedPaused
     "Gezinme",  // tabNav
-    "Geçerli pencereyi kaydetmek için “bu pencereyi <ad> olarak kaydet”, sonra sesle ona dönmek için “<ad> git” deyin. Uygulama pencereleri ve iTerm2 sekmeleriyle çalışır.",  // navHint
+    "Geçerli pencereyi kaydetmek için “bu pencereyi <ad> olarak kaydet”, sonra sesle ona dönmek için “<ad> git” deyin. Uygulama pencereleriyle çalışır.",  // navHint
     "Henüz kayıtlı hedef yok",  // navEmpty
     "Kaldır",  // navRemove
     "Uygulama",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Whisper modeli: %@",  // whisperDownloadFailedFmt
     "Dikte bu bilgisayarda çalışır",  // firstStartWhisperTitle
     "Whisper modeli %@ (%@) model merkezinden bir kez %@ konumuna indiriliyor. Dikte, model yüklenir yüklenmez başlar; ilerleme menüde görünür. Bunun yerine sunucuda yazıya dökmek için Motor altında Bulut'u seçin.",  // firstStartWhisperBodyFmt
+    "Konuşma süresine sığmayacak kadar çok sözcük",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Chưa thêm ứng dụng nào",  // excludedEmpty
     "Đã tạm dừng đọc chính tả (ứng dụng bị loại trừ)",  // excludedPaused
     "Điều hướng",  // tabNav
-    "Nói “đăng ký cửa sổ này là <tên>” để lưu cửa sổ hiện tại, rồi “đi tới <tên>” để quay lại bằng giọng nói. Hoạt động với cửa sổ ứng dụng và tab iTerm2.",  // navHint
+    "Nói “đăng ký cửa sổ này là <tên>” để lưu cửa sổ hiện tại, rồi “đi tới <tên>” để quay lại bằng giọng nói. Hoạt động với cửa sổ ứng dụng.",  // navHint
     "Chưa có đích nào được đăng ký",  // navEmpty
     "Xóa",  // navRemove
     "Ứng dụng",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Mô hình Whisper: %@",  // whisperDownloadFailedFmt
     "Đọc chính tả chạy trên máy tính này",  // firstStartWhisperTitle
     "Mô hình Whisper %@ (%@) đang được tải một lần từ kho mô hình vào %@. Đọc chính tả bắt đầu ngay khi mô hình được nạp; menu hiển thị tiến trình. Để chép lời trên máy chủ, hãy chọn Đám mây trong mục Công cụ.",  // firstStartWhisperBodyFmt
+    "Nhiều từ hơn mức có thể nói trong thời gian đó",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "未加入任何應用程式",  // excludedEmpty
     "聽寫暫停咗 (排除嘅應用程式)",  // excludedPaused
     "導航",  // tabNav
-    "講「將呢個視窗登記做<名>」就會儲存而家嘅視窗，之後講「去<名>」就可以用把聲轉返去。適用於應用程式視窗同 iTerm2 分頁。",  // navHint
+    "講「將呢個視窗登記做<名>」就會儲存而家嘅視窗，之後講「去<名>」就可以用把聲轉返去。適用於應用程式視窗。",  // navHint
     "仲未登記任何目標",  // navEmpty
     "移除",  // navRemove
     "應用程式",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "Whisper 模型：%@",  // whisperDownloadFailedFmt
     "聽寫喺呢部電腦度運行",  // firstStartWhisperTitle
     "正由模型中心將 Whisper 模型 %@（%@）一次過下載到 %@。載入完成就可以開始聽寫，選單會顯示進度。想改用伺服器轉寫，請喺「引擎」揀「雲端」。",  // firstStartWhisperBodyFmt
+    "認到嘅字多過講嘢時間講得到嘅",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor

@@ -256,7 +256,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "尚未添加应用",  // excludedEmpty
     "听写已暂停 (排除的应用)",  // excludedPaused
     "导航",  // tabNav
-    "说“把这个窗口登记为<名字>”即可保存当前窗口，之后说“前往<名字>”就能用语音切换回来。适用于应用窗口和 iTerm2 标签页。",  // navHint
+    "说“把这个窗口登记为<名字>”即可保存当前窗口，之后说“前往<名字>”就能用语音切换回来。适用于应用窗口。",  // navHint
     "还没有登记任何目标",  // navEmpty
     "移除",  // navRemove
     "应用",  // navKindApp
@@ -498,6 +498,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "Whisper 模型：%@",  // whisperDownloadFailedFmt
     "听写在这台电脑上运行",  // firstStartWhisperTitle
     "正在从模型中心将 Whisper 模型 %@（%@）一次性下载到 %@。加载完成后即可开始听写，菜单会显示进度。如需改在服务器上转写，请在“引擎”中选择“云端”。",  // firstStartWhisperBodyFmt
+    "识别的字词多于说话时间所能容纳的",  // takeDroppedSpeechRate
 });
 
 }  // namespace qor
