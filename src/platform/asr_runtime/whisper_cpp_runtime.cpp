@@ -400,7 +400,10 @@ AsrLoadResult<WhisperRecognizer> WhisperCppRuntime::create(const WhisperModelCon
     }
     whisper_context_params contextParams = whisper_context_default_params();
     contextParams.use_gpu = false;
-    contextParams.flash_attn = false;
+    // whisper.cpp's own default, and its tool's: on the CPU too it keeps the encoder's attention
+    // from filling a matrix of the audio context squared per head (some 70 MB more at 15 s with
+    // the turbo model, and a quarter more CPU time).
+    contextParams.flash_attn = true;
     whisper_context* context = nullptr;
     try {
         context = whisper_init_from_file_with_params_no_state(path.c_str(), contextParams);
