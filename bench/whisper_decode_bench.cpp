@@ -1,16 +1,29 @@
 // Our Whisper decode against whisper.cpp's own whisper-cli, built from the same sources with the
-// same flags, side by side in one run: the same model file, the same audio, the same settings
-// (greedy with five candidates at a raised temperature, beam search off, temperature 0 with the
-// 0.2 fallback, no timestamps, the same threads and audio
-// context). The models are the tests' generated files of real dimensions (`base` by default,
-// `large-v3-turbo` with QOR_BENCH_WHISPER_TURBO=1): an encoder of real dimensions costs what the
-// real one does; the generated decoder says one word and ends, on both sides alike, where a
-// real one would say some 15 tokens for 5 s of speech (decoder work is not what is compared).
+// same flags, side by side in one run, on models of the real `large-v3-turbo` dimensions that
+// the tests' generator writes (`base` with QOR_BENCH_WHISPER_BASE=1, for a quick look), made
+// five-bit by whisper.cpp's own quantizer as the hub's default file is.
 //
-// Counters: cpu_s (CPU seconds of one decode: ours from getrusage of this process, the tool's
-// from its own rusage as a child, which includes loading its model), rss_MB (peak resident
-// memory: ours after loading and decoding, the tool's as a child), latency_fraction (ours: wall
-// time from the end of the take to the text, over the take's length).
+// Every figure is taken from a child process that loads the model and decodes one take, so the
+// two sides are measured alike (CPU time from the child's rusage, peak resident memory from
+// time(1); both include the model's load) and no model stays in the memory of the next one.
+//
+//   BM_Compare/<s>          ours and whisper-cli on the five-bit file, the take of <s>
+//                           seconds, the same settings (greedy, temperature 0 raised by 0.2 on
+//                           failure, five candidates at a raised temperature, no timestamps,
+//                           the same threads and the same cut audio context). The generated
+//                           decoder says one word and ends, on both sides alike.
+//   BM_Context/<s>          our final pass with the context cut to the take and the full 30 s.
+//   BM_Latency/<s>          the end of speech to the text, as a fraction of the take's length:
+//                           the final decode with the default settings, its decoder given the
+//                           tokens a real take of that length yields (3 a second; 32 at most,
+//                           past which whisper.cpp's repetition check would refuse the generated
+//                           decoder's one repeated word), on the five-bit and the 16-bit file.
+//
+// The two sides of each pair run in turn, three times; the counters are the least CPU time
+// (cpu_s) and decode time (decode_s: the decode alone, timed by the child) of each side, the
+// machine's other work disturbing those least, and the greatest peak memory (rss_MB).
+//
+// Run under `taskset -c 0-13` (the cores left to benchmarks on the build machine); never in CI.
 #include "dictation/engines/whisper_engine.h"
 #include "platform/asr_runtime/whisper_cpp_runtime.h"
 #include "platform/asr_runtime/whisper_runtime.h"
@@ -18,27 +31,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qor;
 
-constexpr int kThreads = 4;
+constexpr int kThreads = 8;  // the runtime's own bound
+constexpr int kTokensPerSecond = 3;
+constexpr int kLongestBudget = 32;
+constexpr const char* kChildJob = "QOR_WHISPER_BENCH_JOB";
 
 double cpuSeconds(const rusage& usage) {
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
@@ -69,113 +93,257 @@ void writeWav(const fs::path& path, const std::vector<float>& samples) {
     for (float s : samples) put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0f))));
 }
 
-struct Fixture {
-    fs::path folder;
-    fs::path modelFile;
-    std::shared_ptr<platform::WhisperRecognizer> recognizer;
+struct ChildResult {
+    bool ok = false;
+    double cpu = 0;
+    double rssMB = 0;
+    std::map<std::string, double> reported;  // what the child wrote ("decode_s")
+};
 
-    static Fixture& shared() {
-        static Fixture* made = [] {
-            auto* f = new Fixture();
-            f->folder = fs::path(std::getenv("HOME")) / "whisper-bench";
-            const fs::path snapshot = f->folder / "models--ggerganov--whisper.cpp" / "snapshots" / "bench";
+/// Runs `argv` to its end with `extraEnv` added, under /usr/bin/time: its CPU time (rusage),
+/// its peak resident memory and, when it wrote one, its report. The peak comes from time(1),
+/// whose own small process forks the program: a child spawned straight from this process would
+/// start its peak at this process's resident size (Linux keeps it across exec).
+ChildResult runChild(std::vector<std::string> argv, const std::vector<std::string>& extraEnv = {},
+                     const fs::path& report = {}) {
+    const fs::path peak = fs::path(std::getenv("HOME")) / ("peak-" + std::to_string(::getpid()));
+    argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", peak.string()});
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ChildResult result;
+    if (spawned != 0) return result;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return result;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.cpu = cpuSeconds(usage);
+    double peakKB = 0;
+    std::ifstream(peak) >> peakKB;
+    result.rssMB = peakKB / 1024.0;
+    if (!report.empty()) {
+        std::ifstream in(report);
+        std::string key;
+        double value = 0;
+        while (in >> key >> value) result.reported[key] = value;
+        result.ok = result.ok && result.reported.count("decode_s") > 0;
+    }
+    return result;
+}
+
+/// The generated models, written once per run into the scratch HOME: the decoder that says one
+/// word and the one that repeats it until its budget, each as the 16-bit file the generator
+/// writes and as whisper.cpp's quantizer makes it five-bit.
+struct Models {
+    fs::path root;  // a model-hub cache
+    bool ready = false;
+
+    static Models& shared() {
+        static Models* made = [] {
+            auto* m = new Models();
+            // QOR_BENCH_WHISPER_MODELS keeps the models between runs (written when missing).
+            const char* kept = std::getenv("QOR_BENCH_WHISPER_MODELS");
+            m->root = kept && *kept ? fs::path(kept) : fs::path(std::getenv("HOME")) / "whisper-bench";
+            const fs::path snapshot = m->root / "models--ggerganov--whisper.cpp" / "snapshots" / "bench";
             fs::create_directories(snapshot);
-            testing::WhisperModelSpec spec = std::getenv("QOR_BENCH_WHISPER_TURBO") ? testing::WhisperModelSpec::largeV3Turbo()
-                                                                                  : testing::WhisperModelSpec::base();
-            spec.answerToken = spec.tokenId(" hello");
-            f->modelFile = snapshot / "ggml-bench.bin";
-            testing::writeWhisperModel(f->modelFile, spec);
-            platform::WhisperCppRuntime::Options options;
-            options.place = platform::HubPlace{f->folder, "http://127.0.0.1:1", true};
-            options.maxThreads = kThreads;
-            auto created = platform::WhisperCppRuntime(options).create({"ggml-bench.bin", std::nullopt});
-            if (auto* r = std::get_if<std::shared_ptr<platform::WhisperRecognizer>>(&created)) f->recognizer = *r;
-            return f;
+            m->ready = true;
+            for (const bool repeats : {false, true}) {
+                testing::WhisperModelSpec spec = std::getenv("QOR_BENCH_WHISPER_BASE") ? testing::WhisperModelSpec::base()
+                                                                                     : testing::WhisperModelSpec::largeV3Turbo();
+                spec.answerToken = spec.tokenId(" hello");
+                spec.answerRepeats = repeats;
+                const fs::path f16 = snapshot / fileName(repeats, false);
+                const fs::path q5 = snapshot / fileName(repeats, true);
+                if (fs::exists(q5)) continue;
+                m->ready = m->ready && testing::writeWhisperModel(f16, spec);
+                m->ready = m->ready && runChild({QOR_WHISPER_QUANTIZE, f16.string(), q5.string(), "q5_0"}).ok;
+            }
+            return m;
         }();
         return *made;
     }
+    static std::string fileName(bool repeats, bool q5) {
+        return std::string("ggml-bench-") + (repeats ? "repeating" : "one-word") + (q5 ? "-q5_0" : "") + ".bin";
+    }
+    fs::path path(bool repeats, bool q5) const {
+        return root / "models--ggerganov--whisper.cpp" / "snapshots" / "bench" / fileName(repeats, q5);
+    }
 };
 
-/// One decode on the calling thread's behalf; the decode itself runs on a global queue.
-platform::WhisperDecodeResult decode(platform::WhisperRecognizer& recognizer, std::vector<float> samples,
-                                     platform::WhisperDecodingOptions options) {
-    std::mutex lock;
-    std::condition_variable done;
-    std::optional<platform::WhisperDecodeResult> result;
-    recognizer.decode(std::move(samples), options, [&](platform::WhisperDecodeResult r) {
-        std::lock_guard guard(lock);
-        result = std::move(r);
-        done.notify_all();
-    });
-    std::unique_lock guard(lock);
-    done.wait(guard, [&] { return result.has_value(); });
-    return std::move(*result);
+/// Our decode of one take in a child of this program (see `BM_DecodeChild`).
+ChildResult ourDecode(const std::string& file, double seconds, bool cut, int budget) {
+    const fs::path report = fs::path(std::getenv("HOME")) / ("report-" + std::to_string(::getpid()));
+    fs::remove(report);
+    std::ostringstream job;
+    job << Models::shared().root.string() << '\n' << file << '\n' << seconds << '\n' << (cut ? 1 : 0) << '\n' << budget << '\n'
+        << report.string();
+    static const std::string self = fs::read_symlink("/proc/self/exe").string();
+    return runChild({self, "--benchmark_filter=^BM_DecodeChild/"}, {std::string(kChildJob) + "=" + job.str()}, report);
 }
 
-/// Our decode of a take of `seconds`, with the encoder's context cut to it (arg 1) or full (0).
-void BM_OurDecode(benchmark::State& state) {
-    Fixture& fixture = Fixture::shared();
-    if (!fixture.recognizer) {
+/// The least CPU time and wall time of the runs (the ones the machine's other work disturbed
+/// least) and their greatest peak resident memory, under `prefix`.
+void report(benchmark::State& state, const std::string& prefix, const std::vector<ChildResult>& runs) {
+    double cpu = 1e30, rss = 0, decode = 1e30;
+    for (const auto& r : runs) {
+        cpu = std::min(cpu, r.cpu);
+        rss = std::max(rss, r.rssMB);
+        if (r.reported.count("decode_s")) decode = std::min(decode, r.reported.at("decode_s"));
+    }
+    state.counters[prefix + "cpu_s"] = cpu;
+    state.counters[prefix + "rss_MB"] = rss;
+    if (decode < 1e30) state.counters[prefix + "decode_s"] = decode;
+}
+
+/// Runs the two measurements of a pair in turn, the first one first in odd iterations and
+/// second in even ones, so the machine's other work falls on both alike; false (and the
+/// benchmark skipped) when one fails.
+bool runPairs(benchmark::State& state, const std::function<ChildResult()>& first, const std::function<ChildResult()>& second,
+              std::vector<ChildResult>& firsts, std::vector<ChildResult>& seconds) {
+    if (!Models::shared().ready) {
+        state.SkipWithError("the generated models could not be written");
+        return false;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        const bool firstFirst = n++ % 2 == 0;
+        ChildResult a = firstFirst ? first() : second();
+        ChildResult b = firstFirst ? second() : first();
+        if (!firstFirst) std::swap(a, b);
+        if (!a.ok || !b.ok) {
+            state.SkipWithError("a decode failed");
+            return false;
+        }
+        firsts.push_back(std::move(a));
+        seconds.push_back(std::move(b));
+    }
+    return true;
+}
+
+int budgetFor(double seconds) { return std::min(kLongestBudget, kTokensPerSecond * static_cast<int>(seconds)); }
+
+/// Decode one take and report; only as a child (the job is in the environment).
+void BM_DecodeChild(benchmark::State& state) {
+    const char* job = std::getenv(kChildJob);
+    if (!job) {
+        state.SkipWithError("runs only as a child of the other measurements");
+        return;
+    }
+    std::istringstream in(job);
+    std::string root, file, report;
+    double seconds = 0;
+    int cut = 1, budget = 0;
+    std::getline(in, root);
+    std::getline(in, file);
+    in >> seconds >> cut >> budget;
+    in.ignore();
+    std::getline(in, report);
+    platform::WhisperCppRuntime::Options options;
+    options.place = platform::HubPlace{root, "http://127.0.0.1:1", true};
+    options.maxThreads = kThreads;
+    auto created = platform::WhisperCppRuntime(options).create({file, std::nullopt});
+    auto* recognizer = std::get_if<std::shared_ptr<platform::WhisperRecognizer>>(&created);
+    if (!recognizer) {
         state.SkipWithError("the generated model did not load");
         return;
     }
-    const double seconds = static_cast<double>(state.range(0));
-    const bool cut = state.range(1) != 0;
-    auto options = WhisperEngine::decodingOptions("en");
-    // A full context: the take padded to the model's 30 s window, as whisper.cpp decodes it uncut.
+    auto decoding = WhisperEngine::decodingOptions("en");
+    if (budget > 0) decoding.sampleLength = budget;
     std::vector<float> samples = take(seconds);
+    // The full context: the take padded to the model's 30 s window, as an uncut decode sees it.
     if (!cut) samples.resize(30 * 16000, 0.0f);
-    double cpu = 0.0;
-    double wall = 0.0;
     for (auto _ : state) {
-        rusage before {}, after {};
-        getrusage(RUSAGE_SELF, &before);
+        std::mutex lock;
+        std::condition_variable done;
+        std::optional<platform::WhisperDecodeResult> result;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(decode(*fixture.recognizer, samples, options));
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        getrusage(RUSAGE_SELF, &after);
-        cpu += cpuSeconds(after) - cpuSeconds(before);
+        (*recognizer)->decode(samples, decoding, [&](platform::WhisperDecodeResult r) {
+            std::lock_guard guard(lock);
+            result = std::move(r);
+            done.notify_all();
+        });
+        std::unique_lock guard(lock);
+        done.wait(guard, [&] { return result.has_value(); });
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!std::holds_alternative<std::vector<platform::WhisperResult>>(*result)) {
+            state.SkipWithError("the decode failed");
+            return;
+        }
+        std::ofstream(report) << "decode_s " << wall << "\n";
     }
-    rusage self {};
-    getrusage(RUSAGE_SELF, &self);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["cpu_s"] = cpu / n;
-    state.counters["rss_MB"] = static_cast<double>(self.ru_maxrss) / 1024.0;
-    state.counters["latency_fraction"] = wall / n / seconds;
 }
-BENCHMARK(BM_OurDecode)->ArgsProduct({{2, 5, 15}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DecodeChild)->Iterations(1);
 
-/// whisper-cli on the same model and take, with the same settings and audio context.
-void BM_WhisperCli(benchmark::State& state) {
-    Fixture& fixture = Fixture::shared();
-    const double seconds = static_cast<double>(state.range(0));
-    const fs::path wav = fixture.folder / ("take-" + std::to_string(state.range(0)) + ".wav");
-    writeWav(wav, take(seconds));
+/// whisper-cli's decode of one take, with our settings and audio context.
+ChildResult cliDecode(const fs::path& model, double seconds) {
+    const fs::path wav = fs::path(std::getenv("HOME")) / ("take-" + std::to_string(seconds) + ".wav");
+    if (!fs::exists(wav)) writeWav(wav, take(seconds));
     // The audio context our runtime gives this take: a frame per 320 samples and a margin of 32.
     const int audioCtx = static_cast<int>(std::ceil(seconds * 16000 / 320.0)) + 32;
-    double cpu = 0.0;
-    double rss = 0.0;
-    for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const std::string threads = std::to_string(kThreads);
-            const std::string context = std::to_string(audioCtx);
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            execl(QOR_WHISPER_CLI, "whisper-cli", "-m", fixture.modelFile.c_str(), "-f", wav.c_str(), "-t", threads.c_str(),
-                  "-l", "en", "-nt", "-bs", "1", "-bo", "5", "-ac", context.c_str(), "-np", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage {};
-        wait4(child, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("whisper-cli failed");
-        cpu += cpuSeconds(usage);
-        rss = std::max(rss, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    }
-    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
-    state.counters["rss_MB"] = rss;
+    return runChild({QOR_WHISPER_CLI, "-m", model.string(), "-f", wav.string(), "-t", std::to_string(kThreads), "-l", "en",
+                     "-nt", "-bs", "1", "-bo", "5", "-tp", "0", "-tpi", "0.2", "-et", "2.4", "-lpt", "-1.0", "-nth", "0.6",
+                     "-ac", std::to_string(audioCtx), "-np"},
+                    {});
 }
-BENCHMARK(BM_WhisperCli)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// Ours against whisper-cli on the five-bit file: their CPU time and peak memory, and ours over
+/// theirs (`cpu_ratio`, `rss_ratio`).
+void BM_Compare(benchmark::State& state) {
+    const double seconds = static_cast<double>(state.range(0));
+    std::vector<ChildResult> ours, cli;
+    const Models& models = Models::shared();
+    if (!runPairs(state, [&] { return ourDecode(Models::fileName(false, true), seconds, true, 0); },
+                  [&] { return cliDecode(models.path(false, true), seconds); }, ours, cli)) {
+        return;
+    }
+    report(state, "ours_", ours);
+    report(state, "cli_", cli);
+    state.counters["cpu_ratio"] = state.counters["ours_cpu_s"] / state.counters["cli_cpu_s"];
+    state.counters["rss_ratio"] = state.counters["ours_rss_MB"] / state.counters["cli_rss_MB"];
+}
+BENCHMARK(BM_Compare)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+/// Our final pass with the context cut to the take and with the full 30 s, and how many times
+/// faster the cut one decodes (`speedup`).
+void BM_Context(benchmark::State& state) {
+    const double seconds = static_cast<double>(state.range(0));
+    std::vector<ChildResult> cut, full;
+    const std::string file = Models::fileName(true, true);
+    if (!runPairs(state, [&] { return ourDecode(file, seconds, true, budgetFor(seconds)); },
+                  [&] { return ourDecode(file, seconds, false, budgetFor(seconds)); }, cut, full)) {
+        return;
+    }
+    report(state, "cut_", cut);
+    report(state, "full_", full);
+    state.counters["speedup"] = state.counters["full_decode_s"] / state.counters["cut_decode_s"];
+}
+BENCHMARK(BM_Context)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+/// The end of speech to the text over the take's length, on the five-bit and the 16-bit file.
+void BM_Latency(benchmark::State& state) {
+    const double seconds = static_cast<double>(state.range(0));
+    std::vector<ChildResult> q5, f16;
+    if (!runPairs(state, [&] { return ourDecode(Models::fileName(true, true), seconds, true, budgetFor(seconds)); },
+                  [&] { return ourDecode(Models::fileName(true, false), seconds, true, budgetFor(seconds)); }, q5, f16)) {
+        return;
+    }
+    report(state, "q5_0_", q5);
+    report(state, "f16_", f16);
+    state.counters["q5_0_latency_fraction"] = state.counters["q5_0_decode_s"] / seconds;
+    state.counters["f16_latency_fraction"] = state.counters["f16_decode_s"] / seconds;
+}
+BENCHMARK(BM_Latency)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -213,8 +213,11 @@ void AppDelegate::applicationDidFinishLaunching() {
         }
     });
     callbacks.onLoadProgress = guarded([this](double fraction, const std::string&) {
+        const std::optional<int> before = loadProgressPct;
         loadProgressPct = static_cast<int>(std::lround(fraction * 100.0));
         renderStatus();
+        // What the status line says of a long load (a model download), in the log at every tenth.
+        if (statusLine && (!before || *before / 10 != *loadProgressPct / 10)) logLine("메뉴 상태: " + statusLine->title);
     });
     callbacks.onMicRank = guarded([this](std::optional<int> rank) { setMicRankBadge(rank); });
     callbacks.onWarning = guarded([this](MicWarning warning, bool active) { setWarning(warning, active); });

@@ -68,7 +68,7 @@ void Coordinator::specBatchFinal(const std::vector<float>& take) {
     auto task = std::make_shared<SpecBatchTask>();
     specBatchTask = task;
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    current->transcribeDetailed(std::move(trimmed), replyQueue(),
+    current->transcribeDetailedUnlessStale(std::move(trimmed), task->staleFlag(), replyQueue(),
                                 [weak, task, run](EngineResult<DetailedTranscript> result) {
                                     if (auto* transcript = std::get_if<DetailedTranscript>(&result)) {
                                         if (auto self = weak.lock()) self->recordSpecShadow(run, transcript->text);
@@ -134,8 +134,8 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
         samples = std::move(trimmed);
     }
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    current->transcribeDetailed(
-        std::move(samples), replyQueue(),
+    current->transcribeDetailedUnlessStale(
+        std::move(samples), task->staleFlag(), replyQueue(),
         [weak, task, run, tail, committed, tailStart, gen, token, d](EngineResult<DetailedTranscript> result) {
             auto self = weak.lock();
             const auto releaseSlot = [&self, gen] {

@@ -2,7 +2,9 @@
 
 #include "platform/dispatch/dispatch_queue.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -37,11 +39,15 @@ public:
         }
     }
 
-    /// Marks the run as no longer wanted; a running decode may still complete it.
+    /// Marks the run as no longer wanted; a running decode may still complete it, and an engine
+    /// that watches `staleFlag` stops it.
     void cancel() {
         std::lock_guard guard(lock);
         cancelled = true;
+        stale->store(true);
     }
+    /// Set once the run is cancelled: what the run's decode hands its engine.
+    std::shared_ptr<const std::atomic<bool>> staleFlag() const { return stale; }
     bool isCancelled() const {
         std::lock_guard guard(lock);
         return cancelled;
@@ -70,6 +76,7 @@ private:
     mutable std::mutex lock;
     std::optional<Result> value;
     bool cancelled = false;
+    const std::shared_ptr<std::atomic<bool>> stale = std::make_shared<std::atomic<bool>>(false);  // shared with the engine
     std::vector<std::pair<platform::DispatchQueue*, Waiter>> waiters;
 };
 

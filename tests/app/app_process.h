@@ -32,7 +32,8 @@ constexpr double kEventDeadlineSec = 60.0;
 constexpr int kLookIntervalMs = 50;
 
 /// One real `velmora-qor` application process in the test's HOME: offscreen Qt, no display, no
-/// sound server, no session bus, its own log file. Killed at the end if still running.
+/// sound server, no session bus, no model hub (the model cache offline), its own log file.
+/// Killed at the end if still running.
 class AppProcess final {
 public:
     /// `environment` changes the child's environment after the defaults above: a value sets
@@ -54,6 +55,12 @@ public:
         env["VELMORA_AGENT_SOCK"] = (home / "agent.sock").string();
         env["PULSE_SERVER"] = "unix:/nonexistent/qor/native";
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent/qor/bus";
+        // The on-device engine of a first start would fetch its model from the real hub: the
+        // model cache is the test HOME's, and only a test that serves a hub names one.
+        env.erase("HF_HOME");
+        env.erase("HF_HUB_CACHE");
+        env.erase("HF_ENDPOINT");
+        env["HF_HUB_OFFLINE"] = "1";
         for (const auto& [key, value] : environment) {
             if (value) env[key] = *value;
             else env.erase(key);

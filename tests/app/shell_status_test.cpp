@@ -19,6 +19,7 @@
 #include "ui/status_item.h"
 
 #include <QMenu>
+#include <QScreen>
 
 #include "support/scoped_whisper_runtime.h"
 
@@ -439,6 +440,8 @@ protected:
             QMenu view;
             ui::MenuView::populate(view, *model);
             view.adjustSize();
+            // A menu wider than its screen is cut off there (the offscreen screen is 800 px wide).
+            if (view.screen()) EXPECT_LE(view.sizeHint().width(), view.screen()->availableGeometry().width());
             const std::string which = model == delegate->statusMenu() ? "menu" : "engine-menu";
             EXPECT_TRUE(ui::PNGRender::write(view, testing::picturePath("shell-" + which + "-" + name + ".png")));
         }

@@ -100,7 +100,21 @@ TEST_F(ModelHubDownloadTest, FetchesIntoTheHubLayoutWithProgressThenServesTheCop
     EXPECT_EQ(hub.count("GET"), 1u) << "only the first fetch downloaded";
 }
 
+// A connection that drops after it brought bytes is asked for the rest at once; one that
+// brings nothing more ends the fetch, and the next fetch resumes what is there.
 TEST_F(ModelHubDownloadTest, ResumesACutDownloadWithARangeRequest) {
+    {
+        const std::string other = bytes + "another file";  // a blob of its own
+        const std::size_t third = other.size() / 3;
+        hub.put(kRepo, "ggml-cut-once.bin", {other, third, std::string::npos, false, 0, {}, true});
+        const auto once = ModelHubDownload::fetch(place(), {kRepo, "ggml-cut-once.bin"});
+        ASSERT_TRUE(std::holds_alternative<fs::path>(once)) << std::get<HubFetchFailure>(once).description;
+        EXPECT_EQ(readAll(std::get<fs::path>(once)), other);
+        const auto requests = hub.requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().range, "bytes=" + std::to_string(third) + "-");
+    }
+
     const std::size_t half = bytes.size() / 2;
     const std::string digest = hub.put(kRepo, kFile, {bytes, half});
     const auto cut = fetch();

@@ -36,6 +36,7 @@ public:
         bool wrongChecksum = false;
         std::size_t extraBytes = 0;  // bytes sent beyond the announced size
         std::string redirectTo{};    // an absolute URL the file's resolve redirects to instead
+        bool cutOnce = false;        // only the first connection that reaches `cutAfter` is cut
     };
     struct Request {
         std::string method;
@@ -141,15 +142,14 @@ private:
         const bool stalls = file.stallAfter != std::string::npos && file.stallAfter <= file.cutAfter;
         // httplib answers a range request from this provider itself (206, Content-Range).
         res.set_content_provider(body->size(), "application/octet-stream",
-                                 [this, body, limit, stalls](std::size_t from, std::size_t length, httplib::DataSink& sink) {
+                                 [this, body, limit, stalls, digest](std::size_t from, std::size_t length, httplib::DataSink& sink) {
                                      const std::size_t wanted = std::min(body->size(), from + length);
                                      const std::size_t end = limit == std::string::npos ? wanted : std::min(wanted, std::max(limit, from));
                                      if (end > from) sink.write(body->data() + from, end - from);
                                      if (end == wanted) return true;
-                                     if (stalls) {
-                                         std::unique_lock guard(lock);
-                                         releasedChanged.wait(guard, [this] { return released; });
-                                     }
+                                     std::unique_lock guard(lock);
+                                     if (stalls) releasedChanged.wait(guard, [this] { return released; });
+                                     if (File& file = blobs.at(digest); file.cutOnce) file.cutAfter = std::string::npos;
                                      return false;  // the connection ends here
                                  });
     }

@@ -189,8 +189,9 @@ std::string whisperModelBytes(const WhisperModelSpec& spec) {
     const double others = static_cast<double>(spec.vocab - 2);
     const float answerLogit = 12.0f;
     // End-of-text a little above the answer: the first step cannot end (whisper.cpp suppresses
-    // a blank start), the second ends, so a decode says the word once, greedily and at once.
-    const float endLogit = answerLogit + 0.5f;
+    // a blank start), the second ends, so a decode says the word once, greedily and at once;
+    // a little below it when the answer repeats.
+    const float endLogit = spec.answerRepeats ? answerLogit - 0.5f : answerLogit + 0.5f;
     const int end = spec.endOfTextToken();
     // P(no speech) = e^n / (e^n + e^a + e^e + others·e^0): solve for n.
     const double p = std::clamp(static_cast<double>(spec.noSpeechProb), 1e-6, 1.0 - 1e-6);

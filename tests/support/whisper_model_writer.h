@@ -33,6 +33,9 @@ struct WhisperModelSpec {
     /// layer norm gives one fixed vector, whose logits favour the token, then end-of-text (and
     /// the no-speech token by `noSpeechProb`, as whisper.cpp measures it before filtering).
     std::optional<int> answerToken;
+    /// With an answer: the decoder says it at every step instead of once, so only a token budget
+    /// (or the text context) ends a decode; what a benchmark gives the decoder as its work.
+    bool answerRepeats = false;
     float noSpeechProb = 0.05f;
 
     static std::vector<std::string> defaultVocabulary();

@@ -2,9 +2,13 @@
 #include "ui/menu_view.h"
 
 #include "support/qt_test_app.h"
+#include "ui/png_render.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,61 @@ TEST_F(MenuViewTest, AnOpenMenuFollowsItsModelInPlace) {
     model.addSeparator();
     MenuView::refresh(view, model);  // a new shape rebuilds
     EXPECT_EQ(view.actions().size(), 3);
+}
+
+// A line that explains something at length (how to add a model by hand) wraps, so the menu
+// stays inside the screen (the offscreen one is 800 px wide) and the line is read whole; short
+// lines and clickable ones stay one-line actions. Changed in place, it wraps anew.
+TEST_F(MenuViewTest, ALongLineWrapsInsideTheScreenAndShortOrClickableOnesDoNot) {
+    const std::string longLine =
+        "Engine not ready: No Whisper model: the model hub cannot be reached and none is stored. Copy "
+        "ggml-large-v3-turbo-q5_0.bin into a new folder inside ~/.cache/huggingface/hub/models--ggerganov--whisper.cpp/"
+        "snapshots, then choose Whisper again.";
+    Menu model;
+    MenuItem& status = model.addItem(longLine);
+    status.enabled = false;
+    model.addItem("Settings…", [](const MenuClick&) {});
+    model.addItem("Open " + longLine, [](const MenuClick&) {});
+    QMenu view;
+    MenuView::populate(view, model);
+    view.adjustSize();
+    ASSERT_NE(view.screen(), nullptr);
+    const int screenWidth = view.screen()->availableGeometry().width();
+
+    const auto actions = view.actions();
+    ASSERT_EQ(actions.size(), 3);
+    auto* wrapped = qobject_cast<QWidgetAction*>(actions[0]);
+    ASSERT_NE(wrapped, nullptr);
+    auto* label = qobject_cast<QLabel*>(wrapped->defaultWidget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), longLine);
+    EXPECT_FALSE(label->isEnabled());
+    const int lineHeight = label->fontMetrics().height();
+    EXPECT_GE(label->height(), 3 * lineHeight) << "the line is wrapped, not cut";
+    EXPECT_LT(label->width(), screenWidth);
+    EXPECT_EQ(qobject_cast<QWidgetAction*>(actions[1]), nullptr);
+    EXPECT_EQ(qobject_cast<QWidgetAction*>(actions[2]), nullptr) << "a clickable line stays an action";
+
+    // Without the clickable long line, the menu fits the screen.
+    model.removeAllItems();
+    model.addItem(longLine).enabled = false;
+    model.addItem("Settings…", [](const MenuClick&) {});
+    MenuView::populate(view, model);
+    view.adjustSize();
+    EXPECT_LE(view.sizeHint().width(), screenWidth);
+    ASSERT_TRUE(ui::PNGRender::write(view, testing::picturePath("menu_long_line.png")));
+
+    const std::string longer = longLine + " " + longLine;
+    model.items()[0]->title = longer;
+    MenuView::refresh(view, model);
+    auto* same = qobject_cast<QLabel*>(qobject_cast<QWidgetAction*>(view.actions().at(0))->defaultWidget());
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->text().toStdString(), longer);
+    EXPECT_GT(same->height(), 5 * lineHeight);
+    model.items()[0]->title = "Idle";
+    MenuView::refresh(view, model);
+    EXPECT_EQ(qobject_cast<QWidgetAction*>(view.actions().at(0)), nullptr) << "a short line is an action again";
+    EXPECT_EQ(view.actions().at(0)->text().toStdString(), "Idle");
 }
 
 TEST_F(MenuViewTest, AStaleActionOfARebuiltModelClicksNothing) {

@@ -3,7 +3,9 @@
 #include "dictation/engines/transcription_confidence.h"
 #include "platform/dispatch/dispatch_queue.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,6 +63,14 @@ public:
     /// The final-pass decode: text and, when the engine has them, confidence figures.
     virtual void transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
                                     DetailedCompletion done) = 0;
+    /// `transcribeDetailed` of a decode its caller may give up on (a speculative final that the
+    /// user's speaking again made stale): once `stale` is set the engine may stop the decode and
+    /// reply an error. By default the flag is not watched.
+    virtual void transcribeDetailedUnlessStale(std::vector<float> audio, std::shared_ptr<const std::atomic<bool>> stale,
+                                               platform::DispatchQueue& replyQueue, DetailedCompletion done) {
+        (void)stale;
+        transcribeDetailed(std::move(audio), replyQueue, std::move(done));
+    }
     /// Decodes with the decoder made to begin with `forcedPrefix` and gives only what follows.
     /// By default the prefix is ignored and this is `transcribe`.
     virtual void transcribeForced(std::vector<float> audio, std::string forcedPrefix,

@@ -104,7 +104,7 @@ void WhisperEngine::load(platform::DispatchQueue& replyQueue, LoadCompletion don
 
 void WhisperEngine::transcribe(std::vector<float> audio, platform::DispatchQueue& replyQueue, TextCompletion done) {
     queue->async([self = shared_from_this(), audio = std::move(audio), &replyQueue, done = std::move(done)]() mutable {
-        self->transcribeDetailedNow(std::move(audio), DecodeKind::pass, [&replyQueue, done](EngineResult<DetailedTranscript> result) {
+        self->transcribeDetailedNow(std::move(audio), DecodeKind::pass, nullptr, [&replyQueue, done](EngineResult<DetailedTranscript> result) {
             if (auto* failure = std::get_if<EngineError>(&result)) {
                 postReply(replyQueue, done, EngineResult<std::string>(*failure));
                 return;
@@ -116,10 +116,17 @@ void WhisperEngine::transcribe(std::vector<float> audio, platform::DispatchQueue
 
 void WhisperEngine::transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
                                        DetailedCompletion done) {
-    queue->async([self = shared_from_this(), audio = std::move(audio), &replyQueue, done = std::move(done)]() mutable {
-        self->transcribeDetailedNow(std::move(audio), DecodeKind::final, [&replyQueue, done](EngineResult<DetailedTranscript> result) {
-            postReply(replyQueue, done, std::move(result));
-        });
+    transcribeDetailedUnlessStale(std::move(audio), nullptr, replyQueue, std::move(done));
+}
+
+void WhisperEngine::transcribeDetailedUnlessStale(std::vector<float> audio, std::shared_ptr<const std::atomic<bool>> stale,
+                                                  platform::DispatchQueue& replyQueue, DetailedCompletion done) {
+    queue->async([self = shared_from_this(), audio = std::move(audio), stale = std::move(stale), &replyQueue,
+                  done = std::move(done)]() mutable {
+        self->transcribeDetailedNow(std::move(audio), DecodeKind::final, std::move(stale),
+                                    [&replyQueue, done](EngineResult<DetailedTranscript> result) {
+                                        postReply(replyQueue, done, std::move(result));
+                                    });
     });
 }
 
@@ -179,6 +186,7 @@ std::optional<std::vector<int>> WhisperEngine::promptTokens() const {
 }
 
 void WhisperEngine::transcribeDetailedNow(std::vector<float> samples, DecodeKind kind,
+                                          std::shared_ptr<const std::atomic<bool>> stale,
                                           std::function<void(EngineResult<DetailedTranscript>)> reply) {
     if (!recognizer) {
         reply(notLoadedError());
@@ -188,6 +196,7 @@ void WhisperEngine::transcribeDetailedNow(std::vector<float> samples, DecodeKind
     options.promptTokens = promptTokens();
     const RunningDecode decode = beginDecode(kind);
     options.abort.flag = decode.abort;
+    options.abort.callerFlag = std::move(stale);
     // The recogniser decodes off this queue, so other calls (a keep-warm, the next pass, a
     // prompt change) go on meanwhile.
     recognizer->decode(std::move(samples), options, [self = shared_from_this(), id = decode.id, kind, reply](

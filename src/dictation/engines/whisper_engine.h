@@ -18,8 +18,9 @@ namespace qor {
 /// serialised: each runs in the recogniser beside the others (a keep-warm decode beside a
 /// take's), and the engine's queue is free meanwhile. A decode that a newer one makes stale is
 /// aborted rather than waited for: a final decode aborts the streaming passes and keep-warm
-/// decodes still running, a pass aborts older passes and keep-warm decodes. An aborted pass
-/// replies an empty text, an aborted keep-warm false.
+/// decodes still running, a pass aborts older passes and keep-warm decodes, and a final whose
+/// caller gave up on it (`transcribeDetailedUnlessStale`) is aborted too. An aborted pass replies
+/// an empty text, an aborted keep-warm false, an aborted final an error.
 /// Queue: "com.velmora.qor.engine.whisper" (its own serial queue; all fields live there).
 class WhisperEngine final : public STTEngine, public std::enable_shared_from_this<WhisperEngine> {
 public:
@@ -35,6 +36,9 @@ public:
     void transcribe(std::vector<float> audio, platform::DispatchQueue& replyQueue, TextCompletion done) override;
     void transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
                             DetailedCompletion done) override;
+    /// A stale `stale` aborts the decode on the recogniser, which replies an error.
+    void transcribeDetailedUnlessStale(std::vector<float> audio, std::shared_ptr<const std::atomic<bool>> stale,
+                                       platform::DispatchQueue& replyQueue, DetailedCompletion done) override;
     void setVocabPrompt(std::optional<std::string> prompt) override;
     void warmupIfIdle(double now, bool force, platform::DispatchQueue& replyQueue, WarmupCompletion done) override;
     void cancelLoad() override;
@@ -56,7 +60,7 @@ private:
     };
 
     std::optional<EngineError> loadNow();
-    void transcribeDetailedNow(std::vector<float> samples, DecodeKind kind,
+    void transcribeDetailedNow(std::vector<float> samples, DecodeKind kind, std::shared_ptr<const std::atomic<bool>> stale,
                                std::function<void(EngineResult<DetailedTranscript>)> reply);
     void warmupNow(double now, bool force, std::function<void(bool)> reply);
     std::optional<std::vector<int>> promptTokens() const;

@@ -3,6 +3,7 @@
 #include "platform/asr_runtime/model_hub_cache.h"
 #include "platform/files/file_system.h"
 #include "platform/hash/sha256.h"
+#include "platform/log/log_sink.h"
 
 #include <fmt/format.h>
 
@@ -230,7 +231,10 @@ std::optional<HubFetchFailure> transfer(const HttpClient& client, const Announce
         ::unlink(part.c_str());
         have = 0;
     }
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A connection that drops after it brought bytes is asked again for the rest at once (a
+    // range request); one that brings nothing ends the fetch, and the next load resumes it.
+    constexpr int kAttempts = 4;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (have == said.size) return std::nullopt;
         const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         struct stat info {};
@@ -295,6 +299,13 @@ std::optional<HubFetchFailure> transfer(const HttpClient& client, const Announce
             if (result.error == HttpTransportError::redirectRefused) {
                 return failure(HubFetchError::refused, fmt::format("the download was sent on to a refused URL ({})",
                                                                    result.errorDescription));
+            }
+            if (written > have && attempt + 1 < kAttempts) {
+                log(fmt::format("model hub: the download of {} stopped at {} of {} ({}); asking for the rest",
+                                httpURLHost(said.downloadURL), megabytes(written), megabytes(said.size),
+                                result.errorDescription));
+                have = written;
+                continue;
             }
             return failure(HubFetchError::cut, fmt::format("the download of {} stopped at {} of {} ({})",
                                                            httpURLHost(said.downloadURL), megabytes(written),

@@ -266,17 +266,14 @@ private:
         if (frames + kAudioContextMargin < fullContext) {
             params.audio_ctx = static_cast<int>(std::max<long>(frames + kAudioContextMargin, kMinAudioContext));
         }
-        const std::atomic<bool>* abortFlag = options.abort.flag.get();
-        params.abort_callback = [](void* data) {
-            const auto* flag = static_cast<const std::atomic<bool>*>(data);
-            return flag && flag->load();
-        };
-        params.abort_callback_user_data = const_cast<std::atomic<bool>*>(abortFlag);
+        // `options` outlives the decode, and so do its flags.
+        const WhisperAbortFlag* abortFlag = &options.abort;
+        params.abort_callback = [](void* data) { return static_cast<const WhisperAbortFlag*>(data)->isSet(); };
+        params.abort_callback_user_data = const_cast<WhisperAbortFlag*>(abortFlag);
         params.encoder_begin_callback = [](whisper_context*, whisper_state*, void* data) {
-            const auto* flag = static_cast<const std::atomic<bool>*>(data);
-            return !(flag && flag->load());
+            return !static_cast<const WhisperAbortFlag*>(data)->isSet();
         };
-        params.encoder_begin_callback_user_data = const_cast<std::atomic<bool>*>(abortFlag);
+        params.encoder_begin_callback_user_data = const_cast<WhisperAbortFlag*>(abortFlag);
 
         int status = 0;
         try {
@@ -285,7 +282,7 @@ private:
             // A model whose vocabulary lacks what the decoder looks up (a blank) throws from inside.
             return failed(fmt::format("whisper.cpp decode failed: {}", error.what()));
         }
-        if (abortFlag && abortFlag->load()) return failed("decode cancelled", AsrRuntimeErrorKind::cancelled);
+        if (abortFlag->isSet()) return failed("decode cancelled", AsrRuntimeErrorKind::cancelled);
         if (status != 0) return failed(fmt::format("whisper.cpp decode failed ({})", status));
 
         const whisper_token firstSpecial = whisper_token_eot(context);
@@ -414,7 +411,10 @@ AsrLoadResult<WhisperRecognizer> WhisperCppRuntime::create(const WhisperModelCon
     }
     whisper_context_params contextParams = whisper_context_default_params();
     contextParams.use_gpu = false;
-    contextParams.flash_attn = false;
+    // whisper.cpp's own default, and its tool's: on the CPU too it keeps the encoder's attention
+    // from filling a matrix of the audio context squared per head (some 70 MB more at 15 s with
+    // the turbo model, and a quarter more CPU time).
+    contextParams.flash_attn = true;
     whisper_context* context = nullptr;
     try {
         context = whisper_init_from_file_with_params_no_state(path.c_str(), contextParams);

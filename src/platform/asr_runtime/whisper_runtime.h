@@ -17,12 +17,13 @@ namespace qor::platform {
 
 enum class WhisperTask { transcribe, translate };
 
-/// A flag another thread sets to stop a decode. Not part of the configuration: any two compare
-/// equal.
+/// Flags other threads set to stop a decode: the engine's own (a newer decode made it stale) and
+/// its caller's (the caller gave up on it). Not part of the configuration: any two compare equal.
 struct WhisperAbortFlag {
     std::shared_ptr<const std::atomic<bool>> flag;
+    std::shared_ptr<const std::atomic<bool>> callerFlag;
 
-    bool isSet() const { return flag && flag->load(); }
+    bool isSet() const { return (flag && flag->load()) || (callerFlag && callerFlag->load()); }
     bool operator==(const WhisperAbortFlag&) const { return true; }
 };
 
