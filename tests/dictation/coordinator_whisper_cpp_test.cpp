@@ -283,7 +283,7 @@ TEST_F(CoordinatorWhisperCppTest, KeepWarmDecodesSilenceOnWhisperCpp) {
     const std::size_t decodedBefore = gate().outcomes().size();
     testing::LogCapture log;
     advance(91.0);  // past the idle time and the interval since the last keep-warm
-    CoordinatorTestPeer::keepWarmTick(*coordinator);
+    CoordinatorTestPeer::engineHost(*coordinator).keepWarmTick();
     pump();
     const auto outcomes = gate().outcomes();
     ASSERT_EQ(outcomes.size(), decodedBefore + 1) << log.text();
