@@ -282,6 +282,7 @@ TEST_F(CoordinatorWhisperCppTest, KeepWarmDecodesSilenceOnWhisperCpp) {
     settle();
     const std::size_t decodedBefore = gate().outcomes().size();
     testing::LogCapture log;
+    coordinator->start();  // the application starts the keep-warm with the microphone
     advance(91.0);  // past the idle time and the interval since the last keep-warm
     CoordinatorTestPeer::engineHost(*coordinator).keepWarmTick();
     pump();
