@@ -88,15 +88,17 @@ TEST(AgentSocketServerTest, AHeldReplySaysSoFirstAndKeepsItsClientWaitingPastThe
         raw.send("{\"op\":\"ping\"}\n");
         EXPECT_EQ(raw.readToEnd(), "{\"ok\":true}\n") << "a reply given at once has no held line";
     }
-    const double bound = 0.05;
+    // Generous, so that a loaded machine's server still writes its held line within it; the
+    // client is then seen to wait past it.
+    const double bound = 2.0;
     auto answer = std::async(std::launch::async, [&] {
         AgentSocketClient::Failure failure = AgentSocketClient::Failure::none;
         return AgentSocketClient::request({{"op", "stop"}}, server.path(), kEventWaitSec, failure, bound);
     });
     auto heldReply = held.get_future();
     ASSERT_EQ(heldReply.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
-    // Ten times its take bound on, the client still waits for the held reply.
-    EXPECT_EQ(answer.wait_for(std::chrono::duration<double>(bound * 10)), std::future_status::timeout);
+    // Twice its take bound on, the client still waits for the held reply.
+    EXPECT_EQ(answer.wait_for(std::chrono::duration<double>(bound * 2)), std::future_status::timeout);
     heldReply.get()({{"ok", true}, {"reply", "Please add a unit test."}});
     ASSERT_EQ(answer.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
     const auto reply = answer.get();

@@ -216,7 +216,10 @@ int ChildProcess::finish() {
 
 StoppableApplication::StoppableApplication(const std::string& socketPath)
     : path(socketPath),
-      child({"--gtest_filter=AgentSocketServeHelper.ServesUntilKilled"}, {{"QOR_TEST_SERVE_SOCKET", socketPath}},
+      // One shard of its own: a child that inherited a sharded run's variables would leave its
+      // one test to another shard and exit at once.
+      child({"--gtest_filter=AgentSocketServeHelper.ServesUntilKilled"},
+            {{"QOR_TEST_SERVE_SOCKET", socketPath}, {"GTEST_TOTAL_SHARDS", "1"}, {"GTEST_SHARD_INDEX", "0"}},
             std::filesystem::read_symlink("/proc/self/exe").string()) {}
 
 StoppableApplication::~StoppableApplication() {
