@@ -6,6 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace qor {
 
@@ -75,9 +79,20 @@ std::optional<AgentTerminal> of(const nlohmann::json& payload) {
     return terminal;
 }
 
-bool reachable(const AgentTerminal& terminal, const AgentTerminalWindows& windows) {
+bool reachable(const AgentTerminal& terminal, const AgentTerminalWindows& windows, double boundSec) {
     if (terminal.isTmux()) return true;
-    return windows.reachable && !terminal.processes.empty() && windows.reachable(terminal);
+    if (!windows.reachable || terminal.processes.empty()) return false;
+    // The lookup asks the display server for its windows, and the Stop's word that its reply is
+    // held waits for this answer: a server too busy to answer within the bound leaves the reply
+    // to the hook, rather than the hook giving up on the application and the session's wait.
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> found = answer->get_future();
+    std::thread([answer, terminal, lookup = windows.reachable] { answer->set_value(lookup(terminal)); }).detach();
+    if (found.wait_for(std::chrono::duration<double>(boundSec)) != std::future_status::ready) {
+        logLine("카드 대답: 터미널 창 찾기가 제때 끝나지 않음 — 대답은 훅으로");
+        return false;
+    }
+    return found.get();
 }
 
 void type(const AgentTerminal& terminal, const std::string& text, const AgentTerminalWindows& windows,

@@ -48,8 +48,13 @@ inline constexpr std::size_t kMaxProcesses = 64;
 /// The terminal a hook payload names: its tmux pane when the socket is an absolute path and the
 /// pane a tmux pane id ("%" and digits), and its ancestors when they are positive process ids.
 std::optional<AgentTerminal> of(const nlohmann::json& payload);
-/// Whether a reply can be typed there: a tmux pane, or a window `windows` finds.
-bool reachable(const AgentTerminal& terminal, const AgentTerminalWindows& windows);
+/// How long the window lookup of `reachable` may take: a Stop's held line waits for it, and the
+/// hook gives up on an application that says nothing within its take bound.
+inline constexpr double kWindowLookupBoundSec = 1.5;
+/// Whether a reply can be typed there: a tmux pane, or a window `windows` finds within
+/// `boundSec` (a lookup that takes longer counts as none found and is logged).
+bool reachable(const AgentTerminal& terminal, const AgentTerminalWindows& windows,
+               double boundSec = kWindowLookupBoundSec);
 /// Clears a draft on the prompt line, types `text` (line breaks as blanks) and presses Return,
 /// in the tmux pane or else the terminal window; `done(false)`, logged, when it could not.
 void type(const AgentTerminal& terminal, const std::string& text, const AgentTerminalWindows& windows,
