@@ -1,5 +1,5 @@
-// The batch final pass, the dictation gate, the polish hook, spoken dictionary entries and the
-// sentence-end judgement.
+// The batch final pass and its hand-off's reply, the call-word gate, spoken dictionary entries
+// and the sentence-end judgement.
 #include "dictation/coordinator.h"
 
 #include "audio/audio_trim.h"
@@ -36,7 +36,6 @@ struct Coordinator::FinalPass {
     int questionTail = 0;         // the agent bridge's mark at the take's start, handed back with its final
     bool autoEnterOff = false;
     bool archiveAllowed = false;
-    UserDictionary::Map dictionary;  // used only when the coordinator is gone mid-pass
     std::shared_ptr<UtteranceMetric> metric;
     double finalUptime = 0;
     std::atomic<bool> ended{false};
@@ -77,7 +76,6 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
     pass->questionTail = takeQuestionTail;
     pass->autoEnterOff = record->autoEnterDelay < 0;
     pass->archiveAllowed = record->voiceArchiveEnabled;
-    pass->dictionary = record->userDictionary;
     pass->metric = currentMetricNow();
     if (pass->metric) pass->metric->journal->setAllowed(pass->archiveAllowed);
     beginTranscription();
