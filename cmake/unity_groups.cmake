@@ -144,6 +144,10 @@ if(TARGET qor_dictation)
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_5)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/first_start_defaults.cpp ${CMAKE_SOURCE_DIR}/src/dictation/number_words.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_align.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_fuzzy_seam.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_key_hold.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_merge.cpp
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_6)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_capture.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_early_commit.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_7)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/core/engine_host.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/pipeline_activity.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/sentence_judge.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/settings_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/take_metrics.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/text_handoff.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_phrase_hold.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_phrase_rest.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_8)
     set_target_properties(qor_dictation PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -160,6 +164,10 @@ if(TARGET qor_dictation_tests)
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_4)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_counts_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_dictionary_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_reproducers_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setting_values_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/first_start_defaults_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/replay_campaign.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_finalize_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/wayland_desktop_dictation_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_5)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_speech_classes_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_speech_reproducers_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_whisper_cut_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_whisper_cpp_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/engine_host_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/pipeline_activity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/sentence_judge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/settings_store_test.cpp
+        TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_6)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/core/text_handoff_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/interface_call_words_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/model_hub_download_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/replay_speech_classes.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_merge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_cpp_runtime_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_model_files_test.cpp
+        TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_7)
     set_target_properties(qor_dictation_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 

@@ -3,6 +3,7 @@
 #include "audio/audio_capture.h"
 #include "audio/sound_output.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/text_handoff.h"
 #include "dictation/core/engine_host.h"
 #include "dictation/engines/engine_factory.h"
 #include "dictation/first_start_defaults.h"
@@ -245,6 +246,12 @@ void Coordinator::wireComponents() {
         return cleanDictation(text, now->userDictionary, now->language);
     };
     dispatcher->setKakaoNavBeta(record->kakaoNavBeta);
+    textHandoff = TextHandoff::create(dispatcher, &Coordinator::cleanDictation,
+                                      [weak](const std::string& text, bool beganInSession) -> std::optional<std::string> {
+                                          auto self = weak.lock();
+                                          if (!self) return text;
+                                          return self->gateDictation(text, beganInSession);
+                                      });
     dispatcher->onCommandFinished = [weak](const Command& command, bool acted) {
         auto self = weak.lock();
         if (!self || command.category == "dict") return;

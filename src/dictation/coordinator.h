@@ -25,6 +25,7 @@
 #include "dictation/streaming_dictation.h"
 #include "output/command.h"
 #include "output/command_dispatcher.h"
+#include "output/dispatch_outcome.h"
 #include "output/sentence_completeness.h"
 #include "output/user_dictionary.h"
 #include "settings/history.h"
@@ -59,6 +60,7 @@ class StreamingDictation;
 class LastTake;
 class TakeBufferPool;
 class TakeTypingSink;
+class TextHandoff;
 class TextTyper;
 class TypingSink;
 class UtteranceMetric;
@@ -336,10 +338,13 @@ private:
     void transcribeForPass(const std::shared_ptr<FinalPass>& pass);
     void finishFinalPass(const std::shared_ptr<FinalPass>& pass, DetailedTranscript transcript);
     void endFinalPass(const std::shared_ptr<FinalPass>& pass);
+    /// The hand-off's reply for a batch final text: log, archive, metric, the end of the pass.
+    /// Queue: "com.velmora.qor.handoff".
+    void finishHandoff(const std::shared_ptr<FinalPass>& pass, const std::string& text, double finalUptime,
+                       const DispatchOutcome& outcome);
     /// The call-word gate of a final text: `beganInSession` takes a take that began while a
     /// session was open, which is typed even when the session ended before its final came.
     std::optional<std::string> gateDictation(const std::string& text, bool beganInSession = false);
-    std::string polishIfEnabled(const std::string& text);
     bool handleVoiceDictAdd(const Command& command);
     void archiveVoice(const std::vector<float>& samples, const std::string& text, const std::string& kind,
                       bool allowed, const std::shared_ptr<UtteranceMetric>& metric);
@@ -480,6 +485,9 @@ private:
     std::shared_ptr<TextTyper> typer;
     std::shared_ptr<PreviewSink> livePreview;
     std::shared_ptr<CommandDispatcher> dispatcher;
+    /// The batch final text's way to the dispatcher (clean, gate, polish off the dispatcher);
+    /// shared with the work queued on its own queue, which holds it weakly.
+    std::shared_ptr<TextHandoff> textHandoff;
     History recentHistory;
 
     PipelineActivity pipeline;  // final passes in flight, the open take, the last loud block

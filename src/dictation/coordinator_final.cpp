@@ -1,8 +1,9 @@
-// The batch final pass, the dictation gate, the polish hook, spoken dictionary entries and the
-// sentence-end judgement.
+// The batch final pass and its hand-off's reply, the call-word gate, spoken dictionary entries
+// and the sentence-end judgement.
 #include "dictation/coordinator.h"
 
 #include "audio/audio_trim.h"
+#include "dictation/core/text_handoff.h"
 #include "dictation/engines/polish_engine.h"
 #include "dictation/engines/polish_preset.h"
 #include "dictation/noise_filter.h"
@@ -35,7 +36,6 @@ struct Coordinator::FinalPass {
     int questionTail = 0;         // the agent bridge's mark at the take's start, handed back with its final
     bool autoEnterOff = false;
     bool archiveAllowed = false;
-    UserDictionary::Map dictionary;  // used only when the coordinator is gone mid-pass
     std::shared_ptr<UtteranceMetric> metric;
     double finalUptime = 0;
     std::atomic<bool> ended{false};
@@ -76,7 +76,6 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
     pass->questionTail = takeQuestionTail;
     pass->autoEnterOff = record->autoEnterDelay < 0;
     pass->archiveAllowed = record->voiceArchiveEnabled;
-    pass->dictionary = record->userDictionary;
     pass->metric = currentMetricNow();
     if (pass->metric) pass->metric->journal->setAllowed(pass->archiveAllowed);
     beginTranscription();
@@ -233,20 +232,31 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
 
     recentHistory.insert(text);
     if (metric) dispatcher->setMetricUttId(metric->id);
-    const std::weak_ptr<Coordinator> weak = weak_from_this();
-    const std::string language = pass->language;
-    const UserDictionary::Map fallbackDictionary = pass->dictionary;
-    const bool beganInSession = pass->beganInSession;
-    const DispatchOutcome outcome = dispatcher->handle(
-        text, [weak, language, fallbackDictionary, beganInSession](const std::string& t) -> std::optional<std::string> {
-            auto self = weak.lock();
-            if (!self) return cleanDictation(t, fallbackDictionary, language);
-            const std::string clean = cleanDictation(t, self->settingsNow()->userDictionary, language);
-            const std::optional<std::string> gated = self->gateDictation(clean, beganInSession);
-            if (!gated) return std::nullopt;
-            return self->polishIfEnabled(*gated);
-        });
+    const auto record = settingsNow();
+    HandoffTake take;
+    take.text = text;
+    take.language = pass->language;
+    take.dictionary = record->userDictionary;
+    take.beganInSession = pass->beganInSession;
+    if (record->polishEnabled && !useStreaming()) {
+        PolishEngine polish;
+        polish.baseURL = record->polishBaseURL;
+        polish.model = record->polishModel;
+        polish.preset = polishPresetFromRawValue(record->polishPreset).value_or(PolishPreset::grammar);
+        polish.customPrompt = record->polishCustomPrompt;
+        polish.timeout = 10.0;
+        polish.cloudBaseURL = record->cloudBaseURL;
+        take.polish = std::move(polish);
+        take.polishPreset = record->polishPreset;
+    }
+    textHandoff->post(std::move(take), [weak = weak_from_this(), pass, text, finalUptime](DispatchOutcome outcome) {
+        if (auto self = weak.lock()) self->finishHandoff(pass, text, finalUptime, outcome);
+    });
+}
 
+void Coordinator::finishHandoff(const std::shared_ptr<FinalPass>& pass, const std::string& text, double finalUptime,
+                                const DispatchOutcome& outcome) {
+    const auto& metric = pass->metric;
     switch (outcome.kind) {
         case DispatchOutcome::Kind::command: {
             const Command& cmd = *outcome.command;
@@ -280,7 +290,7 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
     endFinalPass(pass);
 }
 
-// MARK: dictation gate and polish (the final pass's thread)
+// MARK: the call-word gate (the hand-off's queue)
 
 std::optional<std::string> Coordinator::gateDictation(const std::string& text, bool beganInSession) {
     if (excludedBlocksTyping()) {
@@ -318,23 +328,6 @@ std::optional<std::string> Coordinator::gateDictation(const std::string& text, b
     emitSessionState(true);
     if (rest->empty()) return std::nullopt;
     return rest;
-}
-
-std::string Coordinator::polishIfEnabled(const std::string& text) {
-    const auto record = settingsNow();
-    if (!record->polishEnabled || useStreaming()) return text;
-    PolishEngine polish;
-    polish.baseURL = record->polishBaseURL;
-    polish.model = record->polishModel;
-    polish.preset = polishPresetFromRawValue(record->polishPreset).value_or(PolishPreset::grammar);
-    polish.customPrompt = record->polishCustomPrompt;
-    polish.timeout = 10.0;
-    polish.cloudBaseURL = record->cloudBaseURL;
-    std::string result = polish.polish(text);
-    if (result == text) return result;
-    logLine(fmt::format("AI 다듬기 적용({}): {}자 → {}자", record->polishPreset, platform::Text::graphemeCount(text),
-                        platform::Text::graphemeCount(result)));
-    return result;
 }
 
 // MARK: spoken dictionary entries

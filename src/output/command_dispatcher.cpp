@@ -317,32 +317,37 @@ std::optional<Command> CommandDispatcher::previewCommand(const std::string& text
 // ---- Handling ----
 
 DispatchOutcome CommandDispatcher::handle(const std::string& text, const DictationTransform& dictationTransform) {
-    const Classification classification = classifyResult(text, /*pure=*/false);
+    const Accepted accepted = accept(text);
+    if (accepted.classification.kind != Classification::Kind::dictation || !dictationTransform) {
+        return typeAccepted(accepted, accepted.classification.text);
+    }
+    return typeAccepted(accepted, dictationTransform(accepted.classification.text));
+}
+
+CommandDispatcher::Accepted CommandDispatcher::accept(const std::string& text) {
+    Accepted accepted{classifyResult(text, /*pure=*/false), {}};
     cancelPendingEnter("redispatch");
-    EnterTicket ticket;
     {
         std::lock_guard guard(lock);
-        ticket = {++transcriptGen, metricUttId};
+        accepted.ticket = {++transcriptGen, metricUttId};
     }
+    if (accepted.classification.kind == Classification::Kind::command) executeAsync(*accepted.classification.command);
+    return accepted;
+}
 
+DispatchOutcome CommandDispatcher::typeAccepted(const Accepted& accepted, std::optional<std::string> typed) {
+    const Classification& classification = accepted.classification;
     switch (classification.kind) {
-    case Classification::Kind::command: {
-        executeAsync(*classification.command);
+    case Classification::Kind::command:
         return DispatchOutcome::makeCommand(*classification.command);
-    }
     case Classification::Kind::dictation: {
-        std::string typed = classification.text;
-        if (dictationTransform) {
-            std::optional<std::string> transformed = dictationTransform(typed);
-            if (!transformed) {
-                // An excluded application in front is a cause of its own, which the gate has
-                // logged; this line would name the wrong one.
-                if (!(excludedTypingGuard && excludedTypingGuard())) logLine("입력 게이트 폐기(호출어 세션 밖 등) — 타이핑 0");
-                return DispatchOutcome::makeConsumed();
-            }
-            typed = std::move(*transformed);
+        if (!typed) {
+            // An excluded application in front is a cause of its own, which the gate has
+            // logged; this line would name the wrong one.
+            if (!(excludedTypingGuard && excludedTypingGuard())) logLine("입력 게이트 폐기(호출어 세션 밖 등) — 타이핑 0");
+            return DispatchOutcome::makeConsumed();
         }
-        jobs->submit([weak = weak_from_this(), typed, ticket](SerialTaskRunner::Done done) {
+        jobs->submit([weak = weak_from_this(), typed = *typed, ticket = accepted.ticket](SerialTaskRunner::Done done) {
             auto self = weak.lock();
             if (!self) {
                 done();
@@ -357,7 +362,7 @@ DispatchOutcome CommandDispatcher::handle(const std::string& text, const Dictati
                 done();
             }, /*setApart=*/true);
         });
-        return DispatchOutcome::makeTyped(typed);
+        return DispatchOutcome::makeTyped(*typed);
     }
     case Classification::Kind::emptyAfterWake:
         logLine("웨이크워드+구두점만 — 조용히 소비(타이핑 0)");

@@ -82,6 +82,25 @@ public:
     /// `dictationTransform` on the caller's thread and queues the paste plus the automatic
     /// Return. Returns at once.
     DispatchOutcome handle(const std::string& text, const DictationTransform& dictationTransform);
+
+    /// The transcript a paste's Return belongs to, taken when the transcript was accepted.
+    struct EnterTicket {
+        std::uint64_t transcript = 0;  // `transcriptGen` at that moment
+        std::int64_t uttId = 0;        // `metricUttId` at that moment
+    };
+    /// A transcript `accept` took: how it was classified, and its paste's ticket.
+    struct Accepted {
+        Classification classification;
+        EnterTicket ticket;
+    };
+    /// `handle`'s first half, which never waits: classifies `text` (typing-mode phrases take
+    /// effect), cancels a pending automatic Return, takes the paste's ticket, and queues a
+    /// command. The caller prepares a dictation text as it likes (off the dispatcher) and hands
+    /// it to `typeAccepted`.
+    Accepted accept(const std::string& text);
+    /// `handle`'s second half for every kind: for dictation queues the paste of `typed` plus
+    /// the automatic Return (nullopt: the gate dropped the text, consumed); the outcome.
+    DispatchOutcome typeAccepted(const Accepted& accepted, std::optional<std::string> typed);
     /// The classification alone; with `pure` false typing-mode phrases switch typing mode.
     Classification classifyResult(const std::string& text, bool pure);
     /// The command `text` would run (never a typing-mode command); never changes state.
@@ -162,11 +181,6 @@ private:
         std::string bundleText;  // "?" when no application is in front
     };
     PolicyNow effectiveEnterLocked();
-    /// The transcript a paste's Return belongs to, taken when `handle` accepted it.
-    struct EnterTicket {
-        std::uint64_t transcript = 0;  // `transcriptGen` at that moment
-        std::int64_t uttId = 0;        // `metricUttId` at that moment
-    };
     /// `scheduleEnter` for the paste of `ticket`'s transcript: no Return when a newer
     /// transcript arrived while it was being pasted.
     void scheduleEnter(const std::string& finalText, const std::optional<EnterTicket>& ticket);
