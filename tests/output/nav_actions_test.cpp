@@ -3,6 +3,7 @@
 #include "actions_test_support.h"
 #include "output/nav_registry.h"
 #include "output/text_typer.h"
+#include "platform/desktop/linux_system_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,32 @@ TEST_F(NavActionsTest, GoToOutcomes) {
         EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(requestsBefore), lines.end()),
                   c.commandLines);
     }
+}
+
+// A Linux terminal has no session a script could select: the window of the terminal whose
+// title holds the tab's title comes forward, then tmux chooses its window.
+TEST_F(NavActionsTest, OnALinuxDesktopATerminalTabRaisesTheTerminalWindowOfThatTitle) {
+    platform::LinuxSystemControls controls;
+    platform::SystemControls::install(&controls);
+    bringToFront(kTerminal);
+    desktop.setWindows(kTerminal, {"build — zsh", "api — zsh"});
+    bringToFront(kSafari);
+    world.nav.setTargets({target("api", "itermTab", kTerminal, "API", "2")});
+    const std::size_t requestsBefore = commandLines().size();
+    const testing::LogCapture log;
+    auto result = startGoto("api");
+    pump();
+    advance(NavActions::kGotoSettleSec);
+    platform::SystemControls::install(nullptr);
+    EXPECT_TRUE(result->finished);
+    EXPECT_TRUE(result->moved);
+    EXPECT_EQ(tracker.bundleID(), kTerminal);
+    EXPECT_EQ(desktop.windowsOf(kTerminal).front(), "api — zsh");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"내비 이동: 창 앞으로 \"api — zsh\"", "내비 이동: tmux 창 선택 \"2\""}));
+    const auto lines = commandLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(requestsBefore), lines.end()),
+              std::vector<std::string>{std::string(testing::kToolTmux) + " select-window -t 2"})
+        << "no script is run";
 }
 
 TEST_F(NavActionsTest, SessionSelectionScriptEscapesTheParameter) {

@@ -119,7 +119,7 @@ protected:
     std::filesystem::path answers = data.path() / "answers";
     testing::ScopedEnv dataHome{"XDG_DATA_HOME", (data.path() / "home").string()};
     testing::ScopedEnv dataDirs{"XDG_DATA_DIRS", data.path().string()};
-    testing::FakeDesktopPrograms programs{{"editor", "mailer", "browser", "xdg-email", "terminal", "files"}};
+    testing::FakeDesktopPrograms programs{{"editor", "mailer", "browser", "xdg-email", "terminal", "files", "lxterm"}};
     platform::SimulatedDesktop fallback;
     std::unique_ptr<platform::X11Desktop> desktop;
     platform::LinuxSystemControls controls;
@@ -127,7 +127,9 @@ protected:
     std::unique_ptr<FrontmostApp> tracker;
     NavRegistry registry;
     SpeechStartNav speechStart;
-    platform::DesktopEntryAppSource entries;
+    // The user's chosen terminal (Debian's alternatives link): none until a test makes one.
+    std::filesystem::path terminalAlternative = data.path() / "usr/bin/x-terminal-emulator";
+    platform::DesktopEntryAppSource entries{terminalAlternative};
     InstalledApps installed{&entries};
     std::shared_ptr<CommandDispatcher> dispatcher;
     std::vector<std::pair<std::string, bool>> finished;
@@ -266,6 +268,17 @@ TEST_F(X11NavActionsTest, AKindOfApplicationSpokenOpensTheDesktopsDefaultOrTheFi
         EXPECT_EQ(run("app", "launch", c.launchName), true);
         EXPECT_EQ(programs.started(), c.started);
     }
+
+    // The terminal the user chose with update-alternatives wins over the first of the
+    // category, also when no entry runs it (Debian's lxterm), spoken or asked for by a go-to.
+    std::filesystem::create_directories(data.path() / "etc/alternatives");
+    std::filesystem::create_directories(terminalAlternative.parent_path());
+    std::filesystem::create_symlink(programs.bin() / "lxterm", data.path() / "etc/alternatives/x-terminal-emulator");
+    std::filesystem::create_symlink(data.path() / "etc/alternatives/x-terminal-emulator", terminalAlternative);
+    EXPECT_EQ(run("app", "launch", "Terminal"), true);
+    EXPECT_EQ(programs.started(), "lxterm \n");
+    EXPECT_EQ(run("app", "switch", "Terminal"), true);
+    EXPECT_EQ(programs.started(), "lxterm \n");
 }
 
 TEST_F(X11NavActionsTest, AnApplicationThatIsNotRunningStartsFromItsEntryAndShowsItsName) {

@@ -178,7 +178,21 @@ TEST(DesktopEntryTest, AKindOfApplicationOpensTheDesktopsDefaultOrTheFirstOfItsC
     // No xdg-utils on the PATH: the files they read decide.
     std::filesystem::create_directories(dir.path() / "bin");
     const ScopedEnv path("PATH", (dir.path() / "bin").string());
-    std::filesystem::create_symlink("/usr/bin/xterm", dir.path() / "x-terminal-emulator");
+    // Debian's alternatives: /usr/bin/x-terminal-emulator → /etc/alternatives/x-terminal-emulator
+    // → the chosen program, here xterm (which has entries) or lxterm (a script no entry runs).
+    const auto alternative = [&](const std::string& root, const std::filesystem::path& program) {
+        std::filesystem::create_directories(dir.path() / root / "etc/alternatives");
+        std::filesystem::create_directories(dir.path() / root / "usr/bin");
+        std::filesystem::create_symlink(program, dir.path() / root / "etc/alternatives/x-terminal-emulator");
+        std::filesystem::create_symlink(dir.path() / root / "etc/alternatives/x-terminal-emulator",
+                                        dir.path() / root / "usr/bin/x-terminal-emulator");
+        return root + "/usr/bin/x-terminal-emulator";
+    };
+    const std::string xterm = alternative("xterm", "/usr/bin/xterm");
+    writeScript(dir.path() / "lxterm/bin/lxterm", "exec uxterm \"$@\"");
+    const std::string lxterm = alternative("lxterm", dir.path() / "lxterm/bin/lxterm");
+    testing::writeText(dir.path() / "plain/bin/notes", "not a program");
+    const std::string notProgram = alternative("plain", dir.path() / "plain/bin/notes");
     const auto entry = [&](const std::string& name) { return dir.path() / "system/applications" / name; };
 
     struct Case {
@@ -189,8 +203,12 @@ TEST(DesktopEntryTest, AKindOfApplicationOpensTheDesktopsDefaultOrTheFirstOfItsC
         std::optional<std::filesystem::path> expected;
     };
     const Case cases[] = {
-        {"the terminal the alternatives link names", ApplicationKind::terminal, "x-terminal-emulator", nullptr,
+        {"the terminal the alternatives link names", ApplicationKind::terminal, xterm.c_str(), nullptr,
          entry("debian-xterm.desktop")},
+        {"a chosen terminal no entry runs is the link itself", ApplicationKind::terminal, lxterm.c_str(), nullptr,
+         dir.path() / lxterm},
+        {"a link to a file that is no program", ApplicationKind::terminal, notProgram.c_str(), nullptr,
+         entry("debian-uxterm.desktop")},
         {"without the link, the first terminal emulator", ApplicationKind::terminal, "missing", nullptr,
          entry("debian-uxterm.desktop")},
         {"the user's default text editor", ApplicationKind::textEditor, "missing",
@@ -304,7 +322,7 @@ TEST_F(LinuxSystemControlsTest, DarkModeTogglesTheDesktopsColourScheme) {
 }
 
 TEST_F(LinuxSystemControlsTest, AnApplicationStartsFromItsEntryDetached) {
-    testing::FakeDesktopPrograms programs({"editor", "x-terminal-emulator"});
+    testing::FakeDesktopPrograms programs({"editor", "x-terminal-emulator", "lxterm"});
     const auto entry = home() / "editor.desktop";
     testing::writeText(entry, "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor --new-window %F\n");
     const auto console = home() / "top.desktop";
@@ -318,6 +336,12 @@ TEST_F(LinuxSystemControlsTest, AnApplicationStartsFromItsEntryDetached) {
     EXPECT_EQ(programs.started(), "editor --new-window\n");
     EXPECT_TRUE(controls.openApplication(console));
     EXPECT_EQ(programs.started(), "x-terminal-emulator -e top -d 2\n");
+    // The chosen terminal that no entry runs starts through its alternatives link.
+    std::filesystem::create_directories(home() / "etc/alternatives");
+    std::filesystem::create_symlink(programs.bin() / "lxterm", home() / "etc/alternatives/x-terminal-emulator");
+    std::filesystem::create_symlink(home() / "etc/alternatives/x-terminal-emulator", home() / "x-terminal-emulator");
+    EXPECT_TRUE(controls.openApplication(home() / "x-terminal-emulator"));
+    EXPECT_EQ(programs.started(), "lxterm \n");
     EXPECT_FALSE(controls.openApplication(broken));
     EXPECT_FALSE(controls.openApplication(home() / "missing.desktop"));
     Desktop::install(nullptr);

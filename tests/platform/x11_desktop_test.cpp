@@ -337,6 +337,21 @@ TEST_F(X11DesktopApplicationsTest, AnApplicationThatIsNotRunningStartsFromItsEnt
     EXPECT_EQ(opened->bundleID, "org.example.Notes");
     EXPECT_EQ(opened->localizedName, "Quick Notes");
 
+    // The chosen terminal that no entry runs (the alternatives link) starts as a program.
+    const auto terminal = data.path() / "x-terminal-emulator";
+    std::filesystem::create_symlink(programs.bin() / "recorder", terminal);
+    reported = false;
+    desktop->openApplication(terminal, true, [&](const auto& app, const auto& error) {
+        opened = app;
+        failure = error;
+        reported = true;
+    });
+    EXPECT_EQ(programs.started(), "recorder \n");
+    ASSERT_TRUE(pumpUntil([&] { return reported; }, 120));
+    EXPECT_EQ(failure, std::nullopt);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->bundleID, "x-terminal-emulator");
+
     reported = false;
     desktop->openApplication(data.path() / "home/applications/missing.desktop", true,
                              [&](const auto&, const auto& error) {

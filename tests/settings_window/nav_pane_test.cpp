@@ -267,12 +267,24 @@ TEST_F(NavPaneTest, ThePaneNamesNoProgramOfAnotherSystemInAnyLanguage) {
         ASSERT_TRUE(UIStrings::setUILanguage(lang));
         controller.reset();
         pump();
-        open({target("work", "windowTitle", kSafari, "Docs"), target("notes", "app", kNotes)});
+        // A terminal-tab target a settings file holds is read and shown in its row.
+        open({target("work", "windowTitle", kSafari, "Docs"), target("notes", "app", kNotes),
+              target("shell", "itermTab", kITerm, "zsh", "2")});
         std::vector<std::string> texts;
         for (QLabel* label : paneBody()->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
         for (QAbstractButton* button : paneBody()->findChildren<QAbstractButton*>())
             texts.push_back(button->text().toStdString());
         EXPECT_NE(std::find(texts.begin(), texts.end(), UIStrings::t(LKey::navHint)), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), UIStrings::t(LKey::navKindTab) + " · zsh"), texts.end());
+        // The sheet's kind menu and the caption of the tab kind.
+        control<QPushButton>("navedit:shell")->click();
+        NavTargetEditSheet& editing = sheet();
+        ASSERT_EQ(editing.kindPopup()->count(), 3);
+        for (int i = 0; i < editing.kindPopup()->count(); ++i)
+            texts.push_back(editing.kindPopup()->itemText(i).toStdString());
+        EXPECT_EQ(editing.kindPopup()->currentIndex(), 2);
+        texts.push_back(editing.paramLabel()->text().toStdString());
+        editing.cancelButton()->click();
         for (const std::string& text : texts) {
             EXPECT_EQ(text.find("iTerm"), std::string::npos) << text;
             EXPECT_NE(text, UIStrings::t(LKey::navKakaoToggle));
@@ -293,7 +305,7 @@ TEST_F(NavPaneTest, RowsShowTheKindAndATmuxFieldOnlyForTerminalTabs) {
     const Case cases[] = {
         {"plain", "App", false},
         {"docs", "Window · Docs", false},
-        {"shell", "iTerm tab · zsh", true},
+        {"shell", "Terminal tab · zsh", true},
         {"odd", "App · x", false},
     };
     const std::vector<QWidget*> shown = rows();
@@ -503,7 +515,7 @@ TEST_F(NavPaneTest, SheetControlsFollowTheKindAndTheApp) {
     s.tmuxField()->setText("9");
     s.kindPopup()->setCurrentIndex(2);
     s.kindChanged();
-    EXPECT_EQ(s.paramLabel()->text().toStdString(), "iTerm session name");
+    EXPECT_EQ(s.paramLabel()->text().toStdString(), "Tab title");
     EXPECT_TRUE(s.paramField()->isEnabled());
     EXPECT_TRUE(s.tmuxField()->isEnabled());
     s.kindPopup()->setCurrentIndex(0);

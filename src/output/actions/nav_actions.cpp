@@ -359,7 +359,14 @@ void gotoTarget(const std::string& name, std::function<void(bool moved)> done, c
         return;
     }
     if (target->kind == "itermTab") {
-        if (!gotoItermTab(target->param)) activateApp(target->bundleID);
+        if (onLinuxDesktop()) {
+            // A Linux terminal has no session to select by script: its window whose title
+            // holds the tab's title comes forward.
+            activateApp(target->bundleID);
+            raiseWindow(target->bundleID, target->param);
+        } else if (!gotoItermTab(target->param)) {
+            activateApp(target->bundleID);
+        }
         const std::string window = target->tmuxWindow ? platform::Text::trim(*target->tmuxWindow) : std::string();
         if (!window.empty()) tmuxSelectWindow(window);
     } else if (target->kind == "windowTitle") {

@@ -4,6 +4,7 @@
 #include "output/actions/system_actions.h"
 #include "platform/desktop/system_controls.h"
 #include "platform/files/file_system.h"
+#include "platform/workspace/desktop_entry.h"
 #include "settings/log_line.h"
 
 namespace qor {
@@ -73,7 +74,7 @@ std::optional<bool> SystemCommandActions::runNative(const std::string& pair, con
     if (pair == "system.lock") return controls->lockScreen();
     if (pair == "system.dark_mode") return controls->toggleDarkMode();
     if ((pair == "app.launch" || pair == "app.switch") && argument) {
-        if (appURL && appURL->extension() == ".desktop") return controls->openApplication(*appURL);
+        if (appURL && platform::isApplicationLocation(*appURL)) return controls->openApplication(*appURL);
         // /usr/bin/open is the macOS opener; on Linux a program of that name is another tool.
         logLine("앱 열기 실패: 설치된 앱 없음 — " + *argument);
         return false;

@@ -126,7 +126,7 @@ bool LinuxSystemControls::openApplication(const std::filesystem::path& desktopEn
         const bool same = app.bundleURL && app.bundleURL->lexically_normal() == desktopEntry.lexically_normal();
         if (app.pid > 0 && same && workspace.activate(app.pid)) return true;
     }
-    return launchDesktopEntry(desktopEntry);
+    return launchApplication(desktopEntry);
 }
 
 bool LinuxSystemControls::quitApplication(const std::string& name) {

@@ -242,7 +242,7 @@ void WaylandDesktop::keepKeyboardFromNextWindow() {
 }
 
 void WaylandDesktop::openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) {
-    if (impl->toplevelManager && impl->seat && url.extension() == ".desktop") {
+    if (impl->toplevelManager && impl->seat && isApplicationLocation(url)) {
         const std::string id = url.stem().string();
         std::optional<RunningApplication> running;
         {
@@ -263,16 +263,13 @@ void WaylandDesktop::openApplication(const std::filesystem::path& url, bool acti
                 DispatchQueue::global(QoS::utility).async([completion, running] { completion(running, std::nullopt); });
             return;
         }
-        if (!launchDesktopEntry(url)) {
+        if (!launchApplication(url)) {
             if (completion)
                 DispatchQueue::global(QoS::utility).async(
                     [completion, url] { completion(std::nullopt, "데스크톱 항목을 실행하지 못함: " + url.string()); });
             return;
         }
-        RunningApplication started;
-        started.bundleID = id;
-        started.bundleURL = url;
-        if (const auto entry = readDesktopEntry(url); entry && !entry->name.empty()) started.localizedName = entry->name;
+        const RunningApplication started = startedApplication(url);
         if (completion) DispatchQueue::global(QoS::utility).async([completion, started] { completion(started, std::nullopt); });
         return;
     }

@@ -305,7 +305,7 @@ bool X11Desktop::activate(int pid) {
 }
 
 void X11Desktop::openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) {
-    if (url.extension() != ".desktop") {
+    if (!isApplicationLocation(url)) {
         fallback.workspace().openApplication(url, activates, std::move(completion));
         return;
     }
@@ -323,12 +323,8 @@ void X11Desktop::openApplication(const std::filesystem::path& url, bool activate
         if (activates) activate(app.pid);
         return report(app, std::nullopt);
     }
-    if (!launchDesktopEntry(url)) return report(std::nullopt, "데스크톱 항목을 실행하지 못함: " + url.string());
-    RunningApplication started;
-    started.bundleID = id;
-    started.bundleURL = url;
-    if (const auto entry = readDesktopEntry(url); entry && !entry->name.empty()) started.localizedName = entry->name;
-    report(started, std::nullopt);
+    if (!launchApplication(url)) return report(std::nullopt, "데스크톱 항목을 실행하지 못함: " + url.string());
+    report(startedApplication(url), std::nullopt);
 }
 
 bool X11Desktop::terminate(int pid) {

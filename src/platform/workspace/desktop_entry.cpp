@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace qor::platform {
 
@@ -148,6 +149,11 @@ bool isRegularFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+/// A file we may run (through links): not a desktop entry, a program.
+bool isProgramFile(const std::filesystem::path& path) {
+    return path.extension() != ".desktop" && isRegularFile(path) && ::access(path.c_str(), X_OK) == 0;
+}
+
 std::optional<std::filesystem::path> findDesktopEntryNamed(std::string_view id) {
     if (id.empty() || id.find('/') != std::string_view::npos || id.find("..") != std::string_view::npos)
         return std::nullopt;
@@ -187,6 +193,28 @@ std::optional<std::filesystem::path> findDesktopEntry(std::string_view id) {
     if (std::optional<std::filesystem::path> entry = findDesktopEntryNamed(id)) return entry;
     if (id.size() > 8 && id.substr(id.size() - 8) == ".desktop") return findDesktopEntryNamed(id.substr(0, id.size() - 8));
     return std::nullopt;
+}
+
+bool isApplicationLocation(const std::filesystem::path& location) {
+    return location.extension() == ".desktop" || isProgramFile(location);
+}
+
+bool launchApplication(const std::filesystem::path& location) {
+    if (location.extension() == ".desktop") return launchDesktopEntry(location);
+    ProcessRequest request;
+    request.executable = location.string();
+    if (ProcessRunner::shared().spawnDetached(request)) return true;
+    log("앱 열기 실패: 프로그램이 시작되지 않음 — " + request.executable);
+    return false;
+}
+
+RunningApplication startedApplication(const std::filesystem::path& location) {
+    RunningApplication started;
+    started.bundleID = location.stem().string();
+    started.bundleURL = location;
+    if (location.extension() != ".desktop") return started;
+    if (const auto entry = readDesktopEntry(location); entry && !entry->name.empty()) started.localizedName = entry->name;
+    return started;
 }
 
 bool launchDesktopEntry(const std::filesystem::path& file, std::string_view url) {
@@ -391,10 +419,14 @@ std::optional<std::filesystem::path> defaultApplicationEntry(ApplicationKind kin
                                                              const std::filesystem::path& terminalAlternative) {
     const KindDefaults& defaults = defaultsOf(kind);
     if (kind == ApplicationKind::terminal) {
+        // The user's choice among the installed terminals; one no entry runs (Debian's lxterm)
+        // is started as the alternative itself.
         std::error_code error;
         const std::filesystem::path program = std::filesystem::canonical(terminalAlternative, error);
-        if (!error)
+        if (!error) {
             if (auto entry = entryRunning(program)) return entry;
+            if (isProgramFile(program)) return terminalAlternative;
+        }
     }
     if (auto entry = desktopDefaultEntry(kind)) return entry;
     for (const auto& entry : listedEntries()) {
@@ -407,7 +439,7 @@ std::optional<std::filesystem::path> defaultApplicationEntry(ApplicationKind kin
 }
 
 std::optional<std::filesystem::path> DesktopEntryAppSource::defaultApplication(ApplicationKind kind) const {
-    return defaultApplicationEntry(kind);
+    return defaultApplicationEntry(kind, terminalAlternative);
 }
 
 std::optional<std::filesystem::path> findDesktopEntryRunning(std::string_view program) {

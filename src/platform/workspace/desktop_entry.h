@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/desktop/running_application.h"
 #include "platform/workspace/installed_app_source.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qor::platform {
+
+/// Debian's alternatives link to the terminal the user chose (update-alternatives).
+inline constexpr const char* kTerminalAlternative = "/usr/bin/x-terminal-emulator";
 
 /// The parts of an application's desktop entry ("*.desktop", the "[Desktop Entry]" group) that
 /// opening it needs.
@@ -59,11 +64,26 @@ std::optional<std::filesystem::path> findDesktopEntryRunning(std::string_view pr
 /// the entry cannot be read, has no command, or the program does not start.
 bool launchDesktopEntry(const std::filesystem::path& entry, std::string_view url = {});
 
+/// Whether `location` names what `launchApplication` starts: a desktop entry, or a program we
+/// may run (the terminal alternative that no entry runs, as `defaultApplicationEntry` gives it).
+bool isApplicationLocation(const std::filesystem::path& location);
+/// Starts a desktop entry (`launchDesktopEntry`) or a program, without arguments, detached from
+/// us; false, after one log line, when it does not start.
+bool launchApplication(const std::filesystem::path& location);
+/// What a workspace reports for a location it just started: the file's name without its
+/// extension as the desktop ID, the location, and an entry's "Name".
+RunningApplication startedApplication(const std::filesystem::path& location);
+
 /// The installed applications of a freedesktop desktop: listed desktop entries in the XDG
 /// application folders, named by their "Name".
 /// Queue: any (stateless).
 class DesktopEntryAppSource final : public InstalledAppSource {
 public:
+    /// `terminalAlternative`: the link that names the user's terminal (see
+    /// `defaultApplicationEntry`).
+    explicit DesktopEntryAppSource(std::filesystem::path terminalAlternative = kTerminalAlternative)
+        : terminalAlternative(std::move(terminalAlternative)) {}
+
     std::vector<std::filesystem::path> applicationFolders() const override;
     /// Sub-folders, and the entries of applications the menus list.
     std::optional<std::vector<AppFolderEntry>> listFolder(const std::filesystem::path& folder) const override;
@@ -73,6 +93,9 @@ public:
     std::string displayName(const std::filesystem::path& path) const override;
     /// See `defaultApplicationEntry`.
     std::optional<std::filesystem::path> defaultApplication(ApplicationKind kind) const override;
+
+private:
+    std::filesystem::path terminalAlternative;
 };
 
 /// The desktop entry the desktop names as its default for `kind`: what its own tools say
@@ -82,12 +105,14 @@ public:
 /// Nothing for a terminal, which has no media type, or when no default is set or installed.
 std::optional<std::filesystem::path> desktopDefaultEntry(ApplicationKind kind);
 
-/// The desktop entry to open for `kind`: for a terminal the program the `terminalAlternative`
-/// link ends at (Debian's x-terminal-emulator), for the others `desktopDefaultEntry`; else the
+/// The desktop entry to open for `kind`: for a terminal the entry that runs the program the
+/// `terminalAlternative` link ends at (Debian's x-terminal-emulator), or that link itself when
+/// no listed entry runs its program (lxterm); for the others `desktopDefaultEntry`; else the
 /// first listed entry of the kind's category (TerminalEmulator, WebBrowser, TextEditor,
 /// FileManager, Email) in the application folders' order. Nothing when no listed entry is of
 /// the kind.
-std::optional<std::filesystem::path> defaultApplicationEntry(
-    ApplicationKind kind, const std::filesystem::path& terminalAlternative = "/usr/bin/x-terminal-emulator");
+std::optional<std::filesystem::path> defaultApplicationEntry(ApplicationKind kind,
+                                                             const std::filesystem::path& terminalAlternative =
+                                                                 kTerminalAlternative);
 
 }  // namespace qor::platform

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "إزالة",  // navRemove
     "تطبيق",  // navKindApp
     "نافذة",  // navKindWindow
-    "علامة تبويب iTerm",  // navKindTab
+    "علامة تبويب الطرفية",  // navKindTab
     "نافذة tmux (اختياري)",  // navTmuxPlaceholder
     "التنقل في محادثات KakaoTalk (تجريبي)",  // navKakaoToggle
     "تجريبي: قد يتغير السلوك مع تحديثات KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ar = uiTextsOfEveryK
     "النوع",  // navFieldKind
     "التطبيق",  // navFieldApp
     "عنوان النافذة",  // navFieldParamWindow
-    "اسم جلسة iTerm",  // navFieldParamTab
+    "عنوان علامة التبويب",  // navFieldParamTab
     "نافذة tmux",  // navFieldTmux
     "إدخال يدوي…",  // navManualBundle
     "معرّف الحزمة",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Entfernen",  // navRemove
     "App",  // navKindApp
     "Fenster",  // navKindWindow
-    "iTerm-Tab",  // navKindTab
+    "Terminal-Tab",  // navKindTab
     "tmux-Fenster (optional)",  // navTmuxPlaceholder
     "KakaoTalk-Chatnavigation (experimentell)",  // navKakaoToggle
     "Experimentell: Das Verhalten kann sich mit KakaoTalk-Updates ändern.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_de = uiTextsOfEveryK
     "Art",  // navFieldKind
     "App",  // navFieldApp
     "Fenstertitel",  // navFieldParamWindow
-    "Name der iTerm-Sitzung",  // navFieldParamTab
+    "Tab-Titel",  // navFieldParamTab
     "tmux-Fenster",  // navFieldTmux
     "Manuell eingeben…",  // navManualBundle
     "Bundle-ID",  // navManualBundlePlaceholder

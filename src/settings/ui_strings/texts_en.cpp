@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Remove",  // navRemove
     "App",  // navKindApp
     "Window",  // navKindWindow
-    "iTerm tab",  // navKindTab
+    "Terminal tab",  // navKindTab
     "tmux window (optional)",  // navTmuxPlaceholder
     "KakaoTalk chat navigation (experimental)",  // navKakaoToggle
     "Experimental: behavior may change with KakaoTalk updates.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_en = uiTextsOfEveryK
     "Kind",  // navFieldKind
     "App",  // navFieldApp
     "Window title",  // navFieldParamWindow
-    "iTerm session name",  // navFieldParamTab
+    "Tab title",  // navFieldParamTab
     "tmux window",  // navFieldTmux
     "Enter manually…",  // navManualBundle
     "Bundle ID",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Eliminar",  // navRemove
     "App",  // navKindApp
     "Ventana",  // navKindWindow
-    "Pestaña de iTerm",  // navKindTab
+    "Pestaña del terminal",  // navKindTab
     "Ventana de tmux (opcional)",  // navTmuxPlaceholder
     "Navegación por chats de KakaoTalk (experimental)",  // navKakaoToggle
     "Experimental: puede cambiar con las actualizaciones de KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_es = uiTextsOfEveryK
     "Tipo",  // navFieldKind
     "App",  // navFieldApp
     "Título de la ventana",  // navFieldParamWindow
-    "Nombre de la sesión de iTerm",  // navFieldParamTab
+    "Título de la pestaña",  // navFieldParamTab
     "Ventana de tmux",  // navFieldTmux
     "Introducir a mano…",  // navManualBundle
     "ID del paquete",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Retirer",  // navRemove
     "App",  // navKindApp
     "Fenêtre",  // navKindWindow
-    "Onglet iTerm",  // navKindTab
+    "Onglet du terminal",  // navKindTab
     "Fenêtre tmux (facultatif)",  // navTmuxPlaceholder
     "Navigation dans les discussions KakaoTalk (expérimental)",  // navKakaoToggle
     "Expérimental : le comportement peut changer avec les mises à jour de KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_fr = uiTextsOfEveryK
     "Type",  // navFieldKind
     "App",  // navFieldApp
     "Titre de la fenêtre",  // navFieldParamWindow
-    "Nom de la session iTerm",  // navFieldParamTab
+    "Titre de l’onglet",  // navFieldParamTab
     "Fenêtre tmux",  // navFieldTmux
     "Saisir manuellement…",  // navManualBundle
     "Identifiant du paquet",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "हटाएँ",  // navRemove
     "ऐप",  // navKindApp
     "विंडो",  // navKindWindow
-    "iTerm टैब",  // navKindTab
+    "टर्मिनल टैब",  // navKindTab
     "tmux विंडो (वैकल्पिक)",  // navTmuxPlaceholder
     "KakaoTalk चैट नेविगेशन (प्रायोगिक)",  // navKakaoToggle
     "प्रायोगिक: KakaoTalk अपडेट के साथ व्यवहार बदल सकता है।",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_hi = uiTextsOfEveryK
     "प्रकार",  // navFieldKind
     "ऐप",  // navFieldApp
     "विंडो का शीर्षक",  // navFieldParamWindow
-    "iTerm सत्र का नाम",  // navFieldParamTab
+    "टैब का शीर्षक",  // navFieldParamTab
     "tmux विंडो",  // navFieldTmux
     "मैन्युअल रूप से दर्ज करें…",  // navManualBundle
     "बंडल ID",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Hapus",  // navRemove
     "Aplikasi",  // navKindApp
     "Jendela",  // navKindWindow
-    "Tab iTerm",  // navKindTab
+    "Tab terminal",  // navKindTab
     "Jendela tmux (opsional)",  // navTmuxPlaceholder
     "Navigasi obrolan KakaoTalk (eksperimental)",  // navKakaoToggle
     "Eksperimental: perilakunya dapat berubah dengan pembaruan KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_id = uiTextsOfEveryK
     "Jenis",  // navFieldKind
     "Aplikasi",  // navFieldApp
     "Judul jendela",  // navFieldParamWindow
-    "Nama sesi iTerm",  // navFieldParamTab
+    "Judul tab",  // navFieldParamTab
     "Jendela tmux",  // navFieldTmux
     "Masukkan manual…",  // navManualBundle
     "ID Bundle",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Rimuovi",  // navRemove
     "App",  // navKindApp
     "Finestra",  // navKindWindow
-    "Pannello di iTerm",  // navKindTab
+    "Scheda del terminale",  // navKindTab
     "Finestra tmux (facoltativa)",  // navTmuxPlaceholder
     "Navigazione nelle chat di KakaoTalk (sperimentale)",  // navKakaoToggle
     "Sperimentale: il comportamento può cambiare con gli aggiornamenti di KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_it = uiTextsOfEveryK
     "Tipo",  // navFieldKind
     "App",  // navFieldApp
     "Titolo della finestra",  // navFieldParamWindow
-    "Nome della sessione iTerm",  // navFieldParamTab
+    "Titolo della scheda",  // navFieldParamTab
     "Finestra tmux",  // navFieldTmux
     "Inserisci manualmente…",  // navManualBundle
     "ID bundle",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "削除",  // navRemove
     "アプリ",  // navKindApp
     "ウインドウ",  // navKindWindow
-    "iTerm タブ",  // navKindTab
+    "ターミナルのタブ",  // navKindTab
     "tmux ウインドウ (任意)",  // navTmuxPlaceholder
     "KakaoTalk のチャット移動 (実験的)",  // navKakaoToggle
     "実験的: KakaoTalk のアップデートで動作が変わることがあります。",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ja = uiTextsOfEveryK
     "種類",  // navFieldKind
     "アプリ",  // navFieldApp
     "ウインドウのタイトル",  // navFieldParamWindow
-    "iTerm セッション名",  // navFieldParamTab
+    "タブのタイトル",  // navFieldParamTab
     "tmux ウインドウ",  // navFieldTmux
     "手動で入力…",  // navManualBundle
     "バンドル ID",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "삭제",  // navRemove
     "앱",  // navKindApp
     "창",  // navKindWindow
-    "iTerm 탭",  // navKindTab
+    "터미널 탭",  // navKindTab
     "tmux 창 (선택)",  // navTmuxPlaceholder
     "카카오톡 채팅방 이동 (실험)",  // navKakaoToggle
     "실험 기능: 카카오톡 업데이트에 따라 동작이 바뀔 수 있어요.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ko = uiTextsOfEveryK
     "종류",  // navFieldKind
     "앱",  // navFieldApp
     "창 제목",  // navFieldParamWindow
-    "iTerm 세션 이름",  // navFieldParamTab
+    "탭 제목",  // navFieldParamTab
     "tmux 창",  // navFieldTmux
     "직접 입력…",  // navManualBundle
     "번들 ID",  // navManualBundlePlaceholder

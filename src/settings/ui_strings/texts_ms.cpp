@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Alih Keluar",  // navRemove
     "Apl",  // navKindApp
     "Tetingkap",  // navKindWindow
-    "Tab iTerm",  // navKindTab
+    "Tab terminal",  // navKindTab
     "Tetingkap tmux (pilihan)",  // navTmuxPlaceholder
     "Navigasi sembang KakaoTalk (percubaan)",  // navKakaoToggle
     "Percubaan: tingkah laku mungkin berubah dengan kemas kini KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ms = uiTextsOfEveryK
     "Jenis",  // navFieldKind
     "Apl",  // navFieldApp
     "Tajuk tetingkap",  // navFieldParamWindow
-    "Nama sesi iTerm",  // navFieldParamTab
+    "Tajuk tab",  // navFieldParamTab
     "Tetingkap tmux",  // navFieldTmux
     "Masukkan secara manual…",  // navManualBundle
     "ID Bundle",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Verwijder",  // navRemove
     "App",  // navKindApp
     "Venster",  // navKindWindow
-    "iTerm-tabblad",  // navKindTab
+    "Terminaltabblad",  // navKindTab
     "tmux-venster (optioneel)",  // navTmuxPlaceholder
     "Navigatie naar KakaoTalk-chats (experimenteel)",  // navKakaoToggle
     "Experimenteel: het gedrag kan veranderen met updates van KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_nl = uiTextsOfEveryK
     "Soort",  // navFieldKind
     "App",  // navFieldApp
     "Venstertitel",  // navFieldParamWindow
-    "Naam van iTerm-sessie",  // navFieldParamTab
+    "Titel van tabblad",  // navFieldParamTab
     "tmux-venster",  // navFieldTmux
     "Handmatig invoeren…",  // navManualBundle
     "Bundle-ID",  // navManualBundlePlaceholder

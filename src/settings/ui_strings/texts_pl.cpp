@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Usuń",  // navRemove
     "Aplikacja",  // navKindApp
     "Okno",  // navKindWindow
-    "Karta iTerm",  // navKindTab
+    "Karta terminala",  // navKindTab
     "Okno tmux (opcjonalnie)",  // navTmuxPlaceholder
     "Nawigacja po czatach KakaoTalk (eksperymentalna)",  // navKakaoToggle
     "Eksperymentalne: działanie może się zmienić po uaktualnieniach KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pl = uiTextsOfEveryK
     "Rodzaj",  // navFieldKind
     "Aplikacja",  // navFieldApp
     "Tytuł okna",  // navFieldParamWindow
-    "Nazwa sesji iTerm",  // navFieldParamTab
+    "Tytuł karty",  // navFieldParamTab
     "Okno tmux",  // navFieldTmux
     "Wpisz ręcznie…",  // navManualBundle
     "Identyfikator pakietu",  // navManualBundlePlaceholder

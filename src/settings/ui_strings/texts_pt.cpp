@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Remover",  // navRemove
     "App",  // navKindApp
     "Janela",  // navKindWindow
-    "Aba do iTerm",  // navKindTab
+    "Aba do terminal",  // navKindTab
     "Janela do tmux (opcional)",  // navTmuxPlaceholder
     "Navegação por conversas do KakaoTalk (experimental)",  // navKakaoToggle
     "Experimental: o comportamento pode mudar com atualizações do KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_pt = uiTextsOfEveryK
     "Tipo",  // navFieldKind
     "App",  // navFieldApp
     "Título da janela",  // navFieldParamWindow
-    "Nome da sessão do iTerm",  // navFieldParamTab
+    "Título da aba",  // navFieldParamTab
     "Janela do tmux",  // navFieldTmux
     "Digitar manualmente…",  // navManualBundle
     "ID do pacote",  // navManualBundlePlaceholder

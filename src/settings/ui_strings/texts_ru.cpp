@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Удалить",  // navRemove
     "Приложение",  // navKindApp
     "Окно",  // navKindWindow
-    "Вкладка iTerm",  // navKindTab
+    "Вкладка терминала",  // navKindTab
     "Окно tmux (необязательно)",  // navTmuxPlaceholder
     "Переход к чатам KakaoTalk (экспериментально)",  // navKakaoToggle
     "Экспериментально: поведение может измениться с обновлениями KakaoTalk.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_ru = uiTextsOfEveryK
     "Тип",  // navFieldKind
     "Приложение",  // navFieldApp
     "Заголовок окна",  // navFieldParamWindow
-    "Имя сеанса iTerm",  // navFieldParamTab
+    "Заголовок вкладки",  // navFieldParamTab
     "Окно tmux",  // navFieldTmux
     "Ввести вручную…",  // navManualBundle
     "Bundle ID",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Ta bort",  // navRemove
     "App",  // navKindApp
     "Fönster",  // navKindWindow
-    "iTerm-flik",  // navKindTab
+    "Terminalflik",  // navKindTab
     "tmux-fönster (valfritt)",  // navTmuxPlaceholder
     "Navigering till KakaoTalk-chattar (experimentell)",  // navKakaoToggle
     "Experimentell: beteendet kan ändras när KakaoTalk uppdateras.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_sv = uiTextsOfEveryK
     "Typ",  // navFieldKind
     "App",  // navFieldApp
     "Fönstertitel",  // navFieldParamWindow
-    "Namn på iTerm-session",  // navFieldParamTab
+    "Fliktitel",  // navFieldParamTab
     "tmux-fönster",  // navFieldTmux
     "Ange manuellt…",  // navManualBundle
     "Bundle-ID",  // navManualBundlePlaceholder

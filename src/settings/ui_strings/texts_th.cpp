@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "เอาออก",  // navRemove
     "แอป",  // navKindApp
     "หน้าต่าง",  // navKindWindow
-    "แท็บ iTerm",  // navKindTab
+    "แท็บเทอร์มินัล",  // navKindTab
     "หน้าต่าง tmux (ไม่บังคับ)",  // navTmuxPlaceholder
     "นำทางห้องแชต KakaoTalk (ทดลอง)",  // navKakaoToggle
     "ทดลอง: การทำงานอาจเปลี่ยนไปเมื่อ KakaoTalk อัปเดต",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_th = uiTextsOfEveryK
     "ประเภท",  // navFieldKind
     "แอป",  // navFieldApp
     "ชื่อหน้าต่าง",  // navFieldParamWindow
-    "ชื่อเซสชัน iTerm",  // navFieldParamTab
+    "ชื่อแท็บ",  // navFieldParamTab
     "หน้าต่าง tmux",  // navFieldTmux
     "ป้อนเอง…",  // navManualBundle
     "Bundle ID",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Kaldır",  // navRemove
     "Uygulama",  // navKindApp
     "Pencere",  // navKindWindow
-    "iTerm sekmesi",  // navKindTab
+    "Terminal sekmesi",  // navKindTab
     "tmux penceresi (isteğe bağlı)",  // navTmuxPlaceholder
     "KakaoTalk sohbet gezinmesi (deneysel)",  // navKakaoToggle
     "Deneysel: davranış KakaoTalk güncellemeleriyle değişebilir.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_tr = uiTextsOfEveryK
     "Tür",  // navFieldKind
     "Uygulama",  // navFieldApp
     "Pencere başlığı",  // navFieldParamWindow
-    "iTerm oturum adı",  // navFieldParamTab
+    "Sekme başlığı",  // navFieldParamTab
     "tmux penceresi",  // navFieldTmux
     "Elle gir…",  // navManualBundle
     "Paket kimliği",  // navManualBundlePlaceholder

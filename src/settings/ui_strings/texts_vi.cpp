@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Xóa",  // navRemove
     "Ứng dụng",  // navKindApp
     "Cửa sổ",  // navKindWindow
-    "Tab iTerm",  // navKindTab
+    "Tab terminal",  // navKindTab
     "Cửa sổ tmux (tùy chọn)",  // navTmuxPlaceholder
     "Điều hướng cuộc trò chuyện KakaoTalk (thử nghiệm)",  // navKakaoToggle
     "Thử nghiệm: hoạt động có thể thay đổi khi KakaoTalk cập nhật.",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_vi = uiTextsOfEveryK
     "Loại",  // navFieldKind
     "Ứng dụng",  // navFieldApp
     "Tiêu đề cửa sổ",  // navFieldParamWindow
-    "Tên phiên iTerm",  // navFieldParamTab
+    "Tiêu đề tab",  // navFieldParamTab
     "Cửa sổ tmux",  // navFieldTmux
     "Nhập thủ công…",  // navManualBundle
     "Bundle ID",  // navManualBundlePlaceholder

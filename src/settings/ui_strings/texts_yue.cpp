@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "移除",  // navRemove
     "應用程式",  // navKindApp
     "視窗",  // navKindWindow
-    "iTerm 分頁",  // navKindTab
+    "終端機分頁",  // navKindTab
     "tmux 視窗 (可選)",  // navTmuxPlaceholder
     "KakaoTalk 聊天導航 (實驗)",  // navKakaoToggle
     "實驗功能：KakaoTalk 更新之後運作可能會變。",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_yue = uiTextsOfEvery
     "類型",  // navFieldKind
     "應用程式",  // navFieldApp
     "視窗標題",  // navFieldParamWindow
-    "iTerm 會話名稱",  // navFieldParamTab
+    "分頁標題",  // navFieldParamTab
     "tmux 視窗",  // navFieldTmux
     "手動輸入…",  // navManualBundle
     "Bundle ID",  // navManualBundlePlaceholder

@@ -261,7 +261,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "移除",  // navRemove
     "应用",  // navKindApp
     "窗口",  // navKindWindow
-    "iTerm 标签页",  // navKindTab
+    "终端标签页",  // navKindTab
     "tmux 窗口 (可选)",  // navTmuxPlaceholder
     "KakaoTalk 聊天导航 (实验性)",  // navKakaoToggle
     "实验性：KakaoTalk 更新后行为可能改变。",  // navKakaoInfo
@@ -274,7 +274,7 @@ constexpr std::array<std::string_view, kLKeyCount> kUITexts_zh = uiTextsOfEveryK
     "类型",  // navFieldKind
     "应用",  // navFieldApp
     "窗口标题",  // navFieldParamWindow
-    "iTerm 会话名称",  // navFieldParamTab
+    "标签页标题",  // navFieldParamTab
     "tmux 窗口",  // navFieldTmux
     "手动输入…",  // navManualBundle
     "Bundle ID",  // navManualBundlePlaceholder
