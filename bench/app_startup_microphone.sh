@@ -4,19 +4,28 @@
 # stream (a new source output, heard through `pactl subscribe`); the plain window
 # (bench/support/plain_qt_window) says "shown" at its first paint. For each start: the wall time
 # and the process's CPU time up to that moment (its live threads' nanoseconds on a processor,
-# /proc/<pid>/task/*/schedstat, and the clock ticks of those that ended). The starts alternate, on a private Xvfb and PulseAudio, with a
-# session bus and the accessibility bus on it as a desktop session has them, in a home whose
-# settings the first (untimed) start wrote; the medians and their ratios end the run. The
-# dynamic loader's share comes from the same starts (LD_DEBUG=statistics, its time before each
-# program's main: the command's and the application's for ours, as the command hands over to
-# the application; the caret reader's, which loads beside the start, apart). Usage, from an
-# optimised build with its benchmarks:
+# /proc/<pid>/task/*/schedstat, and the clock ticks of those that ended). The starts alternate,
+# on a private Xvfb and PulseAudio, with a session bus and the accessibility bus on it as a
+# desktop session has them, and an unlocked keyring (gnome-keyring) on the session bus.
+#
+# Two starts of ours are timed. The returning user's: a home whose settings file an earlier
+# (untimed) first start wrote, on the cloud engine with its API key in the keyring, the engine this figure has been taken on
+# from the first (a build without an on-device recogniser chose it; a first start now chooses
+# Whisper, so the file's engine is set to the cloud one). The first start's: an empty home each
+# time, on Whisper, whose model is not there and is not fetched (HF_HUB_OFFLINE=1: the model hub
+# is never reached, and a real first start's download is not a start-up figure).
+#
+# The dynamic loader's share comes from the same starts (LD_DEBUG=statistics, its time before
+# each program's main: the command's and the application's for ours, as the command hands over
+# to the application; the caret reader's, which loads beside the start, apart). The medians,
+# each start's ratio to the plain window's start beside it, and the medians' ratios end the run.
+# Usage, from an optimised build with its benchmarks:
 #   taskset -c 2-7 bench/app_startup_microphone.sh [build] [repetitions]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 PYTHONPATH="$root/bench/support" python3 - "$build/src/velmora-qor" "$build/bench/plain_qt_window" "${2:-15}" <<'PY'
-import glob, os, queue, re, signal, statistics, subprocess, sys, tempfile, threading, time
+import glob, json, os, queue, re, signal, statistics, subprocess, sys, tempfile, threading, time
 
 import private_session_bus
 import private_xvfb
@@ -83,8 +92,10 @@ with tempfile.TemporaryDirectory() as scratch:
     home, run = os.path.join(scratch, "home"), os.path.join(scratch, "run")
     os.makedirs(home)
     os.makedirs(run, mode=0o700)
-    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=run, VELMORA_LOG_PATH=os.path.join(scratch, "qor.log"))
-    env.pop("PULSE_SERVER", None)
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=run, VELMORA_LOG_PATH=os.path.join(scratch, "qor.log"),
+               HF_HUB_OFFLINE="1")
+    for name in ("PULSE_SERVER", "XDG_CONFIG_HOME", "HF_HOME", "HF_HUB_CACHE", "HF_ENDPOINT"):
+        env.pop(name, None)
     subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1", "--log-level=error",
                     "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=start_feed",
                     "--load=module-remap-source master=start_feed.monitor source_name=start_mic"],
@@ -97,6 +108,21 @@ with tempfile.TemporaryDirectory() as scratch:
     env.pop("QT_QPA_PLATFORM", None)
     env.pop("AT_SPI_BUS_ADDRESS", None)
     buses, env["DBUS_SESSION_BUS_ADDRESS"] = private_session_bus.start(env)
+    # The desktop's keyring, unlocked, holding the cloud engine's API key as a returning user's does.
+    keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--components=secrets", "--unlock"],
+                               env=dict(env, XDG_DATA_HOME=os.path.join(scratch, "data")), stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    keyring.stdin.write(b"qor-bench-login")
+    keyring.stdin.close()
+    for _ in range(600):
+        if subprocess.run(["secret-tool", "store", "--label=velmora-qor bench key",
+                           "xdg:schema", "com.velmora.qor.GenericPassword", "service", "com.velmora.qor.cloud",
+                           "account", "openai_api_key"], env=env, input=b"sk-bench-not-a-real-key",
+                          capture_output=True).returncode == 0:
+            break
+        time.sleep(0.1)
+    else:
+        sys.exit("the keyring did not take the API key")
 
     events = queue.Queue()
     watcher = subprocess.Popen(["pactl", "subscribe"], env=env, stdout=subprocess.PIPE, text=True)
@@ -112,15 +138,26 @@ with tempfile.TemporaryDirectory() as scratch:
     stats = os.path.join(scratch, "loader")
     timed = dict(env, LD_DEBUG="statistics", LD_DEBUG_OUTPUT=stats)
 
-    def start_app():
+    def start_app(home):
         while not events.empty():
             events.get()
         begin = time.monotonic()
-        child = subprocess.Popen([app], env=timed, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        child = subprocess.Popen([app], env=dict(timed, HOME=home), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
         opened = events.get(timeout=120)
         cpu = cpu_ns(child.pid)
         end(child)
         return (opened - begin, cpu / 1e9) + loader_ms(stats, child.pid)
+
+    def start_returning():
+        return start_app(home)
+
+    first_homes = iter(range(1_000_000))
+
+    def start_first():
+        fresh = os.path.join(scratch, f"first-{next(first_homes)}")
+        os.makedirs(fresh)
+        return start_app(fresh)
 
     def start_plain():
         begin = time.monotonic()
@@ -135,8 +172,16 @@ with tempfile.TemporaryDirectory() as scratch:
         return (shown - begin, cpu / 1e9) + loader_ms(stats, child.pid)
 
     try:
-        start_app()  # writes the first start's settings; untimed
-        programs = {"velmora-qor (exec to microphone open)": start_app,
+        start_app(home)  # the first start writes the settings file; untimed
+        settings_path = os.path.join(home, ".config", "velmora-qor", "settings.json")
+        with open(settings_path) as source:
+            settings = json.load(source)
+        settings.update(engineType="cloud", cloudEngineEnabled=True)
+        with open(settings_path, "w") as out:
+            json.dump(settings, out)
+        start_returning()  # the cloud engine's first start, untimed too
+        programs = {"velmora-qor, returning user (exec to microphone open)": start_returning,
+                    "velmora-qor, first start (exec to microphone open)": start_first,
                     "plain Qt 6 window (exec to shown)": start_plain}
         runs = {name: [] for name in programs}
         for _ in range(repetitions):
@@ -144,6 +189,8 @@ with tempfile.TemporaryDirectory() as scratch:
                 runs[name].append(start())
     finally:
         watcher.terminate()
+        keyring.terminate()
+        keyring.wait()
         private_session_bus.stop(buses)
         xvfb.terminate()
         xvfb.wait()
@@ -162,7 +209,13 @@ for name, values in runs.items():
           f"dynamic loader {medians[name][2]:.1f} ms ({min(loader):.1f}-{max(loader):.1f}, "
           f"{medians[name][2] / medians[name][0] * 100:.0f}% of the wall)"
           + (f", beside it in the caret reader {statistics.median(beside):.1f} ms" if max(beside) > 0 else ""))
-ours, yardstick = medians.values()
-print(f"velmora-qor / plain window: wall {ours[0] / yardstick[0]:.2f}x, CPU {ours[1] / yardstick[1]:.2f}x, "
-      f"dynamic loader {ours[2] / yardstick[2]:.2f}x")
+names = list(medians)
+yardstick_name = names[-1]
+yardstick = medians[yardstick_name]
+for name in names[:-1]:
+    each = [mine[0] / plain[0] for mine, plain in zip(runs[name], runs[yardstick_name])]
+    ours = medians[name]
+    print(f"{name.split(' (')[0]} / plain window: wall {ours[0] / yardstick[0]:.2f}x, CPU {ours[1] / yardstick[1]:.2f}x, "
+          f"dynamic loader {ours[2] / yardstick[2]:.2f}x; each start's wall ratio "
+          + " ".join(f"{ratio:.2f}" for ratio in each))
 PY

@@ -68,6 +68,7 @@ public:
 
     // ---- Menu ----
     void setupMenu();
+    void showStatusButtonInSteps();
     void menuNeedsUpdate();
     void syncMenusFromSettings();
     void updateRecent(const std::vector<std::string>& phrases);

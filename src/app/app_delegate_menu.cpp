@@ -7,6 +7,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/pasteboard.h"
 #include "platform/desktop/workspace.h"
+#include "platform/dispatch/dispatch_queue.h"
 #include "platform/text/text.h"
 #include "settings/log_line.h"
 #include "settings/settings.h"
@@ -194,7 +195,23 @@ void AppDelegate::setupMenu() {
     // A Wayland client's window goes where the compositor puts it (sway centres it).
     if (platform == "wayland") logLine("시스템 트레이 없음: 상태 버튼을 창으로 표시 — 자리는 컴포지터가 정함 (플랫폼 wayland)");
     else logLine("시스템 트레이 없음: 상태 버튼을 화면 오른쪽 위 창으로 표시 (플랫폼 " + platform + ")");
-    statusButton->showOnScreen();
+    showStatusButtonInSteps();
+}
+
+void AppDelegate::showStatusButtonInSteps() {
+    // Its menu, its size with the title's fonts and its window take longer than the engine's
+    // start: each step has a turn of the main queue of its own, after the launch has started
+    // the engine, so the engine's answer (and with it the microphone) goes between them.
+    platform::DispatchQueue::main().async(weakly([this] {
+        if (!statusButton) return;
+        if (!statusButton->prepareOnScreen()) {
+            showStatusButtonInSteps();
+            return;
+        }
+        platform::DispatchQueue::main().async(weakly([this] {
+            if (statusButton) statusButton->showOnScreen();
+        }));
+    }));
 }
 
 void AppDelegate::menuNeedsUpdate() {

@@ -204,16 +204,27 @@ bool StatusItem::showInTray() {
     return true;
 }
 
-void StatusItem::showOnScreen() {
-    if (floatingButton) return;
+bool StatusItem::prepareOnScreen() {
     if (!trayMenu) {
         trayMenu = std::make_unique<QMenu>();
         if (buttonMenu) MenuView::attach(*trayMenu, *buttonMenu);
+        return false;
     }
-    auto button = std::make_unique<FloatingStatusButton>(*this, *trayMenu);
-    button->refresh();
-    button->show();
-    floatingButton = std::move(button);
+    if (!floatingButton) {
+        auto button = std::make_unique<FloatingStatusButton>(*this, *trayMenu);
+        button->refresh();
+        floatingButton = std::move(button);
+        buttonShown = false;
+    }
+    return true;
+}
+
+void StatusItem::showOnScreen() {
+    while (!prepareOnScreen()) {
+    }
+    if (buttonShown) return;
+    buttonShown = true;
+    floatingButton->show();
 }
 
 QWidget* StatusItem::screenButton() const { return floatingButton.get(); }

@@ -76,6 +76,10 @@ public:
     /// On a display without a tray: shows the button in a small floating window at the top
     /// right of the primary screen; a click opens the menu there.
     void showOnScreen();
+    /// One step of `showOnScreen`'s work short of showing (the menu; the button sized for its
+    /// title, whose fonts load then), so a caller can give each step a turn of its own; true
+    /// once nothing but the showing is left.
+    bool prepareOnScreen();
     /// The floating button window, once shown.
     QWidget* screenButton() const;
     /// Whether this desktop has a system tray at all.
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<QMenu> trayMenu;
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<QWidget> floatingButton;
+    bool buttonShown = false;
 };
 
 }  // namespace qor::ui

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <sys/types.h>
 
 #include <memory>
 #include <string>
@@ -42,6 +45,38 @@ private:
     Window window = 0;
 };
 
+/// Whether a window of process `pid` (its _NET_WM_PID) is mapped at the top right corner of
+/// `display`, where the floating status button goes (the permission window is in the middle).
+bool showsButtonOf(const std::string& display, pid_t pid) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection) return false;
+    const Atom pidAtom = XInternAtom(connection, "_NET_WM_PID", False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    bool shown = false;
+    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !shown; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(connection, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+            const int screenWidth = DisplayWidth(connection, DefaultScreen(connection));
+            if (attributes.y > 40 || attributes.x + attributes.width < screenWidth - 40) continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(connection, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &left, &data) == Success && data) {
+                shown = items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+                XFree(data);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(connection);
+    return shown;
+}
+
 TEST(StatusButtonStartTest, WithoutASessionBusTheXServersTrayDecidesBetweenTheTrayAndTheFloatingButton) {
     testing::PrivateXServer xserver;
     QOR_REQUIRE_SERVER(xserver);
@@ -74,6 +109,9 @@ TEST(StatusButtonStartTest, WithoutASessionBusTheXServersTrayDecidesBetweenTheTr
             log.find("시스템 트레이 없음: 상태 버튼을 화면 오른쪽 위 창으로 표시 (플랫폼 xcb)") != std::string::npos;
         EXPECT_EQ(floated, c.floats) << log;
         EXPECT_EQ(log.find("시스템 트레이 없음") != std::string::npos, c.floats) << log;
+        // The floating button's steps run once the launch has handed the main queue back: it
+        // comes up at the top right.
+        if (c.floats) EXPECT_TRUE(waitFor([&] { return showsButtonOf(xserver.displayName(), app.processId()); }, &app)) << app.logText();
     }
 }
 
