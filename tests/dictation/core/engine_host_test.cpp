@@ -36,7 +36,7 @@ protected:
     }
 
     const std::shared_ptr<FakeEngine::World> world = std::make_shared<FakeEngine::World>();
-    const Settings record;
+    const Settings record{};
     std::vector<std::shared_ptr<FakeEngine>> made;
     std::function<void()> wake;
     bool wakeRemoved = false;
