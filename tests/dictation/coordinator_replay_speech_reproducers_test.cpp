@@ -156,6 +156,16 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
         {"Arabic, خمسة typed for 15%", 391007},
         {"Spanish, a number cut in its words", 433004},
     });
+    // A share typed whole in words, after which the final's next word was lost: the sign's word
+    // stood for no part of "15%", so "प्रतिशत" was paired with "भेज" ("पंद्रह" is the number
+    // the rules spell "पन्द्रह"), "phần trăm" with "42"; the final's "%" came after them.
+    playSeeds(testing::SpeechClass::numbers, {
+        {"Hindi, पंद्रह प्रतिशत typed, भेज lost", 356127},
+        {"Hindi, पंद्रह प्रतिशत typed, 42 lost", 356169},
+        {"Vietnamese, mười lăm phần trăm typed, 42 lost", 356191},
+        {"Vietnamese, mười lăm phần trăm typed, đi lost", 356149},
+        {"Vietnamese, the final's % after the typed words", 356107},
+    });
 }
 
 // A filler every pass heard and the final leaves out: typed live, it took the place of the
