@@ -91,7 +91,7 @@ TEST_F(CoordinatorReplaySpeechClassTest, WordsOfAnotherLanguageEndAsTheirFinalTe
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatLeaveOutAWordEndWithEveryOtherWordOnce) {
-    expectClass(SpeechClass::finalsLeavingOutWords, 370000, 60, 4);
+    expectClass(SpeechClass::finalsLeavingOutWords, 370000, 60, 2);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatHearNothingEndAsTheLongestHypothesis) {

@@ -209,6 +209,15 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, TypedWordsTheFinalLeavesOutAtTheEn
         {"Spanish, vacaciones typed, los lost", 411017},
         {"Japanese, words typed the final leaves out", 453035},
     });
+    // The typed text ending in a letter outside ASCII ("så", "ждут", "نركب") was never found at
+    // the start of a later hypothesis, so the words the passes heard after it were not known and
+    // a typed word the final leaves out stood for the final's next word.
+    playSeeds(testing::SpeechClass::finalsLeavingOutWords, {
+        {"Swedish, så typed, imorgon lost", 376381},
+        {"Russian, ждут typed, до lost", 376117},
+        {"Arabic, المكتب typed, وقت lost", 376160},
+        {"Russian, где typed, сегодня lost", 376306},
+    });
 }
 
 // The final that hears nothing, on the path whose final is a tail merged onto the typed words:
