@@ -83,7 +83,7 @@ TEST_F(CoordinatorReplaySpeechClassTest, FillersTheFinalLeavesOutEndAsTheFinalTe
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, NumbersInEveryLanguageEndAsTheirFinalText) {
-    expectClass(SpeechClass::numbers, 350000, 60, 5);
+    expectClass(SpeechClass::numbers, 350000, 60, 3);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, WordsOfAnotherLanguageEndAsTheirFinalText) {

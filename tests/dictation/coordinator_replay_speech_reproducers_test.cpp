@@ -158,13 +158,15 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
     });
     // A share typed whole in words, after which the final's next word was lost: the sign's word
     // stood for no part of "15%", so "प्रतिशत" was paired with "भेज" ("पंद्रह" is the number
-    // the rules spell "पन्द्रह"), "phần trăm" with "42"; the final's "%" came after them.
+    // the rules spell "पन्द्रह"), "phần trăm" with "42"; the final's "%" came after them, or
+    // after the live rest of the share ("خمسة عشر" typed, "بالمئة" held back).
     playSeeds(testing::SpeechClass::numbers, {
         {"Hindi, पंद्रह प्रतिशत typed, भेज lost", 356127},
         {"Hindi, पंद्रह प्रतिशत typed, 42 lost", 356169},
         {"Vietnamese, mười lăm phần trăm typed, 42 lost", 356191},
         {"Vietnamese, mười lăm phần trăm typed, đi lost", 356149},
         {"Vietnamese, the final's % after the typed words", 356107},
+        {"Arabic, the final's % after the live rest بالمئة", 356147},
     });
 }
 
