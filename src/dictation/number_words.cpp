@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qor::NumberWords {
 
@@ -48,6 +49,40 @@ icu::RuleBasedNumberFormat* rulesOf(Rules& all, std::string_view language) {
     return at->second.get();
 }
 
+// Whether the rules read all of `words` as one number. Called with the rules' lock held.
+bool parsesWhole(icu::RuleBasedNumberFormat& format, const icu::UnicodeString& text) {
+    icu::Formattable number;
+    icu::ParsePosition position(0);
+    format.parse(text, number, position);
+    return position.getErrorIndex() < 0 && position.getIndex() == text.length();
+}
+
+// Hindi writes a nasal before a consonant as the anusvara as often as the rules' own spelling
+// does with the consonant's nasal ("पंद्रह" for "पन्द्रह"), and after a long vowel as the
+// chandrabindu ("पांच" for "पाँच"): the two spellings the rules know, or the text unchanged.
+std::vector<icu::UnicodeString> devanagariNasalSpellings(const icu::UnicodeString& text) {
+    constexpr char16_t kAnusvara = 0x0902;
+    constexpr char16_t kChandrabindu = 0x0901;
+    constexpr char16_t kVirama = 0x094D;
+    if (text.indexOf(kAnusvara) < 0) return {};
+    icu::UnicodeString byConsonant;
+    icu::UnicodeString byChandrabindu;
+    for (int32_t i = 0; i < text.length(); ++i) {
+        const char16_t c = text.charAt(i);
+        const char16_t next = i + 1 < text.length() ? text.charAt(i + 1) : 0;
+        byChandrabindu.append(c == kAnusvara ? kChandrabindu : c);
+        // The five rows of stops each end in their nasal: क..ङ, च..ञ, ट..ण, त..न, प..म.
+        if (c == kAnusvara && next >= 0x0915 && next <= 0x092E && next != 0x0929) {
+            const int row = next <= 0x0919 ? 0 : next <= 0x091E ? 1 : next <= 0x0923 ? 2 : next <= 0x0928 ? 3 : 4;
+            static constexpr char16_t kNasals[] = {0x0919, 0x091E, 0x0923, 0x0928, 0x092E};
+            byConsonant.append(kNasals[row]).append(kVirama);
+        } else {
+            byConsonant.append(c);
+        }
+    }
+    return {byConsonant, byChandrabindu};
+}
+
 }  // namespace
 
 bool isNumber(std::string_view words, std::string_view language) {
@@ -62,10 +97,10 @@ bool isNumber(std::string_view words, std::string_view language) {
     if (!format) return false;
     const icu::UnicodeString text =
         icu::UnicodeString::fromUTF8(icu::StringPiece(words.data(), static_cast<int32_t>(words.size())));
-    icu::Formattable number;
-    icu::ParsePosition position(0);
-    format->parse(text, number, position);
-    const bool isOne = position.getErrorIndex() < 0 && position.getIndex() == text.length();
+    bool isOne = parsesWhole(*format, text);
+    for (const icu::UnicodeString& spelling : devanagariNasalSpellings(text)) {
+        isOne = isOne || parsesWhole(*format, spelling);
+    }
     if (all.numbers.size() >= kRememberedNumbers) all.numbers.clear();
     all.numbers.emplace(std::move(key), isOne);
     return isOne;

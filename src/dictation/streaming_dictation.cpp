@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 namespace qor {
 
@@ -175,8 +176,18 @@ bool StreamingDictation::joinsCleanly(std::string_view text, std::size_t at) {
     if (length == 0 || at + length > text.size()) return false;
     const char32_t previous = CharClass::firstScalar(text.substr(before, at - before));
     const char32_t next = CharClass::firstScalar(text.substr(at, length));
-    return previous != 0xFFFD && next != 0xFFFD && CharClass::standsAloneScalar(previous) &&
-           CharClass::standsAloneScalar(next);
+    if (previous == 0xFFFD || next == 0xFFFD) return false;
+    if (CharClass::standsAloneScalar(previous) && CharClass::standsAloneScalar(next)) return true;
+    // Other letters ("å", Cyrillic, Devanagari) may join the next code point into one character
+    // (a vowel sign, a combining mark): the character boundaries around the cut tell, from a
+    // few code points before it to a few after.
+    constexpr std::size_t kAround = 24;
+    std::size_t from = at > kAround ? at - kAround : 0;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    std::size_t to = std::min(text.size(), at + kAround);
+    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+    const std::vector<std::size_t> marks = CharClass::boundaries(text.substr(from, to - from));
+    return std::binary_search(marks.begin(), marks.end(), at - from);
 }
 
 std::optional<StreamingDictation::Normalized> StreamingDictation::tailAfterCommitted(

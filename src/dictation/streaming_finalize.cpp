@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace qor {
 
@@ -363,8 +365,22 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
         return marks;
     }
     const std::string rest = restOfLastPhrase.empty() ? restOfPhrase : restOfLastPhrase;
-    std::string tail = rest + (d >= nf.count() ? CharClass::charsFrom(final, nf.sourceIndices.back() + 1)
-                                               : CharClass::charsFrom(final, originalCutIndex(nf, d)));
+    std::string ofFinal = d >= nf.count() ? CharClass::charsFrom(final, nf.sourceIndices.back() + 1)
+                                          : CharClass::charsFrom(final, originalCutIndex(nf, d));
+    // The final's percent sign after the word the typed text ends with is typed already where
+    // the typed text or the live rest of its phrase said it in words ("पंद्रह प्रतिशत", "mười
+    // lăm phần trăm", "خمسة عشر" and the rest "بالمئة" for "15%").
+    if (d > 0 && d < nf.count() && CharClass::first(ofFinal) == "%") {
+        const std::string said = committed + rest;
+        const Normalized ns = normalize(said);
+        const std::vector<StreamingWordCosts::Word> saidWords = StreamingWordCosts::wordsOf(ns);
+        const auto saysPercent = [&](std::size_t back) {
+            return saidWords.size() > back &&
+                   StreamingWordCosts::saysPercent(StreamingWordCosts::foldedUnits(ns, saidWords[saidWords.size() - 1 - back]));
+        };
+        if (saysPercent(0) || saysPercent(1)) ofFinal.erase(0, 1);
+    }
+    std::string tail = rest + ofFinal;
     // A tail that begins a word of its own needs the blank the cut left behind (a live rest of a
     // phrase brings its own, as the passes heard it after the typed text).
     if (rest.empty() && !committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&

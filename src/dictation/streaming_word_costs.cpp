@@ -212,7 +212,8 @@ bool endsANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
     // them: a run that ends with another number word ("삼 월 십 일") holds the next number too.
     const Units suffix = afterLastDigit(word);
     if (!suffix.empty()) return last == suffix;
-    if (NumberWords::isNumber(spelled(last), language)) return true;
+    if (NumberWords::isNumber(spelled(last), language) || saysPercent(last)) return true;
+    if (to - from >= 2 && endsPercentSign(side[to - 2], last)) return true;
     return to - from >= 2 && NumberWords::isNumber(spelled(side[to - 2]) + " " + spelled(last), language);
 }
 
@@ -229,6 +230,23 @@ bool joinsNumberWords(const Units& word) {
     const std::string text = spelled(word);
     return isDecimalWord(word) ||
            std::any_of(std::begin(kJoiners), std::end(kJoiners), [&](const char* w) { return text == w; });
+}
+
+// The words that say a percent sign, which the final writes after a number's digits or, in
+// Turkish, before them ("fifteen percent", "mười lăm phần trăm", "yüzde on beş" for "15%"/"%15");
+// the final's sign itself is a mark, so its word in digits has none of these letters.
+bool saysPercent(const Units& word) {
+    static constexpr std::string_view kPercentWords[] = {
+        "percent", "prozent", "procent", "procento", "persen", "процентов", "процента",
+        "процент", "प्रतिशत",  "بالمئة",  "phần",     "yüzde"};
+    if (word.empty() || word.size() > 9) return false;
+    const std::string text = spelled(word);
+    return std::find(std::begin(kPercentWords), std::end(kPercentWords), text) != std::end(kPercentWords);
+}
+
+// The second word of a percent sign said in two ("phần trăm").
+bool endsPercentSign(const Units& before, const Units& word) {
+    return spelled(before) == "phần" && spelled(word) == "trăm";
 }
 
 // The words that say a mark of an address or a path ("at", "dot", "slash", "punkt"), as the
@@ -269,6 +287,12 @@ bool saysANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
     for (std::size_t k = from; k < to; ++k) {
         if (number(k)) continue;
         if (k + 1 == to && !suffix.empty() && side[k] == suffix) continue;
+        // The percent sign's word, after a number's word ("phần trăm" alone is no number) or, in
+        // Turkish, before them ("yüzde on beş").
+        if (saysPercent(side[k]) && ((k > from && number(k - 1)) || (k == from && to - from >= 2 && language == "tr"))) {
+            continue;
+        }
+        if (k > from + 1 && endsPercentSign(side[k - 1], side[k]) && number(k - 2)) continue;
         if (k == from && !lead.empty() && side[k].size() >= lead.size() &&
             std::equal(lead.begin(), lead.end(), side[k].begin())) {
             continue;

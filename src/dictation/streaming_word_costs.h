@@ -64,6 +64,8 @@ bool endsANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
                  std::string_view language);
 bool isDecimalWord(const Units& word);
 bool saysAMark(const Units& word);
+bool saysPercent(const Units& word);
+bool endsPercentSign(const Units& before, const Units& word);
 bool joinsNumberWords(const Units& word);
 bool saysANumber(const std::vector<Units>& side, std::size_t from, std::size_t to, const Units& word,
                  std::string_view language);

@@ -83,7 +83,7 @@ TEST_F(CoordinatorReplaySpeechClassTest, FillersTheFinalLeavesOutEndAsTheFinalTe
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, NumbersInEveryLanguageEndAsTheirFinalText) {
-    expectClass(SpeechClass::numbers, 350000, 60, 5);
+    expectClass(SpeechClass::numbers, 350000, 60, 3);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, WordsOfAnotherLanguageEndAsTheirFinalText) {
@@ -91,7 +91,7 @@ TEST_F(CoordinatorReplaySpeechClassTest, WordsOfAnotherLanguageEndAsTheirFinalTe
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatLeaveOutAWordEndWithEveryOtherWordOnce) {
-    expectClass(SpeechClass::finalsLeavingOutWords, 370000, 60, 4);
+    expectClass(SpeechClass::finalsLeavingOutWords, 370000, 60, 2);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatHearNothingEndAsTheLongestHypothesis) {

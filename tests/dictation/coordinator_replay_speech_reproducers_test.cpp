@@ -156,6 +156,18 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
         {"Arabic, خمسة typed for 15%", 391007},
         {"Spanish, a number cut in its words", 433004},
     });
+    // A share typed whole in words, after which the final's next word was lost: the sign's word
+    // stood for no part of "15%", so "प्रतिशत" was paired with "भेज" ("पंद्रह" is the number
+    // the rules spell "पन्द्रह"), "phần trăm" with "42"; the final's "%" came after them, or
+    // after the live rest of the share ("خمسة عشر" typed, "بالمئة" held back).
+    playSeeds(testing::SpeechClass::numbers, {
+        {"Hindi, पंद्रह प्रतिशत typed, भेज lost", 356127},
+        {"Hindi, पंद्रह प्रतिशत typed, 42 lost", 356169},
+        {"Vietnamese, mười lăm phần trăm typed, 42 lost", 356191},
+        {"Vietnamese, mười lăm phần trăm typed, đi lost", 356149},
+        {"Vietnamese, the final's % after the typed words", 356107},
+        {"Arabic, the final's % after the live rest بالمئة", 356147},
+    });
 }
 
 // A filler every pass heard and the final leaves out: typed live, it took the place of the
@@ -198,6 +210,15 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, TypedWordsTheFinalLeavesOutAtTheEn
         {"Indonesian, three words typed, kereta lama lost", 411006},
         {"Spanish, vacaciones typed, los lost", 411017},
         {"Japanese, words typed the final leaves out", 453035},
+    });
+    // The typed text ending in a letter outside ASCII ("så", "ждут", "نركب") was never found at
+    // the start of a later hypothesis, so the words the passes heard after it were not known and
+    // a typed word the final leaves out stood for the final's next word.
+    playSeeds(testing::SpeechClass::finalsLeavingOutWords, {
+        {"Swedish, så typed, imorgon lost", 376381},
+        {"Russian, ждут typed, до lost", 376117},
+        {"Arabic, المكتب typed, وقت lost", 376160},
+        {"Russian, где typed, сегодня lost", 376306},
     });
 }
 
