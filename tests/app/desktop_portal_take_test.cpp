@@ -32,6 +32,7 @@ using testing::AppProcess;
 
 constexpr double kDialogWaitSec = 120.0;
 const char* const kPortalStarted = "키 입력: 원격 데스크톱 포털 키보드 세션 시작";
+const char* const kFrontOnBus = "데스크톱 백엔드: Wayland 앞 앱 — 접근성 버스";
 const char* const kRefused = "Wayland 키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨 — 받아쓴 글을 입력하지 않음";
 
 class DesktopPortalTakeTest : public ::testing::Test {
@@ -80,21 +81,15 @@ protected:
 
     bool logHas(const std::string& line) const { return app->logText().find(line) != std::string::npos; }
 
-    /// Waits until the editor's text before its caret is `before` and then `take`, whole (the
-    /// blank between two takes aside: see the second GNOME take).
-    void expectEditorText(const std::string& before, const std::string& take) {
+    /// Waits until the editor's text before its caret is `before`, `between` and then `take`,
+    /// whole.
+    void expectEditorText(const std::string& before, const std::string& between, const std::string& take) {
         if (!caret) caret = testing::connectedCaretReader();
         ASSERT_NE(caret, nullptr);
         std::optional<std::string> field;
-        auto holds = [&] {
-            if (!field || field->size() < before.size() + take.size()) return false;
-            const std::string between = field->substr(before.size(), field->size() - before.size() - take.size());
-            return field->rfind(before, 0) == 0 && field->substr(field->size() - take.size()) == take &&
-                   (between.empty() || between == " ");
-        };
         EXPECT_TRUE(testing::waitFor([&] {
             field = caret->textBeforeCaret(0, 400, 0.5);
-            return !app->isRunning() || holds();
+            return !app->isRunning() || field == before + between + take;
         }, app.get())) << "editor has: \"" << field.value_or("(nothing)") << "\"\n" << app->logText();
     }
 
@@ -143,13 +138,16 @@ TEST_F(GnomePortalTakeTest, TheConsentRefusedIsAskedAgainAndEveryScriptArrives) 
     EXPECT_TRUE(testing::waitFor([&] { return !app->isRunning() || logHas(kPortalStarted); }, app.get()))
         << app->logText();
     EXPECT_TRUE(logHas("키 입력 허용 다시 요청(받아쓰기 시작)")) << app->logText();
-    expectEditorText("", plain);
+    expectEditorText("", "", plain);
 
-    // Letters the layout lacks, other scripts and emoji: pasted whole. (The blank before it is
-    // not always there: the front application, read over the accessibility bus, may be seen to
-    // change between the takes.)
+    // Letters the layout lacks, other scripts and emoji: pasted whole, a blank after the take
+    // before. The blank needs the editor known as that take's field: on this headless seat no
+    // window has the keyboard, nor stands active on the accessibility bus, until the first
+    // take's key brought the seat its keyboard.
+    ASSERT_TRUE(testing::waitFor([&] { return !app->isRunning() || logHas(kFrontOnBus); }, app.get()))
+        << app->logText();
     speak("And this is the second dictation, with other scripts.");
-    expectEditorText(plain, scripts);
+    expectEditorText(plain, " ", scripts);
     EXPECT_FALSE(logHas("데스크톱 자판에 없는 글자")) << app->logText();
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
@@ -170,7 +168,7 @@ TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
         return !app->isRunning() || logHas("키 모니터: 전역 단축키 포털 — 푸시투토크 Super_R");
     }, app.get())) << app->logText();
     speak("This is a dictation on the KDE desktop.");
-    expectEditorText("", take);
+    expectEditorText("", "", take);
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
 
