@@ -221,9 +221,11 @@ void Coordinator::wireComponents() {
             self->lastTake->noteFieldActivity(platform::uptime());
         });
     activationDesktop = &platform::Desktop::current();
+    const std::optional<platform::RunningApplication> front = activationDesktop->workspace().frontmostApplication();
+    lastTake->noteActivation(front ? front->bundleID : std::nullopt, 0);
     activationObserver = activationDesktop->workspace().addActivationObserver(
-        [weak](const std::optional<platform::RunningApplication>&) {
-            if (auto self = weak.lock()) self->lastTake->noteFieldActivity(platform::uptime());
+        [weak](const std::optional<platform::RunningApplication>& app) {
+            if (auto self = weak.lock()) self->lastTake->noteActivation(app ? app->bundleID : std::nullopt, platform::uptime());
         });
     dispatcher->excludedTypingGuard = [weak] {
         auto self = weak.lock();

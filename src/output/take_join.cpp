@@ -60,6 +60,13 @@ void LastTake::noteFieldActivity(double uptime) {
     activity = std::max(activity, uptime);
 }
 
+void LastTake::noteActivation(const std::optional<std::string>& front, double uptime) {
+    std::lock_guard guard(lock);
+    if (anyInFront) activity = std::max(activity, uptime);
+    else if (!entry.application && entry.uptime > 0 && entry.uptime <= uptime) entry.application = front;
+    anyInFront = front.has_value();
+}
+
 double LastTake::fieldActivityUptime() const {
     // The typer's clock is read outside the lock: never two locks at once.
     const double lastReturn = typer ? typer->lastReturnUptime() : 0;

@@ -48,6 +48,11 @@ public:
     /// Something besides the takes may have reached a field at `uptime` (a key of the user, an
     /// application coming to the front).
     void noteFieldActivity(double uptime);
+    /// `front` came to the front at `uptime`. Leaving a window is field activity; a window
+    /// taking the keyboard where none had it is not (the move away was noted as it happened),
+    /// and a take typed while none had it went to that window: on a seat whose keyboard appears
+    /// only at our first key (a headless session), the window in front is known only after it.
+    void noteActivation(const std::optional<std::string>& front, double uptime);
     /// The latest such moment, the typer's last Return included; 0 for none seen.
     double fieldActivityUptime() const;
 
@@ -71,6 +76,7 @@ private:
     Entry entryBefore;        // guarded by lock: the entry `withdraw` brings back
     std::uint64_t marks = 0;  // guarded by lock
     double activity = 0;      // guarded by lock
+    bool anyInFront = false;  // guarded by lock: the last activation named an application
 };
 
 }  // namespace qor

@@ -32,6 +32,7 @@ using testing::AppProcess;
 
 constexpr double kDialogWaitSec = 120.0;
 const char* const kPortalStarted = "키 입력: 원격 데스크톱 포털 키보드 세션 시작";
+const char* const kFrontOnBus = "데스크톱 백엔드: Wayland 앞 앱 — 접근성 버스";
 const char* const kRefused = "Wayland 키 입력 불가: 원격 데스크톱 포털에서 키보드 사용이 거부됨 — 받아쓴 글을 입력하지 않음";
 
 class DesktopPortalTakeTest : public ::testing::Test {
@@ -43,7 +44,8 @@ protected:
 
     /// The session's servers, the cloud key in the Secret Service, the application's settings
     /// (the cloud engine on a local server answering `answers` in turn), and the editor in front.
-    void startSession(testing::PortalDesktop desktop, std::vector<std::string> answers) {
+    void startSession(testing::PortalDesktop desktop, std::vector<std::string> answers,
+                      const nlohmann::json& settings = nlohmann::json::object()) {
         QOR_REQUIRE_SERVER(pulse);
         session = std::make_unique<testing::PrivateDesktopSession>(desktop);
         QOR_REQUIRE_SERVER(*session);
@@ -52,7 +54,9 @@ protected:
         ASSERT_TRUE(testing::storeCloudKey(*secrets));
         cloud = std::make_unique<testing::CloudTakeServer>(std::move(answers));
         // The text alone is looked at here: no automatic Return, no preview.
-        cloud->writeSettings(home.path(), {{"autoEnterDelay", -1.0}, {"livePreview", false}});
+        nlohmann::json more = {{"autoEnterDelay", -1.0}, {"livePreview", false}};
+        more.update(settings);
+        cloud->writeSettings(home.path(), more);
         ::chmod(runtime.path().c_str(), 0700);
         std::vector<std::string> env = session->clientEnvironment();
         env.insert(env.end(), {"HOME=" + files.path().string(), "LC_ALL=C.UTF-8"});
@@ -80,21 +84,15 @@ protected:
 
     bool logHas(const std::string& line) const { return app->logText().find(line) != std::string::npos; }
 
-    /// Waits until the editor's text before its caret is `before` and then `take`, whole (the
-    /// blank between two takes aside: see the second GNOME take).
-    void expectEditorText(const std::string& before, const std::string& take) {
+    /// Waits until the editor's text before its caret is `before`, `between` and then `take`,
+    /// whole.
+    void expectEditorText(const std::string& before, const std::string& between, const std::string& take) {
         if (!caret) caret = testing::connectedCaretReader();
         ASSERT_NE(caret, nullptr);
         std::optional<std::string> field;
-        auto holds = [&] {
-            if (!field || field->size() < before.size() + take.size()) return false;
-            const std::string between = field->substr(before.size(), field->size() - before.size() - take.size());
-            return field->rfind(before, 0) == 0 && field->substr(field->size() - take.size()) == take &&
-                   (between.empty() || between == " ");
-        };
         EXPECT_TRUE(testing::waitFor([&] {
             field = caret->textBeforeCaret(0, 400, 0.5);
-            return !app->isRunning() || holds();
+            return !app->isRunning() || field == before + between + take;
         }, app.get())) << "editor has: \"" << field.value_or("(nothing)") << "\"\n" << app->logText();
     }
 
@@ -143,13 +141,16 @@ TEST_F(GnomePortalTakeTest, TheConsentRefusedIsAskedAgainAndEveryScriptArrives) 
     EXPECT_TRUE(testing::waitFor([&] { return !app->isRunning() || logHas(kPortalStarted); }, app.get()))
         << app->logText();
     EXPECT_TRUE(logHas("키 입력 허용 다시 요청(받아쓰기 시작)")) << app->logText();
-    expectEditorText("", plain);
+    expectEditorText("", "", plain);
 
-    // Letters the layout lacks, other scripts and emoji: pasted whole. (The blank before it is
-    // not always there: the front application, read over the accessibility bus, may be seen to
-    // change between the takes.)
+    // Letters the layout lacks, other scripts and emoji: pasted whole, a blank after the take
+    // before. The blank needs the editor known as that take's field: on this headless seat no
+    // window has the keyboard, nor stands active on the accessibility bus, until the first
+    // take's key brought the seat its keyboard.
+    ASSERT_TRUE(testing::waitFor([&] { return !app->isRunning() || logHas(kFrontOnBus); }, app.get()))
+        << app->logText();
     speak("And this is the second dictation, with other scripts.");
-    expectEditorText(plain, scripts);
+    expectEditorText(plain, " ", scripts);
     EXPECT_FALSE(logHas("데스크톱 자판에 없는 글자")) << app->logText();
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
@@ -170,7 +171,33 @@ TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
         return !app->isRunning() || logHas("키 모니터: 전역 단축키 포털 — 푸시투토크 Super_R");
     }, app.get())) << app->logText();
     speak("This is a dictation on the KDE desktop.");
-    expectEditorText("", take);
+    expectEditorText("", "", take);
+    EXPECT_TRUE(app->isRunning()) << app->logText();
+}
+
+// The push-to-talk key pressed on KWin's seat as the user presses it (KWin's own fake input)
+// reaches the application through KDE's GlobalShortcuts portal: held, it takes the speech past
+// a pause the detector would wait out, and let go, it ends the take, which is transcribed.
+// (The paste after it does not reach the editor on this KWin yet: see the KDE notes.)
+TEST_F(KdePortalTakeTest, ThePushToTalkKeyPressedOnKwinTakesTheDictation) {
+    const std::string take = "Taken with the key on KDE.";
+    startSession(testing::PortalDesktop::kde, {take}, {{"inputTrigger", "button"}, {"vadSilence", 5.0}});
+    if (HasFatalFailure() || IsSkipped()) return;
+    testing::KwinFakeKeyboard keyboard(*session);
+    ASSERT_TRUE(keyboard.running()) << "KWin offers no fake input";
+    startApplication();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(testing::waitFor([&] {
+        return !app->isRunning() || logHas("키 모니터: 전역 단축키 포털 — 푸시투토크 Super_R");
+    }, app.get())) << app->logText();
+    constexpr unsigned kRightSuper = 126;  // KEY_RIGHTMETA
+    ASSERT_TRUE(keyboard.press(kRightSuper, true));
+    speak("This is a dictation on the KDE desktop.");
+    voice.finish();
+    ASSERT_TRUE(keyboard.press(kRightSuper, false));
+    EXPECT_TRUE(testing::waitFor([&] {
+        return !app->isRunning() || (logHas("PTT 해제 — 발화 강제 종료·확정") && logHas("전사: " + take));
+    }, app.get())) << app->logText();
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
 

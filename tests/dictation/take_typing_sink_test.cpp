@@ -1,6 +1,7 @@
 #include "dictation/take_typing_sink.h"
 
 #include "dictation/char_class.h"
+#include "output/take_join.h"
 #include "recording_sink.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -62,6 +64,39 @@ TEST_F(TakeTypingSinkTest, ATakeThatGoesOnFromThePreviousTakeInItsFieldIsSetApar
         EXPECT_EQ(newer->deliveredText(), c.next) << "the blank belongs to the join";
         newer->backspace(static_cast<int>(CharClass::count(c.next)));
         EXPECT_EQ(field->transcript, c.previous) << "taking the whole take back takes the blank too";
+    }
+}
+
+// Windows coming to the front after a take: leaving a window may have let the user type
+// elsewhere in it on coming back; a window taking the keyboard where none had it (a headless
+// seat whose keyboard our first key brought) is where the take before went.
+TEST_F(TakeTypingSinkTest, AWindowTakingTheKeyboardWhereNoneHadItKeepsTheTakesApartByOneBlank) {
+    using App = std::optional<std::string>;
+    const App editor = std::string("org.gnome.TextEditor");
+    const App other = std::string("org.gnome.Nautilus");
+    struct Case {
+        const char* name;
+        App atStart;              // in front as the record starts
+        App atTake;               // in front as the first take was typed
+        std::vector<App> fronts;  // in front after it, in turn
+        bool blank;               // the next take, into the editor, goes on with a blank
+    };
+    const Case cases[] = {
+        {"nothing in front, then the editor takes the keyboard", std::nullopt, std::nullopt, {editor}, true},
+        {"the editor throughout", editor, editor, {}, true},
+        {"the editor takes the keyboard again after none had it", editor, editor, {std::nullopt, editor}, false},
+        {"the user went to another window and back", editor, editor, {other, editor}, false},
+        {"nothing in front, then another window, then the editor", std::nullopt, std::nullopt, {other, editor}, false},
+        {"nothing ever in front", std::nullopt, std::nullopt, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LastTake record;
+        record.noteActivation(c.atStart, 0);
+        record.note({c.atTake, ".", 10.0});
+        double when = 11.0;
+        for (const App& front : c.fronts) record.noteActivation(front, when++);
+        EXPECT_EQ(record.blankBefore(editor, "Into"), c.blank);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/dispatch/dispatch_queue.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -117,6 +118,7 @@ struct WaylandDesktop::Impl {
     // Without foreign toplevels: the accessibility bus's active application, when it names one.
     std::optional<AtspiApplication> activeOnBus;
     bool busAnswered = false;  // the bus's watch has given its first answer
+    std::condition_variable activeOnBusChanged;  // with lock
     mutable std::map<std::string, std::optional<std::filesystem::path>> programEntries;  // by name and program
     std::unique_ptr<AtspiActiveApplicationWatch> activeWatch;
     std::optional<ObserverId> baseObserver;

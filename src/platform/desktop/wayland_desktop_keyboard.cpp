@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <wayland-client.h>
 
@@ -129,6 +132,16 @@ void WaylandDesktop::wakeSeatKeyboard() {
     }
     constexpr double kKeyboardWaitSec = 5.0;
     const bool appeared = impl->seatKeymap->waitForKeyboard(kKeyboardWaitSec);
+    // The seat's keyboard reaches each application as an event of its own connection, which a
+    // busy one reads late: keys sent before it bound the keyboard are lost to it (the paste
+    // with them). The window that takes the keyboard then stands active on the accessibility
+    // bus once its toolkit has read that event and the focus after it.
+    if (appeared && impl->followsBus()) {
+        std::unique_lock guard(impl->lock);
+        const bool focused = impl->activeOnBusChanged.wait_for(guard, std::chrono::duration<double>(kKeyboardWaitSec),
+                                                               [&] { return impl->activeOnBus.has_value(); });
+        if (!focused) log("키 입력: 좌석의 키보드를 받은 창이 접근성 버스에 나타나지 않음 — 그대로 입력");
+    }
     log(appeared ? "키 입력: 좌석에 키보드가 없어 포털 키보드를 먼저 깨움 — 좌석에 키보드가 나타난 뒤 입력"
                  : "키 입력: 포털 키보드를 깨웠으나 좌석에 키보드가 나타나지 않음 — 그대로 입력");
 }

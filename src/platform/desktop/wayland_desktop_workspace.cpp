@@ -161,6 +161,7 @@ void Impl::followAccessibilityBus() {
             first = !busAnswered;
             busAnswered = true;
         }
+        activeOnBusChanged.notify_all();
         if (first) log("데스크톱 백엔드: Wayland 앞 앱 — 접근성 버스 (버스가 모르는 창은 기본 데스크톱이 알림)");
         frontMayHaveChanged();
     });
