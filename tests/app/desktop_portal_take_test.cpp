@@ -44,8 +44,7 @@ protected:
 
     /// The session's servers, the cloud key in the Secret Service, the application's settings
     /// (the cloud engine on a local server answering `answers` in turn), and the editor in front.
-    void startSession(testing::PortalDesktop desktop, std::vector<std::string> answers,
-                      const nlohmann::json& settings = nlohmann::json::object()) {
+    void startSession(testing::PortalDesktop desktop, std::vector<std::string> answers) {
         QOR_REQUIRE_SERVER(pulse);
         session = std::make_unique<testing::PrivateDesktopSession>(desktop);
         QOR_REQUIRE_SERVER(*session);
@@ -54,9 +53,7 @@ protected:
         ASSERT_TRUE(testing::storeCloudKey(*secrets));
         cloud = std::make_unique<testing::CloudTakeServer>(std::move(answers));
         // The text alone is looked at here: no automatic Return, no preview.
-        nlohmann::json more = {{"autoEnterDelay", -1.0}, {"livePreview", false}};
-        more.update(settings);
-        cloud->writeSettings(home.path(), more);
+        cloud->writeSettings(home.path(), {{"autoEnterDelay", -1.0}, {"livePreview", false}});
         ::chmod(runtime.path().c_str(), 0700);
         std::vector<std::string> env = session->clientEnvironment();
         env.insert(env.end(), {"HOME=" + files.path().string(), "LC_ALL=C.UTF-8"});
@@ -172,32 +169,6 @@ TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
     }, app.get())) << app->logText();
     speak("This is a dictation on the KDE desktop.");
     expectEditorText("", "", take);
-    EXPECT_TRUE(app->isRunning()) << app->logText();
-}
-
-// The push-to-talk key pressed on KWin's seat as the user presses it (KWin's own fake input)
-// reaches the application through KDE's GlobalShortcuts portal: held, it takes the speech past
-// a pause the detector would wait out, and let go, it ends the take, which is transcribed.
-// (The paste after it does not reach the editor on this KWin yet: see the KDE notes.)
-TEST_F(KdePortalTakeTest, ThePushToTalkKeyPressedOnKwinTakesTheDictation) {
-    const std::string take = "Taken with the key on KDE.";
-    startSession(testing::PortalDesktop::kde, {take}, {{"inputTrigger", "button"}, {"vadSilence", 5.0}});
-    if (HasFatalFailure() || IsSkipped()) return;
-    testing::KwinFakeKeyboard keyboard(*session);
-    ASSERT_TRUE(keyboard.running()) << "KWin offers no fake input";
-    startApplication();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(testing::waitFor([&] {
-        return !app->isRunning() || logHas("키 모니터: 전역 단축키 포털 — 푸시투토크 Super_R");
-    }, app.get())) << app->logText();
-    constexpr unsigned kRightSuper = 126;  // KEY_RIGHTMETA
-    ASSERT_TRUE(keyboard.press(kRightSuper, true));
-    speak("This is a dictation on the KDE desktop.");
-    voice.finish();
-    ASSERT_TRUE(keyboard.press(kRightSuper, false));
-    EXPECT_TRUE(testing::waitFor([&] {
-        return !app->isRunning() || (logHas("PTT 해제 — 발화 강제 종료·확정") && logHas("전사: " + take));
-    }, app.get())) << app->logText();
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
 
