@@ -33,7 +33,7 @@ protected:
     TextHandoffTest() {
         CloudKeyStore::setStore(std::make_shared<MemorySecretStore>());
         EXPECT_TRUE(PolishKeyStore::setKey("sk-polish-1111"));
-        dispatcher = CommandDispatcher::create(TextTyper::create(), Settings{});
+        dispatcher = CommandDispatcher::create(typer, Settings{});
         handoff = TextHandoff::create(
             dispatcher,
             [](const std::string& text, const UserDictionary::Map& dictionary, const std::string&) {
@@ -69,6 +69,7 @@ protected:
     }
 
     std::string dropped;
+    const std::shared_ptr<TextTyper> typer = TextTyper::create();
     std::shared_ptr<CommandDispatcher> dispatcher;
     std::shared_ptr<TextHandoff> handoff;
     std::mutex lock;
@@ -159,6 +160,10 @@ TEST_F(TextHandoffTest, ASlowPolishServerHoldsNeitherThePosterNorTheDispatcher) 
     }
     serverChanged.notify_all();
     ASSERT_TRUE(waitFor([&] { return outcomes.size() == 2; }));
+    // The typer gives the clipboard back on the test's clock after the text is told typed: it
+    // finishes before the desktop it types into goes with the fixture.
+    platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::manual);
+    advance(3.0);
     std::lock_guard guard(lock);
     EXPECT_EQ(outcomes[0].text, "다듬은 첫 문장.");
     EXPECT_EQ(outcomes[1].text, "둘째");
