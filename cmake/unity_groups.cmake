@@ -12,6 +12,8 @@ if(TARGET qor_agent)
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_3)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_terminal_route.cpp ${CMAKE_SOURCE_DIR}/src/agent/codex_server_requests.cpp
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge_terminal.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_terminal_typing.cpp ${CMAKE_SOURCE_DIR}/src/agent/question_echo.cpp
+        TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_5)
     set_target_properties(qor_agent PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -26,6 +28,8 @@ if(TARGET qor_agent_tests)
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_3)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_hook_memory_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_mcp_pool_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/fake_model_apis.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_test.cpp
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_socket_bounds_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_terminal_route_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/transcript_test.cpp
+        TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_5)
     set_target_properties(qor_agent_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -50,6 +54,10 @@ if(TARGET qor_app_tests)
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_2)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/install_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/portal_push_to_talk_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/portal_session_choice_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/ptt_quick_reply_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_auto_enter_menu_test.cpp
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_3)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/app_whisper_first_start_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/desktop_portal_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/question_tail_answer_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/status_button_start_test.cpp
+        TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/wayland_application_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_portal_typing_warning_test.cpp
+        TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_5)
     set_target_properties(qor_app_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -92,6 +100,8 @@ if(TARGET qor_cards)
         TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_3)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/card_scrap_store.cpp ${CMAKE_SOURCE_DIR}/src/cards/markup_text.cpp
         TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center_room.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center_scraps.cpp
+        TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_5)
     set_target_properties(qor_cards PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -108,6 +118,8 @@ if(TARGET qor_cards_tests)
         TARGET_DIRECTORY qor_cards_tests PROPERTY UNITY_GROUP qor_cards_tests_1)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cards/card_links_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/card_live_thread_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/card_page_cache_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/card_scrap_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/card_thread_html_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/card_thread_section_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/commonmark_examples_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/hover_listen_model_test.cpp
         TARGET_DIRECTORY qor_cards_tests PROPERTY UNITY_GROUP qor_cards_tests_2)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cards/markup_text_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards/scrap_voice_test.cpp
+        TARGET_DIRECTORY qor_cards_tests PROPERTY UNITY_GROUP qor_cards_tests_3)
     set_target_properties(qor_cards_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -118,6 +130,8 @@ if(TARGET qor_cards_ui)
         TARGET_DIRECTORY qor_cards_ui PROPERTY UNITY_GROUP qor_cards_ui_1)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/card_input_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_link_opener.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_menu_item.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_new_pill.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_reply_fx_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/qt_card_pasteboard.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/qt_card_screens.cpp
         TARGET_DIRECTORY qor_cards_ui PROPERTY UNITY_GROUP qor_cards_ui_2)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_clicks.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_module.cpp
+        TARGET_DIRECTORY qor_cards_ui PROPERTY UNITY_GROUP qor_cards_ui_3)
     set_target_properties(qor_cards_ui PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -152,9 +166,9 @@ if(TARGET qor_dictation)
 endif()
 
 if(TARGET qor_dictation_tests)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/char_class_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_key_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_openai_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_url_policy_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_end_to_end_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_final_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_campaign_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/char_class_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_key_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_openai_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_url_policy_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_end_to_end_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_final_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_integrity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_words_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_sensitivity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setters_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_streaming_passes_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/energy_vad_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_sensitivity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setters_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_streaming_passes_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/energy_vad_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_1)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_streaming_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/engine_factory_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/engine_types_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/ghost_ring_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/http_client_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/input_gate_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/input_trigger_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/model_catalog_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_2)
@@ -162,11 +176,11 @@ if(TARGET qor_dictation_tests)
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_3)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/sliding_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_dictation_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_prefix_mode_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/take_buffer_pool_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/take_typing_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/text_typer_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_engine_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_counts_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_dictionary_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_reproducers_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setting_values_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/first_start_defaults_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/replay_campaign.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_finalize_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/wayland_desktop_dictation_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setting_values_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/first_start_defaults_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_finalize_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/wayland_desktop_dictation_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_5)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_speech_classes_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_speech_reproducers_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_whisper_cut_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_whisper_cpp_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/engine_host_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/pipeline_activity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/sentence_judge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/settings_store_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_whisper_cpp_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/engine_host_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/pipeline_activity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/sentence_judge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/settings_store_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_6)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/core/text_handoff_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/interface_call_words_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/model_hub_download_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/replay_speech_classes.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_merge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_cpp_runtime_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_model_files_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/core/text_handoff_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/interface_call_words_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/model_hub_download_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_merge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_cpp_runtime_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_model_files_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_7)
     set_target_properties(qor_dictation_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
@@ -198,6 +212,8 @@ if(TARGET qor_output_tests)
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_4)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/portal_text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/wayland_text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_gtk_paste_test.cpp
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_5)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/terminal_window_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/wayland_front_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_held_key_typing_test.cpp
+        TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_6)
     set_target_properties(qor_output_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -236,6 +252,16 @@ if(TARGET qor_platform)
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_15)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/http/curl_library.cpp ${CMAKE_SOURCE_DIR}/src/platform/keychain/secret_service_keychain.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_16)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/model_hub_download.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/whisper_cpp_runtime.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/whisper_model_files.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/portal_global_shortcuts.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_17)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/session_bus.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_data_control.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_windows.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_focus_geometry.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_seat_keymap.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop_pasteboard.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_18)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_overlay.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop_windows.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_19)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/hash/sha256.cpp ${CMAKE_SOURCE_DIR}/src/platform/keychain/secret_library.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_20)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/process/process_tree.cpp ${CMAKE_SOURCE_DIR}/src/platform/sound/pulse_sound_system.cpp
+        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_21)
     set_target_properties(qor_platform PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -250,6 +276,8 @@ if(TARGET qor_platform_tests)
         TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_3)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/portal_remote_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_key_tap_test.cpp
         TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/session_bus_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_focus_geometry_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_overlay_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_standard_data_control_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_keyboard_state_test.cpp
+        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_5)
     set_target_properties(qor_platform_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -275,6 +303,14 @@ if(TARGET qor_preview_ui)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/preview_ui/preview_text_layout.cpp ${CMAKE_SOURCE_DIR}/src/preview_ui/qt_glass.cpp ${CMAKE_SOURCE_DIR}/src/preview_ui/qt_screen_list.cpp
         TARGET_DIRECTORY qor_preview_ui PROPERTY UNITY_GROUP qor_preview_ui_1)
     set_target_properties(qor_preview_ui PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endif()
+
+if(TARGET qor_replay_tests)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_campaign_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_counts_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_dictionary_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_integrity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_reproducers_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_speech_classes_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_speech_reproducers_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_test.cpp
+        TARGET_DIRECTORY qor_replay_tests PROPERTY UNITY_GROUP qor_replay_tests_0)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_whisper_cut_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_replay_words_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/replay_campaign.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/replay_speech_classes.cpp
+        TARGET_DIRECTORY qor_replay_tests PROPERTY UNITY_GROUP qor_replay_tests_1)
+    set_target_properties(qor_replay_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_settings)
@@ -334,6 +370,8 @@ if(TARGET qor_testing)
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_2)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/thread_starvation.cpp ${CMAKE_SOURCE_DIR}/tests/support/wayland_servers.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_test_peers.cpp
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_3)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/whisper_model_writer.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_late_key_up.cpp
+        TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_4)
     set_target_properties(qor_testing PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -372,5 +410,11 @@ if(TARGET velmora-qor)
         TARGET_DIRECTORY velmora-qor PROPERTY UNITY_GROUP velmora-qor_0)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_cli_mcp.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/text_code_points.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/app_bundle.cpp
         TARGET_DIRECTORY velmora-qor PROPERTY UNITY_GROUP velmora-qor_1)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/files/file_system.cpp ${CMAKE_SOURCE_DIR}/src/platform/process/process_tree.cpp
+        TARGET_DIRECTORY velmora-qor PROPERTY UNITY_GROUP velmora-qor_2)
     set_target_properties(velmora-qor PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endif()
+
+if(TARGET whisper_decode_bench)
+    set_target_properties(whisper_decode_bench PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
