@@ -510,7 +510,9 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     if (!mergedKept) mergedKept = unitCount(merged);
     {
         std::lock_guard guard(streamLock);
-        if (*mergedKept > bestHypothesisKept) {
+        // Of hypotheses as long, the later one heard more of the audio: its last words whole,
+        // where an earlier one heard them cut or revised at its window's end.
+        if (*mergedKept >= bestHypothesisKept) {
             bestHypothesis = merged;
             bestHypothesisKept = *mergedKept;
         }

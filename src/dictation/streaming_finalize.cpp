@@ -328,6 +328,9 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             d = wordStart;
         }
         if (const std::optional<int> held = heldWordsBegin(final, nc, nf, d)) d = *held;
+        // The typed number words say only the first of two numbers the final writes as one run
+        // of digits ("四十二" typed for "421999年"): the rest of the digits are the tail's.
+        if (const std::optional<int> inside = StreamingWords::typedNumberEndInDigits(nc, nf, d, languageCode)) d = *inside;
     } else if (const std::optional<int> cut = fuzzySeamCut(committed, final, 20, 0.55)) {
         d = snapCutToWord(nc, nf, *cut);
         label = "바이그램Dice";
@@ -369,8 +372,12 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
                                           : CharClass::charsFrom(final, originalCutIndex(nf, d));
     // The final's percent sign after the word the typed text ends with is typed already where
     // the typed text or the live rest of its phrase said it in words ("पंद्रह प्रतिशत", "mười
-    // lăm phần trăm", "خمسة عشر" and the rest "بالمئة" for "15%").
-    if (d > 0 && d < nf.count() && CharClass::first(ofFinal) == "%") {
+    // lăm phần trăm", "خمسة عشر" and the rest "بالمئة" for "15%"), also where the final sets it
+    // apart ("fünf und zwanzig Prozent" for "25 %").
+    const std::vector<std::string> finalChars = CharClass::characters(CharClass::prefix(ofFinal, 8));
+    std::size_t sign = 0;
+    while (sign < finalChars.size() && CharClass::isWhitespace(finalChars[sign])) ++sign;
+    if (d > 0 && d < nf.count() && sign < finalChars.size() && finalChars[sign] == "%") {
         const std::string said = committed + rest;
         const Normalized ns = normalize(said);
         const std::vector<StreamingWordCosts::Word> saidWords = StreamingWordCosts::wordsOf(ns);
@@ -378,13 +385,16 @@ StreamingDictation::FinalizeResult StreamingDictation::finalizeApproxSeam(const 
             return saidWords.size() > back &&
                    StreamingWordCosts::saysPercent(StreamingWordCosts::foldedUnits(ns, saidWords[saidWords.size() - 1 - back]));
         };
-        if (saysPercent(0) || saysPercent(1)) ofFinal.erase(0, 1);
+        if (saysPercent(0) || saysPercent(1)) ofFinal = CharClass::charsFrom(ofFinal, static_cast<int>(sign) + 1);
     }
     std::string tail = rest + ofFinal;
     // A tail that begins a word of its own needs the blank the cut left behind (a live rest of a
-    // phrase brings its own, as the passes heard it after the typed text).
+    // phrase brings its own, as the passes heard it after the typed text); none where the final
+    // writes it right after the word before, as digits after Chinese or Thai ("讨论1999年").
+    const bool finalJoinsIt = d > 0 && d < nf.count() &&
+                              nf.sourceIndices[static_cast<std::size_t>(d)] == nf.sourceIndices[static_cast<std::size_t>(d - 1)] + 1;
     if (rest.empty() && !committed.empty() && !tail.empty() && !CharClass::isWhitespace(CharClass::last(committed)) &&
-        !CharClass::isSeparator(CharClass::first(tail)) && StreamingWords::startsWord(nf, d) &&
+        !CharClass::isSeparator(CharClass::first(tail)) && StreamingWords::startsWord(nf, d) && !finalJoinsIt &&
         !StreamingWords::withoutBlanks(nf, std::min(d, nf.count() - 1))) {
         tail = " " + tail;
     }

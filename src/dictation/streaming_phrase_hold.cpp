@@ -93,7 +93,7 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
     if (!isBlank(tail.back()) && !after.empty() && !isBlank(after.front())) return tail;
     const std::vector<BlankWord> next = blankWords(after, 3);
     const std::vector<BlankWord> own = blankWords(tail);
-    if (next.empty() || own.empty()) return tail;
+    if (own.empty()) return tail;
     // The typed text's last words come first; its last one goes on into the tail's first word
     // unless a blank parts them. Own word i is word `offset + i`.
     constexpr std::size_t kTypedBytes = 64;
@@ -126,13 +126,24 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
         if (isSpelledLetter(a.folded) && isSpelledLetter(b.folded)) return true;
         const bool numberA = number(a.folded);
         const bool numberB = number(b.folded);
-        // "lima belas" is a number, though "belas" alone is none.
+        // "lima belas" is a number, though "belas" alone is none; so is "empat puluh dua",
+        // though "puluh dua" is none.
         if ((numberA && numberB) || number(a.folded + " " + b.folded)) return true;
+        if (k >= 2 && !words[k - 2].folded.empty() && number(words[k - 2].folded + " " + a.folded + " " + b.folded)) {
+            return true;
+        }
         if ((numberA && joinsNumber(b.folded)) || (joinsNumber(a.folded) && numberB)) return true;
         return (numberA && saysUnit(b.folded)) || (saysUnit(a.folded) && numberB) ||
                (saysUnit(a.folded) && saysUnit(b.folded));
     };
-    if (cut == 0 || !linked(cut)) return tail;
+    // Nothing heard after the tail: a phrase it ends with may go on in the next words ("twee en
+    // veertig" before "twee komma vijf", both of "42 2,5").
+    const auto mayGoOn = [&](std::size_t k) {
+        const std::string& w = words[k].folded;
+        if (w.empty() || CharClass::isPunctuation(CharClass::last(words[k].raw))) return false;
+        return number(w) || mark(k) || isSpelledLetter(w) || saysUnit(w);
+    };
+    if (cut == 0 || (next.empty() ? !mayGoOn(cut - 1) : !linked(cut))) return tail;
     std::size_t start = cut - 1;
     while (start > 0 && linked(start)) --start;
     // The phrase began in the typed text: nothing of the tail goes before its end.

@@ -1,5 +1,7 @@
 #include "dictation/streaming_words.h"
 
+#include "dictation/number_words.h"
+
 #include <algorithm>
 
 namespace qor::StreamingWords {
@@ -198,6 +200,69 @@ std::optional<int> headEndingTyped(const StreamingDictation::Normalized& typed,
         found = e;
     }
     return found;
+}
+
+namespace {
+
+// The unit after the longest head of `digits` (which begin at unit `first`) whose number,
+// spelled by the language's rules, `typed` ends with; a rest after the head is a number of its
+// own, so it does not begin with a zero.
+std::optional<int> endOfSpelledHead(const StreamingDictation::Normalized& typed, const std::string& digits,
+                                    int first, std::string_view language) {
+    constexpr std::size_t kLongestNumber = 15;
+    constexpr std::string_view kZeroWidthSpace = "\u200B";
+    for (std::size_t length = std::min(digits.size(), kLongestNumber); length > 0; --length) {
+        if (length < digits.size() && digits[length] == '0') continue;
+        // The rules set the parts of a Thai number apart with zero-width spaces, which no
+        // recogniser writes.
+        std::string words = NumberWords::spelledOut(digits.substr(0, length), language);
+        for (std::size_t at = words.find(kZeroWidthSpace); at != std::string::npos; at = words.find(kZeroWidthSpace, at)) {
+            words.erase(at, kZeroWidthSpace.size());
+        }
+        const StreamingDictation::Normalized spelled = StreamingDictation::normalize(words);
+        const int count = spelled.count();
+        if (count == 0 || count > typed.count()) continue;
+        if (std::equal(spelled.units.begin(), spelled.units.end(), typed.units.end() - count)) {
+            return first + static_cast<int>(length);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> typedNumberEndInDigits(const StreamingDictation::Normalized& typed,
+                                          const StreamingDictation::Normalized& final, int end,
+                                          std::string_view language) {
+    const auto isDigit = [&final](int k) {
+        const std::string& unit = final.units[static_cast<std::size_t>(k)];
+        return unit.size() == 1 && unit[0] >= '0' && unit[0] <= '9';
+    };
+    if (typed.count() == 0 || end <= 0 || end > final.count() || !withoutBlanks(typed, typed.count() - 1)) {
+        return std::nullopt;
+    }
+    // The runs of digits the final writes with nothing between them, nearest first, at or a few
+    // words before the aligned end: the final's characters each align as a word in these
+    // scripts, and a number in words is many more of them than in digits.
+    constexpr int kReach = 24;
+    int last = end;
+    while (last > 0 && end - last < kReach) {
+        if (!isDigit(last - 1)) {
+            --last;
+            continue;
+        }
+        int first = last - 1;
+        while (first > 0 && isDigit(first - 1) &&
+               final.sourceIndices[static_cast<std::size_t>(first)] ==
+                   final.sourceIndices[static_cast<std::size_t>(first - 1)] + 1) {
+            --first;
+        }
+        std::string digits;
+        for (int k = first; k < last; ++k) digits += final.units[static_cast<std::size_t>(k)];
+        if (const std::optional<int> head = endOfSpelledHead(typed, digits, first, language)) return head;
+        last = first;
+    }
+    return std::nullopt;
 }
 
 }  // namespace qor::StreamingWords

@@ -100,6 +100,15 @@ std::optional<int> leftOutStretch(const StreamingDictation::Normalized& later,
 std::optional<int> headEndingTyped(const StreamingDictation::Normalized& typed,
                                    const StreamingDictation::Normalized& text, int minUnits);
 
+/// Where the number `typed` ends with, said in words of a script without blanks, ends in the
+/// nearest run of the final's digits at or a few units before unit `end`, which the alignment
+/// of the typed words took for where they end: the unit after the digits the typed words spell,
+/// which may be inside the run where it says two numbers with nothing between ("四十二" typed,
+/// "421999年" for "42" and "1999年"). nullopt when the typed text ends in no such number.
+std::optional<int> typedNumberEndInDigits(const StreamingDictation::Normalized& typed,
+                                          const StreamingDictation::Normalized& final, int end,
+                                          std::string_view language);
+
 }  // namespace StreamingWords
 
 }  // namespace qor

@@ -2,7 +2,8 @@
 // real coordinator: Thai and the other scripts at their real paces, fast speech, spelled letters,
 // fillers, numbers in every language, words of another language, finals that leave words out or
 // hear nothing, long takes with pauses near the length cap's cut. Every scripted word is typed
-// once, in the final's form or a form the passes heard.
+// once, in the final's form or a form the passes heard; where the final hears nothing, the words
+// after the last window a live pass answered for are heard by nothing and may be missing.
 //
 // QOR_REPLAY_CLASS_SEED_OFFSET=N plays every class N seeds further on and QOR_REPLAY_CLASS_SEEDS=N
 // plays N of each; on other seeds a class's misses are printed and counted, not failed.
@@ -37,7 +38,7 @@ protected:
         for (unsigned seed = first; seed < first + seeds; ++seed) {
             const GeneratedCase c = generateClass(seed, speech);
             const std::string typed = play(c);
-            if (typedAsFinal(typed, c)) continue;
+            if (typedAsFinal(typed, testing::heardByTheLivePasses(c, *recogniser))) continue;
             failed.push_back(seed);
             misses += c.describe() + "\n  said:  " + saidText(c) + "\n  typed: " + typed + "\n";
         }
@@ -83,7 +84,7 @@ TEST_F(CoordinatorReplaySpeechClassTest, FillersTheFinalLeavesOutEndAsTheFinalTe
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, NumbersInEveryLanguageEndAsTheirFinalText) {
-    expectClass(SpeechClass::numbers, 350000, 60, 3);
+    expectClass(SpeechClass::numbers, 350000, 60, 1);
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, WordsOfAnotherLanguageEndAsTheirFinalText) {
@@ -95,7 +96,7 @@ TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatLeaveOutAWordEndWithEveryOthe
 }
 
 TEST_F(CoordinatorReplaySpeechClassTest, FinalsThatHearNothingEndAsTheLongestHypothesis) {
-    expectClass(SpeechClass::emptyFinals, 380000, 60, 7);
+    expectClass(SpeechClass::emptyFinals, 380000, 60, 1);
 }
 
 // Takes of two minutes and more, on demand only (QOR_REPLAY_LONG_TAKE_SEEDS=N plays N of each).

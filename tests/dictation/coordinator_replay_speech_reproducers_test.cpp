@@ -56,6 +56,17 @@ GeneratedCase handCase(const char* code, const std::vector<Said>& words, const R
     return c;
 }
 
+/// One take of `words` at the times they carry.
+GeneratedCase timedCase(const char* code, const RecogniserQuirks& quirks, std::vector<ScriptedWord> words) {
+    GeneratedCase c;
+    c.language = &bank(code);
+    GeneratedTake take;
+    take.quirks = quirks;
+    take.words = std::move(words);
+    c.takes.push_back(take);
+    return c;
+}
+
 class CoordinatorReplaySpeechReproducerTest : public CoordinatorReplayCampaignTest {
 protected:
     /// Seeds of a class of speech, played as the class plays them.
@@ -170,6 +181,68 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
     });
 }
 
+// A share typed whole in words where the final sets its sign apart ("25 %"): the final's
+// sign came after the typed sign's word ("fünf und zwanzig Prozent%").
+TEST_F(CoordinatorReplaySpeechReproducerTest, AShareTheFinalSetsApartIsTypedWithOneSign) {
+    RecogniserQuirks q = reaching(0.78);
+    q.cutsWordsAtEdges = true;
+    q.finalDelaySec = 2.1;
+    const GeneratedCase c = timedCase("de", q,
+                                      {{"heute", 0.6, 1.15, "", ""},
+                                       {"Sitzung", 1.15, 1.54, "", ""},
+                                       {"Unterlagen", 1.54, 2.04, "", ""},
+                                       {"25 %", 2.04, 2.79, "fünf und zwanzig Prozent", ""},
+                                       {"deshalb.", 2.79, 3.26, "", ""}});
+    playCase(c);
+}
+
+// Two numbers the final writes side by side as one run of digits ("421999年" for "42" and
+// "1999年", "250042" for "2500" and "42"), the first typed in words: those words stood for the
+// whole run, and the second number was lost.
+TEST_F(CoordinatorReplaySpeechReproducerTest, TheSecondOfTwoNumbersSideBySideIsTyped) {
+    RecogniserQuirks q = reaching(1.21);
+    q.passesDroppingAWord = {6};
+    const GeneratedCase c = timedCase("zh", q,
+                                      {{"坐火车", 0.6, 1.07, "", ""},       {"42", 1.07, 1.52, "", "四十二"},
+                                       {"1999年", 1.52, 2.15, "一九九九年", ""}, {"然后", 2.15, 2.49, "", ""},
+                                       {"确定", 2.49, 2.8, "", ""},        {"父母", 2.8, 3.14, "", ""},
+                                       {"我们", 3.14, 3.65, "", "我门"},    {"安排", 3.65, 3.96, "", ""},
+                                       {"后天", 4.09, 4.45, "", ""},        {"开会", 4.68, 5.13, "", ""},
+                                       {"项目", 5.13, 5.56, "", ""},        {"计划", 5.56, 5.91, "", ""},
+                                       {"下午", 5.91, 6.26, "", "下五"},    {"一起", 6.26, 6.86, "", "一齐"},
+                                       {"吃饭", 6.86, 7.34, "", "吃反"},    {"酒店", 7.34, 7.89, "", "酒点"},
+                                       {"讨论。", 7.89, 8.42, "", ""}});
+    playCase(c);
+    // Thai, whose number in words is many more characters than its digits: the typed words
+    // stood for "250042มาหลัง".
+    RecogniserQuirks thai = reaching(1.19);
+    thai.finalDelaySec = 0.86;
+    playCase(timedCase("th", thai,
+                       {{"ช่วง", 0.6, 0.82, "", "ช้วง"}, {"2500", 0.82, 1.68, "", "สองพันห้าร้อย"},
+                        {"42", 1.68, 2.33, "", "สี่สิบสอง"}, {"มา", 2.33, 2.55, "", "ม่า"},
+                        {"หลัง", 2.55, 2.76, "", "หลั่ง"}, {"จะ", 2.76, 2.98, "", ""}, {"กับ", 2.98, 3.19, "", ""}}));
+}
+
+// Digits the final writes right after a word of a script without blanks: where the typed text
+// ends in a number said in words ("四十二讨论" for "42讨论"), the final's rest was typed after a
+// blank (" 1999年酒店…"), as after a word of Latin letters.
+TEST_F(CoordinatorReplaySpeechReproducerTest, TheFinalsDigitsAfterAWordWithoutBlanksAreTypedWithoutABlank) {
+    RecogniserQuirks q = reaching(0.52);
+    q.passesDroppingAWord = {9};  // the latest hypothesis lacks a word: the typed end is not found in it
+    const GeneratedCase c = timedCase("zh", q,
+                                      {{"看望", 0.6, 1.16, "", "看往"},
+                                       {"计划", 1.16, 1.76, "", "计化"},
+                                       {"42", 1.76, 2.15, "四十二", ""},
+                                       {"讨论", 2.15, 2.52, "", ""},
+                                       {"1999年", 2.59, 3.21, "一九九九年", ""},
+                                       {"酒店", 3.21, 3.76, "", "酒点"},
+                                       {"时间", 3.76, 4.31, "", "时问"},
+                                       {"然后", 4.31, 4.73, "", ""},
+                                       {"早上。", 4.73, 5.28, "", ""}});
+    const std::string typed = play(c);
+    EXPECT_EQ(typed, "看望计划四十二讨论1999年酒店时间然后早上。") << typed;
+}
+
 // A filler every pass heard and the final leaves out: typed live, it took the place of the
 // final's next word ("deadline um today", "kitchen" lost).
 TEST_F(CoordinatorReplaySpeechReproducerTest, AFillerTheFinalLeavesOutTakesNoWordsPlace) {
@@ -232,6 +305,24 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFinalThatHearsNothingEndsAsTheLon
                        {"release"}, {"on"}, {"friday."}},
                       q));
     playSeeds(testing::SpeechClass::emptyFinals, {{"Swedish, the last word held back", 387007}});
+}
+
+// The longest hypothesis is the last of the longest: a pass in the pause after the last word
+// hears it whole, where an earlier one, as long, heard the word before it revised and the last
+// one cut at the window's end ("vi tills ta" for "vi till tar."). The earlier one stood in for
+// the final that heard nothing.
+TEST_F(CoordinatorReplaySpeechReproducerTest, AFinalThatHearsNothingEndsAsTheLastOfTheLongestHypotheses) {
+    RecogniserQuirks q;
+    q.finalHearsNothing = true;
+    q.cutsWordsAtEdges = true;
+    q.revisionReachSec = 0.33;
+    const GeneratedCase c = timedCase("sv", q,
+                                      {{"mot", 0.6, 1.18, "", "mått"},  {"där", 1.18, 1.74, "", "dör"},
+                                       {"sedan", 1.74, 2.11, "", ""},   {"stationen", 2.11, 2.63, "", ""},
+                                       {"vi", 3.13, 3.53, "", "vill"},  {"till", 3.53, 3.96, "", "tills"},
+                                       {"tar.", 3.96, 4.56, "", "tog."}});
+    const std::string typed = play(c);
+    EXPECT_EQ(typed, "mot där sedan stationen vi till tar.") << typed;
 }
 
 // English words inside another language: "Pythonで" typed live against a final "パイソンで"

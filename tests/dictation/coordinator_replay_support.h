@@ -124,6 +124,32 @@ public:
     void setVocabPrompt(std::optional<std::string>) override {}
     std::string displayName() const override { return "Scripted"; }
 
+    /// What a recogniser that cuts words at a window's edge hears of `form` across the window's
+    /// end (`head`) or its start (`tail`): a phrase heard as several words is cut between its
+    /// words, a word between its letters; empty for a form that cannot be cut.
+    enum class Half { head, tail };
+    static std::string cutHalf(const std::string& form, const std::string& joiner, Half half) {
+        std::vector<std::string> letters = platform::Text::graphemes(form);
+        if (!joiner.empty() && form.find(joiner) != std::string::npos) {
+            letters.clear();
+            for (std::size_t from = 0; from <= form.size();) {
+                const std::size_t at = std::min(form.find(joiner, from), form.size());
+                letters.push_back((letters.empty() ? "" : joiner) + form.substr(from, at - from));
+                from = at + joiner.size();
+            }
+        }
+        if (letters.size() < 2) return {};
+        const std::size_t middle = (letters.size() + 1) / 2;
+        std::string cut;
+        if (half == Half::head) {
+            for (std::size_t i = 0; i < middle; ++i) cut += letters[i];
+            return cut;
+        }
+        for (std::size_t i = middle; i < letters.size(); ++i) cut += letters[i];
+        if (!joiner.empty() && cut.rfind(joiner, 0) == 0) cut.erase(0, joiner.size());
+        return cut;
+    }
+
     int count(Kind kind) const {
         return static_cast<int>(std::count_if(decodes.begin(), decodes.end(),
                                               [kind](const Decode& d) { return d.kind == kind; }));
@@ -196,26 +222,10 @@ private:
                 continue;
             }
             if (!q.cutsWordsAtEdges) continue;
-            // A phrase heard as several words is cut between its words, a word between its letters.
-            std::vector<std::string> letters = platform::Text::graphemes(form);
-            if (!take.joiner.empty() && form.find(take.joiner) != std::string::npos) {
-                letters.clear();
-                for (std::size_t from = 0; from <= form.size();) {
-                    const std::size_t at = std::min(form.find(take.joiner, from), form.size());
-                    letters.push_back((letters.empty() ? "" : take.joiner) + form.substr(from, at - from));
-                    from = at + take.joiner.size();
-                }
-            }
-            const std::size_t half = (letters.size() + 1) / 2;
-            if (word.start < decode.wordsTo && word.end > decode.wordsTo && letters.size() > 1) {
-                std::string head;
-                for (std::size_t i = 0; i < half; ++i) head += letters[i];
-                out.push_back(head);
-            } else if (word.start < decode.wordsFrom && word.end > decode.wordsFrom && letters.size() > 1) {
-                std::string tail;
-                for (std::size_t i = half; i < letters.size(); ++i) tail += letters[i];
-                if (!take.joiner.empty() && tail.rfind(take.joiner, 0) == 0) tail.erase(0, take.joiner.size());
-                out.push_back(tail);
+            if (word.start < decode.wordsTo && word.end > decode.wordsTo) {
+                if (std::string head = cutHalf(form, take.joiner, Half::head); !head.empty()) out.push_back(head);
+            } else if (word.start < decode.wordsFrom && word.end > decode.wordsFrom) {
+                if (std::string tail = cutHalf(form, take.joiner, Half::tail); !tail.empty()) out.push_back(tail);
             }
         }
         if (!q.leftOutWord.empty()) {

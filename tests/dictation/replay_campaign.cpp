@@ -1,5 +1,6 @@
 #include "replay_campaign.h"
 
+#include "output/typography_guard.h"
 #include "platform/text/text.h"
 
 #include <algorithm>
@@ -361,6 +362,12 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
                                          platform::Text::graphemeSlice(form, 1, form.size()));
                 }
             }
+            // Typed text is cleaned by the language's typography rules, which drop the blank
+            // before a mark ("25 %" typed "25%"; French keeps it).
+            for (std::size_t f = 0, n = slot.forms.size(); f < n; ++f) {
+                const std::string cleaned = TypographyGuard::sanitizeIncrement("a ", slot.forms[f], c.language->code);
+                if (!cleaned.empty() && cleaned != slot.forms[f]) slot.forms.push_back(cleaned);
+            }
             // The dictionary rewrites every form it has a key for, live or final.
             if (!c.dictionary.empty()) {
                 for (std::string& form : slot.forms) form = UserDictionary::apply(form, c.dictionary);
@@ -379,7 +386,9 @@ bool typedAsFinal(const std::string& typed, const GeneratedCase& c) {
                     after.push_back(at);
                     continue;
                 }
-                const std::string piece = slot.joiner + form;
+                // Nothing typed yet: the words before were all left out, and no blank goes first.
+                const bool first = at == 0 && slot.joiner == c.language->joiner;
+                const std::string piece = (first ? "" : slot.joiner) + form;
                 if (typed.compare(at, piece.size(), piece) == 0) after.push_back(at + piece.size());
             }
         }

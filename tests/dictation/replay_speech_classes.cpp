@@ -334,6 +334,34 @@ GeneratedTake longTake(std::mt19937& rng, const Language& l, bool homophones = f
 
 }  // namespace
 
+GeneratedCase heardByTheLivePasses(const GeneratedCase& c, const ScriptedRecogniser& recogniser) {
+    std::vector<double> heardTo(c.takes.size(), 0.0);
+    for (const ScriptedRecogniser::Decode& d : recogniser.decodes) {
+        if (d.take >= c.takes.size()) return c;
+        const RecogniserQuirks& q = c.takes[d.take].quirks;
+        if (d.kind == ScriptedRecogniser::Kind::detailed) continue;
+        if (q.failingPasses.count(d.passNumber) || q.markOnlyPasses.count(d.passNumber)) continue;
+        heardTo[d.take] = std::max(heardTo[d.take], d.wordsTo);
+    }
+    GeneratedCase heard = c;
+    for (std::size_t t = 0; t < heard.takes.size(); ++t) {
+        GeneratedTake& take = heard.takes[t];
+        if (!take.quirks.finalHearsNothing || take.onStreamClock) continue;
+        for (ScriptedWord& word : take.words) {
+            if (word.end <= heardTo[t] + 1e-6 || word.said.empty()) continue;
+            // No pass heard the word whole, so none heard it revised; the last one may have
+            // heard its first half. A whole-take recognition may still have heard it as said.
+            const bool across = word.start < heardTo[t] && take.quirks.cutsWordsAtEdges;
+            const std::string form = word.live.empty() ? word.said : word.live;
+            word.nearEnd = across ? ScriptedRecogniser::cutHalf(form, c.language->joiner, ScriptedRecogniser::Half::head)
+                                  : std::string();
+            if (word.live.empty()) word.live = word.said;
+            word.said.clear();
+        }
+    }
+    return heard;
+}
+
 GeneratedCase generateClass(unsigned seed, SpeechClass speech) {
     std::mt19937 rng(seed);
     const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };

@@ -34,6 +34,12 @@ enum class SpeechClass {
 const char* nameOf(SpeechClass speech);
 /// One case of the class; the same seed gives the same case.
 GeneratedCase generateClass(unsigned seed, SpeechClass speech);
+/// `c` as the oracle checks it once `recogniser` has played it: in a take whose final hears
+/// nothing, the words that end after the last window a live pass answered for are words the
+/// take's longest hypothesis cannot hold (a failed pass ends the take's passes, a catch-up holds
+/// them back), so they may be missing like the words a final leaves out. Unchanged when the
+/// recogniser's takes are not the case's.
+GeneratedCase heardByTheLivePasses(const GeneratedCase& c, const ScriptedRecogniser& recogniser);
 /// The syllables a speaker says for `word` (what its pace is counted in).
 double syllablesOf(const std::string& word, const std::string& language);
 

@@ -557,6 +557,8 @@ TEST_F(StreamingDictationTest, ALiveCommitNeverStopsInsideAPhraseTheFinalWritesA
          "bütçe bu yıl %15 "},
         {"a German number with its sign", "de", {"das sind fünf und zwanzig Prozent", "das sind fünf und zwanzig Prozent mehr"},
          "das sind "},
+        {"a number whose last two words are none", "id",
+         {"liburan empat puluh dua besok", "liburan empat puluh dua besok pagi"}, "liburan "},
         {"a whole phrase before the held words", "en", {"it is forty two apples now", "it is forty two apples now please"},
          "it is forty two "},
         {"at that says no mark", "en", {"we meet at noon in the hall", "we meet at noon in the hall today"},
@@ -571,6 +573,22 @@ TEST_F(StreamingDictationTest, ALiveCommitNeverStopsInsideAPhraseTheFinalWritesA
         for (const std::string& h : c.hypotheses) feed(*s, h);
         EXPECT_EQ(s->committedText(), c.typed);
     }
+}
+
+// Two numbers said side by side ("twee en veertig twee komma vijf" for "42 2,5"): a commit of all
+// the words heard so far, as a take's first one is, typed the first in words, and the final's
+// digits for both then came after it.
+TEST_F(StreamingDictationTest, APhraseTheHeardWordsEndWithWaitsForTheWordsAfterIt) {
+    StreamingConfig config;
+    auto dictation = make(config, "nl");
+    feed(*dictation, "mooie twee en veertig");
+    feed(*dictation, "mooie twee en veertig");
+    EXPECT_EQ(dictation->committedText(), "mooie ") << "the first commit, whole but for the number";
+    feed(*dictation, "mooie twee en veertig twee komma vijf daarna");
+    feed(*dictation, "mooie twee en veertig twee komma vijf daarna ochtend");
+    EXPECT_EQ(dictation->committedText(), "mooie ") << "the number goes on with another";
+    feed(*dictation, "mooie twee en veertig twee komma vijf daarna ochtend wachten");
+    EXPECT_EQ(dictation->committedText(), "mooie twee en veertig twee komma vijf ");
 }
 
 }  // namespace
