@@ -38,8 +38,6 @@ public:
     static bool takeOpen(const Coordinator& c) { return c.takeCutter.takeOpen(); }
     static const float* takeData(const Coordinator& c) { return c.takeCutter.take() ? c.takeCutter.take()->data() : nullptr; }
     static std::size_t keptTakeBuffers(const Coordinator& c) { return c.takeCutter.buffers()->keptCount(); }
-    static std::size_t prerollSize(const Coordinator& c) { return c.takeCutter.preroll().size(); }
-    static std::size_t previewPrerollSize(const Coordinator& c) { return c.takeCutter.previewPreroll().size(); }
     static int inFlight(const Coordinator& c) { return c.pipeline.transcriptionsInFlight(); }
     static void beginTranscription(Coordinator& c) { c.beginTranscription(); }
     static void endTranscription(Coordinator& c) { c.endTranscription(); }

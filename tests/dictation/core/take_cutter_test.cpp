@@ -165,6 +165,16 @@ TEST_F(TakeCutterTest, TheCallWordSessionTimesOutInSilenceButNotWhileATakeIsOpen
     EXPECT_FALSE(cutter.gate().sessionActive());
 }
 
+TEST_F(TakeCutterTest, ThePrerollRingsNeverHoldMoreThanTheirCapacity) {
+    feed(std::string(90, 'q'));
+    // The ring holds the longer of a start's lead and what a take after the length cap's cut
+    // hears again: the overlap before the cut and the quiet since, at its longest.
+    const std::size_t afterCut = TakeCutter::kCutOverlapSamples + TakeCutter::kBlockSamples * EnergyVAD::kMaxCutGapBlocks;
+    EXPECT_EQ(cutter.preroll().size(), afterCut);
+    EXPECT_GT(afterCut, 39744u);
+    EXPECT_EQ(cutter.previewPreroll().size(), 32000u);
+}
+
 TEST_F(TakeCutterTest, DetectorSettingsSetOnAnotherThreadApplyAtTheNextBlock) {
     const int before = cutter.vad().silenceLimitBlocks();
     cutter.setSilence(0.7);
