@@ -33,7 +33,6 @@ namespace qor {
 /// Reaches the coordinator's private state for the tests that must see it.
 class CoordinatorTestPeer {
 public:
-    static TakeCutter& takeCutter(Coordinator& c) { return c.takeCutter; }
     static std::size_t takeSize(const Coordinator& c) { return c.takeCutter.take() ? c.takeCutter.take()->size() : 0; }
     static bool takeOpen(const Coordinator& c) { return c.takeCutter.takeOpen(); }
     static const float* takeData(const Coordinator& c) { return c.takeCutter.take() ? c.takeCutter.take()->data() : nullptr; }
