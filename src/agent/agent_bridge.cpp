@@ -273,6 +273,19 @@ void AgentBridge::setCardProject(const std::string& key, const std::string& proj
     cardProjects[key] = project;
 }
 
+std::optional<int> AgentBridge::holdStopReply(const std::string& key, const std::string& project, double waitSec,
+                                              bool hookOnly, const std::shared_ptr<AgentSocketHangup>& hangup,
+                                              std::function<void(std::optional<std::string>)> reply) {
+    setCardProject(key, project);
+    const std::optional<int> id = cardReply().wait(key, waitSec, std::move(reply), hookOnly);
+    if (id && hangup) {
+        hangup->setAction([weak = weak_from_this(), id = *id] {
+            if (auto owner = weak.lock()) (void)owner->cardReply().hangup(id);
+        });
+    }
+    return id;
+}
+
 std::optional<std::string> AgentBridge::cardProject(const std::string& key) const {
     std::lock_guard guard(recentLock);
     const auto it = cardProjects.find(key);

@@ -141,7 +141,13 @@ public:
     std::string codexWorkdir() const;
     /// The working folder of the latest agent event that named one.
     std::optional<std::string> recentCwd() const;
-    /// The project shown for a card whose Stop reply is held (written by the Stop handling).
+    /// Holds the Stop reply of session `key` for the card reply hub (see `CardReplyHub::wait`),
+    /// its card showing `project`; the wait is dropped unanswered when the connection of
+    /// `hangup` closes first. The wait's id, or nullopt when waiting additions answered at once.
+    std::optional<int> holdStopReply(const std::string& key, const std::string& project, double waitSec,
+                                     bool hookOnly, const std::shared_ptr<AgentSocketHangup>& hangup,
+                                     std::function<void(std::optional<std::string>)> reply);
+    /// The project shown for a card whose Stop reply is held (written by `holdStopReply`).
     void setCardProject(const std::string& key, const std::string& project);
     std::optional<std::string> cardProject(const std::string& key) const;
 

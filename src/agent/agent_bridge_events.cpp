@@ -135,14 +135,14 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
         return;
     }
 
-    self->setCardProject(key, AgentSummary::projectName(stringField(payload, "cwd")));
     logLine(fmt::format("카드 대답 대기 시작({}초)", static_cast<long long>(std::floor(s.cardReplyWait))));
     const AgentTerminalWindows windows = self->terminalWindows();
     std::optional<AgentTerminal> terminal = AgentTerminalRoute::of(payload);
     if (terminal && !AgentTerminalRoute::reachable(*terminal, windows)) terminal.reset();
     if (!terminal) logLine("카드 대답: 세션의 터미널을 몰라 대답은 훅으로만 감");
-    const std::optional<int> id = self->cardReply().wait(
-        key, s.cardReplyWait, [reply = std::move(reply), terminal, windows](std::optional<std::string> text) {
+    (void)self->holdStopReply(
+        key, AgentSummary::projectName(stringField(payload, "cwd")), s.cardReplyWait, !terminal, hangup,
+        [reply = std::move(reply), terminal, windows](std::optional<std::string> text) {
             if (!text) {
                 reply({{"ok", true}});
                 return;
@@ -165,13 +165,7 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
                     }
                 });
             });
-        },
-        !terminal);
-    if (id && hangup) {
-        hangup->setAction([weak = std::weak_ptr<AgentBridge>(self), id = *id] {
-            if (auto owner = weak.lock()) (void)owner->cardReply().hangup(id);
         });
-    }
     // The card is posted once its session waits: a full stack then keeps it before any card
     // that can take no reply.
     if (hookEvent(*self, payload, true, s, busy)) self->quickReply().open(key, busy);

@@ -64,20 +64,6 @@ public:
     void pushHypothesis(const std::string&, const std::string&) override {}
 };
 
-EnergyVAD makeDetector(const Settings& record) {
-    return EnergyVAD(Sensitivity::preset(record.micSensitivity).vadThreshold, SettingValues::vadSilence(record.vadSilence),
-                     120.0, 2.0, 3, 6,
-                     0.4f, 1.8f, 31, 31);
-}
-
-// The ring holds the lead of a take's start and, for a streamed take after the length cap's cut,
-// the whole overlap it hears again with the quiet between the cut and the take.
-std::size_t prerollCapacity(const EnergyVAD& detector) {
-    return std::max(Coordinator::kCutOverlapSamples + Coordinator::kBlockSamples * EnergyVAD::kMaxCutGapBlocks,
-                    Coordinator::kPrerollSamples +
-                        Coordinator::kBlockSamples * static_cast<std::size_t>(detector.maxStartLeadBlocks()));
-}
-
 Coordinator::Services withDefaults(Coordinator::Services services) {
     if (!services.captureSpeechStartSnapshot) {
         services.captureSpeechStartSnapshot = [](std::uint64_t seq, const std::string& bundleID) {
@@ -147,11 +133,9 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
     : services(withDefaults(std::move(givenServices))),
       settingsStore(onDisk, std::move(override)),
       engineHost(EngineHost::create(services.makeEngine, services.observeDidWake)),
-      vad(makeDetector(*settingsStore.now())),
       typer(TextTyper::create()),
       audioControl(platform::DispatchQueue::serial("com.velmora.qor.audio-control")),
-      prerollBuffer(prerollCapacity(vad)),
-      previewPrerollBuffer(kPreviewPrerollSamples),
+      takeCutter(settingsStore),
       streamQueue(platform::DispatchQueue::serial("com.velmora.qor.stream")),
       streamMinPassSamples(static_cast<int>(streamConfig.minPassSeconds * kSampleRate)),
       streamFirstPassMinSamples(streamConfig.firstPassMinSpeechSeconds <= 0
@@ -159,18 +143,12 @@ Coordinator::Coordinator(std::optional<std::string> override, Services givenServ
                                     : std::optional<int>(static_cast<int>(streamConfig.firstPassMinSpeechSeconds *
                                                                           kSampleRate) +
                                                          8000)) {
-    // Room for the longest speech the detector lets through, so the speaking blocks never
-    // reallocate on the audio queue; made and touched once, here, and reused by every take.
-    takeBuffers = std::make_shared<TakeBufferPool>(
-        prerollBuffer.capacity() + static_cast<std::size_t>(vad.maxSpeechBlocks() + 2) * kBlockSamples);
     GhostRing::Config ringConfig;
     ringConfig.url = services.ghostRingURL ? *services.ghostRingURL : GhostRing::defaultURL();
     ghostRing = std::make_unique<GhostRing>(ringConfig);
 
     const std::shared_ptr<const Settings> published = settingsStore.now();
     const Settings& record = *published;
-    wantedVadThreshold.store(vad.threshold());
-    wantedVadSilence.store(SettingValues::vadSilence(record.vadSilence));
 
     dispatcher = CommandDispatcher::create(typer, record, services.dispatcher);
     lastTake = dispatcher->lastTake();
@@ -295,7 +273,7 @@ double Coordinator::effectivePassMinInterval() const {
     return streamConfig.passMinInterval;
 }
 
-double Coordinator::specSilenceThreshold() const { return std::min(wantedVadSilence.load() * 0.5, 0.7); }
+double Coordinator::specSilenceThreshold() const { return std::min(takeCutter.wantedSilence() * 0.5, 0.7); }
 
 // MARK: status and callbacks
 
@@ -403,11 +381,6 @@ std::shared_ptr<AgentGate> Coordinator::agentGateNow() const {
 void Coordinator::setAgentGate(std::shared_ptr<AgentGate> gate) {
     std::lock_guard guard(agentLock);
     agentGate = std::move(gate);
-}
-
-std::shared_ptr<AudioCapture> Coordinator::captureNow() const {
-    std::lock_guard guard(captureLock);
-    return audioCapture;
 }
 
 std::string Coordinator::cleanDictation(const std::string& text, const UserDictionary::Map& dictionary,

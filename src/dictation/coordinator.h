@@ -7,18 +7,16 @@
 #include "dictation/coordinator_services.h"
 #include "dictation/core/pipeline_activity.h"
 #include "dictation/core/sentence_judge.h"
+#include "dictation/core/take_cutter.h"
 #include "dictation/core/take_metrics.h"
 #include "dictation/core/settings_store.h"
 #include "dictation/dictation_core.h"
-#include "dictation/energy_vad.h"
 #include "dictation/engines/engine_type.h"
 #include "dictation/engines/stt_engine.h"
 #include "dictation/guarded_callback.h"
-#include "dictation/input_gate.h"
 #include "dictation/input_trigger.h"
 #include "dictation/preview_sink.h"
 #include "dictation/ptt_hotkey.h"
-#include "dictation/sample_ring.h"
 #include "dictation/sliding_window.h"
 #include "dictation/speculative_task.h"
 #include "dictation/streaming_config.h"
@@ -75,14 +73,15 @@ class UtteranceMetric;
 /// The settings record is `settingsStore`'s (core/settings_store.h): every change of it
 /// (setters, engine loads and their fallbacks, navigation targets) is made on the main queue;
 /// other threads read a snapshot, the hot path the few fields the store keeps in atomics.
-/// "com.velmora.qor.audio-io" (the capture's delivery queue) owns the take, the pre-roll
-/// buffers, the speculative-final state, the device-grace flag and the detector.
+/// "com.velmora.qor.audio-io" (the capture's delivery queue) owns `takeCutter`
+/// (core/take_cutter.h: device grace, pre-roll, the input gate, the detector, the open take)
+/// and the speculative-final state; the main queue owns the capture.
 /// "com.velmora.qor.stream" owns the streaming session (`streamLock` guards what others read);
 /// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
 /// keep-warm timer; "com.velmora.qor.audio-control" runs gain changes. Final passes run on a
 /// global queue, one chain per take. The parts in core/ own the rest of the shared state: see
 /// docs/dictation-core.md.
-/// Locks (`streamLock`, `agentLock`, `captureLock`) are held for a few field accesses, never
+/// Locks (`streamLock`, `agentLock`) are held for a few field accesses, never
 /// nested and never across calls into other components; the parts keep their own.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
@@ -118,15 +117,12 @@ public:
     /// The measured level of a microphone test and the preset it recommends.
     using MicTestResult = MicTestReading;
 
-    static constexpr double kSampleRate = 16000.0;
-    static constexpr std::size_t kBlockSamples = 1024;
-    static constexpr std::size_t kPrerollSamples = 8000;          // 0.5 s before the detected start
-    static constexpr std::size_t kPreviewPrerollSamples = 32000;  // 2 s replayed into the preview
-    /// Audio before the length cap's cut that the streamed take going on after it hears again,
-    /// so a word said across the cut is heard whole once (the words both takes hear are typed
-    /// by the first only): 3 s, longer than a word said slowly across the cut.
-    static constexpr std::size_t kCutOverlapSamples = 48000;
-    static constexpr double kDeviceGraceSec = 1.2;
+    static constexpr double kSampleRate = TakeCutter::kSampleRate;
+    static constexpr std::size_t kBlockSamples = TakeCutter::kBlockSamples;
+    static constexpr std::size_t kPrerollSamples = TakeCutter::kPrerollSamples;
+    static constexpr std::size_t kPreviewPrerollSamples = TakeCutter::kPreviewPrerollSamples;
+    static constexpr std::size_t kCutOverlapSamples = TakeCutter::kCutOverlapSamples;
+    static constexpr double kDeviceGraceSec = TakeCutter::kDeviceGraceSec;
     static constexpr double kDoubleTapWindowSec = 0.4;
     static constexpr std::size_t kMinSamples = 16000;            // final pass: at least 1 s
     static constexpr float kMinRMS = 0.005f;
@@ -314,15 +310,16 @@ private:
     int nextUttId();
     std::shared_ptr<UtteranceMetric> currentMetricNow() const;
     std::shared_ptr<AgentGate> agentGateNow() const;
-    std::shared_ptr<AudioCapture> captureNow() const;
+    /// Main queue: the capture, created and dropped there.
+    std::shared_ptr<AudioCapture> captureNow() const { return audioCapture; }
     FrontmostApp& frontmost() const;
 
     // Capture.
     void startCapture();
-    void recalibrateAuto(const std::vector<float>& samples);
+    void recalibrateAuto(AudioCapture& capture, const std::vector<float>& samples);
 
-    // Take handling ("com.velmora.qor.audio-io").
-    void applyPendingDetectorSettings();
+    // Take handling ("com.velmora.qor.audio-io"), at the take cutter's events.
+    class TakeEvents;
     void handleSpeechStart(double now);
     void handleSpeaking(std::span<const float> block);
     void handleSpeechEnd(std::span<const float> block, double now);
@@ -473,15 +470,10 @@ private:
     /// The engine in use, its load generations and keep-warm; shared with its keep-warm timer.
     const std::shared_ptr<EngineHost> engineHost;
 
-    std::atomic<float> wantedVadThreshold{0.03f};
-    std::atomic<double> wantedVadSilence{2.0};
-    std::atomic<bool> detectorSettingsChanged{false};
-
     mutable std::mutex agentLock;
     std::shared_ptr<AgentGate> agentGate;  // guarded by agentLock
     bool agentCardUtterance = false;       // audio-io
 
-    EnergyVAD vad;  // audio-io
     std::shared_ptr<TextTyper> typer;
     std::shared_ptr<PreviewSink> livePreview;
     std::shared_ptr<CommandDispatcher> dispatcher;
@@ -503,25 +495,17 @@ private:
     platform::Desktop* activationDesktop = nullptr;  // main: whose workspace holds `activationObserver`
     std::uint64_t activationObserver = 0;                // main
 
-    mutable std::mutex captureLock;
-    std::shared_ptr<AudioCapture> audioCapture;  // guarded by captureLock; created on main
+    std::shared_ptr<AudioCapture> audioCapture;  // main: created by `startCapture`, dropped by `stop`
 
     std::shared_ptr<platform::DispatchQueue> audioControl;     // "com.velmora.qor.audio-control"
 
     // The take ("com.velmora.qor.audio-io").
-    SampleRing prerollBuffer;
-    SampleRing previewPrerollBuffer;
-    std::optional<std::vector<float>> speechBuffer;  // nullopt: no take is open
-    // Any queue (guarded inside). Shared with the final passes, which may outlive the
-    // coordinator and give their take's buffer back when done with its audio.
-    std::shared_ptr<TakeBufferPool> takeBuffers;
+    /// Device grace, pre-roll, the input gate, the detector and the open take's buffer.
+    TakeCutter takeCutter;
     bool windowPathWarm = false;  // the window copy has run once here, its room is in the heap
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     bool takeBeganInSession = false;                  // the open take began inside a call-word session
     int takeQuestionTail = 0;                         // the open take's `AgentUtteranceStart::questionTail`
-    std::atomic<double> deviceChangeUptime{0};
-    std::atomic<bool> deviceChangeUnseen{false};  // a route change no block has seen yet
-    bool inDeviceGrace = false;
     // The final pass's limits: what is shorter or quieter is no speech.
     std::size_t minSamples = kMinSamples;
     float minRMS = kMinRMS;
@@ -567,8 +551,6 @@ private:
     std::optional<SlidingWindow> slidingWindow;     // guarded by streamLock; none: whole-take passes
     bool pauseFlushArmed = true;
 
-    InputGate inputGate;
-
     // Speculative final ("com.velmora.qor.audio-io", but for the token).
     std::shared_ptr<SpecBatchTask> specBatchTask;
     std::size_t specBatchTrimmedCount = 0;
@@ -583,7 +565,6 @@ private:
 
     TakeMetrics takeMetrics;  // the take numbers and the newest take's METRIC record
 
-    std::atomic<bool> utteranceActiveFlag{false};  // written on audio-io, read by the capture's watchdog
     std::string fallbackName;                      // main
     std::optional<std::string> engineFailure;      // main
     std::function<void(const PTTHotkey&)> onPTTHotkeyChanged;  // main

@@ -51,7 +51,7 @@ void Coordinator::startCapture() {
     };
     capture->isUtteranceActive = [weak] {
         auto self = weak.lock();
-        return self ? self->utteranceActiveFlag.load() : false;
+        return self ? self->takeCutter.isTakeOpenNow() : false;
     };
     capture->onRankChanged = [weak](std::optional<int> rank) {
         platform::DispatchQueue::main().async([weak, rank] {
@@ -79,15 +79,14 @@ void Coordinator::startCapture() {
         // take shows its words as soon as later takes do.
         self->livePreview->prepare(self->settingsNow()->language);
         if (!Sensitivity::preset(self->settingsNow()->micSensitivity).isAuto()) return;
-        ready->collectRawSamples(kAutoCalibrationSec, [weak](std::vector<float> samples) {
-            if (auto owner = weak.lock()) owner->recalibrateAuto(samples);
+        ready->collectRawSamples(kAutoCalibrationSec, [weak, weakCapture](std::vector<float> samples) {
+            auto owner = weak.lock();
+            auto open = weakCapture.lock();
+            if (owner && open) owner->recalibrateAuto(*open, samples);
         });
     };
     capture->setFallbackDevice(record->inputDeviceFallbackUID);
-    {
-        std::lock_guard guard(captureLock);
-        audioCapture = capture;
-    }
+    audioCapture = capture;
     logLine(fmt::format("마이크 초기화 시도… (장치={}, 게인={}x)", record->inputDeviceUID.value_or("시스템 기본"),
                         CommandDispatcher::formatDelay(gain)));
     capture->start();
@@ -99,10 +98,7 @@ void Coordinator::startCapture() {
 
 void Coordinator::stop() {
     std::shared_ptr<AudioCapture> capture;
-    {
-        std::lock_guard guard(captureLock);
-        capture.swap(audioCapture);
-    }
+    capture.swap(audioCapture);
     if (capture) capture->stop();
     engineHost->stopKeepWarm();
 }
@@ -116,30 +112,31 @@ float Coordinator::rmsOf(std::span<const float> samples) {
     return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
 }
 
-void Coordinator::recalibrateAuto(const std::vector<float>& samples) {
-    auto capture = captureNow();
-    if (!capture) return;
+void Coordinator::recalibrateAuto(AudioCapture& capture, const std::vector<float>& samples) {
     const float rms = rmsOf(samples);
     const float gain = Sensitivity::autoGain(rms);
-    capture->setGainValue(gain);
+    capture.setGainValue(gain);
     logLine(fmt::format("자동 게인 보정: {:.1f}x (주변 RMS {:.6f})", gain, rms));
 }
 
 void Coordinator::setSensitivity(const std::string& key) {
     const SensitivityPreset preset = Sensitivity::preset(key);
     updateSettings([&](Settings& s) { s.micSensitivity = key; });
-    wantedVadThreshold.store(preset.vadThreshold);
-    detectorSettingsChanged.store(true);
+    takeCutter.setThreshold(preset.vadThreshold);
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    audioControl->async([weak, key, preset] {
+    // The capture is the main queue's: the gain change takes the one open now, while it lives.
+    const std::weak_ptr<AudioCapture> weakCapture = audioCapture;
+    audioControl->async([weak, weakCapture, key, preset] {
         auto self = weak.lock();
         if (!self) return;
-        auto capture = self->captureNow();
+        auto capture = weakCapture.lock();
         if (!capture) return;
         if (preset.isAuto()) {
             logLine("감도 변경: " + key + " (자동 보정)");
-            capture->collectRawSamples(kAutoCalibrationSec, [weak](std::vector<float> samples) {
-                if (auto owner = weak.lock()) owner->recalibrateAuto(samples);
+            capture->collectRawSamples(kAutoCalibrationSec, [weak, weakCapture](std::vector<float> samples) {
+                auto owner = weak.lock();
+                auto open = weakCapture.lock();
+                if (owner && open) owner->recalibrateAuto(*open, samples);
             });
             return;
         }

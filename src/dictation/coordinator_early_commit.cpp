@@ -147,7 +147,7 @@ void Coordinator::maybeEmitCatchingUp() {
 
 void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
     if (specRunState != SpecRunState::idle) return;
-    if (vad.trailingSilenceSeconds() >= specSilenceThreshold()) return;  // a pause: the speculative final's turn
+    if (takeCutter.vad().trailingSilenceSeconds() >= specSilenceThreshold()) return;  // a pause: the speculative final's turn
     if (isCloudActive()) return;
     const double now = platform::uptime();
     const double after = catchupAfterSec();
@@ -219,7 +219,7 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
 }
 
 void Coordinator::maybePauseFlush() {
-    const double silence = vad.trailingSilenceSeconds();
+    const double silence = takeCutter.vad().trailingSilenceSeconds();
     if (silence == 0) {
         pauseFlushArmed = true;
         return;

@@ -60,7 +60,7 @@ void Coordinator::endTranscription() { pipeline.endTranscription(); }
 
 void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHandOver> spec) {
     if (audio.size() < minSamples || rmsOf(audio) < minRMS) {
-        takeBuffers->giveBack(std::move(audio));
+        takeCutter.buffers()->giveBack(std::move(audio));
         journalSkipped("skipped");
         emitUtteranceDone();
         return;
@@ -108,7 +108,7 @@ void Coordinator::runFinalPass(const std::shared_ptr<FinalPass>& pass) {
     pass->trimmed = AudioTrim::trimTrailingSilence(pass->audio, 40, 0.3, 1.5f, 0.005f);
     const std::size_t before = pass->audio.size();
     const std::size_t after = pass->trimmed.size();
-    takeBuffers->giveBack(std::move(pass->audio));  // room for two minutes: the next take's now
+    takeCutter.buffers()->giveBack(std::move(pass->audio));  // room for two minutes: the next take's now
     if (after < before) {
         logLine(fmt::format("배치 최종 전사 입력 트림: {:.2f}s → {:.2f}s (끝 침묵 {:.2f}s 제거)", seconds(before),
                             seconds(after), seconds(before - after)));
@@ -306,6 +306,7 @@ std::optional<std::string> Coordinator::gateDictation(const std::string& text, b
 
     const auto record = settingsNow();
     const double now = platform::uptime();
+    InputGate& inputGate = takeCutter.gate();
     if (inputGate.sessionActive()) {
         if (PhraseMatch::stripLeadingPhrase(text, record->callStopWord)) {
             inputGate.deactivateSession();

@@ -88,8 +88,7 @@ void Coordinator::setVocabulary(std::vector<std::string> words) {
 
 void Coordinator::setVadSilence(double seconds) {
     // The detector belongs to the audio queue: it takes the new silence with its next block.
-    wantedVadSilence.store(SettingValues::vadSilence(seconds));
-    detectorSettingsChanged.store(true);
+    takeCutter.setSilence(seconds);
     updateSettings([&](Settings& s) { s.vadSilence = seconds; });
     logLine("응답 속도 변경: " + number(seconds) + "초");
 }
@@ -217,6 +216,7 @@ void Coordinator::saveNavTarget(std::optional<std::string> originalName, NavTarg
 
 void Coordinator::setInputTrigger(InputTrigger trigger) {
     updateSettings([&](Settings& s) { s.inputTrigger = std::string(InputTriggers::rawValue(trigger)); });
+    InputGate& inputGate = takeCutter.gate();
     inputGate.resetPTT();
     if (inputGate.sessionActive()) {
         inputGate.deactivateSession();

@@ -25,7 +25,7 @@ void Coordinator::maybeSpeculativeFinal(const std::vector<float>& take) {
         case SpecRunState::started:
         case SpecRunState::declined: return;
         case SpecRunState::idle:
-            if (vad.trailingSilenceSeconds() < specSilenceThreshold()) return;
+            if (takeCutter.vad().trailingSilenceSeconds() < specSilenceThreshold()) return;
             specRunState = SpecRunState::pending;
             break;
         case SpecRunState::pending: break;
@@ -62,7 +62,7 @@ void Coordinator::specBatchFinal(const std::vector<float>& take) {
     }
     specRunState = SpecRunState::started;
     specBatchTrimmedCount = trimmed.size();
-    logLine(fmt::format("추측성 최종 시작(배치): 침묵 {:.1f}s, 입력 {:.1f}s", vad.trailingSilenceSeconds(),
+    logLine(fmt::format("추측성 최종 시작(배치): 침묵 {:.1f}s, 입력 {:.1f}s", takeCutter.vad().trailingSilenceSeconds(),
                         seconds(trimmed.size())));
     const SpecShadowRun run = beginSpecShadowRun();
     auto task = std::make_shared<SpecBatchTask>();
@@ -120,7 +120,7 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
     specStreamTrimmedCount = trimmed.size();
     const double tailStart = std::max(anchor - streamConfig.windowOverlap - 1.0, 0.0);
     logLine(fmt::format("추측성 최종 시작(스트림 {}): 침묵 {:.1f}s, {}", tail ? "tail" : "full",
-                        vad.trailingSilenceSeconds(),
+                        takeCutter.vad().trailingSilenceSeconds(),
                         tail ? fmt::format("tail {:.1f}~{:.1f}s", tailStart, d) : fmt::format("입력 {:.1f}s", d)));
     const SpecShadowRun run = beginSpecShadowRun();
     auto task = std::make_shared<SpecStreamTask>();
@@ -173,7 +173,7 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
 
 Coordinator::SpecShadowRun Coordinator::beginSpecShadowRun() {
     ++specRunSeq;
-    return SpecShadowRun{specRunSeq, vad.trailingSilenceSeconds(), platform::uptime(), currentMetricNow()};
+    return SpecShadowRun{specRunSeq, takeCutter.vad().trailingSilenceSeconds(), platform::uptime(), currentMetricNow()};
 }
 
 /// Any queue (the run's reply queue).

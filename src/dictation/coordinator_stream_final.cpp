@@ -48,7 +48,7 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     auto pass = std::make_shared<StreamFinal>();
     const auto record = settingsNow();
     pass->audio = std::move(take);
-    pass->takeBuffers = takeBuffers;
+    pass->takeBuffers = takeCutter.buffers();
     pass->spec = std::move(spec);
     pass->language = record->language;
     pass->engine = engine();

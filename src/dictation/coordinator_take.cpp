@@ -27,10 +27,33 @@
 
 namespace qor {
 
+/// The coordinator's answers to the cutter's events, made for one block.
+class Coordinator::TakeEvents final : public TakeCutter::Events {
+public:
+    explicit TakeEvents(Coordinator& owner) : c(owner) {}
+    void abandonTakeForDeviceSwitch() override { c.abandonUtteranceForDeviceSwitch(); }
+    void deviceGraceBegan() override { c.emit(AppStatus::deviceSwitching); }
+    void deviceSettled() override {
+        c.emit(c.engineHost->isLoadPending() ? AppStatus::loading : AppStatus::idle);
+        c.engineHost->requestKeepWarm(true);
+    }
+    void callSessionTimedOut(double timeout) override {
+        logLine(fmt::format("호출어 세션 자동 종료(침묵 {}초)", static_cast<long long>(timeout)));
+        c.emitSessionState(false);
+    }
+    void pushToTalkReleased() override { c.forceEndUtterance(); }
+    void loudBlock(double now) override { c.pipeline.noteLoudBlock(now); }
+    void speechStarted(double now) override { c.handleSpeechStart(now); }
+    void speaking(std::span<const float> block) override { c.handleSpeaking(block); }
+    void speechEnded(std::span<const float> block, double now) override { c.handleSpeechEnd(block, now); }
+
+private:
+    Coordinator& c;
+};
+
 /// Queue: "com.velmora.qor.audio-io". Runs once per block.
 void Coordinator::handleBlock(std::span<const float> block) {
     const double now = platform::uptime();
-    applyPendingDetectorSettings();
     if (!windowPathWarm) {
         // hot path: once, at the first block, long before a take can start: this queue makes
         // the streaming windows, so the first pass of the first take finds its room and its
@@ -38,96 +61,11 @@ void Coordinator::handleBlock(std::span<const float> block) {
         windowPathWarm = true;
         CoordinatorStreaming::warmWindowPath(streamWindowCapacity());
     }
-
-    // Device grace: the first blocks after a route change are discarded, so the first take on
-    // the new device starts with clean audio.
-    const double changedAt = deviceChangeUptime.load();
-    const bool changeUnseen = deviceChangeUnseen.load(std::memory_order_relaxed) && deviceChangeUnseen.exchange(false);
-    if (changeUnseen && speechBuffer && !(now - changedAt < kDeviceGraceSec)) {
-        // The new device took longer than the grace to deliver: the take still holds the old
-        // device's audio and cannot go on with the new one.
-        abandonUtteranceForDeviceSwitch();
-        emit(engineHost->isLoadPending() ? AppStatus::loading : AppStatus::idle);
-        engineHost->requestKeepWarm(true);
-    }
-    if (changedAt > 0 && now - changedAt < kDeviceGraceSec) {
-        if (!inDeviceGrace) {
-            inDeviceGrace = true;
-            if (speechBuffer) abandonUtteranceForDeviceSwitch();
-            emit(AppStatus::deviceSwitching);
-        }
-        prerollBuffer.clear();
-        previewPrerollBuffer.clear();
-        utteranceActiveFlag.store(speechBuffer.has_value());
-        return;
-    }
-    if (inDeviceGrace) {
-        inDeviceGrace = false;
-        emit(engineHost->isLoadPending() ? AppStatus::loading : AppStatus::idle);
-        engineHost->requestKeepWarm(true);
-    }
-
-    previewPrerollBuffer.append(block);
-    prerollBuffer.append(block);
-
-    switch (inputTriggerMode()) {
-        case InputTrigger::callword: {
-            const double timeout = settingsStore.callSilenceTimeout();
-            // hot path: the gate's lock is one uncontended lock per block in call-word mode.
-            // The time-out counts silence: while a take is open the user is speaking, so its
-            // blocks keep the session, and the silence counts from the take's last block.
-            if (speechBuffer) {
-                inputGate.noteActivity(now);
-            } else if (inputGate.isTimedOut(now, timeout)) {
-                inputGate.deactivateSession();
-                logLine(fmt::format("호출어 세션 자동 종료(침묵 {}초)", static_cast<long long>(timeout)));
-                emitSessionState(false);
-            }
-            break;
-        }
-        case InputTrigger::button:
-            // hot path: the gate's lock is one uncontended lock per block in push-to-talk mode.
-            if (!inputGate.pttActive()) {
-                if (speechBuffer) {
-                    speechBuffer->insert(speechBuffer->end(), block.begin(), block.end());
-                    forceEndUtterance();
-                } else if (vad.isWarmingUp()) {
-                    // The room is learnt before the first press: otherwise the first take's
-                    // own speech would be the warm-up, taken for the room, and lost unheard.
-                    (void)vad.process(block);
-                }
-                utteranceActiveFlag.store(speechBuffer.has_value());
-                return;
-            }
-            break;
-        case InputTrigger::always:
-            break;
-    }
-
-    const VADState state = vad.process(block);
-    if (vad.lastBlockWasLoud()) pipeline.noteLoudBlock(now);
-
-    switch (state) {
-        case VADState::speechStart: handleSpeechStart(now); break;
-        case VADState::speaking: handleSpeaking(block); break;
-        case VADState::speechEnd: handleSpeechEnd(block, now); break;
-        case VADState::silence: break;
-    }
-    utteranceActiveFlag.store(speechBuffer.has_value());
+    TakeEvents events(*this);
+    takeCutter.process(block, now, events);
 }
 
-void Coordinator::applyPendingDetectorSettings() {
-    if (!detectorSettingsChanged.load(std::memory_order_relaxed)) return;
-    if (!detectorSettingsChanged.exchange(false)) return;
-    vad.setThreshold(wantedVadThreshold.load());
-    vad.setSilenceDuration(wantedVadSilence.load());
-}
-
-void Coordinator::noteDeviceChange() {
-    deviceChangeUptime.store(platform::uptime());
-    deviceChangeUnseen.store(true);
-    logLine(fmt::format("입력 장치 전환 — {:.0f}ms 안정화 유예 시작", kDeviceGraceSec * 1000));
-}
+void Coordinator::noteDeviceChange() { takeCutter.noteDeviceChange(); }
 
 void Coordinator::handleSpeechStart(double now) {
     const auto gate = agentGateNow();
@@ -140,7 +78,7 @@ void Coordinator::handleSpeechStart(double now) {
         return;
     }
     ignoredSpeechOpen = false;
-    takeBeganInSession = inputTriggerMode() == InputTrigger::callword && inputGate.sessionActive();
+    takeBeganInSession = inputTriggerMode() == InputTrigger::callword && takeCutter.gate().sessionActive();
     const AgentUtteranceStart start = gate ? gate->beginUtterance() : AgentUtteranceStart{};
     agentCardUtterance = start.previewTarget.has_value();
     takeQuestionTail = start.questionTail;
@@ -157,6 +95,7 @@ void Coordinator::handleSpeechStart(double now) {
     }
 
     const auto record = settingsNow();
+    const EnergyVAD& vad = takeCutter.vad();
     const double lead = vad.lastStartLeadSeconds();
     const int id = nextUttId();
     const bool blocked = excludedBlocksTyping();
@@ -170,11 +109,6 @@ void Coordinator::handleSpeechStart(double now) {
         metric->journal->setRouteCapture(services.startRouteCapture());
     }
 
-    // The take's buffer has room for the longest speech the detector lets through, so that the
-    // speaking blocks never reallocate on the audio queue, and is one an earlier take already
-    // touched, so they write to pages in place.
-    // hot path: one short lock of the pool, at the utterance's start only.
-    std::vector<float> take = takeBuffers->take();
     // Speech the length cap cut goes on in this take, after the quiet blocks (if any) since the
     // cut, and the previous take already holds the audio before the cut. A streamed take hears
     // its last seconds again, so the word said across the cut is heard whole, and drops the
@@ -184,13 +118,12 @@ void Coordinator::handleSpeechStart(double now) {
     const std::size_t quietSinceCut = kBlockSamples * static_cast<std::size_t>(vad.lastCutGapBlocks());
     const std::size_t sinceCut = quietSinceCut + kBlockSamples;  // with this block
     const std::size_t preroll =
-        afterCut ? (streams ? std::min(kCutOverlapSamples + quietSinceCut, prerollBuffer.capacity()) : sinceCut)
+        afterCut ? (streams ? std::min(kCutOverlapSamples + quietSinceCut, takeCutter.preroll().capacity()) : sinceCut)
                  : kPrerollSamples + kBlockSamples * static_cast<std::size_t>(vad.lastStartLead());
-    prerollBuffer.appendNewestTo(preroll, take);
+    const std::size_t taken = takeCutter.beginTake(preroll);
     // The seconds of the take before the cut: the cut take's end, which this take's text leaves out.
     const double reheardSec =
-        afterCut && take.size() > sinceCut ? static_cast<double>(take.size() - sinceCut) / kSampleRate : 0.0;
-    speechBuffer = std::move(take);
+        afterCut && taken > sinceCut ? static_cast<double>(taken - sinceCut) / kSampleRate : 0.0;
 
     cancelSpeculativeTasks();
 
@@ -212,8 +145,8 @@ void Coordinator::handleSpeechStart(double now) {
 
     if (!blocked && (start.previewTarget || !start.capture)) {
         livePreview->begin(id, record->language, start.previewTarget);
-        livePreview->notePreroll(static_cast<double>(previewPrerollBuffer.size()) / kSampleRate);
-        previewPrerollBuffer.forEachSpan([this](std::span<const float> piece) {
+        livePreview->notePreroll(static_cast<double>(takeCutter.previewPreroll().size()) / kSampleRate);
+        takeCutter.previewPreroll().forEachSpan([this](std::span<const float> piece) {
             for (std::size_t at = 0; at < piece.size(); at += kBlockSamples) {
                 livePreview->feed(piece.subspan(at, std::min(kBlockSamples, piece.size() - at)));
             }
@@ -222,14 +155,14 @@ void Coordinator::handleSpeechStart(double now) {
 }
 
 void Coordinator::handleSpeaking(std::span<const float> block) {
-    if (speechBuffer) speechBuffer->insert(speechBuffer->end(), block.begin(), block.end());
+    takeCutter.appendToTake(block);
     livePreview->feed(block);
     if (agentCardUtterance && services.cardLevels) {  // set only when a bridge named a card
         // hot path: the card centre posts the level to the main queue, once per block of a card reply.
         services.cardLevels->voiceLevel(rmsOf(block));
     }
 
-    if (specRunState != SpecRunState::idle && vad.trailingSilenceSeconds() == 0) {
+    if (specRunState != SpecRunState::idle && takeCutter.vad().trailingSilenceSeconds() == 0) {
         if (specRunState == SpecRunState::started) markSpecShadowResumed();
         specRunState = SpecRunState::idle;
         if (specBatchTask) specBatchTask->cancel();
@@ -241,23 +174,23 @@ void Coordinator::handleSpeaking(std::span<const float> block) {
     }
 
     const bool streamingOn = useStreaming();
+    const std::vector<float>* take = takeCutter.take();
     if (streamingOn) maybeEmitCatchingUp();
-    if (streamingOn && speechBuffer) maybeCatchupPass(*speechBuffer);
+    if (streamingOn && take) maybeCatchupPass(*take);
     if (streamingOn) maybePauseFlush();
-    if (speechBuffer) maybeSpeculativeFinal(*speechBuffer);
-    if (streamingOn && speechBuffer) maybeStreamPass(*speechBuffer);
+    if (take) maybeSpeculativeFinal(*take);
+    if (streamingOn && take) maybeStreamPass(*take);
 }
 
 void Coordinator::handleSpeechEnd(std::span<const float> block, double now) {
-    if (speechBuffer) speechBuffer->insert(speechBuffer->end(), block.begin(), block.end());
+    takeCutter.appendToTake(block);
     livePreview->feed(block);
     livePreview->endAudio();
 
-    std::vector<float> take = speechBuffer ? std::move(*speechBuffer) : std::vector<float>();
-    speechBuffer.reset();
+    std::vector<float> take = takeCutter.closeTake();
     const bool ignored = ignoredSpeechOpen && take.empty();
     ignoredSpeechOpen = false;
-    if (ignored) takeBuffers->giveBack(std::move(take));
+    if (ignored) takeCutter.buffers()->giveBack(std::move(take));
 
     pipeline.setTakeOpen(false);
     const double durSec = static_cast<double>(take.size()) / kSampleRate;
@@ -296,9 +229,8 @@ void Coordinator::finishTake(std::vector<float> take) {
 }
 
 void Coordinator::forceEndUtterance() {
-    if (!speechBuffer) return;
-    std::vector<float> take = std::move(*speechBuffer);
-    speechBuffer.reset();
+    if (!takeCutter.takeOpen()) return;
+    std::vector<float> take = takeCutter.closeTake();
     ignoredSpeechOpen = false;
     pipeline.setTakeOpen(false);
     livePreview->endAudio();
@@ -311,7 +243,7 @@ void Coordinator::forceEndUtterance() {
     finishTake(std::move(take));
     // The speech is over but the room is the same: keep the noise floor, so the next press is
     // heard at once instead of after another warm-up.
-    vad.abortSpeech();
+    takeCutter.abortSpeech();
 }
 
 void Coordinator::cancelSpeculativeTasks() {
@@ -323,12 +255,10 @@ void Coordinator::cancelSpeculativeTasks() {
 }
 
 void Coordinator::abandonUtteranceForDeviceSwitch() {
-    const std::size_t length = speechBuffer ? speechBuffer->size() : 0;
-    if (speechBuffer) takeBuffers->giveBack(std::move(*speechBuffer));
-    speechBuffer.reset();
+    const std::size_t length = takeCutter.dropTake();
     ignoredSpeechOpen = false;
     cancelSpeculativeTasks();
-    vad.abortSpeech();
+    takeCutter.abortSpeech();
     pipeline.setTakeOpen(false);
     std::uint64_t generation = 0;
     std::shared_ptr<StreamingDictation> session;
@@ -374,6 +304,7 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
 
 void Coordinator::pttDown() {
     if (inputTriggerMode() != InputTrigger::button) return;
+    InputGate& inputGate = takeCutter.gate();
     const bool flipped = inputGate.pttDown(platform::uptime(), kDoubleTapWindowSec, settingsNow()->pttDoubleTapToggle);
     // The word names the latch ("keep listening"): the key is down, so the gate is active either way.
     if (flipped) logLine(std::string("PTT 2연타 토글: 계속 듣기 ") + (inputGate.pttLatched() ? "켬" : "끔"));
@@ -382,8 +313,8 @@ void Coordinator::pttDown() {
 
 void Coordinator::pttUp() {
     if (inputTriggerMode() != InputTrigger::button) return;
-    inputGate.pttUp();
-    if (!inputGate.pttActive()) emitUtteranceDone();
+    takeCutter.gate().pttUp();
+    if (!takeCutter.gate().pttActive()) emitUtteranceDone();
 }
 
 // MARK: operations of the final passes

@@ -53,7 +53,7 @@ public:
         std::lock_guard guard(c.streamLock);
         return c.takeSink && c.takeSink->isHeld();
     }
-    static std::size_t takeSize(const Coordinator& c) { return c.speechBuffer ? c.speechBuffer->size() : 0; }
+    static std::size_t takeSize(const Coordinator& c) { return c.takeCutter.take() ? c.takeCutter.take()->size() : 0; }
 
     /// Sets up a streamed take that has typed `committed`, as the passes would have left it.
     struct Session {

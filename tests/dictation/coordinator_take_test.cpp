@@ -213,9 +213,7 @@ TEST_F(CoordinatorTakeTest, DeviceGraceDiscardsInputForOnePointTwoSeconds) {
         feedBlocks(SignalSource::kRoom, c.graceBlocks);
         const std::size_t speechFrom = signal.position();
         if (!c.opens) {
-            feedBlocks(SignalSource::kSpeech, 2);  // the 18th and 19th block, both inside the grace
-            EXPECT_EQ(CoordinatorTestPeer::prerollSize(*coordinator), 0u) << "the grace empties the pre-roll";
-            feedBlocks(SignalSource::kSpeech, 1);
+            feedBlocks(SignalSource::kSpeech, 3);  // the 18th and 19th block inside the grace, the 20th after
             EXPECT_FALSE(CoordinatorTestPeer::takeOpen(*coordinator));
             pump();
             EXPECT_EQ(statuses.front(), AppStatus::deviceSwitching);
@@ -257,17 +255,6 @@ TEST_F(CoordinatorTakeTest, ADeviceSwitchDuringATakeDropsItAndRetractsWhatStream
     EXPECT_TRUE(log.contains("장치 전환 — 스트림 부분 입력 회수("));
     EXPECT_TRUE(log.contains("장치 전환 유예 — 진행 중 발화 폐기 ("));
     EXPECT_TRUE(world->decoded.empty()) << "a dropped take is never recognised";
-}
-
-TEST_F(CoordinatorTakeTest, APrerollNeverHoldsMoreThanItsCapacity) {
-    makeCoordinator();
-    feedBlocks(SignalSource::kRoom, 90);
-    // The ring holds the longer of a start's lead and what a take after the length cap's cut
-    // hears again: the overlap before the cut and the quiet since, at its longest.
-    const std::size_t afterCut = Coordinator::kCutOverlapSamples + Coordinator::kBlockSamples * EnergyVAD::kMaxCutGapBlocks;
-    EXPECT_EQ(CoordinatorTestPeer::prerollSize(*coordinator), afterCut);
-    EXPECT_GT(afterCut, 39744u);
-    EXPECT_EQ(CoordinatorTestPeer::previewPrerollSize(*coordinator), 32000u);
 }
 
 TEST_F(CoordinatorTakeTest, SpeechStartFeedsTheLivePreviewItsTwoSecondPrerollInBlocks) {

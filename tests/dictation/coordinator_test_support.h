@@ -33,18 +33,16 @@ namespace qor {
 /// Reaches the coordinator's private state for the tests that must see it.
 class CoordinatorTestPeer {
 public:
-    static std::size_t takeSize(const Coordinator& c) { return c.speechBuffer ? c.speechBuffer->size() : 0; }
-    static bool takeOpen(const Coordinator& c) { return c.speechBuffer.has_value(); }
-    static const float* takeData(const Coordinator& c) { return c.speechBuffer ? c.speechBuffer->data() : nullptr; }
-    static std::size_t keptTakeBuffers(const Coordinator& c) { return c.takeBuffers->keptCount(); }
-    static std::size_t prerollSize(const Coordinator& c) { return c.prerollBuffer.size(); }
-    static std::size_t previewPrerollSize(const Coordinator& c) { return c.previewPrerollBuffer.size(); }
+    static std::size_t takeSize(const Coordinator& c) { return c.takeCutter.take() ? c.takeCutter.take()->size() : 0; }
+    static bool takeOpen(const Coordinator& c) { return c.takeCutter.takeOpen(); }
+    static const float* takeData(const Coordinator& c) { return c.takeCutter.take() ? c.takeCutter.take()->data() : nullptr; }
+    static std::size_t keptTakeBuffers(const Coordinator& c) { return c.takeCutter.buffers()->keptCount(); }
     static int inFlight(const Coordinator& c) { return c.pipeline.transcriptionsInFlight(); }
     static void beginTranscription(Coordinator& c) { c.beginTranscription(); }
     static void endTranscription(Coordinator& c) { c.endTranscription(); }
     static EngineHost& engineHost(const Coordinator& c) { return *c.engineHost; }
     static std::shared_ptr<STTEngine> engine(const Coordinator& c) { return c.engine(); }
-    static const EnergyVAD& vad(const Coordinator& c) { return c.vad; }
+    static const EnergyVAD& vad(const Coordinator& c) { return c.takeCutter.vad(); }
     static void setFinalLimits(Coordinator& c, std::size_t minSamples, std::size_t minTrimmedSamples) {
         c.minSamples = minSamples;
         c.minTrimmedSamples = minTrimmedSamples;
@@ -52,16 +50,16 @@ public:
     static std::string archiveModelId(const Coordinator& c) { return c.archiveModelId(); }
     static CommandDispatcher& dispatcher(const Coordinator& c) { return *c.dispatcher; }
     static int vadSilenceBlocks(Coordinator& c) {
-        c.applyPendingDetectorSettings();
-        return c.vad.silenceLimitBlocks();
+        c.takeCutter.applyPendingDetectorSettings();
+        return c.takeCutter.vad().silenceLimitBlocks();
     }
     static bool excludedBlocksTyping(const Coordinator& c) { return c.excludedBlocksTyping(); }
     static std::shared_ptr<TextTyper> typer(const Coordinator& c) { return c.typer; }
     static std::shared_ptr<AudioCapture> capture(const Coordinator& c) { return c.captureNow(); }
     static void emitWarning(Coordinator& c, MicWarning w, bool active) { c.emitWarning(w, active); }
     static float vadThreshold(Coordinator& c) {
-        c.applyPendingDetectorSettings();
-        return c.vad.threshold();
+        c.takeCutter.applyPendingDetectorSettings();
+        return c.takeCutter.vad().threshold();
     }
     /// Opens a streaming session for the open take, as the streaming passes would.
     static void openStreamingSession(Coordinator& c, std::shared_ptr<StreamingDictation> session) {
