@@ -1,5 +1,7 @@
 #include "platform/desktop/portal_global_shortcuts.h"
 
+#include "platform/desktop/kde_global_accel.h"
+
 #include "support/private_portal.h"
 #include "support/real_servers.h"
 
@@ -164,6 +166,30 @@ TEST_F(PortalGlobalShortcutsTest, WithoutTheShortcutsPortalNothingIsBound) {
     EXPECT_EQ(shortcuts->waitUntilSettled(kWaitSec), State::unavailable);
     EXPECT_EQ(settled.load(), -1);
     EXPECT_TRUE(shortcuts->triggerDescription().empty());
+}
+
+// KDE's own service names keys by Qt's key codes: the portal's trigger, turned into one, is
+// the key KWin matches; a lone modifier (the default right Super) is no shortcut there, and a
+// name not known binds nothing rather than another key.
+TEST(KdeGlobalAccelTest, NamesTheTriggerAsKdeMatchesTheKey) {
+    const struct {
+        const char* trigger;
+        int code;
+    } cases[] = {
+        {"F9", 0x01000038},
+        {"CTRL+SHIFT+F9", 0x04000000 | 0x02000000 | 0x01000038},
+        {"LOGO+a", 0x10000000 | 'A'},
+        {"ALT+space", 0x08000000 | ' '},
+        {"CTRL+ALT+Return", 0x04000000 | 0x08000000 | 0x01000004},
+        {"SHIFT+bracketleft", 0x02000000 | '['},
+        {"CTRL+7", 0x04000000 | '7'},
+        {"Super_R", 0},
+        {"Control_L", 0},
+        {"HYPER+a", 0},
+        {"CTRL+", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KdeGlobalAccel::keyCode(c.trigger), c.code) << c.trigger;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include "support/real_servers.h"
 
 #include <atspi/atspi.h>
+#include <wayland-client.h>
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace qor::testing {
@@ -91,6 +93,59 @@ bool hasState(AtspiAccessible* node, AtspiStateType state) {
 }
 
 }  // namespace
+
+namespace {
+
+// KWin's fake input (org_kde_kwin_fake_input, version 4), declared from its wire definition:
+// requests only, and only the two sent here name their arguments.
+const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr};
+const wl_message kFakeInputRequests[] = {
+    {"authenticate", "ss", kNoTypes},       {"pointer_motion", "ff", kNoTypes},
+    {"button", "uu", kNoTypes},             {"axis", "uf", kNoTypes},
+    {"touch_down", "2uff", kNoTypes},       {"touch_motion", "2uff", kNoTypes},
+    {"touch_up", "2u", kNoTypes},           {"touch_cancel", "2", kNoTypes},
+    {"touch_frame", "2", kNoTypes},         {"pointer_motion_absolute", "3ff", kNoTypes},
+    {"keyboard_key", "4uu", kNoTypes},
+};
+const wl_interface kFakeInput = {"org_kde_kwin_fake_input", 4, 11, kFakeInputRequests, 0, nullptr};
+constexpr std::uint32_t kAuthenticate = 0;
+constexpr std::uint32_t kKeyboardKey = 10;
+
+void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+    auto** input = static_cast<wl_proxy**>(data);
+    if (*input || std::strcmp(interface, kFakeInput.name) != 0 || version < 4) return;
+    *input = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kFakeInput, 4));
+}
+void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
+const wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
+
+}  // namespace
+
+KwinFakeKeyboard::KwinFakeKeyboard(const PrivateDesktopSession& session) {
+    display = wl_display_connect(session.socket().c_str());
+    if (!display) return;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistryListener, &input);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    if (!input) return;
+    wl_proxy_marshal_flags(input, kAuthenticate, nullptr, 4, 0, "velmora-qor tests", "push-to-talk");
+    if (wl_display_roundtrip(display) < 0) {
+        wl_proxy_destroy(input);
+        input = nullptr;
+    }
+}
+
+KwinFakeKeyboard::~KwinFakeKeyboard() {
+    if (input) wl_proxy_destroy(input);
+    if (display) wl_display_disconnect(display);
+}
+
+bool KwinFakeKeyboard::press(unsigned key, bool down) {
+    if (!input) return false;
+    wl_proxy_marshal_flags(input, kKeyboardKey, nullptr, 4, 0, key, down ? 1u : 0u);
+    return wl_display_roundtrip(display) >= 0;
+}
 
 bool clickAccessibleControl(const std::string& application, const std::string& role, const std::string& label,
                             double timeoutSec) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+struct wl_display;
+struct wl_proxy;
+
 namespace qor::testing {
 
 /// Which desktop's own portal backend a session runs.
@@ -56,6 +59,26 @@ private:
 /// name on the accessibility bus) whose role is `role` ("push button", "check box") and whose
 /// name or label is `label`: a button is pressed, a box not yet checked is checked. Waits up to
 /// `timeoutSec` for such a control to show; false when none did.
+/// A keyboard of the session's KWin pressed as a keyboard of the seat would be: through KWin's
+/// own fake-input protocol, which the session's KWin offers to any client (its permission
+/// checks off), so the keys go through KWin's global shortcuts as the user's do.
+class KwinFakeKeyboard final {
+public:
+    explicit KwinFakeKeyboard(const PrivateDesktopSession& session);
+    ~KwinFakeKeyboard();
+    KwinFakeKeyboard(const KwinFakeKeyboard&) = delete;
+    KwinFakeKeyboard& operator=(const KwinFakeKeyboard&) = delete;
+
+    /// Whether KWin offers the input.
+    bool running() const { return input != nullptr; }
+    /// Presses or lets go of the key of Linux key code `key`; false when KWin did not get it.
+    bool press(unsigned key, bool down);
+
+private:
+    ::wl_display* display = nullptr;
+    ::wl_proxy* input = nullptr;
+};
+
 bool clickAccessibleControl(const std::string& application, const std::string& role, const std::string& label,
                             double timeoutSec);
 
