@@ -4,7 +4,9 @@
 
 #include <gio/gio.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qor::platform::KdeGlobalAccel {
