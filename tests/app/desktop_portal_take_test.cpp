@@ -84,6 +84,17 @@ protected:
 
     bool logHas(const std::string& line) const { return app->logText().find(line) != std::string::npos; }
 
+    /// On KWin the application's status button (this session has no tray, as Plasma's would
+    /// have) is a window of its own, which KWin gives the keyboard as it maps: once it shows, the
+    /// user gives the editor the keyboard again. (Before, a take went into the button whenever
+    /// the editor's window had mapped first.)
+    void giveTheEditorTheKeyboardOnKwin() {
+        ASSERT_TRUE(testing::waitFor([&] { return !app->isRunning() || session->hasKwinWindow("Velmora"); }, app.get()))
+            << app->logText();
+        ASSERT_TRUE(testing::waitFor([&] { return session->activateKwinWindow("Text Editor"); }, app.get()))
+            << "KWin lists no editor window";
+    }
+
     /// Waits until the editor's text before its caret is `before`, `between` and then `take`,
     /// whole.
     void expectEditorText(const std::string& before, const std::string& between, const std::string& take) {
@@ -162,7 +173,11 @@ TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
     const std::string take = "Into the editor on KDE: é ß ж 한글 漢字 🎉";
     startSession(testing::PortalDesktop::kde, {take});
     if (HasFatalFailure() || IsSkipped()) return;
+    // The editor's window first, so the status button's takes the keyboard from it.
+    ASSERT_TRUE(testing::waitFor([&] { return session->hasKwinWindow("Text Editor"); })) << "no editor window";
     startApplication();
+    if (HasFatalFailure()) return;
+    giveTheEditorTheKeyboardOnKwin();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(testing::waitFor([&] { return !app->isRunning() || logHas(kPortalStarted); }, app.get()))
         << app->logText();

@@ -42,6 +42,11 @@ public:
     std::vector<std::string> clientEnvironment() const;
     /// The backend's name on the accessibility bus (where its consent dialog shows).
     const char* backendName() const;
+    /// On KWin: whether it has a window whose title holds `title`, as its launcher lists them.
+    bool hasKwinWindow(const std::string& title) const;
+    /// On KWin: activates its window whose title holds `title`, as the user choosing it in the
+    /// launcher does (it gets the keyboard); false when there is none.
+    bool activateKwinWindow(const std::string& title) const;
 
 private:
     PortalDesktop kind;
@@ -55,10 +60,6 @@ private:
     std::string why;
 };
 
-/// Does what a user's click does to the first sensitive control of `application` (its
-/// name on the accessibility bus) whose role is `role` ("push button", "check box") and whose
-/// name or label is `label`: a button is pressed, a box not yet checked is checked. Waits up to
-/// `timeoutSec` for such a control to show; false when none did.
 /// A keyboard of the session's KWin pressed as a keyboard of the seat would be: through KWin's
 /// own fake-input protocol, which the session's KWin offers to any client (its permission
 /// checks off), so the keys go through KWin's global shortcuts as the user's do.
@@ -79,6 +80,10 @@ private:
     ::wl_proxy* input = nullptr;
 };
 
+/// Does what a user's click does to the first sensitive control of `application` (its
+/// name on the accessibility bus) whose role is `role` ("push button", "check box") and whose
+/// name or label is `label`: a button is pressed, a box not yet checked is checked. Waits up to
+/// `timeoutSec` for such a control to show; false when none did.
 bool clickAccessibleControl(const std::string& application, const std::string& role, const std::string& label,
                             double timeoutSec);
 
