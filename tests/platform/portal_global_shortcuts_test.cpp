@@ -113,6 +113,26 @@ TEST_F(PortalGlobalShortcutsTest, ANewKeyBindsInANewSessionAndLetsAHeldShortcutG
     EXPECT_EQ(seen[3].kind, Kind::keyUp);
 }
 
+// The desktop ends the session (the user took the shortcut away) while the key is held: the key
+// is let go, so no take stays open, and the shortcut is no longer bound.
+TEST_F(PortalGlobalShortcutsTest, ASessionTheDesktopEndsLetsAHeldShortcutGo) {
+    PrivatePortal portal;
+    QOR_REQUIRE_SERVER(portal);
+    PortalGlobalShortcuts::Options options;
+    options.busAddress = portal.address();
+    auto shortcuts = PortalGlobalShortcuts::start(keys, combination("CTRL+ALT+space", 49), options);
+    ASSERT_EQ(shortcuts->waitUntilSettled(kWaitSec), State::bound);
+    signal(portal, *shortcuts, "activate push-to-talk");
+    ASSERT_EQ(seen.size(), 1u);
+
+    ASSERT_TRUE(portal.command("close-gs", "gs-closed"));
+    ASSERT_TRUE(testing::pumpUntil([&] { return shortcuts->state() == State::unavailable; }, kWaitSec));
+    platform.pump();
+    ASSERT_EQ(seen.size(), 2u) << "the held shortcut is let go";
+    EXPECT_EQ(seen[1].kind, Kind::keyUp);
+    EXPECT_EQ(seen[1].keyCode, 49);
+}
+
 /// Another client of the session bus that sends the portal's Activated signal itself.
 void impersonatePortal(const std::string& address, const std::string& session) {
     GDBusConnection* impostor = g_dbus_connection_new_for_address_sync(

@@ -140,6 +140,7 @@ struct PortalGlobalShortcuts::Impl {
                                     failed(response, "CreateSession");
                                     return;
                                 }
+                                watchSession(current);
                                 bind(current);
                             });
         g_variant_builder_unref(options);
