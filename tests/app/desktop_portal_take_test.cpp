@@ -195,8 +195,8 @@ TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
 // The push-to-talk key pressed on KWin's seat as the user presses it (KWin's own fake input)
 // reaches the application through KDE's global shortcuts: held, it takes the speech past a pause
 // the detector would wait out, and let go, it ends the take, which is transcribed. KDE's portal
-// (5.27) binds nothing (it reads the shortcuts in another form than the frontend sends), so the
-// key is bound at KDE's own service behind it; KWin keeps a bound key from the window in front,
+// (5.27) binds nothing behind the 1.16 frontend, so the key is bound at KDE's own service behind
+// it; KWin keeps a bound key from the window in front,
 // so the take can only have come through the shortcut.
 TEST_F(KdePortalTakeTest, ThePushToTalkKeyPressedOnKwinTakesTheDictation) {
     const std::string take = "Taken with the key on KDE.";

@@ -191,8 +191,8 @@ struct PortalGlobalShortcuts::Impl {
         g_variant_builder_unref(options);
     }
 
-    /// KDE's portal (5.27) answers BindShortcuts with nothing bound: it reads the shortcuts in
-    /// another form than the frontend (1.16) hands it, so no key of any application reaches it.
+    /// KDE's portal (5.27) answers BindShortcuts with nothing bound behind the 1.16 frontend, for
+    /// any application: it registers nothing with KDE's service.
     /// KDE's own global shortcut service, which that portal fronts, binds the key then.
     void bindAtKde() {
         const int key = KdeGlobalAccel::keyCode(shortcut.preferredTrigger);
