@@ -166,9 +166,9 @@ TEST_F(GnomePortalTakeTest, TheConsentRefusedIsAskedAgainAndEveryScriptArrives) 
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
 
-// KDE's portal grants the keyboard without asking (no screen is shared) and binds the
-// push-to-talk key as a global shortcut; KWin offers data control, so every script and emoji is
-// pasted whole, the paste shortcut pressed through the portal.
+// KDE's portal grants the keyboard without asking (no screen is shared); KWin offers data
+// control, so every script and emoji is pasted whole, the paste shortcut pressed through the
+// portal.
 TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
     const std::string take = "Into the editor on KDE: é ß ж 한글 漢字 🎉";
     startSession(testing::PortalDesktop::kde, {take});
