@@ -44,7 +44,8 @@ protected:
 
     /// The session's servers, the cloud key in the Secret Service, the application's settings
     /// (the cloud engine on a local server answering `answers` in turn), and the editor in front.
-    void startSession(testing::PortalDesktop desktop, std::vector<std::string> answers) {
+    void startSession(testing::PortalDesktop desktop, std::vector<std::string> answers,
+                      const nlohmann::json& settings = nlohmann::json::object()) {
         QOR_REQUIRE_SERVER(pulse);
         session = std::make_unique<testing::PrivateDesktopSession>(desktop);
         QOR_REQUIRE_SERVER(*session);
@@ -53,7 +54,9 @@ protected:
         ASSERT_TRUE(testing::storeCloudKey(*secrets));
         cloud = std::make_unique<testing::CloudTakeServer>(std::move(answers));
         // The text alone is looked at here: no automatic Return, no preview.
-        cloud->writeSettings(home.path(), {{"autoEnterDelay", -1.0}, {"livePreview", false}});
+        nlohmann::json more = {{"autoEnterDelay", -1.0}, {"livePreview", false}};
+        more.update(settings);
+        cloud->writeSettings(home.path(), more);
         ::chmod(runtime.path().c_str(), 0700);
         std::vector<std::string> env = session->clientEnvironment();
         env.insert(env.end(), {"HOME=" + files.path().string(), "LC_ALL=C.UTF-8"});
@@ -80,6 +83,17 @@ protected:
     }
 
     bool logHas(const std::string& line) const { return app->logText().find(line) != std::string::npos; }
+
+    /// On KWin the application's status button (this session has no tray, as Plasma's would
+    /// have) is a window of its own, which KWin gives the keyboard as it maps: once it shows, the
+    /// user gives the editor the keyboard again. (Before, a take went into the button whenever
+    /// the editor's window had mapped first.)
+    void giveTheEditorTheKeyboardOnKwin() {
+        ASSERT_TRUE(testing::waitFor([&] { return !app->isRunning() || session->hasKwinWindow("Velmora"); }, app.get()))
+            << app->logText();
+        ASSERT_TRUE(testing::waitFor([&] { return session->activateKwinWindow("Text Editor"); }, app.get()))
+            << "KWin lists no editor window";
+    }
 
     /// Waits until the editor's text before its caret is `before`, `between` and then `take`,
     /// whole.
@@ -152,23 +166,68 @@ TEST_F(GnomePortalTakeTest, TheConsentRefusedIsAskedAgainAndEveryScriptArrives) 
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
 
-// KDE's portal grants the keyboard without asking (no screen is shared) and binds the
-// push-to-talk key as a global shortcut; KWin offers data control, so every script and emoji is
-// pasted whole, the paste shortcut pressed through the portal.
+// KDE's portal grants the keyboard without asking (no screen is shared); KWin offers data
+// control, so every script and emoji is pasted whole, the paste shortcut pressed through the
+// portal.
 TEST_F(KdePortalTakeTest, EveryScriptIsPastedThroughTheRealPortal) {
     const std::string take = "Into the editor on KDE: é ß ж 한글 漢字 🎉";
     startSession(testing::PortalDesktop::kde, {take});
     if (HasFatalFailure() || IsSkipped()) return;
+    // The editor's window first, so the status button's takes the keyboard from it.
+    ASSERT_TRUE(testing::waitFor([&] { return session->hasKwinWindow("Text Editor"); })) << "no editor window";
     startApplication();
+    if (HasFatalFailure()) return;
+    giveTheEditorTheKeyboardOnKwin();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(testing::waitFor([&] { return !app->isRunning() || logHas(kPortalStarted); }, app.get()))
         << app->logText();
-    // KDE's portal offers global shortcuts too: push-to-talk's key is bound through it.
+    // The default push-to-talk key, the right Super alone, cannot be a KDE global shortcut
+    // (KWin keeps a lone modifier for its own), and the log says so rather than claim it bound.
     EXPECT_TRUE(testing::waitFor([&] {
-        return !app->isRunning() || logHas("키 모니터: 전역 단축키 포털 — 푸시투토크 Super_R");
+        return !app->isRunning() || logHas("푸시투토크: KDE는 Super_R 하나만으로 된 전역 단축키를 받지 않음");
     }, app.get())) << app->logText();
+    EXPECT_FALSE(logHas("키 모니터: 전역 단축키 포털 — 푸시투토크")) << app->logText();
     speak("This is a dictation on the KDE desktop.");
     expectEditorText("", "", take);
+    EXPECT_TRUE(app->isRunning()) << app->logText();
+}
+
+// The push-to-talk key pressed on KWin's seat as the user presses it (KWin's own fake input)
+// reaches the application through KDE's global shortcuts: held, it takes the speech past a pause
+// the detector would wait out, and let go, it ends the take, which is transcribed. KDE's portal
+// (5.27) binds nothing behind the 1.16 frontend, so the key is bound at KDE's own service behind
+// it; KWin keeps a bound key from the window in front,
+// so the take can only have come through the shortcut.
+TEST_F(KdePortalTakeTest, ThePushToTalkKeyPressedOnKwinTakesTheDictation) {
+    const std::string take = "Taken with the key on KDE.";
+    // Control and Shift with F9 (Control-F9 alone is KWin's own).
+    constexpr unsigned kControlShift = 0x40000 | 0x20000;
+    constexpr unsigned kF9 = 101;
+    startSession(testing::PortalDesktop::kde, {take},
+                 {{"inputTrigger", "button"}, {"vadSilence", 5.0}, {"pttKeyCode", kF9}, {"pttModifiers", kControlShift},
+                  {"pttModifierOnly", false}});
+    if (HasFatalFailure() || IsSkipped()) return;
+    testing::KwinFakeKeyboard keyboard(*session);
+    ASSERT_TRUE(keyboard.running()) << "KWin offers no fake input";
+    startApplication();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(testing::waitFor([&] {
+        return !app->isRunning() || logHas("키 모니터: KDE 전역 단축키 — 푸시투토크 CTRL+SHIFT+F9");
+    }, app.get())) << app->logText();
+    constexpr unsigned kLeftControlKey = 29;  // KEY_LEFTCTRL
+    constexpr unsigned kLeftShiftKey = 42;    // KEY_LEFTSHIFT
+    constexpr unsigned kF9Key = 67;           // KEY_F9
+    ASSERT_TRUE(keyboard.press(kLeftControlKey, true));
+    ASSERT_TRUE(keyboard.press(kLeftShiftKey, true));
+    ASSERT_TRUE(keyboard.press(kF9Key, true));
+    speak("This is a dictation on the KDE desktop.");
+    voice.finish();
+    ASSERT_TRUE(keyboard.press(kF9Key, false));
+    ASSERT_TRUE(keyboard.press(kLeftShiftKey, false));
+    ASSERT_TRUE(keyboard.press(kLeftControlKey, false));
+    EXPECT_TRUE(testing::waitFor([&] {
+        return !app->isRunning() || (logHas("PTT 해제 — 발화 강제 종료·확정") && logHas("전사: " + take));
+    }, app.get())) << app->logText();
     EXPECT_TRUE(app->isRunning()) << app->logText();
 }
 

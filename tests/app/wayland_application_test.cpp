@@ -101,19 +101,24 @@ TEST_F(WaylandApplicationTest, WithXwaylandTheDesktopIsTheCompositorsAndItsOwnWi
     // Its own windows are X11 windows on Xwayland, which place themselves: the status button
     // (no tray here) stands at the top right, where it says, left alone by the compositor
     // (which would centre it and give it the keyboard).
+    // The button sizes itself to its title, which changes as the application starts, and moves
+    // so its right edge keeps its place: its size and its place are two requests, so a look
+    // between them finds it half moved. It is looked at until it stands in its place.
+    const int screen = testing::screenWidth(sway.xDisplay());
     std::vector<testing::X11WindowPlace> buttons;
+    const auto placed = [&] {
+        return buttons.size() == 1 && buttons[0].y == 0 && buttons[0].x + buttons[0].width <= screen &&
+               buttons[0].x + buttons[0].width >= screen - 16;
+    };
     EXPECT_TRUE(testing::waitFor([&] {
         buttons = testing::mappedWindowsTitled(sway.xDisplay(), "Velmora");
-        return !app.isRunning() || !buttons.empty();
+        return !app.isRunning() || placed();
     }, &app)) << app.logText();
     ASSERT_EQ(buttons.size(), 1u) << app.logText();
     EXPECT_TRUE(logHas(app, "시스템 트레이 없음: 상태 버튼을 화면 오른쪽 위 창으로 표시 (플랫폼 xcb)")) << app.logText();
     EXPECT_TRUE(buttons[0].overrideRedirect);
-    EXPECT_EQ(buttons[0].y, 0);
     // A few pixels from the screen's right edge (not in its middle, where sway would put it).
-    const int screen = testing::screenWidth(sway.xDisplay());
-    EXPECT_LE(buttons[0].x + buttons[0].width, screen) << "x " << buttons[0].x << " width " << buttons[0].width;
-    EXPECT_GE(buttons[0].x + buttons[0].width, screen - 16) << "x " << buttons[0].x << " width " << buttons[0].width;
+    EXPECT_TRUE(placed()) << "x " << buttons[0].x << " y " << buttons[0].y << " width " << buttons[0].width;
     EXPECT_EQ(sway.shellOfWindowsOf(app.processId()), "") << "no window of it is the compositor's to place";
     EXPECT_TRUE(app.isRunning()) << app.logText();
 }

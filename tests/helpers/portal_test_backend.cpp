@@ -13,8 +13,8 @@
 //   gs-bind <id> <preferred trigger>  BindShortcuts, one line a shortcut
 //   session-closed                    a session's Close
 // Commands on standard input: "activate <id>", "deactivate <id>" (the shortcut's signals on the
-// last shortcuts session), "refuse" (the next Start is cancelled by the user), "close-rd" (the
-// desktop ends the remote desktop session). It ends when its input closes.
+// last shortcuts session), "refuse" (the next Start is cancelled by the user), "close-rd" and
+// "close-gs" (the desktop ends the remote desktop session, the last shortcuts session). It ends when its input closes.
 // Options: --remote-desktop-version <n>, --available-device-types <n> (the property's answer; 1,
 // the keyboard alone, unless given: KDE's answers 0 and grants the keyboard all the same),
 // --granted-devices <n> (what Start grants; 1 unless given), --no-remote-desktop, --no-shortcuts.
@@ -350,6 +350,12 @@ void command(const std::string& line) {
     } else if (verb == "refuse") {
         backend.refuseNext = true;
         say("will-refuse");
+    } else if (verb == "close-gs") {
+        if (backend.shortcutsSession.empty()) return;
+        g_dbus_connection_emit_signal(backend.bus, nullptr, backend.shortcutsSession.c_str(),
+                                      "org.freedesktop.impl.portal.Session", "Closed", nullptr, nullptr);
+        g_dbus_connection_flush_sync(backend.bus, nullptr, nullptr);
+        say("gs-closed");
     } else if (verb == "close-rd") {
         if (backend.remoteSession.empty()) return;
         g_dbus_connection_emit_signal(backend.bus, nullptr, backend.remoteSession.c_str(),

@@ -1,5 +1,7 @@
 #include "platform/desktop/portal_global_shortcuts.h"
 
+#include "platform/desktop/kde_global_accel.h"
+
 #include "support/private_portal.h"
 #include "support/real_servers.h"
 
@@ -111,6 +113,26 @@ TEST_F(PortalGlobalShortcutsTest, ANewKeyBindsInANewSessionAndLetsAHeldShortcutG
     EXPECT_EQ(seen[3].kind, Kind::keyUp);
 }
 
+// The desktop ends the session (the user took the shortcut away) while the key is held: the key
+// is let go, so no take stays open, and the shortcut is no longer bound.
+TEST_F(PortalGlobalShortcutsTest, ASessionTheDesktopEndsLetsAHeldShortcutGo) {
+    PrivatePortal portal;
+    QOR_REQUIRE_SERVER(portal);
+    PortalGlobalShortcuts::Options options;
+    options.busAddress = portal.address();
+    auto shortcuts = PortalGlobalShortcuts::start(keys, combination("CTRL+ALT+space", 49), options);
+    ASSERT_EQ(shortcuts->waitUntilSettled(kWaitSec), State::bound);
+    signal(portal, *shortcuts, "activate push-to-talk");
+    ASSERT_EQ(seen.size(), 1u);
+
+    ASSERT_TRUE(portal.command("close-gs", "gs-closed"));
+    ASSERT_TRUE(testing::pumpUntil([&] { return shortcuts->state() == State::unavailable; }, kWaitSec));
+    platform.pump();
+    ASSERT_EQ(seen.size(), 2u) << "the held shortcut is let go";
+    EXPECT_EQ(seen[1].kind, Kind::keyUp);
+    EXPECT_EQ(seen[1].keyCode, 49);
+}
+
 /// Another client of the session bus that sends the portal's Activated signal itself.
 void impersonatePortal(const std::string& address, const std::string& session) {
     GDBusConnection* impostor = g_dbus_connection_new_for_address_sync(
@@ -164,6 +186,30 @@ TEST_F(PortalGlobalShortcutsTest, WithoutTheShortcutsPortalNothingIsBound) {
     EXPECT_EQ(shortcuts->waitUntilSettled(kWaitSec), State::unavailable);
     EXPECT_EQ(settled.load(), -1);
     EXPECT_TRUE(shortcuts->triggerDescription().empty());
+}
+
+// KDE's own service names keys by Qt's key codes: the portal's trigger, turned into one, is
+// the key KWin matches; a lone modifier (the default right Super) is no shortcut there, and a
+// name not known binds nothing rather than another key.
+TEST(KdeGlobalAccelTest, NamesTheTriggerAsKdeMatchesTheKey) {
+    const struct {
+        const char* trigger;
+        int code;
+    } cases[] = {
+        {"F9", 0x01000038},
+        {"CTRL+SHIFT+F9", 0x04000000 | 0x02000000 | 0x01000038},
+        {"LOGO+a", 0x10000000 | 'A'},
+        {"ALT+space", 0x08000000 | ' '},
+        {"CTRL+ALT+Return", 0x04000000 | 0x08000000 | 0x01000004},
+        {"SHIFT+bracketleft", 0x02000000 | '['},
+        {"CTRL+7", 0x04000000 | '7'},
+        {"Super_R", 0},
+        {"Control_L", 0},
+        {"HYPER+a", 0},
+        {"CTRL+", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KdeGlobalAccel::keyCode(c.trigger), c.code) << c.trigger;
 }
 
 }  // namespace

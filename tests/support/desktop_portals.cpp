@@ -4,10 +4,16 @@
 #include "support/real_servers.h"
 
 #include <atspi/atspi.h>
+#include <gio/gio.h>
+#include <wayland-client.h>
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace qor::testing {
 
@@ -91,6 +97,59 @@ bool hasState(AtspiAccessible* node, AtspiStateType state) {
 }
 
 }  // namespace
+
+namespace {
+
+// KWin's fake input (org_kde_kwin_fake_input, version 4), declared from its wire definition:
+// requests only, and only the two sent here name their arguments.
+const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr};
+const wl_message kFakeInputRequests[] = {
+    {"authenticate", "ss", kNoTypes},       {"pointer_motion", "ff", kNoTypes},
+    {"button", "uu", kNoTypes},             {"axis", "uf", kNoTypes},
+    {"touch_down", "2uff", kNoTypes},       {"touch_motion", "2uff", kNoTypes},
+    {"touch_up", "2u", kNoTypes},           {"touch_cancel", "2", kNoTypes},
+    {"touch_frame", "2", kNoTypes},         {"pointer_motion_absolute", "3ff", kNoTypes},
+    {"keyboard_key", "4uu", kNoTypes},
+};
+const wl_interface kFakeInput = {"org_kde_kwin_fake_input", 4, 11, kFakeInputRequests, 0, nullptr};
+constexpr std::uint32_t kAuthenticate = 0;
+constexpr std::uint32_t kKeyboardKey = 10;
+
+void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+    auto** input = static_cast<wl_proxy**>(data);
+    if (*input || std::strcmp(interface, kFakeInput.name) != 0 || version < 4) return;
+    *input = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kFakeInput, 4));
+}
+void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
+const wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
+
+}  // namespace
+
+KwinFakeKeyboard::KwinFakeKeyboard(const PrivateDesktopSession& session) {
+    display = wl_display_connect(session.socket().c_str());
+    if (!display) return;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistryListener, &input);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    if (!input) return;
+    wl_proxy_marshal_flags(input, kAuthenticate, nullptr, 4, 0, "velmora-qor tests", "push-to-talk");
+    if (wl_display_roundtrip(display) < 0) {
+        wl_proxy_destroy(input);
+        input = nullptr;
+    }
+}
+
+KwinFakeKeyboard::~KwinFakeKeyboard() {
+    if (input) wl_proxy_destroy(input);
+    if (display) wl_display_disconnect(display);
+}
+
+bool KwinFakeKeyboard::press(unsigned key, bool down) {
+    if (!input) return false;
+    wl_proxy_marshal_flags(input, kKeyboardKey, nullptr, 4, 0, key, down ? 1u : 0u);
+    return wl_display_roundtrip(display) >= 0;
+}
 
 bool clickAccessibleControl(const std::string& application, const std::string& role, const std::string& label,
                             double timeoutSec) {
@@ -189,6 +248,74 @@ std::vector<std::string> PrivateDesktopSession::clientEnvironment() const {
     if (mutter) return mutter->clientEnvironment();
     if (kwin) return kwin->clientEnvironment();
     return {};
+}
+
+namespace {
+
+/// A connection of our own to the bus at `address` (the caller unrefs it), or nullptr.
+GDBusConnection* connectTo(const std::string& address) {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    g_clear_error(&error);
+    return bus;
+}
+
+/// KWin's windows as its launcher's window runner matches them: (match id, title) each.
+std::vector<std::pair<std::string, std::string>> kwinWindowsOn(const std::string& address) {
+    std::vector<std::pair<std::string, std::string>> windows;
+    GDBusConnection* bus = connectTo(address);
+    if (!bus) return windows;
+    // Each match is (id, text, icon, type, relevance, properties); the type's signedness
+    // differs between KWin's answer and its introspection, so only the strings are read.
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.kde.KWin", "/WindowsRunner", "org.kde.krunner1", "Match",
+                                                  g_variant_new("(s)", ""), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                                                  10000, nullptr, nullptr);
+    if (reply) {
+        GVariant* matches = g_variant_get_child_value(reply, 0);
+        for (gsize i = 0; g_variant_is_container(matches) && i < g_variant_n_children(matches); ++i) {
+            GVariant* match = g_variant_get_child_value(matches, i);
+            GVariant* id = g_variant_n_children(match) > 1 ? g_variant_get_child_value(match, 0) : nullptr;
+            GVariant* title = id ? g_variant_get_child_value(match, 1) : nullptr;
+            if (id && title && g_variant_is_of_type(id, G_VARIANT_TYPE_STRING) &&
+                g_variant_is_of_type(title, G_VARIANT_TYPE_STRING))
+                windows.emplace_back(g_variant_get_string(id, nullptr), g_variant_get_string(title, nullptr));
+            if (title) g_variant_unref(title);
+            if (id) g_variant_unref(id);
+            g_variant_unref(match);
+        }
+        g_variant_unref(matches);
+        g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return windows;
+}
+
+}  // namespace
+
+bool PrivateDesktopSession::hasKwinWindow(const std::string& title) const {
+    for (const auto& [id, shown] : kwinWindowsOn(busAddress()))
+        if (shown.find(title) != std::string::npos) return true;
+    return false;
+}
+
+bool PrivateDesktopSession::activateKwinWindow(const std::string& title) const {
+    for (const auto& [id, shown] : kwinWindowsOn(busAddress())) {
+        if (shown.find(title) == std::string::npos) continue;
+        GDBusConnection* bus = connectTo(busAddress());
+        if (!bus) return false;
+        GVariant* reply = g_dbus_connection_call_sync(bus, "org.kde.KWin", "/WindowsRunner", "org.kde.krunner1", "Run",
+                                                      g_variant_new("(ss)", id.c_str(), ""), nullptr,
+                                                      G_DBUS_CALL_FLAGS_NO_AUTO_START, 10000, nullptr, nullptr);
+        g_object_unref(bus);
+        if (!reply) return false;
+        g_variant_unref(reply);
+        return true;
+    }
+    return false;
 }
 
 const char* PrivateDesktopSession::backendName() const {

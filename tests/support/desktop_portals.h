@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+struct wl_display;
+struct wl_proxy;
+
 namespace qor::testing {
 
 /// Which desktop's own portal backend a session runs.
@@ -39,6 +42,11 @@ public:
     std::vector<std::string> clientEnvironment() const;
     /// The backend's name on the accessibility bus (where its consent dialog shows).
     const char* backendName() const;
+    /// On KWin: whether it has a window whose title holds `title`, as its launcher lists them.
+    bool hasKwinWindow(const std::string& title) const;
+    /// On KWin: activates its window whose title holds `title`, as the user choosing it in the
+    /// launcher does (it gets the keyboard); false when there is none.
+    bool activateKwinWindow(const std::string& title) const;
 
 private:
     PortalDesktop kind;
@@ -50,6 +58,26 @@ private:
     std::unique_ptr<ChildProgram> frontend;
     bool ready = false;
     std::string why;
+};
+
+/// A keyboard of the session's KWin pressed as a keyboard of the seat would be: through KWin's
+/// own fake-input protocol, which the session's KWin offers to any client (its permission
+/// checks off), so the keys go through KWin's global shortcuts as the user's do.
+class KwinFakeKeyboard final {
+public:
+    explicit KwinFakeKeyboard(const PrivateDesktopSession& session);
+    ~KwinFakeKeyboard();
+    KwinFakeKeyboard(const KwinFakeKeyboard&) = delete;
+    KwinFakeKeyboard& operator=(const KwinFakeKeyboard&) = delete;
+
+    /// Whether KWin offers the input.
+    bool running() const { return input != nullptr; }
+    /// Presses or lets go of the key of Linux key code `key`; false when KWin did not get it.
+    bool press(unsigned key, bool down);
+
+private:
+    ::wl_display* display = nullptr;
+    ::wl_proxy* input = nullptr;
 };
 
 /// Does what a user's click does to the first sensitive control of `application` (its

@@ -386,7 +386,10 @@ PrivateKwinServer::PrivateKwinServer(const std::string& sessionBus, KwinShortcut
     if (shortcuts == KwinShortcuts::off) argv.push_back("--no-global-shortcuts");
     pid = startCompositor("kwin_wayland", argv,
                           {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(), "DBUS_SESSION_BUS_ADDRESS=" + bus,
-                           "QT_QPA_PLATFORM=offscreen", "PATH=/usr/local/bin:/usr/bin:/bin"},
+                           "QT_QPA_PLATFORM=offscreen", "PATH=/usr/local/bin:/usr/bin:/bin",
+                           // The tests press keys through its fake input, which it otherwise
+                           // keeps to programs whose desktop entries name it.
+                           "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1"},
                           dir / "kwin.log", dir / "kwin.log", path, why);
     if (pid > 0) socketPath = path;
 }

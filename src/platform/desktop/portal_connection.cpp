@@ -83,10 +83,11 @@ struct PortalConnection::Impl {
         handler->signal(parameters);
     }
 
-    unsigned subscribe(const char* interface, const char* member, const std::string& path, Signal signal) {
+    unsigned subscribe(const char* interface, const char* member, const std::string& path, Signal signal,
+                       const char* sender = kPortalName) {
         if (!connection) return 0;
         const unsigned id = g_dbus_connection_signal_subscribe(
-            connection, kPortalName, interface, member, path.empty() ? nullptr : path.c_str(), nullptr,
+            connection, sender, interface, member, path.empty() ? nullptr : path.c_str(), nullptr,
             G_DBUS_SIGNAL_FLAGS_NONE, &Impl::deliver, new Handler{this, std::move(signal)},
             [](gpointer data) { delete static_cast<Handler*>(data); });
         subscriptions.insert(id);
@@ -329,8 +330,8 @@ GVariant* PortalConnection::property(const char* interface, const char* name) {
 }
 
 unsigned PortalConnection::subscribe(const char* interface, const char* member, const std::string& path,
-                                     Signal handler) {
-    return impl->subscribe(interface, member, path, std::move(handler));
+                                     Signal handler, const char* sender) {
+    return impl->subscribe(interface, member, path, std::move(handler), sender ? sender : kPortalName);
 }
 
 void PortalConnection::unsubscribe(unsigned id) { impl->unsubscribe(id); }

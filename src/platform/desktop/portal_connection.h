@@ -79,9 +79,11 @@ public:
     void closeSession(const std::string& path);
     /// A property of one of the portal's interfaces, or nullptr (a caller-owned reference).
     _GVariant* property(const char* interface, const char* name);
-    /// Subscribes `handler` to `member` of `interface` from the portal on `path` (empty: any);
-    /// answers the subscription id for `unsubscribe`. Parameters are borrowed.
-    unsigned subscribe(const char* interface, const char* member, const std::string& path, Signal handler);
+    /// Subscribes `handler` to `member` of `interface` from the portal (or the bus name `sender`)
+    /// on `path` (empty: any); answers the subscription id for `unsubscribe`. Parameters are
+    /// borrowed.
+    unsigned subscribe(const char* interface, const char* member, const std::string& path, Signal handler,
+                       const char* sender = nullptr);
     void unsubscribe(unsigned id);
 
     struct Impl;

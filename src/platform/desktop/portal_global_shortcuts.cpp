@@ -1,5 +1,6 @@
 #include "platform/desktop/portal_global_shortcuts.h"
 
+#include "platform/desktop/kde_global_accel.h"
 #include "platform/desktop/portal_connection.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/log/log_sink.h"
@@ -41,6 +42,8 @@ struct PortalGlobalShortcuts::Impl {
     PortalShortcut shortcut;
     std::string session;
     unsigned closedSubscription = 0;
+    bool noPortal = false;  // no bus or no portal: nothing to bind at, now or on a rebinding
+    bool atKde = false;  // the key is bound at KDE's own service, whose signals are subscribed
     std::uint64_t generation = 0;  // bumped by each binding, so answers for an older one are dropped
 
     std::unique_ptr<PortalConnection> connection;  // last: destroyed first
@@ -83,6 +86,21 @@ struct PortalGlobalShortcuts::Impl {
         const gchar* id = nullptr;
         g_variant_get(parameters, "(&o&st@a{sv})", &from, &id, nullptr, nullptr);
         if (session.empty() || session != from || shortcut.id != id) return;
+        onEdge(activated);
+    }
+
+    /// globalShortcutPressed / globalShortcutReleased of KDE's service: (component, action,
+    /// timestamp). A key held repeats its press there; the first one counts.
+    void onKdeSignal(GVariant* parameters, bool activated) {
+        if (!atKde || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssx)"))) return;
+        const gchar* component = nullptr;
+        const gchar* action = nullptr;
+        g_variant_get(parameters, "(&s&sx)", &component, &action, nullptr);
+        if (std::string(component) != KdeGlobalAccel::kComponent || shortcut.id != action) return;
+        onEdge(activated);
+    }
+
+    void onEdge(bool activated) {
         if (activated) {
             if (!active.exchange(true)) deliver(shortcut.press);
         } else {
@@ -96,6 +114,7 @@ struct PortalGlobalShortcuts::Impl {
     void begin() {
         GVariant* version = connection->property(kInterface, "version");
         if (!version) {
+            noPortal = true;
             settle(State::unavailable,
                    "푸시투토크: 전역 단축키 포털 없음 (org.freedesktop.portal.GlobalShortcuts) — 다른 앱 창에서 누른 키를 받지 못함");
             return;
@@ -121,6 +140,7 @@ struct PortalGlobalShortcuts::Impl {
                                     failed(response, "CreateSession");
                                     return;
                                 }
+                                watchSession(current);
                                 bind(current);
                             });
         g_variant_builder_unref(options);
@@ -158,6 +178,10 @@ struct PortalGlobalShortcuts::Impl {
                     failed(response, "BindShortcuts");
                     return;
                 }
+                if (!lists(results)) {
+                    bindAtKde();
+                    return;
+                }
                 const std::string described = boundTrigger(results);
                 const std::string shown = !described.empty() ? described : shortcut.preferredTrigger;
                 settle(State::bound, "키 모니터: 전역 단축키 포털 — 푸시투토크 " + (shown.empty() ? shortcut.id : shown) +
@@ -165,6 +189,55 @@ struct PortalGlobalShortcuts::Impl {
                        described);
             });
         g_variant_builder_unref(options);
+    }
+
+    /// KDE's portal (5.27) answers BindShortcuts with nothing bound behind the 1.16 frontend, for
+    /// any application: it registers nothing with KDE's service.
+    /// KDE's own global shortcut service, which that portal fronts, binds the key then.
+    void bindAtKde() {
+        const int key = KdeGlobalAccel::keyCode(shortcut.preferredTrigger);
+        const KdeGlobalAccel::Binding binding =
+            KdeGlobalAccel::bind(connection->bus(), shortcut.id, shortcut.description, key);
+        const std::string name = shortcut.preferredTrigger.empty() ? shortcut.id : shortcut.preferredTrigger;
+        if (binding.outcome == KdeGlobalAccel::Outcome::noService) {
+            settle(State::unavailable, "푸시투토크: 전역 단축키 포털이 단축키를 등록하지 않음 — 다른 앱 창에서 누른 키를 받지 못함");
+            return;
+        }
+        if (!atKde) {
+            atKde = true;
+            connection->subscribe(KdeGlobalAccel::kComponentInterface, "globalShortcutPressed", "",
+                                  [this](GVariant* parameters) { onKdeSignal(parameters, true); }, KdeGlobalAccel::kService);
+            connection->subscribe(KdeGlobalAccel::kComponentInterface, "globalShortcutReleased", "",
+                                  [this](GVariant* parameters) { onKdeSignal(parameters, false); }, KdeGlobalAccel::kService);
+        }
+        if (key == 0) {
+            settle(State::unavailable, "푸시투토크: KDE는 " + name +
+                                           " 하나만으로 된 전역 단축키를 받지 않음 — 다른 앱 창에서 누른 키를 받지 못함 (F 키나 조합 키를 고르세요)");
+            return;
+        }
+        if (binding.outcome == KdeGlobalAccel::Outcome::taken) {
+            settle(State::unavailable, "푸시투토크: KDE에서 " + name + " 키는 다른 단축키가 쓰고 있음 — 다른 앱 창에서 누른 키를 받지 못함");
+            return;
+        }
+        settle(State::bound, "키 모니터: KDE 전역 단축키 — 푸시투토크 " + name + " (다른 앱 창에 포커스가 있어도 받음)",
+               shortcut.preferredTrigger);
+    }
+
+    /// Whether BindShortcuts' results name our shortcut as bound.
+    bool lists(GVariant* results) const {
+        GVariant* list = results ? g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})")) : nullptr;
+        if (!list) return false;
+        bool found = false;
+        GVariantIter iter;
+        g_variant_iter_init(&iter, list);
+        const gchar* id = nullptr;
+        GVariant* properties = nullptr;
+        while (g_variant_iter_next(&iter, "(&s@a{sv})", &id, &properties)) {
+            found = found || shortcut.id == id;
+            g_variant_unref(properties);
+        }
+        g_variant_unref(list);
+        return found;
     }
 
     /// The desktop's trigger_description of our shortcut among BindShortcuts' results.
@@ -209,6 +282,7 @@ std::unique_ptr<PortalGlobalShortcuts> PortalGlobalShortcuts::start(SimulatedKey
     // Raw: the connection's thread ends before the state it works on.
     state->connection->post([state] {
         if (!state->connection->bus()) {
+            state->noPortal = true;
             state->settle(State::unavailable, "푸시투토크: 전역 단축키 포털에 닿을 세션 버스 없음");
             return;
         }
@@ -233,12 +307,7 @@ PortalGlobalShortcuts::State PortalGlobalShortcuts::waitUntilSettled(double time
 void PortalGlobalShortcuts::rebind(PortalShortcut shortcut) {
     Impl* self = impl.get();
     self->connection->post([self, shortcut = std::move(shortcut)]() mutable {
-        State now = State::starting;
-        {
-            std::lock_guard guard(self->lock);
-            now = self->state;
-        }
-        if (now == State::unavailable) {
+        if (self->noPortal) {
             // No portal to bind it at: kept for nothing, but the state stays true.
             self->shortcut = std::move(shortcut);
             return;

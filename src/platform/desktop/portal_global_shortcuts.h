@@ -26,6 +26,9 @@ struct PortalShortcut {
 /// reaches the global monitors of `monitors` as its press, Deactivated as its release, on the
 /// main queue, so push-to-talk hears it as it hears any other key source; a press is always
 /// followed by one release, also when the shortcut is bound anew or this object goes.
+/// A portal that answers the binding with our shortcut missing has bound nothing (KDE's 5.27):
+/// where KDE's own global shortcut service runs, the key is bound there instead and its
+/// pressed and released signals are the shortcut's edges.
 /// Queue: any; bus work runs on the portal connection's own thread; deliveries after the object
 /// is gone are dropped.
 class PortalGlobalShortcuts final {
