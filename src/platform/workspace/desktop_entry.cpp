@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -440,6 +442,45 @@ std::optional<std::filesystem::path> defaultApplicationEntry(ApplicationKind kin
 
 std::optional<std::filesystem::path> DesktopEntryAppSource::defaultApplication(ApplicationKind kind) const {
     return defaultApplicationEntry(kind, terminalAlternative);
+}
+
+std::vector<std::string> windowProgramsOf(const std::filesystem::path& location) {
+    if (!isProgramFile(location)) return {};
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical(location, error);
+    if (error) return {};
+    std::vector<std::string> out{program.filename().string()};
+    // A wrapper's window is the one of the program it ends in: the entries' commands that its
+    // text names ("exec "$XTERM"" after "XTERM=uxterm"). Shell tools it names (locale, sed)
+    // run no entry, so they are not taken.
+    constexpr std::size_t kMaxScriptBytes = 64 * 1024;
+    std::ifstream in(program, std::ios::binary);
+    std::string text(kMaxScriptBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.rfind("#!", 0) != 0) return out;
+    std::set<std::string, std::less<>> words;
+    const auto isWordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '+' || c == '-';
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        if (!isWordChar(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < text.size() && isWordChar(text[at])) ++at;
+        words.emplace(text, start, at - start);
+    }
+    for (const auto& entry : listedEntries()) {
+        const auto parsed = readDesktopEntry(entry);
+        if (!parsed) continue;
+        const std::vector<std::string> command = desktopExecArguments(parsed->exec);
+        if (command.empty()) continue;
+        std::string name = std::filesystem::path(command.front()).filename().string();
+        if (words.count(name) && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+    }
+    return out;
 }
 
 std::optional<std::filesystem::path> findDesktopEntryRunning(std::string_view program) {
