@@ -324,22 +324,9 @@ void X11Desktop::openApplication(const std::filesystem::path& url, bool activate
     // class names, runs what that program ends in: lxterm's window is xterm's, of class XTerm
     // or UXTerm.
     const std::vector<std::string> programs = windowProgramsOf(url);
-    const auto runsProgram = [&programs](const RunningApplication& app) {
-        if (programs.empty()) return false;
-        const auto among = [&programs](const std::string& name) {
-            return !name.empty() && std::find(programs.begin(), programs.end(), name) != programs.end();
-        };
-        std::error_code error;
-        if (app.pid > 0 && among(std::filesystem::read_symlink("/proc/" + std::to_string(app.pid) + "/exe", error).filename().string()))
-            return true;
-        if (!app.bundleURL) return false;
-        const auto entry = readDesktopEntry(*app.bundleURL);
-        const std::vector<std::string> command = entry ? desktopExecArguments(entry->exec) : std::vector<std::string>();
-        return !command.empty() && among(std::filesystem::path(command.front()).filename().string());
-    };
     for (const RunningApplication& app : runningApplications()) {
         const bool same = (app.bundleURL && app.bundleURL->lexically_normal() == url.lexically_normal()) ||
-                          app.bundleID == id || runsProgram(app);
+                          app.bundleID == id || runsOneOf(app, programs);
         if (app.pid <= 0 || !same) continue;
         if (activates) activate(app.pid);
         return report(app, std::nullopt);

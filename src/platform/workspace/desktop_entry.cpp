@@ -483,6 +483,21 @@ std::vector<std::string> windowProgramsOf(const std::filesystem::path& location)
     return out;
 }
 
+bool runsOneOf(const RunningApplication& app, const std::vector<std::string>& programs) {
+    const auto among = [&programs](const std::string& name) {
+        return !name.empty() && std::find(programs.begin(), programs.end(), name) != programs.end();
+    };
+    if (programs.empty()) return false;
+    std::error_code error;
+    if (app.pid > 0 &&
+        among(std::filesystem::read_symlink("/proc/" + std::to_string(app.pid) + "/exe", error).filename().string()))
+        return true;
+    if (!app.bundleURL) return false;
+    const auto entry = readDesktopEntry(*app.bundleURL);
+    const std::vector<std::string> command = entry ? desktopExecArguments(entry->exec) : std::vector<std::string>();
+    return !command.empty() && among(std::filesystem::path(command.front()).filename().string());
+}
+
 std::optional<std::filesystem::path> findDesktopEntryRunning(std::string_view program) {
     if (program.empty() || program.find('/') != std::string_view::npos) return std::nullopt;
     // An entry that runs the program plainly is the application's own; one with options of

@@ -70,6 +70,10 @@ bool launchDesktopEntry(const std::filesystem::path& entry, std::string_view url
 /// entries it names. Empty for a desktop entry or a location that is no program.
 std::vector<std::string> windowProgramsOf(const std::filesystem::path& location);
 
+/// Whether `app` runs one of `programs` (file names, as `windowProgramsOf` gives them): the
+/// program of its process (when it names one), or the command of the entry it is known by.
+bool runsOneOf(const RunningApplication& app, const std::vector<std::string>& programs);
+
 /// Whether `location` names what `launchApplication` starts: a desktop entry, or a program we
 /// may run (the terminal alternative that no entry runs, as `defaultApplicationEntry` gives it).
 bool isApplicationLocation(const std::filesystem::path& location);
