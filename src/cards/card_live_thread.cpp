@@ -90,8 +90,9 @@ std::string section(std::string_view html) {
 std::string setScript(std::string_view html) {
     return "(function(h){var d=document.documentElement,m=document.querySelector('main');if(!m)return [0,1,0];"
            "var l=document.getElementById('live');if(!l){l=document.createElement('div');l.id='live';m.appendChild(l);}"
-           "var near=window.scrollY+window.innerHeight>=d.scrollHeight-48;var ch=l.getAttribute('data-h')!==h;"
-           "if(ch){l.innerHTML=h;l.setAttribute('data-h',h);}"
+           "var near=!window.__qorNewest&&window.scrollY+window.innerHeight>=d.scrollHeight-48;"
+           "var ch=l.getAttribute('data-h')!==h;"
+           "if(ch){l.innerHTML=h;l.setAttribute('data-h',h);if(window.__qorNewest)window.__qorNewest();}"
            "return [ch?1:0,near?1:0,Math.ceil(m.getBoundingClientRect().height)]})(" +
            AnswerCardPage::jsonStringArray(html) + "[0])";
 }

@@ -34,7 +34,8 @@ std::string note(std::string_view text);
 std::string section(std::string_view html);
 
 /// The script that replaces the live element's content when it differs and evaluates to
-/// [changed, near the end, content height].
+/// [changed, near the end, content height]. A page that holds its opening position (see
+/// `CardThreadSection::kOpeningPositionScript`) keeps it and is never near the end.
 std::string setScript(std::string_view html);
 
 }  // namespace CardLiveThread

@@ -17,14 +17,21 @@ namespace CardThreadSection {
 /// How many older turns one scroll to the top loads.
 inline constexpr int kOlderTurns = 20;
 
-inline constexpr std::string_view kScrollToBottomScript = "window.scrollTo(0, document.documentElement.scrollHeight); 0";
-/// Brings the top of the thread's newest answer (its last assistant turn) to the top of the
-/// view, and again whenever the view is resized (the stack gives the card its share), until the
-/// user scrolls or types: a card shows the answer it was opened for, the older turns above it.
-inline constexpr std::string_view kScrollToNewestAnswerScript =
-    "(function(){var f=function(){var a=document.querySelectorAll('main > .ta');if(!a.length)return;"
-    "var y=a[a.length-1].getBoundingClientRect().top+window.scrollY;window.scrollTo(0,Math.max(0,Math.floor(y)));};"
-    "if(!window.__qorNewest){window.addEventListener('resize',function(){if(window.__qorNewest)window.__qorNewest();});"
+/// Scrolls to the end; the view then no longer holds its opening position.
+inline constexpr std::string_view kScrollToBottomScript =
+    "window.__qorNewest=null;window.scrollTo(0, document.documentElement.scrollHeight); 0";
+/// Holds a card's page at its opening position, the top of the newest answer: the top of the
+/// thread's last assistant turn, or of the page when it shows the answer alone. Applied at once
+/// and again whenever the view is resized (the stack gives the card its share) or the live
+/// section changes, until the user scrolls, clicks or types in the page, or a reply of the
+/// user's own is scrolled to: a card opens at the heading of the answer it was opened for,
+/// whatever its focus, layout or live section do meanwhile. `window.__qorNewest` is set while
+/// it holds.
+inline constexpr std::string_view kOpeningPositionScript =
+    "(function(){var f=function(){var a=document.querySelectorAll('main > .ta');"
+    "var y=a.length?a[a.length-1].getBoundingClientRect().top+window.scrollY:0;"
+    "window.scrollTo(0,Math.max(0,Math.floor(y)));};"
+    "if(!window.__qorHold){window.__qorHold=1;window.addEventListener('resize',function(){if(window.__qorNewest)window.__qorNewest();});"
     "['wheel','keydown','mousedown','touchstart'].forEach(function(e){window.addEventListener(e,function(){"
     "window.__qorNewest=null;},true);});}"
     "window.__qorNewest=f;f();return 0})()";

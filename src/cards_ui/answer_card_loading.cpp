@@ -41,11 +41,9 @@ void AnswerCard::pageLoadFinished(bool ok) {
     }
     const std::uint64_t generation = loadGeneration;
     std::weak_ptr<int> alive = lifetime;
-    // A thread page opens at its newest answer, not at its oldest turn: a card squeezed in the
-    // stack shows the answer just announced.
-    if (current.thread && current.threadHTML && !showingLoadFailure) {
-        web->evaluate(std::string(CardThreadSection::kScrollToNewestAnswerScript), [](const QVariant&) {});
-    }
+    // Every page opens at the heading of its newest answer (a thread's, not its oldest turn),
+    // held there before the live section's first push can move it.
+    if (!showingLoadFailure) web->evaluate(std::string(CardThreadSection::kOpeningPositionScript), [](const QVariant&) {});
     web->evaluate(std::string(AnswerCardPage::kContentHeightScript), [this, alive, generation](const QVariant& v) {
         if (alive.expired() || generation != loadGeneration) return;
         measured(v);

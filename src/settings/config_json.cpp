@@ -1,9 +1,14 @@
 #include "settings/config_json.h"
 
+#include "platform/text/text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor::ConfigJSON {
@@ -33,6 +38,20 @@ bool isIntegerLiteral(const std::string& text) {
     const std::size_t digits = !text.empty() && text.front() == '-' ? 1 : 0;
     return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
+
+/// Whether `bounds` has the value of the top-level member `member` built.
+bool builds(const Bounds& bounds, const std::string& member) {
+    if (bounds.leaveOut && bounds.leaveOut->contains(member)) return false;
+    return !bounds.keepOnly || bounds.keepOnly->contains(member);
+}
+
+/// `text` without the top-level members whose values are strings longer than
+/// `bounds.maxStringBytes` however they decode (six times the bound and more: no escape is
+/// longer than six bytes), each built one's decoded length in `cut`, so the parse never
+/// builds them; nullopt when there is none, or when the text is not an object or such a
+/// string not valid JSON (the parse then reads the text as it is, and says why).
+std::optional<std::string> withoutLongStrings(std::string_view text, const Bounds& bounds,
+                                              std::map<std::string, std::size_t>& cut);
 
 /// Builds the value like the library's own builder, but bounded in depth and, when asked, with
 /// wide integers and marker-prefixed strings kept as marked strings.
@@ -108,10 +127,7 @@ private:
         slot = std::move(value);
         return &slot;
     }
-    bool isBuilt(const std::string& member) const {
-        if (bounds.leaveOut && bounds.leaveOut->contains(member)) return false;
-        return !bounds.keepOnly || bounds.keepOnly->contains(member);
-    }
+    bool isBuilt(const std::string& member) const { return builds(bounds, member); }
     bool add(json value) {
         if (skipping == 0) place(std::move(value));
         return true;
@@ -191,13 +207,22 @@ std::optional<nlohmann::json> parse(std::string_view text, WideIntegers wide, co
                                     std::map<std::string, std::size_t>* leftOut, std::string* error) {
     json root;
     Builder builder(root, wide, bounds);
-    const bool ok = json::sax_parse(text, &builder, json::input_format_t::json, /*strict=*/true);
+    // A string of many megabytes would be built whole by the reader, its buffer doubling as it
+    // grows, only to be left out: such members are taken out of the text first.
+    std::map<std::string, std::size_t> cut;
+    const std::optional<std::string> shorter =
+        bounds.maxStringBytes > 0 ? withoutLongStrings(text, bounds, cut) : std::nullopt;
+    const bool ok = json::sax_parse(shorter ? std::string_view(*shorter) : text, &builder, json::input_format_t::json,
+                                    /*strict=*/true);
     if (!ok) {
         if (error) *error = builder.failure.empty() ? std::string("JSON 형식이 아닙니다") : builder.failure;
         return std::nullopt;
     }
     // A top level that is no object has no members to bound.
-    if (leftOut && root.is_object()) *leftOut = std::move(builder.leftOut);
+    if (leftOut && root.is_object()) {
+        *leftOut = std::move(builder.leftOut);
+        for (const auto& [key, length] : cut) (*leftOut)[key] = length;
+    }
     return root;
 }
 
@@ -319,6 +344,98 @@ bool forEachMember(std::string_view text, const std::function<bool(const MemberT
         }
     }
 }
+
+namespace {
+
+/// The length of the JSON string `quoted` (its quotes included) once decoded; nullopt when it
+/// is no valid JSON string (a control character, an unknown escape, a lone surrogate, malformed
+/// UTF-8), as the reader would refuse it.
+std::optional<std::size_t> decodedLength(std::string_view quoted) {
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
+    const std::string_view body = quoted.substr(1, quoted.size() - 2);
+    if (!platform::Text::isValidUtf8(body)) return std::nullopt;
+    const auto unitAt = [body](std::size_t at) -> std::optional<unsigned> {
+        if (at + 6 > body.size() || body[at] != '\\' || body[at + 1] != 'u') return std::nullopt;
+        unsigned unit = 0;
+        for (std::size_t i = at + 2; i < at + 6; ++i) {
+            const char c = body[i];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (digit < 0) return std::nullopt;
+            unit = unit * 16 + static_cast<unsigned>(digit);
+        }
+        return unit;
+    };
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < body.size();) {
+        const auto c = static_cast<unsigned char>(body[at]);
+        if (c < 0x20) return std::nullopt;
+        if (c != '\\') {
+            ++length;
+            ++at;
+            continue;
+        }
+        if (at + 1 >= body.size()) return std::nullopt;
+        if (body[at + 1] != 'u') {
+            if (std::string_view("\"\\/bfnrt").find(body[at + 1]) == std::string_view::npos) return std::nullopt;
+            ++length;
+            at += 2;
+            continue;
+        }
+        const std::optional<unsigned> unit = unitAt(at);
+        if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return std::nullopt;
+        at += 6;
+        if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+            const std::optional<unsigned> low = unitAt(at);
+            if (!low || *low < 0xDC00 || *low > 0xDFFF) return std::nullopt;
+            at += 6;
+            length += 4;
+            continue;
+        }
+        length += *unit < 0x80 ? 1 : *unit < 0x800 ? 2 : 3;
+    }
+    return length;
+}
+
+std::optional<std::string> withoutLongStrings(std::string_view text, const Bounds& bounds,
+                                              std::map<std::string, std::size_t>& cut) {
+    // Nothing but blanks may follow the object, as the reader requires.
+    std::size_t end = 0;
+    skipBlanks(text, end);
+    if (end >= text.size() || text[end] != '{' || !skipValue(text, end)) return std::nullopt;
+    skipBlanks(text, end);
+    if (end != text.size()) return std::nullopt;
+    const std::size_t longest = 6 * bounds.maxStringBytes + 2;
+    const auto isLong = [longest](const MemberText& member) {
+        return member.value.size() > longest && member.value.front() == '"';
+    };
+    bool valid = true;
+    bool any = false;
+    const bool walked = forEachMember(text, [&](const MemberText& member) {
+        if (!isLong(member)) return true;
+        const std::optional<std::size_t> length = decodedLength(member.value);
+        if (!length || !decodedLength(member.quotedKey)) return valid = false;
+        const std::string key = keyOf(member.quotedKey);
+        if (builds(bounds, key)) cut[key] = *length;
+        any = true;
+        return true;
+    });
+    if (!walked || !valid || !any) {
+        cut.clear();
+        return std::nullopt;
+    }
+    // Copied only now that a member is left out: the rest is most of a file without one.
+    std::string out = "{";
+    (void)forEachMember(text, [&](const MemberText& member) {
+        if (isLong(member)) return true;
+        if (out.size() > 1) out += ',';
+        out.append(member.quotedKey).append(":").append(member.value);
+        return true;
+    });
+    out += '}';
+    return out;
+}
+
+}  // namespace
 
 std::optional<std::string> elementsAfter(std::string_view text, std::string_view key, std::size_t kept,
                                          const std::function<bool(const std::string& key)>& dropKey) {

@@ -72,7 +72,8 @@ TEST(CardLiveThreadTest, SectionAndUpdateScript) {
               "<div id=\"live\" data-h=\"&lt;i&gt;&quot;x&quot;&lt;/i&gt;\"><i>\"x\"</i></div>");
     const std::string script = CardLiveThread::setScript("<b>'</b>");
     EXPECT_EQ(script.rfind("(function(h){var d=document.documentElement,m=document.querySelector('main');if(!m)return [0,1,0];", 0), 0u);
-    EXPECT_NE(script.find("var near=window.scrollY+window.innerHeight>=d.scrollHeight-48;"), std::string::npos);
+    EXPECT_NE(script.find("var near=!window.__qorNewest&&window.scrollY+window.innerHeight>=d.scrollHeight-48;"),
+              std::string::npos);
     const std::string tail = ")([\"<b>'</b>\"][0])";
     EXPECT_EQ(script.substr(script.size() - tail.size()), tail);
 }

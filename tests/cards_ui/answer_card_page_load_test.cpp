@@ -1,6 +1,7 @@
 // Loading a card's page in the real web engine: answers past the engine's in-memory limit come
 // from a private page file, a page that does not load shows the failure text, and the two
 // answers agents write most (steps holding code, very long output) render to PNG.
+#include "agent/card_sent_item.h"
 #include "cards/answer_markdown.h"
 #include "cards_ui/answer_card_web_view.h"
 #include "cards_ui/cards_ui_test_support.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -116,6 +118,79 @@ TEST_F(AnswerCardPageLoadTest, AThreadCardSqueezedInTheStackShowsItsNewestAnswer
         << "the card shows the top of its thread, not the answer just announced";
     const QImage image = renderedPNG(*made, "thread-card-newest.png");
     EXPECT_GT(rowsWithInk(image), 20);
+}
+
+// A card opens at the heading of its newest answer, and stays there while its reply state
+// fills the live section below: an answer that nearly fits the card (the end within the live
+// section's 48-pixel reach of the bottom) was scrolled to its end, its heading out of view, when
+// the note of a session without a known terminal (or the typing indicator) came in. The user's
+// own reply still scrolls to it.
+TEST_F(AnswerCardPageLoadTest, ACardOpensAtItsNewestAnswersHeadingWhateverItsLiveSectionAdds) {
+    struct Case {
+        const char* name;
+        bool thread;
+        CardReplyState state;
+        bool ownReply;
+        bool hookOnly;
+    };
+    const Case cases[] = {
+        {"the note of a session whose terminal is unknown", false, CardReplyState::listening, false, true},
+        {"the agent's typing indicator", false, CardReplyState::working, false, false},
+        {"a thread's note", true, CardReplyState::listening, false, true},
+        {"the user's own reply", false, CardReplyState::working, true, false},
+    };
+    const std::string answer = "<h2 id=\"newest\">결과 요약</h2>"
+                               "<p>The parser change keeps every test green and the build stays fast.</p>"
+                               "<p>パーサーの変更ですべてのテストが通り、ビルドは速いままです。</p>"
+                               "<p>Every test of the parser passes; nothing else changed in the build.</p>";
+    // The heading's whole box within the view.
+    const std::string headingInView =
+        "(function(){var r=document.getElementById('newest').getBoundingClientRect();"
+        "return String(r.top>=0&&r.bottom<=window.innerHeight)+' at '+Math.round(r.top)})()";
+    const std::string overflow = "String(document.documentElement.scrollHeight-window.innerHeight)";
+    const std::string atEnd =
+        "String(window.scrollY+window.innerHeight>=document.documentElement.scrollHeight-2)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerEntry entry = entryWithHTML(answer);
+        if (c.thread) {
+            entry.threadHTML = "<div class=\"tu\"><div class=\"tb\">and the tests?</div></div><div class=\"ta\">" +
+                               answer + "</div>";
+            entry.thread = std::make_shared<NoOlderTurns>();
+        }
+        auto card = std::make_unique<AnswerCard>(std::move(entry), 400, AnswerCardStyle{});
+        card->reduceMotion = true;
+        card->applyFrame({100, 800});
+        card->panel().show();
+        ASSERT_TRUE(testing::runUntil([&] { return card->pageLoaded(); }));
+        // A little less than the page needs, as the stack's share gives it.
+        card->setAssigned(card->height() - 24);
+        card->applyFrame({100, 800});
+        ASSERT_TRUE(testing::runUntil([&] {
+            const int over = std::atoi(evaluatedText(*card, overflow).c_str());
+            return over > 0 && over < 48;
+        }, 20000)) << "the page does not nearly fit: " << evaluatedText(*card, overflow) << " body "
+                   << card->bodyHeight() << " view " << card->webView().height();
+        ASSERT_TRUE(testing::runUntilPageAnswers(*card));
+        ASSERT_EQ(evaluatedText(*card, headingInView).substr(0, 4), "true") << "opened with its heading out of view";
+
+        std::vector<CardSentItem> sent;
+        if (c.ownReply) sent.push_back({"please run the tests", false, CardSentSource::typed});
+        card->showReplyState(c.state, false, sent, c.hookOnly);
+        // The section's push, the scroll it may post, and that scroll's script, in the page's order.
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(testing::runUntilPageAnswers(*card));
+        if (c.ownReply) {
+            EXPECT_TRUE(testing::runUntil([&] { return evaluatedText(*card, atEnd) == "true"; }));
+            continue;
+        }
+        EXPECT_EQ(evaluatedText(*card, headingInView).substr(0, 4), "true")
+            << "the heading was scrolled away: " << evaluatedText(*card, headingInView);
+        // And it stays there as the stack lays the card out again.
+        card->applyFrame({100, 780});
+        ASSERT_TRUE(testing::runUntilPageAnswers(*card));
+        EXPECT_EQ(evaluatedText(*card, headingInView).substr(0, 4), "true") << evaluatedText(*card, headingInView);
+        if (!c.thread && c.hookOnly) renderedPNG(*card, "card-opening-heading.png");
+    }
 }
 
 TEST_F(AnswerCardPageLoadTest, AnAnswerOfTwoMegabytesLoadsFromAPrivatePageFile) {

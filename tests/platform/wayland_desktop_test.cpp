@@ -5,6 +5,8 @@
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/wayland_keymap.h"
+#include "platform/desktop/x11_desktop.h"
+#include "platform/process/process_runner.h"
 #include "platform/text/text.h"
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
@@ -17,7 +19,12 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -281,6 +288,60 @@ TEST(WaylandKeymapTest, EveryCharacterHasAKeyOfItsOwnAndTheKeymapCompiles) {
     EXPECT_FALSE(platform::WaylandKeymap::forCharacters(tooMany));
     tooMany.pop_back();
     EXPECT_TRUE(platform::WaylandKeymap::forCharacters(tooMany));
+}
+
+// "Switch to terminal" on sway: a running lxterm (the terminal alternative, a script ending in
+// xterm, on Xwayland) is raised through its toplevel, whose entry is xterm's, and reported as
+// running; no second terminal is started.
+TEST(WaylandDesktopApplicationsTest, TheTerminalAlternativeFindsTheRunningLxtermOnXwayland) {
+    if (platform::findExecutable("lxterm").empty() || platform::findExecutable("xterm").empty()) {
+        if (testing::realServersRequired()) FAIL() << "lxterm is not installed";
+        GTEST_SKIP() << "lxterm is not installed";
+    }
+    testing::TempDir data;
+    testing::writeText(data.path() / "applications/debian-xterm.desktop",
+                       "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n");
+    testing::writeText(data.path() / "applications/debian-uxterm.desktop",
+                       "[Desktop Entry]\nType=Application\nName=UXTerm\nExec=uxterm\nStartupWMClass=UXTerm\n");
+    testing::ScopedEnv dataHome{"XDG_DATA_HOME", (data.path() / "none").string()};
+    testing::ScopedEnv dataDirs{"XDG_DATA_DIRS", data.path().string()};
+    const auto alternatives = data.path() / "etc/alternatives/x-terminal-emulator";
+    const auto terminalLink = data.path() / "usr/bin/x-terminal-emulator";
+    std::filesystem::create_directories(alternatives.parent_path());
+    std::filesystem::create_directories(terminalLink.parent_path());
+    std::filesystem::create_symlink(platform::findExecutable("lxterm"), alternatives);
+    std::filesystem::create_symlink(alternatives, terminalLink);
+
+    testing::PrivateSwayServer sway(testing::Xwayland::on);
+    QOR_REQUIRE_SERVER(sway);
+    platform::SimulatedDesktop fallback;
+    std::unique_ptr<platform::X11Desktop> xwayland = platform::X11Desktop::open(fallback, sway.xDisplay().c_str());
+    ASSERT_NE(xwayland, nullptr);
+    std::unique_ptr<platform::WaylandDesktop> session =
+        platform::WaylandDesktop::open(*xwayland, sway.socket().c_str(), nullptr, nullptr);
+    ASSERT_NE(session, nullptr);
+    std::vector<std::string> env = sway.clientEnvironment();
+    env.push_back("LC_ALL=C.UTF-8");
+    testing::X11RealClient terminal({"lxterm"}, env);
+    ASSERT_TRUE(terminal.running());
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto running = session->runningApplications();
+        return std::any_of(running.begin(), running.end(), [](const auto& a) { return a.bundleID == "debian-uxterm"; });
+    }, 120.0)) << "lxterm's window never came up as uxterm's";
+
+    std::optional<platform::RunningApplication> opened;
+    std::optional<std::string> failure;
+    bool reported = false;
+    session->openApplication(terminalLink, true, [&](const auto& app, const auto& error) {
+        opened = app;
+        failure = error;
+        reported = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return reported; }, 120.0));
+    ASSERT_TRUE(opened.has_value()) << failure.value_or("");
+    EXPECT_EQ(opened->bundleID, "debian-uxterm") << "a second terminal was started";
+    const auto running = session->runningApplications();
+    EXPECT_EQ(std::count_if(running.begin(), running.end(), [](const auto& a) { return a.bundleID == "debian-uxterm"; }), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/desktop/x11_desktop.h"
 
 #include "platform/desktop/simulated_desktop.h"
+#include "platform/process/process_runner.h"
 #include "platform/workspace/desktop_entry.h"
 #include "support/fake_desktop_programs.h"
 #include "support/real_servers.h"
@@ -19,8 +20,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace qor::platform {
 namespace {
@@ -392,6 +395,58 @@ TEST_F(X11DesktopApplicationsTest, ARunningXtermIsBroughtForwardThenClosedPolite
     // The terminal does not wait for its shell: the shell's trap may write its note after the
     // terminal is gone.
     EXPECT_TRUE(testing::waitForFileText(closed, "", kRealClientWaitSec, {})) << "the terminal closed its session";
+}
+
+// "switch to terminal" opens the terminal alternative; Debian's lxterm, chosen there, is a
+// script that ends in xterm (class XTerm, or UXTerm in a UTF-8 locale), whose window names
+// the entry of xterm or uxterm and no entry of lxterm's own. The running terminal is raised,
+// reported as that very process, and no second one is started.
+TEST_F(X11DesktopApplicationsTest, TheTerminalAlternativeFindsTheRunningLxtermByTheProgramItRuns) {
+    if (findExecutable("lxterm").empty() || findExecutable("xterm").empty()) {
+        if (testing::realServersRequired()) FAIL() << "lxterm is not installed";
+        GTEST_SKIP() << "lxterm is not installed";
+    }
+    testing::writeText(data.path() / "system/applications/debian-uxterm.desktop",
+                       "[Desktop Entry]\nType=Application\nName=UXTerm\nExec=uxterm\nStartupWMClass=UXTerm\n");
+    // As update-alternatives links it: x-terminal-emulator → the alternatives folder → lxterm.
+    const auto alternatives = data.path() / "etc/alternatives/x-terminal-emulator";
+    const auto terminalLink = data.path() / "usr/bin/x-terminal-emulator";
+    std::filesystem::create_directories(alternatives.parent_path());
+    std::filesystem::create_directories(terminalLink.parent_path());
+    std::filesystem::create_symlink(findExecutable("lxterm"), alternatives);
+    std::filesystem::create_symlink(alternatives, terminalLink);
+    struct Case {
+        const char* locale;
+        const char* entry;
+    };
+    for (const Case c : {Case{"C", "debian-xterm"}, Case{"C.UTF-8", "debian-uxterm"}}) {
+        SCOPED_TRACE(c.locale);
+        testing::X11RealClient terminal({"lxterm"}, {std::string("LC_ALL=") + c.locale});
+        const unsigned long window = terminal.waitForWindow(xserver.displayName(), kRealClientWaitSec);
+        ASSERT_NE(window, 0u);
+        testing::focusClientWindow(xserver.displayName(), window);
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto front = desktop->frontmostApplication();
+            return front && front->pid == terminal.pid();
+        }, kRealClientWaitSec));
+        EXPECT_EQ(desktop->frontmostApplication()->bundleID, c.entry);
+        editor->activate();
+        std::optional<RunningApplication> opened;
+        std::optional<std::string> failure;
+        desktop->openApplication(terminalLink, true, [&](const auto& app, const auto& error) {
+            opened = app;
+            failure = error;
+        });
+        ASSERT_TRUE(pumpUntil([&] { return opened.has_value() || failure.has_value(); }, kRealClientWaitSec));
+        ASSERT_TRUE(opened.has_value()) << failure.value_or("");
+        EXPECT_EQ(opened->pid, terminal.pid()) << "a second terminal was started";
+        EXPECT_TRUE(desktop->terminate(terminal.pid()));
+        EXPECT_TRUE(pumpUntil([&] { return terminal.exited(); }, kRealClientWaitSec)) << processState(terminal.pid());
+    }
+    // A program that is no script stands for itself alone; a desktop entry for no program.
+    EXPECT_EQ(windowProgramsOf(findExecutable("xterm")), std::vector<std::string>{"xterm"});
+    EXPECT_EQ(windowProgramsOf(terminalLink), (std::vector<std::string>{"lxterm", "uxterm", "xterm"}));
+    EXPECT_TRUE(windowProgramsOf(xterm).empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "settings/config_json.h"
 #include "settings/qor_logger.h"
 #include "settings/settings_file_merge.h"
 #include "support/comma_locale.h"
@@ -15,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -586,6 +589,59 @@ TEST_F(SettingsTest, AnotherWritersMillionsOfElementsAreSavedWithinMemoryAFewTim
         const json written = fileJSON();
         EXPECT_EQ(written["language"], "ja");
         c.check(written);
+    }
+}
+
+// A string of many megabytes (a 60 MB `language` took the application past 500 MB) is left out
+// without the reader building it: the file is read once, the rest of it within a quarter of
+// its size more, the log gives the string's decoded length and a save keeps its text. One that
+// is no valid JSON string leaves the file undecoded, as the reader says.
+TEST_F(SettingsTest, AStringOfManyMegabytesIsLeftOutWithoutBeingBuilt) {
+    if (testing::kSanitizedBuild) GTEST_SKIP() << "a sanitizer's allocator holds what is freed";
+    constexpr std::size_t kPlain = 24u << 20;
+    // Escapes decode shorter than they are written: "é" (2 bytes), a line break (1), an emoji
+    // as a surrogate pair (4), and a raw "한" (3).
+    const std::string escapes = R"(\u00e9\n\ud83d\ude00)" "\xED\x95\x9C";
+    struct Case {
+        const char* name;
+        std::string tail;  // after kPlain bytes of "x"
+        std::optional<std::size_t> decodedBytes;  // none: the file does not decode
+    };
+    const Case cases[] = {
+        {"escapes decoded to their length", escapes, kPlain + 10},
+        {"a raw control character", "\x01", std::nullopt},
+        {"a lone low surrogate", R"(\udc00)", std::nullopt},
+        {"malformed UTF-8", "\xC3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string value = "\"" + std::string(kPlain, 'x') + c.tail + "\"";
+        writeFile(R"({"callWord":"short","language":)" + value + R"(,"otherWriter":[1,2]})");
+        testing::LogCapture log;
+        std::optional<Settings> loaded;
+        if (!c.decodedBytes) {
+            // The reader reads it whole to say where it fails: no bound on its memory.
+            loaded = Settings::load();
+            EXPECT_EQ(loaded->callWord, Settings().callWord);
+            EXPECT_EQ(log.linesStartingWith("설정 로드 실패(기본값 사용)").size(), 1u) << log.text().substr(0, 2000);
+            continue;
+        }
+        {
+            const ScopedDataLimit limit(value.size() + value.size() / 4);
+            ASSERT_TRUE(limit.ok());
+            loaded = Settings::load();
+        }
+        EXPECT_EQ(loaded->callWord, "short");
+        EXPECT_EQ(loaded->language, Settings().language);
+        EXPECT_TRUE(log.containsLine("설정 값이 너무 길어 기본값을 씀(파일에 그대로 둠): language " +
+                                     std::to_string(*c.decodedBytes) + "바이트"))
+            << log.text().substr(0, 2000);
+        loaded->callWord = "changed";
+        ASSERT_TRUE(loaded->save());
+        const std::string written = testing::readText(url());
+        EXPECT_EQ(ConfigJSON::memberText(written, "language"), value);
+        EXPECT_EQ(ConfigJSON::memberText(written, "callWord"), "\"changed\"");
+        EXPECT_EQ(ConfigJSON::memberText(written, "otherWriter"), "[1,2]");
     }
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <wayland-client.h>
 
@@ -245,12 +247,15 @@ void WaylandDesktop::keepKeyboardFromNextWindow() {
 void WaylandDesktop::openApplication(const std::filesystem::path& url, bool activates, OpenCompletion completion) {
     if (impl->toplevelManager && impl->seat && isApplicationLocation(url)) {
         const std::string id = url.stem().string();
+        // The terminal alternative runs where a toplevel's entry runs what it ends in (an
+        // Xwayland lxterm is xterm's window).
+        const std::vector<std::string> programs = windowProgramsOf(url);
         std::optional<RunningApplication> running;
         {
             std::lock_guard guard(impl->lock);
             for (const auto& [handle, toplevel] : impl->toplevels) {
                 RunningApplication app = impl->appForLocked(toplevel);
-                if (app.bundleID != id) continue;
+                if (app.bundleID != id && !runsOneOf(app, programs)) continue;
                 if (activates && !impl->lost.load()) {
                     zwlr_foreign_toplevel_handle_v1_activate(handle, impl->seat);
                     impl->flush();

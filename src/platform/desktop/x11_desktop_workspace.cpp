@@ -9,8 +9,12 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <system_error>
+#include <vector>
 
 // The private state and Xlib's macros (None, Status, True …) come last so no other header sees them.
 #include "platform/desktop/x11_desktop_impl.h"
@@ -316,9 +320,13 @@ void X11Desktop::openApplication(const std::filesystem::path& url, bool activate
         DispatchQueue::global(QoS::utility).async([completion, app, error] { completion(app, error); });
     };
     const std::string id = url.stem().string();
+    // A program (the terminal alternative) is running when a window's process, or the entry its
+    // class names, runs what that program ends in: lxterm's window is xterm's, of class XTerm
+    // or UXTerm.
+    const std::vector<std::string> programs = windowProgramsOf(url);
     for (const RunningApplication& app : runningApplications()) {
         const bool same = (app.bundleURL && app.bundleURL->lexically_normal() == url.lexically_normal()) ||
-                          app.bundleID == id;
+                          app.bundleID == id || runsOneOf(app, programs);
         if (app.pid <= 0 || !same) continue;
         if (activates) activate(app.pid);
         return report(app, std::nullopt);

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -440,6 +442,60 @@ std::optional<std::filesystem::path> defaultApplicationEntry(ApplicationKind kin
 
 std::optional<std::filesystem::path> DesktopEntryAppSource::defaultApplication(ApplicationKind kind) const {
     return defaultApplicationEntry(kind, terminalAlternative);
+}
+
+std::vector<std::string> windowProgramsOf(const std::filesystem::path& location) {
+    if (!isProgramFile(location)) return {};
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical(location, error);
+    if (error) return {};
+    std::vector<std::string> out{program.filename().string()};
+    // A wrapper's window is the one of the program it ends in: the entries' commands that its
+    // text names ("exec "$XTERM"" after "XTERM=uxterm"). Shell tools it names (locale, sed)
+    // run no entry, so they are not taken.
+    constexpr std::size_t kMaxScriptBytes = 64 * 1024;
+    std::ifstream in(program, std::ios::binary);
+    std::string text(kMaxScriptBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.rfind("#!", 0) != 0) return out;
+    std::set<std::string, std::less<>> words;
+    const auto isWordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '+' || c == '-';
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        if (!isWordChar(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < text.size() && isWordChar(text[at])) ++at;
+        words.emplace(text, start, at - start);
+    }
+    for (const auto& entry : listedEntries()) {
+        const auto parsed = readDesktopEntry(entry);
+        if (!parsed) continue;
+        const std::vector<std::string> command = desktopExecArguments(parsed->exec);
+        if (command.empty()) continue;
+        std::string name = std::filesystem::path(command.front()).filename().string();
+        if (words.count(name) && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+    }
+    return out;
+}
+
+bool runsOneOf(const RunningApplication& app, const std::vector<std::string>& programs) {
+    const auto among = [&programs](const std::string& name) {
+        return !name.empty() && std::find(programs.begin(), programs.end(), name) != programs.end();
+    };
+    if (programs.empty()) return false;
+    std::error_code error;
+    if (app.pid > 0 &&
+        among(std::filesystem::read_symlink("/proc/" + std::to_string(app.pid) + "/exe", error).filename().string()))
+        return true;
+    if (!app.bundleURL) return false;
+    const auto entry = readDesktopEntry(*app.bundleURL);
+    const std::vector<std::string> command = entry ? desktopExecArguments(entry->exec) : std::vector<std::string>();
+    return !command.empty() && among(std::filesystem::path(command.front()).filename().string());
 }
 
 std::optional<std::filesystem::path> findDesktopEntryRunning(std::string_view program) {

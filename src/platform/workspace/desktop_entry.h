@@ -64,6 +64,16 @@ std::optional<std::filesystem::path> findDesktopEntryRunning(std::string_view pr
 /// the entry cannot be read, has no command, or the program does not start.
 bool launchDesktopEntry(const std::filesystem::path& entry, std::string_view url = {});
 
+/// The file names of the programs whose windows a program location (not a desktop entry)
+/// shows: the program at the end of its links and, when that is a script (Debian's lxterm,
+/// which runs uxterm or xterm by the locale's character set), the commands of the listed
+/// entries it names. Empty for a desktop entry or a location that is no program.
+std::vector<std::string> windowProgramsOf(const std::filesystem::path& location);
+
+/// Whether `app` runs one of `programs` (file names, as `windowProgramsOf` gives them): the
+/// program of its process (when it names one), or the command of the entry it is known by.
+bool runsOneOf(const RunningApplication& app, const std::vector<std::string>& programs);
+
 /// Whether `location` names what `launchApplication` starts: a desktop entry, or a program we
 /// may run (the terminal alternative that no entry runs, as `defaultApplicationEntry` gives it).
 bool isApplicationLocation(const std::filesystem::path& location);
