@@ -1,6 +1,9 @@
 #include "agent_bridge_fixture.h"
 
+#include "agent/agent_socket_client.h"
 #include "agent/quick_reply_driver.h"
+
+#include <algorithm>
 
 namespace qor {
 namespace {
@@ -316,6 +319,65 @@ TEST_F(AgentBridgeEventsTest, AnUnclearAnswerIsSaidAsARefusalWhereNoTerminalAsks
         EXPECT_TRUE(log.contains(std::string("]: ") + c.said)) << c.said;
         EXPECT_FALSE(c.unclear == AgentBridge::UnclearAnswer::refused && log.contains("terminal"));
     }
+}
+
+/// Stops through the real hook process to the bridge's own socket server, with card replies on.
+class HeldStopTest : public PermissionByVoiceTest {
+protected:
+    HeldStopTest() {
+        ::setenv("VELMORA_AGENT_SOCK", socketPath.c_str(), 1);
+        configure([](AgentSettings& s) {
+            s.announce = false;
+            s.answerCard = true;
+            s.cardReply = true;
+        });
+        // The cards' changes reach the main queue, which wakes `pumpUntil`; Stops handled on
+        // several workers at once post to cards that keep nothing.
+        bridge->setCards(std::make_shared<UnwiredAgentCardCenter>());
+        bridge->cardReply().setOnChange([](const std::string&, std::optional<CardReplyState>, bool,
+                                           const std::optional<std::string>&) {});
+        bridge->start();
+        ::unsetenv("VELMORA_AGENT_SOCK");
+    }
+    ~HeldStopTest() override { gate->openUp(); }  // no worker is left waiting when the server stops
+
+    std::shared_ptr<testing::Gate> gate = std::make_shared<testing::Gate>();
+};
+
+// Every socket worker is in a Stop's handler that cannot go on (the dictation core does not say
+// whether the user is speaking). The real hook's Stop behind them still hears at once that its
+// reply is held: past its bound on the application taking the request it waits on, and the
+// card's reply reaches it once the handlers go on.
+TEST_F(HeldStopTest, AStopBehindBusyWorkersKeepsItsWaitForTheCardReply) {
+    bridge->quickReply().setUserBusy([gate = gate] {
+        gate->pass();
+        return false;
+    });
+    std::vector<std::unique_ptr<testing::RawConnection>> busy;
+    for (std::size_t i = 0; i < AgentSocketServer::kWorkerThreads; ++i) {
+        json stop = stopPayload("Done.");
+        stop["session_id"] = "busy" + std::to_string(i);
+        busy.push_back(std::make_unique<testing::RawConnection>(socketPath));
+        busy.back()->send(json({{"op", "stop"}, {"payload", stop}}).dump() + "\n");
+    }
+    ASSERT_TRUE(gate->waitForArrivals(static_cast<int>(AgentSocketServer::kWorkerThreads)));
+
+    const auto begun = std::chrono::steady_clock::now();
+    testing::ChildProcess hook({"--agent-hook"}, {{"VELMORA_AGENT_SOCK", socketPath}, {"CLAUDE_CODE_ENTRYPOINT", "cli"}});
+    hook.write(stopPayload("Done. Tests pass.").dump());
+    hook.closeInput();
+    const double sinceBegun = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_FALSE(hook.closesOutputWithin(std::max(AgentSocketClient::kTakeBoundSec + 1 - sinceBegun, 0.0)))
+        << "the hook gave up on an application whose workers were busy";
+    EXPECT_EQ(gate->arrivals(), static_cast<int>(AgentSocketServer::kWorkerThreads))
+        << "its Stop reached a handler while every worker was busy";
+
+    gate->openUp();
+    ASSERT_TRUE(pumpUntil([&] { return bridge->cardReply().state("s1") == CardReplyState::listening; }));
+    EXPECT_TRUE(bridge->cardReply().submit("s1", "Please add a unit test."));
+    ASSERT_TRUE(hook.closesOutputWithin(testing::kEventWaitSec));
+    EXPECT_EQ(hook.finish(), 0);
+    EXPECT_EQ(hook.remainingOutput(), "{\"decision\":\"block\",\"reason\":\"Please add a unit test.\"}\n");
 }
 
 }  // namespace
