@@ -321,24 +321,9 @@ TEST_F(AgentBridgeEventsTest, AnUnclearAnswerIsSaidAsARefusalWhereNoTerminalAsks
     }
 }
 
-/// Stops through the real hook process to the bridge's own socket server, with card replies on.
-class HeldStopTest : public PermissionByVoiceTest {
+/// Stops behind socket workers that wait at `gate`.
+class HeldStopTest : public testing::CardReplySocketTest {
 protected:
-    HeldStopTest() {
-        ::setenv("VELMORA_AGENT_SOCK", socketPath.c_str(), 1);
-        configure([](AgentSettings& s) {
-            s.announce = false;
-            s.answerCard = true;
-            s.cardReply = true;
-        });
-        // The cards' changes reach the main queue, which wakes `pumpUntil`; Stops handled on
-        // several workers at once post to cards that keep nothing.
-        bridge->setCards(std::make_shared<UnwiredAgentCardCenter>());
-        bridge->cardReply().setOnChange([](const std::string&, std::optional<CardReplyState>, bool,
-                                           const std::optional<std::string>&) {});
-        bridge->start();
-        ::unsetenv("VELMORA_AGENT_SOCK");
-    }
     ~HeldStopTest() override { gate->openUp(); }  // no worker is left waiting when the server stops
 
     std::shared_ptr<testing::Gate> gate = std::make_shared<testing::Gate>();
