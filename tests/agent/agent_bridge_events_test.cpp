@@ -82,6 +82,52 @@ TEST_F(AgentBridgeEventsTest, StopsAnsweredAtOnce) {
     }
 }
 
+// The socket's reading thread says a request is held on the word of `mayHold`, before the
+// handler runs: the two agree on every request, or a held reply goes without its line (and its
+// hook gives up) or a reply given at once comes after one.
+TEST_F(AgentBridgeEventsTest, TheRequestsItMayHoldAreThoseItHolds) {
+    struct Case {
+        const char* name;
+        json request;
+        std::function<void(AgentSettings&)> settings;
+        bool held;
+    };
+    const auto stopOf = [](const std::string& session, const std::string& message) {
+        json payload = stopPayload(message);
+        payload["session_id"] = session;
+        return json{{"op", "stop"}, {"payload", payload}};
+    };
+    json sdk = stopOf("s3", "Done.");
+    sdk["payload"]["velmora_entrypoint"] = "sdk-cli";
+    const auto voicePermission = [](bool on) { return [on](AgentSettings& s) { s.voicePermission = on; }; };
+    const json permission = {{"op", "permission"}, {"payload", {{"tool_name", "Bash"}, {"cwd", "/w/api"}}}};
+    const Case cases[] = {
+        {"a Stop with an answer at a terminal", stopOf("s1", "Done."), nullptr, true},
+        {"a Stop with a blank answer", stopOf("s2", " \n "), nullptr, false},
+        {"a Stop of a run without a terminal", sdk, nullptr, false},
+        {"a Stop with card replies off", stopOf("s4", "Done."), [](AgentSettings& s) { s.cardReply = false; }, false},
+        {"a Stop with the bridge off", stopOf("s5", "Done."), [](AgentSettings& s) { s.enabled = false; }, false},
+        {"a permission asked aloud", permission, voicePermission(true), true},
+        {"a permission not asked aloud", permission, voicePermission(false), false},
+        {"a spoken question", {{"op", "ask"}, {"question", "Deploy now?"}}, nullptr, true},
+        {"a question without words", {{"op", "ask"}, {"question", "  "}}, nullptr, false},
+        {"a notification", {{"op", "hook"}, {"payload", {{"hook_event_name", "Notification"}}}}, nullptr, false},
+        {"a ping", {{"op", "ping"}}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure([&](AgentSettings& s) {
+            s.cardReply = true;
+            s.answerCard = true;
+            if (c.settings) c.settings(s);
+        });
+        replies.clear();
+        EXPECT_EQ(bridge->mayHold(c.request), c.held);
+        send(c.request);
+        EXPECT_EQ(repliesNow().empty(), c.held) << "the handler did otherwise";
+    }
+}
+
 TEST_F(AgentBridgeEventsTest, HeldStopEndings) {
     struct Case {
         const char* name;
