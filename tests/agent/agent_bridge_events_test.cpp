@@ -394,7 +394,8 @@ TEST_F(HeldStopTest, AStopBehindBusyWorkersKeepsItsWaitForTheCardReply) {
     ASSERT_TRUE(gate->waitForArrivals(static_cast<int>(AgentSocketServer::kWorkerThreads)));
 
     const auto begun = std::chrono::steady_clock::now();
-    testing::ChildProcess hook({"--agent-hook"}, {{"VELMORA_AGENT_SOCK", socketPath}, {"CLAUDE_CODE_ENTRYPOINT", "cli"}});
+    testing::ChildProcess hook({"--agent-hook"},
+                               {{"VELMORA_AGENT_SOCK", socketPath}, {"CLAUDE_CODE_ENTRYPOINT", "cli"}});
     hook.write(stopPayload("Done. Tests pass.").dump());
     hook.closeInput();
     const double sinceBegun = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();

@@ -171,7 +171,8 @@ TEST(AgentSocketServerTest, ARequestItMayHoldHearsSoBeforeAnyWorkerIsFree) {
     // The handler that held its reply adds no second held line: once its client leaves, all
     // the server wrote on the connection is the one line.
     busy[0]->endSending();
-    ASSERT_EQ(watchEnded->get_future().wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    ASSERT_EQ(watchEnded->get_future().wait_for(std::chrono::duration<double>(kEventWaitSec)),
+              std::future_status::ready);
     EXPECT_EQ(busy[0]->readToEnd(), "");
 }
 
