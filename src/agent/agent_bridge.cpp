@@ -208,12 +208,17 @@ void AgentBridge::start() {
         return;
     }
     auto candidate = std::make_unique<AgentSocketServer>(
-        path, [weak = weak_from_this()](const AgentSocketRequest& request, AgentSocketReply reply) {
+        path,
+        [weak = weak_from_this()](const AgentSocketRequest& request, AgentSocketReply reply) {
             if (auto self = weak.lock()) {
                 self->handle(request, std::move(reply));
             } else {
                 reply({{"ok", false}});
             }
+        },
+        [weak = weak_from_this()](const nlohmann::json& message) {
+            const auto self = weak.lock();
+            return self && self->mayHold(message);
         });
     // Started outside the lock (it may log); a concurrent start that won meanwhile made this one
     // fail its probe already.
@@ -316,6 +321,21 @@ std::optional<std::string> AgentBridge::postToolAppend(const nlohmann::json& pay
 bool AgentBridge::isNonInteractive(const nlohmann::json& payload) {
     const auto entrypoint = optionalString(payload, "velmora_entrypoint");
     return entrypoint && entrypoint->starts_with("sdk");
+}
+
+bool AgentBridge::stopMayWait(const nlohmann::json& payload, const AgentSettings& s) {
+    return s.answerCard && s.cardReply && !sessionKey(payload).empty() && !isNonInteractive(payload) &&
+           !platform::Text::trim(optionalString(payload, "last_assistant_message").value_or("")).empty();
+}
+
+bool AgentBridge::mayHold(const nlohmann::json& message) const {
+    const std::string op = optionalString(message, "op").value_or("");
+    const AgentSettings s = settings();
+    if (!s.enabled) return false;
+    if (op == "stop") return stopMayWait(payloadOf(message), s);
+    if (op == "permission") return s.voicePermission;
+    if (op == "ask") return !platform::Text::trim(optionalString(message, "question").value_or("")).empty();
+    return false;
 }
 
 void AgentBridge::handle(const AgentSocketRequest& request, AgentSocketReply reply) {

@@ -118,6 +118,13 @@ public:
     /// The operation dispatcher: replies exactly once per request, at once or later from any
     /// thread, except for a held request whose client has gone.
     void handle(const AgentSocketRequest& request, AgentSocketReply reply);
+    /// Whether `handle` may hold its reply to `message` under the current settings: a Stop
+    /// whose session may wait for a card reply, a permission asked aloud, a spoken question.
+    /// Quick and never blocking: the socket's reading thread asks it of every request.
+    bool mayHold(const nlohmann::json& message) const;
+    /// Whether a Stop of `payload` may wait for a card reply under `s`: replies on, an answer
+    /// to show, a session, a user at a terminal.
+    static bool stopMayWait(const nlohmann::json& payload, const AgentSettings& s);
 
     /// Queues a spoken question; `deliver` gets the spoken answer, or nullopt when the time-out
     /// (counted from the end of the spoken question) ran out first.

@@ -126,10 +126,9 @@ void AgentBridgeEvents::handleStop(const nlohmann::json& payload, std::shared_pt
     // The whole Stop is decided on one settings record and one reading of the user's business:
     // a card whose reply is waited for is the card posted, whatever changes meanwhile.
     const bool busy = self->quickReply().noticeBusy();
-    const std::string last = platform::Text::trim(stringField(payload, "last_assistant_message").value_or(""));
     const std::string key = AgentBridge::sessionKey(payload);
     const AgentSettings s = self->settings();
-    if (!s.answerCard || !s.cardReply || last.empty() || key.empty() || AgentBridge::isNonInteractive(payload)) {
+    if (!AgentBridge::stopMayWait(payload, s)) {
         (void)hookEvent(*self, payload, true, s, busy);
         reply({{"ok", true}});
         return;

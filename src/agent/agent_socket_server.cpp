@@ -50,7 +50,8 @@ constexpr auto kAcceptBackoff = std::chrono::milliseconds(200);
 /// here, under one lock, so exactly one of them ends the connection.
 class Connection final {
 public:
-    explicit Connection(int fd) : fd(fd) {}
+    /// `heldSaid`: the I/O thread wrote the held line already.
+    Connection(int fd, bool heldSaid) : fd(fd), heldSaid(heldSaid) {}
     ~Connection() {
         // A handler that dropped its reply function without calling it: nothing keeps the
         // descriptor alive any more.
@@ -74,13 +75,14 @@ public:
         }
     }
 
-    /// After the handler returned without replying: says so to the client (`kHeldLine`) and,
-    /// when the handler set a hang-up action, keeps `hangup` for the watch. false when the
-    /// reply was sent meanwhile or no watch is due.
+    /// After the handler returned without replying: says so to the client (`kHeldLine`) unless
+    /// that was said already and, when the handler set a hang-up action, keeps `hangup` for the
+    /// watch. false when the reply was sent meanwhile or no watch is due.
     bool beginHold(std::shared_ptr<AgentSocketHangup> hangup) {
         std::lock_guard guard(lock);
         if (done) return false;
-        (void)AgentSocketIO::writeAll(fd, std::string(AgentSocketServer::kHeldLine) + "\n");
+        if (!heldSaid) (void)AgentSocketIO::writeAll(fd, std::string(AgentSocketServer::kHeldLine) + "\n");
+        heldSaid = true;
         watching = hangup->hasAction();
         if (watching) watchedHangup = std::move(hangup);
         return watching;
@@ -132,6 +134,7 @@ private:
 
     std::mutex lock;
     int fd;
+    bool heldSaid;
     bool done = false;
     bool watching = false;
     std::shared_ptr<AgentSocketHangup> watchedHangup;
@@ -186,15 +189,10 @@ struct AgentSocketServer::Shared {
 namespace {
 
 /// Runs one request on a worker: the handler, then the hold when it did not reply.
-void serveRequest(int fd, const std::string& line, const AgentSocketServer::Handler& handler,
+void serveRequest(int fd, const nlohmann::json& message, bool heldSaid, const AgentSocketServer::Handler& handler,
                   AgentSocketServer::Shared& shared) {
-    const nlohmann::json message = UntrustedJSON::parse(line);
-    if (!message.is_object()) {
-        ::close(fd);
-        return;
-    }
     auto hangup = std::make_shared<AgentSocketHangup>();
-    auto connection = std::make_shared<Connection>(fd);
+    auto connection = std::make_shared<Connection>(fd, heldSaid);
     handler(AgentSocketRequest{message, hangup},
             [connection](const nlohmann::json& reply) { connection->reply(reply); });
     if (!connection->beginHold(std::move(hangup))) return;
@@ -281,8 +279,10 @@ std::function<void()> AgentSocketHangup::takeAction() {
     return std::exchange(action, nullptr);
 }
 
-AgentSocketServer::AgentSocketServer(std::string path, Handler newHandler)
-    : socketPath(std::move(path)), handler(std::make_shared<const Handler>(std::move(newHandler))) {}
+AgentSocketServer::AgentSocketServer(std::string path, Handler newHandler, Holds newHolds)
+    : socketPath(std::move(path)),
+      handler(std::make_shared<const Handler>(std::move(newHandler))),
+      holds(std::move(newHolds)) {}
 
 AgentSocketServer::~AgentSocketServer() { stop(); }
 
@@ -391,14 +391,30 @@ void AgentSocketServer::ioLoop() {
         reading.erase(reading.begin() + static_cast<std::ptrdiff_t>(index));
         state->unserved.fetch_sub(1);
     };
-    auto dispatch = [&](std::size_t index, std::string line) {
+    // Hands the request read on `reading[index]` to the workers.
+    auto dispatch = [&](std::size_t index) {
+        nlohmann::json message = UntrustedJSON::parse(reading[index].collected);
+        if (!message.is_object()) {
+            closeReading(index);
+            return;
+        }
         const int fd = reading[index].fd;
         reading.erase(reading.begin() + static_cast<std::ptrdiff_t>(index));
+        // Said here, before the request waits for a worker: the client's bound on the
+        // application taking its request must not run out behind busy workers or whatever
+        // their handlers wait for. Nothing was written on the connection yet, so the line goes
+        // out whole without waiting; a client gone meanwhile still has its request handled.
+        const bool heldSaid = holds && holds(message);
+        if (heldSaid) {
+            const std::string held = std::string(kHeldLine) + "\n";
+            (void)!::send(fd, held.data(), held.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
         auto request = std::make_shared<OwnedFD>(fd);
-        std::function<void()> task = [request, line = std::move(line), handler = handler, weakState = std::weak_ptr<Shared>(state)] {
+        std::function<void()> task = [request, message = std::move(message), heldSaid, handler = handler,
+                                      weakState = std::weak_ptr<Shared>(state)] {
             auto owner = weakState.lock();
             if (!owner) return;
-            serveRequest(request->release(), line, *handler, *owner);
+            serveRequest(request->release(), message, heldSaid, *handler, *owner);
             owner->unserved.fetch_sub(1);
             wake(owner->wakeFD);  // the listener may have rested at the limit
         };
@@ -481,7 +497,7 @@ void AgentSocketServer::ioLoop() {
                 if (collected.empty() || collected.size() > AgentSocketIO::kMaxLineBytes) {
                     closeReading(i);
                 } else {
-                    dispatch(i, std::move(collected));
+                    dispatch(i);
                 }
                 continue;
             }
@@ -494,7 +510,7 @@ void AgentSocketServer::ioLoop() {
             if (collected.size() > AgentSocketIO::kMaxLineBytes) {
                 closeReading(i);
             } else if (newline != std::string_view::npos) {
-                dispatch(i, std::move(collected));
+                dispatch(i);
             } else if (afterPoll >= reading[i].deadline) {
                 closeReading(i);
             }

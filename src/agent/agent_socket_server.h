@@ -43,11 +43,14 @@ using AgentSocketReply = std::function<void(const nlohmann::json& reply)>;
 
 /// The application's end of the agent socket: listens on a Unix-domain stream socket (mode 0600,
 /// peers of other users refused), reads one JSON line per connection, hands it to `handler`
-/// and writes at most one JSON line back. A request whose handler returns without replying is
-/// held: the server first writes the line `kHeldLine`, which tells the client that the
-/// application took the request and that the reply may take long; a client that gets neither
-/// that nor a reply within a short bound takes the application for absent (a stopped process
-/// still completes connections into the listen backlog).
+/// and writes at most one JSON line back. A held request is preceded by the line `kHeldLine`,
+/// which tells the client that the application took the request and that the reply may take
+/// long; a client that gets neither that nor a reply within a short bound takes the
+/// application for absent (a stopped process still completes connections into the listen
+/// backlog). A request that `holds` names gets that line from the reading thread the moment it
+/// is read, so no handler, busy worker or queue behind them can make it late; the reply follows
+/// whenever the handler gives it, held or at once. A request whose handler returns without
+/// replying gets it then, if it had none yet.
 /// Queue: `start`/`stop` on the owner's thread (the agent bridge). One thread
 /// ("agent-socket-io") accepts, reads every request and watches held replies for hang-ups; a
 /// fixed pool of `kWorkerThreads` threads ("agent-socket-wk") runs the handlers, so idle or
@@ -55,6 +58,9 @@ using AgentSocketReply = std::function<void(const nlohmann::json& reply)>;
 class AgentSocketServer final {
 public:
     using Handler = std::function<void(const AgentSocketRequest& request, AgentSocketReply reply)>;
+    /// Whether the handler may hold its reply to `message`. Asked on the I/O thread as soon as
+    /// a request is read, before it waits for a worker: quick, and never blocking.
+    using Holds = std::function<bool(const nlohmann::json& message)>;
 
     /// The line (without its line feed) written first for a held request.
     static constexpr const char* kHeldLine = "{\"held\":true}";
@@ -64,8 +70,9 @@ public:
     /// listener is left alone until one ends: the rest wait in the listen backlog.
     static constexpr std::size_t kMaxUnservedConnections = 128;
 
-    /// Opens nothing yet.
-    AgentSocketServer(std::string path, Handler handler);
+    /// Opens nothing yet. Without `holds`, a request is held only once its handler returned
+    /// without replying.
+    AgentSocketServer(std::string path, Handler handler, Holds holds = nullptr);
     /// Stops listening (as `stop`).
     ~AgentSocketServer();
     AgentSocketServer(const AgentSocketServer&) = delete;
@@ -92,6 +99,7 @@ private:
 
     std::string socketPath;
     std::shared_ptr<const Handler> handler;
+    Holds holds;  // asked on the I/O thread only
     std::shared_ptr<Shared> shared;  // the work queue and held connections, shared with the workers
     int listenDescriptor = -1;
     dev_t boundDevice = 0;

@@ -82,9 +82,9 @@ std::optional<AgentTerminal> of(const nlohmann::json& payload) {
 bool reachable(const AgentTerminal& terminal, const AgentTerminalWindows& windows, double boundSec) {
     if (terminal.isTmux()) return true;
     if (!windows.reachable || terminal.processes.empty()) return false;
-    // The lookup asks the display server for its windows, and the Stop's word that its reply is
-    // held waits for this answer: a server too busy to answer within the bound leaves the reply
-    // to the hook, rather than the hook giving up on the application and the session's wait.
+    // The lookup asks the display server for its windows while a socket worker waits for the
+    // answer: a server too busy to answer within the bound leaves the reply to the hook, rather
+    // than keeping the worker from the requests behind it.
     auto answer = std::make_shared<std::promise<bool>>();
     std::future<bool> found = answer->get_future();
     std::thread([answer, terminal, lookup = windows.reachable] { answer->set_value(lookup(terminal)); }).detach();

@@ -48,8 +48,8 @@ inline constexpr std::size_t kMaxProcesses = 64;
 /// The terminal a hook payload names: its tmux pane when the socket is an absolute path and the
 /// pane a tmux pane id ("%" and digits), and its ancestors when they are positive process ids.
 std::optional<AgentTerminal> of(const nlohmann::json& payload);
-/// How long the window lookup of `reachable` may take: a Stop's held line waits for it, and the
-/// hook gives up on an application that says nothing within its take bound.
+/// How long the window lookup of `reachable` may take: a Stop's handler waits for it on one of
+/// the socket's few workers.
 inline constexpr double kWindowLookupBoundSec = 1.5;
 /// Whether a reply can be typed there: a tmux pane, or a window `windows` finds within
 /// `boundSec` (a lookup that takes longer counts as none found and is logged).

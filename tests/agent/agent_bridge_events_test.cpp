@@ -1,6 +1,9 @@
 #include "agent_bridge_fixture.h"
 
+#include "agent/agent_socket_client.h"
 #include "agent/quick_reply_driver.h"
+
+#include <algorithm>
 
 namespace qor {
 namespace {
@@ -76,6 +79,52 @@ TEST_F(AgentBridgeEventsTest, StopsAnsweredAtOnce) {
         EXPECT_EQ(repliesNow(), std::vector<json>{json({{"ok", true}})});
         EXPECT_EQ(cards->posts.size() - postsBefore, c.posts);
         EXPECT_EQ(speakAll(), c.linesSpoken);
+    }
+}
+
+// The socket's reading thread says a request is held on the word of `mayHold`, before the
+// handler runs: the two agree on every request, or a held reply goes without its line (and its
+// hook gives up) or a reply given at once comes after one.
+TEST_F(AgentBridgeEventsTest, TheRequestsItMayHoldAreThoseItHolds) {
+    struct Case {
+        const char* name;
+        json request;
+        std::function<void(AgentSettings&)> settings;
+        bool held;
+    };
+    const auto stopOf = [](const std::string& session, const std::string& message) {
+        json payload = stopPayload(message);
+        payload["session_id"] = session;
+        return json{{"op", "stop"}, {"payload", payload}};
+    };
+    json sdk = stopOf("s3", "Done.");
+    sdk["payload"]["velmora_entrypoint"] = "sdk-cli";
+    const auto voicePermission = [](bool on) { return [on](AgentSettings& s) { s.voicePermission = on; }; };
+    const json permission = {{"op", "permission"}, {"payload", {{"tool_name", "Bash"}, {"cwd", "/w/api"}}}};
+    const Case cases[] = {
+        {"a Stop with an answer at a terminal", stopOf("s1", "Done."), nullptr, true},
+        {"a Stop with a blank answer", stopOf("s2", " \n "), nullptr, false},
+        {"a Stop of a run without a terminal", sdk, nullptr, false},
+        {"a Stop with card replies off", stopOf("s4", "Done."), [](AgentSettings& s) { s.cardReply = false; }, false},
+        {"a Stop with the bridge off", stopOf("s5", "Done."), [](AgentSettings& s) { s.enabled = false; }, false},
+        {"a permission asked aloud", permission, voicePermission(true), true},
+        {"a permission not asked aloud", permission, voicePermission(false), false},
+        {"a spoken question", {{"op", "ask"}, {"question", "Deploy now?"}}, nullptr, true},
+        {"a question without words", {{"op", "ask"}, {"question", "  "}}, nullptr, false},
+        {"a notification", {{"op", "hook"}, {"payload", {{"hook_event_name", "Notification"}}}}, nullptr, false},
+        {"a ping", {{"op", "ping"}}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure([&](AgentSettings& s) {
+            s.cardReply = true;
+            s.answerCard = true;
+            if (c.settings) c.settings(s);
+        });
+        replies.clear();
+        EXPECT_EQ(bridge->mayHold(c.request), c.held);
+        send(c.request);
+        EXPECT_EQ(repliesNow().empty(), c.held) << "the handler did otherwise";
     }
 }
 
@@ -316,6 +365,51 @@ TEST_F(AgentBridgeEventsTest, AnUnclearAnswerIsSaidAsARefusalWhereNoTerminalAsks
         EXPECT_TRUE(log.contains(std::string("]: ") + c.said)) << c.said;
         EXPECT_FALSE(c.unclear == AgentBridge::UnclearAnswer::refused && log.contains("terminal"));
     }
+}
+
+/// Stops behind socket workers that wait at `gate`.
+class HeldStopTest : public testing::CardReplySocketTest {
+protected:
+    ~HeldStopTest() override { gate->openUp(); }  // no worker is left waiting when the server stops
+
+    std::shared_ptr<testing::Gate> gate = std::make_shared<testing::Gate>();
+};
+
+// Every socket worker is in a Stop's handler that cannot go on (the dictation core does not say
+// whether the user is speaking). The real hook's Stop behind them still hears at once that its
+// reply is held: past its bound on the application taking the request it waits on, and the
+// card's reply reaches it once the handlers go on.
+TEST_F(HeldStopTest, AStopBehindBusyWorkersKeepsItsWaitForTheCardReply) {
+    bridge->quickReply().setUserBusy([gate = gate] {
+        gate->pass();
+        return false;
+    });
+    std::vector<std::unique_ptr<testing::RawConnection>> busy;
+    for (std::size_t i = 0; i < AgentSocketServer::kWorkerThreads; ++i) {
+        json stop = stopPayload("Done.");
+        stop["session_id"] = "busy" + std::to_string(i);
+        busy.push_back(std::make_unique<testing::RawConnection>(socketPath));
+        busy.back()->send(json({{"op", "stop"}, {"payload", stop}}).dump() + "\n");
+    }
+    ASSERT_TRUE(gate->waitForArrivals(static_cast<int>(AgentSocketServer::kWorkerThreads)));
+
+    const auto begun = std::chrono::steady_clock::now();
+    testing::ChildProcess hook({"--agent-hook"},
+                               {{"VELMORA_AGENT_SOCK", socketPath}, {"CLAUDE_CODE_ENTRYPOINT", "cli"}});
+    hook.write(stopPayload("Done. Tests pass.").dump());
+    hook.closeInput();
+    const double sinceBegun = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_FALSE(hook.closesOutputWithin(std::max(AgentSocketClient::kTakeBoundSec + 1 - sinceBegun, 0.0)))
+        << "the hook gave up on an application whose workers were busy";
+    EXPECT_EQ(gate->arrivals(), static_cast<int>(AgentSocketServer::kWorkerThreads))
+        << "its Stop reached a handler while every worker was busy";
+
+    gate->openUp();
+    ASSERT_TRUE(pumpUntil([&] { return bridge->cardReply().state("s1") == CardReplyState::listening; }));
+    EXPECT_TRUE(bridge->cardReply().submit("s1", "Please add a unit test."));
+    ASSERT_TRUE(hook.closesOutputWithin(testing::kEventWaitSec));
+    EXPECT_EQ(hook.finish(), 0);
+    EXPECT_EQ(hook.remainingOutput(), "{\"decision\":\"block\",\"reason\":\"Please add a unit test.\"}\n");
 }
 
 }  // namespace

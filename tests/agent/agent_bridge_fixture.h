@@ -159,4 +159,25 @@ protected:
     bool mainPosted = false;
 };
 
+/// Stops through the real hook process to the bridge's own socket server, with card replies
+/// on and nothing read aloud.
+class CardReplySocketTest : public PermissionByVoiceTest {
+protected:
+    CardReplySocketTest() {
+        ::setenv("VELMORA_AGENT_SOCK", socketPath.c_str(), 1);
+        configure([](AgentSettings& s) {
+            s.announce = false;
+            s.answerCard = true;
+            s.cardReply = true;
+        });
+        // The cards' changes reach the main queue, which wakes `pumpUntil`; Stops handled on
+        // several workers at once post to cards that keep nothing.
+        bridge->setCards(std::make_shared<UnwiredAgentCardCenter>());
+        bridge->cardReply().setOnChange([](const std::string&, std::optional<CardReplyState>, bool,
+                                           const std::optional<std::string>&) {});
+        bridge->start();
+        ::unsetenv("VELMORA_AGENT_SOCK");
+    }
+};
+
 }  // namespace qor::testing

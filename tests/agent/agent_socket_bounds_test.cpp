@@ -120,6 +120,62 @@ TEST(AgentSocketServerTest, AHeldReplySaysSoFirstAndKeepsItsClientWaitingPastThe
     EXPECT_EQ(raw.readToEnd(), "{\"ok\":true}\n");
 }
 
+// A request the server knows it may hold hears so from the thread that read it: every worker
+// busy with a handler that does not return leaves its client's bound on the application taking
+// it untouched. The reply follows whenever the handler gives it, held or at once, after exactly
+// one held line; a request that is not held has none.
+TEST(AgentSocketServerTest, ARequestItMayHoldHearsSoBeforeAnyWorkerIsFree) {
+    auto gate = std::make_shared<testing::Gate>();
+    auto watchEnded = std::make_shared<std::promise<void>>();
+    RecordingSocketServer server(
+        [gate, watchEnded](const AgentSocketRequest& request, AgentSocketReply reply) {
+            gate->pass();
+            if (request.message.value("hold", false)) {
+                request.hangup->setAction([watchEnded] { watchEnded->set_value(); });
+                return;  // the reply is dropped: its client leaves first
+            }
+            reply({{"ok", true}, {"to", request.message.value("op", "")}});
+        },
+        [](const json& message) { return message.value("op", "") == "stop"; });
+    const std::string held = std::string(AgentSocketServer::kHeldLine) + "\n";
+    // Every worker waits in a handler; the first of them will hold its reply.
+    std::vector<std::unique_ptr<RawConnection>> busy;
+    for (std::size_t i = 0; i < AgentSocketServer::kWorkerThreads; ++i) {
+        busy.push_back(std::make_unique<RawConnection>(server.path()));
+        busy.back()->send(i == 0 ? "{\"op\":\"stop\",\"hold\":true}\n" : "{\"op\":\"stop\"}\n");
+    }
+    ASSERT_TRUE(gate->waitForArrivals(static_cast<int>(AgentSocketServer::kWorkerThreads)));
+    RawConnection queued(server.path());
+    queued.send("{\"op\":\"stop\"}\n");
+    RawConnection ping(server.path());
+    ping.send("{\"op\":\"ping\"}\n");
+    EXPECT_EQ(queued.readSome(), held) << "the held line waited for a worker";
+    // The real client reads the held line and then whatever reply comes.
+    auto client = std::async(std::launch::async, [&] {
+        AgentSocketClient::Failure failure = AgentSocketClient::Failure::none;
+        auto reply = AgentSocketClient::request({{"op", "stop"}}, server.path(), kEventWaitSec, failure);
+        return std::make_pair(reply, failure);
+    });
+    for (const auto& connection : busy) EXPECT_EQ(connection->readSome(), held);
+    EXPECT_EQ(gate->arrivals(), static_cast<int>(AgentSocketServer::kWorkerThreads))
+        << "a queued request reached a handler while every worker was busy";
+
+    gate->openUp();
+    EXPECT_EQ(queued.readToEnd(), "{\"ok\":true,\"to\":\"stop\"}\n") << "a reply given at once after the held line";
+    EXPECT_EQ(ping.readToEnd(), "{\"ok\":true,\"to\":\"ping\"}\n") << "a request not held has no held line";
+    for (std::size_t i = 1; i < busy.size(); ++i) EXPECT_EQ(busy[i]->readToEnd(), "{\"ok\":true,\"to\":\"stop\"}\n");
+    ASSERT_EQ(client.wait_for(std::chrono::duration<double>(kEventWaitSec)), std::future_status::ready);
+    const auto [reply, failure] = client.get();
+    EXPECT_EQ(failure, AgentSocketClient::Failure::none);
+    EXPECT_EQ(reply, json({{"ok", true}, {"to", "stop"}}));
+    // The handler that held its reply adds no second held line: once its client leaves, all
+    // the server wrote on the connection is the one line.
+    busy[0]->endSending();
+    ASSERT_EQ(watchEnded->get_future().wait_for(std::chrono::duration<double>(kEventWaitSec)),
+              std::future_status::ready);
+    EXPECT_EQ(busy[0]->readToEnd(), "");
+}
+
 std::size_t threadCount() {
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
@@ -169,12 +225,16 @@ TEST(AgentSocketServeHelper, ServesUntilKilled) {
     if (!path) GTEST_SKIP() << "runs only as the child of AgentSocketStoppedApplicationTest";
     std::mutex lock;
     std::vector<AgentSocketReply> held;
-    AgentSocketServer server(path, [&](const AgentSocketRequest& request, AgentSocketReply reply) {
-        if (request.message.value("op", "") == "ping") return reply({{"ok", true}, {"enabled", true}});
-        request.hangup->setAction([] {});
-        std::lock_guard guard(lock);
-        held.push_back(std::move(reply));
-    });
+    // As the application's: a request it holds hears so from the thread that read it.
+    AgentSocketServer server(
+        path,
+        [&](const AgentSocketRequest& request, AgentSocketReply reply) {
+            if (request.message.value("op", "") == "ping") return reply({{"ok", true}, {"enabled", true}});
+            request.hangup->setAction([] {});
+            std::lock_guard guard(lock);
+            held.push_back(std::move(reply));
+        },
+        [](const json& message) { return message.value("op", "") != "ping"; });
     ASSERT_TRUE(server.start());
     for (;;) ::pause();
 }

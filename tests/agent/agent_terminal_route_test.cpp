@@ -16,8 +16,8 @@ AgentTerminal windowedTerminal() {
     return terminal;
 }
 
-// A Stop's held line waits for the window lookup: one that the display server never answers
-// must not keep it past the hook's take bound.
+// A Stop's handler waits for the window lookup on one of the socket's few workers: one that the
+// display server never answers must not keep the worker past a short bound.
 TEST(AgentTerminalRouteTest, AWindowLookupThatNeverAnswersCountsAsNoWindowWithinItsBound) {
     testing::LogCapture log;
     auto release = std::make_shared<std::promise<void>>();

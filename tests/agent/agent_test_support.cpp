@@ -40,7 +40,8 @@ void drain(int fd, std::string& into) {
 
 }  // namespace
 
-RecordingSocketServer::RecordingSocketServer(Script initial) : socketPath((folder / "agent.sock").string()) {
+RecordingSocketServer::RecordingSocketServer(Script initial, AgentSocketServer::Holds holds)
+    : socketPath((folder / "agent.sock").string()) {
     state->script = std::move(initial);
     listener = std::make_unique<AgentSocketServer>(socketPath, [state = state](const AgentSocketRequest& request,
                                                                                AgentSocketReply reply) {
@@ -61,7 +62,7 @@ RecordingSocketServer::RecordingSocketServer(Script initial) : socketPath((folde
         std::lock_guard guard(state->lock);
         --state->handling;
         state->arrived.notify_all();
-    });
+    }, std::move(holds));
     EXPECT_TRUE(listener->start()) << socketPath;
 }
 

@@ -16,7 +16,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,12 +37,13 @@ constexpr double kEventWaitSec = 60;
 constexpr double kApplicationWaitSec = 180;
 
 /// A real agent socket server in a temporary folder that records every request and answers
-/// with `script` (by default {"ok": true} at once).
+/// with `script` (by default {"ok": true} at once); `holds` names the requests held from the
+/// moment they are read.
 class RecordingSocketServer final {
 public:
     using Script = std::function<void(const AgentSocketRequest&, AgentSocketReply)>;
 
-    explicit RecordingSocketServer(Script script = nullptr);
+    explicit RecordingSocketServer(Script script = nullptr, AgentSocketServer::Holds holds = nullptr);
     ~RecordingSocketServer();
 
     const std::string& path() const { return socketPath; }
@@ -120,6 +123,8 @@ public:
     ~RawConnection() { close(); }
     bool isConnected() const { return connected; }
     void send(std::string_view bytes) { ASSERT_TRUE(AgentSocketIO::writeAll(fd, bytes)); }
+    /// Ends the sending side; what the server writes can still be read.
+    void endSending() { ::shutdown(fd, SHUT_WR); }
     void sendAllowingReset(std::string_view bytes) { (void)AgentSocketIO::writeAll(fd, bytes); }
     /// Everything the server writes until it ends the connection.
     std::string readToEnd() {
@@ -174,6 +179,37 @@ public:
 private:
     std::string path;
     ChildProcess child;
+};
+
+/// A gate that callers wait at until it opens, and how many of them have arrived there.
+/// Queue: any (guarded by lock).
+class Gate final {
+public:
+    void pass() {
+        std::unique_lock guard(lock);
+        ++arrived;
+        changed.notify_all();
+        changed.wait(guard, [&] { return open; });
+    }
+    bool waitForArrivals(int count) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::duration<double>(kEventWaitSec), [&] { return arrived >= count; });
+    }
+    int arrivals() {
+        std::lock_guard guard(lock);
+        return arrived;
+    }
+    void openUp() {
+        std::lock_guard guard(lock);
+        open = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    int arrived = 0;
+    bool open = false;
 };
 
 /// Answer cards that record what the bridge asks of them.

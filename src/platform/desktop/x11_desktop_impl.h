@@ -130,7 +130,9 @@ struct X11Desktop::Impl {
     void fakeKey(::KeyCode code, bool pressed);
     /// Presses and lets go of `code` with the server's auto-repeat off for that key in between
     /// (and back as it was after): a server that handles the key-up late repeats a held key.
-    void tap(::KeyCode code);
+    /// `modifiers` go down once the repeat is off, just before the key, and stay down: Qt's
+    /// clients forget the modifiers held when the repeat changes, and took Control-E for "e".
+    void tap(::KeyCode code, const std::vector<::KeyCode>& modifiers = {});
     /// Lets go of the modifier keys held down now (the user's push-to-talk key among them),
     /// before keys of ours go out: keys are sent as if no modifier were held, as a private
     /// event source sends them. A letter typed while Super is down is a window manager's

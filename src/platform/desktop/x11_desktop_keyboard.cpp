@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <vector>
 
 // The private state and Xlib's macros (None, Status, True …) come last so no other header sees them.
 #include "platform/desktop/x11_desktop_impl.h"
@@ -66,7 +67,7 @@ void X11Desktop::Impl::releaseUsersModifiersLocked() {
     XFreeModifiermap(map);
 }
 
-void X11Desktop::Impl::tap(::KeyCode code) {
+void X11Desktop::Impl::tap(::KeyCode code, const std::vector<::KeyCode>& modifiers) {
     // The server arms a key's repeat when it handles the key-down and disarms it with the key-up.
     // Sent together they are still two requests: a server that yields to other clients between
     // them (as it does every few requests) while starved of time runs the repeat first, and a
@@ -79,6 +80,7 @@ void X11Desktop::Impl::tap(::KeyCode code) {
     control.key = code;
     control.auto_repeat_mode = AutoRepeatModeOff;
     if (repeats) XChangeKeyboardControl(calls, KBKey | KBAutoRepeatMode, &control);
+    for (const ::KeyCode modifier : modifiers) fakeKey(modifier, true);
     fakeKey(code, true);
     fakeKey(code, false);
     control.auto_repeat_mode = AutoRepeatModeOn;
@@ -97,8 +99,9 @@ void X11Desktop::Impl::typeCharacter(char32_t c) {
         const bool shifted = !plain && XkbKeycodeToKeysym(calls, existing, 0, 1) == sym;
         if (plain || shifted) {
             const ::KeyCode shift = XKeysymToKeycode(calls, XK_Shift_L);
-            if (shifted && shift) fakeKey(shift, true);
-            tap(existing);
+            std::vector<::KeyCode> modifiers;
+            if (shifted && shift) modifiers.push_back(shift);
+            tap(existing, modifiers);
             if (shifted && shift) fakeKey(shift, false);
             XSync(calls, False);
             return;
@@ -207,21 +210,21 @@ void X11Desktop::post(const KeyEvent& event) {
     if (event.keyDown) {
         impl->releaseUsersModifiersLocked();
         // The modifiers stay down from the shortcut's key-down to its key-up.
+        std::vector<::KeyCode> pressed;
         if ((event.flags & KeyFlags::command) && impl->heldModifiers.empty()) {
             std::vector<KeySym> modifiers{XK_Control_L};
             if (paste && impl->pasteKeyHeld == PasteKey::controlShiftV) modifiers.push_back(XK_Shift_L);
             for (const KeySym m : modifiers) {
                 const ::KeyCode mc = XKeysymToKeycode(d, m);
-                if (!mc) continue;
-                impl->fakeKey(mc, true);
-                impl->heldModifiers.push_back(mc);
+                if (mc) pressed.push_back(mc);
             }
+            impl->heldModifiers = pressed;
             impl->heldFor = event.keyCode;
         }
         // The key itself goes down and up at once, its repeat off meanwhile: a server that handles
         // its release late (starved of time, or a caller whose hold ran long) repeats a held key,
         // and a repeated Control-V pastes again, once the user's clipboard is back too.
-        impl->tap(code);
+        impl->tap(code, pressed);
         impl->tapped.insert(event.keyCode);
     } else {
         if (!impl->tapped.erase(event.keyCode)) impl->fakeKey(code, false);
