@@ -49,8 +49,10 @@ inline constexpr std::size_t kMaxProcesses = 64;
 /// pane a tmux pane id ("%" and digits), and its ancestors when they are positive process ids.
 std::optional<AgentTerminal> of(const nlohmann::json& payload);
 /// How long the window lookup of `reachable` may take: a Stop's handler waits for it on one of
-/// the socket's few workers.
-inline constexpr double kWindowLookupBoundSec = 1.5;
+/// the socket's few workers (the hook has heard that its Stop is held before any of them runs).
+/// A display server on a loaded machine takes seconds to list its windows; one that takes
+/// longer than this is taken as unreachable.
+inline constexpr double kWindowLookupBoundSec = 10.0;
 /// Whether a reply can be typed there: a tmux pane, or a window `windows` finds within
 /// `boundSec` (a lookup that takes longer counts as none found and is logged).
 bool reachable(const AgentTerminal& terminal, const AgentTerminalWindows& windows,
