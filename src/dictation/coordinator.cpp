@@ -232,6 +232,7 @@ void Coordinator::wireComponents() {
                                           if (!self) return text;
                                           return self->gateDictation(text, beganInSession);
                                       });
+    finalPass = FinalPass::create(FinalPass::Limits{}, finalPassLinks(), takeCutter.buffers(), dispatcher, textHandoff);
     dispatcher->onCommandFinished = [weak](const Command& command, bool acted) {
         auto self = weak.lock();
         if (!self || command.category == "dict") return;

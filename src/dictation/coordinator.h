@@ -5,6 +5,7 @@
 #include "dictation/agent_gate.h"
 #include "dictation/app_status.h"
 #include "dictation/coordinator_services.h"
+#include "dictation/core/final_pass.h"
 #include "dictation/core/pipeline_activity.h"
 #include "dictation/core/sentence_judge.h"
 #include "dictation/core/take_cutter.h"
@@ -78,9 +79,9 @@ class UtteranceMetric;
 /// and the speculative-final state; the main queue owns the capture.
 /// "com.velmora.qor.stream" owns the streaming session (`streamLock` guards what others read);
 /// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
-/// keep-warm timer; "com.velmora.qor.audio-control" runs gain changes. Final passes run on a
-/// global queue, one chain per take. The parts in core/ own the rest of the shared state: see
-/// docs/dictation-core.md.
+/// keep-warm timer; "com.velmora.qor.audio-control" runs gain changes. `finalPass`
+/// (core/final_pass.h) runs a batch take's final pass on a global queue, one chain per take.
+/// The parts in core/ own the rest of the shared state: see docs/dictation-core.md.
 /// Locks (`streamLock`, `agentLock`) are held for a few field accesses, never
 /// nested and never across calls into other components; the parts keep their own.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
@@ -102,13 +103,10 @@ public:
         double tailStartSec = 0;
         double fullFromSec = 0;  // full: where in the take the recognised audio starts (0: all of it)
     };
-    using SpecBatchTask = SpecTask<EngineResult<DetailedTranscript>>;
+    using SpecBatchTask = FinalPass::SpecTaskType;
     using SpecStreamTask = SpecTask<std::optional<SpecStreamResult>>;
     /// A speculative batch final handed to the final pass, with the trimmed length it ran on.
-    struct SpecBatchHandOver {
-        std::size_t trimmedCount = 0;
-        std::shared_ptr<SpecBatchTask> task;
-    };
+    using SpecBatchHandOver = FinalPass::SpecHandOver;
     struct SpecStreamHandOver {
         std::size_t trimmedCount = 0;
         std::shared_ptr<SpecStreamTask> task;
@@ -124,16 +122,14 @@ public:
     static constexpr std::size_t kCutOverlapSamples = TakeCutter::kCutOverlapSamples;
     static constexpr double kDeviceGraceSec = TakeCutter::kDeviceGraceSec;
     static constexpr double kDoubleTapWindowSec = 0.4;
-    static constexpr std::size_t kMinSamples = 16000;            // final pass: at least 1 s
-    static constexpr float kMinRMS = 0.005f;
-    static constexpr std::size_t kMinTrimmedSamples = 6400;      // final pass: 0.4 s after trimming
+    static constexpr std::size_t kMinSamples = FinalPass::kMinSamples;
+    static constexpr float kMinRMS = FinalPass::kMinRMS;
+    static constexpr std::size_t kMinTrimmedSamples = FinalPass::kMinTrimmedSamples;
     static constexpr double kTyperQuietWindowSec = 0.8;
     static constexpr double kMicQuietWindowSec = 0.35;
     static constexpr double kAutoCalibrationSec = 0.5;
     static constexpr double kMicTestSec = 2.0;
-    /// A final pass whose engine has not answered by then ends the take, so the status never
-    /// stays at `processing` (the cloud engine's own limit is 60 s, plus its on-device fallback).
-    static constexpr double kFinalPassTimeoutSec = 150.0;
+    static constexpr double kFinalPassTimeoutSec = FinalPass::kTimeoutSec;
     /// The first load may download a model for minutes; the microphone opens after this wait
     /// even when the engine has not answered yet, so the application is never left deaf.
     static constexpr double kStartLoadMicWaitSec = 60.0;
@@ -276,7 +272,6 @@ public:
 private:
     friend class CoordinatorTestPeer;
     friend class CoordinatorStreamingTestPeer;
-    struct FinalPass;
 
     Coordinator(std::optional<std::string> modelOverride, Services services, Settings onDisk);
     void wireComponents();
@@ -331,14 +326,10 @@ private:
     // Final-pass helpers.
     void beginTranscription();
     void endTranscription();
-    void runFinalPass(const std::shared_ptr<FinalPass>& pass);
-    void transcribeForPass(const std::shared_ptr<FinalPass>& pass);
-    void finishFinalPass(const std::shared_ptr<FinalPass>& pass, DetailedTranscript transcript);
-    void endFinalPass(const std::shared_ptr<FinalPass>& pass);
-    /// The hand-off's reply for a batch final text: log, archive, metric, the end of the pass.
-    /// Queue: "com.velmora.qor.handoff".
-    void finishHandoff(const std::shared_ptr<FinalPass>& pass, const std::string& text, double finalUptime,
-                       const DispatchOutcome& outcome);
+    /// The final pass's links back, each holding the coordinator weakly.
+    FinalPass::Links finalPassLinks();
+    /// A batch final text's hand-off take, with the settings it needs now (any thread).
+    HandoffTake handoffTake(const std::string& text, const std::string& language, bool beganInSession) const;
     /// The call-word gate of a final text: `beganInSession` takes a take that began while a
     /// session was open, which is typed even when the session ended before its final came.
     std::optional<std::string> gateDictation(const std::string& text, bool beganInSession = false);
@@ -480,6 +471,8 @@ private:
     /// The batch final text's way to the dispatcher (clean, gate, polish off the dispatcher);
     /// shared with the work queued on its own queue, which holds it weakly.
     std::shared_ptr<TextHandoff> textHandoff;
+    /// The batch final pass of each take; shared with its queued work, which holds it weakly.
+    std::shared_ptr<FinalPass> finalPass;
     History recentHistory;
 
     PipelineActivity pipeline;  // final passes in flight, the open take, the last loud block
@@ -506,10 +499,6 @@ private:
     bool ignoredSpeechOpen = false;                   // a speech start was ignored (agent voice)
     bool takeBeganInSession = false;                  // the open take began inside a call-word session
     int takeQuestionTail = 0;                         // the open take's `AgentUtteranceStart::questionTail`
-    // The final pass's limits: what is shorter or quieter is no speech.
-    std::size_t minSamples = kMinSamples;
-    float minRMS = kMinRMS;
-    std::size_t minTrimmedSamples = kMinTrimmedSamples;
     double lastSpeechEndUptime = 0;
     bool hadSpeechEnd = false;
 

@@ -1,12 +1,10 @@
-// The batch final pass and its hand-off's reply, the call-word gate, spoken dictionary entries
-// and the sentence-end judgement.
+// A take's hand-over to the final pass, the pass's links back and the text it hands on, the
+// call-word gate, spoken dictionary entries and the sentence-end judgement.
 #include "dictation/coordinator.h"
 
-#include "audio/audio_trim.h"
 #include "dictation/core/text_handoff.h"
 #include "dictation/engines/polish_engine.h"
 #include "dictation/engines/polish_preset.h"
-#include "dictation/noise_filter.h"
 #include "dictation/phrase_match.h"
 #include "dictation/take_buffer_pool.h"
 #include "platform/clock/clock.h"
@@ -14,41 +12,13 @@
 #include "platform/text/text.h"
 #include "settings/journal_context.h"
 #include "settings/log_line.h"
-#include "settings/ui_strings.h"
 #include "settings/utterance_metric.h"
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <utility>
 
 namespace qor {
-
-/// One take's final pass: what it snapshotted at its start and how far it got.
-/// Queue: the final pass's chain on the global queue (`ended` is the one field the watchdog
-/// shares).
-struct Coordinator::FinalPass {
-    std::vector<float> audio;
-    std::vector<float> trimmed;
-    std::optional<SpecBatchHandOver> spec;
-    std::string language;
-    bool beganInSession = false;  // the take began inside a call-word session
-    int questionTail = 0;         // the agent bridge's mark at the take's start, handed back with its final
-    bool autoEnterOff = false;
-    bool archiveAllowed = false;
-    std::shared_ptr<UtteranceMetric> metric;
-    double finalUptime = 0;
-    std::atomic<bool> ended{false};
-    std::shared_ptr<platform::DispatchWorkItem> watchdog;
-};
-
-namespace {
-
-platform::DispatchQueue& finalPassQueue() { return platform::DispatchQueue::global(platform::QoS::userInitiated); }
-
-double seconds(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
-
-}  // namespace
 
 // MARK: in-flight count
 
@@ -59,7 +29,7 @@ void Coordinator::endTranscription() { pipeline.endTranscription(); }
 // MARK: the batch final pass
 
 void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHandOver> spec) {
-    if (audio.size() < minSamples || rmsOf(audio) < minRMS) {
+    if (!finalPass->hearsSpeech(audio)) {
         takeCutter.buffers()->giveBack(std::move(audio));
         journalSkipped("skipped");
         emitUtteranceDone();
@@ -67,177 +37,76 @@ void Coordinator::finalize(std::vector<float> audio, std::optional<SpecBatchHand
     }
     emit(AppStatus::processing);
 
-    auto pass = std::make_shared<FinalPass>();
+    FinalPass::Take take;
     const auto record = settingsNow();
-    pass->audio = std::move(audio);
-    pass->spec = std::move(spec);
-    pass->language = record->language;
-    pass->beganInSession = takeBeganInSession;
-    pass->questionTail = takeQuestionTail;
-    pass->autoEnterOff = record->autoEnterDelay < 0;
-    pass->archiveAllowed = record->voiceArchiveEnabled;
-    pass->metric = currentMetricNow();
-    if (pass->metric) pass->metric->journal->setAllowed(pass->archiveAllowed);
+    take.audio = std::move(audio);
+    take.spec = std::move(spec);
+    take.language = record->language;
+    take.beganInSession = takeBeganInSession;
+    take.questionTail = takeQuestionTail;
+    take.autoEnterOff = record->autoEnterDelay < 0;
+    take.archiveAllowed = record->voiceArchiveEnabled;
+    take.metric = currentMetricNow();
+    if (take.metric) take.metric->journal->setAllowed(take.archiveAllowed);
     beginTranscription();
+    finalPass->run(std::move(take));
+}
 
+FinalPass::Links Coordinator::finalPassLinks() {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    pass->watchdog = finalPassQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+    FinalPass::Links links;
+    links.engine = [weak]() -> std::shared_ptr<STTEngine> {
         auto self = weak.lock();
-        if (!self || pass->ended.load()) return;
-        logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));
-        self->endFinalPass(pass);
-    });
-    finalPassQueue().async([weak, pass] {
-        if (auto self = weak.lock()) self->runFinalPass(pass);
-    });
-}
-
-/// Every way out of a pass: the status back to idle (unless a newer take is open) and the
-/// in-flight count lowered, exactly once.
-void Coordinator::endFinalPass(const std::shared_ptr<FinalPass>& pass) {
-    if (pass->ended.exchange(true)) return;
-    // The watchdog's work and a speculative result's waiter both hold the pass: letting go of
-    // them here breaks those cycles, which would otherwise keep every pass (and its audio) alive.
-    if (auto watchdog = std::exchange(pass->watchdog, nullptr)) watchdog->cancel();
-    pass->spec.reset();
-    emitUtteranceDone();
-    endTranscription();
-}
-
-void Coordinator::runFinalPass(const std::shared_ptr<FinalPass>& pass) {
-    pass->trimmed = AudioTrim::trimTrailingSilence(pass->audio, 40, 0.3, 1.5f, 0.005f);
-    const std::size_t before = pass->audio.size();
-    const std::size_t after = pass->trimmed.size();
-    takeCutter.buffers()->giveBack(std::move(pass->audio));  // room for two minutes: the next take's now
-    if (after < before) {
-        logLine(fmt::format("배치 최종 전사 입력 트림: {:.2f}s → {:.2f}s (끝 침묵 {:.2f}s 제거)", seconds(before),
-                            seconds(after), seconds(before - after)));
-        if (pass->metric) pass->metric->setTrim(seconds(before - after));
-    }
-    if (after < minTrimmedSamples) {
-        logLine(fmt::format("유효 발화 짧음({:.2f}s<0.4s) — 전사 스킵(유령 입력 방어 C)", seconds(after)));
-        if (pass->metric) {
-            pass->metric->journal->noteFinal("", "skipped", std::nullopt);
-            pass->metric->flushJournal();
+        return self ? self->engine() : nullptr;
+    };
+    links.onEnded = [weak] {
+        if (auto self = weak.lock()) {
+            self->emitUtteranceDone();
+            self->endTranscription();
         }
-        endFinalPass(pass);
-        return;
-    }
-
-    if (!pass->spec || !pass->spec->task) {
-        transcribeForPass(pass);
-        return;
-    }
-    if (pass->spec->trimmedCount != after) {
-        logLine("추측성 최종 불일치(배치: 발화 재개/트림 이동) → 일반 전사");
-        if (pass->metric) pass->metric->journal->setSpecMatched(false);
-        transcribeForPass(pass);
-        return;
-    }
-    const std::weak_ptr<Coordinator> weak = weak_from_this();
-    // The pass lets go of the task before it waits on it: the task holds the waiter, which holds
-    // the pass, and an engine that never answers must not leave that loop behind.
-    const auto task = std::move(pass->spec->task);
-    task->whenDone(finalPassQueue(), [weak, pass](EngineResult<DetailedTranscript> result) {
+    };
+    links.onTakeFailed = [weak](const std::string& cause) {
+        if (auto self = weak.lock()) self->emitTakeFailed(cause);
+    };
+    links.remember = [weak](const std::string& entry) {
+        if (auto self = weak.lock()) self->recentHistory.insert(entry);
+    };
+    links.archive = [weak](const std::vector<float>& samples, const std::string& text, const std::string& kind,
+                           bool allowed, const std::shared_ptr<UtteranceMetric>& metric) {
+        if (auto self = weak.lock()) self->archiveVoice(samples, text, kind, allowed, metric);
+    };
+    links.agentTakes = [weak](const std::string& text, int questionTail) {
         auto self = weak.lock();
-        if (!self || pass->ended.load()) return;
-        if (auto* transcript = std::get_if<DetailedTranscript>(&result)) {
-            if (pass->metric) pass->metric->journal->setSpecMatched(true);
-            logLine("추측성 최종 적중(배치) — 전사 대기 없이 재사용");
-            self->finishFinalPass(pass, std::move(*transcript));
-            return;
-        }
-        if (pass->metric) pass->metric->journal->setSpecMatched(false);
-        logLine("추측성 최종 전사 실패(배치) → 일반 전사");
-        self->transcribeForPass(pass);
-    });
-}
-
-void Coordinator::transcribeForPass(const std::shared_ptr<FinalPass>& pass) {
-    auto current = engine();
-    if (!current) {
-        logLine("전사 실패: 엔진 없음");
-        endFinalPass(pass);
-        return;
-    }
-    const std::weak_ptr<Coordinator> weak = weak_from_this();
-    current->transcribeDetailed(pass->trimmed, finalPassQueue(), [weak, pass](EngineResult<DetailedTranscript> result) {
+        if (!self) return false;
+        auto gate = self->agentGateNow();
+        return gate && gate->consumeFinal(text, questionTail);
+    };
+    links.handoffTake = [weak](const std::string& text, const std::string& language, bool beganInSession) {
         auto self = weak.lock();
-        if (!self || pass->ended.load()) return;  // gone, or the watchdog already ended the take
-        if (auto* error = std::get_if<EngineError>(&result)) {
-            logLine("전사 실패: " + error->description);
-            self->emitTakeFailed(error->description);
-            self->endFinalPass(pass);
-            return;
-        }
-        self->finishFinalPass(pass, std::move(std::get<DetailedTranscript>(result)));
-    });
+        if (!self) return HandoffTake{text, language, {}, beganInSession, std::nullopt, ""};
+        return self->handoffTake(text, language, beganInSession);
+    };
+    links.onCommand = [weak](const Command& command) {
+        auto self = weak.lock();
+        if (self && !self->handleVoiceDictAdd(command)) self->emitCommand(command);
+    };
+    links.onCommandUnrecognized = [weak] {
+        if (auto self = weak.lock()) self->emitCommandUnrecognized();
+    };
+    links.judge = [weak](const std::string& text) {
+        auto self = weak.lock();
+        return self ? self->judgeSentence(text) : SentenceCompleteness::Judgement::unknown;
+    };
+    return links;
 }
 
-void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, DetailedTranscript transcript) {
-    const double finalUptime = platform::uptime();
-    const auto& metric = pass->metric;
-    std::string text = std::move(transcript.text);
-
-    const auto& conf = transcript.confidence;
-    if (conf && NoiseFilter::isLowConfidence(conf->avgNoSpeechProb, conf->avgLogProb, conf->segmentCount)) {
-        logLine(fmt::format("신뢰도 미달 폐기: nsp={:.2f}, alp={:.2f} (배치)", conf->avgNoSpeechProb, conf->avgLogProb));
-        if (!text.empty()) recentHistory.insert("⚠️ " + text);
-        archiveVoice(pass->trimmed, text, "filtered", pass->archiveAllowed, metric);
-        if (metric) metric->flushJournal();
-        endFinalPass(pass);
-        return;
-    }
-    if (!text.empty() && pass->language == "ko") text = NoiseFilter::stripTailHallucination(text, pass->language);
-    // Blanks and line breaks alone are no text either: they must not reach a waiting agent.
-    if (platform::Text::trim(text).empty()) {
-        if (metric) {
-            metric->finish(finalUptime, 0, 0, true, std::nullopt, "none");
-            metric->emitOnce();
-        }
-        endFinalPass(pass);
-        return;
-    }
-    const double durSec = seconds(pass->trimmed.size());
-    if (NoiseFilter::exceedsSpeechRate(text, durSec)) {
-        logLine(fmt::format("발화 속도 초과 폐기(배치): {:.1f}s에 {}자 — 환각 판정", durSec,
-                            platform::Text::graphemeCount(text)));
-        emitTakeFailed(UIStrings::t(LKey::takeDroppedSpeechRate));
-        recentHistory.insert("⚠️ " + text);
-        archiveVoice(pass->trimmed, text, "filtered", pass->archiveAllowed, metric);
-        if (metric) metric->flushJournal();
-        endFinalPass(pass);
-        return;
-    }
-    if (auto gate = agentGateNow(); gate && gate->consumeFinal(text, pass->questionTail)) {
-        archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
-        if (metric) {
-            metric->finish(finalUptime, 0, 0, false, "agent", "none");
-            metric->emitOnce();
-        }
-        endFinalPass(pass);
-        return;
-    }
-    if (NoiseFilter::isNoise(text, pass->language)) {
-        logLine("필터됨: " + text);
-        recentHistory.insert("⚠️ " + text);
-        archiveVoice(pass->trimmed, text, "filtered", pass->archiveAllowed, metric);
-        if (metric) {
-            metric->finish(finalUptime, 0, 0, true, std::nullopt, "none");
-            metric->emitOnce();
-        }
-        endFinalPass(pass);
-        return;
-    }
-
-    recentHistory.insert(text);
-    if (metric) dispatcher->setMetricUttId(metric->id);
+HandoffTake Coordinator::handoffTake(const std::string& text, const std::string& language, bool beganInSession) const {
     const auto record = settingsNow();
     HandoffTake take;
     take.text = text;
-    take.language = pass->language;
+    take.language = language;
     take.dictionary = record->userDictionary;
-    take.beganInSession = pass->beganInSession;
+    take.beganInSession = beganInSession;
     if (record->polishEnabled && !useStreaming()) {
         PolishEngine polish;
         polish.baseURL = record->polishBaseURL;
@@ -249,45 +118,7 @@ void Coordinator::finishFinalPass(const std::shared_ptr<FinalPass>& pass, Detail
         take.polish = std::move(polish);
         take.polishPreset = record->polishPreset;
     }
-    textHandoff->post(std::move(take), [weak = weak_from_this(), pass, text, finalUptime](DispatchOutcome outcome) {
-        if (auto self = weak.lock()) self->finishHandoff(pass, text, finalUptime, outcome);
-    });
-}
-
-void Coordinator::finishHandoff(const std::shared_ptr<FinalPass>& pass, const std::string& text, double finalUptime,
-                                const DispatchOutcome& outcome) {
-    const auto& metric = pass->metric;
-    switch (outcome.kind) {
-        case DispatchOutcome::Kind::command: {
-            const Command& cmd = *outcome.command;
-            logLine("명령: " + cmd.category + "." + cmd.action + (cmd.argument ? " (" + *cmd.argument + ")" : ""));
-            if (!handleVoiceDictAdd(cmd)) emitCommand(cmd);
-            archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
-            if (metric) metric->finish(finalUptime, 0, 0, false, cmd.name(), "command");
-            break;
-        }
-        case DispatchOutcome::Kind::typed: {
-            logLine("전사: " + outcome.text);
-            archiveVoice(pass->trimmed, outcome.text, "dictation", pass->archiveAllowed, metric);
-            if (metric) {
-                metric->setFinalJudgement(std::string(SentenceCompleteness::name(judgeSentence(outcome.text))));
-                metric->finish(finalUptime, 0, static_cast<int>(platform::Text::graphemeCount(outcome.text)), false,
-                               std::nullopt, pass->autoEnterOff ? "off" : "scheduled");
-            }
-            break;
-        }
-        case DispatchOutcome::Kind::unrecognized:
-            emitCommandUnrecognized();
-            archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
-            if (metric) metric->finish(finalUptime, 0, 0, false, "unrecognized", "none");
-            break;
-        case DispatchOutcome::Kind::consumed:
-            archiveVoice(pass->trimmed, text, "command", pass->archiveAllowed, metric);
-            if (metric) metric->finish(finalUptime, 0, 0, false, "consumed", "none");
-            break;
-    }
-    if (metric) metric->emitOnce();
-    endFinalPass(pass);
+    return take;
 }
 
 // MARK: the call-word gate (the hand-off's queue)

@@ -50,13 +50,13 @@ void Coordinator::maybeSpeculativeFinal(const std::vector<float>& take) {
 }
 
 void Coordinator::specBatchFinal(const std::vector<float>& take) {
-    if (take.size() < minSamples || rmsOf(take) < kMinRMS) {
+    if (take.size() < finalPass->limits().minSamples || rmsOf(take) < kMinRMS) {
         specRunState = SpecRunState::declined;
         return;
     }
     std::vector<float> trimmed = AudioTrim::trimTrailingSilence(take, 40, 0.3, 1.5f, 0.005f);
     auto current = engine();
-    if (trimmed.size() < minTrimmedSamples || !current) {
+    if (trimmed.size() < finalPass->limits().minTrimmedSamples || !current) {
         specRunState = SpecRunState::declined;
         return;
     }
@@ -80,7 +80,7 @@ void Coordinator::specBatchFinal(const std::vector<float>& take) {
 void Coordinator::specStreamFinal(const std::vector<float>& take) {
     std::vector<float> trimmed = AudioTrim::trimTrailingSilence(take, 40, 0.3, 1.5f, 0.005f);
     auto current = engine();
-    if (trimmed.size() < minTrimmedSamples || !current) {
+    if (trimmed.size() < finalPass->limits().minTrimmedSamples || !current) {
         specRunState = SpecRunState::declined;
         return;
     }

@@ -128,7 +128,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
         });
         return;
     }
-    if (after < minTrimmedSamples) {
+    if (after < finalPass->limits().minTrimmedSamples) {
         logLine(fmt::format("유효 발화 짧음({:.2f}s<0.4s) — 스트림 최종 전사 스킵(유령 입력 방어 C)", seconds(after)));
         if (pass->metric) {
             pass->metric->journal->noteFinal("", "skipped", std::nullopt);

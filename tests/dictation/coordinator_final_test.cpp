@@ -126,7 +126,11 @@ TEST_F(CoordinatorFinalTest, EveryOutcomeEndsWithItsTextHistoryArchiveMetricAndJ
             if (c.excludeFront) s.excludedApps = {kFrontApp};
         });
         makeCoordinator();
-        if (c.take == Take::trimmedShort) CoordinatorTestPeer::setFinalLimits(*coordinator, 16000, 1'000'000);
+        if (c.take == Take::trimmedShort) {
+            FinalPass::Limits limits;
+            limits.minTrimmedSamples = 1'000'000;
+            CoordinatorTestPeer::setFinalLimits(*coordinator, limits);
+        }
         const testing::LogCapture log;
         if (c.take == Take::pushToTalkShort) {
             coordinator->pttDown();
@@ -206,44 +210,6 @@ TEST_F(CoordinatorFinalTest, ArchivedTakesNameTheModelThatRecognisedThem) {
         });
         makeCoordinator();
         EXPECT_EQ(CoordinatorTestPeer::archiveModelId(*coordinator), c.expected);
-    }
-}
-
-TEST_F(CoordinatorFinalTest, LengthLevelAndTrimmedLengthBoundaries) {
-    struct Case {
-        const char* name;
-        std::size_t samples;
-        float level;
-        std::size_t minSamples;
-        bool transcribed;
-    };
-    const Case cases[] = {
-        {"15,999 samples are skipped", 15999, 0.2f, 16000, false},
-        {"16,000 samples are transcribed", 16000, 0.2f, 16000, true},
-        {"a level just under 0.005 is skipped", 16000, 0.0049f, 16000, false},
-        {"a level just over 0.005 is transcribed", 16000, 0.0051f, 16000, true},
-        // Trimming only ever keeps whole 40 ms frames plus 0.3 s, so the trimmed-length limit is
-        // reached with short audio that has no trailing silence to trim.
-        {"6,399 trimmed samples are skipped", 6399, 0.2f, 0, false},
-        {"6,400 trimmed samples are transcribed", 6400, 0.2f, 0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        coordinator.reset();
-        world->decoded.clear();
-        statuses.clear();
-        makeCoordinator();
-        CoordinatorTestPeer::setFinalLimits(*coordinator, c.minSamples, Coordinator::kMinTrimmedSamples);
-        std::vector<float> audio(c.samples);
-        for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = (i % 2 == 0) ? c.level : -c.level;
-        coordinator->finalize(audio, std::nullopt);
-        pump();
-        EXPECT_EQ(world->decoded.size(), c.transcribed ? 1u : 0u);
-        if (c.transcribed) {
-            EXPECT_EQ(world->decoded[0].size(), c.samples) << "nothing to trim";
-        }
-        EXPECT_EQ(statuses.back(), AppStatus::idle);
-        EXPECT_EQ(CoordinatorTestPeer::inFlight(*coordinator), 0);
     }
 }
 

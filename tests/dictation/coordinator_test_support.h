@@ -43,9 +43,9 @@ public:
     static EngineHost& engineHost(const Coordinator& c) { return *c.engineHost; }
     static std::shared_ptr<STTEngine> engine(const Coordinator& c) { return c.engine(); }
     static const EnergyVAD& vad(const Coordinator& c) { return c.takeCutter.vad(); }
-    static void setFinalLimits(Coordinator& c, std::size_t minSamples, std::size_t minTrimmedSamples) {
-        c.minSamples = minSamples;
-        c.minTrimmedSamples = minTrimmedSamples;
+    /// Makes the coordinator's final pass anew with other limits.
+    static void setFinalLimits(Coordinator& c, FinalPass::Limits limits) {
+        c.finalPass = FinalPass::create(limits, c.finalPassLinks(), c.takeCutter.buffers(), c.dispatcher, c.textHandoff);
     }
     static std::string archiveModelId(const Coordinator& c) { return c.archiveModelId(); }
     static CommandDispatcher& dispatcher(const Coordinator& c) { return *c.dispatcher; }
