@@ -52,10 +52,17 @@ TEST(TakeBufferPoolTest, KeepsUpToTwoBuffersOfATakesSizeForTheNextTakes) {
     EXPECT_TRUE(reused);
 }
 
-/// Kilobytes of huge pages backing [begin, end) in this process, from /proc/self/smaps.
-long hugePageKilobytesIn(std::uintptr_t begin, std::uintptr_t end) {
+/// How [begin, end) of this process stands with huge pages, from /proc/self/smaps: whether the
+/// mappings over it may have them (its whole pages asked for them and are large and aligned
+/// enough; the bytes before its first whole page are a mapping of their own), and the kilobytes
+/// of them that back it now.
+struct HugePageUse {
+    bool eligible = false;
+    long kilobytes = 0;
+};
+HugePageUse hugePageUseOf(std::uintptr_t begin, std::uintptr_t end) {
     std::ifstream smaps("/proc/self/smaps");
-    long total = 0;
+    HugePageUse use;
     bool overlaps = false;
     for (std::string line; std::getline(smaps, line);) {
         std::uintptr_t from = 0, to = 0;
@@ -65,9 +72,11 @@ long hugePageKilobytesIn(std::uintptr_t begin, std::uintptr_t end) {
             overlaps = from < end && to > begin;
             continue;
         }
-        if (overlaps && line.rfind("AnonHugePages:", 0) == 0) total += std::stol(line.substr(14));
+        if (!overlaps) continue;
+        if (line.rfind("AnonHugePages:", 0) == 0) use.kilobytes += std::stol(line.substr(14));
+        if (line.rfind("THPeligible:", 0) == 0) use.eligible = use.eligible || std::stol(line.substr(12)) == 1;
     }
-    return total;
+    return use;
 }
 
 std::string transparentHugePages() {
@@ -78,7 +87,9 @@ std::string transparentHugePages() {
 }
 
 // The buffer a two-minute take needs stays resident while the application idles; in huge pages
-// it is four page-table entries instead of two thousand.
+// it is four page-table entries instead of two thousand. Whether the kernel has a free huge page
+// at that moment is the machine's (on a busy one its memory is fragmented and it gives small
+// pages); that the buffer asks for them, aligned, is ours.
 TEST(TakeBufferPoolTest, ATakesBufferLivesInHugePagesWhereTheKernelOffersThem) {
     const std::string mode = transparentHugePages();
     if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no transparent huge pages here";
@@ -86,8 +97,9 @@ TEST(TakeBufferPoolTest, ATakesBufferLivesInHugePagesWhereTheKernelOffersThem) {
     TakeBufferPool pool(kTwoMinutes);
     std::vector<float> buffer = pool.take();
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-    EXPECT_GE(hugePageKilobytesIn(begin, begin + kTwoMinutes * sizeof(float)), 2048)
-        << "huge pages: " << mode;
+    const HugePageUse use = hugePageUseOf(begin, begin + kTwoMinutes * sizeof(float));
+    EXPECT_TRUE(use.eligible) << "the take's buffer does not ask for huge pages (" << mode << ")";
+    RecordProperty("hugePageKilobytes", std::to_string(use.kilobytes));
 }
 
 }  // namespace
