@@ -177,6 +177,18 @@ std::vector<pid_t> readerChildren() {
     return out;
 }
 
+/// What /proc says of `processes`, a line each, for a failure's message.
+std::string statLines(const std::vector<pid_t>& processes) {
+    std::string all;
+    for (const pid_t process : processes) {
+        std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        all += line + "\n";
+    }
+    return all;
+}
+
 /// The accessibility bus's own daemon, run by the bus launcher this process started; -1 when
 /// there is none.
 pid_t accessibilityBusDaemon() {
@@ -278,16 +290,7 @@ TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionS
     ASSERT_NE(caret, nullptr);
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     const std::vector<pid_t> readers = readerChildren();
-    ASSERT_EQ(readers.size(), 1u) << [&] {
-        std::string all;
-        for (pid_t r : readers) {
-            std::ifstream stat("/proc/" + std::to_string(r) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            all += line + "\n";
-        }
-        return all;
-    }();
+    ASSERT_EQ(readers.size(), 1u) << statLines(readers);
     ::kill(readers.front(), SIGKILL);
     // No question follows: the reader must not linger as a zombie until one does.
     EXPECT_TRUE(testing::pumpUntil([&] { return readerChildren().empty(); }, kEventDeadlineSec))
@@ -321,7 +324,7 @@ TEST_F(AtspiCaretTest, AReaderThatAnswersLateIsKeptAndOneThatStaysStuckIsReplace
             return now.size() == 1 && now != readers;
         },
         kEventDeadlineSec))
-        << "a stuck reader was never replaced";
+        << "a stuck reader was never replaced; the readers now:\n" << statLines(readerChildren());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the new reader did not answer";
 }
 

@@ -41,7 +41,7 @@ constexpr double kLoadBoundSec = 20.0;
 // stuck one is taken for a bus that does not answer.
 constexpr double kStartBoundSec = 20.0;
 // After a reader that did not come up, questions answer nothing at once for this long rather
-// than each waiting for another start.
+// than each starting another that meets the same bus.
 constexpr double kRestartHoldOffSec = 30.0;
 // A reader that still owes an answer this long after the question is stuck (on a call the bus
 // never answers) and is ended. One that is only slow, on a machine so busy that a walk takes
