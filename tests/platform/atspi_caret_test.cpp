@@ -189,6 +189,15 @@ std::string statLines(const std::vector<pid_t>& processes) {
     return all;
 }
 
+/// The state letter /proc gives `process` ('T' stopped); 0 when it is gone.
+char processState(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
 /// The accessibility bus's own daemon, run by the bus launcher this process started; -1 when
 /// there is none.
 pid_t accessibilityBusDaemon() {
@@ -316,15 +325,24 @@ TEST_F(AtspiCaretTest, AReaderThatAnswersLateIsKeptAndOneThatStaysStuckIsReplace
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the late reader did not come back";
     EXPECT_EQ(readerChildren(), readers) << "a reader that was only late was replaced";
 
+    // Held stopped for as long as it is ours: found running, it was let go from outside (a
+    // stopped process can be sent on by anyone), which the caret never does; it is stopped
+    // again, and the failure's message tells.
     ::kill(readers.front(), SIGSTOP);
+    int foundRunning = 0, answered = 0;
     EXPECT_TRUE(testing::pumpUntil(
         [&] {
-            (void)askWhileTheDefaultContextRuns(*caret);
+            if (askWhileTheDefaultContextRuns(*caret)) ++answered;
             const std::vector<pid_t> now = readerChildren();
+            if (now == readers && processState(readers.front()) != 'T') {
+                ++foundRunning;
+                ::kill(readers.front(), SIGSTOP);
+            }
             return now.size() == 1 && now != readers;
         },
         kEventDeadlineSec))
-        << "a stuck reader was never replaced; the readers now:\n" << statLines(readerChildren());
+        << "a stuck reader was never replaced; found running " << foundRunning << " times, answered " << answered
+        << " questions; the readers now:\n" << statLines(readerChildren());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the new reader did not answer";
 }
 
