@@ -273,9 +273,9 @@ struct AtspiCaret::Reader {
     /// The reader's answer to `question`, or nothing when it did not answer within `boundSec`
     /// (it is then ended; the next question starts another).
     std::optional<std::string> ask(const protocol::Question& question, double boundSec) {
+        std::unique_lock guard(lock);
         const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                  std::chrono::duration<double>(boundSec));
-        std::unique_lock guard(lock);
         if (pid <= 0 && !starting) {
             if (lastingFailure) return std::nullopt;
             if (noStartBefore && Clock::now() < *noStartBefore) return std::nullopt;
