@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include <string_view>
 #include <utility>
 #include <thread>
+#include <vector>
 
 namespace qor::platform {
 namespace {
@@ -125,13 +127,16 @@ std::string commandNameOf(const std::string& stat) {
     return open == std::string::npos || close == std::string::npos ? "" : stat.substr(open + 1, close - open - 1);
 }
 
-std::vector<pid_t> readerChildren() {
-    std::string own;
-    {
-        std::ifstream self("/proc/self/stat");
-        std::getline(self, own);
-    }
-    std::vector<pid_t> out;
+/// A process `parent` started, as /proc tells it now.
+struct ChildProcess {
+    pid_t pid = 0;
+    char state = 0;
+    std::string name;         // the command name, which a zombie keeps
+    std::string commandLine;  // its arguments, NUL-separated; empty for a zombie
+};
+
+std::vector<ChildProcess> childrenOf(pid_t parent) {
+    std::vector<ChildProcess> out;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
@@ -143,19 +148,64 @@ std::vector<pid_t> readerChildren() {
         const std::size_t close = line.rfind(')');
         if (close == std::string::npos) continue;
         std::istringstream rest(line.substr(close + 1));
-        char state = 0;
-        long parent = 0;
-        rest >> state >> parent;
-        if (parent != ::getpid()) continue;
+        ChildProcess child;
+        long itsParent = 0;
+        rest >> child.state >> itsParent;
+        if (itsParent != parent) continue;
+        child.pid = static_cast<pid_t>(std::stol(name));
+        child.name = commandNameOf(line);
         std::ifstream commandLine(entry.path() / "cmdline");
-        const std::string command((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
-        // A zombie has no command line left, only the program's name: it counts, it is what
-        // must not stay.
-        if ((state == 'Z' && commandNameOf(line) == commandNameOf(own)) ||
-            command.find(AtspiCaret::kReaderArgument) != std::string::npos)
-            out.push_back(static_cast<pid_t>(std::stol(name)));
+        child.commandLine.assign(std::istreambuf_iterator<char>(commandLine), std::istreambuf_iterator<char>());
+        out.push_back(std::move(child));
     }
     return out;
+}
+
+std::vector<pid_t> readerChildren() {
+    std::string own;
+    {
+        std::ifstream self("/proc/self/stat");
+        std::getline(self, own);
+    }
+    std::vector<pid_t> out;
+    for (const ChildProcess& child : childrenOf(::getpid()))
+        // A zombie has no command line left, only the program's name: it counts, it is what
+        // must not stay.
+        if ((child.state == 'Z' && child.name == commandNameOf(own)) ||
+            child.commandLine.find(AtspiCaret::kReaderArgument) != std::string::npos)
+            out.push_back(child.pid);
+    return out;
+}
+
+/// What /proc says of `processes`, a line each, for a failure's message.
+std::string statLines(const std::vector<pid_t>& processes) {
+    std::string all;
+    for (const pid_t process : processes) {
+        std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        all += line + "\n";
+    }
+    return all;
+}
+
+/// The state letter /proc gives `process` ('T' stopped); 0 when it is gone.
+char processState(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
+/// The accessibility bus's own daemon, run by the bus launcher this process started; -1 when
+/// there is none.
+pid_t accessibilityBusDaemon() {
+    for (const ChildProcess& launcher : childrenOf(::getpid()))
+        if (launcher.commandLine.find("at-spi-bus-launcher") != std::string::npos)
+            for (const ChildProcess& daemon : childrenOf(launcher.pid))
+                if (daemon.commandLine.find("dbus-daemon") != std::string::npos) return daemon.pid;
+    return -1;
 }
 
 // The application starts the reader on its start path, which must not wait for the reader to
@@ -249,16 +299,7 @@ TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionS
     ASSERT_NE(caret, nullptr);
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     const std::vector<pid_t> readers = readerChildren();
-    ASSERT_EQ(readers.size(), 1u) << [&] {
-        std::string all;
-        for (pid_t r : readers) {
-            std::ifstream stat("/proc/" + std::to_string(r) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            all += line + "\n";
-        }
-        return all;
-    }();
+    ASSERT_EQ(readers.size(), 1u) << statLines(readers);
     ::kill(readers.front(), SIGKILL);
     // No question follows: the reader must not linger as a zombie until one does.
     EXPECT_TRUE(testing::pumpUntil([&] { return readerChildren().empty(); }, kEventDeadlineSec))
@@ -284,16 +325,63 @@ TEST_F(AtspiCaretTest, AReaderThatAnswersLateIsKeptAndOneThatStaysStuckIsReplace
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the late reader did not come back";
     EXPECT_EQ(readerChildren(), readers) << "a reader that was only late was replaced";
 
+    // Held stopped for as long as it is ours: found running, it was let go from outside (a
+    // stopped process can be sent on by anyone), which the caret never does; it is stopped
+    // again, and the failure's message tells.
     ::kill(readers.front(), SIGSTOP);
+    int foundRunning = 0, answered = 0;
     EXPECT_TRUE(testing::pumpUntil(
         [&] {
-            (void)askWhileTheDefaultContextRuns(*caret);
+            if (askWhileTheDefaultContextRuns(*caret)) ++answered;
             const std::vector<pid_t> now = readerChildren();
+            if (now == readers && processState(readers.front()) != 'T') {
+                ++foundRunning;
+                ::kill(readers.front(), SIGSTOP);
+            }
             return now.size() == 1 && now != readers;
         },
         kEventDeadlineSec))
-        << "a stuck reader was never replaced";
+        << "a stuck reader was never replaced; found running " << foundRunning << " times, answered " << answered
+        << " questions; the readers now:\n" << statLines(readerChildren());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the new reader did not answer";
+}
+
+// On a starved machine a new reader may take many seconds to connect to the bus and give its
+// first answer. It is still coming up: questions meanwhile answer nothing after their own
+// bound, and once the bus answers, that same reader answers them. Here the bus takes the
+// reader's connection and says nothing until it is let go, as a starved one does.
+TEST_F(AtspiCaretTest, AReaderThatConnectsSlowlyIsWaitedForWhileQuestionsAnswerNothing) {
+    std::unique_ptr<AtspiCaret> caret = testing::connectedCaretReader();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
+    const pid_t daemon = accessibilityBusDaemon();
+    ASSERT_GT(daemon, 0) << "the accessibility bus's daemon was not found";
+    const std::vector<pid_t> before = readerChildren();
+    ASSERT_EQ(before.size(), 1u);
+
+    struct Stopped {
+        pid_t pid;
+        ~Stopped() { ::kill(pid, SIGCONT); }
+    } stopped{daemon};
+    ::kill(daemon, SIGSTOP);
+    ::kill(before.front(), SIGKILL);
+    ASSERT_TRUE(testing::pumpUntil([] { return readerChildren().empty(); }, kEventDeadlineSec));
+    // The first question finds the reader gone; the next starts another, and each after waits
+    // its whole bound for it: together well past what connecting takes on a quiet machine.
+    constexpr int kQuestions = 8;
+    for (int i = 0; i < kQuestions; ++i)
+        EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "answered while the bus was stopped";
+    const std::vector<pid_t> connecting = readerChildren();
+    EXPECT_EQ(connecting.size(), 1u) << "the reader still connecting was ended";
+    ::kill(daemon, SIGCONT);
+
+    auto answers = std::make_shared<std::promise<bool>>();
+    std::future<bool> told = answers->get_future();
+    caret->whenStarted([answers](bool up) { answers->set_value(up); });
+    ASSERT_EQ(told.wait_for(std::chrono::duration<double>(kEventDeadlineSec)), std::future_status::ready);
+    EXPECT_TRUE(told.get()) << "the reader connecting slowly was judged failed";
+    EXPECT_TRUE(answersUntil(*caret, "hello")) << "the reader that connected slowly did not answer";
+    EXPECT_EQ(readerChildren(), connecting) << "the reader that connected slowly was replaced";
 }
 
 }  // namespace

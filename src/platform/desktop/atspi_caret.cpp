@@ -35,11 +35,13 @@ namespace protocol = AtspiReaderProtocol;
 // Loading the reader's program (this one, again): on a busy machine that alone can take
 // seconds, and it says nothing about the bus.
 constexpr double kLoadBoundSec = 20.0;
-// Connecting to the bus and its first answer, from the moment the reader has loaded; a stuck
-// bus must not hold up the start longer.
-constexpr double kStartBoundSec = 3.0;
+// Connecting to the bus and its first answer, from the moment the reader has loaded. No one
+// waits for it (a question meanwhile waits only its own bound): on a starved machine a reader
+// connects in seconds and is still coming up; only one that has not answered for as long as a
+// stuck one is taken for a bus that does not answer.
+constexpr double kStartBoundSec = 20.0;
 // After a reader that did not come up, questions answer nothing at once for this long rather
-// than each waiting for another start.
+// than each starting another that meets the same bus.
 constexpr double kRestartHoldOffSec = 30.0;
 // A reader that still owes an answer this long after the question is stuck (on a call the bus
 // never answers) and is ended. One that is only slow, on a machine so busy that a walk takes
@@ -56,8 +58,10 @@ double boundSec(double messagingTimeoutSec) { return std::max(1.0, 4 * messaging
 }  // namespace
 
 /// The link to the reader process: one question at a time, each answered within its bound or
-/// answered nothing. A late answer is dropped when it comes; a reader that owes one for
-/// `kStuckBoundSec` is ended (and started again at the next question).
+/// answered nothing. A reader is started beside its askers and comes up within the load and
+/// start bounds, while questions answer nothing after their own. A late answer is dropped
+/// when it comes; a reader that owes one for `kStuckBoundSec` is ended (and started again at
+/// the next question).
 struct AtspiCaret::Reader {
     std::mutex lock;
     pid_t pid = -1;
@@ -82,19 +86,10 @@ struct AtspiCaret::Reader {
     std::condition_variable startEnded;
     std::vector<std::function<void(bool)>> toldWhenStarted;  // `AtspiCaret::whenStarted`'s, while starting
 
-    /// Starts the reader and waits, within the start bound, for its first answer; false (with
-    /// the cause logged) when it did not come up answering.
-    bool start() {
-        if (!spawn()) return false;
-        if (awaitReady(lastingFailure)) return true;
-        stop();
-        return false;
-    }
-
     /// Starts the reader beside whatever the caller does next (lock held): the reader loads
     /// and meets the bus while a thread of its own waits for its first answers. False (the
-    /// cause logged) when it could not be started. Only for a reader that lives as long as the
-    /// process.
+    /// cause logged) when it could not be started. Whoever destroys the link first waits for
+    /// `starting` to end (the thread's waits end at once once `cancel` is readable).
     bool startBeside() {
         if (!spawn()) return false;
         starting = true;
@@ -111,8 +106,9 @@ struct AtspiCaret::Reader {
                 }
                 starting = false;
                 tell.swap(toldWhenStarted);
+                // Under the lock: once it is let go, the link may be destroyed.
+                startEnded.notify_all();
             }
-            startEnded.notify_all();
             for (const auto& told : tell) told(up);
         }).detach();
         return true;
@@ -278,19 +274,21 @@ struct AtspiCaret::Reader {
     /// (it is then ended; the next question starts another).
     std::optional<std::string> ask(const protocol::Question& question, double boundSec) {
         std::unique_lock guard(lock);
-        // A reader started beside the application's start is waited for here, within its own
-        // start bounds, as a reader this question started would be.
-        startEnded.wait(guard, [this] { return !starting; });
-        if (pid <= 0) {
+        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(boundSec));
+        if (pid <= 0 && !starting) {
             if (lastingFailure) return std::nullopt;
             if (noStartBefore && Clock::now() < *noStartBefore) return std::nullopt;
-            if (!start()) {
+            if (!startBeside()) {
                 holdOffRestarts();
                 return std::nullopt;
             }
             noStartBefore.reset();
         }
-        const auto deadline = Clock::now() + std::chrono::duration<double>(boundSec);
+        // A reader coming up (beside the application's start, or for this question) is waited
+        // for only within this question's bound: it goes on coming up for the next one.
+        if (!startEnded.wait_until(guard, deadline, [this] { return !starting; })) return std::nullopt;
+        if (pid <= 0) return std::nullopt;  // it did not come up: held off, the cause logged
         const auto left = [&] { return std::chrono::duration<double>(deadline - Clock::now()).count(); };
         // The answers earlier askers stopped waiting for come first, and go; this question is
         // asked once the reader has caught up, so questions never pile up behind a slow walk.
@@ -358,7 +356,7 @@ std::unique_ptr<AtspiCaret> AtspiCaret::connect() {
         // A reader that did not come up for an earlier call (a bus slow to answer while the
         // machine was busy) is started again for this one: a slow moment must not cost the
         // caret for the rest of the process. It is not waited for: it loads and meets the bus
-        // beside the application's start, and the first question waits for its first answers.
+        // beside the application's start; a question waits for it within its own bound.
         std::lock_guard guard(shared->lock);
         if (shared->lastingFailure) return nullptr;
         if (shared->pid <= 0 && !shared->starting) {
@@ -479,7 +477,8 @@ AtspiActiveApplicationWatch::~AtspiActiveApplicationWatch() {
     }
     if (state->thread.joinable()) state->thread.join();
     {
-        std::lock_guard guard(state->reader.lock);
+        std::unique_lock guard(state->reader.lock);
+        state->reader.startEnded.wait(guard, [this] { return !state->reader.starting; });
         state->reader.stop();
     }
     for (const int fd : state->wake)

@@ -31,14 +31,15 @@ struct AtspiApplication {
 /// reader does not answer within its bound answers nothing; the reader finishes that walk (its
 /// answer is dropped), and one that owes an answer for 20 s is ended and a new one started for
 /// the next call, so a stuck bus costs the caret, never the application, and a slow one costs
-/// only the answers that came late.
+/// only the answers that came late. A reader coming up is given as long (it may load and
+/// connect slowly on a busy machine); a call meanwhile answers nothing after its own bound.
 /// Queue: any (calls are served one at a time, each waiting at most for its messaging time-out
 /// per accessibility call, within an overall bound).
 class AtspiCaret final {
 public:
     /// Starts the reader beside the caller, without waiting for it to load or for the bus to
-    /// answer: the first question waits for that (within the same bounds), and `whenStarted`
-    /// tells how it went. nullptr when there is no bus in the environment (it never starts a
+    /// answer: a question waits for that within its own bound, and `whenStarted` tells how it
+    /// went. nullptr when there is no bus in the environment (it never starts a
     /// session bus of its own) or the reader could not be started. Made once per process and
     /// kept; later calls share it, and a call after a reader that did not come up starts it
     /// again, unless it found no accessibility bus (or the library in use): nullptr then.
