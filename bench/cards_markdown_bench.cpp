@@ -6,7 +6,8 @@
 // and link rules, and should stay within 1.3 times its time. bench/cards_markdown_compare.sh runs
 // both alternately and compares their medians. One large answer each of 1, 3 and 4 MB (the
 // corpus's answers one after another) go through both renderers too, and so does a second
-// corpus of 200 answers of 1 to 64 KB.
+// corpus of 200 answers of 1 to 64 KB. BM_PairedLarge renders each large answer with both in
+// every iteration, side by side, and gives the median of the pairs' ratios.
 //
 // The hostile shapes (inputs the parser or our rules could take more than linear time on) are
 // rendered at two sizes, the larger ten times the smaller; bench/cards_markdown_shapes.sh counts
@@ -19,11 +20,13 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -193,6 +196,52 @@ void BM_CmarkGfmRenderLarge(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(answer.size()));
 }
 BENCHMARK(BM_CmarkGfmRenderLarge)->Arg(1 << 20)->Arg(3 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// Both renderers on the same large answer in every iteration, one right after the other (which
+// goes first alternates), each timed on the thread's CPU clock: a pair shares the machine's
+// state of the moment (a neighbour's load on the shared cache, the clock rate), which separate
+// runs of the two do not. Counters: the medians of each renderer's time and of the pairs'
+// ratios, and the largest pair ratio.
+void BM_PairedLarge(benchmark::State& state) {
+    const std::string& answer = largeAnswer(static_cast<std::size_t>(state.range(0)));
+    std::vector<double> ours, theirs, ratios;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double mine = 0, cmark = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const double start = threadCpuMs();
+            if ((turn == 0) == oursFirst) {
+                const std::string html = qor::AnswerMarkdown::render(answer);
+                benchmark::DoNotOptimize(html.data());
+                mine = threadCpuMs() - start;
+            } else {
+                renderCmarkGfm(answer);
+                cmark = threadCpuMs() - start;
+            }
+        }
+        oursFirst = !oursFirst;
+        ours.push_back(mine);
+        theirs.push_back(cmark);
+        ratios.push_back(cmark > 0 ? mine / cmark : 0);
+    }
+    state.counters["ours_ms"] = medianOf(ours);
+    state.counters["cmark_ms"] = medianOf(theirs);
+    state.counters["ratio"] = medianOf(ratios);
+    state.counters["worst_pair"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+}
+BENCHMARK(BM_PairedLarge)->Arg(1 << 20)->Arg(3 << 20)->Arg(4 << 20)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 void BM_AnswerMarkdownRender(benchmark::State& state) {
     const auto& answers = corpus();

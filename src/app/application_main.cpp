@@ -16,7 +16,6 @@
 #include "platform/backends/portal_backends.h"
 #include "platform/backends/real_backends.h"
 #include "platform/desktop/key_event_monitors.h"
-#include "platform/http/curl_library.h"
 #include "platform/power/logind_wake_observer.h"
 #include "preview/live_preview.h"
 #include "preview_ui/preview_services.h"
@@ -67,9 +66,6 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     services.cardLevels = answerCards.levelSink();
     const std::shared_ptr<DictationCore> dictation = DictationCore::create(modelOverride, std::move(services));
     DictationCore& core = *dictation;
-    // A first start fetches its Whisper model from the hub as the engine loads, and the
-    // microphone opens once that load ends: the HTTP library loads beside the start meanwhile.
-    if (AppDelegate::whisperModelToFetch(core.settings())) platform::CurlLibrary::loadBeside();
     // On a Wayland desktop push-to-talk hears its global shortcut: the saved key, bound anew
     // when the user records another (nothing happens in other sessions).
     platform::PortalBackends::bindPushToTalk(PTTPortalShortcut::forHotkey(core.pttHotkey()));

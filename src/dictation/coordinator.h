@@ -57,6 +57,7 @@ class GhostRing;
 class JournalRouteCapture;
 class StreamingDictation;
 class LastTake;
+class PendingEngine;
 class TakeBufferPool;
 class TakeTypingSink;
 class TextHandoff;
@@ -130,9 +131,6 @@ public:
     static constexpr double kAutoCalibrationSec = 0.5;
     static constexpr double kMicTestSec = 2.0;
     static constexpr double kFinalPassTimeoutSec = FinalPass::kTimeoutSec;
-    /// The first load may download a model for minutes; the microphone opens after this wait
-    /// even when the engine has not answered yet, so the application is never left deaf.
-    static constexpr double kStartLoadMicWaitSec = 60.0;
 
     /// Builds the coordinator: loads the settings (the Whisper model of `modelOverride` applies
     /// to this run only), creates its queues, the detector, typer, dispatcher, preview, history,
@@ -144,7 +142,8 @@ public:
     Coordinator& operator=(const Coordinator&) = delete;
 
     // Life cycle (main queue).
-    /// Shows `loading` and loads the saved engine; the microphone opens when the load ends.
+    /// Shows `loading`, opens the microphone and loads the saved engine beside it: a take spoken
+    /// before the load ends is decoded once the engine to hear it is known.
     void start() override;
     /// Closes the microphone, the keep-warm timer and the did-wake registration.
     void stop() override;
@@ -448,6 +447,8 @@ private:
     std::shared_ptr<STTEngine> engine() const;
     EngineType savedEngineType() const;
     void startLoadFinished(int generation, EngineType type, std::optional<EngineError> failure);
+    /// Main queue. The start's load has ended: the engine in use hears the decodes held so far.
+    void releaseStartDecodes();
     void adoptDefaultWhisper(std::shared_ptr<STTEngine> fallback);
     void loadDefaultWhisper(int generation, std::function<void(std::shared_ptr<STTEngine>)> completion);
     void switchLoadFinished(int generation, EngineType target, std::shared_ptr<STTEngine> loaded,
@@ -559,7 +560,8 @@ private:
     std::function<void(const PTTHotkey&)> onPTTHotkeyChanged;  // main
     bool firstStart = false;                       // set at creation only
 
-    bool startLoadEnded = false;  // main
+    /// The engine in use while the start's load runs; null once the load has ended.
+    std::shared_ptr<PendingEngine> startPending;  // main
 
     std::unique_ptr<GhostRing> ghostRing;
 };

@@ -4,6 +4,7 @@
 #include "dictation/core/engine_host.h"
 #include "dictation/engines/engine_suggestion.h"
 #include "dictation/engines/language_models.h"
+#include "dictation/engines/pending_engine.h"
 #include "dictation/engines/runtime_failure.h"
 #include "output/vocabulary.h"
 #include "platform/asr_runtime/asr_runtimes.h"
@@ -13,6 +14,7 @@
 #include "settings/log_line.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qor {
 
@@ -66,19 +68,28 @@ void Coordinator::start() {
     const EngineType type = savedEngineType();
     const int generation = engineHost->beginLoad();
     auto loading = engineHost->make(type, *settingsNow(), makeProgressHandler());
-    setEngine(loading, type);
+    // The microphone opens beside the load (a model may take a while to load, or to download
+    // on a first start): what is said meanwhile waits in the pending engine for the recogniser.
+    startPending = std::make_shared<PendingEngine>(loading);
+    setEngine(startPending, type);
     logLine("모델 로딩 시작… (" + loading->displayName() + ")");
+    startCapture();
 
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    platform::DispatchQueue::main().asyncAfter(kStartLoadMicWaitSec, [weak] {
-        auto self = weak.lock();
-        if (!self || self->startLoadEnded || self->captureNow()) return;
-        logLine("모델 로딩 응답 지연 — 마이크 먼저 열기");
-        self->startCapture();
-    });
     loading->load(platform::DispatchQueue::main(), [weak, generation, type](std::optional<EngineError> failure) {
         if (auto self = weak.lock()) self->startLoadFinished(generation, type, std::move(failure));
     });
+}
+
+void Coordinator::releaseStartDecodes() {
+    const std::shared_ptr<PendingEngine> pending = std::exchange(startPending, nullptr);
+    if (!pending) return;
+    std::shared_ptr<STTEngine> hearing = engineHost->current();
+    if (hearing == pending) {  // neither a fallback nor a switch took its place: the start's own
+        hearing = pending->loadingEngine();
+        engineHost->install(hearing);
+    }
+    pending->release(std::move(hearing));
 }
 
 /// Queue: main.
@@ -87,9 +98,9 @@ void Coordinator::startLoadFinished(int generation, EngineType type, std::option
     auto finish = [weak, generation] {
         auto self = weak.lock();
         if (!self) return;
-        self->startLoadEnded = true;
-        if (self->engineHost->isLatestLoad(generation)) self->emit(AppStatus::idle);
-        self->startCapture();  // the microphone opens even when no engine could be loaded
+        self->releaseStartDecodes();
+        // A take heard during the load shows its own status and ends on `idle`.
+        if (self->engineHost->isLatestLoad(generation) && self->pipeline.isIdle()) self->emit(AppStatus::idle);
     };
     if (!failure) {
         logLine("모델 로딩 완료");

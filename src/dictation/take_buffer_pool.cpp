@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <utility>
 
 namespace qor {
@@ -56,8 +57,16 @@ void touchPages(void* data, std::size_t bytes) {
 TakeBufferPool::TakeBufferPool(std::size_t samples) : samples(samples) {
     kept.reserve(kKept);
     std::vector<float> first = reserveTake(samples);
-    touchPages(first.data(), samples * sizeof(float));
+    // Putting 7.7 MB in place (huge pages the kernel may first have to gather) is done beside
+    // the caller, which is the application's start: the first take, seconds later, waits for
+    // it in `take` only if it has not ended yet. The buffer moves into `kept` without moving its
+    // memory, and nobody else sees it before `take`.
+    touching = std::thread([data = first.data(), bytes = samples * sizeof(float)] { touchPages(data, bytes); });
     kept.push_back(std::move(first));
+}
+
+TakeBufferPool::~TakeBufferPool() {
+    if (touching.joinable()) touching.join();
 }
 
 std::size_t TakeBufferPool::keptCount() const {
@@ -68,6 +77,7 @@ std::size_t TakeBufferPool::keptCount() const {
 std::vector<float> TakeBufferPool::take() {
     {
         std::lock_guard guard(lock);
+        if (touching.joinable()) touching.join();  // the first buffer is handed out in place
         if (!kept.empty()) {
             std::vector<float> buffer = std::move(kept.back());
             kept.pop_back();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace qor {
@@ -16,8 +17,10 @@ class TakeBufferPool final {
 public:
     static constexpr std::size_t kKept = 2;
 
-    /// One buffer of `samples` is made and touched now, before any take needs it.
+    /// One buffer of `samples` is made now and touched on a thread of its own, before any take
+    /// needs it.
     explicit TakeBufferPool(std::size_t samples);
+    ~TakeBufferPool();
     TakeBufferPool(const TakeBufferPool&) = delete;
     TakeBufferPool& operator=(const TakeBufferPool&) = delete;
 
@@ -38,6 +41,7 @@ private:
     const std::size_t samples;
     mutable std::mutex lock;
     std::vector<std::vector<float>> kept;  // room for kKept reserved at construction
+    std::thread touching;                  // guarded by lock: puts the first buffer's pages in place
 };
 
 }  // namespace qor

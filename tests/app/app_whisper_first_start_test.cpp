@@ -3,8 +3,8 @@
 // hub on loopback (a model file the tests' generator writes, of the smallest dimensions, whose
 // decoder says " dictation" whatever it hears: a word too long for the filter of short repeated
 // phrases), its download shows on the menu's status line and
-// resumes after the connection drops, and spoken takes are decoded by whisper.cpp and typed into
-// a real xterm. The words mean nothing; the path from the microphone to the terminal is real.
+// resumes after the connection drops, and spoken takes (the first said while the model is still
+// downloading) are decoded by whisper.cpp and typed into a real xterm. The words mean nothing; the path from the microphone to the terminal is real.
 #include "app_process.h"
 
 #include "support/model_hub_stand_in.h"
@@ -111,21 +111,29 @@ TEST_F(AppWhisperFirstStartTest, DownloadsTheModelThenTypesWhatWhisperCppDecodes
     }, &app)) << app.logText();
     EXPECT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("메뉴 상태: ⏳ Loading model 4"); }, &app))
         << "the status line shows the download's progress\n" << app.logText();
+    // The microphone is open while the model downloads, and a take said meanwhile is kept: it
+    // is decoded and typed once the model is in.
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("마이크 초기화 시도"); }, &app)) << app.logText();
+    speak("Open the terminal and list the files.");
+    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("VAD 발화 종료"); }, &app)) << app.logText();
+    EXPECT_FALSE(logHas("모델 로딩 완료")) << "the take ended while the model was still downloading";
+    EXPECT_EQ(occurrences(lowered(testing::readText(received)), "dictation"), 0u);
     hub.change(digest, [](testing::ModelHubStandIn::File& file) { file.stallAfter = std::string::npos; });
     hub.release();
     ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("모델 로딩 완료"); }, &app)) << app.logText();
-    EXPECT_TRUE(logHas("메뉴 상태: ⏳ Loading model 100%")) << app.logText();
+    // The take waiting for the model keeps the status line on its own processing meanwhile.
+    EXPECT_TRUE(logHas("메뉴 상태: Processing…")) << app.logText();
     bool resumed = false;
     for (const auto& request : hub.requests()) {
         resumed = resumed || (request.range.rfind("bytes=", 0) == 0 && request.range != "bytes=0-");
     }
     EXPECT_TRUE(resumed) << "the second request asks for the rest only";
-    ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("마이크 초기화 시도"); }, &app)) << app.logText();
 
-    // Two takes, each decoded by whisper.cpp and typed into the terminal.
+    // Two takes, each decoded by whisper.cpp and typed into the terminal: the one said during
+    // the download, and one after it.
     for (int take = 1; take <= 2; ++take) {
         SCOPED_TRACE(take);
-        speak(take == 1 ? "Open the terminal and list the files." : "Then show me the last commit.");
+        if (take == 2) speak("Then show me the last commit.");
         std::string got;
         EXPECT_TRUE(testing::waitFor([&] {
             got = lowered(testing::readText(received));

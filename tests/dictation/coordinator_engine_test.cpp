@@ -44,21 +44,75 @@ protected:
     std::string savedEngine() const { return Settings::load().engineType; }
 };
 
-TEST_F(CoordinatorEngineTest, StartLoadsTheSavedEngineThenOpensTheMicrophone) {
+TEST_F(CoordinatorEngineTest, StartOpensTheMicrophoneAndLoadsTheSavedEngineBesideIt) {
     addMic();
     saveSettings([](Settings& s) { s.engineType = "velmoraFast"; });
     makeCoordinator();
     const testing::LogCapture log;
     coordinator->start();
-    EXPECT_FALSE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone waits for the load";
+    EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator)) << "the microphone does not wait for the load";
+    EXPECT_TRUE(log.contains("마이크 초기화 시도… (장치=시스템 기본, 게인=1.0x)"));
     pump();
     EXPECT_EQ(statuses, (std::vector<AppStatus>{AppStatus::loading, AppStatus::idle}));
     EXPECT_TRUE(log.containsLine("모델 로딩 시작… (Fake velmoraFast)"));
     EXPECT_TRUE(log.containsLine("모델 로딩 완료"));
-    EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator));
-    EXPECT_TRUE(log.contains("마이크 초기화 시도… (장치=시스템 기본, 게인=1.0x)"));
     ASSERT_FALSE(world->prompts.empty());
     EXPECT_EQ(world->prompts.back(), std::nullopt) << "the Korean models take no vocabulary context";
+    ASSERT_TRUE(current()) << "the loaded engine itself is in use once the load ended";
+    EXPECT_EQ(current()->type, EngineType::velmoraFast);
+}
+
+// What is said while the start's load runs is kept: its final pass waits for the engine and is
+// decoded by the one that ends up in use, the saved engine or the default Whisper that replaced
+// it; the status stays on the take's own until the take ends.
+TEST_F(CoordinatorEngineTest, ATakeSpokenWhileTheStartLoadsIsDecodedOnceTheEngineIsReady) {
+    struct Case {
+        const char* name;
+        bool loadSucceeds;
+        EngineType decodedBy;
+    };
+    const Case cases[] = {
+        {"the saved engine loads", true, EngineType::qwen3},
+        {"the saved engine fails and the default Whisper stands in", false, EngineType::whisper},
+    };
+    addMic();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (coordinator) coordinator->stop();
+        coordinator.reset();
+        world->finalsBy.clear();
+        world->loadModes[EngineType::qwen3] = FakeEngine::LoadMode::hold;
+        saveSettings([](Settings& s) {
+            s.engineType = "qwen3";
+            s.realtimeTyping = false;
+        });
+        makeCoordinator();
+        const std::string before = frontText();
+        coordinator->start();
+        const auto starting = engines.back();
+        pump();
+        ASSERT_TRUE(CoordinatorTestPeer::capture(*coordinator));
+        ASSERT_TRUE(starting->isLoadHeld());
+
+        warmUp();
+        feedBlocks(SignalSource::kSpeech, 20);
+        feedBlocks(SignalSource::kRoom, 31);
+        advance(2.0);
+        EXPECT_FALSE(coordinator->isUtteranceOpen());
+        EXPECT_TRUE(world->finalsBy.empty()) << "no recogniser decodes before it is ready";
+        EXPECT_EQ(frontText(), before);
+        EXPECT_EQ(statuses.back(), AppStatus::processing);
+
+        ASSERT_TRUE(starting->finishLoad(c.loadSucceeds));
+        pump();
+        advance(4.0);
+        ASSERT_FALSE(world->finalsBy.empty());
+        for (EngineType type : world->finalsBy) EXPECT_EQ(type, c.decodedBy);
+        EXPECT_EQ(frontText().substr(before.size()), "안녕하세요 반갑습니다");
+        EXPECT_EQ(statuses.back(), AppStatus::idle);
+        ASSERT_TRUE(current());
+        EXPECT_EQ(current()->type, c.decodedBy);
+    }
 }
 
 TEST_F(CoordinatorEngineTest, AFailedStartFallsBackToTheDefaultWhisperOnce) {
@@ -516,27 +570,6 @@ TEST_F(CoordinatorEngineTest, LogindsWakeSignalOnTheSystemBusForcesAKeepWarm) {
     EXPECT_TRUE(log.containsLine("절전 해제 감지 — 엔진 강제 keep-warm"));
     EXPECT_TRUE(world->warmups.front().second) << "forced";
     coordinator->stop();
-}
-
-TEST_F(CoordinatorEngineTest, AStartLoadThatNeverAnswersStillOpensTheMicrophone) {
-    addMic();
-    world->loadModes[EngineType::qwen3] = FakeEngine::LoadMode::hold;
-    makeCoordinator();
-    const testing::LogCapture log;
-    coordinator->start();
-    pump();
-    advance(59.0);
-    EXPECT_FALSE(CoordinatorTestPeer::capture(*coordinator));
-    advance(1.5);
-    EXPECT_TRUE(CoordinatorTestPeer::capture(*coordinator));
-    EXPECT_TRUE(log.containsLine("모델 로딩 응답 지연 — 마이크 먼저 열기"));
-
-    // The late answer still lands and does not open a second microphone.
-    const auto capture = CoordinatorTestPeer::capture(*coordinator);
-    ASSERT_TRUE(engines.back()->finishLoad(true));
-    pump();
-    EXPECT_EQ(CoordinatorTestPeer::capture(*coordinator), capture);
-    EXPECT_EQ(statuses.back(), AppStatus::idle);
 }
 
 TEST_F(CoordinatorEngineTest, ModelOverrideStaysInMemoryAndEverySaveKeepsTheSavedModel) {

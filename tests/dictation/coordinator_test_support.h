@@ -100,6 +100,7 @@ public:
         /// The replies of the decodes held by `holdDecodes`, in order; a test answers them.
         std::vector<std::function<void(EngineResult<DetailedTranscript>)>> heldReplies;
         std::vector<std::vector<float>> decoded;  // the audio of every decode, in order
+        std::vector<EngineType> finalsBy;         // the engine of every final-pass decode, in order
         std::vector<std::pair<double, bool>> warmups;
         std::vector<std::optional<std::string>> prompts;
         int loads = 0;
@@ -137,6 +138,7 @@ public:
     void transcribeDetailed(std::vector<float> audio, platform::DispatchQueue& replyQueue,
                             DetailedCompletion done) override {
         world->decoded.push_back(std::move(audio));
+        world->finalsBy.push_back(type);
         if (world->holdDecodes) {  // answers only when the test answers it
             world->heldReplies.push_back([&replyQueue, done](EngineResult<DetailedTranscript> result) {
                 postReply(replyQueue, done, std::move(result));

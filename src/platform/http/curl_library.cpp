@@ -3,7 +3,6 @@
 #include "platform/files/shared_library.h"
 #include "platform/log/log_sink.h"
 
-#include <thread>
 
 namespace qor::platform {
 
@@ -37,10 +36,6 @@ const CurlLibrary* loaded() {
 }
 
 }  // namespace
-
-void CurlLibrary::loadBeside() {
-    std::thread([] { (void)get(); }).detach();
-}
 
 const CurlLibrary* CurlLibrary::get() {
     static const CurlLibrary* const library = loaded();

@@ -27,9 +27,6 @@ struct CurlLibrary {
 
     /// The library, initialised; nullptr (with one log line) when it cannot be loaded.
     static const CurlLibrary* get();
-    /// Loads it on a thread of its own, for a request that is sure to come soon: loading it and
-    /// its libraries takes a while, and the request then finds it ready (or waits for the rest).
-    static void loadBeside();
 };
 
 }  // namespace qor::platform
