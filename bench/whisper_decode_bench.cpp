@@ -13,11 +13,10 @@
 //                           the same threads and the same cut audio context). The generated
 //                           decoder says one word and ends, on both sides alike.
 //   BM_Context/<s>          our final pass with the context cut to the take and the full 30 s.
-//   BM_Latency/<s>          the end of speech to the text, as a fraction of the take's length:
-//                           the final decode with the default settings, its decoder given the
-//                           tokens a real take of that length yields (3 a second; 32 at most,
-//                           past which whisper.cpp's repetition check would refuse the generated
-//                           decoder's one repeated word), on the five-bit and the 16-bit file.
+//   BM_Latency/<s>          the final decode alone over the take's length, its decoder given the
+//                           tokens a real take of that length yields (`tokenBudgetFor`), on the
+//                           five-bit and the 16-bit file. The whole way from the end of speech
+//                           to the typed text is whisper_take_latency_bench's.
 //
 // The two sides of each pair run in turn, three times; the counters are the least CPU time
 // (cpu_s) and decode time (decode_s: the decode alone, timed by the child) of each side, the
@@ -80,7 +79,8 @@ ChildResult ourDecode(const std::string& file, double seconds, bool cut, int bud
     const fs::path report = fs::path(std::getenv("HOME")) / ("report-" + std::to_string(::getpid()));
     fs::remove(report);
     std::ostringstream job;
-    job << WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE).root.string() << '\n' << file << '\n' << seconds << '\n' << (cut ? 1 : 0) << '\n' << budget << '\n'
+    job << WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE).root.string() << '\n' << file << '\n' << seconds << '\n'
+        << (cut ? 1 : 0) << '\n' << budget << '\n'
         << report.string();
     static const std::string self = fs::read_symlink("/proc/self/exe").string();
     return runChild({self, "--benchmark_filter=^BM_DecodeChild/"}, {std::string(kChildJob) + "=" + job.str()}, report);
@@ -226,8 +226,9 @@ BENCHMARK(BM_Context)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kSecond)->UseRea
 void BM_Latency(benchmark::State& state) {
     const double seconds = static_cast<double>(state.range(0));
     std::vector<ChildResult> q5, f16;
-    if (!runPairs(state, [&] { return ourDecode(WhisperBenchModels::fileName(true, true), seconds, true, tokenBudgetFor(seconds)); },
-                  [&] { return ourDecode(WhisperBenchModels::fileName(true, false), seconds, true, tokenBudgetFor(seconds)); }, q5, f16)) {
+    const int budget = tokenBudgetFor(seconds);
+    if (!runPairs(state, [&] { return ourDecode(WhisperBenchModels::fileName(true, true), seconds, true, budget); },
+                  [&] { return ourDecode(WhisperBenchModels::fileName(true, false), seconds, true, budget); }, q5, f16)) {
         return;
     }
     report(state, "q5_0_", q5);

@@ -12,6 +12,8 @@
 //                                  detector ends it (the default end-of-speech silence) and the
 //                                  text lands; realtime 1 is the default realtime typing, 0 the
 //                                  one-shot take.
+//   BM_Encoder/<s>/<threads>       the encoder of a take of <s> seconds alone on <threads>
+//                                  threads (the same decode with one token): how it scales.
 //
 // Counters, each the median over the iterations, in seconds from the detector's end of the take
 // (the cut) unless said otherwise:
@@ -25,10 +27,10 @@
 //                     the threads it (or the speculative final used) ran on
 //   waited_s          the cut to the end of the decode the text came from
 //   typing_s          that decode's reply to the text in the field
-//   encoder_s         an encoder of the trimmed take alone (the same decode with one token),
-//                     on all the cores and on half of them (encoder_half_s)
+//   encoder_s         an encoder of the trimmed take alone (the same decode with one token)
 //   passes            the streaming passes of the take
 //
+// QOR_BENCH_KEEP_LOG=FILE keeps the run's log (the coordinator's own account of each take).
 // Run under `flock /tmp/bench.lock taskset -c 10-13` (the benchmark cores); never in CI.
 #include "dictation/coordinator.h"
 #include "dictation/engines/whisper_engine.h"
@@ -42,13 +44,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -57,6 +59,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -153,7 +156,9 @@ public:
     void decode(std::vector<float> samples, const WhisperDecodingOptions& options,
                 std::function<void(WhisperDecodeResult)> done) override {
         WhisperDecodingOptions budgeted = options;
-        if (!budgeted.sampleLength) budgeted.sampleLength = std::max(1, bench::tokenBudgetFor(secondsOf(samples.size())));
+        if (!budgeted.sampleLength) {
+            budgeted.sampleLength = std::max(1, bench::tokenBudgetFor(secondsOf(samples.size())));
+        }
         real->decode(std::move(samples), budgeted, [done = std::move(done)](WhisperDecodeResult result) {
             if (auto* windows = std::get_if<std::vector<WhisperResult>>(&result)) {
                 for (WhisperResult& window : *windows) {
@@ -246,6 +251,16 @@ double encoderSeconds(WhisperRecognizer& recognizer, const std::vector<float>& s
     return secondsNow() - start;
 }
 
+/// The default model's file name, in a snapshot of its own, holding the repeating decoder.
+void placeDefaultModel(const bench::WhisperBenchModels& models) {
+    const fs::path snapshot = models.root / "models--ggerganov--whisper.cpp" / "snapshots" / "latency";
+    const fs::path file = snapshot / "ggml-large-v3-turbo-q5_0.bin";
+    fs::create_directories(snapshot);
+    std::error_code linkError;
+    if (!fs::exists(file)) fs::create_hard_link(models.path(true, true), file, linkError);
+    if (linkError) fs::copy_file(models.path(true, true), file, linkError);
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -269,14 +284,7 @@ void BM_TakeToText(benchmark::State& state) {
         state.SkipWithError("the generated models could not be written");
         return;
     }
-    // The default model's file name, in a snapshot of its own, holding the repeating decoder.
-    const fs::path snapshot = models.root / "models--ggerganov--whisper.cpp" / "snapshots" / "latency";
-    const fs::path file = snapshot / "ggml-large-v3-turbo-q5_0.bin";
-    fs::create_directories(snapshot);
-    std::error_code linkError;
-    if (!fs::exists(file)) fs::create_hard_link(models.path(true, true), file, linkError);
-    if (linkError) fs::copy_file(models.path(true, true), file, linkError);
-
+    placeDefaultModel(models);
     DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
     std::thread mainLoop([] { DispatchRuntime::runMainLoop(); });
     SimulatedDesktop desktop;
@@ -343,7 +351,6 @@ void BM_TakeToText(benchmark::State& state) {
 
     TakeFigures figures;
     double encoderAll = 0;
-    double encoderTakeSec = speechSec;
     for (auto _ : state) {
         desktop.setText(kFrontApp, "");
         timeline->clear();
@@ -355,8 +362,9 @@ void BM_TakeToText(benchmark::State& state) {
         double cut = -1;
         std::string text;
         double lastChange = -1;
-        // Silence until the take is cut and its text has stood still for 3 s with no decode left.
-        while (secondsNow() - voiceEnd < 60) {
+        // Silence until the take is cut and its text has stood still for 3 s with no decode left,
+        // bounded by what four slow cores need for a final several times the take's length.
+        while (secondsNow() - voiceEnd < 60 + 8 * speechSec) {
             feed(false);
             if (cut < 0 && !coordinator->isUtteranceOpen()) cut = secondsNow();
             const std::string now = desktop.text(kFrontApp);
@@ -394,29 +402,20 @@ void BM_TakeToText(benchmark::State& state) {
         figures.add("final_threads", fresh ? fresh->threads : spec ? spec->threads : 0);
         figures.add("waited_s", source ? std::max(0.0, source->replied - cut) : 0);
         figures.add("typing_s", source ? lastChange - source->replied : 0);
-        figures.add("passes", static_cast<double>(std::count_if(records.begin(), records.end(), [](const DecodeRecord& r) {
-                        return r.kind == DecodeKind::pass;
-                    })));
+        const auto passes = std::count_if(records.begin(), records.end(),
+                                          [](const DecodeRecord& r) { return r.kind == DecodeKind::pass; });
+        figures.add("passes", static_cast<double>(passes));
         if (encoderAll == 0) {
             // The trimmed take the final decodes: the pre-roll, the speech and the trim's margin.
-            if (source) encoderTakeSec = secondsOf(source->samples);
-            encoderAll = encoderSeconds(*runtime->budgeted->real, bench::toneTake(encoderTakeSec));
+            const double trimmedSec = secondsOf(source ? source->samples : 0);
+            encoderAll = encoderSeconds(*runtime->budgeted->real, bench::toneTake(trimmedSec));
         }
     }
-    if (const char* keep = std::getenv("QOR_DEBUG_LOG")) fs::copy_file(std::getenv("VELMORA_LOG_PATH"), keep, fs::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("QOR_BENCH_KEEP_LOG")) {
+        std::error_code ignored;
+        fs::copy_file(std::getenv("VELMORA_LOG_PATH"), keep, fs::copy_options::overwrite_existing, ignored);
+    }
     state.counters["encoder_s"] = encoderAll;
-    if (encoderAll > 0) {
-        // The same encoder on half the cores, for how it scales with them.
-        WhisperCppRuntime::Options half = options;
-        half.maxThreads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        if (sched_getaffinity(0, sizeof set, &set) == 0) half.maxThreads = std::max(1, CPU_COUNT(&set) / 2);
-        auto made = WhisperCppRuntime(half).create({"large-v3_turbo", std::nullopt});
-        if (auto* recognizer = std::get_if<std::shared_ptr<WhisperRecognizer>>(&made)) {
-            state.counters["encoder_half_s"] = encoderSeconds(**recognizer, bench::toneTake(encoderTakeSec));
-        }
-    }
     figures.report(state);
 
     coordinator->stop();
@@ -430,9 +429,32 @@ BENCHMARK(BM_TakeToText)
     ->Args({5, 1})
     ->Args({5, 0})
     ->Args({2, 1})
+    ->Args({2, 0})
     ->Args({15, 1})
+    ->Args({15, 0})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(3);
+
+void BM_Encoder(benchmark::State& state) {
+    const bench::WhisperBenchModels& models = bench::WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE);
+    placeDefaultModel(models);
+    WhisperCppRuntime::Options options;
+    options.place = HubPlace{models.root, "http://127.0.0.1:1", true};
+    options.maxThreads = static_cast<int>(state.range(1));
+    DispatchRuntime::setMode(DispatchRuntime::Mode::threaded);
+    auto made = WhisperCppRuntime(options).create({"large-v3_turbo", std::nullopt});
+    auto* recognizer = std::get_if<std::shared_ptr<WhisperRecognizer>>(&made);
+    if (!models.ready || !recognizer) {
+        state.SkipWithError("the generated model did not load");
+        return;
+    }
+    const std::vector<float> samples = bench::toneTake(static_cast<double>(state.range(0)));
+    std::vector<double> times;
+    for (auto _ : state) times.push_back(encoderSeconds(**recognizer, samples));
+    state.counters["encoder_s"] = median(times);
+}
+// A 5 s take as the final pass sees it: the pre-roll, the speech and the trim's margin.
+BENCHMARK(BM_Encoder)->Args({6, 1})->Args({6, 2})->Args({6, 4})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -87,8 +87,9 @@ WhisperBenchModels& WhisperBenchModels::shared(const std::string& quantizer) {
         fs::create_directories(snapshot);
         m->ready = true;
         for (const bool repeats : {false, true}) {
-            testing::WhisperModelSpec spec = std::getenv("QOR_BENCH_WHISPER_BASE") ? testing::WhisperModelSpec::base()
-                                                                                 : testing::WhisperModelSpec::largeV3Turbo();
+            testing::WhisperModelSpec spec = std::getenv("QOR_BENCH_WHISPER_BASE")
+                                                 ? testing::WhisperModelSpec::base()
+                                                 : testing::WhisperModelSpec::largeV3Turbo();
             spec.answerToken = spec.tokenId(" hello");
             spec.answerRepeats = repeats;
             const fs::path f16 = snapshot / fileName(repeats, false);

@@ -403,7 +403,8 @@ TEST_F(WhisperCppRuntimeTest, DecodesShareTheCoresAndOneBesideAStaleDecodeWaitsF
         auto recognizer = std::get<std::shared_ptr<platform::WhisperRecognizer>>(made);
         const auto waitFor = [&](std::size_t count) {
             std::unique_lock guard(seen->lock);
-            return seen->changed.wait_for(guard, std::chrono::seconds(120), [&] { return seen->events.size() >= count; });
+            const auto seenAll = [&] { return seen->events.size() >= count; };
+            return seen->changed.wait_for(guard, std::chrono::seconds(120), seenAll);
         };
         std::vector<platform::WhisperDecodeResult> results;
         const auto record = [&](platform::WhisperDecodeResult result) {

@@ -213,7 +213,9 @@ private:
 
     /// Runs on a global queue.
     WhisperDecodeResult decodeNow(const std::vector<float>& samples, const WhisperDecodingOptions& options) {
-        const auto cancelled = [] { return WhisperDecodeResult(failed("decode cancelled", AsrRuntimeErrorKind::cancelled)); };
+        const auto cancelled = [] {
+            return WhisperDecodeResult(failed("decode cancelled", AsrRuntimeErrorKind::cancelled));
+        };
         if (options.abort.isSet()) return cancelled();
         whisper_state* state = nullptr;
         Running self{&options.abort, 1};
