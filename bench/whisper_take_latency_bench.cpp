@@ -77,6 +77,12 @@ double secondsNow() {
     return std::chrono::duration<double>(SteadyClock::now() - epoch).count();
 }
 
+/// Speech's level `voiced` samples into the speech: soft dips of 0.06 s between loud syllables
+/// of 0.24 s, as speech has (a steady tone would leave the trim of trailing silence no quiet
+/// frames to measure the room by, and a long take's speculative final and final would be trimmed
+/// apart). Takes of 2, 5 and 15 s end loud.
+float voiceLevel(std::size_t voiced) { return voiced % 4800 < 960 ? 0.03f : 0.3f; }
+
 double secondsOf(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
 
 enum class DecodeKind { pass, speculative, final, warm };
@@ -337,10 +343,12 @@ void BM_TakeToText(benchmark::State& state) {
     const double blockSec = secondsOf(Coordinator::kBlockSamples);
     double nextBlock = secondsNow();
     std::size_t sample = 0;
+    std::size_t voicedSample = 0;
     const auto feed = [&](bool voiced) {
         std::vector<float> block(Coordinator::kBlockSamples);
         for (float& s : block) {
-            s = voiced ? 0.3f * std::sin(static_cast<float>(sample) * 0.05f) : (sample % 2 == 0 ? kRoom : -kRoom);
+            const float tone = std::sin(static_cast<float>(sample) * 0.05f);
+            s = voiced ? voiceLevel(voicedSample++) * tone : (sample % 2 == 0 ? kRoom : -kRoom);
             ++sample;
         }
         nextBlock += blockSec;
@@ -355,6 +363,7 @@ void BM_TakeToText(benchmark::State& state) {
         desktop.setText(kFrontApp, "");
         timeline->clear();
         nextBlock = secondsNow();  // a microphone delivers on its own clock, never a backlog at once
+        voicedSample = 0;
         for (int i = 0; i < 8; ++i) feed(false);
         const int voicedBlocks = static_cast<int>(std::lround(speechSec / blockSec));
         for (int i = 0; i < voicedBlocks; ++i) feed(true);
