@@ -439,11 +439,11 @@ BENCHMARK(BM_TakeToText)
     ->Args({5, 0})
     ->Args({2, 1})
     ->Args({2, 0})
-    ->Args({15, 1})
-    ->Args({15, 0})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(3);
+// Two takes of 15 s keep a run within the five minutes a benchmark may hold the cores.
+BENCHMARK(BM_TakeToText)->Args({15, 1})->Args({15, 0})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 void BM_Encoder(benchmark::State& state) {
     const bench::WhisperBenchModels& models = bench::WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE);

@@ -19,6 +19,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -355,8 +356,8 @@ TEST_F(WhisperCppRuntimeTest, TwoDecodesAtOnceEachGiveWhatOneAloneGives) {
     EXPECT_EQ(texts[2], texts[0]);
 }
 
-// The usable cores are shared among the decodes running at once, never oversubscribed: a decode
-// starting beside a live one takes the cores that one leaves; beside a stale one (whose encoder
+// The usable cores are shared among the decodes running at once: a decode starting beside a live
+// one that holds them all takes an even share; beside a stale one (whose encoder
 // whisper.cpp runs to its end whatever its flag says) it waits for it to stop, then takes every
 // core rather than what the stale one held.
 TEST_F(WhisperCppRuntimeTest, DecodesShareTheCoresAndOneBesideAStaleDecodeWaitsForItToStop) {
@@ -380,7 +381,7 @@ TEST_F(WhisperCppRuntimeTest, DecodesShareTheCoresAndOneBesideAStaleDecodeWaitsF
         Event second;  // what the second decode hears when it starts
     };
     const Case cases[] = {
-        {"beside a live decode", false, {Event::Kind::starts, 16000, 1, 1}},
+        {"beside a live decode", false, {Event::Kind::starts, 16000, std::max(1, cores / 2), 1}},
         {"beside a stale decode", true, {Event::Kind::starts, 16000, cores, 0}},
     };
     platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::threaded);

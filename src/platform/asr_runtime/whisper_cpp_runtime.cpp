@@ -237,10 +237,14 @@ private:
                 while (staleCount() > 0 && !options.abort.isSet()) ended.wait_for(guard, std::chrono::milliseconds(20));
                 if (options.abort.isSet()) return cancelled();
             }
+            // The cores the running decodes leave, but never less than an even share: whisper.cpp
+            // keeps a decode's threads to its end, and one started on a single thread beside a
+            // long decode would stay that slow after the other ended.
             int busy = 0;
             for (const Running* other : running) busy += other->threads;
             beside = static_cast<int>(running.size());
-            self.threads = std::clamp(usableCores() - busy, 1, maxThreads);
+            const int cores = usableCores();
+            self.threads = std::clamp(std::max(cores - busy, cores / (beside + 1)), 1, maxThreads);
             running.push_back(&self);
             if (!idleStates.empty()) {
                 state = idleStates.back();

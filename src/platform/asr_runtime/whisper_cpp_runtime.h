@@ -17,8 +17,8 @@ namespace qor::platform {
 /// and hands out a recogniser that decodes on the global queues, each concurrent decode with
 /// a decoding state of its own.
 ///
-/// The cores this process may use are shared among the decodes that run at once, never
-/// oversubscribed: a decode takes the cores the running ones leave (at least one). A decode
+/// The cores this process may use are shared among the decodes that run at once: a decode takes
+/// the cores the running ones leave, or an even share of them when they leave less. A decode
 /// that a newer one made stale keeps its cores until whisper.cpp next looks at its flag, which
 /// for its encoder is only at the encoder's end: a decode starting then waits for the stale ones
 /// to stop and takes their cores, instead of running beside them on what they leave.
