@@ -13,11 +13,10 @@
 //                           the same threads and the same cut audio context). The generated
 //                           decoder says one word and ends, on both sides alike.
 //   BM_Context/<s>          our final pass with the context cut to the take and the full 30 s.
-//   BM_Latency/<s>          the end of speech to the text, as a fraction of the take's length:
-//                           the final decode with the default settings, its decoder given the
-//                           tokens a real take of that length yields (3 a second; 32 at most,
-//                           past which whisper.cpp's repetition check would refuse the generated
-//                           decoder's one repeated word), on the five-bit and the 16-bit file.
+//   BM_Latency/<s>          the final decode alone over the take's length, its decoder given the
+//                           tokens a real take of that length yields (`tokenBudgetFor`), on the
+//                           five-bit and the 16-bit file. The whole way from the end of speech
+//                           to the typed text is whisper_take_latency_bench's.
 //
 // The two sides of each pair run in turn, three times; the counters are the least CPU time
 // (cpu_s) and decode time (decode_s: the decode alone, timed by the child) of each side, the
@@ -27,14 +26,10 @@
 #include "dictation/engines/whisper_engine.h"
 #include "platform/asr_runtime/whisper_cpp_runtime.h"
 #include "platform/asr_runtime/whisper_runtime.h"
-#include "support/whisper_model_writer.h"
+#include "support/whisper_bench_models.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,34 +40,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qor;
+using namespace qor::bench;
 
 constexpr int kThreads = 8;  // the runtime's own bound
-constexpr int kTokensPerSecond = 3;
-constexpr int kLongestBudget = 32;
 constexpr const char* kChildJob = "QOR_WHISPER_BENCH_JOB";
-
-double cpuSeconds(const rusage& usage) {
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
-
-std::vector<float> take(double seconds) {
-    std::vector<float> samples(static_cast<std::size_t>(seconds * 16000));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(static_cast<float>(i) * 0.05f);
-    return samples;
-}
 
 void writeWav(const fs::path& path, const std::vector<float>& samples) {
     std::ofstream out(path, std::ios::binary);
@@ -93,101 +74,13 @@ void writeWav(const fs::path& path, const std::vector<float>& samples) {
     for (float s : samples) put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0f))));
 }
 
-struct ChildResult {
-    bool ok = false;
-    double cpu = 0;
-    double rssMB = 0;
-    std::map<std::string, double> reported;  // what the child wrote ("decode_s")
-};
-
-/// Runs `argv` to its end with `extraEnv` added, under /usr/bin/time: its CPU time (rusage),
-/// its peak resident memory and, when it wrote one, its report. The peak comes from time(1),
-/// whose own small process forks the program: a child spawned straight from this process would
-/// start its peak at this process's resident size (Linux keeps it across exec).
-ChildResult runChild(std::vector<std::string> argv, const std::vector<std::string>& extraEnv = {},
-                     const fs::path& report = {}) {
-    const fs::path peak = fs::path(std::getenv("HOME")) / ("peak-" + std::to_string(::getpid()));
-    argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", peak.string()});
-    std::vector<std::string> env(extraEnv);
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ChildResult result;
-    if (spawned != 0) return result;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return result;
-    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    result.cpu = cpuSeconds(usage);
-    double peakKB = 0;
-    std::ifstream(peak) >> peakKB;
-    result.rssMB = peakKB / 1024.0;
-    if (!report.empty()) {
-        std::ifstream in(report);
-        std::string key;
-        double value = 0;
-        while (in >> key >> value) result.reported[key] = value;
-        result.ok = result.ok && result.reported.count("decode_s") > 0;
-    }
-    return result;
-}
-
-/// The generated models, written once per run into the scratch HOME: the decoder that says one
-/// word and the one that repeats it until its budget, each as the 16-bit file the generator
-/// writes and as whisper.cpp's quantizer makes it five-bit.
-struct Models {
-    fs::path root;  // a model-hub cache
-    bool ready = false;
-
-    static Models& shared() {
-        static Models* made = [] {
-            auto* m = new Models();
-            // QOR_BENCH_WHISPER_MODELS keeps the models between runs (written when missing).
-            const char* kept = std::getenv("QOR_BENCH_WHISPER_MODELS");
-            m->root = kept && *kept ? fs::path(kept) : fs::path(std::getenv("HOME")) / "whisper-bench";
-            const fs::path snapshot = m->root / "models--ggerganov--whisper.cpp" / "snapshots" / "bench";
-            fs::create_directories(snapshot);
-            m->ready = true;
-            for (const bool repeats : {false, true}) {
-                testing::WhisperModelSpec spec = std::getenv("QOR_BENCH_WHISPER_BASE") ? testing::WhisperModelSpec::base()
-                                                                                     : testing::WhisperModelSpec::largeV3Turbo();
-                spec.answerToken = spec.tokenId(" hello");
-                spec.answerRepeats = repeats;
-                const fs::path f16 = snapshot / fileName(repeats, false);
-                const fs::path q5 = snapshot / fileName(repeats, true);
-                if (fs::exists(q5)) continue;
-                m->ready = m->ready && testing::writeWhisperModel(f16, spec);
-                m->ready = m->ready && runChild({QOR_WHISPER_QUANTIZE, f16.string(), q5.string(), "q5_0"}).ok;
-            }
-            return m;
-        }();
-        return *made;
-    }
-    static std::string fileName(bool repeats, bool q5) {
-        return std::string("ggml-bench-") + (repeats ? "repeating" : "one-word") + (q5 ? "-q5_0" : "") + ".bin";
-    }
-    fs::path path(bool repeats, bool q5) const {
-        return root / "models--ggerganov--whisper.cpp" / "snapshots" / "bench" / fileName(repeats, q5);
-    }
-};
-
 /// Our decode of one take in a child of this program (see `BM_DecodeChild`).
 ChildResult ourDecode(const std::string& file, double seconds, bool cut, int budget) {
     const fs::path report = fs::path(std::getenv("HOME")) / ("report-" + std::to_string(::getpid()));
     fs::remove(report);
     std::ostringstream job;
-    job << Models::shared().root.string() << '\n' << file << '\n' << seconds << '\n' << (cut ? 1 : 0) << '\n' << budget << '\n'
+    job << WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE).root.string() << '\n' << file << '\n' << seconds << '\n'
+        << (cut ? 1 : 0) << '\n' << budget << '\n'
         << report.string();
     static const std::string self = fs::read_symlink("/proc/self/exe").string();
     return runChild({self, "--benchmark_filter=^BM_DecodeChild/"}, {std::string(kChildJob) + "=" + job.str()}, report);
@@ -212,7 +105,7 @@ void report(benchmark::State& state, const std::string& prefix, const std::vecto
 /// benchmark skipped) when one fails.
 bool runPairs(benchmark::State& state, const std::function<ChildResult()>& first, const std::function<ChildResult()>& second,
               std::vector<ChildResult>& firsts, std::vector<ChildResult>& seconds) {
-    if (!Models::shared().ready) {
+    if (!WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE).ready) {
         state.SkipWithError("the generated models could not be written");
         return false;
     }
@@ -231,8 +124,6 @@ bool runPairs(benchmark::State& state, const std::function<ChildResult()>& first
     }
     return true;
 }
-
-int budgetFor(double seconds) { return std::min(kLongestBudget, kTokensPerSecond * static_cast<int>(seconds)); }
 
 /// Decode one take and report; only as a child (the job is in the environment).
 void BM_DecodeChild(benchmark::State& state) {
@@ -261,7 +152,7 @@ void BM_DecodeChild(benchmark::State& state) {
     }
     auto decoding = WhisperEngine::decodingOptions("en");
     if (budget > 0) decoding.sampleLength = budget;
-    std::vector<float> samples = take(seconds);
+    std::vector<float> samples = toneTake(seconds);
     // The full context: the take padded to the model's 30 s window, as an uncut decode sees it.
     if (!cut) samples.resize(30 * 16000, 0.0f);
     for (auto _ : state) {
@@ -289,7 +180,7 @@ BENCHMARK(BM_DecodeChild)->Iterations(1);
 /// whisper-cli's decode of one take, with our settings and audio context.
 ChildResult cliDecode(const fs::path& model, double seconds) {
     const fs::path wav = fs::path(std::getenv("HOME")) / ("take-" + std::to_string(seconds) + ".wav");
-    if (!fs::exists(wav)) writeWav(wav, take(seconds));
+    if (!fs::exists(wav)) writeWav(wav, toneTake(seconds));
     // The audio context our runtime gives this take: a frame per 320 samples and a margin of 32.
     const int audioCtx = static_cast<int>(std::ceil(seconds * 16000 / 320.0)) + 32;
     return runChild({QOR_WHISPER_CLI, "-m", model.string(), "-f", wav.string(), "-t", std::to_string(kThreads), "-l", "en",
@@ -303,8 +194,8 @@ ChildResult cliDecode(const fs::path& model, double seconds) {
 void BM_Compare(benchmark::State& state) {
     const double seconds = static_cast<double>(state.range(0));
     std::vector<ChildResult> ours, cli;
-    const Models& models = Models::shared();
-    if (!runPairs(state, [&] { return ourDecode(Models::fileName(false, true), seconds, true, 0); },
+    const WhisperBenchModels& models = WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE);
+    if (!runPairs(state, [&] { return ourDecode(WhisperBenchModels::fileName(false, true), seconds, true, 0); },
                   [&] { return cliDecode(models.path(false, true), seconds); }, ours, cli)) {
         return;
     }
@@ -320,9 +211,9 @@ BENCHMARK(BM_Compare)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kSecond)->UseRea
 void BM_Context(benchmark::State& state) {
     const double seconds = static_cast<double>(state.range(0));
     std::vector<ChildResult> cut, full;
-    const std::string file = Models::fileName(true, true);
-    if (!runPairs(state, [&] { return ourDecode(file, seconds, true, budgetFor(seconds)); },
-                  [&] { return ourDecode(file, seconds, false, budgetFor(seconds)); }, cut, full)) {
+    const std::string file = WhisperBenchModels::fileName(true, true);
+    if (!runPairs(state, [&] { return ourDecode(file, seconds, true, tokenBudgetFor(seconds)); },
+                  [&] { return ourDecode(file, seconds, false, tokenBudgetFor(seconds)); }, cut, full)) {
         return;
     }
     report(state, "cut_", cut);
@@ -335,8 +226,9 @@ BENCHMARK(BM_Context)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kSecond)->UseRea
 void BM_Latency(benchmark::State& state) {
     const double seconds = static_cast<double>(state.range(0));
     std::vector<ChildResult> q5, f16;
-    if (!runPairs(state, [&] { return ourDecode(Models::fileName(true, true), seconds, true, budgetFor(seconds)); },
-                  [&] { return ourDecode(Models::fileName(true, false), seconds, true, budgetFor(seconds)); }, q5, f16)) {
+    const int budget = tokenBudgetFor(seconds);
+    if (!runPairs(state, [&] { return ourDecode(WhisperBenchModels::fileName(true, true), seconds, true, budget); },
+                  [&] { return ourDecode(WhisperBenchModels::fileName(true, false), seconds, true, budget); }, q5, f16)) {
         return;
     }
     report(state, "q5_0_", q5);

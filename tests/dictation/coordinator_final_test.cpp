@@ -213,20 +213,28 @@ TEST_F(CoordinatorFinalTest, ArchivedTakesNameTheModelThatRecognisedThem) {
     }
 }
 
+// A speculative run on other audio is not waited for but stopped: its engine would otherwise
+// go on decoding it beside the take's own final.
 TEST_F(CoordinatorFinalTest, ASpeculativeResultOnTheSameAudioIsReusedAndAnotherLengthIsTranscribedAgain) {
     struct Case {
         const char* name;
         int countOffset;  // hand-over count minus the trimmed length
         bool specFails;
+        bool specRunning;  // the run is still decoding at the end of speech
         const char* logLine;
         std::size_t decodes;
         const char* typed;
+        bool specStopped;
     };
     const Case cases[] = {
-        {"same trimmed length", 0, false, "추측성 최종 적중(배치) — 전사 대기 없이 재사용", 0, "추측 결과입니다"},
-        {"different length", 640, false, "추측성 최종 불일치(배치: 발화 재개/트림 이동) → 일반 전사", 1,
-         "안녕하세요 반갑습니다"},
-        {"failed speculative run", 0, true, "추측성 최종 전사 실패(배치) → 일반 전사", 1, "안녕하세요 반갑습니다"},
+        {"same trimmed length", 0, false, false, "추측성 최종 적중(배치) — 전사 대기 없이 재사용", 0, "추측 결과입니다",
+         false},
+        {"different length", 640, false, false, "추측성 최종 불일치(배치: 발화 재개/트림 이동) → 일반 전사", 1,
+         "안녕하세요 반갑습니다", true},
+        {"different length, still decoding", 640, false, true,
+         "추측성 최종 불일치(배치: 발화 재개/트림 이동) → 일반 전사", 1, "안녕하세요 반갑습니다", true},
+        {"failed speculative run", 0, true, false, "추측성 최종 전사 실패(배치) → 일반 전사", 1, "안녕하세요 반갑습니다",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,7 +246,7 @@ TEST_F(CoordinatorFinalTest, ASpeculativeResultOnTheSameAudioIsReusedAndAnotherL
         auto task = std::make_shared<Coordinator::SpecBatchTask>();
         if (c.specFails) {
             task->complete(EngineError{"Fake", 3, "speculative run failed"});
-        } else {
+        } else if (!c.specRunning) {
             task->complete(DetailedTranscript{"추측 결과입니다", std::nullopt});
         }
         const testing::LogCapture log;
@@ -249,6 +257,7 @@ TEST_F(CoordinatorFinalTest, ASpeculativeResultOnTheSameAudioIsReusedAndAnotherL
         EXPECT_TRUE(log.containsLine(c.logLine));
         EXPECT_EQ(world->decoded.size(), c.decodes);
         EXPECT_EQ(frontText().substr(before.size()), c.typed);
+        EXPECT_EQ(task->staleFlag()->load(), c.specStopped) << "what the engine watches to stop the run";
         advance(4.0);  // past the typer's duplicate window
     }
 }

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -350,6 +354,105 @@ TEST_F(WhisperCppRuntimeTest, TwoDecodesAtOnceEachGiveWhatOneAloneGives) {
     EXPECT_FALSE(texts[0].empty());
     EXPECT_EQ(texts[1], texts[0]);
     EXPECT_EQ(texts[2], texts[0]);
+}
+
+// The usable cores are shared among the decodes running at once: a decode starting beside a live
+// one that holds them all takes an even share; beside a stale one (whose encoder
+// whisper.cpp runs to its end whatever its flag says) it waits for it to stop, then takes every
+// core rather than what the stale one held.
+TEST_F(WhisperCppRuntimeTest, DecodesShareTheCoresAndOneBesideAStaleDecodeWaitsForItToStop) {
+    publish(answering(0.05f));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    const int cores = CPU_COUNT(&set);
+    const int maxThreads = cores;  // the first decode alone takes them all
+    using Event = WhisperCppRuntime::DecodeEvent;
+    constexpr std::size_t kHeldSamples = 24000;  // the decode that holds its cores until let go
+    struct Seen {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::vector<Event> events;
+        bool released = false;
+    };
+    struct Case {
+        const char* name;
+        bool firstStale;
+        Event second;  // what the second decode hears when it starts
+    };
+    const Case cases[] = {
+        {"beside a live decode", false, {Event::Kind::starts, 16000, std::max(1, cores / 2), 1}},
+        {"beside a stale decode", true, {Event::Kind::starts, 16000, cores, 0}},
+    };
+    platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::threaded);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto seen = std::make_shared<Seen>();
+        WhisperCppRuntime::Options options;
+        options.place = platform::HubPlace{root(), hub.endpoint(), false};
+        options.maxThreads = maxThreads;
+        options.onDecode = [seen](const Event& event) {
+            std::unique_lock guard(seen->lock);
+            seen->events.push_back(event);
+            seen->changed.notify_all();
+            if (event.kind == Event::Kind::starts && event.samples == kHeldSamples) {
+                seen->changed.wait_for(guard, std::chrono::seconds(120), [&] { return seen->released; });
+            }
+        };
+        auto made = WhisperCppRuntime(options).create({"large-v3_turbo", std::nullopt});
+        ASSERT_TRUE(std::holds_alternative<std::shared_ptr<platform::WhisperRecognizer>>(made));
+        auto recognizer = std::get<std::shared_ptr<platform::WhisperRecognizer>>(made);
+        const auto waitFor = [&](std::size_t count) {
+            std::unique_lock guard(seen->lock);
+            const auto seenAll = [&] { return seen->events.size() >= count; };
+            return seen->changed.wait_for(guard, std::chrono::seconds(120), seenAll);
+        };
+        std::vector<platform::WhisperDecodeResult> results;
+        const auto record = [&](platform::WhisperDecodeResult result) {
+            std::lock_guard guard(seen->lock);
+            results.push_back(std::move(result));
+            seen->changed.notify_all();
+        };
+
+        auto firstOptions = WhisperEngine::decodingOptions("en");
+        auto stale = std::make_shared<std::atomic<bool>>(false);
+        firstOptions.abort.flag = stale;
+        recognizer->decode(speech(1.5), firstOptions, record);
+        ASSERT_TRUE(waitFor(1));
+        EXPECT_EQ(seen->events[0].threads, cores);
+        if (c.firstStale) stale->store(true);
+        recognizer->decode(speech(1.0), WhisperEngine::decodingOptions("en"), record);
+        if (c.firstStale) {
+            ASSERT_TRUE(waitFor(2));
+            EXPECT_EQ(seen->events[1].kind, Event::Kind::waitsForStale);
+            EXPECT_EQ(seen->events[1].beside, 1);
+        } else {
+            ASSERT_TRUE(waitFor(2));
+        }
+        {
+            std::lock_guard guard(seen->lock);
+            seen->released = true;
+            seen->changed.notify_all();
+        }
+        {
+            std::unique_lock guard(seen->lock);
+            ASSERT_TRUE(seen->changed.wait_for(guard, std::chrono::seconds(120), [&] { return results.size() == 2; }));
+        }
+        const Event& second = seen->events.back();
+        EXPECT_EQ(second.kind, c.second.kind);
+        EXPECT_EQ(second.samples, c.second.samples);
+        EXPECT_EQ(second.threads, c.second.threads);
+        EXPECT_EQ(second.beside, c.second.beside);
+        int cancelled = 0;
+        for (const auto& result : results) {
+            const auto* failure = std::get_if<platform::AsrRuntimeError>(&result);
+            if (!failure) continue;
+            EXPECT_EQ(failure->kind, platform::AsrRuntimeErrorKind::cancelled) << failure->description;
+            ++cancelled;
+        }
+        EXPECT_EQ(cancelled, c.firstStale ? 1 : 0) << "only the stale decode is cancelled";
+    }
+    platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::manual);
 }
 
 // A newer engine load cancels a download in progress: the load fails at once instead of

@@ -166,7 +166,7 @@ std::string whisperModelBytes(const WhisperModelSpec& spec) {
         tensor(w, prefix + "mlp.0.bias", kTypeF32, {4 * state}, zeros);
         tensor(w, prefix + "mlp.2.weight", kTypeF16, {4 * state, state}, weights);
         tensor(w, prefix + "mlp.2.bias", kTypeF32, {state}, zeros);
-        for (const std::string attention : cross ? std::vector<std::string>{"attn", "cross_attn"}
+        for (const std::string& attention : cross ? std::vector<std::string>{"attn", "cross_attn"}
                                                  : std::vector<std::string>{"attn"}) {
             tensor(w, prefix + attention + "_ln.weight", kTypeF32, {state}, ones);
             tensor(w, prefix + attention + "_ln.bias", kTypeF32, {state}, zeros);

@@ -109,6 +109,8 @@ void FinalPass::runPass(const std::shared_ptr<Run>& pass) {
     if (pass->spec->trimmedCount != after) {
         logLine("추측성 최종 불일치(배치: 발화 재개/트림 이동) → 일반 전사");
         if (pass->metric) pass->metric->journal->setSpecMatched(false);
+        // Its result will not be used: a run still decoding would take cores from this one.
+        pass->spec->task->cancel();
         transcribe(pass);
         return;
     }

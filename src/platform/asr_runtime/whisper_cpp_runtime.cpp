@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -171,12 +173,17 @@ private:
 };
 
 /// One loaded model. Every decode runs on a global queue with a decoding state of its own
-/// (made when no idle one is left, kept for the next decode), so decodes may overlap.
+/// (made when no idle one is left, kept for the next decode), so decodes may overlap; they share
+/// the usable cores as `WhisperCppRuntime` says.
 /// Queue: any (guarded by lock).
 class WhisperCppRecognizer final : public WhisperRecognizer, public std::enable_shared_from_this<WhisperCppRecognizer> {
 public:
-    WhisperCppRecognizer(whisper_context* context, int maxThreads)
-        : context(context), tokenizerOfModel(context), maxThreads(std::max(1, maxThreads)) {}
+    WhisperCppRecognizer(whisper_context* context, int maxThreads,
+                         std::function<void(const WhisperCppRuntime::DecodeEvent&)> onDecode)
+        : context(context),
+          tokenizerOfModel(context),
+          maxThreads(std::max(1, maxThreads)),
+          onDecode(std::move(onDecode)) {}
     WhisperCppRecognizer(const WhisperCppRecognizer&) = delete;
     WhisperCppRecognizer& operator=(const WhisperCppRecognizer&) = delete;
     ~WhisperCppRecognizer() override {
@@ -196,29 +203,64 @@ public:
     }
 
 private:
+    using DecodeEvent = WhisperCppRuntime::DecodeEvent;
+
+    /// A decode between its start on whisper.cpp and its end.
+    struct Running {
+        const WhisperAbortFlag* abort;
+        int threads;
+    };
+
     /// Runs on a global queue.
     WhisperDecodeResult decodeNow(const std::vector<float>& samples, const WhisperDecodingOptions& options) {
-        if (options.abort.isSet()) return failed("decode cancelled", AsrRuntimeErrorKind::cancelled);
+        const auto cancelled = [] {
+            return WhisperDecodeResult(failed("decode cancelled", AsrRuntimeErrorKind::cancelled));
+        };
+        if (options.abort.isSet()) return cancelled();
         whisper_state* state = nullptr;
-        int threads = 1;
+        Running self{&options.abort, 1};
+        int beside = 0;
         {
-            std::lock_guard guard(lock);
+            std::unique_lock guard(lock);
+            const auto staleCount = [this] {
+                return static_cast<int>(std::count_if(running.begin(), running.end(),
+                                                      [](const Running* r) { return r->abort->isSet(); }));
+            };
+            if (const int stale = staleCount(); stale > 0) {
+                if (onDecode) {
+                    guard.unlock();
+                    onDecode({DecodeEvent::Kind::waitsForStale, samples.size(), 0, stale});
+                    guard.lock();
+                }
+                // Stale decodes end soon after whisper.cpp looks at their flags; this one's own
+                // flag is set by other threads without a word, so it is looked at now and then.
+                while (staleCount() > 0 && !options.abort.isSet()) ended.wait_for(guard, std::chrono::milliseconds(20));
+                if (options.abort.isSet()) return cancelled();
+            }
+            // The cores the running decodes leave, but never less than an even share: whisper.cpp
+            // keeps a decode's threads to its end, and one started on a single thread beside a
+            // long decode would stay that slow after the other ended.
+            int busy = 0;
+            for (const Running* other : running) busy += other->threads;
+            beside = static_cast<int>(running.size());
+            const int cores = usableCores();
+            self.threads = std::clamp(std::max(cores - busy, cores / (beside + 1)), 1, maxThreads);
+            running.push_back(&self);
             if (!idleStates.empty()) {
                 state = idleStates.back();
                 idleStates.pop_back();
             }
-            // The cores are shared among the decodes running at once: one that starts beside
-            // another (a streaming pass beside the final one) takes what the other leaves.
-            const int cores = usableCores();
-            threads = std::clamp(cores / (running + 1), 1, maxThreads);
-            ++running;
         }
+        if (onDecode) onDecode({DecodeEvent::Kind::starts, samples.size(), self.threads, beside});
         if (!state) state = whisper_init_state(context);
-        WhisperDecodeResult result = state ? run(state, samples, options, threads)
+        WhisperDecodeResult result = state ? run(state, samples, options, self.threads)
                                            : WhisperDecodeResult(failed("whisper.cpp could not make a decoding state"));
-        std::lock_guard guard(lock);
-        --running;
-        if (state) idleStates.push_back(state);
+        {
+            std::lock_guard guard(lock);
+            std::erase(running, &self);
+            if (state) idleStates.push_back(state);
+        }
+        ended.notify_all();
         return result;
     }
 
@@ -343,9 +385,11 @@ private:
     whisper_context* const context;
     const WhisperCppTokenizer tokenizerOfModel;
     const int maxThreads;
+    const std::function<void(const DecodeEvent&)> onDecode;
     std::mutex lock;
+    std::condition_variable ended;           // a decode let go of its cores
     std::vector<whisper_state*> idleStates;  // guarded by lock
-    int running = 0;                         // guarded by lock
+    std::vector<const Running*> running;     // guarded by lock
 };
 
 }  // namespace
@@ -438,7 +482,7 @@ AsrLoadResult<WhisperRecognizer> WhisperCppRuntime::create(const WhisperModelCon
         return failed(fmt::format("{} is not a whisper.cpp model this build can load ({})", file->filename, path.string()),
                       AsrRuntimeErrorKind::downloadFailed);
     }
-    return std::shared_ptr<WhisperRecognizer>(std::make_shared<WhisperCppRecognizer>(context, options.maxThreads));
+    return std::shared_ptr<WhisperRecognizer>(std::make_shared<WhisperCppRecognizer>(context, options.maxThreads, options.onDecode));
 }
 
 }  // namespace qor::platform

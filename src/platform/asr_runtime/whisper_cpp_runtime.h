@@ -3,7 +3,9 @@
 #include "platform/asr_runtime/model_hub_download.h"
 #include "platform/asr_runtime/whisper_runtime.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,13 +16,31 @@ namespace qor::platform {
 /// against the SHA-256 it is named by (a blob that does not match is removed), loads it once
 /// and hands out a recogniser that decodes on the global queues, each concurrent decode with
 /// a decoding state of its own.
+///
+/// The cores this process may use are shared among the decodes that run at once: a decode takes
+/// the cores the running ones leave, or an even share of them when they leave less. A decode
+/// that a newer one made stale keeps its cores until whisper.cpp next looks at its flag, which
+/// for its encoder is only at the encoder's end: a decode starting then waits for the stale ones
+/// to stop and takes their cores, instead of running beside them on what they leave.
 /// Queue: any; `create` blocks the calling thread.
 class WhisperCppRuntime final : public WhisperRuntime {
 public:
+    /// One decode's way to whisper.cpp (see `Options::onDecode`).
+    struct DecodeEvent {
+        enum class Kind { waitsForStale, starts };
+        Kind kind = Kind::starts;
+        std::size_t samples = 0;
+        int threads = 0;  // starts: the threads whisper.cpp runs it on
+        int beside = 0;   // the decodes running: stale ones (waitsForStale) or live ones (starts)
+    };
     struct Options {
         std::optional<HubPlace> place;  // empty: the environment's (HF_HOME, HF_HUB_CACHE, HF_ENDPOINT, HF_HUB_OFFLINE)
         HubFetchOptions fetch;
         int maxThreads = 8;  // past some eight threads a decode gets no faster on a desktop CPU
+        /// Hears each decode when it waits for stale ones and when it starts on its threads, on
+        /// the decode's own thread (which it holds). For benchmarks and tests; empty in the
+        /// application.
+        std::function<void(const DecodeEvent&)> onDecode;
     };
 
     WhisperCppRuntime();
