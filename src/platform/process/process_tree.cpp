@@ -1,18 +1,22 @@
 #include "platform/process/process_tree.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace qor::platform::ProcessTree {
 
 namespace {
 
 std::string readSmallFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text = readOpenFile(fd);
+    ::close(fd);
+    return text;
 }
 
 /// The parent field of a /proc/<pid>/stat line: "pid (name) state ppid …", where the name may
@@ -29,6 +33,18 @@ std::optional<int> parentFromStat(const std::string& stat) {
 }
 
 }  // namespace
+
+std::string readOpenFile(int fd) {
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        // A process that ends while its file is read answers ESRCH: what came is all there is.
+        if (n <= 0) return text;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+}
 
 std::optional<int> parentOf(int pid) {
     if (pid <= 0) return std::nullopt;

@@ -21,6 +21,9 @@ std::vector<int> ancestorsOf(int pid, std::size_t limit = 64);
 std::string programOf(int pid);
 /// How many running processes (not ended ones waiting to be reaped) have `pid` as their parent.
 int childCount(int pid);
+/// The rest of the open /proc file `fd`: what was read, "" at worst, when its process ends
+/// meanwhile (its reads then fail with ESRCH; a stream iterator over them would throw).
+std::string readOpenFile(int fd);
 
 }  // namespace ProcessTree
 
