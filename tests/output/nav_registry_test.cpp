@@ -35,6 +35,10 @@ protected:
     }
 };
 
+// Every target of a long list against every spoken form: seconds of sanitized computing, a suite
+// the sanitizer runs once.
+class NavRegistryEveryTargetTest : public NavRegistryTest {};
+
 TEST_F(NavRegistryTest, LoadingTheSavedListReportsNoChange) {
     watch();
     registry.setTargets({target("a"), target("b")});
@@ -228,7 +232,7 @@ std::optional<std::string> matchOneByOne(std::vector<NavTarget> ordered, std::st
     return std::nullopt;
 }
 
-TEST_F(NavRegistryTest, MatchesWhatTestingEveryTargetInTurnFinds) {
+TEST_F(NavRegistryEveryTargetTest, MatchesWhatTestingEveryTargetInTurnFinds) {
     std::vector<NavTarget> list;
     for (const char* name : {"code", "vs code", "회의록", "내 터미널", "프로젝트", "議事録", "бюджет", "งบประมาณ", "메일", "",
                              "!!", "Budget Sheet", "프로젝트 A"}) {

@@ -36,6 +36,10 @@ protected:
     json fileJSON() const { return json::parse(testing::readText(url())); }
 };
 
+// Files of tens of megabytes, a sanitized second of computing each: a suite apart, which the
+// sanitizer runs once.
+class SettingsLargeFileTest : public SettingsTest {};
+
 TEST_F(SettingsTest, HasFortyFiveFieldsAndTheirDefaults) {
     const Settings s;
     EXPECT_EQ(Settings::fieldNames().size(), Settings::kFieldCount);
@@ -417,7 +421,7 @@ TEST_F(SettingsTest, UnknownIntegersWiderThanSixtyFourBitsSurviveASaveExactly) {
     EXPECT_EQ(testing::readText(url()), text);
 }
 
-TEST_F(SettingsTest, ListsAndMapsPastTheBoundStayOnDiskButNeverInMemory) {
+TEST_F(SettingsLargeFileTest, ListsAndMapsPastTheBoundStayOnDiskButNeverInMemory) {
     constexpr std::size_t kBound = Settings::kMaxEntries;
     constexpr std::size_t kPast = 500;
     const auto name = [](const char* prefix, std::size_t i) { return prefix + std::to_string(100000 + i); };
@@ -492,7 +496,7 @@ TEST_F(SettingsTest, ListsAndMapsPastTheBoundStayOnDiskButNeverInMemory) {
     EXPECT_EQ(again.language, "ja");
 }
 
-TEST_F(SettingsTest, AStringTooLongToReadStaysInTheFileUntilTheRecordSetsThatField) {
+TEST_F(SettingsLargeFileTest, AStringTooLongToReadStaysInTheFileUntilTheRecordSetsThatField) {
     const std::string huge(3u << 20, 'x');  // 3 MB, past the 1 MB bound
     json file = json::object();
     file["language"] = huge;
@@ -596,7 +600,7 @@ TEST_F(SettingsTest, AnotherWritersMillionsOfElementsAreSavedWithinMemoryAFewTim
 // without the reader building it: the file is read once, the rest of it within a quarter of
 // its size more, the log gives the string's decoded length and a save keeps its text. One that
 // is no valid JSON string leaves the file undecoded, as the reader says.
-TEST_F(SettingsTest, AStringOfManyMegabytesIsLeftOutWithoutBeingBuilt) {
+TEST_F(SettingsLargeFileTest, AStringOfManyMegabytesIsLeftOutWithoutBeingBuilt) {
     if (testing::kSanitizedBuild) GTEST_SKIP() << "a sanitizer's allocator holds what is freed";
     constexpr std::size_t kPlain = 24u << 20;
     // Escapes decode shorter than they are written: "é" (2 bytes), a line break (1), an emoji
