@@ -243,6 +243,10 @@ TEST_F(AnswerCardPageLoadTest, AStepHoldingACodeBlockKeepsItsCommandAsCode) {
     EXPECT_EQ(evaluatedText(*card, "document.querySelector('ol > li pre code').textContent"),
               "git clone https://example.com/velmora.git\ncd velmora && make test\n");
     EXPECT_EQ(evaluatedText(*card, "document.querySelectorAll('ol > li').length.toString()"), "3");
+    // On a busy machine the engine paints a loaded page a while later: its steps count as shown
+    // once they are drawn.
+    EXPECT_TRUE(testing::runUntil([&] { return rowsWithInk(ui::PNGRender::grab(card->panel())) > 100; }))
+        << "the steps were never drawn";
     const QImage image = renderedPNG(*card, "answer_card_steps_with_code.png");
     EXPECT_GT(rowsWithInk(image), 100);
 }
@@ -272,6 +276,8 @@ TEST_F(AnswerCardPageLoadTest, AWideTableOfNumbersKeepsItsWordsWholeAndScrollsSi
     // Prose still breaks a long unbroken string to the card's width.
     EXPECT_EQ(evaluatedText(*card, "(() => { const p = document.querySelector('main > p'); return String(p.scrollWidth <= p.clientWidth); })()"),
               "true");
+    EXPECT_TRUE(testing::runUntil([&] { return rowsWithInk(ui::PNGRender::grab(card->panel())) > 60; }))
+        << "the table was never drawn";
     EXPECT_GT(rowsWithInk(renderedPNG(*card, "answer_card_wide_table.png")), 60);
 }
 
