@@ -60,11 +60,14 @@ void FinalPass::run(Take take) {
     static_cast<Take&>(*pass) = std::move(take);
 
     const std::weak_ptr<FinalPass> weak = weak_from_this();
-    pass->watchdog = finalPassQueue().asyncAfter(kTimeoutSec, [weak, pass] {
+    // The watchdog's work holds the pass, which holds the work: once it has run it lets go of
+    // the pass, or a pass whose owner is gone would keep itself (and its audio) alive.
+    pass->watchdog = finalPassQueue().asyncAfter(kTimeoutSec, [weak, pass]() mutable {
+        const std::shared_ptr<Run> held = std::move(pass);
         auto self = weak.lock();
-        if (!self || pass->ended.load()) return;
+        if (!self || held->ended.load()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kTimeoutSec));
-        self->end(pass);
+        self->end(held);
     });
     finalPassQueue().async([weak, pass] {
         if (auto self = weak.lock()) self->runPass(pass);
