@@ -1,6 +1,7 @@
 // The whole application as the coding agent meets it: started through `velmora-qor`, a Stop
 // hook with an answer through `velmora-qor --agent-hook`, and the answer card it opens. Run as
 // root (as on this machine and in CI) the card's web engine must not take the application down.
+#include "agent_test_support.h"
 #include "running_application.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
@@ -88,15 +89,30 @@ TEST(AgentApplicationCardTest, AStoppedApplicationHoldsNoHook) {
     RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}}, true, {},
                                R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":true})");
     ASSERT_TRUE(running.listening) << running.logText();
-    ::kill(running.application->processID(), SIGSTOP);
-    testing::ChildProcess hook({"--agent-hook"}, running.environment);
-    hook.write(stopOf("s1", "/w/api").dump());
-    hook.closeInput();
-    const bool ended = hook.closesOutputWithin(testing::kEventWaitSec);
-    ::kill(running.application->processID(), SIGCONT);
-    ASSERT_TRUE(ended) << "the Stop hook waits for a stopped application";
-    EXPECT_EQ(hook.finish(), 0);
-    EXPECT_EQ(hook.remainingOutput(), "");
+    const pid_t application = running.application->processID();
+    // Something outside the test may resume the stopped application on a busy CI machine (see
+    // StoppableApplication::stillStopped); a try during which it ran says nothing.
+    for (int attempt = 0;; ++attempt) {
+        ::kill(application, SIGSTOP);
+        for (int look = 0; look < 600 && !testing::processStopped(application); ++look) {
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 1, 10);
+        }
+        testing::ChildProcess hook({"--agent-hook"}, running.environment);
+        hook.write(stopOf("s" + std::to_string(attempt + 1), "/w/api").dump());
+        hook.closeInput();
+        const bool ended = hook.closesOutputWithin(testing::kEventWaitSec);
+        const bool heldStill = testing::processStopped(application);
+        ::kill(application, SIGCONT);
+        if (!ended && !heldStill && attempt < 2) {
+            hook.kill();
+            continue;
+        }
+        ASSERT_TRUE(ended) << "the Stop hook waits for a stopped application";
+        EXPECT_EQ(hook.finish(), 0);
+        EXPECT_EQ(hook.remainingOutput(), "");
+        break;
+    }
     ASSERT_TRUE(running.stillAnswers());
 }
 

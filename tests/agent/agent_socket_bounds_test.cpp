@@ -254,17 +254,27 @@ TEST(AgentSocketStoppedApplicationTest, AStoppedApplicationHoldsNoHookEvent) {
     };
     for (const json& event : events) {
         SCOPED_TRACE(event["hook_event_name"].get<std::string>());
-        testing::ChildProcess hook({"--agent-hook"}, {{"VELMORA_AGENT_SOCK", path}});
-        hook.write(event.dump());
-        hook.closeInput();
-        const bool ended = hook.closesOutputWithin(kEventWaitSec);
-        EXPECT_TRUE(ended) << "the hook waits for a stopped application";
-        if (!ended) {
-            hook.kill();
-            continue;
+        // On a busy CI machine something outside the test may resume the stopped server (see
+        // stillStopped); a try during which it ran says nothing, and is made again.
+        for (int attempt = 0;; ++attempt) {
+            app.stop();
+            testing::ChildProcess hook({"--agent-hook"}, {{"VELMORA_AGENT_SOCK", path}});
+            hook.write(event.dump());
+            hook.closeInput();
+            const bool ended = hook.closesOutputWithin(kEventWaitSec);
+            if (!ended && !app.stillStopped() && attempt < 2) {
+                hook.kill();
+                continue;
+            }
+            EXPECT_TRUE(ended) << "the hook waits for a stopped application";
+            if (!ended) {
+                hook.kill();
+                break;
+            }
+            EXPECT_EQ(hook.finish(), 0);
+            EXPECT_EQ(hook.remainingOutput(), "") << "a stopped application answered nothing";
+            break;
         }
-        EXPECT_EQ(hook.finish(), 0);
-        EXPECT_EQ(hook.remainingOutput(), "") << "a stopped application answered nothing";
     }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 extern char** environ;
 
@@ -236,7 +237,23 @@ bool StoppableApplication::answers() {
     return false;
 }
 
-void StoppableApplication::stop() { ::kill(child.processID(), SIGSTOP); }
+void StoppableApplication::stop() {
+    ::kill(child.processID(), SIGSTOP);
+    for (int look = 0; look < 600 && !processStopped(child.processID()); ++look) {
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 1, 10);
+    }
+}
+
+bool StoppableApplication::stillStopped() const { return processStopped(child.processID()); }
+
+bool processStopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
 
 ChildRun runChild(const std::vector<std::string>& arguments, const std::string& input,
                   const std::map<std::string, std::string>& environment) {

@@ -173,13 +173,21 @@ public:
     StoppableApplication& operator=(const StoppableApplication&) = delete;
     /// Waits (bounded) until the server answers a ping.
     bool answers();
-    /// kill -STOP: its socket still completes connections; nothing reads them.
+    /// kill -STOP: its socket still completes connections; nothing reads them. Returns once
+    /// the process stands stopped (bounded).
     void stop();
+    /// Whether it still stands stopped: on busy CI runs stopped children were found running
+    /// again before the test resumed them (by whom was not found), and a resumed server
+    /// answers as any would.
+    bool stillStopped() const;
 
 private:
     std::string path;
     ChildProcess child;
 };
+
+/// Whether process `pid` stands stopped (state T in /proc/<pid>/stat).
+bool processStopped(pid_t pid);
 
 /// A gate that callers wait at until it opens, and how many of them have arrived there.
 /// Queue: any (guarded by lock).
