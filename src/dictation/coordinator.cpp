@@ -5,6 +5,7 @@
 #include "dictation/coordinator_streaming.h"
 #include "dictation/core/text_handoff.h"
 #include "dictation/core/engine_host.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/engines/engine_factory.h"
 #include "dictation/first_start_defaults.h"
 #include "dictation/ghost_ring.h"
@@ -342,9 +343,9 @@ bool Coordinator::isPipelineIdle() const {
     const double now = platform::uptime();
     if (!pipeline.isIdle()) return false;
     if (pipeline.heardLoudWithin(kMicQuietWindowSec, now)) return false;
-    {
-        std::lock_guard guard(streamLock);
-        if (streamActive || streamPassInFlight) return false;
+    if (const std::shared_ptr<StreamSession> session = streamNow()) {
+        StreamSession::Locked s = session->locked();
+        if ((s->current && s->active) || s->passInFlight) return false;
     }
     return !typer->sentEventWithin(kTyperQuietWindowSec, now);
 }

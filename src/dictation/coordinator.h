@@ -56,6 +56,7 @@ class EngineHost;
 class GhostRing;
 class JournalRouteCapture;
 class StreamingDictation;
+class StreamSession;
 class LastTake;
 class PendingEngine;
 class TakeBufferPool;
@@ -78,7 +79,10 @@ class UtteranceMetric;
 /// "com.velmora.qor.audio-io" (the capture's delivery queue) owns `takeCutter`
 /// (core/take_cutter.h: device grace, pre-roll, the input gate, the detector, the open take)
 /// and the speculative-final state; the main queue owns the capture.
-/// "com.velmora.qor.stream" owns the streaming session (`streamLock` guards what others read);
+/// A streamed take's state is its `StreamSession` (core/stream_session.h), under the session's
+/// own lock: made at the take's speech start on the audio queue, stale once a newer take streams
+/// or the take is abandoned; its passes hold it weakly, its final pass keeps it. `streamLock`
+/// guards only which session is the newest; "com.velmora.qor.stream" drives its typing logic;
 /// `engineHost` (core/engine_host.h) owns the engine in use, its load generations and the
 /// keep-warm timer; "com.velmora.qor.audio-control" runs gain changes. `finalPass`
 /// (core/final_pass.h) runs a batch take's final pass on a global queue, one chain per take.
@@ -347,8 +351,12 @@ private:
     bool streamingPassesAvailable() const;
     /// How a take began: after a pause, or straight on from speech the length cap cut.
     enum class TakeStart { fresh, afterCut };
-    /// `reheardSec`: for a take after the cut, the seconds of its audio before the cut.
-    void beginStreaming(double startLead, TakeStart start = TakeStart::fresh, double reheardSec = 0);
+    /// Makes the take's session (the one before it goes stale). `reheardSec`: for a take after
+    /// the cut, the seconds of its audio before the cut.
+    void beginStreaming(std::shared_ptr<UtteranceMetric> metric, double startLead,
+                        TakeStart start = TakeStart::fresh, double reheardSec = 0);
+    /// The newest streamed take's session, from any queue (the audio queue reads `streamSession`).
+    std::shared_ptr<StreamSession> streamNow() const;
     /// `text`, heard by a take that goes on after the length cap's cut, without its head that
     /// the cut take (whose field holds `before`) already typed; `text` itself when no seam
     /// between the two is certain.
@@ -373,9 +381,9 @@ private:
     /// The room every streaming window is made with: the widest window's.
     std::size_t streamWindowCapacity() const;
     void runStreamPass(AudioTrim::MeasuredCopy window, double winStart, std::shared_ptr<STTEngine> passEngine,
-                       std::uint64_t gen, ForcedPrefix forcedPrefix);
-    void feedHypothesis(const std::string& text, double winStart, double winEnd, std::uint64_t gen,
-                        const ForcedPrefix& forcedPrefix);
+                       const std::weak_ptr<StreamSession>& session, ForcedPrefix forcedPrefix);
+    void feedHypothesis(const std::string& text, double winStart, double winEnd,
+                        const std::weak_ptr<StreamSession>& session, const ForcedPrefix& forcedPrefix);
     static std::optional<StreamingDictation::SeamPrior> seamPrior(int committedKeptNow,
                                                                   std::optional<int> keptAtWindowStart,
                                                                   bool allowApprox);
@@ -386,14 +394,13 @@ private:
                                            const UserDictionary::Map& dictionary);
     void emitCommandPreview(const Command& command);
     void emitCommandPreviewRevert();
-    void earlyPartialCommit(const SpecStreamResult& result, std::uint64_t gen, std::uint64_t token,
-                            double trimmedSec, int holdTailWords);
-    /// Stream queue: the session of `gen` now holds `committed` after a commit.
-    void noteStreamCommit(std::uint64_t gen, const std::string& committed);
-    bool crossEngineAllowsCommit(const std::string& committed, const std::string& candidate, std::string_view path);
-    CrossEngineAgreement::Observation crossEngineObservation() const;
-    void noteCrossEngineHold();
-    void endStreamingSession(std::uint64_t gen);
+    void earlyPartialCommit(const SpecStreamResult& result, const std::weak_ptr<StreamSession>& session,
+                            std::uint64_t token, double trimmedSec, int holdTailWords);
+    /// Stream queue: `session`, while current, now holds `committed` after a commit.
+    void noteStreamCommit(StreamSession& session, const std::string& committed);
+    bool crossEngineAllowsCommit(StreamSession& session, const std::string& committed, const std::string& candidate,
+                                 std::string_view path);
+    CrossEngineAgreement::Observation crossEngineObservation(StreamSession& session) const;
     void specStreamFinal(const std::vector<float>& take);
     void specBatchFinal(const std::vector<float>& take);
     SpecShadowRun beginSpecShadowRun();
@@ -503,43 +510,24 @@ private:
     double lastSpeechEndUptime = 0;
     bool hadSpeechEnd = false;
 
-    // Streaming session (see the streaming hooks).
+    // Streaming (see the streaming hooks).
     std::shared_ptr<platform::DispatchQueue> streamQueue;  // "com.velmora.qor.stream"
+    /// Guards `streamSession`, which only the audio queue changes (and reads without the lock).
     mutable std::mutex streamLock;
+    /// The newest streamed take's session, kept after the take ends (its typing is what the
+    /// next take types behind); none before the first streamed take.
+    std::shared_ptr<StreamSession> streamSession;
     std::shared_ptr<TypingSink> typingSink;
-    std::shared_ptr<TakeTypingSink> takeSink;  // guarded by streamLock: the newest streamed take's
-    /// Guarded by streamLock: for a take that goes on after the length cap's cut, the cut take's
-    /// typing, whose text its own words must follow; none otherwise.
-    std::shared_ptr<TakeTypingSink> cutPredecessor;
-    std::shared_ptr<StreamingDictation> streaming;  // guarded by streamLock
-    bool streamActive = false;                      // guarded by streamLock
-    bool streamPassInFlight = false;                // guarded by streamLock
-    bool streamFellBack = false;
-    bool didPreviewCommand = false;
-    double lastStreamPassTime = 0;
-    std::string bestHypothesis;
-    int bestHypothesisKept = 0;  // guarded by streamLock: the units of bestHypothesis
-    std::string streamCommittedSnapshot;
-    std::string streamCommittedNow;  // guarded by streamLock: the session's text after its last commit
     const StreamingConfig streamConfig{};
     const int streamMinPassSamples;
     const std::optional<int> streamFirstPassMinSamples;
-    std::uint64_t streamGeneration = 0;  // guarded by streamLock
-    int streamSeamFailStreak = 0;
-    bool streamHadStall = false;
     int streamReAnchorThreshold = 4;
-    bool streamExtendWindowOnce = false;
-    bool streamHadSeamHold = false;
-    double lastCommitUptime = 0;
-    bool catchingUpActive = false;  // guarded by streamLock
     double commitFreezeThreshold = 3.0;
     double catchupMaxSliceSec = 30.0;
-    double lastCatchupUptime = 0;
+    double lastCatchupUptime = 0;  // audio-io
     double catchupRetryInterval = 6.0;
     int earlyCommitMinGapKept = 12;
-    std::shared_ptr<UtteranceMetric> streamMetric;  // guarded by streamLock
-    std::optional<SlidingWindow> slidingWindow;     // guarded by streamLock; none: whole-take passes
-    bool pauseFlushArmed = true;
+    bool pauseFlushArmed = true;  // audio-io
 
     // Speculative final ("com.velmora.qor.audio-io", but for the token).
     std::shared_ptr<SpecBatchTask> specBatchTask;
@@ -547,7 +535,6 @@ private:
     std::shared_ptr<SpecStreamTask> specStreamTask;
     std::size_t specStreamTrimmedCount = 0;
     SpecRunState specRunState = SpecRunState::idle;
-    std::uint64_t specRunToken = 0;  // guarded by streamLock
     double specFullMaxSec = 12.0;
     int specRunSeq = 0;
 

@@ -4,6 +4,7 @@
 
 #include "dictation/char_class.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/take_typing_sink.h"
 #include "output/chinese_script.h"
 #include "platform/clock/clock.h"
@@ -22,16 +23,15 @@ using namespace CoordinatorStreaming;
 
 // MARK: early commit (stream queue)
 
-void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64_t gen, std::uint64_t token,
-                                     double trimmedSec, int holdTailWords) {
+void Coordinator::earlyPartialCommit(const SpecStreamResult& result, const std::weak_ptr<StreamSession>& session,
+                                     std::uint64_t token, double trimmedSec, int holdTailWords) {
+    const std::shared_ptr<StreamSession> owner = session.lock();
     std::shared_ptr<StreamingDictation> s;
     bool hadSeamHold = false;
-    std::shared_ptr<TakeTypingSink> predecessor;
-    {
-        std::lock_guard guard(streamLock);
-        if (streamActive && !streamFellBack && gen == streamGeneration && token == specRunToken) s = streaming;
-        hadSeamHold = streamHadSeamHold;
-        predecessor = cutPredecessor;
+    if (owner) {
+        StreamSession::Locked state = owner->locked();
+        if (state->active && !state->fellBack && state->current && token == state->specRunToken) s = state->dictation;
+        hadSeamHold = state->hadSeamHold;
     }
     if (!s) {
         logLine("조기 부분 확정 폐기: 발화 재개/종료·세대 변경(추측 무효) — speechEnd 경로가 처리");
@@ -54,6 +54,7 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
     if (isFull) {
         candidate = result.text;
         // A take after the length cap's cut hears the cut take's end again (see the passes).
+        const std::shared_ptr<TakeTypingSink>& predecessor = owner->cutPredecessor;
         if (predecessor && !predecessor->isSettled()) {
             logLine("조기 부분 확정 보류: 길이 제한 앞 발화의 최종 대기 중");
             return;
@@ -62,8 +63,8 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
     } else {
         std::optional<int> kept;
         {
-            std::lock_guard guard(streamLock);
-            if (slidingWindow) kept = slidingWindow->committedKept(result.tailStartSec);
+            StreamSession::Locked state = owner->locked();
+            if (state->slidingWindow) kept = state->slidingWindow->committedKept(result.tailStartSec);
         }
         const auto prior = seamPrior(unitCount(c), kept, false);
         std::optional<std::string> merged;
@@ -101,7 +102,7 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
         logLine(fmt::format("조기 부분 확정 미발동(정상 흐름): 잔량 {}kept < {}, seam보류 무", gap, earlyCommitMinGapKept));
         return;
     }
-    if (!crossEngineAllowsCommit(c, candidate, "조기")) return;
+    if (!crossEngineAllowsCommit(*owner, c, candidate, "조기")) return;
 
     const std::string f =
         ChineseScript::forOutput(applyDictionaryOnce(candidate, c, settingsNow()->userDictionary), s->language());
@@ -116,13 +117,13 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
         SD::isKeptPrefix(SD::normalize(candidate), SD::normalize(committedNow)) || !appended.appended.empty();
     double startTime = 0;
     {
-        std::lock_guard guard(streamLock);
-        if (slidingWindow) {
-            if (covered) slidingWindow->commitAnchor(trimmedSec, unitCount(committedNow));
-            startTime = slidingWindow->startTime;
+        StreamSession::Locked state = owner->locked();
+        if (state->slidingWindow) {
+            if (covered) state->slidingWindow->commitAnchor(trimmedSec, unitCount(committedNow));
+            startTime = state->slidingWindow->startTime;
         }
     }
-    if (covered) noteStreamCommit(gen, committedNow);
+    if (covered) noteStreamCommit(*owner, committedNow);
     logLine(fmt::format("조기 부분 확정: +{}자 (확정 {}자, gap {}kept, seam보류 {}, 윈도우 시작 {:.1f}s)",
                         charCount(appended.appended), charCount(committedNow), gap, hadSeamHold ? "유" : "무",
                         startTime));
@@ -131,15 +132,16 @@ void Coordinator::earlyPartialCommit(const SpecStreamResult& result, std::uint64
 // MARK: catching up and the pause flush (audio queue)
 
 void Coordinator::maybeEmitCatchingUp() {
+    if (!streamSession) return;
     const double now = platform::uptime();
     double frozen = 0;
     {
         // hot path: one short uncontended lock per speaking block reads the commit time.
-        std::lock_guard guard(streamLock);
-        if (!streamActive || catchingUpActive || lastCommitUptime <= 0) return;
-        frozen = now - lastCommitUptime;
+        StreamSession::Locked s = streamSession->locked();
+        if (!s->current || !s->active || s->catchingUpActive || s->lastCommitUptime <= 0) return;
+        frozen = now - s->lastCommitUptime;
         if (frozen < commitFreezeThreshold) return;
-        catchingUpActive = true;
+        s->catchingUpActive = true;
     }
     emit(AppStatus::catchingUp);
     logLine(fmt::format("커밋 동결 {:.1f}s — 따라잡는 중(⏳) 표시", frozen));
@@ -148,29 +150,27 @@ void Coordinator::maybeEmitCatchingUp() {
 void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
     if (specRunState != SpecRunState::idle) return;
     if (takeCutter.vad().trailingSilenceSeconds() >= specSilenceThreshold()) return;  // a pause: the speculative final's turn
-    if (isCloudActive()) return;
+    if (isCloudActive() || !streamSession) return;
     const double now = platform::uptime();
     const double after = catchupAfterSec();
 
     double frozen = 0;
     bool frozenTrigger = false;
-    std::uint64_t gen = 0;
     std::uint64_t token = 0;
     double anchor = 0;
     {
         // hot path: one short uncontended lock per speaking block outside a pause.
-        std::lock_guard guard(streamLock);
-        frozen = lastCommitUptime > 0 ? now - lastCommitUptime : 0;
-        const bool deadlock = frozen >= 1.0 && streamSeamFailStreak >= 2;
-        frozenTrigger = catchingUpActive && frozen >= after;
+        StreamSession::Locked s = streamSession->locked();
+        frozen = s->lastCommitUptime > 0 ? now - s->lastCommitUptime : 0;
+        const bool deadlock = frozen >= 1.0 && s->seamFailStreak >= 2;
+        frozenTrigger = s->catchingUpActive && frozen >= after;
         const double retry = deadlock ? 2.5 : catchupRetryInterval;
-        if (!streamActive || streamFellBack || !(frozenTrigger || deadlock) || streamPassInFlight) return;
+        if (!s->current || !s->active || s->fellBack || !(frozenTrigger || deadlock) || s->passInFlight) return;
         if (lastCatchupUptime > 0 && now - lastCatchupUptime < retry) return;
         lastCatchupUptime = now;
-        streamPassInFlight = true;
-        gen = streamGeneration;
-        token = specRunToken;
-        anchor = slidingWindow ? slidingWindow->anchor() : 0;
+        s->passInFlight = true;
+        token = s->specRunToken;
+        anchor = s->slidingWindow ? s->slidingWindow->anchor() : 0;
     }
 
     const double duration = seconds(take.size());
@@ -190,10 +190,11 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
 
     auto current = engine();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    auto reply = [weak, gen, token, to, from](EngineResult<DetailedTranscript> result) {
+    const std::weak_ptr<StreamSession> session = streamSession;
+    auto reply = [weak, session, token, to, from](EngineResult<DetailedTranscript> result) {
         auto self = weak.lock();
         if (!self) return;
-        self->streamQueue->async([weak, result = std::move(result), gen, token, to, from] {
+        self->streamQueue->async([weak, result = std::move(result), session, token, to, from] {
             auto owner = weak.lock();
             if (!owner) return;
             const auto* transcript = std::get_if<DetailedTranscript>(&result);
@@ -203,12 +204,11 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
                 full.text = transcript->text;
                 full.conf = transcript->confidence;
                 full.fullFromSec = from;
-                owner->earlyPartialCommit(full, gen, token, std::max(to - 2.0, 0.0), 2);
+                owner->earlyPartialCommit(full, session, token, std::max(to - 2.0, 0.0), 2);
             } else {
                 logLine("캐치업 패스 폐기: 전사 실패/빈 결과");
             }
-            std::lock_guard guard(owner->streamLock);
-            if (gen == owner->streamGeneration) owner->streamPassInFlight = false;
+            if (const auto take = session.lock()) take->endPass();
         });
     };
     if (!current) {
@@ -226,25 +226,25 @@ void Coordinator::maybePauseFlush() {
     }
     if (silence < 0.3 || !pauseFlushArmed) return;
     pauseFlushArmed = false;
+    if (!streamSession) return;
     std::shared_ptr<StreamingDictation> s;
-    std::uint64_t gen = 0;
     {
-        std::lock_guard guard(streamLock);
-        if (!streamActive || streamFellBack || !streaming) return;
-        s = streaming;
-        gen = streamGeneration;
+        StreamSession::Locked state = streamSession->locked();
+        if (!state->current || !state->active || state->fellBack || !state->dictation) return;
+        s = state->dictation;
     }
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    streamQueue->async([weak, s, gen] {
+    streamQueue->async([weak, s, session = std::weak_ptr<StreamSession>(streamSession)] {
         auto self = weak.lock();
-        if (!self) return;
+        const auto owner = session.lock();
+        if (!self || !owner) return;
         {
-            std::lock_guard guard(self->streamLock);
-            if (gen != self->streamGeneration || !self->streamActive) return;
+            StreamSession::Locked state = owner->locked();
+            if (!state->current || !state->active) return;
         }
         const std::string increment = s->flushHoldback();
         if (increment.empty()) return;
-        self->noteStreamCommit(gen, s->committedText());
+        self->noteStreamCommit(*owner, s->committedText());
         logLine(fmt::format("멈춤 방출: +{}자 \"{}\" (침묵 0.3s — 보류 어절 커밋)", charCount(increment),
                             CharClass::prefix(increment, 20)));
     });
@@ -252,39 +252,26 @@ void Coordinator::maybePauseFlush() {
 
 // MARK: cross-engine agreement (stream queue)
 
-CrossEngineAgreement::Observation Coordinator::crossEngineObservation() const {
+CrossEngineAgreement::Observation Coordinator::crossEngineObservation(StreamSession& session) const {
     const PreviewObserverState state = livePreview->observerState();
     switch (state.kind) {
         case PreviewObserverState::Kind::none: return CrossEngineAgreement::Observation::unavailable();
         case PreviewObserverState::Kind::partial: return CrossEngineAgreement::Observation::latest(state.text);
         case PreviewObserverState::Kind::listening: break;
     }
-    std::shared_ptr<UtteranceMetric> metric;
-    {
-        std::lock_guard guard(streamLock);
-        metric = streamMetric;
-    }
+    const std::shared_ptr<UtteranceMetric> metric = session.locked()->metric;
     if (!metric || metric->startUptime <= 0) return CrossEngineAgreement::Observation::unavailable();
     return CrossEngineAgreement::Observation::nothingHeard((platform::uptime() - metric->startUptime) * 1000.0);
 }
 
-void Coordinator::noteCrossEngineHold() {
-    std::shared_ptr<UtteranceMetric> metric;
-    {
-        std::lock_guard guard(streamLock);
-        metric = streamMetric;
-    }
-    if (metric) metric->addCrossEngineHold();
-}
-
-bool Coordinator::crossEngineAllowsCommit(const std::string& committed, const std::string& candidate,
-                                          std::string_view path) {
+bool Coordinator::crossEngineAllowsCommit(StreamSession& session, const std::string& committed,
+                                          const std::string& candidate, std::string_view path) {
     const int kept = unitCount(committed);
     const CrossEngineAgreement::Gate gate = CrossEngineAgreement::Gate::fromConfig(streamConfig);
-    const CrossEngineAgreement::Observation observation = crossEngineObservation();
+    const CrossEngineAgreement::Observation observation = crossEngineObservation(session);
     const auto decision = CrossEngineAgreement::decide(candidate, kept, observation, gate);
     if (!decision) return true;
-    noteCrossEngineHold();
+    if (const std::shared_ptr<UtteranceMetric> metric = session.locked()->metric) metric->addCrossEngineHold();
     const PreviewObserverState state = livePreview->observerState();
     const std::string partial = state.kind == PreviewObserverState::Kind::partial ? state.text : std::string();
     logLine(CrossEngineAgreement::holdMessage(*decision, path, candidate, partial, gate));

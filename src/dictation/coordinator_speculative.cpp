@@ -5,6 +5,7 @@
 
 #include "audio/audio_trim.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/stream_session.h"
 #include "platform/clock/clock.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "settings/journal_context.h"
@@ -36,10 +37,10 @@ void Coordinator::maybeSpeculativeFinal(const std::vector<float>& take) {
     }
     bool active = false;
     bool inFlight = false;
-    {
-        std::lock_guard guard(streamLock);
-        active = streamActive;
-        inFlight = streamPassInFlight;
+    if (streamSession) {
+        StreamSession::Locked s = streamSession->locked();
+        active = s->current && s->active;
+        inFlight = s->passInFlight;
     }
     if (active && inFlight) return;  // pending: the next block tries again
     if (active) {
@@ -84,23 +85,26 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
         specRunState = SpecRunState::declined;
         return;
     }
-    std::uint64_t gen = 0;
     std::uint64_t token = 0;
     std::string committed;
     double anchor = 0;
     bool stall = false;
+    const std::shared_ptr<StreamSession> session = streamSession;
     {
-        std::lock_guard guard(streamLock);
-        if (!streamActive || streamFellBack) {
+        if (!session) {
             specRunState = SpecRunState::declined;
             return;
         }
-        if (streamPassInFlight) return;
-        gen = streamGeneration;
-        token = specRunToken;
-        committed = streamCommittedNow;
-        anchor = slidingWindow ? slidingWindow->anchor() : 0;
-        stall = streamHadStall;
+        StreamSession::Locked s = session->locked();
+        if (!s->current || !s->active || s->fellBack) {
+            specRunState = SpecRunState::declined;
+            return;
+        }
+        if (s->passInFlight) return;
+        token = s->specRunToken;
+        committed = s->committedNow;
+        anchor = s->slidingWindow ? s->slidingWindow->anchor() : 0;
+        stall = s->hadStall;
     }
     const double d = seconds(trimmed.size());
     const bool tail = !committed.empty() && streamConfig.slidingWindow && !stall && anchor >= d - 2.0 &&
@@ -111,10 +115,10 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
         return;
     }
     {
-        std::lock_guard guard(streamLock);
+        StreamSession::Locked s = session->locked();
         // The wake-word check ran outside the lock: a pass may have started meanwhile.
-        if (gen != streamGeneration || !streamActive || streamPassInFlight) return;
-        streamPassInFlight = true;  // the run holds the pass slot, so the two never share the engine
+        if (!s->current || !s->active || s->passInFlight) return;
+        s->passInFlight = true;  // the run holds the pass slot, so the two never share the engine
     }
     specRunState = SpecRunState::started;
     specStreamTrimmedCount = trimmed.size();
@@ -136,12 +140,12 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     current->transcribeDetailedUnlessStale(
         std::move(samples), task->staleFlag(), replyQueue(),
-        [weak, task, run, tail, committed, tailStart, gen, token, d](EngineResult<DetailedTranscript> result) {
+        [weak, task, run, tail, committed, tailStart, weakSession = std::weak_ptr<StreamSession>(session), token,
+         d](EngineResult<DetailedTranscript> result) {
             auto self = weak.lock();
-            const auto releaseSlot = [&self, gen] {
+            const auto releaseSlot = [&self, &weakSession] {
                 if (!self) return;
-                std::lock_guard guard(self->streamLock);
-                if (gen == self->streamGeneration) self->streamPassInFlight = false;
+                if (const auto owner = weakSession.lock()) owner->endPass();
             };
             if (auto* error = std::get_if<EngineError>(&result)) {
                 logLine("추측성 최종(스트림) 전사 실패 — 폐기: " + error->description);
@@ -162,8 +166,8 @@ void Coordinator::specStreamFinal(const std::vector<float>& take) {
                 !tail ? transcript.text : transcript.text.empty() ? committed : committed + " " + transcript.text;
             if (self) self->recordSpecShadow(run, shadow);
             if (self && !task->isCancelled()) {
-                self->streamQueue->async([weak, value, gen, token, d] {
-                    if (auto owner = weak.lock()) owner->earlyPartialCommit(value, gen, token, d, 0);
+                self->streamQueue->async([weak, value, weakSession, token, d] {
+                    if (auto owner = weak.lock()) owner->earlyPartialCommit(value, weakSession, token, d, 0);
                 });
             }
             task->complete(value);

@@ -6,6 +6,7 @@
 #include "audio/voice_archive.h"
 #include "dictation/char_class.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/noise_filter.h"
 #include "dictation/take_typing_sink.h"
 #include "output/command_feedback.h"
@@ -75,9 +76,9 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
     bool current = false;
     bool previewed = false;
     {
-        std::lock_guard guard(streamLock);
-        current = pass->gen == streamGeneration && streaming == s;
-        previewed = current && didPreviewCommand;
+        StreamSession::Locked state = pass->stream->locked();
+        current = state->current && state->dictation == s;
+        previewed = current && state->didPreviewCommand;
     }
     if (!s) {
         emitUtteranceDone();
@@ -107,7 +108,7 @@ void Coordinator::applyFinal(const std::shared_ptr<StreamFinal>& pass, std::stri
         metric->emitOnce();
     };
     const auto done = [&] {
-        endStreamingSession(pass->gen);
+        pass->stream->end();
         emitUtteranceDone();
     };
 

@@ -8,6 +8,7 @@
 #include "audio/audio_trim.h"
 #include "dictation/char_class.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/noise_filter.h"
 #include "dictation/take_typing_sink.h"
 #include "platform/clock/clock.h"
@@ -54,18 +55,18 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     pass->engine = engine();
     pass->archiveAllowed = record->voiceArchiveEnabled;
     pass->autoEnterOff = record->autoEnterDelay < 0;
+    pass->stream = streamSession;
+    pass->sink = streamSession->sink;
+    pass->cutPredecessor = streamSession->cutPredecessor;
     {
-        std::lock_guard guard(streamLock);
-        pass->gen = streamGeneration;
-        streamActive = false;  // no further stream pass starts for this take
-        pass->session = streaming;
-        pass->sink = takeSink;
-        pass->cutPredecessor = cutPredecessor;
-        pass->metric = streamMetric;
-        pass->best = bestHypothesis;
-        pass->committed = streamCommittedNow;
-        ++specRunToken;  // an early commit still on its way is dropped
-        catchingUpActive = false;
+        StreamSession::Locked s = streamSession->locked();
+        s->active = false;  // no further stream pass starts for this take
+        pass->session = s->dictation;
+        pass->metric = s->metric;
+        pass->best = s->bestHypothesis;
+        pass->committed = s->committedNow;
+        ++s->specRunToken;  // an early commit still on its way is dropped
+        s->catchingUpActive = false;
     }
     if (pass->metric) pass->metric->journal->setAllowed(pass->archiveAllowed);
     beginTranscription();
@@ -106,11 +107,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
     }
     if (pass->metric) pass->metric->setTrim(seconds(before - after));
 
-    bool current = false;
-    {
-        std::lock_guard guard(streamLock);
-        current = pass->gen == streamGeneration;
-    }
+    const bool current = pass->stream->isCurrent();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     // A newer take that waits for this one has typed nothing yet: this take still finishes its
     // own text, ahead of the newer one's.
@@ -140,9 +137,9 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             bool previewed = false;
             bool mine = false;
             {
-                std::lock_guard guard(self->streamLock);
-                mine = pass->gen == self->streamGeneration;
-                previewed = mine && self->didPreviewCommand;
+                StreamSession::Locked s = pass->stream->locked();
+                mine = s->current;
+                previewed = mine && s->didPreviewCommand;
             }
             if (previewed) self->emitCommandPreviewRevert();
             // Once a newer take types, backspaces would eat its words: only the take's own
@@ -151,7 +148,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
             if ((mine || ahead) && pass->session) self->retractTake(pass);
             if (pass->sink) pass->sink->settle();
             pass->dropAudio();
-            self->endStreamingSession(pass->gen);
+            pass->stream->end();
             self->emitUtteranceDone();
             self->endTranscription();
         });
@@ -203,9 +200,9 @@ void Coordinator::reuseSpeculativeStreamFinal(const std::shared_ptr<StreamFinal>
     std::string committed;
     std::optional<int> kept;
     {
-        std::lock_guard guard(streamLock);
-        committed = pass->gen == streamGeneration ? streamCommittedNow : pass->committed;
-        if (pass->gen == streamGeneration && slidingWindow) kept = slidingWindow->committedKept(result->tailStartSec);
+        StreamSession::Locked s = pass->stream->locked();
+        committed = s->current ? s->committedNow : pass->committed;
+        if (s->current && s->slidingWindow) kept = s->slidingWindow->committedKept(result->tailStartSec);
     }
     const auto prior = seamPrior(unitCount(result->committed), kept, false);
     std::optional<std::string> merged;
@@ -252,13 +249,13 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     bool inFlight = false;
     bool windowOn = false;
     {
-        std::lock_guard guard(streamLock);
-        const bool mine = pass->gen == streamGeneration;
-        committed = mine ? streamCommittedNow : pass->committed;
-        anchor = mine && slidingWindow ? slidingWindow->anchor() : 0;
-        windowOn = mine && slidingWindow.has_value();  // a newer take owns the window now
-        stall = streamHadStall;
-        inFlight = streamPassInFlight;
+        StreamSession::Locked s = pass->stream->locked();
+        const bool mine = s->current;
+        committed = mine ? s->committedNow : pass->committed;
+        anchor = mine && s->slidingWindow ? s->slidingWindow->anchor() : 0;
+        windowOn = mine && s->slidingWindow.has_value();  // a newer take owns the window now
+        stall = s->hadStall;
+        inFlight = s->passInFlight;
     }
     const double trimmedSec = seconds(pass->trimmed.size());
     const bool useTail = !committed.empty() && streamConfig.slidingWindow && windowOn && !stall && !inFlight &&
@@ -276,8 +273,8 @@ void Coordinator::streamFinalTailOrFull(const std::shared_ptr<StreamFinal>& pass
     }
     std::optional<int> kept;
     {
-        std::lock_guard guard(streamLock);
-        if (slidingWindow) kept = slidingWindow->committedKept(tailStart);
+        StreamSession::Locked s = pass->stream->locked();
+        if (s->slidingWindow) kept = s->slidingWindow->committedKept(tailStart);
     }
     const auto prior = seamPrior(unitCount(committed), kept, false);
     std::vector<float> tail(pass->trimmed.begin() + static_cast<std::ptrdiff_t>(first), pass->trimmed.end());
@@ -362,8 +359,8 @@ void Coordinator::streamFinalFull(const std::shared_ptr<StreamFinal>& pass) {
 void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>& pass) {
     bool previewed = false;
     {
-        std::lock_guard guard(streamLock);
-        previewed = pass->gen == streamGeneration && didPreviewCommand;
+        StreamSession::Locked s = pass->stream->locked();
+        previewed = s->current && s->didPreviewCommand;
     }
     if (previewed) emitCommandPreviewRevert();
     if (pass->metric) {
@@ -372,7 +369,7 @@ void Coordinator::endStreamFinalKeepingTyped(const std::shared_ptr<StreamFinal>&
     }
     pass->dropAudio();
     if (pass->sink) pass->sink->settle();
-    endStreamingSession(pass->gen);
+    pass->stream->end();
     emitUtteranceDone();
     endTranscription();
 }

@@ -4,6 +4,7 @@
 // (coordinator_stream_final.cpp) and its application (coordinator_stream_apply.cpp).
 
 #include "dictation/coordinator.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/take_buffer_pool.h"
 #include "platform/dispatch/dispatch_queue.h"
 
@@ -27,7 +28,7 @@ struct Coordinator::StreamFinal {
     std::shared_ptr<STTEngine> engine;
     bool archiveAllowed = false;
     bool autoEnterOff = false;
-    std::uint64_t gen = 0;
+    std::shared_ptr<StreamSession> stream;        // the take's own; its final keeps it
     std::shared_ptr<StreamingDictation> session;  // touched only on the stream queue
     std::shared_ptr<TakeTypingSink> sink;          // the session's typing; settled when the pass ends
     std::shared_ptr<TakeTypingSink> cutPredecessor;  // the cut take this one goes on from, if any

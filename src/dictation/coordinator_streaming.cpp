@@ -6,6 +6,7 @@
 
 #include "audio/audio_trim.h"
 #include "dictation/char_class.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/streaming_prefix_mode.h"
 #include "dictation/streaming_words.h"
 #include "dictation/take_typing_sink.h"
@@ -98,7 +99,8 @@ std::size_t Coordinator::streamWindowCapacity() const {
 // MARK: session start and end
 
 /// Queue: "com.velmora.qor.audio-io", at the speech start of a streamed take.
-void Coordinator::beginStreaming(double startLead, TakeStart start, double reheardSec) {
+void Coordinator::beginStreaming(std::shared_ptr<UtteranceMetric> metric, double startLead, TakeStart start,
+                                 double reheardSec) {
     if (!typingSink) typingSink = std::make_shared<TextTyperSink>(typer);
     const auto record = settingsNow();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
@@ -109,65 +111,54 @@ void Coordinator::beginStreaming(double startLead, TakeStart start, double rehea
             return self ? self->frontmost().bundleID() : std::nullopt;
         },
         lastTake);
-    auto session = std::make_shared<StreamingDictation>(
+    auto dictation = std::make_shared<StreamingDictation>(
         sink,
         [weak](const std::string& text) {
             auto self = weak.lock();
             return self ? self->holdsCommandPrefix(text) : false;
         },
         streamConfig, record->language);
-    session->setHeldKeys(record->userDictionary);
-    session->setCommitGate([weak](const std::string& committed, const std::string& increment) {
-        auto self = weak.lock();
-        return self ? self->crossEngineAllowsCommit(committed, committed + increment, "라이브") : true;
-    });
+    dictation->setHeldKeys(record->userDictionary);
 
+    // The previous take's final may still be out: its words go first, then this take's.
+    const std::shared_ptr<TakeTypingSink> previous = streamSession ? streamSession->sink : nullptr;
+    sink->holdBehind(previous);
+    auto session = std::make_shared<StreamSession>(dictation, sink,
+                                                   start == TakeStart::afterCut ? previous : nullptr);
+    // The session holds its typing logic, which holds the gate: the gate holds the session weakly.
+    dictation->setCommitGate([weak, weakSession = std::weak_ptr<StreamSession>(session)](
+                                 const std::string& committed, const std::string& increment) {
+        auto self = weak.lock();
+        auto owner = weakSession.lock();
+        return self && owner ? self->crossEngineAllowsCommit(*owner, committed, committed + increment, "라이브")
+                             : true;
+    });
     const double now = platform::uptime();
     {
-        std::lock_guard guard(streamLock);
-        ++streamGeneration;
-        streaming = std::move(session);
-        // The previous take's final may still be out: its words go first, then this take's.
-        sink->holdBehind(takeSink);
-        cutPredecessor = start == TakeStart::afterCut ? takeSink : nullptr;
-        takeSink = sink;
-        streamActive = true;
-        streamPassInFlight = false;
-        streamFellBack = false;
-        didPreviewCommand = false;
-        bestHypothesis.clear();
-        bestHypothesisKept = 0;
-        streamCommittedSnapshot.clear();
-        streamCommittedNow.clear();
-        streamSeamFailStreak = 0;
-        streamHadStall = false;
-        streamExtendWindowOnce = false;
-        streamHadSeamHold = false;
-        ++specRunToken;
-        lastCommitUptime = now - startLead;
-        catchingUpActive = false;
-        slidingWindow.reset();
+        StreamSession::Locked s = session->locked();
+        s->metric = std::move(metric);
+        s->lastCommitUptime = now - startLead;
         if (streamConfig.slidingWindow) {
             SlidingWindow window;
             window.overlap = streamConfig.windowOverlap;
             window.hardMax = streamConfig.windowHardMax;
             if (start == TakeStart::afterCut) window.ownTextFrom = reheardSec;
-            slidingWindow = std::move(window);
+            s->slidingWindow = std::move(window);
         }
-        lastStreamPassTime = now - startLead;
+        s->lastPassUptime = now - startLead;
+    }
+    if (streamSession) streamSession->makeStale();
+    {
+        std::lock_guard guard(streamLock);
+        streamSession = std::move(session);
     }
     auto current = engine();
     logLine("스트리밍 받아쓰기 시작 (엔진: " + (current ? current->displayName() : std::string("없음")) + ")");
 }
 
-/// Any queue. Ends the session of `gen` only; a newer take's session is left alone.
-void Coordinator::endStreamingSession(std::uint64_t gen) {
+std::shared_ptr<StreamSession> Coordinator::streamNow() const {
     std::lock_guard guard(streamLock);
-    if (gen != streamGeneration) return;
-    streamActive = false;
-    streaming.reset();
-    streamPassInFlight = false;
-    streamFellBack = false;
+    return streamSession;
 }
 
 // MARK: pass scheduling (audio queue)
@@ -180,33 +171,32 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
     const std::size_t needed =
         static_cast<std::size_t>(streamFirstPassMinSamples.value_or(streamMinPassSamples));
 
+    if (!streamSession) return;
     SlidingWindow::Plan plan;
     bool widened = false;
-    std::uint64_t gen = 0;
     std::string committed;
     std::optional<int> keptAtStart;
     bool wantsPrefix = false;
-    // hot path: a settings snapshot above and one short uncontended stream lock here per
+    // hot path: a settings snapshot above and one short uncontended session lock here per
     // speaking block decide whether a pass is due; nothing else runs between passes.
     {
-        std::lock_guard guard(streamLock);
-        if (!streamActive || streamPassInFlight || streamFellBack) return;
-        if (now - lastStreamPassTime < interval || take.size() < needed) return;
-        streamPassInFlight = true;
-        lastStreamPassTime = now;
+        StreamSession::Locked s = streamSession->locked();
+        if (!s->current || !s->active || s->passInFlight || s->fellBack) return;
+        if (now - s->lastPassUptime < interval || take.size() < needed) return;
+        s->passInFlight = true;
+        s->lastPassUptime = now;
         const double total = seconds(take.size());
-        if (slidingWindow) {
-            widened = streamExtendWindowOnce;
-            streamExtendWindowOnce = false;
-            plan = slidingWindow->plan(total, widened);
+        if (s->slidingWindow) {
+            widened = s->extendWindowOnce;
+            s->extendWindowOnce = false;
+            plan = s->slidingWindow->plan(total, widened);
         } else {
             plan = SlidingWindow::Plan{0, total, 0, false};
         }
-        gen = streamGeneration;
-        wantsPrefix = forcing && slidingWindow && plan.start > 0.05;
+        wantsPrefix = forcing && s->slidingWindow && plan.start > 0.05;
         if (wantsPrefix) {
-            committed = streamCommittedSnapshot;
-            keptAtStart = slidingWindow->committedKept(plan.start);
+            committed = s->committedSnapshot;
+            keptAtStart = s->slidingWindow->committedKept(plan.start);
         }
     }
 
@@ -225,21 +215,22 @@ void Coordinator::maybeStreamPass(const std::vector<float>& take) {
     if (wantsPrefix) prefix = StreamingPrefixMode::forcedPrefix(committed, keptAtStart, 120, streamConfig.prefixStyle);
 
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    replyQueue().async([weak, window = std::move(window), start = plan.start, gen, prefix]() mutable {
+    const std::weak_ptr<StreamSession> session = streamSession;
+    replyQueue().async([weak, window = std::move(window), start = plan.start, session, prefix]() mutable {
         auto self = weak.lock();
         if (!self) return;
-        self->runStreamPass(std::move(window), start, self->engine(), gen, std::move(prefix));
+        self->runStreamPass(std::move(window), start, self->engine(), session, std::move(prefix));
     });
 }
 
 /// Queue: a global queue. One recognition of one window; the hypothesis goes to the stream queue.
 void Coordinator::runStreamPass(AudioTrim::MeasuredCopy window, double winStart, std::shared_ptr<STTEngine> passEngine,
-                                std::uint64_t gen, ForcedPrefix forcedPrefix) {
+                                const std::weak_ptr<StreamSession>& session, ForcedPrefix forcedPrefix) {
     bool valid = false;
-    {
-        std::lock_guard guard(streamLock);
-        valid = gen == streamGeneration && streamActive;
-        if (!valid && gen == streamGeneration) streamPassInFlight = false;
+    if (const auto owner = session.lock()) {
+        StreamSession::Locked s = owner->locked();
+        valid = s->current && s->active;
+        if (!valid) s->passInFlight = false;
     }
     if (!valid) {
         logLine("스트림 패스 생략: 이미 무효(새 발화 시작 또는 발화 종료) — 디코드 안 함");
@@ -253,33 +244,31 @@ void Coordinator::runStreamPass(AudioTrim::MeasuredCopy window, double winStart,
     const double started = platform::uptime();
 
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    auto reply = [weak, gen, winStart, windowSec, trimmedSec, started,
+    auto reply = [weak, session, winStart, windowSec, trimmedSec, started,
                   forcedPrefix](EngineResult<std::string> result) {
         auto self = weak.lock();
         if (!self) return;
+        const auto owner = session.lock();
         if (auto* error = std::get_if<EngineError>(&result)) {
             logLine("스트리밍 패스 실패 — 이 발화 추가 패스 중단: " + error->description);
-            std::lock_guard guard(self->streamLock);
-            if (gen == self->streamGeneration) {
-                self->streamPassInFlight = false;
-                self->streamFellBack = true;
-            }
+            if (!owner) return;
+            StreamSession::Locked s = owner->locked();
+            s->passInFlight = false;
+            s->fellBack = true;
             return;
         }
         const double ms = (platform::uptime() - started) * 1000.0;
-        std::shared_ptr<UtteranceMetric> metric;
-        {
-            std::lock_guard guard(self->streamLock);
-            if (gen == self->streamGeneration) metric = self->streamMetric;
-        }
+        const std::shared_ptr<UtteranceMetric> metric = owner ? owner->currentMetric() : nullptr;
         if (metric) metric->addPass(trimmedSec, ms);
         const double cut = windowSec - trimmedSec;
         logLine(fmt::format("스트림 패스: 윈도우 {:.1f}~{:.1f}s(입력 {:.1f}s{}) 전사 {:.0f}ms", winStart,
                             winStart + trimmedSec, trimmedSec, cut > 0 ? fmt::format(", 끝침묵 -{:.1f}s", cut) : "",
                             ms));
-        self->streamQueue->async([weak, text = std::move(std::get<std::string>(result)), winStart, trimmedSec, gen,
+        self->streamQueue->async([weak, text = std::move(std::get<std::string>(result)), winStart, trimmedSec, session,
                                   forcedPrefix] {
-            if (auto owner = weak.lock()) owner->feedHypothesis(text, winStart, winStart + trimmedSec, gen, forcedPrefix);
+            if (auto owner = weak.lock()) {
+                owner->feedHypothesis(text, winStart, winStart + trimmedSec, session, forcedPrefix);
+            }
         });
     };
     if (!passEngine) {
@@ -368,24 +357,22 @@ std::string Coordinator::applyDictionaryOnce(const std::string& text, const std:
     return whole;
 }
 
-void Coordinator::feedHypothesis(const std::string& rawText, double winStart, double winEnd, std::uint64_t gen,
-                                 const ForcedPrefix& forcedPrefix) {
-    const auto clearInFlight = [this, gen] {
-        std::lock_guard guard(streamLock);
-        if (gen == streamGeneration) streamPassInFlight = false;
-    };
+void Coordinator::feedHypothesis(const std::string& rawText, double winStart, double winEnd,
+                                 const std::weak_ptr<StreamSession>& session, const ForcedPrefix& forcedPrefix) {
+    const std::shared_ptr<StreamSession> owner = session.lock();
+    if (!owner) return;
+    const auto clearInFlight = [&owner] { owner->endPass(); };
     std::shared_ptr<StreamingDictation> s;
     std::string snapshot;
     std::optional<int> keptAtStart;
     bool haveWindow = false;
-    std::shared_ptr<TakeTypingSink> predecessor;
+    const std::shared_ptr<TakeTypingSink>& predecessor = owner->cutPredecessor;
     {
-        std::lock_guard guard(streamLock);
-        if (streamActive && gen == streamGeneration) s = streaming;
-        predecessor = cutPredecessor;
-        snapshot = streamCommittedSnapshot;
-        haveWindow = slidingWindow.has_value();
-        if (haveWindow) keptAtStart = slidingWindow->committedKept(winStart);
+        StreamSession::Locked state = owner->locked();
+        if (state->active && state->current) s = state->dictation;
+        snapshot = state->committedSnapshot;
+        haveWindow = state->slidingWindow.has_value();
+        if (haveWindow) keptAtStart = state->slidingWindow->committedKept(winStart);
     }
     if (!s) {
         clearInFlight();
@@ -421,10 +408,7 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
         logLine("접두 강제 폴백: 패스 도중 확정 텍스트 변경 — 창 가설 재구성 후 기존 봉합 경로");
     } else if (forcedPrefix) {
         const StreamingPrefixMode::Merge m = StreamingPrefixMode::merge(committedBefore, text, *forcedPrefix);
-        {
-            std::lock_guard guard(streamLock);
-            streamSeamFailStreak = 0;
-        }
+        owner->locked()->seamFailStreak = 0;
         if (!m.anomaly.empty()) {
             logLine(fmt::format("접두 강제 이상({}): 접두 {}자 / 이어쓰기 {}자", m.anomaly.description(),
                                 charCount(forcedPrefix->text), charCount(text)));
@@ -446,14 +430,14 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
             bool reAnchor = false;
             std::shared_ptr<UtteranceMetric> metric;
             {
-                std::lock_guard guard(streamLock);
-                streak = ++streamSeamFailStreak;
-                streamHadSeamHold = true;
-                if (gen == streamGeneration) metric = streamMetric;
-                if (streamSeamFailStreak >= streamReAnchorThreshold) {
-                    streamSeamFailStreak = 0;
-                    streamHadStall = true;
-                    streamExtendWindowOnce = true;
+                StreamSession::Locked state = owner->locked();
+                streak = ++state->seamFailStreak;
+                state->hadSeamHold = true;
+                if (state->current) metric = state->metric;
+                if (state->seamFailStreak >= streamReAnchorThreshold) {
+                    state->seamFailStreak = 0;
+                    state->hadStall = true;
+                    state->extendWindowOnce = true;
                     reAnchor = true;
                 }
             }
@@ -468,9 +452,9 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
         }
         std::shared_ptr<UtteranceMetric> metric;
         {
-            std::lock_guard guard(streamLock);
-            streamSeamFailStreak = 0;
-            if (gen == streamGeneration) metric = streamMetric;
+            StreamSession::Locked state = owner->locked();
+            state->seamFailStreak = 0;
+            if (state->current) metric = state->metric;
         }
         if (detail->via != SD::SeamVia::exact) {
             if (metric) metric->addSeamTimeFix();
@@ -492,29 +476,22 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
         mergedKept = windowKept;
     }
 
-    bool preview = false;
-    {
-        std::lock_guard guard(streamLock);
-        preview = !didPreviewCommand;
-    }
+    const bool preview = !owner->locked()->didPreviewCommand;
     if (preview) {
         if (const std::optional<Command> command = dispatcher->previewCommand(merged)) {
-            {
-                std::lock_guard guard(streamLock);
-                didPreviewCommand = true;
-            }
+            owner->locked()->didPreviewCommand = true;
             logLine("명령 조기 프리뷰: " + command->category + "." + command->action);
             emitCommandPreview(*command);
         }
     }
     if (!mergedKept) mergedKept = unitCount(merged);
     {
-        std::lock_guard guard(streamLock);
+        StreamSession::Locked state = owner->locked();
         // Of hypotheses as long, the later one heard more of the audio: its last words whole,
         // where an earlier one heard them cut or revised at its window's end.
-        if (*mergedKept >= bestHypothesisKept) {
-            bestHypothesis = merged;
-            bestHypothesisKept = *mergedKept;
+        if (*mergedKept >= state->bestHypothesisKept) {
+            state->bestHypothesis = merged;
+            state->bestHypothesisKept = *mergedKept;
         }
     }
 
@@ -524,7 +501,7 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     }
     livePreview->pushHypothesis(merged, s->committedText());
     if (increment) {
-        noteStreamCommit(gen, s->committedText());
+        noteStreamCommit(*owner, s->committedText());
         logLine(fmt::format("TL commit win={:.1f}s +{}자 총{}자 \"{}\"", winEnd, charCount(*increment),
                             committedChars(*s), CharClass::prefix(*increment, 24)));
     }
@@ -533,11 +510,12 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     const int committedAfter = v + (increment ? unitCount(*increment) : 0);
     double nextStart = 0;
     {
-        std::lock_guard guard(streamLock);
-        if (slidingWindow) {
-            streamCommittedSnapshot = s->committedText();
-            slidingWindow->noteMerge(winStart, winEnd, seamEnd, windowKept, v, committedAfter);
-            nextStart = slidingWindow->startTime;
+        const std::string committedText = s->committedText();
+        StreamSession::Locked state = owner->locked();
+        if (state->slidingWindow) {
+            state->committedSnapshot = committedText;
+            state->slidingWindow->noteMerge(winStart, winEnd, seamEnd, windowKept, v, committedAfter);
+            nextStart = state->slidingWindow->startTime;
         }
     }
     logLine(fmt::format("스트림 병합: +{}자 (확정 {}자, 다음 윈도우 시작 {:.1f}s)",
@@ -545,19 +523,19 @@ void Coordinator::feedHypothesis(const std::string& rawText, double winStart, do
     clearInFlight();
 }
 
-/// Stream queue: a commit of `gen` landed; the catching-up status ends with it.
-void Coordinator::noteStreamCommit(std::uint64_t gen, const std::string& committed) {
+/// Stream queue: a commit of `session` landed; the catching-up status ends with it.
+void Coordinator::noteStreamCommit(StreamSession& session, const std::string& committed) {
     const double now = platform::uptime();
     std::shared_ptr<UtteranceMetric> metric;
     bool wasCatchingUp = false;
     {
-        std::lock_guard guard(streamLock);
-        if (gen != streamGeneration) return;
-        streamCommittedNow = committed;
-        lastCommitUptime = now;
-        wasCatchingUp = catchingUpActive;
-        catchingUpActive = false;
-        metric = streamMetric;
+        StreamSession::Locked s = session.locked();
+        if (!s->current) return;
+        s->committedNow = committed;
+        s->lastCommitUptime = now;
+        wasCatchingUp = s->catchingUpActive;
+        s->catchingUpActive = false;
+        metric = s->metric;
     }
     if (metric) metric->markFirstCommit(now);
     if (wasCatchingUp) emit(AppStatus::listening);

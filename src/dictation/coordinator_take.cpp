@@ -5,6 +5,7 @@
 #include "audio/voice_archive.h"
 #include "dictation/coordinator_streaming.h"
 #include "dictation/core/engine_host.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/ghost_ring.h"
 #include "dictation/streaming_dictation.h"
 #include "dictation/take_buffer_pool.h"
@@ -133,9 +134,7 @@ void Coordinator::handleSpeechStart(double now) {
 
     if (useStreaming()) {
         if (streams) {
-            beginStreaming(lead, afterCut ? TakeStart::afterCut : TakeStart::fresh, reheardSec);
-            std::lock_guard guard(streamLock);
-            streamMetric = metric;
+            beginStreaming(metric, lead, afterCut ? TakeStart::afterCut : TakeStart::fresh, reheardSec);
         } else if (start.capture) {
             logLine("에이전트 질문 대기 — 스트리밍 미시작(대답을 배치로 받음)");
         } else {
@@ -169,8 +168,7 @@ void Coordinator::handleSpeaking(std::span<const float> block) {
         if (specStreamTask) specStreamTask->cancel();
         specBatchTask.reset();
         specStreamTask.reset();
-        std::lock_guard guard(streamLock);
-        ++specRunToken;
+        if (streamSession) ++streamSession->locked()->specRunToken;
     }
 
     const bool streamingOn = useStreaming();
@@ -217,9 +215,9 @@ void Coordinator::finishTake(std::vector<float> take) {
     specRunState = SpecRunState::idle;
 
     bool active = false;
-    {
-        std::lock_guard guard(streamLock);
-        active = streamActive;
+    if (streamSession) {
+        StreamSession::Locked s = streamSession->locked();
+        active = s->current && s->active;
     }
     if (active) {
         finalizeStreaming(std::move(take), std::move(stream));
@@ -260,32 +258,29 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
     cancelSpeculativeTasks();
     takeCutter.abortSpeech();
     pipeline.setTakeOpen(false);
-    std::uint64_t generation = 0;
     std::shared_ptr<StreamingDictation> session;
     std::shared_ptr<TakeTypingSink> sink;
     bool wasActive = false;
-    {
-        std::lock_guard guard(streamLock);
-        generation = ++streamGeneration;
-        sink = takeSink;
-        ++specRunToken;
-        catchingUpActive = false;
-        wasActive = streamActive;
-        session = streaming;
-        streamActive = false;
-        streamPassInFlight = false;
-        streaming.reset();
+    if (streamSession) {
+        sink = streamSession->sink;
+        StreamSession::Locked s = streamSession->locked();
+        // The take is abandoned: nothing of it may touch the take after it.
+        wasActive = s->current && s->active;
+        s->current = false;
+        ++s->specRunToken;
+        s->catchingUpActive = false;
+        session = s->dictation;
+        s->active = false;
+        s->passInFlight = false;
+        s->dictation.reset();
     }
     if (wasActive && session) {
         const std::weak_ptr<Coordinator> weak = weak_from_this();
-        streamQueue->async([weak, generation, session, sink] {
+        streamQueue->async([weak, abandoned = streamSession, session, sink] {
             auto self = weak.lock();
             if (!self) return;
-            bool newerBegun = false;
-            {
-                std::lock_guard guard(self->streamLock);
-                newerBegun = self->streamGeneration != generation;
-            }
+            // A session begun since the device switch is newer than the abandoned take's.
+            const bool newerBegun = self->streamNow() != abandoned;
             if (!newerBegun) {
                 const int deleted = session->discardAll();
                 if (deleted > 0) logLine(fmt::format("장치 전환 — 스트림 부분 입력 회수({}자)", deleted));

@@ -13,7 +13,7 @@ namespace qor {
 /// checkpoints of how many committed units the text had reached at which audio time, so a pass
 /// can tell how much committed text lies inside its window. Times are seconds from the take's
 /// first sample.
-/// Queue: a plain value; the coordinator keeps it under its stream lock.
+/// Queue: a plain value; a streamed take's `StreamSession` keeps it under its lock.
 struct SlidingWindow {
     struct Plan {
         double start = 0;

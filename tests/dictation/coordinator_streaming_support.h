@@ -2,6 +2,7 @@
 
 #include "coordinator_test_support.h"
 #include "dictation/coordinator.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/streaming_dictation.h"
 #include "dictation/take_typing_sink.h"
 #include "settings/history.h"
@@ -16,42 +17,31 @@
 
 namespace qor {
 
-/// Reaches the streaming state of the coordinator for the tests that must see or set it.
+/// Reaches the streaming state of the coordinator for the tests that must see or set it: the
+/// newest streamed take's session, and the take's own state that no session holds.
 class CoordinatorStreamingTestPeer {
 public:
+    /// The newest streamed take's session; none before the first.
+    static std::shared_ptr<StreamSession> session(const Coordinator& c) { return c.streamNow(); }
+    /// The text the newest session's typing logic holds; "" once the session ended.
     static std::string committed(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.streaming ? c.streaming->committedText() : std::string();
+        const auto dictation = dictationOf(c);
+        return dictation ? dictation->committedText() : std::string();
     }
-    static bool hasSession(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.streaming != nullptr;
-    }
-    static bool streamActive(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.streamActive;
-    }
+    static bool hasSession(const Coordinator& c) { return dictationOf(c) != nullptr; }
     static bool passInFlight(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.streamPassInFlight;
-    }
-    static std::uint64_t generation(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.streamGeneration;
-    }
-    static std::string bestHypothesis(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.bestHypothesis;
+        const auto s = c.streamNow();
+        return s && s->locked()->passInFlight;
     }
     static std::optional<SlidingWindow> window(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.slidingWindow;
+        const auto s = c.streamNow();
+        return s ? s->locked()->slidingWindow : std::nullopt;
     }
     static Coordinator::SpecRunState specState(const Coordinator& c) { return c.specRunState; }
     /// The newest streamed take waits for the previous take's final before it types.
     static bool typingHeld(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.takeSink && c.takeSink->isHeld();
+        const auto s = c.streamNow();
+        return s && s->sink && s->sink->isHeld();
     }
     static std::size_t takeSize(const Coordinator& c) { return c.takeCutter.take() ? c.takeCutter.take()->size() : 0; }
 
@@ -69,15 +59,13 @@ public:
             (void)session->onHypothesis(state.committed);
             (void)session->onHypothesis(state.committed);
         }
-        std::lock_guard guard(c.streamLock);
-        ++c.streamGeneration;
-        c.streaming = session;
-        c.streamActive = true;
-        c.streamCommittedNow = session->committedText();
-        c.slidingWindow = SlidingWindow{};
-        c.slidingWindow->weakEst = state.anchor;
-        c.streamHadStall = state.stall;
-        c.streamPassInFlight = state.passInFlight;
+        auto stream = CoordinatorTestPeer::openStreamingSession(c, session);
+        StreamSession::Locked s = stream->locked();
+        s->committedNow = session->committedText();
+        s->slidingWindow = SlidingWindow{};
+        s->slidingWindow->weakEst = state.anchor;
+        s->hadStall = state.stall;
+        s->passInFlight = state.passInFlight;
     }
     /// An early commit of the open session, as a catch-up (`holdTailWords` 2) or a speculative
     /// run (0) hands it over; `staleToken` makes it an older run's.
@@ -88,17 +76,18 @@ public:
         result.committed = committed;
         result.text = text;
         result.conf = conf;
-        std::uint64_t gen = 0;
-        std::uint64_t token = 0;
-        {
-            std::lock_guard guard(c.streamLock);
-            gen = c.streamGeneration;
-            token = c.specRunToken - (staleToken ? 1 : 0);
-        }
-        c.earlyPartialCommit(result, gen, token, 5.0, holdTailWords);
+        const std::shared_ptr<StreamSession> stream = c.streamNow();
+        const std::uint64_t token = stream->locked()->specRunToken - (staleToken ? 1 : 0);
+        c.earlyPartialCommit(result, stream, token, 5.0, holdTailWords);
     }
     static void finalizeStreaming(Coordinator& c, std::vector<float> take) {
         c.finalizeStreaming(std::move(take), std::nullopt);
+    }
+
+private:
+    static std::shared_ptr<StreamingDictation> dictationOf(const Coordinator& c) {
+        const auto s = c.streamNow();
+        return s ? s->locked()->dictation : nullptr;
     }
 };
 

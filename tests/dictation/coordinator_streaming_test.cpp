@@ -163,17 +163,19 @@ TEST_F(CoordinatorStreamingTest, ATakeThatEndsWhileAPassIsInFlightIsFinalisedWho
     EXPECT_EQ(frontText(), joined(hearing->words));
 
     // A new take holds its own pass; the old pass's late answer changes nothing of it.
-    const std::uint64_t oldGeneration = Peer::generation(*coordinator);
+    const std::shared_ptr<StreamSession> oldSession = Peer::session(*coordinator);
     hearing->words = spokenWords({"zulu", "yankee", "xray", "whiskey"}, 0.6, 0.4);
     speakWords(-1.2);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_GT(Peer::generation(*coordinator), oldGeneration);
+    ASSERT_NE(Peer::session(*coordinator), oldSession);
+    ASSERT_FALSE(oldSession->isCurrent());
     ASSERT_TRUE(Peer::passInFlight(*coordinator));
     const std::string before = frontText();
     ASSERT_TRUE(hearing->releasePass());  // the old take's pass
     pump();
     EXPECT_EQ(frontText(), before);
     EXPECT_TRUE(Peer::passInFlight(*coordinator)) << "the new take's pass is still running";
+    EXPECT_FALSE(oldSession->locked()->passInFlight) << "the old pass let go of its own take's slot";
     EXPECT_TRUE(hearing->releasePass());
     pump();
     EXPECT_FALSE(Peer::passInFlight(*coordinator));

@@ -3,6 +3,7 @@
 #include "audio/audio_capture.h"
 #include "dictation/coordinator.h"
 #include "dictation/core/engine_host.h"
+#include "dictation/core/stream_session.h"
 #include "dictation/streaming_dictation.h"
 #include "dictation/take_buffer_pool.h"
 #include "output/frontmost_app.h"
@@ -61,16 +62,24 @@ public:
         c.takeCutter.applyPendingDetectorSettings();
         return c.takeCutter.vad().threshold();
     }
-    /// Opens a streaming session for the open take, as the streaming passes would.
-    static void openStreamingSession(Coordinator& c, std::shared_ptr<StreamingDictation> session) {
+    /// Opens a streaming session for the open take, as the streaming passes would: the newest
+    /// take's typing goes on as the new session's (the caller's thread stands in for the audio
+    /// queue, the one that changes the session).
+    static std::shared_ptr<StreamSession> openStreamingSession(Coordinator& c,
+                                                               std::shared_ptr<StreamingDictation> dictation) {
+        auto session = std::make_shared<StreamSession>(std::move(dictation), c.streamSession ? c.streamSession->sink : nullptr,
+                                                       nullptr);
+        if (c.streamSession) c.streamSession->makeStale();
         std::lock_guard guard(c.streamLock);
-        c.streaming = std::move(session);
-        c.streamActive = true;
-        ++c.streamGeneration;
+        c.streamSession = session;
+        return session;
     }
+    /// Whether the newest streamed take still runs passes.
     static bool streamActive(const Coordinator& c) {
-        std::lock_guard guard(c.streamLock);
-        return c.streamActive;
+        const auto session = c.streamNow();
+        if (!session) return false;
+        StreamSession::Locked s = session->locked();
+        return s->current && s->active;
     }
     static std::optional<std::string> gateDictation(Coordinator& c, const std::string& text) {
         return c.gateDictation(text);
