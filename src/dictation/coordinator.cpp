@@ -375,13 +375,14 @@ int Coordinator::nextUttId() { return takeMetrics.nextId(); }
 
 std::shared_ptr<UtteranceMetric> Coordinator::currentMetricNow() const { return takeMetrics.current(); }
 
-std::shared_ptr<AgentGate> Coordinator::agentGateNow() const {
-    std::lock_guard guard(agentLock);
-    return agentGate;
-}
+std::shared_ptr<AgentGate> Coordinator::agentGateNow() const { return agentGate; }
 
 void Coordinator::setAgentGate(std::shared_ptr<AgentGate> gate) {
-    std::lock_guard guard(agentLock);
+    // Every reader runs after `start`: a gate changed under them would be a race.
+    if (started) {
+        logLine("에이전트 게이트 설정 거부: 받아쓰기 시작 후");
+        return;
+    }
     agentGate = std::move(gate);
 }
 

@@ -87,7 +87,8 @@ class UtteranceMetric;
 /// keep-warm timer; "com.velmora.qor.audio-control" runs gain changes. `finalPass`
 /// (core/final_pass.h) runs a batch take's final pass on a global queue, one chain per take.
 /// The parts in core/ own the rest of the shared state: see docs/dictation-core.md.
-/// Locks (`streamLock`, `agentLock`) are held for a few field accesses, never
+/// The agent gate is set before `start` and read without a lock after it.
+/// `streamLock` is held for a few field accesses, never
 /// nested and never across calls into other components; the parts keep their own.
 /// Every `on…` callback is posted to the main queue with the value it has at the event.
 /// Owned through `create` by the application delegate; queued work holds it weakly.
@@ -188,7 +189,8 @@ public:
 
     /// A copy of the current settings record (any thread).
     Settings settings() const override;
-    /// The agent bridge; set once by the application after launch (none: no agent routing).
+    /// The agent bridge, set once by the application after launch and before `start` (none: no
+    /// agent routing). Refused, with a log line, once the core has started.
     void setAgentGate(std::shared_ptr<AgentGate> gate) override;
     std::shared_ptr<TextTyper> textTyper() const override { return typer; }
     History& history() { return recentHistory; }
@@ -469,8 +471,11 @@ private:
     /// The engine in use, its load generations and keep-warm; shared with its keep-warm timer.
     const std::shared_ptr<EngineHost> engineHost;
 
-    mutable std::mutex agentLock;
-    std::shared_ptr<AgentGate> agentGate;  // guarded by agentLock
+    /// Written once on the main queue before `start`, and only read after it (at speech starts on
+    /// the audio queue, by final passes and the stream queue), all of which `start` comes before:
+    /// no lock. None: no agent routing.
+    std::shared_ptr<AgentGate> agentGate;
+    bool started = false;  // main: `start` has run
     bool agentCardUtterance = false;       // audio-io
 
     std::shared_ptr<TextTyper> typer;

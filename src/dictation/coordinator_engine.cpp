@@ -64,6 +64,7 @@ bool Coordinator::isCloudActive() const { return settingsNow()->engineType == ra
 // MARK: start
 
 void Coordinator::start() {
+    started = true;
     emit(AppStatus::loading);
     const EngineType type = savedEngineType();
     const int generation = engineHost->beginLoad();

@@ -80,7 +80,7 @@ public:
     virtual void setHistoryOnChange(std::function<void(const std::vector<std::string>&)> onChange) = 0;
     /// Told of every push-to-talk key set through `setPTTHotkey`, after it is saved.
     virtual void setOnPTTHotkeyChanged(std::function<void(const PTTHotkey&)> onChanged) = 0;
-    /// The agent bridge; set once after launch (none: no agent routing).
+    /// The agent bridge; set once after launch, before `start` (none: no agent routing).
     virtual void setAgentGate(std::shared_ptr<AgentGate> gate) = 0;
     /// The application's one typer: the agent bridge types card replies with it too, so they
     /// never interleave with dictation. None from a core that types nothing.

@@ -57,6 +57,11 @@ TEST_F(CoordinatorEndToEndTest, ASpokenSentenceEndsAsTextInTheFocusedField) {
     coordinator->start();
     pump();
     ASSERT_TRUE(CoordinatorTestPeer::capture(*coordinator));
+    // The gate is read without a lock once the microphone is open: one given now is refused, and
+    // the one given before the start still hears every take.
+    const auto late = std::make_shared<testing::FakeAgentGate>();
+    coordinator->setAgentGate(late);
+    EXPECT_TRUE(log.containsLine("에이전트 게이트 설정 거부: 받아쓰기 시작 후"));
     // The take's decode answers with the sentence; the engine's own warm-up decodes get nothing.
     std::vector<std::size_t> takeDecodes;
     runtime->setDecodeScript([&](const platform::WhisperDecodeCall& call) -> platform::WhisperDecodeResult {
@@ -73,6 +78,9 @@ TEST_F(CoordinatorEndToEndTest, ASpokenSentenceEndsAsTextInTheFocusedField) {
     advance(4.0);  // the paste (about 1.15 s) and the automatic Return 1 s after it
 
     EXPECT_EQ(frontText(), "안녕하세요 반갑습니다");
+    EXPECT_EQ(agent->offered, std::vector<std::string>{"안녕하세요 반갑습니다"});
+    EXPECT_EQ(late->begins, 0);
+    EXPECT_TRUE(late->offered.empty());
     EXPECT_EQ(coordinator->history().items(), std::vector<std::string>{"안녕하세요 반갑습니다"});
     EXPECT_EQ(desktop.returnPresses(), 1);
     EXPECT_EQ(takeDecodes.size(), 1u);
