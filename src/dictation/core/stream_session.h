@@ -18,7 +18,7 @@ class UtteranceMetric;
 /// until a newer take streams or the take is abandoned (it is then stale, and nothing of it
 /// touches the newer take). The coordinator keeps the newest take's session; the take's final
 /// pass keeps its own; every other piece of queued work holds it weakly and checks
-/// `State::current` where it would once have compared a generation.
+/// `State::current` before it changes what the take typed.
 /// Queue: any (guarded by lock); its `State::dictation` is driven on "com.velmora.qor.stream".
 class StreamSession final {
 public:
