@@ -88,6 +88,22 @@ RecogniserQuirks reaching(double seconds) {
     return q;
 }
 
+// The classes' paces are counted in what a speaker says: a Hangul syllable is one (counted by its
+// decomposed jamo, every Korean word was one syllable and every Korean take said three times too
+// fast), a kana a mora, a vowel with its marks one.
+TEST(ReplayGeneratorTest, ItCountsTheSyllablesASpeakerSays) {
+    struct Case {
+        const char* word;
+        const char* code;
+        double syllables;
+    };
+    const Case cases[] = {{"내일은", "ko", 3}, {"파이썬으로", "ko", 5}, {"Python으로", "ko", 4},
+                          {"パイソンで", "ja", 5}, {"été", "fr", 2},        {"tomorrow", "en", 3}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(testing::syllablesOf(c.word, c.code), c.syllables) << c.word;
+    }
+}
+
 // Thai at an ordinary pace, about 3.2 code points a syllable: the rate filter counted them as
 // characters and erased the whole take from 3.1 syllables a second on; English at 300 words a
 // minute and Russian said fast were erased too.
