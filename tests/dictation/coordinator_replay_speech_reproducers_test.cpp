@@ -239,6 +239,31 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, TheSecondOfTwoNumbersSideBySideIsT
                         {"หลัง", 2.55, 2.76, "", "หลั่ง"}, {"จะ", 2.76, 2.98, "", ""}, {"กับ", 2.98, 3.19, "", ""}}));
 }
 
+// Two numbers said side by side, typed in words and written by the final as two ("15% 42"):
+// all the typed number words stood for the first ("femton procent fyrtio två" for "15%",
+// "сорок два пятнадцать процентов" for "42"), and the final's second number was typed after
+// them, the number said twice.
+TEST_F(CoordinatorReplaySpeechReproducerTest, TwoNumbersSaidSideBySideStandForTwoOfTheFinalsWords) {
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<Said> words;
+    };
+    const Case cases[] = {
+        {"Swedish share then number", "sv",
+         {{"vi"}, {"åker"}, {"tar"}, {"besök"}, {"15%", "femton procent"}, {"42", "fyrtio två"}, {"sedan."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playCase(handCase(c.code, c.words, reaching(0.9)));
+    }
+    playSeeds(testing::SpeechClass::numbers, {
+        {"Swedish, femton procent fyrtio två typed for 15%", 400090},
+        {"Polish, piętnaście procent czterdzieści dwa typed for 15%", 400147},
+        {"Russian, сорок два пятнадцать процентов typed for 42", 400162},
+    });
+}
+
 // Digits the final writes right after a word of a script without blanks: where the typed text
 // ends in a number said in words ("四十二讨论" for "42讨论"), the final's rest was typed after a
 // blank (" 1999年酒店…"), as after a word of Latin letters.
