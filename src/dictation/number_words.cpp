@@ -100,6 +100,26 @@ std::vector<icu::UnicodeString> devanagariNasalSpellings(const icu::UnicodeStrin
     return {byConsonant, byChandrabindu};
 }
 
+// Dutch writes a number below a million as one word, its "and" with a diaeresis after an e
+// ("tweeënveertig"), and the rules read no blank inside it: said and heard as words ("twee en
+// veertig"), they are joined as written. Empty for other words.
+std::string dutchWrittenAsOne(std::string_view words) {
+    if (words.find(' ') == std::string_view::npos) return {};
+    std::string joined;
+    std::size_t at = 0;
+    while (at < words.size()) {
+        const std::size_t blank = std::min(words.find(' ', at), words.size());
+        const std::string_view word = words.substr(at, blank - at);
+        if (word == "en" && !joined.empty() && blank < words.size()) {
+            joined += joined.back() == 'e' ? "ën" : "en";
+        } else {
+            joined += word;
+        }
+        at = blank + 1;
+    }
+    return joined;
+}
+
 Reading readingOf(std::string_view words, std::string_view language) {
     if (words.empty() || language.empty()) return {};
     std::string key(language);
@@ -115,6 +135,10 @@ Reading readingOf(std::string_view words, std::string_view language) {
     Reading reading = parsesWhole(*format, text);
     for (const icu::UnicodeString& spelling : devanagariNasalSpellings(text)) {
         if (!reading.whole) reading = parsesWhole(*format, spelling);
+    }
+    if (const std::string joined = language == "nl" && !reading.whole ? dutchWrittenAsOne(words) : std::string();
+        !joined.empty()) {
+        reading = parsesWhole(*format, icu::UnicodeString::fromUTF8(joined));
     }
     if (all.numbers.size() >= kRememberedNumbers) all.numbers.clear();
     all.numbers.emplace(std::move(key), reading);

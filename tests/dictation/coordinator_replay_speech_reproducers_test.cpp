@@ -264,6 +264,17 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, TwoNumbersSaidSideBySideStandForTw
     });
 }
 
+// A Dutch number said in words ("twee en veertig" for "42"): the rules read it only written as
+// one word ("tweeënveertig"), so the typed words stood for no word of the final, and the tail
+// went on from as many of the final's letters as were typed ("trein nemen" lost).
+TEST_F(CoordinatorReplaySpeechReproducerTest, ADutchNumberSaidInWordsStandsForItsDigits) {
+    playSeeds(testing::SpeechClass::numbers, {
+        {"Dutch, mat twee en veertig typed, trein nemen lost", 400001},
+        {"Dutch, zo'n twee en veertig typed, al met lost", 400064},
+        {"Dutch, morge twee en veertig typed, met daarna al lost", 390131},
+    });
+}
+
 // Digits the final writes right after a word of a script without blanks: where the typed text
 // ends in a number said in words ("四十二讨论" for "42讨论"), the final's rest was typed after a
 // blank (" 1999年酒店…"), as after a word of Latin letters.
