@@ -124,7 +124,9 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
         if (CharClass::isPunctuation(CharClass::last(a.raw)) && CharClass::last(a.raw) != "-") return false;
         if (mark(k - 1) || mark(k)) return true;
         if (isSpelledLetter(a.folded) && isSpelledLetter(b.folded)) return true;
-        const bool numberA = number(a.folded);
+        // "belas" ends a number only after "lima": "lima belas persen" is one share.
+        const bool numberA =
+            number(a.folded) || (k >= 2 && !words[k - 2].folded.empty() && number(words[k - 2].folded + " " + a.folded));
         const bool numberB = number(b.folded);
         // "lima belas" is a number, though "belas" alone is none; so is "empat puluh dua",
         // though "puluh dua" is none.

@@ -182,6 +182,11 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
         {"Indonesian, lima typed for 15%", 391014},
         {"Arabic, خمسة typed for 15%", 391007},
         {"Spanish, a number cut in its words", 433004},
+        // A share's sign said after a number word that is one only after the word before it
+        // ("lima belas persen", "mười lăm phần trăm"): the commit stopped before the sign.
+        {"Indonesian, lima belas typed, persen held for the final's %", 390069},
+        {"Indonesian, lima belas typed before 42", 390132},
+        {"Vietnamese, mười lăm typed, phần trăm held for the final's %", 390064},
     });
     // A share typed whole in words, after which the final's next word was lost: the sign's word
     // stood for no part of "15%", so "प्रतिशत" was paired with "भेज" ("पंद्रह" is the number
