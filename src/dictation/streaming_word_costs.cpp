@@ -285,6 +285,19 @@ std::optional<std::int64_t> integerOf(const Units& word) {
     return value;
 }
 
+// The letters between the two runs of digits of `word` ("h" of "19h30"); empty for one run.
+Units betweenDigits(const Units& word) {
+    std::size_t k = 0;
+    while (k < word.size() && !hasDigit(Units{word[k]})) ++k;
+    while (k < word.size() && hasDigit(Units{word[k]})) ++k;
+    Units letters;
+    for (; k < word.size(); ++k) {
+        if (hasDigit(Units{word[k]})) return letters;
+        letters.push_back(word[k]);
+    }
+    return {};
+}
+
 // Whether the number words `said` of `side` say the number `word` writes in digits and then
 // another one ("сорок два пятнадцать" for "42" of "42 15%", "femton procent fyrtio två" for
 // "15%" of "15% 42"): the first of them read as that number, the rest as one of their own.
@@ -331,6 +344,7 @@ bool saysANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
         lead.push_back(unit);
     }
     const Units suffix = afterLastDigit(word);
+    const Units inner = betweenDigits(word);
     std::vector<std::size_t> said;  // the words that say the number itself
     for (std::size_t k = from; k < to; ++k) {
         if (number(k)) {
@@ -349,6 +363,11 @@ bool saysANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
             continue;
         }
         const bool between = k > from && k + 1 < to && number(k - 1) && number(k + 1);
+        // The word the letters between the digits say ("heures" of "19h30").
+        if (between && !inner.empty() && side[k].size() >= inner.size() &&
+            std::equal(inner.begin(), inner.end(), side[k].begin())) {
+            continue;
+        }
         if (between && (isDecimalWord(side[k]) ||
                         NumberWords::isNumber(spelled(side[k - 1]) + " " + spelled(side[k]) + " " + spelled(side[k + 1]),
                                               language))) {

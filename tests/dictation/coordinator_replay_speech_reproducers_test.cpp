@@ -280,6 +280,13 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, ADutchNumberSaidInWordsStandsForIt
     });
 }
 
+// A time the final writes with a letter between its digits ("19h30"), typed whole as said ("dix
+// neuf heures trente"): the word for the letter stood for no part of it, so the typed words were
+// paired with the final's next words and those were lost ("notre vers").
+TEST_F(CoordinatorReplaySpeechReproducerTest, ATimeSaidInWordsStandsForItsDigitsAndLetter) {
+    playSeeds(testing::SpeechClass::numbers, {{"French, notre vers lost after 19h30", 390100}});
+}
+
 // Digits the final writes right after a word of a script without blanks: where the typed text
 // ends in a number said in words ("四十二讨论" for "42讨论"), the final's rest was typed after a
 // blank (" 1999年酒店…"), as after a word of Latin letters.
