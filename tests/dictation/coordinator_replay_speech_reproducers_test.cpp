@@ -287,6 +287,14 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, ATimeSaidInWordsStandsForItsDigits
     playSeeds(testing::SpeechClass::numbers, {{"French, notre vers lost after 19h30", 390100}});
 }
 
+// A long take in homophones whose merge stalled after "mot sans cent" ("sang" heard as "cent"
+// near a window's end): the catch-up pass heard "mot sans sang" and, 26 words on, "prenons cent
+// maux", and its seam was taken there, where the words before disagree with the typed ones;
+// the 26 words between were lost.
+TEST_F(CoordinatorReplaySpeechReproducerTest, ACatchUpSeamIsNotTakenWhereTheWordsBeforeItDisagree) {
+    playSeeds(testing::SpeechClass::longTakesWithHomophones, {{"French, sans cent typed, 26 words lost", 445006}});
+}
+
 // Digits the final writes right after a word of a script without blanks: where the typed text
 // ends in a number said in words ("四十二讨论" for "42讨论"), the final's rest was typed after a
 // blank (" 1999年酒店…"), as after a word of Latin letters.
