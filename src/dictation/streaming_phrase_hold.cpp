@@ -135,6 +135,8 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
             return true;
         }
         if ((numberA && joinsNumber(b.folded)) || (joinsNumber(a.folded) && numberB)) return true;
+        // The percent sign said in two words ("phần trăm").
+        if (a.folded == "phần" && b.folded == "trăm") return true;
         return (numberA && saysUnit(b.folded)) || (saysUnit(a.folded) && numberB) ||
                (saysUnit(a.folded) && saysUnit(b.folded));
     };

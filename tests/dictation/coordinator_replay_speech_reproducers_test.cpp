@@ -187,6 +187,8 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
         {"Indonesian, lima belas typed, persen held for the final's %", 390069},
         {"Indonesian, lima belas typed before 42", 390132},
         {"Vietnamese, mười lăm typed, phần trăm held for the final's %", 390064},
+        // The sign said in two words, the commit between them ("mười lăm phần | trăm").
+        {"Vietnamese, mười lăm phần typed, trăm held for the final's %", 400018},
     });
     // A share typed whole in words, after which the final's next word was lost: the sign's word
     // stood for no part of "15%", so "प्रतिशत" was paired with "भेज" ("पंद्रह" is the number
