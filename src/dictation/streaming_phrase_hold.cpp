@@ -87,7 +87,8 @@ bool isSpelledLetter(std::string_view w) {
 
 }  // namespace
 
-std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, std::string_view after) const {
+std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, std::string_view after,
+                                                       bool lettersOnly) const {
     if (tail.empty()) return tail;
     // The cut must fall between two words: a cut inside a word is another matter.
     if (!isBlank(tail.back()) && !after.empty() && !isBlank(after.front())) return tail;
@@ -145,6 +146,9 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
     const auto mayGoOn = [&](std::size_t k) {
         const std::string& w = words[k].folded;
         if (w.empty() || CharClass::isPunctuation(CharClass::last(words[k].raw))) return false;
+        // A letter of an alphabet, which has capitals: a Hangul syllable or a kanji on its own is
+        // a word.
+        if (lettersOnly) return isSpelledLetter(w) && platform::Text::upper(w) != w;
         return number(w) || mark(k) || isSpelledLetter(w) || saysUnit(w);
     };
     if (cut == 0 || (next.empty() ? !mayGoOn(cut - 1) : !linked(cut))) return tail;

@@ -251,19 +251,9 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, TheSecondOfTwoNumbersSideBySideIsT
 // "сорок два пятнадцать процентов" for "42"), and the final's second number was typed after
 // them, the number said twice.
 TEST_F(CoordinatorReplaySpeechReproducerTest, TwoNumbersSaidSideBySideStandForTwoOfTheFinalsWords) {
-    struct Case {
-        const char* name;
-        const char* code;
-        std::vector<Said> words;
-    };
-    const Case cases[] = {
-        {"Swedish share then number", "sv",
-         {{"vi"}, {"åker"}, {"tar"}, {"besök"}, {"15%", "femton procent"}, {"42", "fyrtio två"}, {"sedan."}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        playCase(handCase(c.code, c.words, reaching(0.9)));
-    }
+    playCase(handCase("sv",
+                      {{"vi"}, {"åker"}, {"tar"}, {"besök"}, {"15%", "femton procent"}, {"42", "fyrtio två"}, {"sedan."}},
+                      reaching(0.9)));
     playSeeds(testing::SpeechClass::numbers, {
         {"Swedish, femton procent fyrtio två typed for 15%", 400090},
         {"Polish, piętnaście procent czterdzieści dwa typed for 15%", 400147},
@@ -295,6 +285,19 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, ATimeSaidInWordsStandsForItsDigits
 // the 26 words between were lost.
 TEST_F(CoordinatorReplaySpeechReproducerTest, ACatchUpSeamIsNotTakenWhereTheWordsBeforeItDisagree) {
     playSeeds(testing::SpeechClass::longTakesWithHomophones, {{"French, sans cent typed, 26 words lost", 445006}});
+}
+
+// A pause after the passes agreed on the first letters of a spelled word ("u s b a p" of "USB
+// API", the "i" not yet heard): the pause flush typed them, and the final's form went on after
+// them ("u s b a p primavera").
+TEST_F(CoordinatorReplaySpeechReproducerTest, ThePauseFlushTypesNoPhraseInPart) {
+    playSeeds(testing::SpeechClass::spelledLetters, {
+        {"Spanish, u s b a p typed for USB API", 370091},
+        {"English, u s typed for USB", 370040},
+        {"French, u s typed for USB", 370114},
+        {"Italian, a p i typed for API, the word i after it lost", 380108},
+        {"German, s q typed for SQL", 380185},
+    });
 }
 
 // Digits the final writes right after a word of a script without blanks: where the typed text
