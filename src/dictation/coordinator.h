@@ -535,6 +535,9 @@ private:
     double commitFreezeThreshold = 3.0;
     double catchupMaxSliceSec = 30.0;
     double lastCatchupUptime = 0;
+    /// Guarded by streamLock: set to stop the running catch-up, whose result the take's final
+    /// replaces (its engine stops the decode, which would take cores from the final).
+    std::shared_ptr<std::atomic<bool>> catchupStale;
     double catchupRetryInterval = 6.0;
     int earlyCommitMinGapKept = 12;
     std::shared_ptr<UtteranceMetric> streamMetric;  // guarded by streamLock

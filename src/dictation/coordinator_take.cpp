@@ -21,9 +21,11 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace qor {
 
@@ -275,6 +277,7 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
         streamActive = false;
         streamPassInFlight = false;
         streaming.reset();
+        if (auto stale = std::exchange(catchupStale, nullptr)) stale->store(true);
     }
     if (wasActive && session) {
         const std::weak_ptr<Coordinator> weak = weak_from_this();

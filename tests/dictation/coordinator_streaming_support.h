@@ -97,8 +97,9 @@ public:
         }
         c.earlyPartialCommit(result, gen, token, 5.0, holdTailWords);
     }
-    static void finalizeStreaming(Coordinator& c, std::vector<float> take) {
-        c.finalizeStreaming(std::move(take), std::nullopt);
+    static void finalizeStreaming(Coordinator& c, std::vector<float> take,
+                                  std::optional<Coordinator::SpecStreamHandOver> spec = std::nullopt) {
+        c.finalizeStreaming(std::move(take), std::move(spec));
     }
 };
 
