@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace qor {
 
@@ -158,6 +160,7 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
     bool frozenTrigger = false;
     std::uint64_t token = 0;
     double anchor = 0;
+    const auto stale = std::make_shared<std::atomic<bool>>(false);
     {
         // hot path: one short uncontended lock per speaking block outside a pause.
         StreamSession::Locked s = streamSession->locked();
@@ -169,6 +172,7 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
         if (lastCatchupUptime > 0 && now - lastCatchupUptime < retry) return;
         lastCatchupUptime = now;
         s->passInFlight = true;
+        s->catchupStale = stale;
         token = s->specRunToken;
         anchor = s->slidingWindow ? s->slidingWindow->anchor() : 0;
     }
@@ -215,7 +219,9 @@ void Coordinator::maybeCatchupPass(const std::vector<float>& take) {
         reply(EngineError{"Transcriber", 1, "no engine"});
         return;
     }
-    current->transcribeDetailed(std::move(slice), replyQueue(), std::move(reply));
+    // The take's end stops it: its early commit would be dropped then, and its decode would go
+    // on beside the take's final.
+    current->transcribeDetailedUnlessStale(std::move(slice), stale, replyQueue(), std::move(reply));
 }
 
 void Coordinator::maybePauseFlush() {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace qor {
 
@@ -67,6 +68,8 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
         pass->committed = s->committedNow;
         ++s->specRunToken;  // an early commit still on its way is dropped
         s->catchingUpActive = false;
+        // A catch-up still decoding would only be dropped: stopped, it leaves the final every core.
+        if (auto stale = std::exchange(s->catchupStale, nullptr)) stale->store(true);
     }
     if (pass->metric) pass->metric->journal->setAllowed(pass->archiveAllowed);
     beginTranscription();
@@ -109,11 +112,16 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
 
     const bool current = pass->stream->isCurrent();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
+    // A speculative run whose result will not be used would go on decoding beside what follows.
+    const auto stopSpeculative = [&pass] {
+        if (pass->spec && pass->spec->task) pass->spec->task->cancel();
+    };
     // A newer take that waits for this one has typed nothing yet: this take still finishes its
     // own text, ahead of the newer one's.
     const bool typesAhead = pass->sink && pass->sink->holdsNewerTake();
     if (!current && !typesAhead) {
         logLine("스트림 최종 전사 생략: 새 발화가 이미 시작됨(세대 불일치) — 디코드 안 함");
+        stopSpeculative();
         streamQueue->async([weak, pass] {
             auto self = weak.lock();
             if (!self || !pass->claimEnd()) return;
@@ -127,6 +135,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
     }
     if (after < finalPass->limits().minTrimmedSamples) {
         logLine(fmt::format("유효 발화 짧음({:.2f}s<0.4s) — 스트림 최종 전사 스킵(유령 입력 방어 C)", seconds(after)));
+        stopSpeculative();
         if (pass->metric) {
             pass->metric->journal->noteFinal("", "skipped", std::nullopt);
             pass->metric->flushJournal();
@@ -162,6 +171,7 @@ void Coordinator::runStreamFinal(const std::shared_ptr<StreamFinal>& pass) {
     if (pass->spec->trimmedCount != after) {
         logLine("추측성 최종 불일치(스트림: 발화 재개/트림 이동) → 일반 finalize");
         if (pass->metric) pass->metric->journal->setSpecMatched(false);
+        stopSpeculative();
         streamFinalTailOrFull(pass);
         return;
     }

@@ -22,9 +22,11 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace qor {
 
@@ -273,6 +275,7 @@ void Coordinator::abandonUtteranceForDeviceSwitch() {
         s->active = false;
         s->passInFlight = false;
         s->dictation.reset();
+        if (auto stale = std::exchange(s->catchupStale, nullptr)) stale->store(true);
     }
     if (wasActive && session) {
         const std::weak_ptr<Coordinator> weak = weak_from_this();

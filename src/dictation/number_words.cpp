@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,13 +20,20 @@ namespace qor::NumberWords {
 
 namespace {
 
+// What the rules read in some words: whether they are one number, and its value when it is a
+// whole one.
+struct Reading {
+    bool whole = false;
+    std::optional<std::int64_t> value;
+};
+
 struct Rules {
     std::mutex lock;
     std::map<std::string, std::unique_ptr<icu::RuleBasedNumberFormat>, std::less<>> byLanguage;
-    // Earlier answers of `isNumber`, by language and words: lining a final up with the typed
-    // text asks about the same few words for every pair of runs, and each parse by the rules
-    // costs tens of microseconds. Emptied when full.
-    std::unordered_map<std::string, bool> numbers;
+    // Earlier answers of `isNumber` and `valueOf`, by language and words: lining a final up
+    // with the typed text asks about the same few words for every pair of runs, and each parse
+    // by the rules costs tens of microseconds. Emptied when full.
+    std::unordered_map<std::string, Reading> numbers;
 };
 constexpr std::size_t kRememberedNumbers = 8192;
 
@@ -49,12 +58,20 @@ icu::RuleBasedNumberFormat* rulesOf(Rules& all, std::string_view language) {
     return at->second.get();
 }
 
-// Whether the rules read all of `words` as one number. Called with the rules' lock held.
-bool parsesWhole(icu::RuleBasedNumberFormat& format, const icu::UnicodeString& text) {
+// What the rules read in all of `text`. Called with the rules' lock held.
+Reading parsesWhole(icu::RuleBasedNumberFormat& format, const icu::UnicodeString& text) {
     icu::Formattable number;
     icu::ParsePosition position(0);
     format.parse(text, number, position);
-    return position.getErrorIndex() < 0 && position.getIndex() == text.length();
+    Reading reading;
+    reading.whole = position.getErrorIndex() < 0 && position.getIndex() == text.length();
+    UErrorCode status = U_ZERO_ERROR;
+    const double value = number.getDouble(status);
+    constexpr double kLargest = 1e15;
+    if (reading.whole && U_SUCCESS(status) && value >= 0 && value < kLargest && value == std::floor(value)) {
+        reading.value = static_cast<std::int64_t>(value);
+    }
+    return reading;
 }
 
 // Hindi writes a nasal before a consonant as the anusvara as often as the rules' own spelling
@@ -83,10 +100,28 @@ std::vector<icu::UnicodeString> devanagariNasalSpellings(const icu::UnicodeStrin
     return {byConsonant, byChandrabindu};
 }
 
-}  // namespace
+// Dutch writes a number below a million as one word, its "and" with a diaeresis after an e
+// ("tweeënveertig"), and the rules read no blank inside it: said and heard as words ("twee en
+// veertig"), they are joined as written. Empty for other words.
+std::string dutchWrittenAsOne(std::string_view words) {
+    if (words.find(' ') == std::string_view::npos) return {};
+    std::string joined;
+    std::size_t at = 0;
+    while (at < words.size()) {
+        const std::size_t blank = std::min(words.find(' ', at), words.size());
+        const std::string_view word = words.substr(at, blank - at);
+        if (word == "en" && !joined.empty() && blank < words.size()) {
+            joined += joined.back() == 'e' ? "ën" : "en";
+        } else {
+            joined += word;
+        }
+        at = blank + 1;
+    }
+    return joined;
+}
 
-bool isNumber(std::string_view words, std::string_view language) {
-    if (words.empty() || language.empty()) return false;
+Reading readingOf(std::string_view words, std::string_view language) {
+    if (words.empty() || language.empty()) return {};
     std::string key(language);
     key.push_back('\n');
     key.append(words);
@@ -94,16 +129,28 @@ bool isNumber(std::string_view words, std::string_view language) {
     std::lock_guard guard(all.lock);
     if (const auto known = all.numbers.find(key); known != all.numbers.end()) return known->second;
     icu::RuleBasedNumberFormat* format = rulesOf(all, language);
-    if (!format) return false;
+    if (!format) return {};
     const icu::UnicodeString text =
         icu::UnicodeString::fromUTF8(icu::StringPiece(words.data(), static_cast<int32_t>(words.size())));
-    bool isOne = parsesWhole(*format, text);
+    Reading reading = parsesWhole(*format, text);
     for (const icu::UnicodeString& spelling : devanagariNasalSpellings(text)) {
-        isOne = isOne || parsesWhole(*format, spelling);
+        if (!reading.whole) reading = parsesWhole(*format, spelling);
+    }
+    if (const std::string joined = language == "nl" && !reading.whole ? dutchWrittenAsOne(words) : std::string();
+        !joined.empty()) {
+        reading = parsesWhole(*format, icu::UnicodeString::fromUTF8(joined));
     }
     if (all.numbers.size() >= kRememberedNumbers) all.numbers.clear();
-    all.numbers.emplace(std::move(key), isOne);
-    return isOne;
+    all.numbers.emplace(std::move(key), reading);
+    return reading;
+}
+
+}  // namespace
+
+bool isNumber(std::string_view words, std::string_view language) { return readingOf(words, language).whole; }
+
+std::optional<std::int64_t> valueOf(std::string_view words, std::string_view language) {
+    return readingOf(words, language).value;
 }
 
 std::string spelledOut(std::string_view digits, std::string_view language) {

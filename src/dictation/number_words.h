@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,10 @@ namespace NumberWords {
 /// `language` ("en", "de", "ko" ...); false for other words, an empty text or a language
 /// without rules.
 bool isNumber(std::string_view words, std::string_view language);
+
+/// The whole number all of `words` read as in `language` ("forty two" → 42); none where they
+/// are no number, or one with a fraction.
+std::optional<std::int64_t> valueOf(std::string_view words, std::string_view language);
 
 /// The number `digits` (digits only, "25") said plainly in `language` by the same rules
 /// ("twenty-five"); "" for anything else or a language without rules.

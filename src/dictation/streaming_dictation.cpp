@@ -441,8 +441,11 @@ std::string StreamingDictation::flushHoldback() {
     const bool enoughToStart = nc.count() > 0 || la.count() >= settings.warmupMinCommitChars;
     if (!enoughToStart || nc.count() >= la.count() || !StreamingWords::beginsWithWords(nc, la)) return {};
 
-    const std::string raw =
-        beforeUnfinishedKey(beforeLeftOutWords(CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count()))));
+    // Nothing is heard after the pause yet: letters spelled one by one the agreed words end with
+    // may go on after it ("u s b a p" of "USB API"), and typed in part they become no later
+    // text's words. A number or an address said before a pause is typed: it is whole as often.
+    const std::string raw = beforeUnfinishedKey(beforeLeftOutWords(
+        beforeUnfinishedPhrase(CharClass::charsFrom(*lastAgreed, originalCutIndex(la, nc.count())), {}, true)));
     if (normalize(raw).count() == 0) return {};
     const std::string increment = sanitizeIncrement(raw);
     if (increment.empty()) return {};

@@ -246,9 +246,10 @@ std::optional<std::string> StreamingDictation::finalizeSeamTail(const std::strin
             // In the final of a long take a word comes again and again ("vert" seventeen words
             // back): a short ending whose two typed words before it are neither of the final's
             // two before it is an earlier saying of it, where the text before disagrees with
-            // what was typed. So is a longer one the final has more than once.
-            if (typedEnd && (len < kShortSeam || positions.size() > 1) &&
-                disagreesBefore(nc, nc.count() - len, nf, first)) {
+            // what was typed. So is a longer one the final has more than once. A catch-up pass
+            // over part of the take has it once where the typed saying was heard otherwise
+            // ("sans cent" typed, "sans sang" heard, "prenons cent maux" further on).
+            if ((len < kShortSeam || positions.size() > 1) && disagreesBefore(nc, nc.count() - len, nf, first)) {
                 continue;
             }
             if (!typedEnd) {

@@ -87,7 +87,8 @@ bool isSpelledLetter(std::string_view w) {
 
 }  // namespace
 
-std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, std::string_view after) const {
+std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, std::string_view after,
+                                                       bool lettersOnly) const {
     if (tail.empty()) return tail;
     // The cut must fall between two words: a cut inside a word is another matter.
     if (!isBlank(tail.back()) && !after.empty() && !isBlank(after.front())) return tail;
@@ -124,7 +125,9 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
         if (CharClass::isPunctuation(CharClass::last(a.raw)) && CharClass::last(a.raw) != "-") return false;
         if (mark(k - 1) || mark(k)) return true;
         if (isSpelledLetter(a.folded) && isSpelledLetter(b.folded)) return true;
-        const bool numberA = number(a.folded);
+        // "belas" ends a number only after "lima": "lima belas persen" is one share.
+        const bool numberA =
+            number(a.folded) || (k >= 2 && !words[k - 2].folded.empty() && number(words[k - 2].folded + " " + a.folded));
         const bool numberB = number(b.folded);
         // "lima belas" is a number, though "belas" alone is none; so is "empat puluh dua",
         // though "puluh dua" is none.
@@ -133,6 +136,8 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
             return true;
         }
         if ((numberA && joinsNumber(b.folded)) || (joinsNumber(a.folded) && numberB)) return true;
+        // The percent sign said in two words ("phần trăm").
+        if (a.folded == "phần" && b.folded == "trăm") return true;
         return (numberA && saysUnit(b.folded)) || (saysUnit(a.folded) && numberB) ||
                (saysUnit(a.folded) && saysUnit(b.folded));
     };
@@ -141,6 +146,9 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
     const auto mayGoOn = [&](std::size_t k) {
         const std::string& w = words[k].folded;
         if (w.empty() || CharClass::isPunctuation(CharClass::last(words[k].raw))) return false;
+        // A letter of an alphabet, which has capitals: a Hangul syllable or a kanji on its own is
+        // a word.
+        if (lettersOnly) return isSpelledLetter(w) && platform::Text::upper(w) != w;
         return number(w) || mark(k) || isSpelledLetter(w) || saysUnit(w);
     };
     if (cut == 0 || (next.empty() ? !mayGoOn(cut - 1) : !linked(cut))) return tail;

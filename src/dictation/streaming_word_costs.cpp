@@ -7,7 +7,9 @@
 #include "platform/text/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace qor::StreamingWordCosts {
@@ -263,6 +265,64 @@ bool saysAMark(const Units& word) {
     return std::find(std::begin(kMarkWords), std::end(kMarkWords), text) != std::end(kMarkWords);
 }
 
+namespace {
+
+// The whole number `word` writes in one run of digits ("42" of "42", "15%", "1999年"); none
+// for digits in two runs ("2.5", "19h30") or none at all.
+std::optional<std::int64_t> integerOf(const Units& word) {
+    std::string digits;
+    bool ended = false;
+    for (const std::string& unit : word) {
+        const bool digit = unit.size() == 1 && unit[0] >= '0' && unit[0] <= '9';
+        if (digit && ended) return std::nullopt;
+        if (digit) digits += unit;
+        else ended = !digits.empty();
+    }
+    constexpr std::size_t kLongest = 15;
+    if (digits.empty() || digits.size() > kLongest) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
+// The letters between the two runs of digits of `word` ("h" of "19h30"); empty for one run.
+Units betweenDigits(const Units& word) {
+    std::size_t k = 0;
+    while (k < word.size() && !hasDigit(Units{word[k]})) ++k;
+    while (k < word.size() && hasDigit(Units{word[k]})) ++k;
+    Units letters;
+    for (; k < word.size(); ++k) {
+        if (hasDigit(Units{word[k]})) return letters;
+        letters.push_back(word[k]);
+    }
+    return {};
+}
+
+// Whether the number words `said` of `side` say the number `word` writes in digits and then
+// another one ("сорок два пятнадцать" for "42" of "42 15%", "femton procent fyrtio två" for
+// "15%" of "15% 42"): the first of them read as that number, the rest as one of their own.
+// Two numbers side by side are two words of the final, so the run stands for the first only.
+bool saysAnotherNumberAfter(const std::vector<Units>& side, const std::vector<std::size_t>& said, const Units& word,
+                            std::string_view language) {
+    if (said.size() < 2) return false;
+    const std::optional<std::int64_t> value = integerOf(word);
+    if (!value) return false;
+    const auto joined = [&](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t k = from; k < to; ++k) text += (text.empty() ? "" : " ") + spelled(side[said[k]]);
+        return text;
+    };
+    for (std::size_t split = 1; split < said.size(); ++split) {
+        if (NumberWords::valueOf(joined(0, split), language) == value &&
+            NumberWords::isNumber(joined(split, said.size()), language)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // Whether every word of the run [from, to) is part of saying the number `word` writes in digits:
 // a number word (or one of two that read as one), the letters `word` has after its digits (its last word), a word between two
 // number words that reads with them as one number ("und" of "fünf und zwanzig") or says the
@@ -284,8 +344,13 @@ bool saysANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
         lead.push_back(unit);
     }
     const Units suffix = afterLastDigit(word);
+    const Units inner = betweenDigits(word);
+    std::vector<std::size_t> said;  // the words that say the number itself
     for (std::size_t k = from; k < to; ++k) {
-        if (number(k)) continue;
+        if (number(k)) {
+            said.push_back(k);
+            continue;
+        }
         if (k + 1 == to && !suffix.empty() && side[k] == suffix) continue;
         // The percent sign's word, after a number's word ("phần trăm" alone is no number) or, in
         // Turkish, before them ("yüzde on beş").
@@ -298,14 +363,20 @@ bool saysANumber(const std::vector<Units>& side, std::size_t from, std::size_t t
             continue;
         }
         const bool between = k > from && k + 1 < to && number(k - 1) && number(k + 1);
+        // The word the letters between the digits say ("heures" of "19h30").
+        if (between && !inner.empty() && side[k].size() >= inner.size() &&
+            std::equal(inner.begin(), inner.end(), side[k].begin())) {
+            continue;
+        }
         if (between && (isDecimalWord(side[k]) ||
                         NumberWords::isNumber(spelled(side[k - 1]) + " " + spelled(side[k]) + " " + spelled(side[k + 1]),
                                               language))) {
+            said.push_back(k);
             continue;
         }
         return false;
     }
-    return true;
+    return !saysAnotherNumberAfter(side, said, word, language);
 }
 
 // Whether the run [from, to) of `side` says the number `digits` and the word `after` that follows

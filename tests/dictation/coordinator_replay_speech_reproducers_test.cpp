@@ -88,6 +88,22 @@ RecogniserQuirks reaching(double seconds) {
     return q;
 }
 
+// The classes' paces are counted in what a speaker says: a Hangul syllable is one (counted by its
+// decomposed jamo, every Korean word was one syllable and every Korean take said three times too
+// fast), a kana a mora, a vowel with its marks one.
+TEST(ReplayGeneratorTest, ItCountsTheSyllablesASpeakerSays) {
+    struct Case {
+        const char* word;
+        const char* code;
+        double syllables;
+    };
+    const Case cases[] = {{"내일은", "ko", 3}, {"파이썬으로", "ko", 5}, {"Python으로", "ko", 4},
+                          {"パイソンで", "ja", 5}, {"été", "fr", 2},        {"tomorrow", "en", 3}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(testing::syllablesOf(c.word, c.code), c.syllables) << c.word;
+    }
+}
+
 // Thai at an ordinary pace, about 3.2 code points a syllable: the rate filter counted them as
 // characters and erased the whole take from 3.1 syllables a second on; English at 300 words a
 // minute and Russian said fast were erased too.
@@ -166,6 +182,13 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFormHeardNearTheWindowsEndGivesWa
         {"Indonesian, lima typed for 15%", 391014},
         {"Arabic, خمسة typed for 15%", 391007},
         {"Spanish, a number cut in its words", 433004},
+        // A share's sign said after a number word that is one only after the word before it
+        // ("lima belas persen", "mười lăm phần trăm"): the commit stopped before the sign.
+        {"Indonesian, lima belas typed, persen held for the final's %", 390069},
+        {"Indonesian, lima belas typed before 42", 390132},
+        {"Vietnamese, mười lăm typed, phần trăm held for the final's %", 390064},
+        // The sign said in two words, the commit between them ("mười lăm phần | trăm").
+        {"Vietnamese, mười lăm phần typed, trăm held for the final's %", 400018},
     });
     // A share typed whole in words, after which the final's next word was lost: the sign's word
     // stood for no part of "15%", so "प्रतिशत" was paired with "भेज" ("पंद्रह" is the number
@@ -221,6 +244,60 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, TheSecondOfTwoNumbersSideBySideIsT
                        {{"ช่วง", 0.6, 0.82, "", "ช้วง"}, {"2500", 0.82, 1.68, "", "สองพันห้าร้อย"},
                         {"42", 1.68, 2.33, "", "สี่สิบสอง"}, {"มา", 2.33, 2.55, "", "ม่า"},
                         {"หลัง", 2.55, 2.76, "", "หลั่ง"}, {"จะ", 2.76, 2.98, "", ""}, {"กับ", 2.98, 3.19, "", ""}}));
+}
+
+// Two numbers said side by side, typed in words and written by the final as two ("15% 42"):
+// all the typed number words stood for the first ("femton procent fyrtio två" for "15%",
+// "сорок два пятнадцать процентов" for "42"), and the final's second number was typed after
+// them, the number said twice.
+TEST_F(CoordinatorReplaySpeechReproducerTest, TwoNumbersSaidSideBySideStandForTwoOfTheFinalsWords) {
+    playCase(handCase("sv",
+                      {{"vi"}, {"åker"}, {"tar"}, {"besök"}, {"15%", "femton procent"}, {"42", "fyrtio två"}, {"sedan."}},
+                      reaching(0.9)));
+    playSeeds(testing::SpeechClass::numbers, {
+        {"Swedish, femton procent fyrtio två typed for 15%", 400090},
+        {"Polish, piętnaście procent czterdzieści dwa typed for 15%", 400147},
+        {"Russian, сорок два пятнадцать процентов typed for 42", 400162},
+    });
+}
+
+// A Dutch number said in words ("twee en veertig" for "42"): the rules read it only written as
+// one word ("tweeënveertig"), so the typed words stood for no word of the final, and the tail
+// went on from as many of the final's letters as were typed ("trein nemen" lost).
+TEST_F(CoordinatorReplaySpeechReproducerTest, ADutchNumberSaidInWordsStandsForItsDigits) {
+    playSeeds(testing::SpeechClass::numbers, {
+        {"Dutch, mat twee en veertig typed, trein nemen lost", 400001},
+        {"Dutch, zo'n twee en veertig typed, al met lost", 400064},
+        {"Dutch, morge twee en veertig typed, met daarna al lost", 390131},
+    });
+}
+
+// A time the final writes with a letter between its digits ("19h30"), typed whole as said ("dix
+// neuf heures trente"): the word for the letter stood for no part of it, so the typed words were
+// paired with the final's next words and those were lost ("notre vers").
+TEST_F(CoordinatorReplaySpeechReproducerTest, ATimeSaidInWordsStandsForItsDigitsAndLetter) {
+    playSeeds(testing::SpeechClass::numbers, {{"French, notre vers lost after 19h30", 390100}});
+}
+
+// A long take in homophones whose merge stalled after "mot sans cent" ("sang" heard as "cent"
+// near a window's end): the catch-up pass heard "mot sans sang" and, 26 words on, "prenons cent
+// maux", and its seam was taken there, where the words before disagree with the typed ones;
+// the 26 words between were lost.
+TEST_F(CoordinatorReplaySpeechReproducerTest, ACatchUpSeamIsNotTakenWhereTheWordsBeforeItDisagree) {
+    playSeeds(testing::SpeechClass::longTakesWithHomophones, {{"French, sans cent typed, 26 words lost", 445006}});
+}
+
+// A pause after the passes agreed on the first letters of a spelled word ("u s b a p" of "USB
+// API", the "i" not yet heard): the pause flush typed them, and the final's form went on after
+// them ("u s b a p primavera").
+TEST_F(CoordinatorReplaySpeechReproducerTest, ThePauseFlushTypesNoPhraseInPart) {
+    playSeeds(testing::SpeechClass::spelledLetters, {
+        {"Spanish, u s b a p typed for USB API", 370091},
+        {"English, u s typed for USB", 370040},
+        {"French, u s typed for USB", 370114},
+        {"Italian, a p i typed for API, the word i after it lost", 380108},
+        {"German, s q typed for SQL", 380185},
+    });
 }
 
 // Digits the final writes right after a word of a script without blanks: where the typed text

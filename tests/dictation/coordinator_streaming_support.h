@@ -80,8 +80,9 @@ public:
         const std::uint64_t token = stream->locked()->specRunToken - (staleToken ? 1 : 0);
         c.earlyPartialCommit(result, stream, token, 5.0, holdTailWords);
     }
-    static void finalizeStreaming(Coordinator& c, std::vector<float> take) {
-        c.finalizeStreaming(std::move(take), std::nullopt);
+    static void finalizeStreaming(Coordinator& c, std::vector<float> take,
+                                  std::optional<Coordinator::SpecStreamHandOver> spec = std::nullopt) {
+        c.finalizeStreaming(std::move(take), std::move(spec));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "coordinator_streaming_support.h"
 
+#include "audio/audio_trim.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -427,6 +428,48 @@ TEST_F(CoordinatorStreamingTest, TheFinalRecognisesOnlyTheTailWhenTheAnchorIsNea
             EXPECT_NEAR(hearing->decodes.front().start, 0, 1e-9);
             EXPECT_TRUE(log.contains("스트림 최종 raw 전사("));
         }
+        EXPECT_FALSE(Peer::hasSession(*coordinator));
+    }
+}
+
+// A speculative run on other audio than the take's final is stopped, not left decoding beside
+// the final's own decode; one on the same audio is reused without a decode.
+TEST_F(CoordinatorStreamingTest, ASpeculativeRunOnOtherAudioIsStoppedAndOneOnTheSameAudioReused) {
+    struct Case {
+        const char* name;
+        int countOffset;  // the run's trimmed count minus the final's
+        int decodes;
+        bool stopped;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"same audio", 0, 0, false, "추측성 최종 적중(스트림 full) — 즉시 확정"},
+        {"other audio", 640, 1, true, "추측성 최종 불일치(스트림: 발화 재개/트림 이동) → 일반 finalize"},
+    };
+    makeStreamingCoordinator([](Settings& s) { s.engineType = "whisper"; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        hearing->decodes.clear();
+        hearing->words = spokenWords(firstWords(12), 0.2, 0.45);
+        std::size_t start = 0;
+        std::vector<float> take = recordedTake(voice, 5.7, start);
+        hearing->noteTakeStart(start);
+        const std::size_t trimmed = AudioTrim::trimTrailingSilence(take, 40, 0.3, 1.5f, 0.005f).size();
+        auto task = std::make_shared<Coordinator::SpecStreamTask>();
+        if (c.countOffset == 0) {
+            Coordinator::SpecStreamResult result;
+            result.kind = Coordinator::SpecStreamResult::Kind::full;
+            result.text = "alpha bravo charlie";
+            task->complete(result);
+        }
+        Peer::openSession(*coordinator, {"", 0, false, false});
+        Peer::finalizeStreaming(*coordinator, std::move(take),
+                                Coordinator::SpecStreamHandOver{trimmed + static_cast<std::size_t>(c.countOffset), task});
+        pump();
+        EXPECT_TRUE(log.contains(c.line)) << log.text();
+        EXPECT_EQ(hearing->count(Kind::detailed), c.decodes);
+        EXPECT_EQ(task->staleFlag()->load(), c.stopped) << "what the engine watches to stop the run";
         EXPECT_FALSE(Peer::hasSession(*coordinator));
     }
 }

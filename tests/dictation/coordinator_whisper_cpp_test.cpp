@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -139,8 +141,9 @@ protected:
         pump();
     }
 
-    /// A coordinator on a loaded Whisper engine on whisper.cpp, the model in the cache (offline).
-    void start(bool realtime) {
+    /// A coordinator on a loaded Whisper engine on whisper.cpp, the model in the cache (offline),
+    /// its decodes on at most `maxThreads` threads.
+    void start(bool realtime, int maxThreads = 2) {
         testing::WhisperModelSpec spec;
         spec.answerToken = spec.tokenId(std::string(" ") + kWord);
         const auto cache = home() / "hub";
@@ -149,7 +152,11 @@ protected:
                                                spec));
         platform::WhisperCppRuntime::Options options;
         options.place = platform::HubPlace{cache, "http://127.0.0.1:1", true};
-        options.maxThreads = 2;
+        options.maxThreads = maxThreads;
+        options.onDecode = [events = decodeEvents](const platform::WhisperCppRuntime::DecodeEvent& event) {
+            std::lock_guard guard(events->lock);
+            events->seen.push_back(event);
+        };
         runtime = std::make_shared<GatedRuntime>(options);
         saveSettings([realtime](Settings& s) {
             s.language = "en";
@@ -182,6 +189,21 @@ protected:
         return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), which));
     }
 
+    /// The decodes whisper.cpp started, as its runtime tells them.
+    std::vector<platform::WhisperCppRuntime::DecodeEvent> startedDecodes() const {
+        std::lock_guard guard(decodeEvents->lock);
+        std::vector<platform::WhisperCppRuntime::DecodeEvent> started;
+        for (const auto& event : decodeEvents->seen) {
+            if (event.kind == platform::WhisperCppRuntime::DecodeEvent::Kind::starts) started.push_back(event);
+        }
+        return started;
+    }
+
+    struct DecodeEvents {
+        std::mutex lock;
+        std::vector<platform::WhisperCppRuntime::DecodeEvent> seen;
+    };
+    std::shared_ptr<DecodeEvents> decodeEvents = std::make_shared<DecodeEvents>();
     std::shared_ptr<GatedRuntime> runtime;
 };
 
@@ -272,6 +294,54 @@ TEST_F(CoordinatorWhisperCppTest, AStaleSpeculativeFinalIsAbortedOnWhisperCpp) {
         std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char ch) { return std::tolower(ch); });
         EXPECT_NE(typed.find(kWord), std::string::npos) << typed << "\n" << log.text();
     }
+}
+
+// Commits frozen for seconds start a catch-up pass of the whole take; when the take ends while
+// it still decodes, its result would only be dropped (the final replaces it). It is stopped on
+// whisper.cpp rather than left decoding beside the final, which decodes alone on every core the
+// process may use, and the take's text is typed.
+TEST_F(CoordinatorWhisperCppTest, ACatchUpStillDecodingAtTheTakesEndIsStoppedAndTheFinalHasEveryCore) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    // Two threads at most keep the test quick on a loaded machine: a decode alone takes them both
+    // (the runtime's own test shows the cores shared out beside a live or stopped decode).
+    const int bound = std::min(2, CPU_COUNT(&set));
+    start(/*realtime=*/true, bound);
+    testing::LogCapture log;
+    std::size_t heldSamples = 0;
+    // The catch-up's decode is the first one after its log line (it holds the pass slot).
+    gate().holds = [&log, &heldSamples](const platform::WhisperDecodingOptions&, const std::vector<float>& samples) {
+        if (heldSamples > 0 || !log.contains("캐치업 패스 시작")) return false;
+        heldSamples = samples.size();
+        return true;
+    };
+    speakFor(6.0);  // nothing is committed (one word, held back): the status turns to catching up
+    ASSERT_EQ(gate().heldCount(), 1u) << log.text();
+    const std::size_t startedBefore = startedDecodes().size();
+
+    endTake();
+    for (int i = 0; i < 200 && typedIn(kFrontApp).empty(); ++i) block(PositionSignal::kRoom);
+    const auto started = startedDecodes();
+    ASSERT_GT(started.size(), startedBefore) << log.text();
+    const auto& final = started.back();
+    EXPECT_EQ(final.beside, 0) << "the final decodes alone";
+    EXPECT_EQ(final.threads, bound) << "on every core it may take";
+    EXPECT_NE(typedIn(kFrontApp).find(kWord), std::string::npos) << typedIn(kFrontApp) << "\n" << log.text();
+
+    gate().release();  // the catch-up reaches whisper.cpp after the take's end
+    settle();
+    const auto outcomes = gate().outcomes();
+    const auto catchup = std::find_if(outcomes.begin(), outcomes.end(), [&](const DecodeOutcome& d) {
+        return d.samples == heldSamples;
+    });
+    ASSERT_NE(catchup, outcomes.end());
+    EXPECT_TRUE(catchup->cancelled) << "whisper.cpp decoded a catch-up the final replaced: " << catchup->text;
+    EXPECT_EQ(startedDecodes().size(), started.size()) << "the stopped catch-up never started on whisper.cpp";
+    EXPECT_TRUE(log.contains("캐치업 패스 폐기")) << log.text();
+    std::string typed = typedIn(kFrontApp);
+    std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    EXPECT_NE(typed.find(kWord), std::string::npos) << typed;
 }
 
 // Idle long enough, the coordinator's keep-warm decodes 0.3 s of silence on whisper.cpp.

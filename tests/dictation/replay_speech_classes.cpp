@@ -228,11 +228,14 @@ double syllablesOf(const std::string& word, const std::string& language) {
     double syllables = 0;
     bool inVowel = false;
     for (const std::string& g : platform::Text::graphemes(word)) {
+        // The letter without its marks, so "é" is a vowel; a Hangul syllable decomposes into
+        // its jamo, so it is looked at whole.
+        const std::u32string whole = platform::Text::toUtf32(g);
+        const bool hangul = !whole.empty() && whole.front() >= 0xAC00 && whole.front() <= 0xD7A3;
         const std::u32string decomposed = platform::Text::toUtf32(platform::Text::nfd(g));
         const char32_t c = decomposed.empty() ? 0 : decomposed.front();
         const bool vowel = isVowelLetter(c);
-        if ((c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x30A1 && c <= 0x30FC && c != 0x30C3) ||
-            (c >= 0x3041 && c <= 0x309F)) {
+        if (hangul || (c >= 0x30A1 && c <= 0x30FC && c != 0x30C3) || (c >= 0x3041 && c <= 0x309F)) {
             // A Hangul syllable or a kana: a syllable, a mora (the small kana join the one before).
             static constexpr std::u32string_view small = U"ぁぃぅぇぉゃゅょゎァィゥェォャュョヮ";
             if (small.find(c) == std::u32string_view::npos) syllables += 1;

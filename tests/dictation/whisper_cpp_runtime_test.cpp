@@ -378,11 +378,13 @@ TEST_F(WhisperCppRuntimeTest, DecodesShareTheCoresAndOneBesideAStaleDecodeWaitsF
     struct Case {
         const char* name;
         bool firstStale;
+        bool staleByCaller;  // the first decode's caller gave it up (a catch-up at the take's end)
         Event second;  // what the second decode hears when it starts
     };
     const Case cases[] = {
-        {"beside a live decode", false, {Event::Kind::starts, 16000, std::max(1, cores / 2), 1}},
-        {"beside a stale decode", true, {Event::Kind::starts, 16000, cores, 0}},
+        {"beside a live decode", false, false, {Event::Kind::starts, 16000, std::max(1, cores / 2), 1}},
+        {"beside a stale decode", true, false, {Event::Kind::starts, 16000, cores, 0}},
+        {"beside a decode its caller gave up", true, true, {Event::Kind::starts, 16000, cores, 0}},
     };
     platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::threaded);
     for (const Case& c : cases) {
@@ -416,7 +418,11 @@ TEST_F(WhisperCppRuntimeTest, DecodesShareTheCoresAndOneBesideAStaleDecodeWaitsF
 
         auto firstOptions = WhisperEngine::decodingOptions("en");
         auto stale = std::make_shared<std::atomic<bool>>(false);
-        firstOptions.abort.flag = stale;
+        if (c.staleByCaller) {
+            firstOptions.abort.callerFlag = stale;
+        } else {
+            firstOptions.abort.flag = stale;
+        }
         recognizer->decode(speech(1.5), firstOptions, record);
         ASSERT_TRUE(waitFor(1));
         EXPECT_EQ(seen->events[0].threads, cores);

@@ -2,6 +2,7 @@
 
 #include "dictation/sliding_window.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,9 @@ public:
         /// ended): an early commit still on its way with an older token is dropped.
         std::uint64_t specRunToken = 0;
         std::optional<SlidingWindow> slidingWindow;  // none: whole-take passes
+        /// Set to stop the running catch-up, whose result the take's final replaces (its engine
+        /// stops the decode, which would take cores from the final).
+        std::shared_ptr<std::atomic<bool>> catchupStale;
     };
 
     /// `State` under the session's lock, for a few field accesses: never kept across a call
