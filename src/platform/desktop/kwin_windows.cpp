@@ -200,29 +200,14 @@ struct KwinWindows::Impl {
         if (tried) return scripting;
         tried = true;
         if (address.empty() && !SessionBus::mayAnswer()) return false;
-        GError* error = nullptr;
-        std::string where = address;
-        if (where.empty()) {
-            gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-            if (!found) {
-                fail("세션 버스 없음 (" + takeErrorMessage(error) + ")");
-                return false;
-            }
-            where = found;
-            g_free(found);
-        }
         // A connection of our own: its filter sees the script's answer before anything else would
         // refuse it, and the calls of the rest of the application never share its queue.
-        bus = g_dbus_connection_new_for_address_sync(
-            where.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
+        std::string why;
+        bus = SessionBus::connectPrivately(SessionBus::Bus::session, address, nullptr, why);
         if (!bus) {
-            fail("세션 버스에 연결하지 못함 (" + takeErrorMessage(error) + ")");
+            fail(why);
             return false;
         }
-        g_dbus_connection_set_exit_on_close(bus, FALSE);
         filter = g_dbus_connection_add_filter(bus, onMessage, new std::shared_ptr<Inbox>(inbox),
                                               [](gpointer data) { delete static_cast<std::shared_ptr<Inbox>*>(data); });
         if (kwinOwner().empty()) return false;  // not KDE: quietly none
@@ -236,7 +221,6 @@ struct KwinWindows::Impl {
             fail("KWin에 스크립트 인터페이스가 없음");
             return false;
         }
-        std::string why;
         std::optional<std::filesystem::path> made = FileSystem::makeScratchFolder("kwin-scripts", &why);
         if (!made) {
             fail("스크립트 폴더를 만들지 못함 (" + why + ")");
