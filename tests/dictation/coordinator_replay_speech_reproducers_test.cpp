@@ -298,6 +298,8 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, ThePauseFlushTypesNoPhraseInPart) 
         {"Italian, a p i typed for API, the word i after it lost", 380108},
         {"German, s q typed for SQL", 380185},
     });
+    // One letter alone is a word: "las y" is typed at the pause.
+    playSeeds(testing::SpeechClass::finalsLeavingOutWords, {{"Spanish, y held back, padres lost", 390080}});
 }
 
 // Digits the final writes right after a word of a script without blanks: where the typed text
