@@ -290,7 +290,7 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, ACatchUpSeamIsNotTakenWhereTheWord
 // A pause after the passes agreed on the first letters of a spelled word ("u s b a p" of "USB
 // API", the "i" not yet heard): the pause flush typed them, and the final's form went on after
 // them ("u s b a p primavera").
-TEST_F(CoordinatorReplaySpeechReproducerTest, ThePauseFlushTypesNoPhraseInPart) {
+TEST_F(CoordinatorReplaySpeechReproducerTest, ThePauseFlushTypesNoSpelledWordInPart) {
     playSeeds(testing::SpeechClass::spelledLetters, {
         {"Spanish, u s b a p typed for USB API", 370091},
         {"English, u s typed for USB", 370040},
