@@ -13,7 +13,8 @@
 //                                  text lands; realtime 1 is the default realtime typing, 0 the
 //                                  one-shot take.
 //   BM_Encoder/<s>/<threads>       the encoder of a take of <s> seconds alone on <threads>
-//                                  threads (the same decode with one token): how it scales.
+//                                  threads (the same decode with one token): how it scales;
+//                                  skipped for more threads than cores.
 //
 // Counters, each the median over the iterations, in seconds from the detector's end of the take
 // (the cut) unless said otherwise:
@@ -29,8 +30,16 @@
 //   typing_s          that decode's reply to the text in the field
 //   encoder_s         an encoder of the trimmed take alone (the same decode with one token)
 //   passes            the streaming passes of the take
+//   catchups          the catch-up passes of the take; catchup_at_cut 1 when one still decoded
+//                     at the cut (the take's end stops it), catchup_end_s the cut to its end
+//   cores, threads    the cores the run may use and the most threads a decode takes
 //
-// QOR_BENCH_KEEP_LOG=FILE keeps the run's log (the coordinator's own account of each take).
+// The cores are the process's (taskset) or QOR_BENCH_CORES=LIST ("10-13", "0-7,9"); a decode
+// takes at most 8 threads, as in the application, or QOR_BENCH_THREADS=N. On 8 quiet cores:
+//   QOR_BENCH_CORES=0-7 whisper_take_latency_bench --benchmark_filter='BM_TakeToText/5/'
+// QOR_BENCH_WHISPER_MODELS=DIR keeps the generated models between runs (BM_PrepareModels writes
+// them and times nothing: some 6 min on four cores, so before the benchmark cores' lock); QOR_BENCH_KEEP_LOG=FILE
+// keeps the run's log (the coordinator's own account of each take).
 // Run under `flock /tmp/bench.lock taskset -c 10-13` (the benchmark cores); never in CI.
 #include "dictation/coordinator.h"
 #include "dictation/engines/whisper_engine.h"
@@ -44,6 +53,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,6 +61,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -84,6 +95,41 @@ double secondsNow() {
 float voiceLevel(std::size_t voiced) { return voiced % 4800 < 960 ? 0.03f : 0.3f; }
 
 double secondsOf(std::size_t samples) { return static_cast<double>(samples) / Coordinator::kSampleRate; }
+
+/// The cores of QOR_BENCH_CORES ("10-13", "0-7,9"), given to the calling thread (and so to the
+/// threads it starts after: the queues' workers, whisper.cpp's); none given, the process's own.
+/// Returns how many the thread may use, 0 when the list cannot be read.
+int applyBenchCores() {
+    const char* list = std::getenv("QOR_BENCH_CORES");
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (list && *list) {
+        const std::string text = list;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t comma = std::min(text.find(',', at), text.size());
+            const std::string piece = text.substr(at, comma - at);
+            int first = -1;
+            int last = -1;
+            const int read = std::sscanf(piece.c_str(), "%d-%d", &first, &last);
+            if (read < 1 || first < 0 || first >= CPU_SETSIZE) return 0;
+            if (read < 2) last = first;
+            for (int core = first; core <= std::min(last, CPU_SETSIZE - 1); ++core) CPU_SET(core, &set);
+            at = comma + 1;
+        }
+        if (CPU_COUNT(&set) == 0 || sched_setaffinity(0, sizeof set, &set) != 0) return 0;
+    }
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    return CPU_COUNT(&set);
+}
+
+/// The most threads a decode takes: QOR_BENCH_THREADS, else the application's bound.
+int benchMaxThreads() {
+    const char* given = std::getenv("QOR_BENCH_THREADS");
+    const int threads = given ? std::atoi(given) : 0;
+    return threads > 0 ? threads : WhisperCppRuntime::Options{}.maxThreads;
+}
 
 enum class DecodeKind { pass, speculative, final, warm };
 
@@ -285,6 +331,11 @@ struct TakeFigures {
 void BM_TakeToText(benchmark::State& state) {
     const double speechSec = static_cast<double>(state.range(0));
     const bool realtime = state.range(1) != 0;
+    const int cores = applyBenchCores();
+    if (cores == 0) {
+        state.SkipWithError("QOR_BENCH_CORES is not a list of this machine's cores");
+        return;
+    }
     const bench::WhisperBenchModels& models = bench::WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE);
     if (!models.ready) {
         state.SkipWithError("the generated models could not be written");
@@ -309,6 +360,7 @@ void BM_TakeToText(benchmark::State& state) {
     auto timeline = std::make_shared<Timeline>();
     WhisperCppRuntime::Options options;
     options.place = HubPlace{models.root, "http://127.0.0.1:1", true};
+    options.maxThreads = benchMaxThreads();
     options.onDecode = [timeline](const WhisperCppRuntime::DecodeEvent& event) {
         if (event.kind == WhisperCppRuntime::DecodeEvent::Kind::starts) timeline->started(event.samples, event.threads);
     };
@@ -395,7 +447,18 @@ void BM_TakeToText(benchmark::State& state) {
         const auto records = timeline->snapshot();
         const DecodeRecord* spec = nullptr;
         const DecodeRecord* fresh = nullptr;
+        int catchups = 0;
+        const DecodeRecord* catchupAtCut = nullptr;
         for (const DecodeRecord& r : records) {
+            // A decode its caller may give up on is the speculative final once the pause has
+            // lasted its threshold (0.7 s), before that a catch-up pass (which never starts in a
+            // pause that long).
+            const bool catchup = r.kind == DecodeKind::speculative && r.submitted < voiceEnd + 0.5;
+            if (catchup) {
+                ++catchups;
+                if (r.submitted < cut && (r.replied < 0 || r.replied > cut)) catchupAtCut = &r;
+                continue;
+            }
             if (r.kind == DecodeKind::speculative) spec = &r;
             if (r.kind == DecodeKind::final && r.submitted >= cut - blockSec) fresh = &r;
         }
@@ -414,6 +477,9 @@ void BM_TakeToText(benchmark::State& state) {
         const auto passes = std::count_if(records.begin(), records.end(),
                                           [](const DecodeRecord& r) { return r.kind == DecodeKind::pass; });
         figures.add("passes", static_cast<double>(passes));
+        figures.add("catchups", catchups);
+        figures.add("catchup_at_cut", catchupAtCut ? 1 : 0);
+        figures.add("catchup_end_s", catchupAtCut && catchupAtCut->replied >= 0 ? catchupAtCut->replied - cut : 0);
         if (encoderAll == 0) {
             // The trimmed take the final decodes: the pre-roll, the speech and the trim's margin.
             const double trimmedSec = secondsOf(source ? source->samples : 0);
@@ -425,6 +491,8 @@ void BM_TakeToText(benchmark::State& state) {
         fs::copy_file(std::getenv("VELMORA_LOG_PATH"), keep, fs::copy_options::overwrite_existing, ignored);
     }
     state.counters["encoder_s"] = encoderAll;
+    state.counters["cores"] = cores;
+    state.counters["threads"] = options.maxThreads;
     figures.report(state);
 
     coordinator->stop();
@@ -445,7 +513,26 @@ BENCHMARK(BM_TakeToText)
 // Two takes of 15 s keep a run within the five minutes a benchmark may hold the cores.
 BENCHMARK(BM_TakeToText)->Args({15, 1})->Args({15, 0})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
+/// Writes the generated models and times nothing: run it once on any cores (with
+/// QOR_BENCH_WHISPER_MODELS) so that the timed runs on the benchmark cores find them made.
+void BM_PrepareModels(benchmark::State& state) {
+    const bench::WhisperBenchModels& models = bench::WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE);
+    if (!models.ready) state.SkipWithError("the generated models could not be written");
+    for (auto _ : state) {
+    }
+}
+BENCHMARK(BM_PrepareModels)->Iterations(1);
+
 void BM_Encoder(benchmark::State& state) {
+    const int cores = applyBenchCores();
+    if (cores == 0) {
+        state.SkipWithError("QOR_BENCH_CORES is not a list of this machine's cores");
+        return;
+    }
+    if (state.range(1) > cores) {
+        state.SkipWithError("more threads than cores");  // spinning threads would share a core
+        return;
+    }
     const bench::WhisperBenchModels& models = bench::WhisperBenchModels::shared(QOR_WHISPER_QUANTIZE);
     placeDefaultModel(models);
     WhisperCppRuntime::Options options;
@@ -464,6 +551,14 @@ void BM_Encoder(benchmark::State& state) {
     state.counters["encoder_s"] = median(times);
 }
 // A 5 s take as the final pass sees it: the pre-roll, the speech and the trim's margin.
-BENCHMARK(BM_Encoder)->Args({6, 1})->Args({6, 2})->Args({6, 4})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Encoder)
+    ->Args({6, 1})
+    ->Args({6, 2})
+    ->Args({6, 4})
+    ->Args({6, 8})
+    ->Args({6, 12})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -258,8 +258,8 @@ private:
     /// past it) cut back before a phrase the cut would split that the final may write as one
     /// word in digits and marks ("forty | two", "h t m | l", "john dot smith at example | dot
     /// com"): "" when the phrase began in the typed text, the whole tail when the cut splits none.
-    /// With `lettersOnly`, a tail with nothing after it waits only where it ends in letters of an
-    /// alphabet spelled one by one.
+    /// With `lettersOnly`, a tail with nothing after it waits only where it ends in two or more
+    /// letters of an alphabet spelled one by one.
     std::string beforeUnfinishedPhrase(const std::string& tail, std::string_view after, bool lettersOnly = false) const;
     /// The live passes' words after the typed text that finish a phrase the final writes as
     /// one word in digits or marks ("punkt de" when "max at beispiel" was typed for

@@ -146,9 +146,10 @@ std::string StreamingDictation::beforeUnfinishedPhrase(const std::string& tail, 
     const auto mayGoOn = [&](std::size_t k) {
         const std::string& w = words[k].folded;
         if (w.empty() || CharClass::isPunctuation(CharClass::last(words[k].raw))) return false;
-        // A letter of an alphabet, which has capitals: a Hangul syllable or a kanji on its own is
-        // a word.
-        if (lettersOnly) return isSpelledLetter(w) && platform::Text::upper(w) != w;
+        // Letters of an alphabet, which has capitals (a Hangul syllable or a kanji on its own is a
+        // word), two in a row: one alone is as often a word ("y", "a", "i").
+        const auto alphabetLetter = [](const std::string& l) { return isSpelledLetter(l) && platform::Text::upper(l) != l; };
+        if (lettersOnly) return k >= 1 && alphabetLetter(w) && alphabetLetter(words[k - 1].folded);
         return number(w) || mark(k) || isSpelledLetter(w) || saysUnit(w);
     };
     if (cut == 0 || (next.empty() ? !mayGoOn(cut - 1) : !linked(cut))) return tail;

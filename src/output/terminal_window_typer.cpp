@@ -4,6 +4,7 @@
 #include "platform/clock/clock.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/keyboard_events.h"
+#include "platform/desktop/paste_keys.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/process/process_tree.h"
 #include "platform/text/text.h"
@@ -37,8 +38,15 @@ std::optional<platform::TopLevelWindow> TerminalWindowTyper::windowFor(
                      [&](const platform::TopLevelWindow& w) { return ownsWindow(process, w); });
         if (owned.empty()) continue;
         // The first ancestor with a window is the terminal; with other sessions beside this
-        // one, its window may show another of them.
+        // one, its window may show another of them. One that is no terminal program (an
+        // editor's terminal panel) may have its document in front of the panel: the reply and
+        // the keys that clear the line would go into the document.
         if (process.children != 1) return std::nullopt;
+        const bool terminal = platform::PasteKeys::isTerminal(process.program) ||
+                              std::any_of(owned.begin(), owned.end(), [](const platform::TopLevelWindow& w) {
+                                  return platform::PasteKeys::isTerminal(w.appID);
+                              });
+        if (!terminal) return std::nullopt;
         if (hint) {
             const auto named = std::find_if(owned.begin(), owned.end(),
                                             [&](const platform::TopLevelWindow& w) { return w.id == *hint; });

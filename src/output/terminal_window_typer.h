@@ -40,8 +40,9 @@ public:
 
     /// The terminal's window among `windows` for the chain (the program's parent first);
     /// `hint`: the top-level window of the terminal's WINDOWID. Nullopt when no ancestor owns a
-    /// window, or the first one that does runs several sessions or has several windows none of
-    /// which the hint names.
+    /// window, or the first one that does runs several sessions, is no terminal (neither its
+    /// program nor its window's class or app_id is one of the terminals `PasteKeys` knows: an
+    /// editor's terminal panel), or has several windows none of which the hint names.
     static std::optional<platform::TopLevelWindow> windowFor(const std::vector<TerminalProcess>& chain,
                                                              const std::vector<platform::TopLevelWindow>& windows,
                                                              std::optional<std::uint64_t> hint);

@@ -90,7 +90,8 @@ TEST_F(TerminalWindowReplyTest, InKonsoleTheReplyReplacesTheDraftOnTheLineTheSes
     bridge->setTerminalWindows(AgentTerminalTyping::windowsTypedBy(typer));
     testing::LogCapture log;
 
-    testing::X11RealClient konsole({"konsole", "-e", "sh", "-c", sessionCommand()}, {"LC_ALL=C.UTF-8"});
+    // On the X server whatever the suite's own Qt platform is (CTest runs it offscreen).
+    testing::X11RealClient konsole({"konsole", "-e", "sh", "-c", sessionCommand()}, {"LC_ALL=C.UTF-8", "QT_QPA_PLATFORM=xcb"});
     ASSERT_TRUE(konsole.running());
     ASSERT_TRUE(waitUntil([&] { return bridge->cardReply().state("s1") == CardReplyState::listening; }, 120))
         << log.text();

@@ -1,13 +1,18 @@
 // The real Claude Code CLI in terminal windows of real desktops (xterm on a private X server
-// with a window manager, foot on a private sway): a card reply is typed into the session's
-// window by the application's typer and reaches the fake model API as the user's prompt.
+// with a window manager, foot on a private sway, konsole on a private KWin with KDE's portal):
+// a card reply is typed into the session's window by the application's typer and reaches the
+// fake model API as the user's prompt.
 #include "agent/agent_terminal_typing.h"
 #include "output/text_typer.h"
+#include "platform/desktop/atspi_caret.h"
+#include "platform/desktop/kwin_windows.h"
+#include "platform/desktop/portal_remote_desktop.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/top_level_windows.h"
 #include "platform/desktop/wayland_desktop.h"
 #include "platform/desktop/x11_desktop.h"
 #include "real_agent_clis.h"
+#include "support/desktop_portals.h"
 #include "support/desktop_session.h"
 #include "support/wayland_servers.h"
 #include "support/x11_real_clients.h"
@@ -94,8 +99,10 @@ protected:
         expectTheUsersOwnPrompt(requests);
         // The turn the reply began ends with its Stop held again, its window still known (the
         // terminal is now in front, the other window behind it).
-        EXPECT_TRUE(waitUntil([&] { return log.count("카드 대답 대기 시작(") == 2; }, 120));
-        EXPECT_FALSE(log.contains("세션의 터미널을 몰라")) << "the session's window was found";
+        // Its terminal is looked for before its summary is read, and the desktop must still be
+        // this one then.
+        EXPECT_TRUE(waitUntil([&] { return log.count("에이전트 훅 Stop → 읽기:") == 2; }, 120));
+        EXPECT_FALSE(log.contains("세션의 터미널을 몰라")) << "the session's window was found\n" << log.text();
     }
 
     platform::SimulatedDesktop fallback;
@@ -131,6 +138,42 @@ TEST_F(RealClaudeWindowTest, InFootOnSwayTheReplyIsTypedIntoTheSessionsWindowAsT
     std::vector<std::string> environment = sway.clientEnvironment();
     environment.push_back("LC_ALL=C.UTF-8");
     WindowTerminal terminal({"foot"}, environment, waiter());
+    expectTheReplyTypedAsTheUsersPrompt(terminal);
+    platform::Desktop::install(nullptr);
+}
+
+// KWin on Wayland lists its windows to no client: the application asks KWin's scripting for
+// them, finds konsole's by its process among the hook's ancestors, and types through KDE's
+// remote-desktop portal, as it does on a KDE desktop. A suite of its own, so CTest runs it in a
+// process of its own: the accessibility reader keeps to the first bus it met.
+class RealClaudeKwinWindowTest : public RealClaudeWindowTest {};
+
+TEST_F(RealClaudeKwinWindowTest, InKonsoleOnKwinTheReplyIsTypedIntoTheSessionsWindowAsTheUsersOwnPrompt) {
+    QOR_REQUIRE_AGENT_CLI(claude, "claude");
+    testing::PrivateDesktopSession session(testing::PortalDesktop::kde);
+    QOR_REQUIRE_SERVER(session);
+    platform::PortalRemoteDesktop::Options keys;
+    keys.busAddress = session.busAddress();
+    std::unique_ptr<platform::PortalRemoteDesktop> portal = platform::PortalRemoteDesktop::start(keys);
+    platform::PortalRemoteDesktop* const portalKeys = portal.get();
+    std::unique_ptr<platform::WaylandDesktop> desktop = platform::WaylandDesktop::open(
+        fallback, session.socket().c_str(), std::move(portal), platform::AtspiCaret::connect());
+    ASSERT_NE(desktop, nullptr);
+    // As the application wires it: the portal presses the paste shortcut of the front window.
+    portalKeys->frontPasteKeySource = [paster = desktop.get()] { return paster->frontPasteKey(); };
+    ASSERT_FALSE(desktop->offers().foreignToplevels);
+    desktop->useKwinWindows(std::make_unique<platform::KwinWindows>(session.busAddress()));
+    useDesktop(*desktop);
+    std::vector<std::string> environment = session.clientEnvironment();
+    environment.insert(environment.end(), {"LC_ALL=C.UTF-8", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    // Another konsole beside the session's, which the reply must not reach.
+    testing::X11RealClient other({"konsole", "--separate", "-e", "sh", "-c", "exec sleep 600"}, environment);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const platform::TopLevelWindow& window : platform::Desktop::current().topLevelWindows().list())
+            if (window.pid == other.pid()) return true;
+        return false;
+    }, 120)) << "KWin lists no window of the other konsole";
+    WindowTerminal terminal({"konsole", "--separate", "-e"}, environment, waiter());
     expectTheReplyTypedAsTheUsersPrompt(terminal);
     platform::Desktop::install(nullptr);
 }

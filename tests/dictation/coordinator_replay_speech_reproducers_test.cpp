@@ -290,7 +290,7 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, ACatchUpSeamIsNotTakenWhereTheWord
 // A pause after the passes agreed on the first letters of a spelled word ("u s b a p" of "USB
 // API", the "i" not yet heard): the pause flush typed them, and the final's form went on after
 // them ("u s b a p primavera").
-TEST_F(CoordinatorReplaySpeechReproducerTest, ThePauseFlushTypesNoPhraseInPart) {
+TEST_F(CoordinatorReplaySpeechReproducerTest, ThePauseFlushTypesNoSpelledWordInPart) {
     playSeeds(testing::SpeechClass::spelledLetters, {
         {"Spanish, u s b a p typed for USB API", 370091},
         {"English, u s typed for USB", 370040},
@@ -298,6 +298,8 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, ThePauseFlushTypesNoPhraseInPart) 
         {"Italian, a p i typed for API, the word i after it lost", 380108},
         {"German, s q typed for SQL", 380185},
     });
+    // One letter alone is a word: "las y" is typed at the pause.
+    playSeeds(testing::SpeechClass::finalsLeavingOutWords, {{"Spanish, y held back, padres lost", 390080}});
 }
 
 // Digits the final writes right after a word of a script without blanks: where the typed text

@@ -15,6 +15,9 @@
 #include "support/model_hub_stand_in.h"
 #include "support/whisper_model_writer.h"
 
+#include <ggml-backend.h>
+#include <ggml-cpu.h>
+#include <ggml.h>
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -459,6 +462,56 @@ TEST_F(WhisperCppRuntimeTest, DecodesShareTheCoresAndOneBesideAStaleDecodeWaitsF
         EXPECT_EQ(cancelled, c.firstStale ? 1 : 0) << "only the stale decode is cancelled";
     }
     platform::DispatchRuntime::setMode(platform::DispatchRuntime::Mode::manual);
+}
+
+// whisper.cpp computes its encoder without its abort callback; a decode's flag reaches ggml's
+// graphs computed on the decode's thread all the same, between two of their steps, and only
+// while the decode holds it.
+TEST_F(WhisperCppRuntimeTest, ADecodesFlagStopsGgmlsGraphsOnItsThreadBetweenTheirSteps) {
+    if (!WhisperCppRuntime::hasGraphAbort()) GTEST_SKIP() << "a system whisper.cpp: its graphs run to their end";
+    struct Case {
+        const char* name;
+        bool scoped;
+        bool set;
+        ggml_status expected;
+    };
+    const Case cases[] = {
+        {"no decode's flag", false, true, GGML_STATUS_SUCCESS},
+        {"a flag not set", true, false, GGML_STATUS_SUCCESS},
+        {"a flag set", true, true, GGML_STATUS_ABORTED},
+    };
+    ggml_backend_t backend = ggml_backend_cpu_init();
+    ASSERT_NE(backend, nullptr);
+    ggml_backend_cpu_set_n_threads(backend, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ggml_init_params params{16 * 1024 * 1024, nullptr, false};
+        ggml_context* context = ggml_init(params);
+        ASSERT_NE(context, nullptr);
+        ggml_tensor* value = ggml_new_tensor_1d(context, GGML_TYPE_F32, 4096);
+        for (int i = 0; i < 4096; ++i) ggml_set_f32_1d(value, i, 1.0f);
+        ggml_tensor* sum = value;
+        for (int step = 0; step < 8; ++step) sum = ggml_add(context, sum, value);  // eight steps
+        ggml_cgraph* graph = ggml_new_graph(context);
+        ggml_build_forward_expand(graph, sum);
+        auto flag = std::make_shared<std::atomic<bool>>(c.set);
+        platform::WhisperAbortFlag abort;
+        abort.flag = flag;
+        ggml_status status = GGML_STATUS_FAILED;
+        if (c.scoped) {
+            const WhisperCppRuntime::GraphAbortScope scope(&abort);
+            status = ggml_backend_graph_compute(backend, graph);
+            EXPECT_EQ(scope.stoppedAGraph(), c.expected == GGML_STATUS_ABORTED);
+        } else {
+            status = ggml_backend_graph_compute(backend, graph);
+        }
+        EXPECT_EQ(status, c.expected);
+        if (c.expected == GGML_STATUS_SUCCESS) {
+            EXPECT_FLOAT_EQ(ggml_get_f32_1d(sum, 4095), 9.0f);
+        }
+        ggml_free(context);
+    }
+    ggml_backend_free(backend);
 }
 
 // A newer engine load cancels a download in progress: the load fails at once instead of

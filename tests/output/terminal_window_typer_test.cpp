@@ -57,6 +57,11 @@ TEST(TerminalWindowTyperTest, FindsTheWindowOfTheFirstAncestorThatOwnsOneAndOnly
         {"the first ancestor with a window decides (an editor running the terminal)",
          {sh, cli, {150, "code", 9}, {100, "xterm", 1}}, {{0x2000001, 150, "Code", "proj"}, xterm}, std::nullopt,
          std::nullopt},
+        {"an editor's terminal panel: the editor's document may have the keyboard",
+         {sh, cli, {150, "kate", 1}}, {{0x2000001, 150, "kate", "main.cpp — Kate"}, xterm}, std::nullopt, std::nullopt},
+        {"a terminal known by its window's class where its program is named otherwise",
+         {sh, cli, {100, "gnome-terminal-", 1}}, {{0x2000001, 100, "Gnome-terminal", "claude"}}, std::nullopt,
+         0x2000001u},
         {"no chain", {}, {xterm}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 #include <whisper.h>
+#if QOR_WHISPER_GRAPH_ABORT
+#include <ggml-cpu.h>
+#endif
 
 #include <sched.h>
 #include <sys/stat.h>
@@ -43,6 +46,62 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The flag of the decode this thread computes, for ggml's graphs (see `GraphAbortScope`), and
+// whether it stopped one of them.
+thread_local const WhisperAbortFlag* graphAbort = nullptr;
+thread_local bool graphStopped = false;
+
+}  // namespace
+
+bool WhisperCppRuntime::hasGraphAbort() {
+#if QOR_WHISPER_GRAPH_ABORT
+    return true;
+#else
+    return false;
+#endif
+}
+
+WhisperCppRuntime::GraphAbortScope::GraphAbortScope(const WhisperAbortFlag* abort)
+    : previous(graphAbort), previousStopped(graphStopped) {
+    graphAbort = abort;
+    graphStopped = false;
+}
+
+WhisperCppRuntime::GraphAbortScope::~GraphAbortScope() {
+    graphAbort = previous;
+    graphStopped = previousStopped;
+}
+
+bool WhisperCppRuntime::GraphAbortScope::stoppedAGraph() const { return graphStopped; }
+
+}  // namespace qor::platform
+
+#if QOR_WHISPER_GRAPH_ABORT
+// whisper.cpp computes its encoder with none of its abort callback: a stale decode would hold
+// its cores to the encoder's end (seconds on a slow machine, while the final it made way for
+// waits). ggml's CPU backend computes every graph through this function, on the thread that asks
+// for it (the decode's) as the thread that checks a plan's abort callback after each step; the
+// link wraps it (--wrap) to give a plan without a callback the decode's flag.
+extern "C" enum ggml_status __real_ggml_graph_compute(struct ggml_cgraph* graph, struct ggml_cplan* plan);
+
+extern "C" enum ggml_status __wrap_ggml_graph_compute(struct ggml_cgraph* graph, struct ggml_cplan* plan) {
+    const qor::platform::WhisperAbortFlag* abort = qor::platform::graphAbort;
+    if (!plan || plan->abort_callback || !abort) return __real_ggml_graph_compute(graph, plan);
+    plan->abort_callback = [](void* data) { return static_cast<const qor::platform::WhisperAbortFlag*>(data)->isSet(); };
+    plan->abort_callback_data = const_cast<qor::platform::WhisperAbortFlag*>(abort);
+    const enum ggml_status status = __real_ggml_graph_compute(graph, plan);
+    // A plan may be computed again (ggml's graph plans): it keeps no flag of this decode.
+    plan->abort_callback = nullptr;
+    plan->abort_callback_data = nullptr;
+    if (status == GGML_STATUS_ABORTED) qor::platform::graphStopped = true;
+    return status;
+}
+#endif
+
+namespace qor::platform {
+
+namespace {
+
 constexpr int kSampleRate = 16000;
 // The encoder sees one frame of its context for every 320 samples (a 10 ms hop, halved by
 // its second convolution); a little more than the take keeps its last word whole.
@@ -63,6 +122,8 @@ int usableCores() {
 void routeLibraryLog(ggml_log_level level, const char* text, void*) {
     // Load and decode chatter stays out of our log; warnings and errors come in, one per line.
     if (level != GGML_LOG_LEVEL_ERROR && level != GGML_LOG_LEVEL_WARN) return;
+    // A stopped decode is no failure: whisper.cpp's "aborting" and "failed to encode" stay out.
+    if (graphAbort && graphAbort->isSet()) return;
     std::string line = text ? text : "";
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (!line.empty()) log("whisper.cpp: " + line);
@@ -253,8 +314,15 @@ private:
         }
         if (onDecode) onDecode({DecodeEvent::Kind::starts, samples.size(), self.threads, beside});
         if (!state) state = whisper_init_state(context);
+        const WhisperCppRuntime::GraphAbortScope stopsGraphs(&options.abort);
         WhisperDecodeResult result = state ? run(state, samples, options, self.threads)
                                            : WhisperDecodeResult(failed("whisper.cpp could not make a decoding state"));
+        // A decode stopped inside a graph leaves its state as no decode to its end does: it goes
+        // (one stopped before its encoder began, or between steps, keeps it).
+        if (state && stopsGraphs.stoppedAGraph()) {
+            whisper_free_state(state);
+            state = nullptr;
+        }
         {
             std::lock_guard guard(lock);
             std::erase(running, &self);
@@ -330,6 +398,7 @@ private:
         const whisper_token firstSpecial = whisper_token_eot(context);
         const std::optional<float> noSpeech =
             samples.size() <= static_cast<std::size_t>(30 * kSampleRate) ? noSpeechAtStart(state, prompt, threads) : std::nullopt;
+        if (abortFlag->isSet()) return failed("decode cancelled", AsrRuntimeErrorKind::cancelled);
         WhisperResult whole;
         const int segments = whisper_full_n_segments_from_state(state);
         for (int i = 0; i < segments; ++i) {

@@ -19,9 +19,11 @@ namespace qor::platform {
 ///
 /// The cores this process may use are shared among the decodes that run at once: a decode takes
 /// the cores the running ones leave, or an even share of them when they leave less. A decode
-/// that a newer one made stale keeps its cores until whisper.cpp next looks at its flag, which
-/// for its encoder is only at the encoder's end: a decode starting then waits for the stale ones
-/// to stop and takes their cores, instead of running beside them on what they leave.
+/// that a newer one made stale keeps its cores until it next looks at its flag: a decode
+/// starting then waits for the stale ones to stop and takes their cores, instead of running
+/// beside them on what they leave. whisper.cpp itself looks at the flag only between its encoder
+/// and decoder steps; where ggml is linked in statically (`hasGraphAbort`), every step of its
+/// computation graphs looks too, so a stale encoder stops at once rather than at its end.
 /// Queue: any; `create` blocks the calling thread.
 class WhisperCppRuntime final : public WhisperRuntime {
 public:
@@ -47,6 +49,25 @@ public:
     explicit WhisperCppRuntime(Options options);
 
     AsrLoadResult<WhisperRecognizer> create(const WhisperModelConfig& config) override;
+
+    /// Whether a decode's flag stops ggml's graphs on this thread between two of their steps.
+    static bool hasGraphAbort();
+    /// While it lives, ggml's graphs computed on this thread stop at their next step once `abort`
+    /// is set (when `hasGraphAbort`). What a decode holds around whisper.cpp's call.
+    class GraphAbortScope {
+    public:
+        explicit GraphAbortScope(const WhisperAbortFlag* abort);
+        ~GraphAbortScope();
+        GraphAbortScope(const GraphAbortScope&) = delete;
+        GraphAbortScope& operator=(const GraphAbortScope&) = delete;
+
+        /// Whether the flag stopped a graph on this thread since the scope began.
+        bool stoppedAGraph() const;
+
+    private:
+        const WhisperAbortFlag* previous;
+        bool previousStopped;
+    };
 
 private:
     Options options;

@@ -4,6 +4,7 @@
 #include "platform/backends/portal_backends.h"
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/key_event_monitors.h"
+#include "platform/desktop/kwin_windows.h"
 #include "platform/desktop/linux_system_controls.h"
 #include "platform/desktop/portal_remote_desktop.h"
 #include "platform/desktop/wayland_desktop.h"
@@ -19,6 +20,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -118,6 +120,9 @@ std::unique_ptr<WaylandDesktop> openWaylandDesktop(Desktop& base) {
     // The portal sends the paste shortcut the desktop chose for the front application, so
     // what the typer is told and what is pressed agree. Never destroyed: the desktop lives on.
     keys->frontPasteKeySource = [paster = desktop.get()] { return paster->frontPasteKey(); };
+    // KWin lists its windows to no client but to scripts it runs: asked there at first use
+    // (a terminal's window for a card reply), never at start.
+    if (!offers.foreignToplevels) desktop->useKwinWindows(std::make_unique<KwinWindows>());
     return desktop;
 }
 

@@ -74,4 +74,10 @@ PasteKey forX11Window(std::string_view instance, std::string_view windowClass) {
     return PasteKey::controlV;
 }
 
+bool isTerminal(std::string_view identity) {
+    for (const Row& row : kX11Terminals)
+        if (Text::equalsIgnoringAsciiCase(row.identity, identity)) return true;
+    return false;
+}
+
 }  // namespace qor::platform::PasteKeys

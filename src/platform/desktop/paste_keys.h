@@ -20,6 +20,9 @@ namespace PasteKeys {
 
 PasteKey forMacApplication(std::string_view bundleID);
 PasteKey forX11Window(std::string_view instance, std::string_view windowClass);
+/// Whether `identity` (a program's file name, a WM_CLASS, an app_id; ASCII case ignored) is one
+/// of the terminals' table.
+bool isTerminal(std::string_view identity);
 
 }  // namespace PasteKeys
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/portal_connection.h"
 
 #include "platform/desktop/glib_error.h"
+#include "platform/desktop/session_bus.h"
 #include "platform/log/log_sink.h"
 
 #include <gio/gio.h>
@@ -116,29 +117,12 @@ struct PortalConnection::Impl {
     }
 
     void connect(const std::string& address) {
-        GError* error = nullptr;
-        std::string where = address;
-        if (where.empty()) {
-            gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, cancellable, &error);
-            if (!found) {
-                log("데스크톱 포털: 세션 버스 주소 없음 (" + takeErrorMessage(error) + ")");
-                return;
-            }
-            where = found;
-            g_free(found);
-        }
-        // A connection of our own, not the process-wide one: it dies with this object.
-        connection = g_dbus_connection_new_for_address_sync(
-            where.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, cancellable, &error);
+        std::string why;
+        connection = SessionBus::connectPrivately(SessionBus::Bus::session, address, cancellable, why);
         if (!connection) {
-            if (!closing.load()) log("데스크톱 포털: 세션 버스 응답 없음 (" + takeErrorMessage(error) + ")");
-            g_clear_error(&error);
+            if (!closing.load()) log("데스크톱 포털: " + why);
             return;
         }
-        g_dbus_connection_set_exit_on_close(connection, FALSE);
         // ":1.42" is "1_42" in the portal's request and session paths.
         std::string unique = g_dbus_connection_get_unique_name(connection);
         if (!unique.empty() && unique[0] == ':') unique.erase(0, 1);

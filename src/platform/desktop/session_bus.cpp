@@ -1,6 +1,9 @@
 #include "platform/desktop/session_bus.h"
 
+#include "platform/desktop/glib_error.h"
 #include "platform/process/process_runner.h"
+
+#include <gio/gio.h>
 
 #include <sys/stat.h>
 
@@ -17,6 +20,33 @@ bool mayAnswer() {
     }
     // D-Bus runs its own copy first, then looks along PATH.
     return !findExecutable("/usr/bin/dbus-launch").empty() || !findExecutable("dbus-launch").empty();
+}
+
+GDBusConnection* connectPrivately(Bus bus, const std::string& address, GCancellable* cancellable, std::string& why) {
+    const std::string name = bus == Bus::session ? "세션 버스" : "시스템 버스";
+    GError* error = nullptr;
+    std::string where = address;
+    if (where.empty()) {
+        gchar* found = g_dbus_address_get_for_bus_sync(bus == Bus::session ? G_BUS_TYPE_SESSION : G_BUS_TYPE_SYSTEM,
+                                                       cancellable, &error);
+        if (!found) {
+            why = name + " 주소 없음 (" + takeErrorMessage(error) + ")";
+            return nullptr;
+        }
+        where = found;
+        g_free(found);
+    }
+    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+        where.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, cancellable, &error);
+    if (!connection) {
+        why = name + " 응답 없음 (" + where + ": " + takeErrorMessage(error) + ")";
+        return nullptr;
+    }
+    g_dbus_connection_set_exit_on_close(connection, FALSE);
+    return connection;
 }
 
 }  // namespace qor::platform::SessionBus

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+
+struct _GCancellable;
+struct _GDBusConnection;
+
 namespace qor::platform::SessionBus {
 
 /// Whether asking for the session bus can find one: the environment names its address, the
@@ -9,5 +14,14 @@ namespace qor::platform::SessionBus {
 /// there is no bus instead.
 /// Queue: any (reads the environment and the file system, no bus traffic).
 bool mayAnswer();
+
+enum class Bus { session, system };
+
+/// A connection of our own to `bus` (not the process-wide one, so it dies with its owner; its
+/// closing never ends the process) at `address`, or at the one the environment names when that
+/// is empty. nullptr with the cause in `why`: "세션 버스 주소 없음 (…)" or "세션 버스 응답 없음
+/// (<address>: …)" ("시스템 버스" for the system bus).
+/// Queue: any but the main queue (blocks until the bus answers or `cancellable` is cancelled).
+_GDBusConnection* connectPrivately(Bus bus, const std::string& address, _GCancellable* cancellable, std::string& why);
 
 }  // namespace qor::platform::SessionBus

@@ -19,9 +19,10 @@ struct TopLevelWindow {
 };
 
 /// The top-level windows of the desktop, one of which can be brought to the front and given
-/// the keyboard: X11's client list with each window's _NET_WM_PID, or a Wayland compositor's
-/// foreign toplevels (which name no process).
-/// Queue: any (implementations are thread-safe); calls are made from the calling thread.
+/// the keyboard: X11's client list with each window's _NET_WM_PID, a Wayland compositor's
+/// foreign toplevels (which name no process), or KWin's windows as its scripts see them.
+/// Queue: any but the main queue (implementations are thread-safe; KWin's answers come over the
+/// session bus); calls are made from the calling thread.
 class TopLevelWindows {
 public:
     virtual ~TopLevelWindows() = default;

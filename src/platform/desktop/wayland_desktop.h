@@ -4,6 +4,7 @@
 #include "platform/desktop/atspi_caret.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/keyboard_events.h"
+#include "platform/desktop/kwin_windows.h"
 #include "platform/desktop/pasteboard.h"
 #include "platform/desktop/top_level_windows.h"
 #include "platform/desktop/workspace.h"
@@ -136,8 +137,13 @@ public:
     /// compositor shares with Wayland windows: without data control, text is pasted through it.
     void shareBaseClipboard();
 
+    /// Where the compositor offers no foreign toplevels, its windows as KWin's scripting lists
+    /// them (with their processes) while KWin answers there. Set before the desktop is shared.
+    void useKwinWindows(std::unique_ptr<KwinWindows> windows);
+
     // TopLevelWindows: the foreign toplevels (their app_id and title; the protocol names no
-    // process), activated for the seat; without them, the base desktop's windows.
+    // process), activated for the seat; without them KWin's when it is the compositor, else
+    // the base desktop's windows. Never on the main queue with KWin (its answers come over the bus).
     std::vector<TopLevelWindow> list() override;
     std::optional<std::uint64_t> topLevelOf(std::uint64_t window) override;
     bool activateWindow(std::uint64_t id) override;
@@ -163,6 +169,9 @@ private:
     void wakeSeatKeyboard();
     std::unique_ptr<KeyboardEvents> fallbackKeyboard;
     std::unique_ptr<AtspiCaret> fieldText;
+    std::unique_ptr<KwinWindows> kwinWindows;
+    /// The windows asked instead of foreign toplevels: KWin's, else the base desktop's.
+    TopLevelWindows& otherWindows();
 };
 
 }  // namespace qor::platform

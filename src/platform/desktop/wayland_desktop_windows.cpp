@@ -10,8 +10,15 @@ namespace qor::platform {
 
 TopLevelWindows& WaylandDesktop::topLevelWindows() { return *this; }
 
+void WaylandDesktop::useKwinWindows(std::unique_ptr<KwinWindows> windows) { kwinWindows = std::move(windows); }
+
+TopLevelWindows& WaylandDesktop::otherWindows() {
+    if (kwinWindows && kwinWindows->available()) return *kwinWindows;
+    return base.topLevelWindows();
+}
+
 std::vector<TopLevelWindow> WaylandDesktop::list() {
-    if (!impl->toplevelManager) return base.topLevelWindows().list();
+    if (!impl->toplevelManager) return otherWindows().list();
     std::lock_guard guard(impl->lock);
     std::vector<TopLevelWindow> out;
     for (const auto& [handle, toplevel] : impl->toplevels) {
@@ -25,7 +32,7 @@ std::vector<TopLevelWindow> WaylandDesktop::list() {
 }
 
 std::optional<std::uint64_t> WaylandDesktop::topLevelOf(std::uint64_t window) {
-    if (!impl->toplevelManager) return base.topLevelWindows().topLevelOf(window);
+    if (!impl->toplevelManager) return otherWindows().topLevelOf(window);
     std::lock_guard guard(impl->lock);
     for (const auto& [handle, toplevel] : impl->toplevels) {
         if (toplevel.number == window) return window;
@@ -34,7 +41,7 @@ std::optional<std::uint64_t> WaylandDesktop::topLevelOf(std::uint64_t window) {
 }
 
 bool WaylandDesktop::activateWindow(std::uint64_t id) {
-    if (!impl->toplevelManager) return base.topLevelWindows().activateWindow(id);
+    if (!impl->toplevelManager) return otherWindows().activateWindow(id);
     if (!impl->seat || impl->lost.load()) return false;
     std::lock_guard guard(impl->lock);
     for (const auto& [handle, toplevel] : impl->toplevels) {
@@ -46,7 +53,7 @@ bool WaylandDesktop::activateWindow(std::uint64_t id) {
 }
 
 std::optional<std::uint64_t> WaylandDesktop::activeWindow() {
-    if (!impl->toplevelManager) return base.topLevelWindows().activeWindow();
+    if (!impl->toplevelManager) return otherWindows().activeWindow();
     std::lock_guard guard(impl->lock);
     if (!impl->front) return std::nullopt;
     const auto it = impl->toplevels.find(impl->front);

@@ -1,6 +1,6 @@
 #include "platform/power/logind_wake_observer.h"
 
-#include "platform/desktop/glib_error.h"
+#include "platform/desktop/session_bus.h"
 #include "platform/dispatch/dispatch_queue.h"
 #include "platform/log/log_sink.h"
 
@@ -63,32 +63,18 @@ struct LogindWakeObserver::Impl {
     /// On the reader thread, with `context` its default: connects and subscribes; false with
     /// one log line when the bus does not answer.
     bool listen() {
-        GError* error = nullptr;
-        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, cancellable, &error);
-        if (!address) {
-            const std::string why = takeErrorMessage(error);
-            if (!stopping) log("절전 해제 감시 없음: 시스템 버스 주소 없음 (" + why + ")");
-            return false;
-        }
-        const std::string where = address;
-        g_free(address);
-        // A connection of our own, not the process-wide one: it dies with this object.
-        connection = g_dbus_connection_new_for_address_sync(
-            where.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, cancellable, &error);
+        std::string why;
+        connection = SessionBus::connectPrivately(SessionBus::Bus::system, "", cancellable, why);
         if (!connection) {
-            const std::string why = takeErrorMessage(error);
-            if (!stopping) log("절전 해제 감시 없음: 시스템 버스 응답 없음 (" + where + ": " + why + ")");
+            if (!stopping) log("절전 해제 감시 없음: " + why);
             return false;
         }
-        g_dbus_connection_set_exit_on_close(connection, FALSE);
         // Delivered in the context that is this thread's default while subscribing.
         subscription = g_dbus_connection_signal_subscribe(connection, kLogindName, kManagerInterface,
                                                           "PrepareForSleep", kLogindPath, nullptr,
                                                           G_DBUS_SIGNAL_FLAGS_NONE, &Impl::prepareForSleep, this,
                                                           nullptr);
+        GError* error = nullptr;
         GVariant* owned = g_dbus_connection_call_sync(
             connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
             g_variant_new("(s)", kLogindName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
