@@ -58,6 +58,8 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);
     CoordinatorServices services;
     services.applyFirstStartDefaults = true;
+    // The command rules are compiled beside the start: the first transcript waits for them.
+    services.dispatcher.parserBeside = true;
     services.makePreview = PreviewServices::makeLivePreview;
     // After the machine sleeps the engine is warmed at once: logind says when it woke.
     services.observeDidWake = platform::LogindWakeObserver::observe;
