@@ -43,6 +43,8 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     // The status button's first title is an emoji: finding a font that has it searches every
     // fallback font, beside the start rather than when the button is built.
     std::thread titleFonts = ui::StatusItem::prepareTitleFonts(std::string(AppStatuses::icon(AppStatus::loading)));
+    // Whether a tray listens on the session bus is asked beside the start, not on this thread.
+    ui::StatusItem::lookForTrayBeside();
 
     // PulseAudio and the X11 desktop when they answer, the simulated ones otherwise; before the
     // capture starts or anything reads the front application.

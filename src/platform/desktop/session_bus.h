@@ -10,4 +10,10 @@ namespace qor::platform::SessionBus {
 /// Queue: any (reads the environment and the file system, no bus traffic).
 bool mayAnswer();
 
+/// Whether a system tray listens on the session bus: the StatusNotifier watcher
+/// ("org.kde.StatusNotifierWatcher") runs and says a host has registered with it. False without
+/// a bus or when it does not answer within a second.
+/// Queue: any but Qt's main thread (it waits for the bus's replies).
+bool hasStatusNotifierHost();
+
 }  // namespace qor::platform::SessionBus
