@@ -36,7 +36,7 @@ struct Coordinator::StreamFinal {
     std::string best;       // the longest hypothesis; no merge lands after the take ended
     std::string committed;  // the typed text when the take ended
     std::atomic<bool> ended{false};
-    std::shared_ptr<FinalPassWatchdog> watchdog;
+    std::weak_ptr<FinalPassWatchdog> watchdog;
     std::shared_ptr<TakeBufferPool> takeBuffers;  // where the take's buffer goes back to
 
     ~StreamFinal() { dropAudio(); }
@@ -45,8 +45,7 @@ struct Coordinator::StreamFinal {
     bool claimEnd() {
         if (ended.exchange(true)) return false;
         // The watchdog holds the pass; letting go of it here ends that loop.
-        if (watchdog) watchdog->cancel();
-        watchdog.reset();
+        if (auto running = watchdog.lock()) running->cancel();
         return true;
     }
     /// The take's audio goes now, its buffer back to the next take.

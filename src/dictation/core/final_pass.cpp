@@ -26,7 +26,7 @@ namespace qor {
 struct FinalPass::Run : Take {
     std::vector<float> trimmed;
     std::atomic<bool> ended{false};
-    std::shared_ptr<FinalPassWatchdog> watchdog;
+    std::weak_ptr<FinalPassWatchdog> watchdog;  // set in `run` before the pass is posted
 };
 
 namespace {
@@ -82,7 +82,7 @@ void FinalPass::end(const std::shared_ptr<Run>& pass) {
     if (pass->ended.exchange(true)) return;
     // The watchdog and a speculative result's waiter both hold the pass: letting go of them
     // here breaks those cycles, which would otherwise keep every pass (and its audio) alive.
-    if (auto watchdog = std::exchange(pass->watchdog, nullptr)) watchdog->cancel();
+    if (auto watchdog = pass->watchdog.lock()) watchdog->cancel();
     pass->spec.reset();
     links.onEnded();
 }

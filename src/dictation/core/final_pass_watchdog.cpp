@@ -10,20 +10,21 @@
 
 namespace qor {
 
-std::shared_ptr<FinalPassWatchdog> FinalPassWatchdog::start(STTEngine* engine, platform::DispatchQueue& queue,
-                                                            double limitSec, std::function<void()> onTimeout) {
+std::weak_ptr<FinalPassWatchdog> FinalPassWatchdog::start(STTEngine* engine, platform::DispatchQueue& queue,
+                                                          double limitSec, std::function<void()> onTimeout) {
     auto watchdog = std::make_shared<FinalPassWatchdog>(queue, limitSec, std::move(onTimeout));
+    const std::weak_ptr<FinalPassWatchdog> weak = watchdog;
     if (!engine) {
         watchdog->arm();
-        return watchdog;
+        return weak;
     }
-    const bool waits = engine->whenReady([weak = std::weak_ptr<FinalPassWatchdog>(watchdog)] {
-        if (auto self = weak.lock()) self->arm();
-    });
+    // The waiter owns the watchdog until the load ends; the engine runs it at once when it
+    // decodes now.
+    const bool waits = engine->whenReady([watchdog] { watchdog->arm(); });
     if (waits) {
         logLine(fmt::format("최종 전사: 모델 로딩이 끝나길 기다림 — 응답 제한({:.0f}s)은 로딩이 끝난 뒤부터", limitSec));
     }
-    return watchdog;
+    return weak;
 }
 
 FinalPassWatchdog::FinalPassWatchdog(platform::DispatchQueue& queue, double limitSec, std::function<void()> onTimeout)
@@ -31,10 +32,10 @@ FinalPassWatchdog::FinalPassWatchdog(platform::DispatchQueue& queue, double limi
 
 void FinalPassWatchdog::arm() {
     std::lock_guard guard(lock);
-    if (!onTimeout || timer) return;  // ended already, or armed
-    timer = queue.asyncAfter(limitSec, [weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->fire();
-    });
+    if (!onTimeout || armed) return;  // ended already, or armed
+    armed = true;
+    // The timer's work owns the watchdog; the watchdog only points at the work, to cancel it.
+    timer = queue.asyncAfter(limitSec, [self = shared_from_this()] { self->fire(); });
 }
 
 void FinalPassWatchdog::fire() {
@@ -43,7 +44,6 @@ void FinalPassWatchdog::fire() {
         std::lock_guard guard(lock);
         run = std::move(onTimeout);
         onTimeout = nullptr;
-        timer.reset();
     }
     if (run) run();
 }
@@ -55,10 +55,10 @@ void FinalPassWatchdog::cancel() {
         std::lock_guard guard(lock);
         gone = std::move(onTimeout);
         onTimeout = nullptr;
-        item = std::move(timer);
+        item = timer.lock();
     }
     if (item) item->cancel();
-    // `gone` (and the pass it may hold) is let go of here, outside the lock.
+    // `gone`, and the pass it may hold, goes here, outside the lock.
 }
 
 }  // namespace qor
