@@ -5,6 +5,7 @@
 
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
+#include "support/process_handle.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/x11_real_clients.h"
@@ -112,9 +113,10 @@ TEST_F(AtspiCaretTest, ReadsTheFieldFromAReaderProcessAndAHungApplicationCostsOn
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     EXPECT_FALSE(atspi_is_initialized()) << "the accessibility library ran in the asking process";
 
-    ::kill(field->processId(), SIGSTOP);
+    const testing::ProcessHandle application(field->processId());
+    ASSERT_TRUE(application.stop());
     EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "a stopped application answered";
-    ::kill(field->processId(), SIGCONT);
+    ASSERT_TRUE(application.resume());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the reader did not come back";
     EXPECT_FALSE(atspi_is_initialized());
 }
@@ -189,15 +191,6 @@ std::string statLines(const std::vector<pid_t>& processes) {
     return all;
 }
 
-/// The state letter /proc gives `process` ('T' stopped); 0 when it is gone.
-char processState(pid_t process) {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
-}
-
 /// The accessibility bus's own daemon, run by the bus launcher this process started; -1 when
 /// there is none.
 pid_t accessibilityBusDaemon() {
@@ -206,6 +199,14 @@ pid_t accessibilityBusDaemon() {
             for (const ChildProcess& daemon : childrenOf(launcher.pid))
                 if (daemon.commandLine.find("dbus-daemon") != std::string::npos) return daemon.pid;
     return -1;
+}
+
+/// The bus launcher this process started that runs `daemon`; 0 when there is none.
+pid_t launcherOf(pid_t daemon) {
+    for (const ChildProcess& launcher : childrenOf(::getpid()))
+        for (const ChildProcess& child : childrenOf(launcher.pid))
+            if (child.pid == daemon) return launcher.pid;
+    return 0;
 }
 
 // The application starts the reader on its start path, which must not wait for the reader to
@@ -300,7 +301,7 @@ TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionS
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     const std::vector<pid_t> readers = readerChildren();
     ASSERT_EQ(readers.size(), 1u) << statLines(readers);
-    ::kill(readers.front(), SIGKILL);
+    ASSERT_TRUE(testing::ProcessHandle(readers.front()).signal(SIGKILL));
     // No question follows: the reader must not linger as a zombie until one does.
     EXPECT_TRUE(testing::pumpUntil([&] { return readerChildren().empty(); }, kEventDeadlineSec))
         << "the killed reader was left unreaped";
@@ -318,31 +319,27 @@ TEST_F(AtspiCaretTest, AReaderThatAnswersLateIsKeptAndOneThatStaysStuckIsReplace
     const std::vector<pid_t> readers = readerChildren();
     ASSERT_EQ(readers.size(), 1u);
 
-    ::kill(readers.front(), SIGSTOP);
+    const testing::ProcessHandle reader(readers.front());
+    ASSERT_TRUE(reader.stop());
     EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "a stopped reader answered";
     EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "a question was answered before the late one";
-    ::kill(readers.front(), SIGCONT);
+    ASSERT_TRUE(reader.resume());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the late reader did not come back";
     EXPECT_EQ(readerChildren(), readers) << "a reader that was only late was replaced";
 
-    // Held stopped for as long as it is ours: found running, it was let go from outside (a
-    // stopped process can be sent on by anyone), which the caret never does; it is stopped
-    // again, and the failure's message tells.
-    ::kill(readers.front(), SIGSTOP);
-    int foundRunning = 0, answered = 0;
+    // Held stopped for as long as it is ours; nothing but this test resumes it.
+    ASSERT_TRUE(reader.stop());
+    int answered = 0;
     EXPECT_TRUE(testing::pumpUntil(
         [&] {
             if (askWhileTheDefaultContextRuns(*caret)) ++answered;
             const std::vector<pid_t> now = readerChildren();
-            if (now == readers && processState(readers.front()) != 'T') {
-                ++foundRunning;
-                ::kill(readers.front(), SIGSTOP);
-            }
+            if (now == readers) EXPECT_TRUE(reader.stopped()) << "the stopped reader was resumed from outside the test";
             return now.size() == 1 && now != readers;
         },
         kEventDeadlineSec))
-        << "a stuck reader was never replaced; found running " << foundRunning << " times, answered " << answered
-        << " questions; the readers now:\n" << statLines(readerChildren());
+        << "a stuck reader was never replaced; answered " << answered << " questions; the readers now:\n"
+        << statLines(readerChildren());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the new reader did not answer";
 }
 
@@ -359,12 +356,13 @@ TEST_F(AtspiCaretTest, AReaderThatConnectsSlowlyIsWaitedForWhileQuestionsAnswerN
     const std::vector<pid_t> before = readerChildren();
     ASSERT_EQ(before.size(), 1u);
 
-    struct Stopped {
-        pid_t pid;
-        ~Stopped() { ::kill(pid, SIGCONT); }
-    } stopped{daemon};
-    ::kill(daemon, SIGSTOP);
-    ::kill(before.front(), SIGKILL);
+    const testing::ProcessHandle stopped(daemon, launcherOf(daemon));
+    struct Resume {
+        const testing::ProcessHandle& process;
+        ~Resume() { (void)process.resume(); }
+    } resume{stopped};
+    ASSERT_TRUE(stopped.stop());
+    ASSERT_TRUE(testing::ProcessHandle(before.front()).signal(SIGKILL));
     ASSERT_TRUE(testing::pumpUntil([] { return readerChildren().empty(); }, kEventDeadlineSec));
     // The first question finds the reader gone; the next starts another, and each after waits
     // its whole bound for it: together well past what connecting takes on a quiet machine.
@@ -373,7 +371,7 @@ TEST_F(AtspiCaretTest, AReaderThatConnectsSlowlyIsWaitedForWhileQuestionsAnswerN
         EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "answered while the bus was stopped";
     const std::vector<pid_t> connecting = readerChildren();
     EXPECT_EQ(connecting.size(), 1u) << "the reader still connecting was ended";
-    ::kill(daemon, SIGCONT);
+    ASSERT_TRUE(stopped.resume());
 
     auto answers = std::make_shared<std::promise<bool>>();
     std::future<bool> told = answers->get_future();
