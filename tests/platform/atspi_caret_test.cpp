@@ -191,22 +191,22 @@ std::string statLines(const std::vector<pid_t>& processes) {
     return all;
 }
 
+/// The bus launcher this process started (below the shell that leads its group), or 0.
+pid_t accessibilityBusLauncher() {
+    for (const ChildProcess& leader : childrenOf(::getpid()))
+        for (const ChildProcess& launcher : childrenOf(leader.pid))
+            if (launcher.commandLine.rfind("/usr/libexec/at-spi-bus-launcher", 0) == 0) return launcher.pid;
+    return 0;
+}
+
 /// The accessibility bus's own daemon, run by the bus launcher this process started; -1 when
 /// there is none.
 pid_t accessibilityBusDaemon() {
-    for (const ChildProcess& launcher : childrenOf(::getpid()))
-        if (launcher.commandLine.find("at-spi-bus-launcher") != std::string::npos)
-            for (const ChildProcess& daemon : childrenOf(launcher.pid))
-                if (daemon.commandLine.find("dbus-daemon") != std::string::npos) return daemon.pid;
+    const pid_t launcher = accessibilityBusLauncher();
+    if (launcher > 0)
+        for (const ChildProcess& daemon : childrenOf(launcher))
+            if (daemon.commandLine.find("dbus-daemon") != std::string::npos) return daemon.pid;
     return -1;
-}
-
-/// The bus launcher this process started that runs `daemon`; 0 when there is none.
-pid_t launcherOf(pid_t daemon) {
-    for (const ChildProcess& launcher : childrenOf(::getpid()))
-        for (const ChildProcess& child : childrenOf(launcher.pid))
-            if (child.pid == daemon) return launcher.pid;
-    return 0;
 }
 
 // The application starts the reader on its start path, which must not wait for the reader to
@@ -356,7 +356,7 @@ TEST_F(AtspiCaretTest, AReaderThatConnectsSlowlyIsWaitedForWhileQuestionsAnswerN
     const std::vector<pid_t> before = readerChildren();
     ASSERT_EQ(before.size(), 1u);
 
-    const testing::ProcessHandle stopped(daemon, launcherOf(daemon));
+    const testing::ProcessHandle stopped(daemon, accessibilityBusLauncher());
     struct Resume {
         const testing::ProcessHandle& process;
         ~Resume() { (void)process.resume(); }
