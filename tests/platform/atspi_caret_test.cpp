@@ -123,12 +123,6 @@ TEST_F(AtspiCaretTest, ReadsTheFieldFromAReaderProcessAndAHungApplicationCostsOn
 
 AtspiCaretTest::Servers* AtspiCaretTest::servers = nullptr;
 
-/// The reader processes this process has started now, zombies included (by /proc).
-std::string commandNameOf(const std::string& stat) {
-    const std::size_t open = stat.find('('), close = stat.rfind(')');
-    return open == std::string::npos || close == std::string::npos ? "" : stat.substr(open + 1, close - open - 1);
-}
-
 /// A process `parent` started, as /proc tells it now.
 struct ChildProcess {
     pid_t pid = 0;
@@ -139,41 +133,23 @@ struct ChildProcess {
 
 std::vector<ChildProcess> childrenOf(pid_t parent) {
     std::vector<ChildProcess> out;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (comm) state ppid …; the command name may hold blanks, so read after its ')'.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        ChildProcess child;
-        long itsParent = 0;
-        rest >> child.state >> itsParent;
-        if (itsParent != parent) continue;
-        child.pid = static_cast<pid_t>(std::stol(name));
-        child.name = commandNameOf(line);
-        std::ifstream commandLine(entry.path() / "cmdline");
-        child.commandLine.assign(std::istreambuf_iterator<char>(commandLine), std::istreambuf_iterator<char>());
-        out.push_back(std::move(child));
+    for (const testing::ProcessEntry& process : testing::processEntries()) {
+        if (process.parent != parent) continue;
+        std::ifstream commandLine("/proc/" + std::to_string(process.pid) + "/cmdline");
+        out.push_back({process.pid, process.state, process.name,
+                       std::string(std::istreambuf_iterator<char>(commandLine), std::istreambuf_iterator<char>())});
     }
     return out;
 }
 
+/// The reader processes this process has started now, zombies included (by /proc).
 std::vector<pid_t> readerChildren() {
-    std::string own;
-    {
-        std::ifstream self("/proc/self/stat");
-        std::getline(self, own);
-    }
+    const std::string own = testing::processEntry(::getpid()).value_or(testing::ProcessEntry{}).name;
     std::vector<pid_t> out;
     for (const ChildProcess& child : childrenOf(::getpid()))
         // A zombie has no command line left, only the program's name: it counts, it is what
         // must not stay.
-        if ((child.state == 'Z' && child.name == commandNameOf(own)) ||
+        if ((child.state == 'Z' && child.name == own) ||
             child.commandLine.find(AtspiCaret::kReaderArgument) != std::string::npos)
             out.push_back(child.pid);
     return out;

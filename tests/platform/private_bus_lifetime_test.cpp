@@ -15,49 +15,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace qor {
 namespace {
-
-/// Parent and process group of every process, by /proc.
-struct ProcessEntry {
-    pid_t pid = 0;
-    pid_t parent = 0;
-    pid_t group = 0;
-    std::string name;
-};
-
-std::vector<ProcessEntry> processes() {
-    std::vector<ProcessEntry> out;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        ProcessEntry process;
-        char state = 0;
-        long parent = 0, group = 0;
-        rest >> state >> parent >> group;
-        if (state == 'Z') continue;
-        process.pid = static_cast<pid_t>(std::stol(name));
-        process.parent = static_cast<pid_t>(parent);
-        process.group = static_cast<pid_t>(group);
-        process.name = line.substr(open + 1, close - open - 1);
-        out.push_back(process);
-    }
-    return out;
-}
 
 /// Run only as the child of the test below: holds a private accessibility bus (and the session
 /// bus it runs on) until it is killed.
@@ -84,13 +48,13 @@ TEST(PrivateBusLifetimeTest, ABusAndTheAccessibilityBusEndWithATestProcessThatIs
 
     // The groups the holder's servers lead, and what runs in them now.
     std::set<pid_t> groups;
-    for (const ProcessEntry& process : processes())
+    for (const testing::ProcessEntry& process : testing::processEntries())
         if (process.parent == holder.processId() && process.group == process.pid) groups.insert(process.group);
     ASSERT_GE(groups.size(), 2u) << "the session bus and the accessibility bus each lead a group of their own";
     auto inGroups = [&] {
         std::string left;
-        for (const ProcessEntry& process : processes())
-            if (groups.count(process.group)) left += std::to_string(process.pid) + " " + process.name + "\n";
+        for (const testing::ProcessEntry& process : testing::processEntries())
+            if (process.state != 'Z' && groups.count(process.group)) left += std::to_string(process.pid) + " " + process.name + "\n";
         return left;
     };
     EXPECT_NE(inGroups().find("at-spi-bus-laun"), std::string::npos) << inGroups();

@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,24 +13,35 @@
 
 namespace qor::testing {
 
-namespace {
-
-/// State letter and parent of `pid` from /proc; 0 and 0 when it is not there.
-std::pair<char, pid_t> statOf(pid_t pid) {
+std::optional<ProcessEntry> processEntry(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     std::getline(stat, line);
-    // pid (comm) state ppid …; the command name may hold blanks, so read after its ')'.
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) return {0, 0};
+    // pid (comm) state ppid pgrp …; the command name may hold blanks, so read after its ')'.
+    const std::size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
     std::istringstream rest(line.substr(close + 1));
-    char state = 0;
-    long parent = 0;
-    rest >> state >> parent;
-    return {state, static_cast<pid_t>(parent)};
+    ProcessEntry entry;
+    long parent = 0, group = 0;
+    rest >> entry.state >> parent >> group;
+    entry.pid = pid;
+    entry.parent = static_cast<pid_t>(parent);
+    entry.group = static_cast<pid_t>(group);
+    entry.name = line.substr(open + 1, close - open - 1);
+    return entry;
 }
 
-}  // namespace
+std::vector<ProcessEntry> processEntries() {
+    std::vector<ProcessEntry> out;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (std::optional<ProcessEntry> process = processEntry(static_cast<pid_t>(std::stol(name))))
+            out.push_back(std::move(*process));
+    }
+    return out;
+}
 
 ProcessHandle::ProcessHandle(pid_t pid, pid_t parent) {
     if (pid <= 0) return;
@@ -38,7 +50,8 @@ ProcessHandle::ProcessHandle(pid_t pid, pid_t parent) {
     // Open now, the handle names whatever process had the id at the open: it is the one meant
     // only if it still has the parent it should.
     const pid_t expected = parent > 0 ? parent : ::getpid();
-    if (statOf(pid).second != expected) {
+    const std::optional<ProcessEntry> now = processEntry(pid);
+    if (!now || now->parent != expected) {
         ::close(opened);
         return;
     }
@@ -69,7 +82,8 @@ bool ProcessHandle::resume() const { return signal(SIGCONT); }
 bool ProcessHandle::stopped() const {
     // The id stays this process's while the handle is open and the process has not been
     // reaped; a signal of 0 tells that it has not.
-    return signal(0) && statOf(id).first == 'T';
+    const std::optional<ProcessEntry> now = processEntry(id);
+    return signal(0) && now && now->state == 'T';
 }
 
 }  // namespace qor::testing

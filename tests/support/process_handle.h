@@ -2,6 +2,10 @@
 
 #include <sys/types.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace qor::testing {
 
 /// One process, held by a pidfd: signals sent through it reach that process or none, never
@@ -33,5 +37,18 @@ private:
     pid_t id = -1;
     int fd = -1;
 };
+
+/// A process as /proc tells it now.
+struct ProcessEntry {
+    pid_t pid = 0;
+    pid_t parent = 0;
+    pid_t group = 0;
+    char state = 0;    // 'T' stopped, 'Z' a zombie …
+    std::string name;  // the command name, which a zombie keeps
+};
+/// Process `pid`; nothing when it is not there.
+std::optional<ProcessEntry> processEntry(pid_t pid);
+/// Every process there is now.
+std::vector<ProcessEntry> processEntries();
 
 }  // namespace qor::testing
