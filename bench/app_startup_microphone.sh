@@ -4,9 +4,12 @@
 # stream (a new source output, heard through `pactl subscribe`); the plain window
 # (bench/support/plain_qt_window) says "shown" at its first paint. For each start: the wall time
 # and the process's CPU time up to that moment (its live threads' nanoseconds on a processor,
-# /proc/<pid>/task/*/schedstat, and the clock ticks of those that ended). The starts alternate,
-# on a private Xvfb and PulseAudio, with a session bus and the accessibility bus on it as a
-# desktop session has them, and an unlocked keyring (gnome-keyring) on the session bus.
+# /proc/<pid>/task/*/schedstat, and the clock ticks of those that ended). The starts are taken
+# in rounds, one of each program per round, in an order that turns from round to round, so the
+# plain window and ours see the same machine (a busy shared machine moves every start's time by
+# a third between seconds): each of our starts is set against the plain window's start of its
+# own round. On a private Xvfb and PulseAudio, with a session bus and the accessibility bus on
+# it as a desktop session has them, and an unlocked keyring (gnome-keyring) on the session bus.
 #
 # Two starts of ours are timed. The returning user's: a home whose settings file an earlier
 # (untimed) first start wrote, on the cloud engine with its API key in the keyring, the engine this figure has been taken on
@@ -15,22 +18,24 @@
 # time, on Whisper, whose model is not there and is not fetched (HF_HUB_OFFLINE=1: the model hub
 # is never reached, and a real first start's download is not a start-up figure).
 #
-# The dynamic loader's share comes from the same starts (LD_DEBUG=statistics, its time before
-# each program's main: the command's and the application's for ours, as the command hands over
-# to the application; the caret reader's, which loads beside the start, apart). The medians,
-# each start's ratio to the plain window's start beside it, and the medians' ratios end the run.
-# Usage, from an optimised build with its benchmarks:
-#   taskset -c 2-7 bench/app_startup_microphone.sh [build] [repetitions]
+# The dynamic loader's share comes from the same starts: exec to the moment the program's main
+# is entered (its libraries loaded and relocated, their constructors run), told by a loader
+# audit module (bench/support/main_stamp_audit.c); for ours that is the application's main, as
+# the command hands over to it. The medians, and per program the median of its rounds' ratios
+# to the plain window (with their quartiles and every round's), end the run: one run is one
+# line per start of ours. Usage, from an optimised build with its benchmarks:
+#   taskset -c 2-7 bench/app_startup_microphone.sh [build] [rounds]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
-PYTHONPATH="$root/bench/support" python3 - "$build/src/velmora-qor" "$build/bench/plain_qt_window" "${2:-15}" <<'PY'
-import glob, json, os, queue, re, signal, statistics, subprocess, sys, tempfile, threading, time
+PYTHONPATH="$root/bench/support" python3 - "$build/src/velmora-qor" "$build/bench/plain_qt_window" "${2:-41}" \
+    "$build/bench/main_stamp_audit.so" <<'PY'
+import glob, json, os, queue, signal, statistics, subprocess, sys, tempfile, threading, time
 
 import private_session_bus
 import private_xvfb
 
-app, plain, repetitions = sys.argv[1], sys.argv[2], int(sys.argv[3])
+app, plain, rounds, audit = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 
 
 def ticks(stat_path):
@@ -53,30 +58,18 @@ def cpu_ns(pid):
     return live_ns + ended * 1e9 / os.sysconf("SC_CLK_TCK")
 
 
-def tsc_mhz():
-    # The loader counts time-stamp counter cycles; on a processor whose counter runs at a
-    # constant rate, the rate the kernel reports.
-    for line in open("/proc/cpuinfo"):
-        if line.startswith("cpu MHz"):
-            return float(line.split(":")[1])
-    return 0.0
-
-
-def loader_ms(prefix, pid):
-    """The loader's time (ms) in the process `pid` (every program it ran: exec keeps the
-    number) and in every other process of the start (the caret reader); the files go."""
-    own, others = 0, 0
+def main_after(prefix, pid, begin):
+    """Seconds from `begin` (just before the exec) to the last main the process `pid` entered
+    (exec keeps the number); the stamp files of the start (the caret reader's too) go."""
+    entered = None
     for path in glob.glob(prefix + ".*"):
-        text = open(path).read()
-        cycles = sum(int(n.replace(",", "")) for n in
-                     re.findall(r"total startup time in dynamic loader:\s+([\d,]+)", text))
         if path.endswith(f".{pid}"):
-            own += cycles
-        else:
-            others += cycles
+            lines = open(path).read().split()
+            entered = float(lines[-1]) if lines else None
         os.remove(path)
-    mhz = tsc_mhz() or 1.0
-    return own / mhz / 1000, others / mhz / 1000
+    if entered is None:
+        sys.exit("no program of the start told when it entered main (is the audit module built?)")
+    return entered - begin
 
 
 def end(child):
@@ -135,8 +128,8 @@ with tempfile.TemporaryDirectory() as scratch:
     threading.Thread(target=listen, daemon=True).start()
     time.sleep(0.5)  # subscribed before the first start
 
-    stats = os.path.join(scratch, "loader")
-    timed = dict(env, LD_DEBUG="statistics", LD_DEBUG_OUTPUT=stats)
+    stats = os.path.join(scratch, "main")
+    timed = dict(env, LD_AUDIT=audit, QOR_MAIN_STAMP=stats)
 
     def start_app(home):
         while not events.empty():
@@ -147,7 +140,7 @@ with tempfile.TemporaryDirectory() as scratch:
         opened = events.get(timeout=120)
         cpu = cpu_ns(child.pid)
         end(child)
-        return (opened - begin, cpu / 1e9) + loader_ms(stats, child.pid)
+        return opened - begin, cpu / 1e9, main_after(stats, child.pid, begin)
 
     def start_returning():
         return start_app(home)
@@ -169,7 +162,7 @@ with tempfile.TemporaryDirectory() as scratch:
         cpu = cpu_ns(child.pid)
         child.stdin.close()
         child.wait(30)
-        return (shown - begin, cpu / 1e9) + loader_ms(stats, child.pid)
+        return shown - begin, cpu / 1e9, main_after(stats, child.pid, begin)
 
     try:
         start_app(home)  # the first start writes the settings file; untimed
@@ -184,9 +177,11 @@ with tempfile.TemporaryDirectory() as scratch:
                     "velmora-qor, first start (exec to microphone open)": start_first,
                     "plain Qt 6 window (exec to shown)": start_plain}
         runs = {name: [] for name in programs}
-        for _ in range(repetitions):
-            for name, start in programs.items():
-                runs[name].append(start())
+        order = list(programs)
+        for turn in range(rounds):
+            # Each program goes first, in the middle and last equally often.
+            for name in order[turn % len(order):] + order[:turn % len(order)]:
+                runs[name].append(programs[name]())
     finally:
         watcher.terminate()
         keyring.terminate()
@@ -196,26 +191,32 @@ with tempfile.TemporaryDirectory() as scratch:
         xvfb.wait()
         os.kill(pulse, signal.SIGTERM)
 
-print(f"{repetitions} starts of each, alternating; medians (range)")
+def quartiles(values):
+    q = statistics.quantiles(values, n=4) if len(values) > 1 else [values[0]] * 3
+    return q[0], q[2]
+
+
+print(f"{rounds} rounds of one start of each, in turn; medians (range)")
 medians = {}
 for name, values in runs.items():
     wall = [v[0] * 1000 for v in values]
     cpu = [v[1] * 1000 for v in values]
-    loader = [v[2] for v in values]
-    beside = [v[3] for v in values]
-    medians[name] = (statistics.median(wall), statistics.median(cpu), statistics.median(loader))
+    to_main = [v[2] * 1000 for v in values]
+    medians[name] = (statistics.median(wall), statistics.median(cpu), statistics.median(to_main))
     print(f"{name}: wall {medians[name][0]:.0f} ms ({min(wall):.0f}-{max(wall):.0f}), "
           f"CPU {medians[name][1]:.0f} ms ({min(cpu):.0f}-{max(cpu):.0f}), "
-          f"dynamic loader {medians[name][2]:.1f} ms ({min(loader):.1f}-{max(loader):.1f}, "
-          f"{medians[name][2] / medians[name][0] * 100:.0f}% of the wall)"
-          + (f", beside it in the caret reader {statistics.median(beside):.1f} ms" if max(beside) > 0 else ""))
+          f"exec to main (the loader) {medians[name][2]:.1f} ms ({min(to_main):.1f}-{max(to_main):.1f}, "
+          f"{medians[name][2] / medians[name][0] * 100:.0f}% of the wall)")
 names = list(medians)
 yardstick_name = names[-1]
 yardstick = medians[yardstick_name]
 for name in names[:-1]:
     each = [mine[0] / plain[0] for mine, plain in zip(runs[name], runs[yardstick_name])]
+    low, high = quartiles(each)
     ours = medians[name]
-    print(f"{name.split(' (')[0]} / plain window: wall {ours[0] / yardstick[0]:.2f}x, CPU {ours[1] / yardstick[1]:.2f}x, "
-          f"dynamic loader {ours[2] / yardstick[2]:.2f}x; each start's wall ratio "
-          + " ".join(f"{ratio:.2f}" for ratio in each))
+    print(f"{name.split(' (')[0]} / plain window: wall {statistics.median(each):.2f}x (median of the rounds' "
+          f"ratios; quartiles {low:.2f}-{high:.2f}; ratio of the medians {ours[0] / yardstick[0]:.2f}x), "
+          f"CPU {ours[1] / yardstick[1]:.2f}x, exec to main {ours[2] / yardstick[2]:.2f}x; after main "
+          f"{(ours[0] - ours[2]) / (yardstick[0] - yardstick[2]):.2f}x")
+    print("  each round's wall ratio: " + " ".join(f"{ratio:.2f}" for ratio in each))
 PY

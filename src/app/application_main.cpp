@@ -43,6 +43,8 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     // The status button's first title is an emoji: finding a font that has it searches every
     // fallback font, beside the start rather than when the button is built.
     std::thread titleFonts = ui::StatusItem::prepareTitleFonts(std::string(AppStatuses::icon(AppStatus::loading)));
+    // Whether a tray listens on the session bus is asked beside the start, not on this thread.
+    ui::StatusItem::lookForTrayBeside();
 
     // PulseAudio and the X11 desktop when they answer, the simulated ones otherwise; before the
     // capture starts or anything reads the front application.
@@ -58,6 +60,8 @@ int runApplication(int& argc, char** argv, const std::vector<std::string>& argum
     if (hasModelOverride(arguments)) modelOverride = parseModel(arguments);
     CoordinatorServices services;
     services.applyFirstStartDefaults = true;
+    // The command rules are compiled beside the start: the first transcript waits for them.
+    services.dispatcher.parserBeside = true;
     services.makePreview = PreviewServices::makeLivePreview;
     // After the machine sleeps the engine is warmed at once: logind says when it woke.
     services.observeDidWake = platform::LogindWakeObserver::observe;

@@ -8,6 +8,7 @@
 #include "audio/audio_trim.h"
 #include "dictation/char_class.h"
 #include "dictation/coordinator_streaming.h"
+#include "dictation/core/final_pass_watchdog.h"
 #include "dictation/core/stream_session.h"
 #include "dictation/noise_filter.h"
 #include "dictation/take_typing_sink.h"
@@ -75,8 +76,9 @@ void Coordinator::finalizeStreaming(std::vector<float> take, std::optional<SpecS
     beginTranscription();
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     // An engine that never answers must not leave the take processing (and the pipeline busy,
-    // which holds every later automatic Return): the typed text stays as it is.
-    pass->watchdog = replyQueue().asyncAfter(kFinalPassTimeoutSec, [weak, pass] {
+    // which holds every later automatic Return): the typed text stays as it is. A wait for the
+    // start's load does not count.
+    pass->watchdog = FinalPassWatchdog::start(pass->engine.get(), replyQueue(), kFinalPassTimeoutSec, [weak, pass] {
         auto self = weak.lock();
         if (!self || !pass->claimEnd()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kFinalPassTimeoutSec));

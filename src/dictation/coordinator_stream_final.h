@@ -4,6 +4,7 @@
 // (coordinator_stream_final.cpp) and its application (coordinator_stream_apply.cpp).
 
 #include "dictation/coordinator.h"
+#include "dictation/core/final_pass_watchdog.h"
 #include "dictation/core/stream_session.h"
 #include "dictation/take_buffer_pool.h"
 #include "platform/dispatch/dispatch_queue.h"
@@ -36,7 +37,7 @@ struct Coordinator::StreamFinal {
     std::string best;       // the longest hypothesis; no merge lands after the take ended
     std::string committed;  // the typed text when the take ended
     std::atomic<bool> ended{false};
-    std::shared_ptr<platform::DispatchWorkItem> watchdog;
+    std::weak_ptr<FinalPassWatchdog> watchdog;
     std::shared_ptr<TakeBufferPool> takeBuffers;  // where the take's buffer goes back to
 
     ~StreamFinal() { dropAudio(); }
@@ -44,13 +45,11 @@ struct Coordinator::StreamFinal {
     /// True for the one way out that ends the pass (the watchdog or a result).
     bool claimEnd() {
         if (ended.exchange(true)) return false;
-        // The watchdog's work holds the pass; letting go of it here ends that loop.
-        if (watchdog) watchdog->cancel();
-        watchdog.reset();
+        // The watchdog holds the pass; letting go of it here ends that loop.
+        if (auto running = watchdog.lock()) running->cancel();
         return true;
     }
-    /// The cancelled watchdog keeps the pass until its time: the take's audio goes now, its
-    /// buffer back to the next take.
+    /// The take's audio goes now, its buffer back to the next take.
     void dropAudio() {
         if (takeBuffers) takeBuffers->giveBack(std::move(audio));
         std::vector<float>().swap(audio);

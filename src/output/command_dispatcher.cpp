@@ -20,11 +20,24 @@ namespace qor {
 
 std::shared_ptr<CommandDispatcher> CommandDispatcher::create(std::shared_ptr<TextTyper> typer,
                                                              const Settings& settings, Services services) {
-    return std::shared_ptr<CommandDispatcher>(new CommandDispatcher(std::move(typer), settings, std::move(services)));
+    const bool beside = services.parserBeside;
+    auto dispatcher =
+        std::shared_ptr<CommandDispatcher>(new CommandDispatcher(std::move(typer), settings, std::move(services)));
+    if (beside) {
+        platform::DispatchQueue::global(platform::QoS::userInitiated).async([weak = dispatcher->weak_from_this()] {
+            auto self = weak.lock();
+            if (!self) return;
+            (void)self->loadedParser();
+            // Every streaming pass asks the wake-word match: its words are prepared here, not
+            // in the first pass of the first take.
+            (void)self->preparedWakeWords(self->effectiveWakeWords());
+        });
+    }
+    return dispatcher;
 }
 
 CommandDispatcher::CommandDispatcher(std::shared_ptr<TextTyper> typer, const Settings& settings, Services services)
-    : parser(std::make_unique<CommandParser>(settings.language, services.parser)),
+    : parserLanguage(settings.language),
       typer(std::move(typer)),
       workQueue(platform::DispatchQueue::serial("com.velmora.qor.commands")),
       enterQueue(platform::DispatchQueue::serial("com.velmora.qor.autoenter")),
@@ -39,6 +52,7 @@ CommandDispatcher::CommandDispatcher(std::shared_ptr<TextTyper> typer, const Set
     isPipelineIdle = [] { return true; };
     excludedTypingGuard = [] { return false; };
     dictationPostProcess = [](const std::string& text) { return text; };
+    if (this->services.parserBeside) return;  // `create` loads the parser and the words beside
     // Every streaming pass asks the wake-word match: its words are prepared here, not in the
     // first pass of the first take.
     (void)preparedWakeWords(effectiveWakeWords());
@@ -47,6 +61,16 @@ CommandDispatcher::CommandDispatcher(std::shared_ptr<TextTyper> typer, const Set
 CommandDispatcher::~CommandDispatcher() {
     std::lock_guard guard(lock);
     if (pendingEnter) pendingEnter->cancel();
+}
+
+CommandParser& CommandDispatcher::loadedParser() {
+    std::call_once(parserOnce, [this] {
+        auto loaded = std::make_unique<CommandParser>(parserLanguage, services.parser);  // the slow part, unlocked
+        std::lock_guard guard(parserLock);
+        loaded->setKakaoNavBetaEnabled(kakaoBeta);
+        parser = std::move(loaded);
+    });
+    return *parser;
 }
 
 // ---- Setters ----
@@ -72,14 +96,17 @@ void CommandDispatcher::setMetricUttId(std::int64_t id) {
 }
 
 void CommandDispatcher::setKakaoNavBeta(bool on) {
+    // Kept for a parser still loading, which takes it when it is put in place.
     std::lock_guard guard(parserLock);
-    parser->setKakaoNavBetaEnabled(on);
+    kakaoBeta = on;
+    if (parser) parser->setKakaoNavBetaEnabled(on);
 }
 
 void CommandDispatcher::updateLanguage(const std::string& language) {
     {
+        CommandParser& loaded = loadedParser();
         std::lock_guard guard(parserLock);
-        parser->reload(language);
+        loaded.reload(language);
     }
     ConnectiveVeto veto = ConnectiveVeto::load(language);
     std::lock_guard guard(lock);
@@ -97,8 +124,9 @@ std::vector<std::string> CommandDispatcher::effectiveWakeWords() {
         word = BlankTrim::trim(wakeWord);
     }
     if (!word.empty()) return {word};  // the user's word replaces the spec's words
+    CommandParser& loaded = loadedParser();
     std::lock_guard guard(parserLock);
-    return parser->defaultWakeWords();
+    return loaded.defaultWakeWords();
 }
 
 std::string CommandDispatcher::displayWakeWord() {
@@ -264,8 +292,9 @@ std::optional<Command> CommandDispatcher::parseLocked(std::string_view text, boo
 Classification CommandDispatcher::classifyResult(const std::string& text, bool pure) {
     bool typingMode = false;
     {
+        CommandParser& loaded = loadedParser();  // every use below finds it loaded
         std::lock_guard guard(parserLock);
-        typingMode = parser->isTypingMode();
+        typingMode = loaded.isTypingMode();
     }
     if (typingMode) {
         // A stop phrase may follow the wake word ("computer, stop typing"); typed text keeps

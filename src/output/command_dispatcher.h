@@ -40,6 +40,9 @@ struct CommandDispatcherServices {
     CommandParserServices parser;
     std::shared_ptr<CommandActions> actions;
     FrontmostApp* frontmost = nullptr;
+    /// The parser's rules are compiled on a global queue right after `create` instead of in it
+    /// (the application's start does not wait for them); the first use waits for them.
+    bool parserBeside = false;
 };
 
 /// Decides, for every final transcript of the dictation core, whether it is a spoken command
@@ -188,8 +191,15 @@ private:
     void fireEnterIfIdle(std::uint64_t gen);
     void logAutoEnter(std::int64_t uttId, const std::string& tail);
 
+    /// The parser, loaded by its first caller (or the load beside `create`); others wait.
+    /// Called with no lock held; the parser is then used under `parserLock`.
+    CommandParser& loadedParser();
+
     std::mutex parserLock;
-    std::unique_ptr<CommandParser> parser;
+    std::once_flag parserOnce;
+    std::string parserLanguage;  // set in the constructor, read once by the load
+    std::unique_ptr<CommandParser> parser;  // guarded by parserLock; set once, by the load
+    bool kakaoBeta = false;                 // guarded by parserLock; for a parser still loading
     std::shared_ptr<TextTyper> typer;
     std::shared_ptr<platform::DispatchQueue> workQueue;
     std::shared_ptr<platform::DispatchQueue> enterQueue;

@@ -20,7 +20,10 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <mutex>
 
 namespace qor::ui {
 
@@ -177,11 +180,35 @@ void StatusItem::menuDidChange() {
     if (trayMenu && buttonMenu && trayMenu->isVisible()) MenuView::refresh(*trayMenu, *buttonMenu);
 }
 
+namespace {
+
+std::mutex trayLookLock;
+std::shared_future<bool> trayLook;  // guarded by trayLookLock; the bus's answer, once asked
+
+}  // namespace
+
+void StatusItem::lookForTrayBeside() {
+    std::lock_guard guard(trayLookLock);
+    if (trayLook.valid()) return;
+    trayLook = std::async(std::launch::async, platform::SessionBus::hasStatusNotifierHost).share();
+}
+
 bool StatusItem::isTrayAvailable() {
     // Qt looks for a tray on the session bus first, and on X11 for the XEmbed one after it.
     // Where no session bus can answer, only the X11 tray is left to ask: asking Qt would fork the
-    // process to run a bus launcher that is not there, while the start waits.
-    if (!platform::SessionBus::mayAnswer()) return X11Selections::isOwned("_NET_SYSTEM_TRAY_S").value_or(false);
+    // process to run a bus launcher that is not there, while the start waits. Where the bus has
+    // said it has no tray, the X11 one is all Qt would find too.
+    const auto x11Tray = [] { return X11Selections::isOwned("_NET_SYSTEM_TRAY_S").value_or(false); };
+    if (!platform::SessionBus::mayAnswer()) return x11Tray();
+    std::shared_future<bool> look;
+    {
+        std::lock_guard guard(trayLookLock);
+        look = trayLook;
+    }
+    if (look.valid()) {
+        // The bus's own time-out bounds the look; this only guards against a bus that hangs.
+        if (look.wait_for(std::chrono::seconds(3)) != std::future_status::ready || !look.get()) return x11Tray();
+    }
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 

@@ -82,8 +82,12 @@ public:
     bool prepareOnScreen();
     /// The floating button window, once shown.
     QWidget* screenButton() const;
-    /// Whether this desktop has a system tray at all.
+    /// Whether this desktop has a system tray at all. Once `lookForTrayBeside` has run, a
+    /// desktop without a tray on the session bus is answered without a bus call on this thread.
     static bool isTrayAvailable();
+    /// Asks the session bus on a thread of its own whether a tray listens there (Qt's own look
+    /// is a bus round trip on the main thread), for `isTrayAvailable` to find ready.
+    static void lookForTrayBeside();
     /// Looks up on a thread of its own the fonts a button titled `title` needs (the font
     /// database and, for an emoji, the fallback fonts that have it), so the button built later
     /// finds them ready. Join it before the application goes.

@@ -89,30 +89,16 @@ TEST(AgentApplicationCardTest, AStoppedApplicationHoldsNoHook) {
     RunningApplication running(Environment{{"QT_QPA_PLATFORM", "offscreen"}}, true, {},
                                R"({"enabled":true,"announce":false,"answerCard":true,"cardReply":true})");
     ASSERT_TRUE(running.listening) << running.logText();
-    const pid_t application = running.application->processID();
-    // Something outside the test may resume the stopped application on a busy CI machine (see
-    // StoppableApplication::stillStopped); a try during which it ran says nothing.
-    for (int attempt = 0;; ++attempt) {
-        ::kill(application, SIGSTOP);
-        for (int look = 0; look < 600 && !testing::processStopped(application); ++look) {
-            pollfd none{-1, 0, 0};
-            ::poll(&none, 1, 10);
-        }
-        testing::ChildProcess hook({"--agent-hook"}, running.environment);
-        hook.write(stopOf("s" + std::to_string(attempt + 1), "/w/api").dump());
-        hook.closeInput();
-        const bool ended = hook.closesOutputWithin(testing::kEventWaitSec);
-        const bool heldStill = testing::processStopped(application);
-        ::kill(application, SIGCONT);
-        if (!ended && !heldStill && attempt < 2) {
-            hook.kill();
-            continue;
-        }
-        ASSERT_TRUE(ended) << "the Stop hook waits for a stopped application";
-        EXPECT_EQ(hook.finish(), 0);
-        EXPECT_EQ(hook.remainingOutput(), "");
-        break;
-    }
+    ASSERT_TRUE(running.application->stop());
+    testing::ChildProcess hook({"--agent-hook"}, running.environment);
+    hook.write(stopOf("s1", "/w/api").dump());
+    hook.closeInput();
+    const bool ended = hook.closesOutputWithin(testing::kEventWaitSec);
+    EXPECT_TRUE(running.application->stopped()) << "the stopped application was resumed from outside the test";
+    ASSERT_TRUE(running.application->resume());
+    ASSERT_TRUE(ended) << "the Stop hook waits for a stopped application";
+    EXPECT_EQ(hook.finish(), 0);
+    EXPECT_EQ(hook.remainingOutput(), "");
     ASSERT_TRUE(running.stillAnswers());
 }
 
@@ -250,7 +236,7 @@ TEST(AgentApplicationCardTest, OnADisplayTheGlDriverComesWithTheFirstCardNotAtSt
     EXPECT_EQ(running.logText().find("공유 GL 컨텍스트를 만들지 못함"), std::string::npos) << running.logText();
     EXPECT_TRUE(running.stillAnswers());
 
-    ::kill(running.application->processID(), SIGTERM);
+    ASSERT_TRUE(running.application->signal(SIGTERM));
     EXPECT_EQ(running.application->finish(), 0) << running.application->errorOutput();
     // The engine lists the switches it started with.
     const std::string& engine = running.application->errorOutput();

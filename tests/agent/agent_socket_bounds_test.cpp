@@ -244,7 +244,7 @@ TEST(AgentSocketStoppedApplicationTest, AStoppedApplicationHoldsNoHookEvent) {
     const std::string path = (folder.path() / "agent.sock").string();
     testing::StoppableApplication app(path);
     ASSERT_TRUE(app.answers());
-    app.stop();  // kill -STOP: its socket still completes connections, nothing reads them
+    ASSERT_TRUE(app.stop());  // kill -STOP: its socket still completes connections, nothing reads them
     const json events[] = {
         {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"cwd", "/work/api"}, {"last_assistant_message", "Done."}},
         {{"hook_event_name", "PermissionRequest"}, {"session_id", "s1"}, {"tool_name", "Bash"}},
@@ -254,28 +254,38 @@ TEST(AgentSocketStoppedApplicationTest, AStoppedApplicationHoldsNoHookEvent) {
     };
     for (const json& event : events) {
         SCOPED_TRACE(event["hook_event_name"].get<std::string>());
-        // On a busy CI machine something outside the test may resume the stopped server (see
-        // stillStopped); a try during which it ran says nothing, and is made again.
-        for (int attempt = 0;; ++attempt) {
-            app.stop();
-            testing::ChildProcess hook({"--agent-hook"}, {{"VELMORA_AGENT_SOCK", path}});
-            hook.write(event.dump());
-            hook.closeInput();
-            const bool ended = hook.closesOutputWithin(kEventWaitSec);
-            if (!ended && !app.stillStopped() && attempt < 2) {
-                hook.kill();
-                continue;
-            }
-            EXPECT_TRUE(ended) << "the hook waits for a stopped application";
-            if (!ended) {
-                hook.kill();
-                break;
-            }
-            EXPECT_EQ(hook.finish(), 0);
-            EXPECT_EQ(hook.remainingOutput(), "") << "a stopped application answered nothing";
-            break;
+        testing::ChildProcess hook({"--agent-hook"}, {{"VELMORA_AGENT_SOCK", path}});
+        hook.write(event.dump());
+        hook.closeInput();
+        const bool ended = hook.closesOutputWithin(kEventWaitSec);
+        EXPECT_TRUE(app.stillStopped()) << "the stopped application was resumed from outside the test";
+        EXPECT_TRUE(ended) << "the hook waits for a stopped application";
+        if (!ended) {
+            hook.kill();
+            continue;
         }
+        EXPECT_EQ(hook.finish(), 0);
+        EXPECT_EQ(hook.remainingOutput(), "") << "a stopped application answered nothing";
     }
+}
+
+// A test holds a child stopped while it looks at what the rest does; nothing but that test may
+// resume it. Signals go to a child through its process handle: once a child is reaped, asking
+// to resume or end it sends nothing. (Sent by its id, reset to -1 once reaped, SIGCONT went to
+// every process of the machine, and the children other tests held stopped ran again.)
+TEST(ChildProcessSignalTest, AReapedChildTakesNoSignalAndAChildHeldStoppedStaysStopped) {
+    testing::ChildProcess held({"600"}, {}, "/bin/sleep");
+    ASSERT_TRUE(held.stop());
+    testing::ChildProcess ended({"600"}, {}, "/bin/sleep");
+    ended.kill();
+    EXPECT_FALSE(ended.resume()) << "a signal went out for a reaped child";
+    EXPECT_FALSE(ended.signal(SIGKILL));
+    EXPECT_TRUE(held.stopped()) << "resuming a reaped child resumed another process";
+    EXPECT_TRUE(held.resume());
+    EXPECT_FALSE(held.stopped());
+    // A handle is only opened on a process with the parent it should have.
+    EXPECT_FALSE(testing::ProcessHandle(1).valid()) << "a handle was opened on a process that is not our child";
+    EXPECT_FALSE(testing::ProcessHandle(-1).valid());
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 extern char** environ;
 
@@ -133,12 +132,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
     if (spawned != 0) {
         ADD_FAILURE() << "posix_spawn failed: " << std::strerror(spawned);
         pid = -1;
+        return;
     }
+    handle = std::make_unique<ProcessHandle>(pid);
 }
 
 ChildProcess::~ChildProcess() {
     if (pid > 0) {
-        ::kill(pid, SIGKILL);
+        (void)signal(SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
     for (int fd : {inputFD, outputFD, errorFD}) {
@@ -148,10 +149,23 @@ ChildProcess::~ChildProcess() {
 
 void ChildProcess::kill() {
     if (pid <= 0) return;
-    ::kill(pid, SIGKILL);
+    (void)signal(SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    pid = -1;
+    reaped();
 }
+
+void ChildProcess::reaped() {
+    pid = -1;
+    handle.reset();
+}
+
+bool ChildProcess::signal(int number) { return handle && handle->signal(number); }
+
+bool ChildProcess::stop() { return handle && handle->stop(); }
+
+bool ChildProcess::resume() { return signal(SIGCONT); }
+
+bool ChildProcess::stopped() const { return handle && handle->stopped(); }
 
 void ChildProcess::write(const std::string& bytes) {
     std::string_view rest = bytes;
@@ -212,7 +226,7 @@ int ChildProcess::finish() {
     drain(errorFD, errorText);
     int status = 0;
     if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    pid = -1;
+    reaped();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -224,9 +238,7 @@ StoppableApplication::StoppableApplication(const std::string& socketPath)
             {{"QOR_TEST_SERVE_SOCKET", socketPath}, {"GTEST_TOTAL_SHARDS", "1"}, {"GTEST_SHARD_INDEX", "0"}},
             std::filesystem::read_symlink("/proc/self/exe").string()) {}
 
-StoppableApplication::~StoppableApplication() {
-    if (child.started()) ::kill(child.processID(), SIGCONT);
-}
+StoppableApplication::~StoppableApplication() { (void)child.resume(); }
 
 bool StoppableApplication::answers() {
     for (int attempt = 0; attempt < 600; ++attempt) {
@@ -235,24 +247,6 @@ bool StoppableApplication::answers() {
         ::poll(&none, 1, 100);  // the child is still starting
     }
     return false;
-}
-
-void StoppableApplication::stop() {
-    ::kill(child.processID(), SIGSTOP);
-    for (int look = 0; look < 600 && !processStopped(child.processID()); ++look) {
-        pollfd none{-1, 0, 0};
-        ::poll(&none, 1, 10);
-    }
-}
-
-bool StoppableApplication::stillStopped() const { return processStopped(child.processID()); }
-
-bool processStopped(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
 }
 
 ChildRun runChild(const std::vector<std::string>& arguments, const std::string& input,

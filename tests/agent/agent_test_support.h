@@ -3,6 +3,7 @@
 #include "agent/agent_card_center.h"
 #include "agent/agent_socket_io.h"
 #include "agent/agent_socket_server.h"
+#include "support/process_handle.h"
 #include "support/test_platform.h"
 #include "support/test_paths.h"
 
@@ -97,12 +98,26 @@ public:
     /// Waits up to `seconds` for the child to close its standard output (it ends), keeping
     /// what it writes meanwhile for `readLine` and `finish`; false when it is still open.
     bool closesOutputWithin(double seconds);
+    /// Its id, to read /proc by; never to signal (the id may be another's once it is reaped).
     pid_t processID() const { return pid; }
+    /// SIGSTOP through the child's pidfd, returning once it stands stopped (bounded); false
+    /// when it has been reaped. Nothing else resumes it: a signal by id (kill(-1, …) once a
+    /// child was reaped) no longer reaches every process.
+    bool stop();
+    /// SIGCONT to this child, and to no other; false when it has been reaped.
+    bool resume();
+    /// Whether it stands stopped now.
+    bool stopped() const;
+    /// Sends `number` to this child; false when it has been reaped.
+    bool signal(int number);
     const std::string& remainingOutput() const { return outputRest; }
     const std::string& errorOutput() const { return errorText; }
 
 private:
+    void reaped();
+
     pid_t pid = -1;
+    std::unique_ptr<ProcessHandle> handle;
     int inputFD = -1;
     int outputFD = -1;
     int errorFD = -1;
@@ -175,19 +190,14 @@ public:
     bool answers();
     /// kill -STOP: its socket still completes connections; nothing reads them. Returns once
     /// the process stands stopped (bounded).
-    void stop();
-    /// Whether it still stands stopped: on busy CI runs stopped children were found running
-    /// again before the test resumed them (by whom was not found), and a resumed server
-    /// answers as any would.
-    bool stillStopped() const;
+    bool stop() { return child.stop(); }
+    /// Whether it still stands stopped (nothing but this object resumes it).
+    bool stillStopped() const { return child.stopped(); }
 
 private:
     std::string path;
     ChildProcess child;
 };
-
-/// Whether process `pid` stands stopped (state T in /proc/<pid>/stat).
-bool processStopped(pid_t pid);
 
 /// A gate that callers wait at until it opens, and how many of them have arrived there.
 /// Queue: any (guarded by lock).

@@ -72,12 +72,14 @@ protected:
     }
     static void end(testing::RunningApplication& app, Ending ending) {
         switch (ending) {
-            case Ending::stopped: ::kill(app.application->processID(), SIGSTOP); break;
+            case Ending::stopped: ASSERT_TRUE(app.application->stop()); break;
             case Ending::killed: app.application->kill(); break;
         }
     }
-    /// A stopped application goes on at the end, so that it can be ended.
-    static void resume(testing::RunningApplication& app) { ::kill(app.application->processID(), SIGCONT); }
+    /// A stopped application goes on at the end, so that it can be ended. A killed one has been
+    /// reaped: nothing is sent (by its id, reset to -1, SIGCONT went to every process of the
+    /// machine, and resumed the children other tests held stopped).
+    static void resume(testing::RunningApplication& app) { (void)app.application->resume(); }
 };
 
 TEST_F(RealClaudeApplicationTest, APromptRunEndsWhenTheApplicationHangsOrDiesMidTurn) {

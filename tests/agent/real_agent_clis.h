@@ -118,14 +118,13 @@ public:
     virtual std::string screen() { return {}; }
 };
 
-/// A tmux server of the test's own, on a socket in a private folder; stopped by its process id.
+/// A tmux server of the test's own, on a socket in a private folder; ended through that socket
+/// (it is nobody's child here, and once gone its process id may be another's).
 class PrivateTmux final : public UserTerminal {
 public:
     explicit PrivateTmux(const fs::path& folder) : socket((folder / "tmux.sock").string()) {}
     ~PrivateTmux() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-        }
+        if (pid > 0) (void)tmux({"kill-server"});
     }
     /// Starts the server with one session whose pane runs `command` in `cwd`.
     bool start(const std::string& command, const fs::path& cwd) override {

@@ -116,11 +116,14 @@ public:
     }
     /// Sends `signal` (SIGTERM: the user's or the session's request to quit).
     void signal(int number) {
-        if (pid > 0) ::kill(pid, number);
+        // Through its handle: once reaped, its id may be another process's.
+        if (pid <= 0) return;
+        if (pidfd >= 0) (void)::syscall(SYS_pidfd_send_signal, pidfd, number, nullptr, 0);
+        else ::kill(pid, number);  // not reaped yet: still ours
     }
     void kill() {
         if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
+        signal(SIGKILL);
         ::waitpid(pid, nullptr, 0);
         release();
     }

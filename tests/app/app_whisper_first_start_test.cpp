@@ -117,6 +117,10 @@ TEST_F(AppWhisperFirstStartTest, DownloadsTheModelThenTypesWhatWhisperCppDecodes
     speak("Open the terminal and list the files.");
     ASSERT_TRUE(testing::waitFor([&] { return !app.isRunning() || logHas("VAD 발화 종료"); }, &app)) << app.logText();
     EXPECT_FALSE(logHas("모델 로딩 완료")) << "the take ended while the model was still downloading";
+    // Its final pass waits for the download, and its time limit counts only from the load's end.
+    EXPECT_TRUE(testing::waitFor([&] {
+        return !app.isRunning() || logHas("최종 전사: 모델 로딩이 끝나길 기다림 — 응답 제한(150s)은 로딩이 끝난 뒤부터");
+    }, &app)) << app.logText();
     EXPECT_EQ(occurrences(lowered(testing::readText(received)), "dictation"), 0u);
     hub.change(digest, [](testing::ModelHubStandIn::File& file) { file.stallAfter = std::string::npos; });
     hub.release();

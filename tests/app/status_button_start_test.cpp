@@ -2,6 +2,8 @@
 // server alone says whether there is a tray, as Qt's own answer would after its bus failed.
 #include "app_process.h"
 
+#include "support/private_bus.h"
+
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 
@@ -77,15 +79,26 @@ bool showsButtonOf(const std::string& display, pid_t pid) {
     return shown;
 }
 
-TEST(StatusButtonStartTest, WithoutASessionBusTheXServersTrayDecidesBetweenTheTrayAndTheFloatingButton) {
+// Without a session bus, or with one that has no tray on it (the application asks it beside the
+// start), the X server's tray decides.
+TEST(StatusButtonStartTest, WithoutATrayOnTheSessionBusTheXServersTrayDecidesBetweenTheTrayAndTheFloatingButton) {
     testing::PrivateXServer xserver;
     QOR_REQUIRE_SERVER(xserver);
+    testing::TempDir busFolder;
+    const testing::BusDaemon bus = testing::startSessionBus(busFolder.path());
+    ASSERT_GT(bus.pid, 0) << bus.why;
     struct Case {
         const char* name;
+        bool sessionBus;
         bool tray;
         bool floats;
     };
-    const Case cases[] = {{"no tray: the button floats", false, true}, {"an XEmbed tray: the button goes there", true, false}};
+    const Case cases[] = {
+        {"no bus, no tray: the button floats", false, false, true},
+        {"no bus, an XEmbed tray: the button goes there", false, true, false},
+        {"a bus without a tray, no tray: the button floats", true, false, true},
+        {"a bus without a tray, an XEmbed tray: the button goes there", true, true, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TempDir home;
@@ -98,7 +111,7 @@ TEST(StatusButtonStartTest, WithoutASessionBusTheXServersTrayDecidesBetweenTheTr
         AppProcess app(home.path(), "app", {},
                        {{"QT_QPA_PLATFORM", "xcb"},
                         {"DISPLAY", xserver.displayName()},
-                        {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                        {"DBUS_SESSION_BUS_ADDRESS", c.sessionBus ? std::optional<std::string>(bus.address) : std::nullopt},
                         {"XDG_RUNTIME_DIR", runtime.path().string()}});
         ASSERT_TRUE(waitFor([&] {
             return !app.isRunning() || app.logText().find("권한 상태(시작)") != std::string::npos;
@@ -113,6 +126,7 @@ TEST(StatusButtonStartTest, WithoutASessionBusTheXServersTrayDecidesBetweenTheTr
         // comes up at the top right.
         if (c.floats) EXPECT_TRUE(waitFor([&] { return showsButtonOf(xserver.displayName(), app.processId()); }, &app)) << app.logText();
     }
+    testing::endBusDaemon(bus.pid);
 }
 
 }  // namespace

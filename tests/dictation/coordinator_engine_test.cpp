@@ -115,6 +115,76 @@ TEST_F(CoordinatorEngineTest, ATakeSpokenWhileTheStartLoadsIsDecodedOnceTheEngin
     }
 }
 
+// A first start may download its model for many minutes: a take said meanwhile waits for the
+// load however long it takes, and the final pass's time limit counts only from the load's end
+// (it still ends a pass whose engine then never answers), batch and streamed alike.
+TEST_F(CoordinatorEngineTest, ATakeWaitsForALongStartLoadAndItsTimeLimitStartsWhenTheLoadEnds) {
+    struct Case {
+        const char* name;
+        bool realtime;
+        bool engineAnswers;
+    };
+    const Case cases[] = {
+        {"batch take, the engine answers", false, true},
+        {"streamed take, the engine answers", true, true},
+        {"batch take, the engine never answers", false, false},
+        {"streamed take, the engine never answers", true, false},
+    };
+    constexpr double kLimit = Coordinator::kFinalPassTimeoutSec;
+    constexpr const char* kTimedOut = "최종 전사 응답 없음(150s) — 발화 종료 처리";
+    addMic();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (coordinator) coordinator->stop();
+        coordinator.reset();
+        pump();
+        world->finalsBy.clear();
+        world->heldReplies.clear();
+        world->holdDecodes = !c.engineAnswers;
+        world->loadModes[EngineType::whisper] = FakeEngine::LoadMode::hold;
+        saveSettings([&](Settings& s) {
+            s.engineType = "whisper";
+            s.realtimeTyping = c.realtime;
+        });
+        makeCoordinator();
+        const std::string before = frontText();
+        const testing::LogCapture log;
+        coordinator->start();
+        const auto starting = engines.back();
+        pump();
+        ASSERT_TRUE(starting->isLoadHeld());
+
+        warmUp();
+        feedBlocks(SignalSource::kSpeech, 20);
+        feedBlocks(SignalSource::kRoom, 31);
+        EXPECT_FALSE(coordinator->isUtteranceOpen());
+        EXPECT_TRUE(log.containsLine("최종 전사: 모델 로딩이 끝나길 기다림 — 응답 제한(150s)은 로딩이 끝난 뒤부터"))
+            << log.text();
+        // Four times the limit of downloading.
+        for (int minute = 0; minute < 10; ++minute) advance(60.0);
+        EXPECT_FALSE(log.contains(kTimedOut)) << "the wait for the load counted towards the limit";
+        EXPECT_EQ(statuses.back(), AppStatus::processing);
+        EXPECT_TRUE(world->finalsBy.empty());
+
+        ASSERT_TRUE(starting->finishLoad(true));
+        pump();
+        if (c.engineAnswers) {
+            advance(4.0);
+            EXPECT_FALSE(log.contains(kTimedOut));
+            EXPECT_EQ(frontText().substr(before.size()), "안녕하세요 반갑습니다");
+            EXPECT_EQ(statuses.back(), AppStatus::idle);
+            continue;
+        }
+        EXPECT_EQ(world->finalsBy.size(), 1u) << "the held final went to the loaded engine";
+        advance(kLimit - 1.0);
+        EXPECT_FALSE(log.contains(kTimedOut));
+        EXPECT_EQ(statuses.back(), AppStatus::processing);
+        advance(2.0);
+        EXPECT_TRUE(log.contains(kTimedOut)) << "a pass whose engine never answers still ends";
+        EXPECT_EQ(statuses.back(), AppStatus::idle);
+    }
+}
+
 TEST_F(CoordinatorEngineTest, AFailedStartFallsBackToTheDefaultWhisperOnce) {
     struct Case {
         const char* name;

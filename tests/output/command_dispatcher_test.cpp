@@ -293,6 +293,49 @@ TEST_F(CommandDispatcherTest, ClassificationTable) {
     }
 }
 
+// The application's dispatcher compiles its rules beside the start: neither its creation nor a
+// setting made meanwhile compiles them, and the first transcript is classified by them, with
+// that setting in force, whether the load beside ran first or the transcript came first.
+TEST_F(CommandDispatcherTest, RulesLoadedBesideTheStartClassifyWithTheSettingsMadeMeanwhile) {
+    struct Case {
+        const char* name;
+        bool loadRunsFirst;
+    };
+    const Case cases[] = {{"the load beside runs first", true}, {"the first transcript comes first", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings settings;
+        settings.language = "en";
+        CommandDispatcher::Services services;
+        services.parserBeside = true;
+        services.parser.shortcuts = &shortcuts;
+        services.parser.apps = &apps;
+        int loads = 0;
+        services.parser.loadSpec = [&loads](const std::string&) {
+            ++loads;
+            CommandSpec spec = testSpec({"computer"});
+            CommandRule chat = rule("kakao", "open", {"^message (.+)$"});
+            chat.captureName = true;
+            spec.commands.push_back(chat);
+            return spec;
+        };
+        const auto beside = CommandDispatcher::create(typer, settings, services);
+        beside->setKakaoNavBeta(true);
+        EXPECT_EQ(loads, 0) << "the creation or the setting compiled the rules";
+        if (c.loadRunsFirst) {
+            pump();
+            EXPECT_EQ(loads, 1);
+        }
+        const Classification result = beside->classifyResult("computer message Mom", true);
+        ASSERT_EQ(result.kind, Classification::Kind::command);
+        EXPECT_EQ(result.command->name(), "kakao.open");
+        EXPECT_EQ(result.command->argument, "Mom");
+        pump();
+        EXPECT_EQ(beside->classifyResult("computer volume up", true).command->name(), "volume.up");
+        EXPECT_EQ(loads, 1) << "the rules are compiled once";
+    }
+}
+
 TEST_F(CommandDispatcherTest, BareShortcutNameKeepsTheWholeTranscript) {
     const Classification result = dispatcher->classifyResult("computer, Morning Routine", true);
     ASSERT_EQ(result.kind, Classification::Kind::command);

@@ -11,6 +11,7 @@
 #include "platform/log/log_sink.h"
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
+#include "support/process_handle.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/wayland_servers.h"
@@ -166,6 +167,52 @@ TEST(WaylandFrontBeforeTheBusAnswersTest, TheBaseDesktopTellsTheFrontApplication
     desktop->removeActivationObserver(observer);
     desktop.reset();
     (void)platform::setLogSink(nullptr);
+}
+
+// On a busy machine an application may not answer the bus within the reader's bound. That is
+// no change of the front: the application that was active stays in front, and no activation
+// is told (each one would count as the user going elsewhere, and the next take would not go on
+// from the last one with its blank). Here the editor is held stopped, as a starved one is,
+// until the reader has looked at it and found no answer.
+TEST_F(WaylandFrontApplicationTest, OnGnomeAnApplicationTooBusyToAnswerTheBusStaysInFront) {
+    testing::PrivateAccessibilityBus bus;
+    QOR_REQUIRE_SERVER(bus);
+    testing::PrivateMutterServer mutter(bus.sessionAddress());
+    QOR_REQUIRE_SERVER(mutter);
+    (void)platform::setLogSink(&keepLine);
+    std::unique_ptr<platform::WaylandDesktop> desktop =
+        platform::WaylandDesktop::open(fallback, mutter.socket().c_str(), nullptr, testing::connectedCaretReader());
+    ASSERT_NE(desktop, nullptr);
+    std::vector<std::string> told;
+    const auto observer = desktop->addActivationObserver([&told](const std::optional<platform::RunningApplication>& app) {
+        told.push_back(app && app->bundleID ? *app->bundleID : "(none)");
+    });
+    std::vector<std::string> env = mutter.clientEnvironment();
+    env.push_back("HOME=" + files.path().string());
+    testing::X11RealClient editor({"gnome-text-editor", "--standalone"}, env);
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(pumpUntil([&] { return !told.empty() && told.back() == "org.gnome.TextEditor"; }, 120.0))
+        << "the editor's window never became active";
+    told.clear();
+
+    const testing::ProcessHandle held(editor.pid());
+    ASSERT_TRUE(held.stop());
+    // The reader looks again at its wait's end (or at any window's event) and finds no answer.
+    const bool lookedAtAndUnanswered =
+        pumpUntil([&] { return !told.empty() || logged("AT-SPI: 접근성 버스의 앱이 제때 답하지 않아 활성 창을 모름"); }, 120.0);
+    EXPECT_TRUE(held.resume());
+    EXPECT_TRUE(lookedAtAndUnanswered) << "the reader never looked while the editor was stopped";
+    EXPECT_EQ(told, std::vector<std::string>{}) << "a busy editor was taken for one that left the front\n" << [] {
+        std::lock_guard guard(loggedLock);
+        return loggedLines;
+    }();
+    const auto front = desktop->frontmostApplication();
+    EXPECT_TRUE(front && front->bundleID == "org.gnome.TextEditor" && front->pid == editor.pid());
+    desktop->removeActivationObserver(observer);
+    desktop.reset();
+    (void)platform::setLogSink(nullptr);
+    std::lock_guard guard(loggedLock);
+    loggedLines.clear();
 }
 
 }  // namespace

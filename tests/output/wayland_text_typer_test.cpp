@@ -2,6 +2,7 @@
 
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/wayland_desktop.h"
+#include "support/process_handle.h"
 #include "support/data_control_compositor.h"
 #include "support/log_capture.h"
 #include "support/real_servers.h"
@@ -90,11 +91,12 @@ TEST_F(WaylandTextTyperTest, ATerminalThatReadsLateStillGetsTheTextAndTheUserCli
 
     // The terminal stands still (a busy machine) well past the second a paste once waited
     // before the user's clipboard came back: a restore then would leave it nothing to read.
-    ASSERT_EQ(::kill(foot->pid(), SIGSTOP), 0);
+    const testing::ProcessHandle held(foot->pid());
     struct Resume {
-        pid_t pid;
-        ~Resume() { ::kill(pid, SIGCONT); }
-    } resume{foot->pid()};
+        const testing::ProcessHandle& process;
+        ~Resume() { (void)process.resume(); }
+    } resume{held};
+    ASSERT_TRUE(held.stop());
     const std::string take = "Read late: é ß ж 한글 漢字 🎉";
     std::optional<PasteResult> result;
     typer->type(take, [&](PasteResult r) { result = r; });
@@ -104,7 +106,7 @@ TEST_F(WaylandTextTyperTest, ATerminalThatReadsLateStillGetsTheTextAndTheUserCli
 
     // Once it runs again it pastes the text, and only then is the user's clipboard back. The
     // clock stands meanwhile: the read, not a delay, lets the restore go.
-    ::kill(foot->pid(), SIGCONT);
+    ASSERT_TRUE(held.resume());
     std::string got;
     EXPECT_TRUE(testing::waitForFileText(foot->received(), take, 60.0, [&] { pump(); }, &got)) << got;
     EXPECT_TRUE(pumpUntil([&] {

@@ -4,6 +4,7 @@
 #include "platform/desktop/linux_system_controls.h"
 #include "platform/desktop/simulated_desktop.h"
 #include "platform/desktop/x11_desktop.h"
+#include "support/process_handle.h"
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
 #include "support/fake_desktop_programs.h"
@@ -286,12 +287,13 @@ TEST_F(X11GtkPasteTest, AStoppedEditorPastesTheTakeWhenItComesBackAndNeverTheOld
         testing::X11ClipboardOwner user(display, {{"UTF8_STRING", "XCLIP-TEST"}});
         ASSERT_TRUE(user.ownsSelection());
         const std::string take = fmt::format("stopped{0}a stopped{0}b. ", n++);
-        ::kill(editor->pid(), SIGSTOP);
+        const testing::ProcessHandle held(editor->pid());
+        ASSERT_TRUE(held.stop());
         std::optional<PasteResult> result;
         typer->type(take, [&](PasteResult r) { result = r; });
         for (double t = 0; t < c.stoppedForSec; t += TextTyper::readPollInterval) advance(TextTyper::readPollInterval);
         EXPECT_EQ(testing::readClipboard(display, "UTF8_STRING"), take) << "the clipboard came back before the paste";
-        ::kill(editor->pid(), SIGCONT);
+        ASSERT_TRUE(held.resume());
         expected += take;
         EXPECT_TRUE(documentReads(*editor, expected));
         // The editor has fetched the take: the typer's next looks find that out, long before its bound.

@@ -5,6 +5,7 @@
 
 #include "support/caret_reader.h"
 #include "support/desktop_session.h"
+#include "support/process_handle.h"
 #include "support/real_servers.h"
 #include "support/test_platform.h"
 #include "support/x11_real_clients.h"
@@ -112,20 +113,15 @@ TEST_F(AtspiCaretTest, ReadsTheFieldFromAReaderProcessAndAHungApplicationCostsOn
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     EXPECT_FALSE(atspi_is_initialized()) << "the accessibility library ran in the asking process";
 
-    ::kill(field->processId(), SIGSTOP);
+    const testing::ProcessHandle application(field->processId());
+    ASSERT_TRUE(application.stop());
     EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "a stopped application answered";
-    ::kill(field->processId(), SIGCONT);
+    ASSERT_TRUE(application.resume());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the reader did not come back";
     EXPECT_FALSE(atspi_is_initialized());
 }
 
 AtspiCaretTest::Servers* AtspiCaretTest::servers = nullptr;
-
-/// The reader processes this process has started now, zombies included (by /proc).
-std::string commandNameOf(const std::string& stat) {
-    const std::size_t open = stat.find('('), close = stat.rfind(')');
-    return open == std::string::npos || close == std::string::npos ? "" : stat.substr(open + 1, close - open - 1);
-}
 
 /// A process `parent` started, as /proc tells it now.
 struct ChildProcess {
@@ -137,41 +133,23 @@ struct ChildProcess {
 
 std::vector<ChildProcess> childrenOf(pid_t parent) {
     std::vector<ChildProcess> out;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (comm) state ppid …; the command name may hold blanks, so read after its ')'.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        ChildProcess child;
-        long itsParent = 0;
-        rest >> child.state >> itsParent;
-        if (itsParent != parent) continue;
-        child.pid = static_cast<pid_t>(std::stol(name));
-        child.name = commandNameOf(line);
-        std::ifstream commandLine(entry.path() / "cmdline");
-        child.commandLine.assign(std::istreambuf_iterator<char>(commandLine), std::istreambuf_iterator<char>());
-        out.push_back(std::move(child));
+    for (const testing::ProcessEntry& process : testing::processEntries()) {
+        if (process.parent != parent) continue;
+        std::ifstream commandLine("/proc/" + std::to_string(process.pid) + "/cmdline");
+        out.push_back({process.pid, process.state, process.name,
+                       std::string(std::istreambuf_iterator<char>(commandLine), std::istreambuf_iterator<char>())});
     }
     return out;
 }
 
+/// The reader processes this process has started now, zombies included (by /proc).
 std::vector<pid_t> readerChildren() {
-    std::string own;
-    {
-        std::ifstream self("/proc/self/stat");
-        std::getline(self, own);
-    }
+    const std::string own = testing::processEntry(::getpid()).value_or(testing::ProcessEntry{}).name;
     std::vector<pid_t> out;
     for (const ChildProcess& child : childrenOf(::getpid()))
         // A zombie has no command line left, only the program's name: it counts, it is what
         // must not stay.
-        if ((child.state == 'Z' && child.name == commandNameOf(own)) ||
+        if ((child.state == 'Z' && child.name == own) ||
             child.commandLine.find(AtspiCaret::kReaderArgument) != std::string::npos)
             out.push_back(child.pid);
     return out;
@@ -189,22 +167,21 @@ std::string statLines(const std::vector<pid_t>& processes) {
     return all;
 }
 
-/// The state letter /proc gives `process` ('T' stopped); 0 when it is gone.
-char processState(pid_t process) {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+/// The bus launcher this process started (below the shell that leads its group), or 0.
+pid_t accessibilityBusLauncher() {
+    for (const ChildProcess& leader : childrenOf(::getpid()))
+        for (const ChildProcess& launcher : childrenOf(leader.pid))
+            if (launcher.commandLine.rfind("/usr/libexec/at-spi-bus-launcher", 0) == 0) return launcher.pid;
+    return 0;
 }
 
 /// The accessibility bus's own daemon, run by the bus launcher this process started; -1 when
 /// there is none.
 pid_t accessibilityBusDaemon() {
-    for (const ChildProcess& launcher : childrenOf(::getpid()))
-        if (launcher.commandLine.find("at-spi-bus-launcher") != std::string::npos)
-            for (const ChildProcess& daemon : childrenOf(launcher.pid))
-                if (daemon.commandLine.find("dbus-daemon") != std::string::npos) return daemon.pid;
+    const pid_t launcher = accessibilityBusLauncher();
+    if (launcher > 0)
+        for (const ChildProcess& daemon : childrenOf(launcher))
+            if (daemon.commandLine.find("dbus-daemon") != std::string::npos) return daemon.pid;
     return -1;
 }
 
@@ -300,7 +277,7 @@ TEST_F(AtspiCaretTest, AReaderKilledFromOutsideIsReapedAtOnceAndTheNextQuestionS
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the field was never read";
     const std::vector<pid_t> readers = readerChildren();
     ASSERT_EQ(readers.size(), 1u) << statLines(readers);
-    ::kill(readers.front(), SIGKILL);
+    ASSERT_TRUE(testing::ProcessHandle(readers.front()).signal(SIGKILL));
     // No question follows: the reader must not linger as a zombie until one does.
     EXPECT_TRUE(testing::pumpUntil([&] { return readerChildren().empty(); }, kEventDeadlineSec))
         << "the killed reader was left unreaped";
@@ -318,31 +295,27 @@ TEST_F(AtspiCaretTest, AReaderThatAnswersLateIsKeptAndOneThatStaysStuckIsReplace
     const std::vector<pid_t> readers = readerChildren();
     ASSERT_EQ(readers.size(), 1u);
 
-    ::kill(readers.front(), SIGSTOP);
+    const testing::ProcessHandle reader(readers.front());
+    ASSERT_TRUE(reader.stop());
     EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "a stopped reader answered";
     EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "a question was answered before the late one";
-    ::kill(readers.front(), SIGCONT);
+    ASSERT_TRUE(reader.resume());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the late reader did not come back";
     EXPECT_EQ(readerChildren(), readers) << "a reader that was only late was replaced";
 
-    // Held stopped for as long as it is ours: found running, it was let go from outside (a
-    // stopped process can be sent on by anyone), which the caret never does; it is stopped
-    // again, and the failure's message tells.
-    ::kill(readers.front(), SIGSTOP);
-    int foundRunning = 0, answered = 0;
+    // Held stopped for as long as it is ours; nothing but this test resumes it.
+    ASSERT_TRUE(reader.stop());
+    int answered = 0;
     EXPECT_TRUE(testing::pumpUntil(
         [&] {
             if (askWhileTheDefaultContextRuns(*caret)) ++answered;
             const std::vector<pid_t> now = readerChildren();
-            if (now == readers && processState(readers.front()) != 'T') {
-                ++foundRunning;
-                ::kill(readers.front(), SIGSTOP);
-            }
+            if (now == readers) EXPECT_TRUE(reader.stopped()) << "the stopped reader was resumed from outside the test";
             return now.size() == 1 && now != readers;
         },
         kEventDeadlineSec))
-        << "a stuck reader was never replaced; found running " << foundRunning << " times, answered " << answered
-        << " questions; the readers now:\n" << statLines(readerChildren());
+        << "a stuck reader was never replaced; answered " << answered << " questions; the readers now:\n"
+        << statLines(readerChildren());
     EXPECT_TRUE(answersUntil(*caret, "hello")) << "the new reader did not answer";
 }
 
@@ -359,12 +332,13 @@ TEST_F(AtspiCaretTest, AReaderThatConnectsSlowlyIsWaitedForWhileQuestionsAnswerN
     const std::vector<pid_t> before = readerChildren();
     ASSERT_EQ(before.size(), 1u);
 
-    struct Stopped {
-        pid_t pid;
-        ~Stopped() { ::kill(pid, SIGCONT); }
-    } stopped{daemon};
-    ::kill(daemon, SIGSTOP);
-    ::kill(before.front(), SIGKILL);
+    const testing::ProcessHandle stopped(daemon, accessibilityBusLauncher());
+    struct Resume {
+        const testing::ProcessHandle& process;
+        ~Resume() { (void)process.resume(); }
+    } resume{stopped};
+    ASSERT_TRUE(stopped.stop());
+    ASSERT_TRUE(testing::ProcessHandle(before.front()).signal(SIGKILL));
     ASSERT_TRUE(testing::pumpUntil([] { return readerChildren().empty(); }, kEventDeadlineSec));
     // The first question finds the reader gone; the next starts another, and each after waits
     // its whole bound for it: together well past what connecting takes on a quiet machine.
@@ -373,7 +347,7 @@ TEST_F(AtspiCaretTest, AReaderThatConnectsSlowlyIsWaitedForWhileQuestionsAnswerN
         EXPECT_EQ(askWhileTheDefaultContextRuns(*caret), std::nullopt) << "answered while the bus was stopped";
     const std::vector<pid_t> connecting = readerChildren();
     EXPECT_EQ(connecting.size(), 1u) << "the reader still connecting was ended";
-    ::kill(daemon, SIGCONT);
+    ASSERT_TRUE(stopped.resume());
 
     auto answers = std::make_shared<std::promise<bool>>();
     std::future<bool> told = answers->get_future();

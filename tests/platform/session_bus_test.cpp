@@ -1,17 +1,26 @@
 #include "platform/desktop/session_bus.h"
 
+#include "support/private_bus.h"
 #include "support/scoped_env.h"
 #include "support/test_platform.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace qor::platform {
 namespace {
@@ -78,6 +87,116 @@ TEST(SessionBusTest, ABusMayAnswerWhenItsAddressItsSocketOrItsLauncherIsThere) {
         EXPECT_EQ(SessionBus::mayAnswer(), c.mayAnswer);
         std::filesystem::remove(dir.path() / "elsewhere");
     }
+}
+
+/// A StatusNotifier watcher on the bus at `address`, answering IsStatusNotifierHostRegistered
+/// with `hostRegistered` from a thread of its own until it goes.
+class FakeStatusNotifierWatcher final {
+public:
+    FakeStatusNotifierWatcher(std::string address, bool hostRegistered)
+        : address(std::move(address)), hostRegistered(hostRegistered), thread([this] { serve(); }) {
+        std::unique_lock guard(lock);
+        changed.wait_for(guard, std::chrono::seconds(60), [this] { return started; });
+    }
+    ~FakeStatusNotifierWatcher() {
+        stopping = true;
+        if (context) g_main_context_wakeup(context);
+        thread.join();
+    }
+    FakeStatusNotifierWatcher(const FakeStatusNotifierWatcher&) = delete;
+    FakeStatusNotifierWatcher& operator=(const FakeStatusNotifierWatcher&) = delete;
+
+    bool serving = false;  // read once the constructor has returned
+
+private:
+    static GVariant* property(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
+                              GError**, gpointer self) {
+        if (std::string(name) != "IsStatusNotifierHostRegistered") return nullptr;
+        return g_variant_new_boolean(static_cast<FakeStatusNotifierWatcher*>(self)->hostRegistered);
+    }
+    void serve() {
+        GMainContext* own = g_main_context_new();
+        g_main_context_push_thread_default(own);
+        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+            address.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+            "<node><interface name='org.kde.StatusNotifierWatcher'>"
+            "<property name='IsStatusNotifierHostRegistered' type='b' access='read'/></interface></node>",
+            nullptr);
+        const GDBusInterfaceVTable table{nullptr, &FakeStatusNotifierWatcher::property, nullptr, {}};
+        bool ok = bus && node &&
+                  g_dbus_connection_register_object(bus, "/StatusNotifierWatcher", node->interfaces[0], &table, this,
+                                                    nullptr, nullptr) > 0;
+        if (ok) {
+            GVariant* reply = g_dbus_connection_call_sync(
+                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                g_variant_new("(su)", "org.kde.StatusNotifierWatcher", 4u), G_VARIANT_TYPE("(u)"),
+                G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, nullptr);
+            ok = reply != nullptr;
+            if (reply) g_variant_unref(reply);
+        }
+        {
+            std::lock_guard guard(lock);
+            context = own;
+            serving = ok;
+            started = true;
+        }
+        changed.notify_all();
+        while (!stopping) g_main_context_iteration(own, TRUE);
+        if (node) g_dbus_node_info_unref(node);
+        if (bus) {
+            g_dbus_connection_close_sync(bus, nullptr, nullptr);
+            g_object_unref(bus);
+        }
+        g_main_context_pop_thread_default(own);
+        g_main_context_unref(own);
+    }
+
+    const std::string address;
+    const bool hostRegistered;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false;  // guarded by lock
+    std::atomic<bool> stopping{false};
+    GMainContext* context = nullptr;  // set before `started`
+    std::thread thread;
+};
+
+// The status button asks the bus beside the start whether a tray listens there, so the main
+// thread makes no bus call on a desktop without one.
+TEST(SessionBusTest, AStatusNotifierHostIsFoundOnlyWhereAWatcherSaysOneRegistered) {
+    testing::TempDir dir;
+    const testing::BusDaemon daemon = testing::startSessionBus(dir.path());
+    ASSERT_GT(daemon.pid, 0) << daemon.why;
+    struct Case {
+        const char* name;
+        bool watcher;
+        bool hostRegistered;
+        bool found;
+    };
+    const Case cases[] = {
+        {"no watcher on the bus", false, false, false},
+        {"a watcher without a host", true, false, false},
+        {"a watcher with a host", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", daemon.address);
+        std::unique_ptr<FakeStatusNotifierWatcher> watcher;
+        if (c.watcher) {
+            watcher = std::make_unique<FakeStatusNotifierWatcher>(daemon.address, c.hostRegistered);
+            ASSERT_TRUE(watcher->serving);
+        }
+        EXPECT_EQ(SessionBus::hasStatusNotifierHost(), c.found);
+    }
+    {
+        const testing::ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir.path() / "no-bus").string());
+        EXPECT_FALSE(SessionBus::hasStatusNotifierHost()) << "a bus that is not there has no tray";
+    }
+    testing::endBusDaemon(daemon.pid);
 }
 
 }  // namespace

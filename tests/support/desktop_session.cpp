@@ -218,7 +218,7 @@ PrivateAccessibilityBus::PrivateAccessibilityBus() {
     address = daemon.address;
     if (const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS")) previousAddress = previous;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    launcher = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"},
+    launcher = spawn(endingWithThisProcess({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"}),
                      environmentWith([&] {
                          std::vector<std::string> env = own;
                          env.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
@@ -247,9 +247,7 @@ PrivateAccessibilityBus::PrivateAccessibilityBus() {
 PrivateAccessibilityBus::~PrivateAccessibilityBus() {
     if (launcher > 0) {
         // The launcher, its bus daemon and the registry the daemon started share its group.
-        ::kill(-launcher, SIGTERM);
-        ::waitpid(launcher, nullptr, 0);
-        ::kill(-launcher, SIGKILL);
+        endGroup(launcher);
     }
     endBusDaemon(session);
     if (session > 0) {

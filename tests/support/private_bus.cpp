@@ -5,17 +5,29 @@
 #include <gio/gio.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace qor::testing {
+
+std::vector<std::string> endingWithThisProcess(std::vector<std::string> argv) {
+    static const bool hasSetpriv = ::access("/usr/bin/setpriv", X_OK) == 0;
+    if (!hasSetpriv) return argv;
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--pdeathsig", "TERM", "--", "/bin/sh", "-c",
+                               "trap 'kill -KILL 0' TERM; \"$@\" & wait", "sh"});
+    return argv;
+}
 
 BusDaemon startBusDaemon(std::vector<std::string> argv) {
     BusDaemon daemon;
@@ -27,6 +39,7 @@ BusDaemon startBusDaemon(std::vector<std::string> argv) {
     // The daemon stays our child (no fork of its own): it prints its address on the pipe once
     // it listens, and is stopped and reaped by its process id.
     argv.insert(argv.begin() + 1, {"--nofork", "--print-address=3"});
+    argv = endingWithThisProcess(std::move(argv));
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -80,13 +93,23 @@ BusDaemon startSessionBus(const std::filesystem::path& folder, const std::vector
     return startBusDaemon({"dbus-daemon", "--config-file=" + file.string()});
 }
 
-void endBusDaemon(pid_t pid) {
-    if (pid <= 0) return;
-    ::kill(-pid, SIGTERM);
-    endChild(pid);
-    // Whatever of its group lingers (its own group: the id stays taken while any member lives).
-    ::kill(-pid, SIGKILL);
+void endGroup(pid_t leader) {
+    if (leader <= 0) return;
+    ::kill(-leader, SIGTERM);
+    // Whatever of the group lingers goes before the leader is reaped: until then its id, the
+    // group's, is nobody else's. A leader that does not end on SIGTERM within ten seconds (one
+    // held stopped) goes with the rest.
+    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, leader, 0));
+    if (handle >= 0) {
+        pollfd ends{handle, POLLIN, 0};
+        (void)::poll(&ends, 1, 10000);
+        ::close(handle);
+    }
+    ::kill(-leader, SIGKILL);
+    ::waitpid(leader, nullptr, 0);
 }
+
+void endBusDaemon(pid_t pid) { endGroup(pid); }
 
 PrivateSystemBus::PrivateSystemBus() {
     BusDaemon daemon = startSessionBus(dir.path());

@@ -13,6 +13,13 @@ struct _GDBusConnection;
 
 namespace qor::testing {
 
+/// `argv` run so that it and its process group end with this process, however that ends (a
+/// time-out's SIGKILL, a crash): a server in a group of its own is otherwise left to pid 1
+/// when the test dies before its fixture ends it. A shell leads the group: the kernel's
+/// parent-death signal (set by util-linux's `setpriv`; it follows the thread that started the
+/// shell, the main thread here) or the fixture's SIGTERM has it end the whole group.
+std::vector<std::string> endingWithThisProcess(std::vector<std::string> argv);
+
 /// A dbus-daemon of the test's own, started from `argv` ("dbus-daemon" and its configuration
 /// options): it stays the test's child, leads a process group of its own (whatever it starts
 /// on demand joins it) and has printed its address, or `pid` is -1 with `why`.
@@ -30,6 +37,8 @@ BusDaemon startBusDaemon(std::vector<std::string> argv);
 BusDaemon startSessionBus(const std::filesystem::path& folder,
                           const std::vector<std::filesystem::path>& serviceFolders = {});
 
+/// Ends every process of the group `leader` leads, and reaps the leader (our child).
+void endGroup(pid_t leader);
 /// Ends a bus daemon and every process of its group (what it started on demand).
 void endBusDaemon(pid_t pid);
 

@@ -1,6 +1,7 @@
 #include "dictation/core/final_pass.h"
 
 #include "audio/audio_trim.h"
+#include "dictation/core/final_pass_watchdog.h"
 #include "dictation/core/take_cutter.h"
 #include "dictation/energy_vad.h"
 #include "dictation/noise_filter.h"
@@ -25,7 +26,7 @@ namespace qor {
 struct FinalPass::Run : Take {
     std::vector<float> trimmed;
     std::atomic<bool> ended{false};
-    std::shared_ptr<platform::DispatchWorkItem> watchdog;
+    std::weak_ptr<FinalPassWatchdog> watchdog;  // set in `run` before the pass is posted
 };
 
 namespace {
@@ -60,15 +61,16 @@ void FinalPass::run(Take take) {
     static_cast<Take&>(*pass) = std::move(take);
 
     const std::weak_ptr<FinalPass> weak = weak_from_this();
-    // The watchdog's work holds the pass, which holds the work: once it has run it lets go of
-    // the pass, or a pass whose owner is gone would keep itself (and its audio) alive.
-    pass->watchdog = finalPassQueue().asyncAfter(kTimeoutSec, [weak, pass]() mutable {
-        const std::shared_ptr<Run> held = std::move(pass);
+    // The watchdog holds the pass until it has run or the pass ends, so a pass whose engine
+    // never answers still ends; a wait for the start's load does not count towards it.
+    const std::shared_ptr<STTEngine> current = links.engine();
+    auto timeout = [weak, pass] {
         auto self = weak.lock();
-        if (!self || held->ended.load()) return;
+        if (!self || pass->ended.load()) return;
         logLine(fmt::format("최종 전사 응답 없음({:.0f}s) — 발화 종료 처리", kTimeoutSec));
-        self->end(held);
-    });
+        self->end(pass);
+    };
+    pass->watchdog = FinalPassWatchdog::start(current.get(), finalPassQueue(), kTimeoutSec, std::move(timeout));
     finalPassQueue().async([weak, pass] {
         if (auto self = weak.lock()) self->runPass(pass);
     });
@@ -78,9 +80,9 @@ void FinalPass::run(Take take) {
 /// in-flight count lowered, exactly once.
 void FinalPass::end(const std::shared_ptr<Run>& pass) {
     if (pass->ended.exchange(true)) return;
-    // The watchdog's work and a speculative result's waiter both hold the pass: letting go of
-    // them here breaks those cycles, which would otherwise keep every pass (and its audio) alive.
-    if (auto watchdog = std::exchange(pass->watchdog, nullptr)) watchdog->cancel();
+    // The watchdog and a speculative result's waiter both hold the pass: letting go of them
+    // here breaks those cycles, which would otherwise keep every pass (and its audio) alive.
+    if (auto watchdog = pass->watchdog.lock()) watchdog->cancel();
     pass->spec.reset();
     links.onEnded();
 }

@@ -7,13 +7,30 @@ namespace qor {
 PendingEngine::PendingEngine(std::shared_ptr<STTEngine> loading) : loading(std::move(loading)) {}
 
 void PendingEngine::release(std::shared_ptr<STTEngine> engine) {
-    std::lock_guard guard(lock);
-    if (target || !engine) return;
-    target = engine;
-    // Handed on under the lock, so a decode asked meanwhile on another thread comes after them;
-    // each call only queues work on the engine's own queue and never calls back in.
-    for (Call& call : held) call(*engine);
-    held.clear();
+    std::vector<std::function<void()>> waiters;
+    {
+        std::lock_guard guard(lock);
+        if (target || !engine) return;
+        target = engine;
+        // Handed on under the lock, so a decode asked meanwhile on another thread comes after
+        // them; each call only queues work on the engine's own queue and never calls back in.
+        for (Call& call : held) call(*engine);
+        held.clear();
+        waiters.swap(readyWaiters);
+    }
+    for (auto& ready : waiters) ready();
+}
+
+bool PendingEngine::whenReady(std::function<void()> ready) {
+    {
+        std::lock_guard guard(lock);
+        if (!target) {
+            readyWaiters.push_back(std::move(ready));
+            return true;
+        }
+    }
+    ready();
+    return false;
 }
 
 void PendingEngine::forward(Call call) {

@@ -41,6 +41,8 @@ public:
     void warmupIfIdle(double now, bool force, platform::DispatchQueue& replyQueue, WarmupCompletion done) override;
     void cancelLoad() override;
     std::string displayName() const override;
+    /// Before the release, `ready` waits for it and runs on the releasing thread.
+    bool whenReady(std::function<void()> ready) override;
 
 private:
     using Call = std::function<void(STTEngine&)>;
@@ -51,6 +53,7 @@ private:
     mutable std::mutex lock;
     std::shared_ptr<STTEngine> target;  // guarded by lock; null until released
     std::vector<Call> held;             // guarded by lock
+    std::vector<std::function<void()>> readyWaiters;  // guarded by lock; run once released
 };
 
 }  // namespace qor

@@ -92,6 +92,13 @@ public:
     virtual void cancelLoad() {}
     /// The engine's name in log lines and the menu. Callable from any thread.
     virtual std::string displayName() const = 0;
+    /// Calls `ready` once the engine decodes what it is asked, and says whether that is later:
+    /// an engine that decodes now calls it at once, on the calling thread, and returns false; the
+    /// stand-in of a load still running keeps it until the load ends. Callable from any thread.
+    virtual bool whenReady(std::function<void()> ready) {
+        ready();
+        return false;
+    }
 };
 
 /// Posts `done(value)` to `queue`; nothing when `done` is empty.

@@ -442,6 +442,7 @@ std::unique_ptr<AtspiActiveApplicationWatch> AtspiActiveApplicationWatch::start(
     state.thread = std::thread([&state, changed = std::move(changed)] {
         std::optional<AtspiApplication> known;
         bool told = false;
+        bool unanswered = false;
         while (!state.reader.cancelled()) {
             const int knownPid = known ? known->pid : 0;
             const std::optional<std::string> answer =
@@ -456,6 +457,14 @@ std::unique_ptr<AtspiActiveApplicationWatch> AtspiActiveApplicationWatch::start(
                 ::poll(&entry, 1, static_cast<int>(kWatchWaitSec * 1000));
                 continue;
             }
+            // An application too busy to answer within the bound is not gone from the front:
+            // what was known stands until an answer tells.
+            if (*answer == protocol::kUnknownApplication) {
+                if (!unanswered) log("AT-SPI: 접근성 버스의 앱이 제때 답하지 않아 활성 창을 모름 — 앞 앱은 그대로");
+                unanswered = true;
+                continue;
+            }
+            unanswered = false;
             std::optional<AtspiApplication> now = parseApplication(answer);
             if (told && now == known) continue;
             known = std::move(now);

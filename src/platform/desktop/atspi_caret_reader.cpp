@@ -41,11 +41,6 @@ struct Unref {
 template <class T>
 using Ref = std::unique_ptr<T, Unref>;
 
-bool hasState(AtspiAccessible* node, AtspiStateType state) {
-    Ref<AtspiStateSet> states(atspi_accessible_get_state_set(node));
-    return states && atspi_state_set_contains(states.get(), state);
-}
-
 /// Which subtrees a walk for the focused element enters.
 enum class Hidden {
     skipped,     // only subtrees on the screen (SHOWING)
@@ -81,46 +76,68 @@ Ref<AtspiAccessible> focusedBelow(AtspiAccessible* node, int depth, int& budget,
     return nullptr;
 }
 
+/// Whether `window` is active; nothing when its states could not be read. The library answers
+/// a call that failed (an application too busy to answer within the bound) with an empty set,
+/// and every window has some state.
+std::optional<bool> isActive(AtspiAccessible* window) {
+    Ref<AtspiStateSet> states(atspi_accessible_get_state_set(window));
+    if (!states || atspi_state_set_is_empty(states.get())) return std::nullopt;
+    return atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE);
+}
+
 /// Calls `visit` with every application on the bus but the one that asks (its elements answer
 /// on its main thread, which may be waiting for us), its process and its windows, the active
-/// ones apart; stops when `visit` answers true.
+/// ones apart; stops when `visit` answers true. Answers false when some application or window
+/// could not be read, so that what was not found may be there after all.
 template <class Visit>
-void forEachApplication(Visit visit) {
+bool forEachApplication(Visit visit) {
     Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
-    if (!desktop) return;
+    if (!desktop) return false;
     GError* error = nullptr;
+    // A call that did not answer sets the error, or only answers -1.
     const gint apps = atspi_accessible_get_child_count(desktop.get(), &error);
-    if (error) {
+    if (error || apps < 0) {
         g_clear_error(&error);
-        return;
+        return false;
     }
+    bool complete = true;
     const auto self = static_cast<guint>(getppid());
     for (gint a = 0; a < apps; ++a) {
         Ref<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), a, &error));
-        if (error) g_clear_error(&error);
+        if (error) {
+            g_clear_error(&error);
+            complete = false;
+        }
         if (!app) continue;
         const guint appPid = atspi_accessible_get_process_id(app.get(), &error);
         if (error) {
             g_clear_error(&error);
+            complete = false;
             continue;
         }
         if (appPid == self) continue;
         const gint windows = atspi_accessible_get_child_count(app.get(), &error);
-        if (error) {
+        if (error || windows < 0) {
             g_clear_error(&error);
+            complete = false;
             continue;
         }
         std::vector<Ref<AtspiAccessible>> all, active;
         for (gint w = 0; w < windows; ++w) {
             Ref<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), w, &error));
-            if (error) g_clear_error(&error);
+            if (error) {
+                g_clear_error(&error);
+                complete = false;
+            }
             if (!window) continue;
-            if (hasState(window.get(), ATSPI_STATE_ACTIVE))
-                active.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
+            const std::optional<bool> on = isActive(window.get());
+            if (!on) complete = false;
+            if (on.value_or(false)) active.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
             all.push_back(std::move(window));
         }
-        if (visit(app.get(), appPid, all, active)) return;
+        if (visit(app.get(), appPid, all, active)) return true;
     }
+    return complete;
 }
 
 /// The focused element in the active window of the application with `pid` (0: any
@@ -128,7 +145,7 @@ void forEachApplication(Visit visit) {
 Ref<AtspiAccessible> focusedElement(int pid) {
     int budget = kMaxNodes;
     Ref<AtspiAccessible> found;
-    forEachApplication([&](AtspiAccessible*, guint appPid, const std::vector<Ref<AtspiAccessible>>& all,
+    (void)forEachApplication([&](AtspiAccessible*, guint appPid, const std::vector<Ref<AtspiAccessible>>& all,
                            const std::vector<Ref<AtspiAccessible>>& active) {
         if (budget <= 0) return true;
         if (pid > 0 && appPid != static_cast<guint>(pid)) return false;
@@ -144,24 +161,30 @@ Ref<AtspiAccessible> focusedElement(int pid) {
     return found;
 }
 
-/// "<pid> <name>" of the first application with an active window, or empty. Toolkits mark a
-/// window active while it has the keyboard focus.
+/// "<pid> <name>" of the first application with an active window; empty when every application
+/// answered and none has one, `kUnknownApplication` when some did not answer in time and none
+/// that did has one (a busy application's active window is not the lack of one).
 std::string activeApplication() {
     std::string out;
-    forEachApplication([&](AtspiAccessible* app, guint appPid, const std::vector<Ref<AtspiAccessible>>&,
-                           const std::vector<Ref<AtspiAccessible>>& active) {
+    const bool complete = forEachApplication([&](AtspiAccessible* app, guint appPid, const std::vector<Ref<AtspiAccessible>>&,
+                                                 const std::vector<Ref<AtspiAccessible>>& active) {
         if (active.empty()) return false;
         GError* error = nullptr;
         gchar* name = atspi_accessible_get_name(app, &error);
-        if (error) g_clear_error(&error);
-        out = std::to_string(appPid) + ' ' + (name ? name : "");
+        if (error) {
+            // Named otherwise, it would be another application.
+            g_clear_error(&error);
+            out = protocol::kUnknownApplication;
+        } else {
+            out = std::to_string(appPid) + ' ' + (name ? name : "");
+        }
         g_free(name);
         return true;
     });
+    if (out.empty() && !complete) return std::string(protocol::kUnknownApplication);
     return out;
 }
 
-/// The pid an answer of `activeApplication` names; 0 for none.
 long pidOf(const std::string& active) {
     long pid = 0;
     std::from_chars(active.data(), active.data() + active.size(), pid);
@@ -304,12 +327,24 @@ void reply(Serving& serving, const std::string& payload) {
     if (!sendAll(serving.socket, protocol::frame(payload))) g_main_loop_quit(serving.loop);
 }
 
-/// The waiting question's answer, when the active application changed or `anyway`.
+gboolean onWatchRecheck(gpointer data);
+
+/// The waiting question's answer, when the active application changed or `anyway`. A look
+/// that some application did not answer in time is no change: it is looked at again a little
+/// later, and the wait's end answers that nothing is known.
 void answerWatch(Serving& serving, bool anyway) {
     if (!serving.watch) return;
     readAfresh(serving.watch->timeoutMs);
     const std::string now = activeApplication();
+    const bool unknown = now == protocol::kUnknownApplication;
+    if (!anyway && unknown) {
+        constexpr guint kLookAgainMs = 1000;
+        if (!serving.recheck) serving.recheck = g_timeout_add(kLookAgainMs, onWatchRecheck, &serving);
+        return;
+    }
     if (!anyway && pidOf(now) == serving.watch->pid) return;
+    if (serving.recheck) g_source_remove(serving.recheck);
+    serving.recheck = 0;
     serving.watch.reset();
     if (serving.watchTimer) g_source_remove(serving.watchTimer);
     serving.watchTimer = 0;

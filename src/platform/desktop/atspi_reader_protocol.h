@@ -17,11 +17,13 @@ namespace AtspiReaderProtocol {
 inline constexpr char kHasFocusedElement = 'f';
 inline constexpr char kSelectedTextBounds = 'b';
 inline constexpr char kTextBeforeCaret = 't';
-/// The application whose window is active: "<pid> <name>", or empty when no window is.
+/// The application whose window is active: "<pid> <name>", empty when no window is, or
+/// `kUnknownApplication` when an application did not answer in time and none that did has one.
 inline constexpr char kActiveApplication = 'a';
 /// The same answer, given once the active application is another than the one of the
 /// question's pid, or once the wait is over.
 inline constexpr char kActiveApplicationChange = 'w';
+inline constexpr std::string_view kUnknownApplication = "?";
 
 /// The reader's very first answer, sent as soon as its program has loaded, before it asks the
 /// bus anything: how long loading takes is the machine's, how long the bus takes is the bus's.

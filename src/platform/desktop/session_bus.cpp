@@ -49,4 +49,27 @@ GDBusConnection* connectPrivately(Bus bus, const std::string& address, GCancella
     return connection;
 }
 
+bool hasStatusNotifierHost() {
+    if (!mayAnswer()) return false;
+    constexpr int kCallTimeoutMs = 1000;
+    // A connection of its own, closed after the one question (the shared one would end the
+    // process if the bus went away).
+    std::string why;
+    GDBusConnection* bus = connectPrivately(Bus::session, "", nullptr, why);
+    if (!bus) return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered"),
+        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr);
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+    if (!reply) return false;  // no watcher on the bus
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool registered = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    if (value) g_variant_unref(value);
+    g_variant_unref(reply);
+    return registered;
+}
+
 }  // namespace qor::platform::SessionBus

@@ -24,4 +24,10 @@ enum class Bus { session, system };
 /// Queue: any but the main queue (blocks until the bus answers or `cancellable` is cancelled).
 _GDBusConnection* connectPrivately(Bus bus, const std::string& address, _GCancellable* cancellable, std::string& why);
 
+/// Whether a system tray listens on the session bus: the StatusNotifier watcher
+/// ("org.kde.StatusNotifierWatcher") runs and says a host has registered with it. False without
+/// a bus or when it does not answer within a second.
+/// Queue: any but Qt's main thread (it waits for the bus's replies).
+bool hasStatusNotifierHost();
+
 }  // namespace qor::platform::SessionBus
