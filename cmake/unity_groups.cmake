@@ -2,62 +2,56 @@
 # Each group is compiled as one translation unit when QOR_UNITY is on.
 
 if(TARGET qor_agent)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_announcer.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_answer_router.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge_dictation.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge_services.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_claude_install.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_claude_link.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_cli_hook.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_announcer.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_answer_router.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge_dictation.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge_services.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge_terminal.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_claude_install.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_claude_link.cpp
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_0)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge_events.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_cli_mcp.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_phrase.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_project_mute.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_settings.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_socket_client.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_socket_io.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_socket_path.cpp
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_socket_server.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_voice_gate.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_yes_no.cpp ${CMAKE_SOURCE_DIR}/src/agent/answer_card_placement.cpp ${CMAKE_SOURCE_DIR}/src/agent/card_reply_hub.cpp ${CMAKE_SOURCE_DIR}/src/agent/card_reply_model.cpp ${CMAKE_SOURCE_DIR}/src/agent/codex_adapter.cpp ${CMAKE_SOURCE_DIR}/src/agent/codex_prefix.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_cli_hook.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_socket_server.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_terminal_route.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_terminal_typing.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_voice_gate.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_yes_no.cpp ${CMAKE_SOURCE_DIR}/src/agent/answer_card_placement.cpp ${CMAKE_SOURCE_DIR}/src/agent/card_reply_hub.cpp
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/answer_card_style.cpp ${CMAKE_SOURCE_DIR}/src/agent/quick_reply_driver.cpp ${CMAKE_SOURCE_DIR}/src/agent/reverse_line_reader.cpp ${CMAKE_SOURCE_DIR}/src/agent/terminal_prompt_sync.cpp ${CMAKE_SOURCE_DIR}/src/agent/transcript_parse.cpp ${CMAKE_SOURCE_DIR}/src/agent/transcript_thread.cpp ${CMAKE_SOURCE_DIR}/src/agent/untrusted_json.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/answer_card_style.cpp ${CMAKE_SOURCE_DIR}/src/agent/card_reply_model.cpp ${CMAKE_SOURCE_DIR}/src/agent/codex_adapter.cpp ${CMAKE_SOURCE_DIR}/src/agent/codex_prefix.cpp ${CMAKE_SOURCE_DIR}/src/agent/question_echo.cpp ${CMAKE_SOURCE_DIR}/src/agent/quick_reply_driver.cpp ${CMAKE_SOURCE_DIR}/src/agent/reverse_line_reader.cpp ${CMAKE_SOURCE_DIR}/src/agent/terminal_prompt_sync.cpp
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_terminal_route.cpp ${CMAKE_SOURCE_DIR}/src/agent/codex_server_requests.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/codex_server_requests.cpp ${CMAKE_SOURCE_DIR}/src/agent/transcript_thread.cpp ${CMAKE_SOURCE_DIR}/src/agent/untrusted_json.cpp
         TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_bridge_terminal.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_terminal_typing.cpp ${CMAKE_SOURCE_DIR}/src/agent/question_echo.cpp
-        TARGET_DIRECTORY qor_agent PROPERTY UNITY_GROUP qor_agent_5)
     set_target_properties(qor_agent PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_agent_tests)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_announcer_pulse_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_announcer_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_answer_router_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_application_card_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_bridge_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_claude_install_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_claude_link_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_hook_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_announcer_pulse_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_announcer_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_answer_router_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_application_card_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_bridge_events_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_bridge_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_claude_install_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_claude_link_test.cpp
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_bridge_events_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_mcp_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_hook_memory_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_hook_test.cpp
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_leaf_helpers_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_process_input_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_settings_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_socket_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_stored_files_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_test_support.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_yes_no_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/card_reply_hub_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_mcp_pool_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_mcp_test.cpp
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/claude_cli_fakes.cpp ${CMAKE_SOURCE_DIR}/tests/agent/codex_adapter_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/terminal_prompt_sync_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/untrusted_json_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_leaf_helpers_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_process_input_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_settings_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_socket_bounds_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_socket_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_stored_files_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_terminal_route_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_terminal_window_test.cpp
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_hook_memory_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_cli_mcp_pool_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/fake_model_apis.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_test_support.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_yes_no_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/card_reply_hub_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/claude_cli_fakes.cpp ${CMAKE_SOURCE_DIR}/tests/agent/codex_adapter_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/fake_model_apis.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_test.cpp
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/agent_socket_bounds_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/agent_terminal_route_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/transcript_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/agent/real_agent_cli_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/terminal_prompt_sync_test.cpp ${CMAKE_SOURCE_DIR}/tests/agent/untrusted_json_test.cpp
         TARGET_DIRECTORY qor_agent_tests PROPERTY UNITY_GROUP qor_agent_tests_5)
     set_target_properties(qor_agent_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_app)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/agent_bridge_link.cpp ${CMAKE_SOURCE_DIR}/src/app/agent_connect_prompt.cpp ${CMAKE_SOURCE_DIR}/src/app/answer_cards_link.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate_menu.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate_ptt.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate_status.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate_update.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/agent_bridge_link.cpp ${CMAKE_SOURCE_DIR}/src/app/agent_connect_prompt.cpp ${CMAKE_SOURCE_DIR}/src/app/answer_card_loader.cpp ${CMAKE_SOURCE_DIR}/src/app/answer_cards_link.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate_menu.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate_ptt.cpp ${CMAKE_SOURCE_DIR}/src/app/app_delegate_status.cpp
         TARGET_DIRECTORY qor_app PROPERTY UNITY_GROUP qor_app_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/app_identity.cpp ${CMAKE_SOURCE_DIR}/src/app/app_instance.cpp ${CMAKE_SOURCE_DIR}/src/app/app_modes.cpp ${CMAKE_SOURCE_DIR}/src/app/application_main.cpp ${CMAKE_SOURCE_DIR}/src/app/open_source_components.cpp ${CMAKE_SOURCE_DIR}/src/app/perm_row_view.cpp ${CMAKE_SOURCE_DIR}/src/app/permission_onboarding_controller.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/app_delegate_update.cpp ${CMAKE_SOURCE_DIR}/src/app/app_identity.cpp ${CMAKE_SOURCE_DIR}/src/app/app_instance.cpp ${CMAKE_SOURCE_DIR}/src/app/app_modes.cpp ${CMAKE_SOURCE_DIR}/src/app/application_main.cpp ${CMAKE_SOURCE_DIR}/src/app/open_source_components.cpp ${CMAKE_SOURCE_DIR}/src/app/perm_row_view.cpp ${CMAKE_SOURCE_DIR}/src/app/permission_onboarding_controller.cpp
         TARGET_DIRECTORY qor_app PROPERTY UNITY_GROUP qor_app_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/ptt_key_handling.cpp ${CMAKE_SOURCE_DIR}/src/app/settings_window_link.cpp ${CMAKE_SOURCE_DIR}/src/app/software_updater.cpp ${CMAKE_SOURCE_DIR}/src/app/system_settings.cpp ${CMAKE_SOURCE_DIR}/src/app/update_feed.cpp ${CMAKE_SOURCE_DIR}/src/app/web_engine_root.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/ptt_key_handling.cpp ${CMAKE_SOURCE_DIR}/src/app/ptt_portal_shortcut.cpp ${CMAKE_SOURCE_DIR}/src/app/settings_window_link.cpp ${CMAKE_SOURCE_DIR}/src/app/software_updater.cpp ${CMAKE_SOURCE_DIR}/src/app/system_settings.cpp ${CMAKE_SOURCE_DIR}/src/app/update_feed.cpp ${CMAKE_SOURCE_DIR}/src/app/web_engine_root.cpp
         TARGET_DIRECTORY qor_app PROPERTY UNITY_GROUP qor_app_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/answer_card_loader.cpp ${CMAKE_SOURCE_DIR}/src/app/ptt_portal_shortcut.cpp
-        TARGET_DIRECTORY qor_app PROPERTY UNITY_GROUP qor_app_3)
     set_target_properties(qor_app PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_app_tests)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/agent_bridge_link_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/agent_connect_prompt_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/answer_cards_link_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/app_accessibility_bus_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/app_delegate_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/app_entry_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/app_instance_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/app_modes_test.cpp
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/app_start_files_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/dictation_core_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/launch_at_login_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/open_source_components_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/permission_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/ptt_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/settings_link_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/shell_menu_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/app_start_files_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/app_whisper_first_start_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/desktop_portal_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/dictation_core_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/install_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/launch_at_login_test.cpp
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/shell_status_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/software_update_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/x11_auto_enter_menu_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/x11_desktop_ptt_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/permission_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/portal_push_to_talk_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/portal_session_choice_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/ptt_quick_reply_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/ptt_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/question_tail_answer_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/settings_link_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/shell_menu_test.cpp
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/install_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/portal_push_to_talk_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/portal_session_choice_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/ptt_quick_reply_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_auto_enter_menu_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/shell_status_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/software_update_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/status_button_start_test.cpp
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/app_whisper_first_start_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/desktop_portal_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/question_tail_answer_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/status_button_start_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/wayland_application_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_auto_enter_menu_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_portal_typing_warning_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/x11_auto_enter_menu_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/x11_desktop_ptt_test.cpp
         TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/app/wayland_application_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/wayland_portal_typing_warning_test.cpp
-        TARGET_DIRECTORY qor_app_tests PROPERTY UNITY_GROUP qor_app_tests_5)
     set_target_properties(qor_app_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -90,18 +84,16 @@ if(TARGET qor_audio_tests)
 endif()
 
 if(TARGET qor_cards)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center_hover.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_geometry.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_grip_model.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_page.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_reply_fx.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_split.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_style.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center_hover.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center_room.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center_scraps.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_geometry.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_grip_model.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_page.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_reply_fx.cpp
         TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/answer_entry.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_markdown.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_attach_cache.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_chip_layout.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_composer.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_fx.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_highlight_math.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_highlight_script.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/answer_card_split.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_style.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_entry.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_markdown.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_attach_cache.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_chip_layout.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_composer.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_fx.cpp
         TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/card_drop_payload.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_input_focus.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_links.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_live_section.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_live_thread.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_scrap.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_thread_section.cpp ${CMAKE_SOURCE_DIR}/src/cards/hover_listen_model.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/card_drop_payload.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_highlight_math.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_highlight_script.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_input_focus.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_links.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_live_section.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_live_thread.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_scrap.cpp
         TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/card_page_cache.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_thread_html.cpp ${CMAKE_SOURCE_DIR}/src/cards/html_entities.cpp ${CMAKE_SOURCE_DIR}/src/cards/markdown_guards.cpp ${CMAKE_SOURCE_DIR}/src/cards/markdown_renderer.cpp ${CMAKE_SOURCE_DIR}/src/cards/parser_memory.cpp ${CMAKE_SOURCE_DIR}/src/cards/scrap_voice.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/card_page_cache.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_thread_html.cpp ${CMAKE_SOURCE_DIR}/src/cards/card_thread_section.cpp ${CMAKE_SOURCE_DIR}/src/cards/hover_listen_model.cpp ${CMAKE_SOURCE_DIR}/src/cards/html_entities.cpp ${CMAKE_SOURCE_DIR}/src/cards/markdown_guards.cpp ${CMAKE_SOURCE_DIR}/src/cards/markdown_renderer.cpp ${CMAKE_SOURCE_DIR}/src/cards/parser_memory.cpp
         TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/card_scrap_store.cpp ${CMAKE_SOURCE_DIR}/src/cards/markup_text.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/card_scrap_store.cpp ${CMAKE_SOURCE_DIR}/src/cards/markup_text.cpp ${CMAKE_SOURCE_DIR}/src/cards/scrap_voice.cpp
         TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center_room.cpp ${CMAKE_SOURCE_DIR}/src/cards/answer_card_center_scraps.cpp
-        TARGET_DIRECTORY qor_cards PROPERTY UNITY_GROUP qor_cards_5)
     set_target_properties(qor_cards PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -124,78 +116,86 @@ if(TARGET qor_cards_tests)
 endif()
 
 if(TARGET qor_cards_ui)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/build-test/src/qor_cards_ui_autogen/mocs_compilation.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_background.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_highlights.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_hover.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_hover_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_live.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_loading.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/build-dev/src/qor_cards_ui_autogen/mocs_compilation.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_background.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_clicks.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_highlights.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_hover.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_hover_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_live.cpp
         TARGET_DIRECTORY qor_cards_ui PROPERTY UNITY_GROUP qor_cards_ui_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_chat.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_grip.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_moves.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_panel.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_web_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_attach_chip.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_drop_overlay.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_highlight_proxy.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_chat.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_grip.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_loading.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_module.cpp
         TARGET_DIRECTORY qor_cards_ui PROPERTY UNITY_GROUP qor_cards_ui_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/card_input_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_link_opener.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_menu_item.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_new_pill.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_reply_fx_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/qt_card_pasteboard.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/qt_card_screens.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_moves.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_panel.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_web_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_attach_chip.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_drop_overlay.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_highlight_proxy.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_input_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_link_opener.cpp
         TARGET_DIRECTORY qor_cards_ui PROPERTY UNITY_GROUP qor_cards_ui_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_clicks.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/answer_card_module.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cards_ui/card_menu_item.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_new_pill.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/card_reply_fx_view.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/qt_card_pasteboard.cpp ${CMAKE_SOURCE_DIR}/src/cards_ui/qt_card_screens.cpp
         TARGET_DIRECTORY qor_cards_ui PROPERTY UNITY_GROUP qor_cards_ui_3)
     set_target_properties(qor_cards_ui PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_cards_ui_tests)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_conversation_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_grip_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_highlights_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_hover_view_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_page_load_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_attach_chip_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_drop_overlay_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_conversation_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_grip_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_highlights_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_hover_view_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_page_load_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/answer_card_x11_stack_test.cpp
         TARGET_DIRECTORY qor_cards_ui_tests PROPERTY UNITY_GROUP qor_cards_ui_tests_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_input_view_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_link_opener_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_new_pill_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_reply_fx_view_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/cards_ui_test_support.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/qt_card_pasteboard_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_attach_chip_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_drop_overlay_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_input_view_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_link_opener_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_new_pill_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/card_reply_fx_view_test.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/cards_ui_test_support.cpp ${CMAKE_SOURCE_DIR}/tests/cards_ui/qt_card_pasteboard_test.cpp
         TARGET_DIRECTORY qor_cards_ui_tests PROPERTY UNITY_GROUP qor_cards_ui_tests_1)
     set_target_properties(qor_cards_ui_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_dictation)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/app_status.cpp ${CMAKE_SOURCE_DIR}/src/dictation/char_class.cpp ${CMAKE_SOURCE_DIR}/src/dictation/cloud_key_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/cloud_url_policy.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_final.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_setters.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/app_status.cpp ${CMAKE_SOURCE_DIR}/src/dictation/char_class.cpp ${CMAKE_SOURCE_DIR}/src/dictation/cloud_key_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/cloud_url_policy.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_take_typing.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/pipeline_activity.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/sentence_judge.cpp
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_take.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_take_typing.cpp ${CMAKE_SOURCE_DIR}/src/dictation/cross_engine_agreement.cpp ${CMAKE_SOURCE_DIR}/src/dictation/energy_vad.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/cloud_error.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/cloud_openai_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/engine_factory.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/engine_suggestion.cpp
-        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/engines/engine_type.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/language_models.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/model_catalog.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/model_catalog_error.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/model_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/polish_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/polish_http.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/polish_prompt.cpp
-        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/engines/polish_preset.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/qwen3_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/runtime_failure.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/warmup_gate.cpp ${CMAKE_SOURCE_DIR}/src/dictation/ghost_ring.cpp ${CMAKE_SOURCE_DIR}/src/dictation/input_gate.cpp ${CMAKE_SOURCE_DIR}/src/dictation/noise_filter.cpp ${CMAKE_SOURCE_DIR}/src/dictation/phrase_match.cpp
-        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/engines/whisper_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/input_trigger.cpp ${CMAKE_SOURCE_DIR}/src/dictation/polish_key_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/ptt_hotkey.cpp ${CMAKE_SOURCE_DIR}/src/dictation/sample_ring.cpp ${CMAKE_SOURCE_DIR}/src/dictation/sensitivity.cpp ${CMAKE_SOURCE_DIR}/src/dictation/sliding_window.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_dictation.cpp
-        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/streaming_finalize.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_prefix_mode.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_words.cpp ${CMAKE_SOURCE_DIR}/src/dictation/take_buffer_pool.cpp ${CMAKE_SOURCE_DIR}/src/dictation/take_typing_sink.cpp ${CMAKE_SOURCE_DIR}/src/dictation/text_typer_sink.cpp
-        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_5)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/first_start_defaults.cpp ${CMAKE_SOURCE_DIR}/src/dictation/number_words.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_align.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_fuzzy_seam.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_key_hold.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_merge.cpp
-        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_6)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_capture.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_early_commit.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_1)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_final.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_stream_final.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_2)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_setters.cpp ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_speculative.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_3)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/coordinator_take.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/final_pass.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/settings_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/take_metrics.cpp ${CMAKE_SOURCE_DIR}/src/dictation/cross_engine_agreement.cpp ${CMAKE_SOURCE_DIR}/src/dictation/energy_vad.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/cloud_error.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/engine_factory.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/core/engine_host.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/take_cutter.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/cloud_openai_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/engine_suggestion.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/engine_type.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/language_models.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/model_catalog.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/model_catalog_error.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_5)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/core/text_handoff.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/model_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/pending_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/polish_http.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/polish_preset.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/polish_prompt.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/runtime_failure.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/warmup_gate.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_6)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/engines/polish_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/engines/qwen3_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/first_start_defaults.cpp ${CMAKE_SOURCE_DIR}/src/dictation/input_gate.cpp ${CMAKE_SOURCE_DIR}/src/dictation/input_trigger.cpp ${CMAKE_SOURCE_DIR}/src/dictation/noise_filter.cpp ${CMAKE_SOURCE_DIR}/src/dictation/number_words.cpp ${CMAKE_SOURCE_DIR}/src/dictation/phrase_match.cpp
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_7)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/core/engine_host.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/pipeline_activity.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/sentence_judge.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/settings_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/take_metrics.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/text_handoff.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_phrase_hold.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_phrase_rest.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/engines/whisper_engine.cpp ${CMAKE_SOURCE_DIR}/src/dictation/polish_key_store.cpp ${CMAKE_SOURCE_DIR}/src/dictation/ptt_hotkey.cpp ${CMAKE_SOURCE_DIR}/src/dictation/sample_ring.cpp ${CMAKE_SOURCE_DIR}/src/dictation/sensitivity.cpp ${CMAKE_SOURCE_DIR}/src/dictation/sliding_window.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_align.cpp
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_8)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/ghost_ring.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_dictation.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_word_costs.cpp ${CMAKE_SOURCE_DIR}/src/dictation/take_buffer_pool.cpp ${CMAKE_SOURCE_DIR}/src/dictation/take_typing_sink.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_9)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/streaming_fuzzy_seam.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_key_hold.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_phrase_rest.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_10)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/streaming_merge.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_phrase_hold.cpp ${CMAKE_SOURCE_DIR}/src/dictation/text_typer_sink.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_11)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/streaming_prefix_mode.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_words.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_12)
     set_target_properties(qor_dictation PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_dictation_tests)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/char_class_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_key_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_openai_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_url_policy_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_end_to_end_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_final_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/char_class_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_key_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_openai_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/cloud_url_policy_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_end_to_end_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_final_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_sensitivity_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_sensitivity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setters_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_streaming_passes_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/energy_vad_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setters_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setting_values_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_streaming_passes_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_take_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_whisper_cpp_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/engine_host_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/final_pass_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/pipeline_activity_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_streaming_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/engine_factory_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/engine_types_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/ghost_ring_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/http_client_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/input_gate_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/input_trigger_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/model_catalog_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_streaming_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/sentence_judge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/settings_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/take_cutter_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/text_handoff_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/engine_factory_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/engine_types_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/first_start_defaults_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/cross_engine_agreement_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/noise_filter_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/phrase_match_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/polish_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/polish_key_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/ptt_hotkey_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/qwen3_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/real_desktop_dictation_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/cross_engine_agreement_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/energy_vad_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/ghost_ring_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/http_client_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/input_gate_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/input_trigger_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/interface_call_words_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/model_catalog_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/sliding_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_dictation_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_prefix_mode_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/take_buffer_pool_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/take_typing_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/text_typer_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_engine_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/model_hub_download_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/noise_filter_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/phrase_match_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/polish_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/polish_key_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/ptt_hotkey_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/qwen3_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/real_desktop_dictation_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_setting_values_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/first_start_defaults_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_finalize_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/wayland_desktop_dictation_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/sliding_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_dictation_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_prefix_mode_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/take_buffer_pool_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/take_typing_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/text_typer_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/wayland_desktop_dictation_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_cpp_runtime_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_5)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/coordinator_whisper_cpp_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/engine_host_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/pipeline_activity_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/sentence_judge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/core/settings_store_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_finalize_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_engine_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_model_files_test.cpp
         TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_6)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/dictation/core/text_handoff_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/interface_call_words_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/model_hub_download_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/streaming_merge_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_cpp_runtime_test.cpp ${CMAKE_SOURCE_DIR}/tests/dictation/whisper_model_files_test.cpp
-        TARGET_DIRECTORY qor_dictation_tests PROPERTY UNITY_GROUP qor_dictation_tests_7)
     set_target_properties(qor_dictation_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_output)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/actions/apple_script.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/external_tools.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/nav_actions.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/route_capture.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/secret_redactor.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/system_actions.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/system_command_actions.cpp ${CMAKE_SOURCE_DIR}/src/output/app_name_matcher.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/actions/apple_script.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/external_tools.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/secret_redactor.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/system_command_actions.cpp ${CMAKE_SOURCE_DIR}/src/output/app_name_matcher.cpp ${CMAKE_SOURCE_DIR}/src/output/blank_trim.cpp ${CMAKE_SOURCE_DIR}/src/output/character_boundaries.cpp ${CMAKE_SOURCE_DIR}/src/output/chinese_script.cpp
         TARGET_DIRECTORY qor_output PROPERTY UNITY_GROUP qor_output_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/blank_trim.cpp ${CMAKE_SOURCE_DIR}/src/output/character_boundaries.cpp ${CMAKE_SOURCE_DIR}/src/output/chinese_script.cpp ${CMAKE_SOURCE_DIR}/src/output/command_actions.cpp ${CMAKE_SOURCE_DIR}/src/output/command_dispatcher.cpp ${CMAKE_SOURCE_DIR}/src/output/command_dispatcher_auto_enter.cpp ${CMAKE_SOURCE_DIR}/src/output/command_dispatcher_execution.cpp ${CMAKE_SOURCE_DIR}/src/output/command_feedback.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/actions/nav_actions.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/route_capture.cpp ${CMAKE_SOURCE_DIR}/src/output/actions/system_actions.cpp ${CMAKE_SOURCE_DIR}/src/output/command_actions.cpp ${CMAKE_SOURCE_DIR}/src/output/command_dispatcher.cpp ${CMAKE_SOURCE_DIR}/src/output/command_feedback.cpp ${CMAKE_SOURCE_DIR}/src/output/command_spec.cpp ${CMAKE_SOURCE_DIR}/src/output/connective_rules.cpp
         TARGET_DIRECTORY qor_output PROPERTY UNITY_GROUP qor_output_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/command_parser.cpp ${CMAKE_SOURCE_DIR}/src/output/command_spec.cpp ${CMAKE_SOURCE_DIR}/src/output/command_spec_loader.cpp ${CMAKE_SOURCE_DIR}/src/output/connective_rules.cpp ${CMAKE_SOURCE_DIR}/src/output/connective_veto.cpp ${CMAKE_SOURCE_DIR}/src/output/excluded_app_gate.cpp ${CMAKE_SOURCE_DIR}/src/output/excluded_apps_catalog.cpp ${CMAKE_SOURCE_DIR}/src/output/frontmost_app.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/command_dispatcher_auto_enter.cpp ${CMAKE_SOURCE_DIR}/src/output/command_dispatcher_execution.cpp ${CMAKE_SOURCE_DIR}/src/output/command_parser.cpp ${CMAKE_SOURCE_DIR}/src/output/excluded_app_gate.cpp ${CMAKE_SOURCE_DIR}/src/output/excluded_apps_catalog.cpp ${CMAKE_SOURCE_DIR}/src/output/hint_echo.cpp ${CMAKE_SOURCE_DIR}/src/output/sentence_completeness.cpp ${CMAKE_SOURCE_DIR}/src/output/serial_task_runner.cpp
         TARGET_DIRECTORY qor_output PROPERTY UNITY_GROUP qor_output_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/hint_echo.cpp ${CMAKE_SOURCE_DIR}/src/output/installed_apps.cpp ${CMAKE_SOURCE_DIR}/src/output/keyword_automaton.cpp ${CMAKE_SOURCE_DIR}/src/output/sentence_completeness.cpp ${CMAKE_SOURCE_DIR}/src/output/serial_task_runner.cpp ${CMAKE_SOURCE_DIR}/src/output/shortcuts.cpp ${CMAKE_SOURCE_DIR}/src/output/speech_start_nav.cpp ${CMAKE_SOURCE_DIR}/src/output/spoken_phrase.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/command_spec_loader.cpp ${CMAKE_SOURCE_DIR}/src/output/frontmost_app.cpp ${CMAKE_SOURCE_DIR}/src/output/keyword_automaton.cpp ${CMAKE_SOURCE_DIR}/src/output/nav_edit_model.cpp ${CMAKE_SOURCE_DIR}/src/output/spoken_phrase.cpp ${CMAKE_SOURCE_DIR}/src/output/take_join.cpp ${CMAKE_SOURCE_DIR}/src/output/target_policy.cpp ${CMAKE_SOURCE_DIR}/src/output/terminal_window_typer.cpp
         TARGET_DIRECTORY qor_output PROPERTY UNITY_GROUP qor_output_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/nav_edit_model.cpp ${CMAKE_SOURCE_DIR}/src/output/nav_registry.cpp ${CMAKE_SOURCE_DIR}/src/output/take_join.cpp ${CMAKE_SOURCE_DIR}/src/output/target_policy.cpp ${CMAKE_SOURCE_DIR}/src/output/text_typer.cpp ${CMAKE_SOURCE_DIR}/src/output/typography_guard.cpp ${CMAKE_SOURCE_DIR}/src/output/user_dictionary.cpp ${CMAKE_SOURCE_DIR}/src/output/vocabulary.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/connective_veto.cpp ${CMAKE_SOURCE_DIR}/src/output/installed_apps.cpp ${CMAKE_SOURCE_DIR}/src/output/user_dictionary.cpp
         TARGET_DIRECTORY qor_output PROPERTY UNITY_GROUP qor_output_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/output/nav_registry.cpp ${CMAKE_SOURCE_DIR}/src/output/text_typer.cpp ${CMAKE_SOURCE_DIR}/src/output/typography_guard.cpp ${CMAKE_SOURCE_DIR}/src/output/vocabulary.cpp
+        TARGET_DIRECTORY qor_output PROPERTY UNITY_GROUP qor_output_5)
     set_target_properties(qor_output PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -204,80 +204,72 @@ if(TARGET qor_output_tests)
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_0)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/command_feedback_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/command_parse_golden_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/command_parser_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/command_spec_files_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/command_spec_loader_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/connective_veto_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/desktop_notification_center_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/excluded_app_gate_test.cpp
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/excluded_apps_catalog_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/frontmost_app_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/hint_echo_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/installed_apps_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/keyword_automaton_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/nav_actions_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/nav_edit_model_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/secret_redactor_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/excluded_apps_catalog_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/frontmost_app_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/hint_echo_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/installed_apps_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/keyword_automaton_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/nav_actions_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/nav_edit_model_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/portal_text_typer_test.cpp
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/nav_registry_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/route_capture_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/sentence_completeness_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/shortcuts_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/simulated_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/speech_start_nav_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/spoken_actions_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/system_actions_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/nav_registry_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/route_capture_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/secret_redactor_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/sentence_completeness_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/shortcuts_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/simulated_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/speech_start_nav_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/spoken_actions_test.cpp
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/system_controls_command_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/target_policy_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/typography_guard_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/user_dictionary_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/vocabulary_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_auto_enter_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_nav_actions_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/system_actions_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/system_controls_command_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/target_policy_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/terminal_window_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/typography_guard_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/user_dictionary_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/vocabulary_test.cpp
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/portal_text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/wayland_text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_gtk_paste_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/wayland_front_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/wayland_text_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_auto_enter_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_gtk_paste_test.cpp
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_5)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/terminal_window_typer_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/wayland_front_application_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_held_key_typing_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/output/x11_nav_actions_test.cpp ${CMAKE_SOURCE_DIR}/tests/output/x11_text_typer_test.cpp
         TARGET_DIRECTORY qor_output_tests PROPERTY UNITY_GROUP qor_output_tests_6)
     set_target_properties(qor_output_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_platform)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/asr_runtimes.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/model_hub_cache.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/scripted_qwen3_runtime.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/scripted_whisper_runtime.cpp ${CMAKE_SOURCE_DIR}/src/platform/audio_hal/pulse_audio_hal.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/asr_runtimes.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/model_hub_cache.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/model_hub_download.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/scripted_qwen3_runtime.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/whisper_cpp_runtime.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/whisper_model_files.cpp ${CMAKE_SOURCE_DIR}/src/platform/audio_hal/pulse_audio_hal.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/audio_hal/audio_hal.cpp ${CMAKE_SOURCE_DIR}/src/platform/audio_hal/pulse_audio_hal_streams.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/scripted_whisper_runtime.cpp ${CMAKE_SOURCE_DIR}/src/platform/audio_hal/audio_hal.cpp ${CMAKE_SOURCE_DIR}/src/platform/audio_hal/pulse_audio_hal_streams.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/audio_hal/simulated_audio_hal.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/real_backends.cpp ${CMAKE_SOURCE_DIR}/src/platform/clock/clock.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/audio_hal/simulated_audio_hal.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/portal_backends.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/real_backends.cpp ${CMAKE_SOURCE_DIR}/src/platform/clock/clock.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_2)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/cpu/cpu_features.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/apple_script_host.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/atspi_caret.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/atspi_caret_reader.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/atspi_reader_protocol.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/desktop.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/file_browser.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/focus_geometry.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/key_event_monitors.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/paste_keys.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/screen_list.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/settings_panels.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/atspi_reader_protocol.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/desktop.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/file_browser.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/focus_geometry.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/kde_global_accel.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/linux_system_controls.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/simulated_desktop.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/system_controls.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/url_opener.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_connection.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/key_event_monitors.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/keysyms.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/kwin_windows.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_5)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_synthetic_keys.cpp ${CMAKE_SOURCE_DIR}/src/platform/dispatch/dispatch_queue.cpp ${CMAKE_SOURCE_DIR}/src/platform/dispatch/repeating_timer.cpp ${CMAKE_SOURCE_DIR}/src/platform/files/file_system.cpp ${CMAKE_SOURCE_DIR}/src/platform/files/private_folders.cpp ${CMAKE_SOURCE_DIR}/src/platform/http/http_client.cpp ${CMAKE_SOURCE_DIR}/src/platform/image/png_writer.cpp ${CMAKE_SOURCE_DIR}/src/platform/keychain/keychain.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/linux_system_controls.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/paste_keys.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/portal_connection.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_6)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/keychain/simulated_keychain.cpp ${CMAKE_SOURCE_DIR}/src/platform/log/log_sink.cpp ${CMAKE_SOURCE_DIR}/src/platform/login_item/login_item.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/screen_list.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/session_bus.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_7)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/notifications/notification_center.cpp ${CMAKE_SOURCE_DIR}/src/platform/notifications/simulated_notification_center.cpp ${CMAKE_SOURCE_DIR}/src/platform/permissions/microphone_authorization.cpp ${CMAKE_SOURCE_DIR}/src/platform/power/logind_wake_observer.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/settings_panels.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/simulated_desktop.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/system_controls.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/url_opener.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_data_control.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_keyboard.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_pasteboard.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_windows.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_8)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/process/child_process.cpp ${CMAKE_SOURCE_DIR}/src/platform/process/process_runner.cpp ${CMAKE_SOURCE_DIR}/src/platform/sound/audio_player.cpp ${CMAKE_SOURCE_DIR}/src/platform/sound/ogg_vorbis_file.cpp ${CMAKE_SOURCE_DIR}/src/platform/sound/pulse_volume.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_focus_geometry.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_keymap.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_seat_keymap.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_connection.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_9)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/sound/simulated_sound_system.cpp ${CMAKE_SOURCE_DIR}/src/platform/speech/espeak_speech_synthesizer.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_workspace.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_overlay.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_10)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/speech/simulated_speech_synthesizer.cpp ${CMAKE_SOURCE_DIR}/src/platform/speech/speech_synthesizer.cpp ${CMAKE_SOURCE_DIR}/src/platform/speech/speech_transcriber.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/date_format.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/printf_format.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/regex_gap.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/regex_literals.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/text_code_points.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_synthetic_keys.cpp ${CMAKE_SOURCE_DIR}/src/platform/dispatch/dispatch_queue.cpp ${CMAKE_SOURCE_DIR}/src/platform/dispatch/repeating_timer.cpp ${CMAKE_SOURCE_DIR}/src/platform/files/file_system.cpp ${CMAKE_SOURCE_DIR}/src/platform/files/private_folders.cpp ${CMAKE_SOURCE_DIR}/src/platform/hash/sha256.cpp ${CMAKE_SOURCE_DIR}/src/platform/http/curl_library.cpp ${CMAKE_SOURCE_DIR}/src/platform/http/http_client.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_11)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/text/regex.cpp ${CMAKE_SOURCE_DIR}/src/platform/tts_runtime/scripted_speech_runtimes.cpp ${CMAKE_SOURCE_DIR}/src/platform/tts_runtime/speech_runtimes.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/app_bundle.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/desktop_entry.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/installed_app_source.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/simulated_app_source.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/image/png_writer.cpp ${CMAKE_SOURCE_DIR}/src/platform/keychain/keychain.cpp ${CMAKE_SOURCE_DIR}/src/platform/keychain/secret_library.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_12)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/backends/portal_backends.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/keysyms.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/portal_connection.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/keychain/simulated_keychain.cpp ${CMAKE_SOURCE_DIR}/src/platform/log/log_sink.cpp ${CMAKE_SOURCE_DIR}/src/platform/login_item/login_item.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_13)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_keyboard.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_keymap.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/notifications/notification_center.cpp ${CMAKE_SOURCE_DIR}/src/platform/notifications/simulated_notification_center.cpp ${CMAKE_SOURCE_DIR}/src/platform/permissions/microphone_authorization.cpp ${CMAKE_SOURCE_DIR}/src/platform/power/logind_wake_observer.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_14)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_pasteboard.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_workspace.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop_keyboard.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/process/child_process.cpp ${CMAKE_SOURCE_DIR}/src/platform/process/process_runner.cpp ${CMAKE_SOURCE_DIR}/src/platform/process/process_tree.cpp ${CMAKE_SOURCE_DIR}/src/platform/sound/audio_player.cpp ${CMAKE_SOURCE_DIR}/src/platform/sound/ogg_vorbis_file.cpp ${CMAKE_SOURCE_DIR}/src/platform/sound/pulse_volume.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_15)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/http/curl_library.cpp ${CMAKE_SOURCE_DIR}/src/platform/keychain/secret_service_keychain.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/sound/simulated_sound_system.cpp ${CMAKE_SOURCE_DIR}/src/platform/speech/espeak_library.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_16)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/model_hub_download.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/whisper_cpp_runtime.cpp ${CMAKE_SOURCE_DIR}/src/platform/asr_runtime/whisper_model_files.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/portal_global_shortcuts.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/speech/simulated_speech_synthesizer.cpp ${CMAKE_SOURCE_DIR}/src/platform/speech/speech_synthesizer.cpp ${CMAKE_SOURCE_DIR}/src/platform/speech/speech_transcriber.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/date_format.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/printf_format.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/regex_gap.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/regex_literals.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/text_code_points.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_17)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/session_bus.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_data_control.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_desktop_windows.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_focus_geometry.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_seat_keymap.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop_pasteboard.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/text/regex.cpp ${CMAKE_SOURCE_DIR}/src/platform/tts_runtime/scripted_speech_runtimes.cpp ${CMAKE_SOURCE_DIR}/src/platform/tts_runtime/speech_runtimes.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/app_bundle.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/desktop_entry.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/installed_app_source.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/simulated_app_source.cpp
         TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_18)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/desktop/wayland_overlay.cpp ${CMAKE_SOURCE_DIR}/src/platform/desktop/x11_desktop_windows.cpp
-        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_19)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/hash/sha256.cpp ${CMAKE_SOURCE_DIR}/src/platform/keychain/secret_library.cpp
-        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_20)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/process/process_tree.cpp ${CMAKE_SOURCE_DIR}/src/platform/sound/pulse_sound_system.cpp
-        TARGET_DIRECTORY qor_platform PROPERTY UNITY_GROUP qor_platform_21)
     set_target_properties(qor_platform PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET qor_platform_tests)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/dispatch_queue_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/file_browser_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/file_system_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/linux_system_controls_test.cpp
-        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/log_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/logind_wake_observer_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/printf_format_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/process_runner_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/regex_gap_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/regex_literals_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/settings_panels_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/text_test.cpp
-        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/pulse_audio_hal_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_desktop_test.cpp
-        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_2)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/app_bundle_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/atspi_caret_test.cpp
+        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_0)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/dispatch_queue_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/file_browser_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/file_system_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/linux_system_controls_test.cpp
+        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_1)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/log_sink_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/logind_wake_observer_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/portal_global_shortcuts_test.cpp
+        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_2)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/portal_remote_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/printf_format_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/process_runner_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/process_tree_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/pulse_audio_hal_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/regex_gap_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/regex_literals_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/secret_service_keychain_test.cpp
         TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/portal_remote_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_key_tap_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/session_bus_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/settings_panels_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/text_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_focus_geometry_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_overlay_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_standard_data_control_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_desktop_test.cpp
         TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/session_bus_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_focus_geometry_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_overlay_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_standard_data_control_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_keyboard_state_test.cpp
-        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_5)
     set_target_properties(qor_platform_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -318,13 +310,13 @@ if(TARGET qor_settings)
         TARGET_DIRECTORY qor_settings PROPERTY UNITY_GROUP qor_settings_0)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/launch_at_login.cpp ${CMAKE_SOURCE_DIR}/src/settings/lkey.cpp ${CMAKE_SOURCE_DIR}/src/settings/log_rotation.cpp ${CMAKE_SOURCE_DIR}/src/settings/memory_secret_store.cpp ${CMAKE_SOURCE_DIR}/src/settings/nav_target.cpp ${CMAKE_SOURCE_DIR}/src/settings/preview_display_config.cpp ${CMAKE_SOURCE_DIR}/src/settings/qor_logger.cpp ${CMAKE_SOURCE_DIR}/src/settings/rotating_log_file.cpp
         TARGET_DIRECTORY qor_settings PROPERTY UNITY_GROUP qor_settings_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/setting_texts.cpp ${CMAKE_SOURCE_DIR}/src/settings/settings.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/preferred_languages.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ar.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_de.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_en.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_es.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/setting_texts.cpp ${CMAKE_SOURCE_DIR}/src/settings/setting_values.cpp ${CMAKE_SOURCE_DIR}/src/settings/settings.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/preferred_languages.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ar.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_de.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_en.cpp
         TARGET_DIRECTORY qor_settings PROPERTY UNITY_GROUP qor_settings_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/settings_file_merge.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_fr.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_hi.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_id.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_it.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ja.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ko.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ms.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/settings_file_merge.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_es.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_fr.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_hi.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_id.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_it.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ja.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ko.cpp
         TARGET_DIRECTORY qor_settings PROPERTY UNITY_GROUP qor_settings_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_nl.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_pl.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_pt.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ru.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_sv.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_th.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_tr.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_vi.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ms.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_nl.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_pl.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_pt.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_ru.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_sv.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_th.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_tr.cpp
         TARGET_DIRECTORY qor_settings PROPERTY UNITY_GROUP qor_settings_4)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_yue.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_zh.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/ui_string_table.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/ui_text_registry.cpp ${CMAKE_SOURCE_DIR}/src/settings/utterance_metric.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_vi.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_yue.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/texts_zh.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/ui_string_table.cpp ${CMAKE_SOURCE_DIR}/src/settings/ui_strings/ui_text_registry.cpp ${CMAKE_SOURCE_DIR}/src/settings/utterance_metric.cpp
         TARGET_DIRECTORY qor_settings PROPERTY UNITY_GROUP qor_settings_5)
     set_target_properties(qor_settings PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
@@ -332,7 +324,7 @@ endif()
 if(TARGET qor_settings_tests)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/settings/history_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/host_texts_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/journal_context_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/journal_test.cpp
         TARGET_DIRECTORY qor_settings_tests PROPERTY UNITY_GROUP qor_settings_tests_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/settings/keychain_secret_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/log_capture_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/qor_logger_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/secret_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/settings_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/ui_strings_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/utterance_metric_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/settings/keychain_secret_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/log_capture_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/qor_logger_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/secret_store_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/setting_values_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/settings_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/ui_strings_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings/utterance_metric_test.cpp
         TARGET_DIRECTORY qor_settings_tests PROPERTY UNITY_GROUP qor_settings_tests_1)
     set_target_properties(qor_settings_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
@@ -354,7 +346,7 @@ if(TARGET qor_settings_window)
 endif()
 
 if(TARGET qor_settings_window_tests)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/settings_window/agent_settings_pane_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/cloud_pane_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/general_pane_version_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/nav_pane_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/polish_pane_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_form_rows_test.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/settings_window/agent_settings_pane_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/cloud_pane_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/general_pane_version_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/input_pane_shortcuts_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/nav_pane_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/polish_pane_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_form_rows_test.cpp
         TARGET_DIRECTORY qor_settings_window_tests PROPERTY UNITY_GROUP qor_settings_window_tests_0)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_panel_model_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_panes_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_preview_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_sidebar_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_snapshot_judge_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_window_controller_test.cpp ${CMAKE_SOURCE_DIR}/tests/settings_window/settings_window_link_test.cpp
         TARGET_DIRECTORY qor_settings_window_tests PROPERTY UNITY_GROUP qor_settings_window_tests_1)
@@ -362,16 +354,14 @@ if(TARGET qor_settings_window_tests)
 endif()
 
 if(TARGET qor_testing)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/comma_locale.cpp ${CMAKE_SOURCE_DIR}/tests/support/desktop_session.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/build-dev/generated/test_paths.cpp ${CMAKE_SOURCE_DIR}/tests/support/comma_locale.cpp ${CMAKE_SOURCE_DIR}/tests/support/desktop_portals.cpp
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_0)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/non_file.cpp ${CMAKE_SOURCE_DIR}/tests/support/private_bus.cpp
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/real_servers.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_platform.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_teardown.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_real_clients.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/real_servers.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp ${CMAKE_SOURCE_DIR}/tests/support/thread_starvation.cpp ${CMAKE_SOURCE_DIR}/tests/support/whisper_model_writer.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_late_key_up.cpp
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_2)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/thread_starvation.cpp ${CMAKE_SOURCE_DIR}/tests/support/wayland_servers.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_test_peers.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/test_platform.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_teardown.cpp ${CMAKE_SOURCE_DIR}/tests/support/wayland_servers.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_test_peers.cpp
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_3)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/whisper_model_writer.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_late_key_up.cpp
-        TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_4)
     set_target_properties(qor_testing PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -392,9 +382,9 @@ if(TARGET qor_tts_tests)
 endif()
 
 if(TARGET qor_ui)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/alert.cpp ${CMAKE_SOURCE_DIR}/src/ui/menu.cpp ${CMAKE_SOURCE_DIR}/src/ui/menu_view.cpp ${CMAKE_SOURCE_DIR}/src/ui/png_render.cpp ${CMAKE_SOURCE_DIR}/src/ui/qt_key_events.cpp ${CMAKE_SOURCE_DIR}/src/ui/ui_application.cpp ${CMAKE_SOURCE_DIR}/src/ui/window.cpp ${CMAKE_SOURCE_DIR}/src/ui/x11_compositor.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/alert.cpp ${CMAKE_SOURCE_DIR}/src/ui/menu.cpp ${CMAKE_SOURCE_DIR}/src/ui/menu_view.cpp ${CMAKE_SOURCE_DIR}/src/ui/png_render.cpp ${CMAKE_SOURCE_DIR}/src/ui/qt_key_events.cpp ${CMAKE_SOURCE_DIR}/src/ui/shared_gl_context.cpp ${CMAKE_SOURCE_DIR}/src/ui/ui_application.cpp ${CMAKE_SOURCE_DIR}/src/ui/window.cpp
         TARGET_DIRECTORY qor_ui PROPERTY UNITY_GROUP qor_ui_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/shared_gl_context.cpp ${CMAKE_SOURCE_DIR}/src/ui/status_item.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/status_item.cpp ${CMAKE_SOURCE_DIR}/src/ui/x11_compositor.cpp ${CMAKE_SOURCE_DIR}/src/ui/x11_selections.cpp
         TARGET_DIRECTORY qor_ui PROPERTY UNITY_GROUP qor_ui_1)
     set_target_properties(qor_ui PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
@@ -408,13 +398,19 @@ endif()
 if(TARGET velmora-qor)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_cli_hook.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_socket_client.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_socket_io.cpp ${CMAKE_SOURCE_DIR}/src/agent/agent_socket_path.cpp ${CMAKE_SOURCE_DIR}/src/agent/untrusted_json.cpp ${CMAKE_SOURCE_DIR}/src/entry/entry_modes.cpp ${CMAKE_SOURCE_DIR}/src/entry/main.cpp ${CMAKE_SOURCE_DIR}/src/platform/log/log_sink.cpp
         TARGET_DIRECTORY velmora-qor PROPERTY UNITY_GROUP velmora-qor_0)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_cli_mcp.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/text_code_points.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/app_bundle.cpp
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/agent/agent_cli_mcp.cpp ${CMAKE_SOURCE_DIR}/src/platform/process/process_tree.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/text_code_points.cpp ${CMAKE_SOURCE_DIR}/src/platform/workspace/app_bundle.cpp
         TARGET_DIRECTORY velmora-qor PROPERTY UNITY_GROUP velmora-qor_1)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/files/file_system.cpp ${CMAKE_SOURCE_DIR}/src/platform/process/process_tree.cpp
-        TARGET_DIRECTORY velmora-qor PROPERTY UNITY_GROUP velmora-qor_2)
     set_target_properties(velmora-qor PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
 if(TARGET whisper_decode_bench)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/bench/support/whisper_bench_models.cpp ${CMAKE_SOURCE_DIR}/tests/support/whisper_model_writer.cpp
+        TARGET_DIRECTORY whisper_decode_bench PROPERTY UNITY_GROUP whisper_decode_bench_0)
     set_target_properties(whisper_decode_bench PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endif()
+
+if(TARGET whisper_take_latency_bench)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/bench/support/whisper_bench_models.cpp ${CMAKE_SOURCE_DIR}/tests/support/whisper_model_writer.cpp
+        TARGET_DIRECTORY whisper_take_latency_bench PROPERTY UNITY_GROUP whisper_take_latency_bench_0)
+    set_target_properties(whisper_take_latency_bench PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
