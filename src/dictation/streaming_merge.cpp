@@ -223,6 +223,25 @@ bool endingChanged(const Keyed& a, const WordSpan& x, const Keyed& b, const Word
            std::equal(a.units.begin() + x.first, a.units.begin() + x.first + shorter, b.units.begin() + y.first);
 }
 
+// The window's head is the typed text's end, every typed word as typed but the last, which the
+// window heard with letters changed ("neem" typed, "nemen" heard; "الى" / "إلى"): the typed text
+// ends after that word of the window, wherever the time of the pass puts it.
+std::optional<int> pastLastWordHeardOtherwise(const Keyed& nc, const Keyed& nw, const Keys& keys) {
+    const WordSpan typedLast = wordEndingAt(nc, nc.count(), keys);
+    if (typedLast.empty()) return std::nullopt;
+    for (int len = std::min(typedLast.first, nw.count() - 1); len >= kShortSeam; --len) {
+        if (!std::equal(nc.units.begin() + (typedLast.first - len), nc.units.begin() + typedLast.first,
+                        nw.units.begin())) {
+            continue;
+        }
+        if (!startsWord(nw, len, keys)) return std::nullopt;
+        const WordSpan heard = wordStartingAt(nw, len, keys);
+        if (!heardWithLettersChanged(nc, typedLast, nw, heard)) return std::nullopt;
+        return heard.end;
+    }
+    return std::nullopt;
+}
+
 // A one-word seam ("las") where the window heard, just before that word, the typed one a little
 // differently ("la"), and before that the typed word before it ("mucho" for "muchos"): the typed
 // last word is the window's word before, heard as the next one, which the typed text never had
@@ -374,7 +393,15 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             // saying of the same words, with the latest heard differently. Joining there would
             // type the words between the two again. Of several places the prior admits, the one
             // nearest to where it puts the typed end.
-            const std::optional<int> keptEnd = nearestToPrior(*prior, positions, len);
+            std::optional<int> keptEnd = nearestToPrior(*prior, positions, len);
+            // Found once, from the window's first unit on, past where the prior puts the typed
+            // end: the window began earlier than the typed text's checkpoints tell, and heard
+            // every unit before the seam as typed. An earlier saying lies before the prior, never
+            // after it with nothing but the typed words before it.
+            if (!keptEnd && positions.size() == 1 && positions.front() == 0 &&
+                firstEnd > prior->expectedEnd + prior->tolerance) {
+                keptEnd = firstEnd;
+            }
             if (!keptEnd) continue;
             seam = std::make_pair(*keptEnd, *keptEnd == firstEnd ? SeamVia::exact : SeamVia::priorExact);
             break;
@@ -463,6 +490,11 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             if (aligned && *aligned < *end) end = aligned;
         }
         if (end && *end >= 0) seam = std::make_pair(*end, SeamVia::priorFuzzy);
+    }
+    if (!seam && prior && prior->allowApprox) {
+        if (const std::optional<int> end = pastLastWordHeardOtherwise(nc, nw, keys)) {
+            seam = std::make_pair(*end, SeamVia::priorFuzzy);
+        }
     }
     if (!seam) return std::nullopt;
 
