@@ -225,16 +225,25 @@ bool endingChanged(const Keyed& a, const WordSpan& x, const Keyed& b, const Word
 
 // The window's head is the typed text's end, every typed word as typed but the last, which the
 // window heard with letters changed ("neem" typed, "nemen" heard; "الى" / "إلى"): the typed text
-// ends after that word of the window, wherever the time of the pass puts it.
+// ends after that word of the window, wherever the time of the pass puts it, unless the window
+// says those typed words again further on.
 std::optional<int> pastLastWordHeardOtherwise(const Keyed& nc, const Keyed& nw, const Keys& keys) {
     const WordSpan typedLast = wordEndingAt(nc, nc.count(), keys);
     if (typedLast.empty()) return std::nullopt;
     for (int len = std::min(typedLast.first, nw.count() - 1); len >= kShortSeam; --len) {
-        if (!std::equal(nc.units.begin() + (typedLast.first - len), nc.units.begin() + typedLast.first,
-                        nw.units.begin())) {
-            continue;
+        const auto from = nc.units.begin() + (typedLast.first - len);
+        const auto to = nc.units.begin() + typedLast.first;
+        if (!std::equal(from, to, nw.units.begin())) continue;
+        if (!startsWord(nw, len, keys) || std::search(nw.units.begin() + 1, nw.units.end(), from, to) != nw.units.end()) {
+            return std::nullopt;
         }
-        if (!startsWord(nw, len, keys)) return std::nullopt;
+        // The typed word's letters broken into other words ("zon" typed, "zo'n" heard) are no
+        // word heard otherwise: where the window's words end is not known from them.
+        const int typedLength = typedLast.end - typedLast.first;
+        if (len + typedLength <= nw.count() &&
+            std::equal(nc.units.begin() + typedLast.first, nc.units.end(), nw.units.begin() + len)) {
+            return std::nullopt;
+        }
         const WordSpan heard = wordStartingAt(nw, len, keys);
         if (!heardWithLettersChanged(nc, typedLast, nw, heard)) return std::nullopt;
         return heard.end;
