@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace qor {
 
@@ -224,7 +225,7 @@ bool endingChanged(const Keyed& a, const WordSpan& x, const Keyed& b, const Word
 }
 
 // The window's head is the typed text's end, every typed word as typed but the last, which the
-// window heard with letters changed ("neem" typed, "nemen" heard; "الى" / "إلى"): the typed text
+// window heard with letters changed inside it ("neem" typed, "nemen" heard; "الى" / "إلى"): the typed text
 // ends after that word of the window, wherever the time of the pass puts it, unless the window
 // says those typed words again further on.
 std::optional<int> pastLastWordHeardOtherwise(const Keyed& nc, const Keyed& nw, const Keys& keys) {
@@ -244,8 +245,19 @@ std::optional<int> pastLastWordHeardOtherwise(const Keyed& nc, const Keyed& nw, 
             std::equal(nc.units.begin() + typedLast.first, nc.units.end(), nw.units.begin() + len)) {
             return std::nullopt;
         }
+        // Nor is another ending of the same stem ("falcons" typed, "Falcon 9" heard): the window's
+        // words after it may be the rest of what the typed word stood for.
         const WordSpan heard = wordStartingAt(nw, len, keys);
         if (!heardWithLettersChanged(nc, typedLast, nw, heard)) return std::nullopt;
+        const auto folded = [&](const Keyed& n, const WordSpan& w) {
+            std::u32string word;
+            for (int k = w.first; k < w.end; ++k) word += keys.firstScalar(n.units[static_cast<std::size_t>(k)]);
+            return Text::foldCase(Text::fromUtf32(word));
+        };
+        const std::string typedWord = folded(nc, typedLast);
+        const std::string heardWord = folded(nw, heard);
+        const std::size_t shorter = std::min(typedWord.size(), heardWord.size());
+        if (typedWord.compare(0, shorter, heardWord, 0, shorter) == 0) return std::nullopt;
         return heard.end;
     }
     return std::nullopt;
