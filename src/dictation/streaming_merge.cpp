@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace qor {
 
@@ -222,45 +221,6 @@ bool endingChanged(const Keyed& a, const WordSpan& x, const Keyed& b, const Word
     const int shorter = std::min(lengthA, lengthB);
     return !x.empty() && !y.empty() && shorter >= 2 && 2 * shorter >= std::max(lengthA, lengthB) &&
            std::equal(a.units.begin() + x.first, a.units.begin() + x.first + shorter, b.units.begin() + y.first);
-}
-
-// The window's head is the typed text's end, every typed word as typed but the last, which the
-// window heard with letters changed inside it ("neem" typed, "nemen" heard; "الى" / "إلى"): the typed text
-// ends after that word of the window, wherever the time of the pass puts it, unless the window
-// says those typed words again further on.
-std::optional<int> pastLastWordHeardOtherwise(const Keyed& nc, const Keyed& nw, const Keys& keys) {
-    const WordSpan typedLast = wordEndingAt(nc, nc.count(), keys);
-    if (typedLast.empty()) return std::nullopt;
-    for (int len = std::min(typedLast.first, nw.count() - 1); len >= kShortSeam; --len) {
-        const auto from = nc.units.begin() + (typedLast.first - len);
-        const auto to = nc.units.begin() + typedLast.first;
-        if (!std::equal(from, to, nw.units.begin())) continue;
-        if (!startsWord(nw, len, keys) || std::search(nw.units.begin() + 1, nw.units.end(), from, to) != nw.units.end()) {
-            return std::nullopt;
-        }
-        // The typed word's letters broken into other words ("zon" typed, "zo'n" heard) are no
-        // word heard otherwise: where the window's words end is not known from them.
-        const int typedLength = typedLast.end - typedLast.first;
-        if (len + typedLength <= nw.count() &&
-            std::equal(nc.units.begin() + typedLast.first, nc.units.end(), nw.units.begin() + len)) {
-            return std::nullopt;
-        }
-        // Nor is another ending of the same stem ("falcons" typed, "Falcon 9" heard): the window's
-        // words after it may be the rest of what the typed word stood for.
-        const WordSpan heard = wordStartingAt(nw, len, keys);
-        if (!heardWithLettersChanged(nc, typedLast, nw, heard)) return std::nullopt;
-        const auto folded = [&](const Keyed& n, const WordSpan& w) {
-            std::u32string word;
-            for (int k = w.first; k < w.end; ++k) word += keys.firstScalar(n.units[static_cast<std::size_t>(k)]);
-            return Text::foldCase(Text::fromUtf32(word));
-        };
-        const std::string typedWord = folded(nc, typedLast);
-        const std::string heardWord = folded(nw, heard);
-        const std::size_t shorter = std::min(typedWord.size(), heardWord.size());
-        if (typedWord.compare(0, shorter, heardWord, 0, shorter) == 0) return std::nullopt;
-        return heard.end;
-    }
-    return std::nullopt;
 }
 
 // A one-word seam ("las") where the window heard, just before that word, the typed one a little
@@ -511,11 +471,6 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             if (aligned && *aligned < *end) end = aligned;
         }
         if (end && *end >= 0) seam = std::make_pair(*end, SeamVia::priorFuzzy);
-    }
-    if (!seam && prior && prior->allowApprox) {
-        if (const std::optional<int> end = pastLastWordHeardOtherwise(nc, nw, keys)) {
-            seam = std::make_pair(*end, SeamVia::priorFuzzy);
-        }
     }
     if (!seam) return std::nullopt;
 
