@@ -374,7 +374,15 @@ std::optional<StreamingDictation::MergeDetail> StreamingDictation::mergeWindowDe
             // saying of the same words, with the latest heard differently. Joining there would
             // type the words between the two again. Of several places the prior admits, the one
             // nearest to where it puts the typed end.
-            const std::optional<int> keptEnd = nearestToPrior(*prior, positions, len);
+            std::optional<int> keptEnd = nearestToPrior(*prior, positions, len);
+            // Found once, from the window's first unit on, past where the prior puts the typed
+            // end: the window began earlier than the typed text's checkpoints tell, and heard
+            // every unit before the seam as typed. An earlier saying lies before the prior, never
+            // after it with nothing but the typed words before it.
+            if (!keptEnd && positions.size() == 1 && positions.front() == 0 &&
+                firstEnd > prior->expectedEnd + prior->tolerance) {
+                keptEnd = firstEnd;
+            }
             if (!keptEnd) continue;
             seam = std::make_pair(*keptEnd, *keptEnd == firstEnd ? SeamVia::exact : SeamVia::priorExact);
             break;

@@ -375,7 +375,10 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, TypedWordsTheFinalLeavesOutAtTheEn
 }
 
 // The final that hears nothing, on the path whose final is a tail merged onto the typed words:
-// the typed text stood for the final and the words held back at its end were never typed.
+// the typed text stood for the final and the words held back at its end were never typed. Nor
+// were the words after a window that began with the typed text's end but did not join it: the
+// window began earlier than the typed text's checkpoints told ("teşekkür" on, typed from
+// "hemen"), no pass merged, and the longest hypothesis stopped at the typed text.
 TEST_F(CoordinatorReplaySpeechReproducerTest, AFinalThatHearsNothingEndsAsTheLongestHypothesis) {
     RecogniserQuirks q;
     q.finalHearsNothing = true;
@@ -383,7 +386,10 @@ TEST_F(CoordinatorReplaySpeechReproducerTest, AFinalThatHearsNothingEndsAsTheLon
                       {{"the"}, {"printer"}, {"feature"}, {"needs"}, {"an"}, {"update"}, {"before"}, {"the"},
                        {"release"}, {"on"}, {"friday."}},
                       q));
-    playSeeds(testing::SpeechClass::emptyFinals, {{"Swedish, the last word held back", 387007}});
+    playSeeds(testing::SpeechClass::emptyFinals, {
+        {"Swedish, the last word held back", 387007},
+        {"Turkish, the merge failed, two words lost", 420075},
+    });
 }
 
 // The longest hypothesis is the last of the longest: a pass in the pause after the last word
