@@ -162,6 +162,8 @@ if(TARGET qor_dictation)
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_11)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/streaming_prefix_mode.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_words.cpp
         TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_12)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/dictation/core/final_pass_watchdog.cpp ${CMAKE_SOURCE_DIR}/src/dictation/core/stream_session.cpp ${CMAKE_SOURCE_DIR}/src/dictation/streaming_finalize.cpp
+        TARGET_DIRECTORY qor_dictation PROPERTY UNITY_GROUP qor_dictation_13)
     set_target_properties(qor_dictation PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -270,6 +272,8 @@ if(TARGET qor_platform_tests)
         TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_3)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/session_bus_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/settings_panels_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/text_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_desktop_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_focus_geometry_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_overlay_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/wayland_standard_data_control_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_desktop_test.cpp
         TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_4)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/platform/private_bus_lifetime_test.cpp ${CMAKE_SOURCE_DIR}/tests/platform/x11_key_tap_test.cpp
+        TARGET_DIRECTORY qor_platform_tests PROPERTY UNITY_GROUP qor_platform_tests_5)
     set_target_properties(qor_platform_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
@@ -362,6 +366,8 @@ if(TARGET qor_testing)
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_2)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/test_platform.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_teardown.cpp ${CMAKE_SOURCE_DIR}/tests/support/wayland_servers.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_test_peers.cpp
         TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_3)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/support/process_handle.cpp ${CMAKE_SOURCE_DIR}/tests/support/x11_real_clients.cpp
+        TARGET_DIRECTORY qor_testing PROPERTY UNITY_GROUP qor_testing_4)
     set_target_properties(qor_testing PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
 
