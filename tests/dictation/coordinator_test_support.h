@@ -308,6 +308,9 @@ protected:
         coordinator.reset();
         // A load a test left held keeps its completion, and the completion keeps the engine.
         for (const auto& engine : engines) (void)engine->finishLoad(false);
+        // So does a decode left held: its reply keeps the pass, the pass the engine, the engine
+        // the world that keeps the reply.
+        world->heldReplies.clear();
         pump();
         FrontmostApp::install(nullptr);
         platform::ProcessRunner::install(nullptr);

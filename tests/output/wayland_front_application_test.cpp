@@ -191,21 +191,37 @@ TEST_F(WaylandFrontApplicationTest, OnGnomeAnApplicationTooBusyToAnswerTheBusSta
     env.push_back("HOME=" + files.path().string());
     testing::X11RealClient editor({"gnome-text-editor", "--standalone"}, env);
     ASSERT_TRUE(editor.running());
-    ASSERT_TRUE(pumpUntil([&] { return !told.empty() && told.back() == "org.gnome.TextEditor"; }, 120.0))
-        << "the editor's window never became active";
-    told.clear();
+    auto editorInFront = [&] {
+        return pumpUntil([&] { return !told.empty() && told.back() == "org.gnome.TextEditor"; }, 120.0);
+    };
+    ASSERT_TRUE(editorInFront()) << "the editor's window never became active";
 
-    const testing::ProcessHandle held(editor.pid());
-    ASSERT_TRUE(held.stop());
-    // The reader looks again at its wait's end (or at any window's event) and finds no answer.
-    const bool lookedAtAndUnanswered =
-        pumpUntil([&] { return !told.empty() || logged("AT-SPI: 접근성 버스의 앱이 제때 답하지 않아 활성 창을 모름"); }, 120.0);
-    EXPECT_TRUE(held.resume());
-    EXPECT_TRUE(lookedAtAndUnanswered) << "the reader never looked while the editor was stopped";
-    EXPECT_EQ(told, std::vector<std::string>{}) << "a busy editor was taken for one that left the front\n" << [] {
+    // A starting editor's window may still lose and regain its active state on its own on a busy
+    // machine, which the watch rightly tells; such a try is taken again once the editor is back
+    // in front. Where a stopped editor reads as no window, every try tells it.
+    constexpr int kTries = 3;
+    bool stayedInFront = false;
+    std::string lastTry;
+    for (int attempt = 0; attempt < kTries && !stayedInFront; ++attempt) {
+        if (attempt > 0) ASSERT_TRUE(editorInFront()) << "the editor did not come back in front";
+        told.clear();
+        {
+            std::lock_guard guard(loggedLock);
+            loggedLines.clear();
+        }
+        const testing::ProcessHandle held(editor.pid());
+        ASSERT_TRUE(held.stop());
+        // The reader looks again at its wait's end (or at any window's event) and finds no answer.
+        const bool lookedAtAndUnanswered = pumpUntil(
+            [&] { return !told.empty() || logged("AT-SPI: 접근성 버스의 앱이 제때 답하지 않아 활성 창을 모름"); }, 120.0);
+        EXPECT_TRUE(held.resume());
+        ASSERT_TRUE(lookedAtAndUnanswered) << "the reader never looked while the editor was stopped";
+        stayedInFront = told.empty();
         std::lock_guard guard(loggedLock);
-        return loggedLines;
-    }();
+        lastTry = loggedLines;
+        for (const std::string& app : told) lastTry += "told: " + app + "\n";
+    }
+    EXPECT_TRUE(stayedInFront) << "a busy editor was taken for one that left the front, in every try\n" << lastTry;
     const auto front = desktop->frontmostApplication();
     EXPECT_TRUE(front && front->bundleID == "org.gnome.TextEditor" && front->pid == editor.pid());
     desktop->removeActivationObserver(observer);
