@@ -117,11 +117,8 @@ private:
     void serve() {
         GMainContext* own = g_main_context_new();
         g_main_context_push_thread_default(own);
-        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-            address.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        std::string why;
+        GDBusConnection* bus = SessionBus::connectPrivately(SessionBus::Bus::session, address, nullptr, why);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
             "<node><interface name='org.kde.StatusNotifierWatcher'>"
             "<property name='IsStatusNotifierHostRegistered' type='b' access='read'/></interface></node>",
